@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up (packages, build) and starts Norvane on the embedded database in the program folder.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash tools/install-deps.sh
+BUILD=${NORVANE_BUILD_DIR:-build}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target Norvane norvane-db
+export FIREBIRD_LOCK=${FIREBIRD_LOCK:-/tmp/norvane-fb-lock}
+mkdir -p "$FIREBIRD_LOCK"
+# The program folder holds NORVANE.INI, PASSNORVANE.INI and the database; it survives rebuilds.
+export NORVANE_HOME=${NORVANE_HOME:-$PWD/home}
+mkdir -p "$NORVANE_HOME"
+exec "$BUILD/norvane/app/Norvane" "$@"
