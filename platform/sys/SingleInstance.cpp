@@ -1,0 +1,94 @@
+#include "platform/sys/SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+
+#include "platform/sys/ProgramFolder.h"
+
+namespace plat {
+
+namespace {
+constexpr char kCloseMessage[] = "FECHAR\n";
+
+QString userName() {
+  QString user = qEnvironmentVariable("USER");
+  if (user.isEmpty()) user = qEnvironmentVariable("LOGNAME");
+  return user;
+}
+}  // namespace
+
+QString SingleInstance::keyFor(const QString& programFolder) {
+  const QString folder = QDir(programFolder).absolutePath();
+  const QByteArray digest = QCryptographicHash::hash((userName() + '\n' + folder).toUtf8(),
+                                                     QCryptographicHash::Sha256);
+  return QStringLiteral("GlobalMutex-") + QString::fromLatin1(digest.toHex().left(16));
+}
+
+QString SingleInstance::defaultKey() { return keyFor(ProgramFolder()); }
+
+QString SingleInstance::lockPath(const QString& key) {
+  return QDir(QDir::tempPath()).filePath(key + QStringLiteral(".lock"));
+}
+
+SingleInstance::SingleInstance(QString key, QObject* parent) : QObject(parent), key_(std::move(key)) {}
+
+SingleInstance::~SingleInstance() {
+  if (server_) server_->close();
+  if (lock_) lock_->unlock();
+}
+
+bool SingleInstance::acquire() {
+  if (acquired_) return primary_;
+  acquired_ = true;
+  lock_ = std::make_unique<QLockFile>(lockPath(key_));
+  lock_->setStaleLockTime(0);  // held for the life of the process; a dead holder's lock is stale
+  if (!lock_->tryLock(0)) {
+    lock_.reset();
+    primary_ = false;
+    return false;
+  }
+  primary_ = true;
+  server_ = new QLocalServer(this);
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  QLocalServer::removeServer(key_);  // a channel left behind by a program that died
+  if (server_->listen(key_))
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
+  return true;
+}
+
+void SingleInstance::onConnection() {
+  while (QLocalSocket* s = server_->nextPendingConnection()) {
+    connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+    connect(s, &QLocalSocket::readyRead, this, [this, s] {
+      while (s->canReadLine()) {
+        if (s->readLine() == kCloseMessage) emit closeRequested();
+      }
+    });
+  }
+}
+
+bool SingleInstance::isRunning(const QString& key) {
+  QLockFile probe(lockPath(key));
+  probe.setStaleLockTime(0);
+  if (probe.tryLock(0)) {
+    probe.unlock();
+    return false;
+  }
+  return true;
+}
+
+bool SingleInstance::requestClose(const QString& key, int timeoutMs) {
+  QLocalSocket s;
+  s.connectToServer(key);
+  if (!s.waitForConnected(timeoutMs)) return false;
+  s.write(kCloseMessage);
+  const bool sent = s.waitForBytesWritten(timeoutMs);
+  s.disconnectFromServer();
+  if (s.state() != QLocalSocket::UnconnectedState) s.waitForDisconnected(timeoutMs);
+  return sent;
+}
+
+}  // namespace plat
