@@ -1,0 +1,24 @@
+#pragma once
+// Texts of the NF-e are UTF-8 in memory; the layout's character rules are stated for the single-byte
+// Latin-1 code page. These helpers let those rules work on characters: a text is read as a list of
+// character codes (a byte that is not part of a valid UTF-8 sequence counts as the Latin-1
+// character of that value) and written back as UTF-8.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace nfe {
+
+// The character codes of a UTF-8 text.
+std::u32string CaracteresDoTexto(std::string_view texto);
+// The UTF-8 text of character codes.
+std::string TextoDosCaracteres(std::u32string_view caracteres);
+// Appends one character to a UTF-8 text.
+void AcrescentarCaractere(std::string& texto, char32_t c);
+// The number of characters of a UTF-8 text.
+std::size_t ComprimentoTexto(std::string_view texto);
+// The same text with every character outside Latin-1 (above 255) replaced by "?", as happens when a
+// text is brought into the single-byte code page.
+std::string ParaLatin1(std::string_view texto);
+
+}  // namespace nfe
