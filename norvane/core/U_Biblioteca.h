@@ -12,6 +12,11 @@
 
 #include "platform/data/Decimal.h"
 
+// The same library's taxpayer-number, bar-code, price-letter and scrambler routines: a form that
+// includes this unit has them all.
+#include "norvane/core/U_Codificacao.h"
+#include "norvane/core/U_Documentos.h"
+
 // Decimals kept by the routines that divide (Percentual, RegraDeTres, CalculaJuros).
 inline constexpr int EscalaDeCalculo = 10;
 
