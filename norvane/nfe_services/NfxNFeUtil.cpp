@@ -1,0 +1,267 @@
+#include "norvane/nfe_services/NfxNFeUtil.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+
+#include "norvane/nfe_services/AssinadorXml.h"
+#include "norvane/nfe_services/CertificadoA1.h"
+#include "norvane/nfe_services/ENfxNFeException.h"
+#include "norvane/nfe_services/ValidadorSchema.h"
+#include "platform/sys/ProgramFolder.h"
+
+namespace nfe::NotaUtil {
+namespace {
+
+std::string somenteDigitos(std::string_view texto) {
+  std::string r;
+  for (char c : texto)
+    if (std::isdigit(static_cast<unsigned char>(c))) r.push_back(c);
+  return r;
+}
+
+std::string trim(std::string_view t) {
+  size_t i = 0, j = t.size();
+  while (i < j && static_cast<unsigned char>(t[i]) <= ' ') ++i;
+  while (j > i && static_cast<unsigned char>(t[j - 1]) <= ' ') --j;
+  return std::string(t.substr(i, j - i));
+}
+
+// Characters `inicio` (from 1) to `inicio + n - 1` of a text, as far as it reaches.
+std::string copia(std::string_view t, size_t inicio, size_t n) {
+  if (inicio < 1 || inicio > t.size()) return {};
+  return std::string(t.substr(inicio - 1, n));
+}
+
+std::string removerTodos(std::string texto, std::string_view oque) {
+  for (size_t p = texto.find(oque); p != std::string::npos; p = texto.find(oque, p)) texto.erase(p, oque.size());
+  return texto;
+}
+
+// The signed text on one line: no line breaks anywhere, no blanks from the signature value to the
+// end of the Signature element, and one X509Certificate (the last one written) in KeyInfo.
+std::string posProcessarAssinatura(std::string texto) {
+  texto = removerTodos(std::move(texto), "\n");
+  texto = removerTodos(std::move(texto), "\r");
+  const size_t ini = texto.find("<SignatureValue>");
+  if (ini != std::string::npos) {
+    size_t fim = texto.find("</Signature>", ini);
+    if (fim == std::string::npos) fim = texto.size();
+    std::string trecho = texto.substr(ini, fim - ini);
+    trecho.erase(std::remove(trecho.begin(), trecho.end(), ' '), trecho.end());
+    texto.replace(ini, fim - ini, trecho);
+  }
+  const size_t primeiro = texto.find("<X509Certificate>");
+  const size_t ultimo = texto.rfind("<X509Certificate>");
+  if (primeiro != std::string::npos && ultimo != primeiro) texto.erase(primeiro, ultimo - primeiro);
+  return texto;
+}
+
+}  // namespace
+
+std::string TemplateAssinatura(std::string_view uri) {
+  std::string t;
+  t.reserve(700);
+  t += "<Signature xmlns=\"";
+  t += kNamespaceDSig;
+  t += "\"><SignedInfo><CanonicalizationMethod Algorithm=\"";
+  t += kAlgoritmoC14N;
+  t += "\"/><SignatureMethod Algorithm=\"";
+  t += kAlgoritmoRsaSha1;
+  t += "\"/><Reference URI=\"#";
+  t += uri;
+  t += "\"><Transforms><Transform Algorithm=\"";
+  t += kAlgoritmoEnveloped;
+  t += "\"/><Transform Algorithm=\"";
+  t += kAlgoritmoC14N;
+  t += "\"/></Transforms><DigestMethod Algorithm=\"";
+  t += kAlgoritmoSha1;
+  t += "\"/><DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue>"
+       "<KeyInfo></KeyInfo></Signature>";
+  return t;
+}
+
+int TipoDoDocumento(std::string_view documento) {
+  if (documento.find("<infNFe") != std::string_view::npos) return 1;
+  if (documento.find("<infCanc") != std::string_view::npos) return 2;
+  if (documento.find("<infInut") != std::string_view::npos) return 3;
+  if (documento.find("<infEvento") == std::string_view::npos) return 4;
+  std::string evento;
+  const size_t ini = documento.find("<tpEvento>");
+  if (ini != std::string_view::npos) {
+    const size_t de = ini + std::string_view("<tpEvento>").size();
+    const size_t fim = documento.find("</tpEvento>", de);
+    if (fim != std::string_view::npos) evento = trim(documento.substr(de, fim - de));
+  }
+  if (evento == "110111") return 6;
+  if (evento == "210200") return 7;
+  if (evento == "210210") return 8;
+  if (evento == "210220") return 9;
+  if (evento == "210240") return 10;
+  if (evento == "110140") return 11;
+  return 5;
+}
+
+std::string_view FechamentoDoDocumento(int tipo) {
+  switch (tipo) {
+    case 1: return "</NFe>";
+    case 2: return "</cancNFe>";
+    case 3: return "</inutNFe>";
+    case 4: return "</envDPEC>";
+    default: return "</evento>";
+  }
+}
+
+std::string_view SchemaDoDocumento(int tipo) {
+  switch (tipo) {
+    case 1: return "nfe_v";
+    case 2: return "cancNFe_v";
+    case 3: return "inutNFe_v";
+    case 4: return "envDPEC_v";
+    case 6: return "envEventoCancNFe_v";
+    case 7:
+    case 8:
+    case 9:
+    case 10: return "envConfRecebto_v";
+    case 11: return "envEPEC_v";
+    default: return "envCCe_v";
+  }
+}
+
+TServicoNFe ServicoDoSchema(int tipo) {
+  switch (tipo) {
+    case 1: return svRecepcao;
+    case 2: return svCancelamento;
+    case 3: return svInutilizacao;
+    case 4: return svEnvioDPEC;
+    case 5: return svCartaCorrecao;
+    case 11: return svEventoAN;
+    default: return svEvento;
+  }
+}
+
+std::string ArquivoSchema(const std::string& pasta, int tipo, TdfeModeloDF modelo, TdfeVersaoDF versao) {
+  return pasta + std::string(SchemaDoDocumento(tipo)) + VersaoDadosDoServico(modelo, versao, ServicoDoSchema(tipo)) +
+         ".xsd";
+}
+
+bool AssinarXml(const std::string& documento, const TCertificadoA1& certificado, std::string& mensagem,
+                std::string& assinado) {
+  mensagem.clear();
+  // Line breaks go before the digest is computed: removed afterwards they would change the
+  // signed text.
+  std::string texto = removerTodos(removerTodos(documento, "\n"), "\r");
+
+  if (texto.find("<Signature") == std::string::npos) {
+    const int tipo = TipoDoDocumento(texto);
+    const size_t id = texto.find("Id=", 5);
+    if (id == std::string::npos) throw ENfxNFeException("Não encontrei inicio do URI: Id=");
+    const size_t aspas1 = texto.find('"', id + 2);
+    if (aspas1 == std::string::npos) throw ENfxNFeException("Não encontrei inicio do URI: aspas inicial");
+    const size_t aspas2 = texto.find('"', aspas1 + 1);
+    if (aspas2 == std::string::npos) throw ENfxNFeException("Não encontrei inicio do URI: aspas final");
+    const std::string uri = texto.substr(aspas1 + 1, aspas2 - aspas1 - 1);
+
+    const std::string_view fechamento = FechamentoDoDocumento(tipo);
+    const size_t corte = texto.find(fechamento);
+    if (corte == std::string::npos) throw ENfxNFeException("Não foi possível carregar o arquivo: " + texto);
+    texto = texto.substr(0, corte) + TemplateAssinatura(uri) + std::string(fechamento) +
+            texto.substr(corte + fechamento.size());
+  }
+
+  std::string declaracao;
+  if (const size_t fim = texto.find("?>"); fim != std::string::npos && texto.compare(0, 5, "<?xml") == 0)
+    declaracao = texto.substr(0, fim + 2);
+
+  std::string resultado = posProcessarAssinatura(AssinarDocumentoComTemplate(texto, certificado));
+  if (!declaracao.empty()) {
+    const size_t fim = resultado.find("?>");
+    if (fim == std::string::npos)
+      resultado = declaracao + resultado;
+    else if (resultado.compare(0, fim + 2, declaracao) != 0)
+      resultado.replace(0, fim + 2, declaracao);
+  }
+  assinado = std::move(resultado);
+  return true;
+}
+
+bool ValidarXml(const std::string& documento, std::string& mensagem, TdfeVersaoDF versao, TdfeModeloDF modelo,
+                const std::string& pastaSchemas) {
+  mensagem.clear();
+  const int tipo = TipoDoDocumento(documento);
+  std::string pasta = pastaSchemas;
+  if (!pasta.empty()) {
+    if (pasta.back() != '/') pasta += '/';
+  } else {
+    pasta = PastaDoPrograma() + "Schemas/";
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(pasta, ec))
+    throw ENfxNFeException("Diretório de Schemas não encontrado\r\n" + pasta);
+  const std::string arquivo = ArquivoSchema(pasta, tipo, modelo, versao);
+  if (!std::filesystem::is_regular_file(arquivo, ec)) throw ENfxNFeException("Arquivo " + arquivo + " não encontrado");
+  return ValidarContraSchema(documento, arquivo, mensagem);
+}
+
+bool DigitoContingencia(std::string_view texto, int& digito) {
+  static constexpr std::string_view pesos = "43298765432987654329876543298765432";
+  const std::string digitos = somenteDigitos(texto);
+  if (digitos.size() != 35) return false;
+  int soma = 0;
+  for (size_t i = 0; i < 35; ++i) soma += (digitos[i] - '0') * (pesos[i] - '0');
+  const int resto = soma % 11;
+  digito = (resto == 0 || resto == 1) ? 0 : 11 - resto;
+  return true;
+}
+
+std::string FormatarChaveAcesso(std::string_view chave) {
+  const std::string d = somenteDigitos(chave);
+  std::string r;
+  for (size_t g = 0; g < 11; ++g) {
+    if (g > 0) r += ' ';
+    r += copia(d, g * 4 + 1, 4);
+  }
+  return r;
+}
+
+std::string FormatarDadosContingencia(std::string_view dados) {
+  const std::string d = somenteDigitos(dados);
+  std::string r;
+  for (size_t g = 0; g < 9; ++g) {
+    if (g > 0) r += ' ';
+    r += copia(d, g * 4 + 1, 4);
+  }
+  return r;
+}
+
+std::string FormatarCEP(std::string_view cep) {
+  std::string d = somenteDigitos(cep);
+  if (d.size() < 8) d.insert(0, 8 - d.size(), '0');
+  if (d.find_first_not_of('0') == std::string::npos) return std::string(9, ' ');
+  return copia(d, 1, 5) + "-" + copia(d, 6, 3);
+}
+
+std::string FormatarNumeroDocumento(std::string_view numero) {
+  std::string n = trim(numero).substr(0, 9);
+  if (n.size() < 9) n.insert(0, 9 - n.size(), '0');
+  return n.substr(0, 3) + "." + n.substr(3, 3) + "." + n.substr(6, 3);
+}
+
+std::string MascaraDecimais(int casas) {
+  std::string r = "0";
+  if (casas > 0) r += "." + std::string(static_cast<size_t>(casas), '0');
+  return r;
+}
+
+std::string PastaDoPrograma() {
+  std::string pasta = plat::ProgramFolder().toStdString();
+  if (pasta.empty() || pasta.back() != '/') pasta += '/';
+  return pasta;
+}
+
+bool StatusProcessado(int status) {
+  return status == 100 || status == 110 || status == 150 || status == 301 || status == 302;
+}
+
+}  // namespace nfe::NotaUtil
