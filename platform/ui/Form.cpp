@@ -1,0 +1,189 @@
+#include "platform/ui/Form.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "platform/ui/Modal.h"
+
+namespace plat {
+
+namespace {
+
+// One filter on the application gives each key to the innermost form of the focused control
+// before the control sees it.
+class KeyPreviewFilter final : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A key travels up the parents when a control ignores it; the form sees it once, at the
+    // control it was first sent to.
+    if (event == last_ && key->timestamp() == lastTime_ && lastReceiver_ && w != lastReceiver_ &&
+        w->isAncestorOf(lastReceiver_))
+      return false;
+    last_ = event;
+    lastTime_ = key->timestamp();
+    lastReceiver_ = w;
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+      if (auto* form = qobject_cast<Form*>(p)) {
+        if (!form->keyPreview()) return false;
+        return form->previewKey(key, w);
+      }
+    }
+    return false;
+  }
+
+ private:
+  const QEvent* last_ = nullptr;
+  quint64 lastTime_ = 0;
+  QPointer<QWidget> lastReceiver_;
+};
+
+void installKeyPreview() {
+  static KeyPreviewFilter* filter = nullptr;
+  if (!filter && qApp) {
+    filter = new KeyPreviewFilter;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
+  }
+}
+
+bool keepsEnter(QWidget* w) {
+  for (QWidget* p = w; p; p = p->parentWidget()) {
+    if (qobject_cast<QPlainTextEdit*>(p) || qobject_cast<QTextEdit*>(p)) return true;
+    if (qobject_cast<Form*>(p)) break;
+  }
+  return false;
+}
+
+}  // namespace
+
+Form::Form(QWidget* parent) : QWidget(parent) { installKeyPreview(); }
+
+Form::~Form() = default;
+
+void Form::formKeyDown(FormKey&) {}
+void Form::formKeyPress(FormKey&) {}
+void Form::formCloseQuery(bool&) {}
+void Form::formClose(CloseAction&) {}
+void Form::formActivate() {}
+
+bool Form::previewKey(QKeyEvent* event, QWidget* receiver) {
+  FormKey k;
+  k.key = event->key();
+  k.modifiers = event->modifiers();
+  k.text = event->text();
+  formKeyDown(k);
+  if (!k.handled && (!k.text.isEmpty() || k.isEnter() || k.isEscape())) formKeyPress(k);
+  if (k.handled) return true;
+  if (k.isEnter() && enterMovesFocus_ && !(k.modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (!keepsEnter(receiver)) {
+      selectNext(receiver, !(k.modifiers & Qt::ShiftModifier));
+      return true;
+    }
+  }
+  return false;
+}
+
+QWidget* Form::selectNext(QWidget* from, bool forward) {
+  if (!from) from = focusWidget();
+  if (!from || !isAncestorOf(from)) from = this;
+  QWidget* w = from;
+  for (int guard = 0; guard < 10000; ++guard) {
+    w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+    if (!w || w == from) return nullptr;
+    if (w != this && !isAncestorOf(w)) continue;
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(this) || !w->isEnabled()) continue;
+    if (w->focusProxy()) continue;  // the proxy itself comes in the chain
+    w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return w;
+  }
+  return nullptr;
+}
+
+QMdiSubWindow* Form::showInMdi(QMdiArea* area, bool maximized) {
+  QMdiSubWindow* frame = area->addSubWindow(this);
+  frame->setWindowTitle(windowTitle());
+  connect(this, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);
+  connect(frame, &QMdiSubWindow::windowStateChanged, this,
+          [this](Qt::WindowStates old, Qt::WindowStates now) {
+            if ((now & Qt::WindowActive) && !(old & Qt::WindowActive)) {
+              formActivate();
+              emit activated();
+            }
+          });
+  if (maximized)
+    frame->showMaximized();
+  else
+    frame->show();
+  show();
+  return frame;
+}
+
+QMdiSubWindow* Form::mdiFrame() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+bool Form::isMdiChild() const { return mdiFrame() != nullptr; }
+
+int Form::showModal() { return ShowModal(this); }
+
+void Form::beginModalRun() {
+  modal_ = true;
+  modalResult_ = mrNone;
+}
+
+void Form::endModalRun() { modal_ = false; }
+
+void Form::setModalResult(int result) {
+  modalResult_ = result;
+  if (modal_ && result != mrNone) close();
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+  if (closingFrame_) {  // the MDI frame asks again while this form closes it
+    event->accept();
+    return;
+  }
+  bool canClose = true;
+  formCloseQuery(canClose);
+  if (!canClose) {
+    if (modal_) modalResult_ = mrNone;
+    event->ignore();
+    return;
+  }
+  CloseAction action = defaultCloseAction_;
+  formClose(action);
+  if (action == CloseAction::None) {
+    if (modal_) modalResult_ = mrNone;
+    event->ignore();
+    return;
+  }
+  event->accept();
+  const int result = modalResult_;
+  if (QMdiSubWindow* frame = mdiFrame()) {
+    closingFrame_ = true;
+    if (action == CloseAction::Free) frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->close();
+    closingFrame_ = false;
+  } else if (action == CloseAction::Free) {
+    deleteLater();
+  }
+  emit closed(result);
+}
+
+void Form::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) {
+    formActivate();
+    emit activated();
+  }
+  QWidget::changeEvent(event);
+}
+
+}  // namespace plat

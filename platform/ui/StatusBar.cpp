@@ -1,0 +1,30 @@
+#include "platform/ui/StatusBar.h"
+
+namespace plat {
+
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) { setSizeGripEnabled(false); }
+
+void StatusBar::setPanels(const QStringList& texts, const std::vector<int>& widths) {
+  for (QLabel* l : panels_) {
+    removeWidget(l);
+    delete l;
+  }
+  panels_.clear();
+  for (int i = 0; i < texts.size(); ++i) {
+    auto* l = new QLabel(texts[i], this);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setContentsMargins(4, 0, 4, 0);
+    const int w = size_t(i) < widths.size() ? widths[size_t(i)] : 0;
+    if (w > 0) l->setFixedWidth(w);
+    const bool last = i == texts.size() - 1;
+    addWidget(l, last ? 1 : 0);
+    panels_.push_back(l);
+  }
+}
+
+QString StatusBar::panelText(int i) const { return panels_.at(size_t(i))->text(); }
+
+void StatusBar::setPanelText(int i, const QString& text) { panels_.at(size_t(i))->setText(text); }
+
+}  // namespace plat

@@ -1,0 +1,163 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "platform/ui/Form.h"
+
+using namespace plat;
+
+namespace {
+// A form that records the keys its handlers see and swallows F4 and F7, as a register does.
+class KeyForm : public Form {
+ public:
+  QLineEdit* first = new QLineEdit(this);
+  QLineEdit* second = new QLineEdit(this);
+  QPlainTextEdit* memo = new QPlainTextEdit(this);
+  QLineEdit* third = new QLineEdit(this);
+  QLineEdit* hidden = new QLineEdit(this);
+  QLineEdit* disabled = new QLineEdit(this);
+  QStringList downs, presses;
+  bool canClose = true;
+  CloseAction action = CloseAction::Hide;
+
+  KeyForm() {
+    auto* l = new QVBoxLayout(this);
+    for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(second), static_cast<QWidget*>(memo),
+                       static_cast<QWidget*>(third), static_cast<QWidget*>(hidden), static_cast<QWidget*>(disabled)})
+      l->addWidget(w);
+    hidden->hide();
+    disabled->setEnabled(false);
+  }
+
+ protected:
+  void formKeyDown(FormKey& k) override {
+    downs << QKeySequence(k.key | int(k.modifiers)).toString();
+    if (k.key == Qt::Key_F4 || k.key == Qt::Key_F7) k.handled = true;
+  }
+  void formKeyPress(FormKey& k) override {
+    presses << (k.isEscape() ? QStringLiteral("Esc") : k.isEnter() ? QStringLiteral("Enter") : k.text);
+    if (k.isEscape()) {
+      k.handled = true;
+      close();
+    }
+  }
+  void formCloseQuery(bool& ok) override { ok = canClose; }
+  void formClose(CloseAction& a) override { a = action; }
+};
+}  // namespace
+
+TEST(Form, FormSeesKeysFirstAndSwallowsTheOnesItHandles) {
+  KeyForm f;
+  f.show();
+  f.first->setFocus();
+  QTest::keyClick(f.first, Qt::Key_F4);
+  QTest::keyClick(f.first, Qt::Key_A);
+  QTest::keyClick(f.first, Qt::Key_B, Qt::ControlModifier);
+  // The Ctrl key itself comes down first, as every key does.
+  EXPECT_EQ(f.downs.filter(QRegularExpression("^(F4|A|Ctrl\\+B)$")), QStringList({"F4", "A", "Ctrl+B"}));
+  ASSERT_FALSE(f.presses.isEmpty());
+  EXPECT_EQ(f.presses.first(), "a");
+  EXPECT_EQ(f.first->text(), "a");                  // F4 swallowed, "a" reached the edit
+}
+
+TEST(Form, EnterMovesToTheNextFieldSkippingHiddenAndDisabledAndNeverTypesIntoTheField) {
+  KeyForm f;
+  f.show();
+  f.first->setFocus();
+  QTest::keyClick(f.first, Qt::Key_Return);
+  EXPECT_EQ(f.focusWidget(), f.second);
+  QTest::keyClick(f.second, Qt::Key_Enter);  // the keypad's Enter too
+  EXPECT_EQ(f.focusWidget(), f.memo);
+  QTest::keyClick(f.memo, Qt::Key_Return);  // a memo keeps Enter for its line breaks
+  EXPECT_EQ(f.focusWidget(), f.memo);
+  EXPECT_EQ(f.memo->toPlainText(), "\n");
+  f.third->setFocus();
+  QTest::keyClick(f.third, Qt::Key_Return);
+  EXPECT_EQ(f.focusWidget(), f.first);  // round to the first field
+  QTest::keyClick(f.first, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(f.focusWidget(), f.third);  // Shift+Enter goes back
+  EXPECT_TRUE(f.presses.contains("Enter"));
+}
+
+TEST(Form, EnterStaysWhenTheFormTurnsItOff) {
+  KeyForm f;
+  f.setEnterMovesFocus(false);
+  f.show();
+  f.first->setFocus();
+  QTest::keyClick(f.first, Qt::Key_Return);
+  EXPECT_EQ(f.focusWidget(), f.first);
+}
+
+TEST(Form, WithoutKeyPreviewTheFormSeesNothing) {
+  KeyForm f;
+  f.setKeyPreview(false);
+  f.show();
+  QTest::keyClick(f.first, Qt::Key_F4);
+  EXPECT_TRUE(f.downs.isEmpty());
+}
+
+TEST(Form, EscClosesThroughTheFormAndTheCloseQueryCanRefuse) {
+  KeyForm f;
+  f.show();
+  f.canClose = false;
+  QTest::keyClick(f.second, Qt::Key_Escape);
+  EXPECT_TRUE(f.isVisible());
+  f.canClose = true;
+  f.action = CloseAction::None;
+  QTest::keyClick(f.second, Qt::Key_Escape);
+  EXPECT_TRUE(f.isVisible());
+  f.action = CloseAction::Hide;
+  QTest::keyClick(f.second, Qt::Key_Escape);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.presses, QStringList({"Esc", "Esc", "Esc"}));
+}
+
+TEST(Form, KeysGoToTheInnermostFormOnly) {
+  KeyForm outer;
+  auto* area = new QMdiArea(&outer);
+  outer.layout()->addWidget(area);
+  outer.resize(600, 500);
+  outer.show();
+  auto* child = new KeyForm;
+  child->action = CloseAction::Free;
+  QPointer<QMdiSubWindow> frame = child->showInMdi(area);
+  ASSERT_TRUE(child->isMdiChild());
+  QTest::keyClick(child->first, Qt::Key_F7);
+  EXPECT_EQ(child->downs, QStringList({"F7"}));
+  EXPECT_TRUE(outer.downs.isEmpty());
+  // Esc of the child closes the child, frame and all, and the outer form does not see it.
+  QPointer<KeyForm> alive(child);
+  QTest::keyClick(child->first, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull());
+  EXPECT_TRUE(frame.isNull());
+  EXPECT_TRUE(outer.presses.isEmpty());
+  EXPECT_TRUE(outer.isVisible());
+}
+
+TEST(Form, ClosingTheMdiFrameAsksTheForm) {
+  QMdiArea area;
+  area.resize(500, 400);
+  area.show();
+  auto* child = new KeyForm;
+  child->setCaption("Cadastro de Família");
+  child->canClose = false;
+  QPointer<QMdiSubWindow> frame = child->showInMdi(&area);
+  EXPECT_EQ(frame->windowTitle(), "Cadastro de Família");
+  frame->close();
+  EXPECT_TRUE(frame->isVisible());
+  child->canClose = true;
+  child->action = CloseAction::Free;
+  QPointer<KeyForm> alive(child);
+  frame->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame.isNull());
+  EXPECT_TRUE(alive.isNull());
+}

@@ -1,0 +1,119 @@
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "platform/ui/Form.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/testing/ModalScript.h"
+
+using namespace plat;
+using plat::test::ModalScript;
+
+namespace {
+// A small picker: a code field, OK and Cancel, the chosen code left in a global as the system's
+// pickers do.
+int CdEscolhido = 0;
+class PickerForm : public Form {
+  Q_OBJECT
+ public:
+  QLineEdit* code = new QLineEdit(this);
+  QPushButton* ok = new QPushButton("OK", this);
+  QPushButton* cancel = new QPushButton("Cancelar", this);
+  PickerForm() {
+    setCaption("Escolha");
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(code);
+    l->addWidget(ok);
+    l->addWidget(cancel);
+    connect(ok, &QPushButton::clicked, this, [this] {
+      CdEscolhido = code->text().toInt();
+      setModalResult(mrOk);
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] { setModalResult(mrCancel); });
+  }
+};
+}  // namespace
+
+TEST(Modal, TestDrivesTheModalFormAndGetsItsResult) {
+  ModalScript modals;
+  modals.then<PickerForm>([](PickerForm* f) {
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->inModalRun());
+    f->code->setText("42");
+    f->ok->click();
+    EXPECT_FALSE(f->isVisible());  // a modal result closes it at once
+  });
+  CdEscolhido = 0;
+  PickerForm f;
+  EXPECT_EQ(f.showModal(), mrOk);
+  EXPECT_EQ(CdEscolhido, 42);
+  EXPECT_FALSE(f.inModalRun());
+  EXPECT_EQ(modals.shown(), QStringList({"PickerForm"}));
+}
+
+TEST(Modal, FormLeftOpenByTheDriverIsClosedWithNoResult) {
+  ModalScript modals;
+  modals.then([](QWidget*) {});
+  PickerForm f;
+  EXPECT_EQ(ShowModal(&f), mrNone);
+  EXPECT_FALSE(f.isVisible());
+}
+
+TEST(Modal, FormThatFreesItselfOnCloseStillGivesItsResult) {
+  struct FreeingForm : PickerForm {
+    void formClose(CloseAction& a) override { a = CloseAction::Free; }
+  };
+  ModalScript modals;
+  modals.then([](QWidget* w) { static_cast<PickerForm*>(w)->cancel->click(); });
+  QPointer<FreeingForm> f = new FreeingForm;
+  EXPECT_EQ(f->showModal(), mrCancel);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(f.isNull());
+}
+
+TEST(Modal, UnexpectedModalFormFailsTheTestAndDoesNotBlock) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        ModalScript modals;
+        PickerForm f;
+        EXPECT_EQ(f.showModal(), mrNone);
+      },
+      "unexpected modal form PickerForm");
+}
+
+TEST(Modal, FormOfAnotherClassThanScriptedFails) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        ModalScript modals;
+        modals.then<PickerForm>([](PickerForm*) {});
+        QDialog d;
+        ShowModal(&d);
+      },
+      "expected PickerForm");
+}
+
+TEST(Modal, QDialogResultThroughTheSameCall) {
+  ModalScript modals;
+  modals.then([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+  QDialog d;
+  EXPECT_EQ(ShowModal(&d), QDialog::Accepted);
+}
+
+TEST(Modal, RealModalRunEndsWithTheModalResult) {
+  PickerForm f;
+  QTimer::singleShot(0, &f, [&f] {
+    f.code->setText("7");
+    f.ok->click();
+  });
+  CdEscolhido = 0;
+  EXPECT_EQ(f.showModal(), mrOk);
+  EXPECT_EQ(CdEscolhido, 7);
+  EXPECT_FALSE(f.isVisible());
+}
+
+#include "test_Modal.moc"
