@@ -12,8 +12,8 @@
 // While a scope is open, every statement of the connection (and every dataset apply) runs inside
 // the scope's transaction: see Transaction.h.
 //
-// Move-only. Statements, result sets and scopes keep the attachment alive; close() detaches and
-// makes them fail with a DbError.
+// Move-only. close() (and the destructor) detaches: statements and result sets still alive then
+// fail with a DbError.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,6 +39,9 @@ struct ConnectionOptions {
   std::string password;
   std::string role;
   int lockTimeoutSeconds = 10;  // how long a statement waits for a row locked by another transaction
+  // When set, the database's forced writes are switched on or off at attach/create (owner only;
+  // off is for throw-away test databases: much faster, not safe against a power cut).
+  std::optional<bool> forcedWrites;
 };
 
 enum class LocationKind { Embedded, Server };

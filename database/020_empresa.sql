@@ -1,0 +1,35 @@
+-- The company that uses the system: printed on documents and sent in the NF-e.
+
+CREATE TABLE EMPRESA (
+  CDEMPRESA           SMALLINT NOT NULL,
+  RAZAOSOCIAL         VARCHAR(50),
+  NOMEFANTASIA        VARCHAR(50),
+  CNPJ                VARCHAR(18),
+  INSCRICAOMUNICIPAL  VARCHAR(8),
+  INSCRICAOESTADUAL   VARCHAR(20),
+  CRT_NFE             SMALLINT,
+  TELEFONE            VARCHAR(20),
+  FAX                 VARCHAR(18),
+  CELULAR             VARCHAR(20),
+  ENDERECO            VARCHAR(50),
+  NUMERO              VARCHAR(5),
+  COMPLEMENTO         VARCHAR(22),
+  BAIRRO              VARCHAR(30),
+  CDMUNIC             SMALLINT,
+  CIDADE              VARCHAR(50),
+  UF                  VARCHAR(2),
+  CEP                 VARCHAR(8),
+  EMAIL               VARCHAR(40),
+  CONTATO             VARCHAR(40),
+  DATACADASTRO        DATE,
+  FOTO                BLOB SUB_TYPE 0,
+  COD_CONVENIO        SMALLINT,
+  COD_OPERACAO        SMALLINT,
+  COD_FINALIDADE      SMALLINT,
+  DATAFUNDACAO        DATE,
+  JUCEB               VARCHAR(16),
+  CONSTRAINT PK_EMPRESA PRIMARY KEY (CDEMPRESA)
+);
+
+INSERT INTO EMPRESA (CDEMPRESA, RAZAOSOCIAL, NOMEFANTASIA, CRT_NFE, DATACADASTRO)
+VALUES (1, 'EMPRESA', 'EMPRESA', 1, CURRENT_DATE);

@@ -1,0 +1,162 @@
+#include "platform/db/Attachment.h"
+
+#include <ibase.h>
+
+namespace plat::detail {
+
+using namespace Firebird;
+
+void TransactionState::commit() {
+  if (!tra_) throw DbError("A transação já foi encerrada");
+  FbStatus st;
+  try {
+    tra_->commit(&st);
+    tra_ = nullptr;
+  } catch (const FbException& e) {
+    DbError err = toDbError(e);
+    fail(err.what());
+    throw err;
+  }
+}
+
+void TransactionState::rollback() noexcept {
+  if (!tra_) return;
+  FbStatus st;
+  try {
+    tra_->rollback(&st);
+  } catch (const FbException&) {
+    tra_->release();
+  }
+  tra_ = nullptr;
+}
+
+void TransactionState::fail(const std::string& why) noexcept {
+  if (!failed_) {
+    failed_ = true;
+    failure_ = why;
+  }
+  rollback();
+}
+
+namespace {
+
+std::vector<unsigned char> buildTpb(bool readOnly, int lockTimeout) {
+  FbStatus st;
+  IXpbBuilder* b = util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+  b->insertTag(&st, readOnly ? isc_tpb_read : isc_tpb_write);
+  b->insertTag(&st, isc_tpb_read_committed);
+  b->insertTag(&st, isc_tpb_rec_version);
+  if (readOnly) {
+    b->insertTag(&st, isc_tpb_nowait);
+  } else {
+    b->insertTag(&st, isc_tpb_wait);
+    if (lockTimeout > 0) b->insertInt(&st, isc_tpb_lock_timeout, lockTimeout);
+  }
+  std::vector<unsigned char> out(b->getBuffer(&st), b->getBuffer(&st) + b->getBufferLength(&st));
+  b->dispose();
+  return out;
+}
+
+}  // namespace
+
+Attachment::Attachment(IProvider* provider, IAttachment* att, ConnectionOptions options, LocationKind kind)
+    : provider_(provider), att_(att), options_(std::move(options)), kind_(kind) {
+  tpb_ = buildTpb(false, options_.lockTimeoutSeconds);
+}
+
+Attachment::~Attachment() {
+  close();
+  if (provider_) provider_->release();
+}
+
+IAttachment* Attachment::handle() const {
+  if (!att_) throw DbError("A conexão com o banco de dados não está aberta");
+  return att_;
+}
+
+void Attachment::close() noexcept {
+  if (!att_) return;
+  // Let go of every statement and cursor first: their handles die with the attachment.
+  std::set<AttachmentResource*> rs;
+  rs.swap(resources_);
+  for (AttachmentResource* r : rs) r->dropHandle();
+  if (ambient_) {
+    ambient_->fail("A conexão foi fechada");
+    ambient_.reset();
+  }
+  FbStatus st;
+  if (prepareTra_) {
+    try {
+      prepareTra_->commit(&st);
+    } catch (const FbException&) {
+      prepareTra_->release();
+    }
+    prepareTra_ = nullptr;
+  }
+  try {
+    att_->detach(&st);
+  } catch (const FbException&) {
+    att_->release();
+  }
+  att_ = nullptr;
+}
+
+ITransaction* Attachment::startTransaction() {
+  FbStatus st;
+  return guarded([&] { return handle()->startTransaction(&st, unsigned(tpb_.size()), tpb_.data()); });
+}
+
+ITransaction* Attachment::prepareTransaction() {
+  if (ambient_) {
+    checkAmbient();
+    return ambient_->handle();
+  }
+  if (!prepareTra_) {
+    static const std::vector<unsigned char> ro = buildTpb(true, 0);
+    FbStatus st;
+    prepareTra_ = guarded([&] { return handle()->startTransaction(&st, unsigned(ro.size()), ro.data()); });
+  }
+  return prepareTra_;
+}
+
+void Attachment::checkAmbient() const {
+  if (ambient_ && (ambient_->failed() || !ambient_->isOpen()))
+    throw DbError("A transação foi desfeita por um erro anterior: " + ambient_->failure());
+}
+
+void Attachment::run(const std::function<void(ITransaction*)>& work) {
+  if (ambient_) {
+    checkAmbient();
+    std::shared_ptr<TransactionState> unit = ambient_;
+    try {
+      work(unit->handle());
+    } catch (const FbException& e) {
+      DbError err = toDbError(e);
+      unit->fail(err.what());
+      throw err;
+    } catch (const std::exception& e) {
+      unit->fail(e.what());
+      throw;
+    }
+    return;
+  }
+  TransactionState own(startTransaction());
+  try {
+    work(own.handle());
+  } catch (const FbException& e) {
+    throw toDbError(e);  // `own` rolls back
+  }
+  own.commit();
+}
+
+std::shared_ptr<TransactionState> Attachment::unitForCursor(bool& owned) {
+  if (ambient_) {
+    checkAmbient();
+    owned = false;
+    return ambient_;
+  }
+  owned = true;
+  return std::make_shared<TransactionState>(startTransaction());
+}
+
+}  // namespace plat::detail

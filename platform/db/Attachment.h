@@ -1,0 +1,93 @@
+#pragma once
+// Internal to the database layer: one attachment to a database, the transaction of the unit of
+// work open on it (the ambient transaction of a TransactionScope) and the rule that runs a piece of
+// work either in that unit or in a transaction of its own.
+#include <firebird/Interface.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/db/Connection.h"
+#include "platform/db/FbApi.h"
+
+namespace plat::detail {
+
+// A transaction and whether an error has already undone it.
+class TransactionState {
+ public:
+  explicit TransactionState(Firebird::ITransaction* tra) : tra_(tra) {}
+  ~TransactionState() { rollback(); }
+  TransactionState(const TransactionState&) = delete;
+  TransactionState& operator=(const TransactionState&) = delete;
+
+  Firebird::ITransaction* handle() const { return tra_; }
+  bool isOpen() const { return tra_ != nullptr; }
+  bool failed() const { return failed_; }
+  const std::string& failure() const { return failure_; }
+
+  void commit();              // throws DbError (and rolls back) when the server refuses
+  void rollback() noexcept;   // idempotent
+  // Marks the unit as failed and rolls it back at once.
+  void fail(const std::string& why) noexcept;
+
+ private:
+  Firebird::ITransaction* tra_;
+  bool failed_ = false;
+  std::string failure_;
+};
+
+// Something that holds a server handle of this attachment (a prepared statement, an open cursor)
+// and must let go of it before the attachment detaches.
+class AttachmentResource {
+ public:
+  virtual ~AttachmentResource() = default;
+  virtual void dropHandle() noexcept = 0;
+};
+
+class Attachment {
+ public:
+  Attachment(Firebird::IProvider* provider, Firebird::IAttachment* att, ConnectionOptions options, LocationKind kind);
+  ~Attachment();
+  Attachment(const Attachment&) = delete;
+  Attachment& operator=(const Attachment&) = delete;
+
+  bool isOpen() const { return att_ != nullptr; }
+  Firebird::IAttachment* handle() const;  // throws DbError when closed
+  void close() noexcept;
+  const ConnectionOptions& options() const { return options_; }
+  LocationKind kind() const { return kind_; }
+
+  // A new read-write transaction: read committed, record version, wait with the lock time-out.
+  Firebird::ITransaction* startTransaction();
+  // The transaction to prepare statements in: the ambient one, or a read-only one kept open.
+  Firebird::ITransaction* prepareTransaction();
+
+  // The unit of work open on this attachment (null when none).
+  const std::shared_ptr<TransactionState>& ambient() const { return ambient_; }
+  void setAmbient(std::shared_ptr<TransactionState> s) { ambient_ = std::move(s); }
+
+  // Runs work in the ambient unit (an error fails the unit) or in a transaction of its own that
+  // commits when work returns and rolls back when it throws.
+  void run(const std::function<void(Firebird::ITransaction*)>& work);
+  // The transaction a cursor runs in: the ambient unit, or a new one owned by the cursor.
+  std::shared_ptr<TransactionState> unitForCursor(bool& owned);
+  // Throws when the ambient unit has been undone by an error.
+  void checkAmbient() const;
+
+  void add(AttachmentResource* r) { resources_.insert(r); }
+  void remove(AttachmentResource* r) { resources_.erase(r); }
+
+ private:
+  Firebird::IProvider* provider_;
+  Firebird::IAttachment* att_;
+  ConnectionOptions options_;
+  LocationKind kind_;
+  std::shared_ptr<TransactionState> ambient_;
+  Firebird::ITransaction* prepareTra_ = nullptr;
+  std::set<AttachmentResource*> resources_;
+  std::vector<unsigned char> tpb_;
+};
+
+}  // namespace plat::detail
