@@ -22,7 +22,11 @@ namespace {
 constexpr const char* kVersao = "v3";
 
 std::string pastaBase() {
+#ifdef NFE_SERVICES_BINARY_DIR
+  const char* bin = NFE_SERVICES_BINARY_DIR;
+#else
   const char* bin = std::getenv("NORVANE_BINARY_DIR");
+#endif
   fs::path base = (bin && *bin) ? fs::path(bin) : fs::temp_directory_path();
   return (base / (std::string("nfe_services_certificados_") + kVersao)).string();
 }

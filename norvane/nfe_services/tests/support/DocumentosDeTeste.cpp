@@ -47,12 +47,18 @@ std::string NotaComTemplate() {
 }
 
 std::string Evento(const std::string& tpEvento) {
+  const std::string detalhe =
+      tpEvento == "110111"
+          ? "<descEvento>Cancelamento</descEvento><nProt>135150000000001</nProt>"
+            "<xJust>Erro na emissao da nota fiscal</xJust>"
+          : tpEvento == "110110" ? "<descEvento>Carta de Correcao</descEvento><xCorrecao>Endereco do destinatario"
+                                   "</xCorrecao>"
+                                 : "<descEvento>Ciencia da Operacao</descEvento>";
   return std::string("<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"ID") +
          tpEvento + kChave + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + kChave +
-         "</chNFe><dhEvento>2015-03-10T10:00:00-03:00</dhEvento><tpEvento> " + tpEvento +
-         " </tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
-         "<descEvento>Cancelamento</descEvento><nProt>135150000000001</nProt>"
-         "<xJust>Erro na emissao da nota fiscal</xJust></detEvento></infEvento></evento>";
+         "</chNFe><dhEvento>2015-03-10T10:00:00-03:00</dhEvento><tpEvento>" + tpEvento +
+         "</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">" + detalhe +
+         "</detEvento></infEvento></evento>";
 }
 
 std::string Inutilizacao() {
