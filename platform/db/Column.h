@@ -26,7 +26,7 @@ enum class SqlType {
 const char* sqlTypeName(SqlType t);
 
 struct Column {
-  std::string name;      // the column (field) name in its relation; empty for an expression
+  std::string name;      // the column (field) name in its relation; the server's name for an expression
   std::string alias;     // the label in the select list (equals name when not aliased)
   std::string relation;  // the table, view or procedure; empty for an expression
   SqlType type = SqlType::Unknown;

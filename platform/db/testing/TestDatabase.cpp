@@ -26,7 +26,10 @@ fs::path makeTempFolder(const std::string& prefix) {
 
 fs::path templateDatabase() {
   const char* t = getenv("NORVANE_TEMPLATE_DB");
-  if (!t || !*t) throw std::runtime_error("NORVANE_TEMPLATE_DB não está definido (o teste roda pelo ctest)");
+#ifdef NORVANE_BUILD_TEMPLATE_DB
+  if (!t || !*t) t = NORVANE_BUILD_TEMPLATE_DB;  // the template of the build tree this was built in
+#endif
+  if (!t || !*t) throw std::runtime_error("NORVANE_TEMPLATE_DB não está definido");
   fs::path p(t);
   if (!fs::exists(p)) throw std::runtime_error("Banco modelo não encontrado: " + p.string());
   return p;

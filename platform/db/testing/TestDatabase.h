@@ -11,8 +11,8 @@ namespace plat::test {
 
 class TestDatabase {
  public:
-  // A copy of the template database (throws std::runtime_error when NORVANE_TEMPLATE_DB is unset
-  // or missing).
+  // A copy of the template database: NORVANE_TEMPLATE_DB, else the template of the build tree
+  // (throws std::runtime_error when it is missing).
   TestDatabase();
   // An empty database (no tables), created in the temporary folder.
   static TestDatabase empty();
@@ -47,7 +47,7 @@ class TestDatabase {
 void prepareEmbeddedEngine();
 // A new empty temporary folder (under TMPDIR or /tmp).
 std::filesystem::path makeTempFolder(const std::string& prefix);
-// The template database file (NORVANE_TEMPLATE_DB).
+// The template database file (NORVANE_TEMPLATE_DB, else the build tree's).
 std::filesystem::path templateDatabase();
 
 }  // namespace plat::test
