@@ -70,13 +70,14 @@ std::string digitosDoValor(const ASN1_TYPE* valor) {
 
 }  // namespace
 
-double DataHoraLocalDeSegundos(long long segundosUtc) {
+TDateTime DataHoraLocalDeSegundos(long long segundosUtc) {
   const time_t t = static_cast<time_t>(segundosUtc);
   struct tm local {};
   localtime_r(&t, &local);
-  const long long segundosLocais = segundosUtc + local.tm_gmtoff;
-  // 25569 days lie between 30/12/1899 and 01/01/1970.
-  return 25569.0 + static_cast<double>(segundosLocais) / 86400.0;
+  TDateTime r = 0;
+  CodificarDataHora(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                    local.tm_sec, r);
+  return r;
 }
 
 std::string TCertificadoA1::CNPJDoCertificado(X509* certificado) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "norvane/nfe_model/DataHoraNFe.h"
+
 typedef struct x509_st X509;
 typedef struct evp_pkey_st EVP_PKEY;
 
@@ -27,9 +29,9 @@ class TCertificadoA1 {
   // Serial number as hexadecimal digits in capitals, without separators ("0A1B...").
   const std::string& NumeroSerie() const { return numeroSerie_; }
   // End of validity as a date-time number (days since 30/12/1899, local time).
-  double DataVenc() const { return dataVenc_; }
+  TDateTime DataVenc() const { return dataVenc_; }
   // Start of validity, same form.
-  double DataInicio() const { return dataInicio_; }
+  TDateTime DataInicio() const { return dataInicio_; }
   // Subject and issuer, most specific part first: "CN=..., OU=..., O=..., C=BR".
   const std::string& SubjectName() const { return subjectName_; }
   const std::string& IssuerName() const { return issuerName_; }
@@ -38,7 +40,7 @@ class TCertificadoA1 {
   // The file the certificate was read from (empty when read from memory).
   const std::string& Arquivo() const { return arquivo_; }
   // True when `agora` (a date-time number, local time) is past the end of validity.
-  bool VencidoEm(double agora) const { return agora > dataVenc_; }
+  bool VencidoEm(TDateTime agora) const { return agora > dataVenc_; }
 
   // The leaf certificate in DER, Base64 without line breaks (the X509Certificate of a signature).
   std::string CertificadoBase64() const;
@@ -62,11 +64,11 @@ class TCertificadoA1 {
   EVP_PKEY* chave_ = nullptr;
   void* cadeia_ = nullptr;  // STACK_OF(X509)
   std::string numeroSerie_, subjectName_, issuerName_, cnpj_, arquivo_;
-  double dataVenc_ = 0, dataInicio_ = 0;
+  TDateTime dataVenc_ = 0, dataInicio_ = 0;
 };
 
 // Date-time number (days since 30/12/1899 with the time as fraction) of a moment given as seconds
 // since 1970-01-01 UTC, in local time.
-double DataHoraLocalDeSegundos(long long segundosUtc);
+TDateTime DataHoraLocalDeSegundos(long long segundosUtc);
 
 }  // namespace nfe

@@ -5,28 +5,19 @@
 #include <cctype>
 #include <filesystem>
 
+#include "norvane/nfe_model/NfxDFeUtil.h"
+#include "norvane/nfe_model/TNFe.h"
+#include "norvane/nfe_model/TextoNFe.h"
+#include "norvane/nfe_model/dfeAuxiliar.h"
 #include "norvane/nfe_services/AssinadorXml.h"
 #include "norvane/nfe_services/CertificadoA1.h"
 #include "norvane/nfe_services/ENfxNFeException.h"
 #include "norvane/nfe_services/ValidadorSchema.h"
-#include "platform/sys/ProgramFolder.h"
 
 namespace nfe::NotaUtil {
 namespace {
 
-std::string somenteDigitos(std::string_view texto) {
-  std::string r;
-  for (char c : texto)
-    if (std::isdigit(static_cast<unsigned char>(c))) r.push_back(c);
-  return r;
-}
-
-std::string trim(std::string_view t) {
-  size_t i = 0, j = t.size();
-  while (i < j && static_cast<unsigned char>(t[i]) <= ' ') ++i;
-  while (j > i && static_cast<unsigned char>(t[j - 1]) <= ' ') --j;
-  return std::string(t.substr(i, j - i));
-}
+std::string trim(std::string_view t) { return std::string(Aparar(t)); }
 
 // Characters `inicio` (from 1) to `inicio + n - 1` of a text, as far as it reaches.
 std::string copia(std::string_view t, size_t inicio, size_t n) {
@@ -204,9 +195,40 @@ bool ValidarXml(const std::string& documento, std::string& mensagem, TdfeVersaoD
   return ValidarContraSchema(documento, arquivo, mensagem);
 }
 
+std::string DadosContingencia(const TNFe& nfe) {
+  const bool exterior = nfe.Dest.EnderDest.UF == SiglaUFExterior;
+  std::string dados;
+  if (exterior) {
+    dados = "99";
+  } else {
+    const int cMun = nfe.Ide.tpNF == tnSaida ? nfe.Dest.EnderDest.cMun : nfe.Emit.EnderEmit.cMun;
+    dados = copia(std::to_string(cMun), 1, 2);
+  }
+  switch (nfe.Ide.tpEmis) {
+    case teContingencia: dados += '2'; break;
+    case teFSDA: dados += '5'; break;
+    case teSVCAN: dados += '6'; break;
+    case teSVCRS: dados += '7'; break;
+    default: dados += '0'; break;
+  }
+  std::string documento = exterior ? std::string() : trim(nfe.Dest.CNPJCPF).substr(0, 14);
+  if (documento.size() < 14) documento.insert(0, 14 - documento.size(), '0');
+  dados += documento;
+  std::string total = SomenteDigitos(nfe.Total.ICMSTot.vNF.toFixed(2));
+  if (total.size() < 14) total.insert(0, 14 - total.size(), '0');
+  dados += total;
+  dados += nfe.Total.ICMSTot.vICMS != 0 ? '1' : '2';
+  dados += nfe.Total.ICMSTot.vST != 0 ? '1' : '2';
+  const int dia = DecodificarDataHora(nfe.Ide.dEmi).dia;
+  dados += (dia < 10 ? "0" : "") + std::to_string(dia);
+  int digito = 0;
+  if (DigitoContingencia(dados, digito)) dados += static_cast<char>('0' + digito);
+  return dados;
+}
+
 bool DigitoContingencia(std::string_view texto, int& digito) {
   static constexpr std::string_view pesos = "43298765432987654329876543298765432";
-  const std::string digitos = somenteDigitos(texto);
+  const std::string digitos = SomenteDigitos(texto);
   if (digitos.size() != 35) return false;
   int soma = 0;
   for (size_t i = 0; i < 35; ++i) soma += (digitos[i] - '0') * (pesos[i] - '0');
@@ -216,7 +238,7 @@ bool DigitoContingencia(std::string_view texto, int& digito) {
 }
 
 std::string FormatarChaveAcesso(std::string_view chave) {
-  const std::string d = somenteDigitos(chave);
+  const std::string d = SomenteDigitos(chave);
   std::string r;
   for (size_t g = 0; g < 11; ++g) {
     if (g > 0) r += ' ';
@@ -226,7 +248,7 @@ std::string FormatarChaveAcesso(std::string_view chave) {
 }
 
 std::string FormatarDadosContingencia(std::string_view dados) {
-  const std::string d = somenteDigitos(dados);
+  const std::string d = SomenteDigitos(dados);
   std::string r;
   for (size_t g = 0; g < 9; ++g) {
     if (g > 0) r += ' ';
@@ -236,7 +258,7 @@ std::string FormatarDadosContingencia(std::string_view dados) {
 }
 
 std::string FormatarCEP(std::string_view cep) {
-  std::string d = somenteDigitos(cep);
+  std::string d = SomenteDigitos(cep);
   if (d.size() < 8) d.insert(0, 8 - d.size(), '0');
   if (d.find_first_not_of('0') == std::string::npos) return std::string(9, ' ');
   return copia(d, 1, 5) + "-" + copia(d, 6, 3);
@@ -254,10 +276,14 @@ std::string MascaraDecimais(int casas) {
   return r;
 }
 
-std::string PastaDoPrograma() {
-  std::string pasta = plat::ProgramFolder().toStdString();
-  if (pasta.empty() || pasta.back() != '/') pasta += '/';
-  return pasta;
+std::string MaiusculasComAcentos(std::string_view texto) { return DFeUtil::MaiusculasComAcentos(texto); }
+
+std::string PastaDoPrograma() { return DFeUtil::PastaDoPrograma(); }
+
+std::string ModeloDaChave(std::string_view chave) {
+  const std::string d = SomenteDigitos(chave);
+  if (!ChaveAcessoValida("NFe" + d)) return {};
+  return copia(d, 21, 2);
 }
 
 bool StatusProcessado(int status) {
