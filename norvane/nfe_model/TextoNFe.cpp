@@ -99,4 +99,50 @@ std::string ParaLatin1(std::string_view texto) {
   return r;
 }
 
+std::string_view Aparar(std::string_view texto) {
+  while (!texto.empty() && static_cast<unsigned char>(texto.front()) <= ' ') texto.remove_prefix(1);
+  while (!texto.empty() && static_cast<unsigned char>(texto.back()) <= ' ') texto.remove_suffix(1);
+  return texto;
+}
+
+std::string MaiusculasAscii(std::string_view texto) {
+  std::string r(texto);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+std::string MinusculasAscii(std::string_view texto) {
+  std::string r(texto);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+void SubstituirTodos(std::string& texto, std::string_view de, std::string_view para) {
+  if (de.empty()) return;
+  std::string r;
+  std::size_t p = 0;
+  for (std::size_t q; (q = texto.find(de, p)) != std::string::npos; p = q + de.size()) {
+    r.append(texto, p, q - p);
+    r.append(para);
+  }
+  r.append(texto, p, std::string::npos);
+  texto = std::move(r);
+}
+
+void EscaparCaracteresXml(std::string& texto) {
+  SubstituirTodos(texto, "&", "&amp;");  // first, so that the entities made next stay as they are
+  SubstituirTodos(texto, "<", "&lt;");
+  SubstituirTodos(texto, ">", "&gt;");
+  SubstituirTodos(texto, "\"", "&quot;");
+  SubstituirTodos(texto, "'", "&#39;");
+}
+
+std::string PrimeirosCaracteres(std::string_view texto, std::size_t n) {
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < n && i < texto.size(); ++k) LerCaractere(texto, i);
+  return std::string(texto.substr(0, i));
+}
+
 }  // namespace nfe

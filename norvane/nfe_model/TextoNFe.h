@@ -21,4 +21,17 @@ std::size_t ComprimentoTexto(std::string_view texto);
 // text is brought into the single-byte code page.
 std::string ParaLatin1(std::string_view texto);
 
+// The text without leading and trailing blanks and control characters (codes up to 32).
+std::string_view Aparar(std::string_view texto);
+// The text with the letters a to z in upper case (other characters unchanged).
+std::string MaiusculasAscii(std::string_view texto);
+// The text with the letters A to Z in lower case.
+std::string MinusculasAscii(std::string_view texto);
+// Replaces every occurrence of `de` (case-sensitive) by `para`, left to right.
+void SubstituirTodos(std::string& texto, std::string_view de, std::string_view para);
+// Escapes "&", "<", ">", the double quote and "'" as "&amp;", "&lt;", "&gt;", "&quot;", "&#39;".
+void EscaparCaracteresXml(std::string& texto);
+// The first `n` characters of a UTF-8 text.
+std::string PrimeirosCaracteres(std::string_view texto, std::size_t n);
+
 }  // namespace nfe
