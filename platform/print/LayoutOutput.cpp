@@ -1,0 +1,94 @@
+#include "platform/print/LayoutOutput.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <memory>
+
+#include "platform/print/PrintError.h"
+#include "platform/print/PrinterLookup.h"
+
+namespace plat {
+
+namespace {
+constexpr int kPdfDpi = 1200;
+}
+
+void LayoutOutput::writePdf(const LayoutDocument& doc, const QString& path) {
+  {
+    // QPdfWriter reports nothing when it cannot write: try the file first.
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      throw PrintError(QStringLiteral("Não foi possível gravar o arquivo PDF %1: %2").arg(path, probe.errorString()));
+  }
+  QPdfWriter writer(path);
+  writer.setResolution(kPdfDpi);
+  writer.setTitle(doc.title());
+  writer.setCreator(QStringLiteral("Norvane"));
+  writer.setPageLayout(doc.setup().pageLayout());
+  QPainter painter;
+  if (!painter.begin(&writer)) throw PrintError(QStringLiteral("Não foi possível gravar o arquivo PDF %1.").arg(path));
+  const double k = writer.resolution() / 25.4;
+  for (int i = 0; i < doc.pageCount(); ++i) {
+    if (i > 0) writer.newPage();
+    doc.render(i, painter, k);
+  }
+  if (!painter.end()) throw PrintError(QStringLiteral("Não foi possível gravar o arquivo PDF %1.").arg(path));
+}
+
+void LayoutOutput::preparePrinter(const LayoutDocument& doc, QPrinter& printer) {
+  printer.setFullPage(true);
+  printer.setPageLayout(doc.setup().pageLayout());
+  printer.setDocName(doc.title());
+}
+
+void LayoutOutput::renderTo(const LayoutDocument& doc, QPrinter& printer) {
+  QPainter painter;
+  if (!painter.begin(&printer))
+    throw PrintError(QStringLiteral("Não foi possível iniciar a impressão na impressora %1.").arg(printer.printerName()));
+  const double k = printer.resolution() / 25.4;
+  for (int i = 0; i < doc.pageCount(); ++i) {
+    if (i > 0) printer.newPage();
+    doc.render(i, painter, k);
+  }
+  painter.end();
+}
+
+void LayoutOutput::print(const LayoutDocument& doc, const LayoutPrintOptions& options) {
+  const QString name = PrinterLookup::resolve(options.printer);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPrinterName(name);
+  preparePrinter(doc, printer);
+  printer.setCopyCount(options.copies < 1 ? 1 : options.copies);
+  renderTo(doc, printer);
+}
+
+QPrintPreviewDialog* LayoutOutput::createPreview(const LayoutDocument& doc, QWidget* parent, const QString& caption) {
+  auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+  preparePrinter(doc, *printer);
+  auto* dialog = new QPrintPreviewDialog(printer.get(), parent);
+  // The dialog keeps the printer for as long as it lives.
+  QObject::connect(dialog, &QObject::destroyed, [printer] {});
+  dialog->setWindowTitle(caption.isEmpty() ? (doc.title().isEmpty() ? QStringLiteral("Visualizar Impressão") : doc.title())
+                                           : caption);
+  QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                   [&doc](QPrinter* p) {
+                     try {
+                       renderTo(doc, *p);
+                     } catch (const PrintError&) {
+                       // The preview stays empty; nothing may leave a slot of the event loop.
+                     }
+                   });
+  return dialog;
+}
+
+void LayoutOutput::preview(const LayoutDocument& doc, QWidget* parent, const QString& caption) {
+  std::unique_ptr<QPrintPreviewDialog> dialog(createPreview(doc, parent, caption));
+  dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
+  dialog->exec();
+}
+
+}  // namespace plat
