@@ -107,8 +107,13 @@ bool TProcNFe::MontarXml() {
     }
   }
 
-  // 5. The processed note.
-  if (Gerador.ListaDeAlertas.empty()) {
+  // 5. The processed note. A note without the number of its protocol is written as the answers
+  // allow but is not reported as a processed note.
+  const bool escrever = Gerador.ListaDeAlertas.empty();
+  if (escrever && (protocolo.empty() || Aparar(nProt).empty())) {
+    Gerador.AnotarAlerta("XR01", "PROTOCOLO/NFe", "Numero do protocolo", "Nenhum valor informado");
+  }
+  if (escrever) {
     Gerador.ArquivoFormatoXML.clear();
     Gerador.AbrirFecharGrupo("?xml version=\"1.0\" encoding=\"UTF-8\"?", "", false);
     Gerador.AbrirFecharGrupo("nfeProc versao=\"" + Versao + "\" xmlns=\"" + kNamespaceNFe + "\"",
@@ -116,10 +121,6 @@ bool TProcNFe::MontarXml() {
     Gerador.AcrescentarTexto("<NFe xmlns" + TrechoEntre(nfe.Arquivo, "<NFe xmlns", "</NFe>") + "</NFe>");
     Gerador.AcrescentarTexto(protocolo);
     Gerador.AbrirFecharGrupo("/nfeProc", "");
-    // A processed note without the number of its protocol is no processed note.
-    if (protocolo.empty() || Aparar(nProt).empty()) {
-      Gerador.AnotarAlerta("XR01", "PROTOCOLO/NFe", "Numero do protocolo", "Nenhum valor informado");
-    }
   }
 
   // 6.
