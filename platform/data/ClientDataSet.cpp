@@ -1,0 +1,1508 @@
+#include "platform/data/ClientDataSet.h"
+
+#include <algorithm>
+
+#include "platform/data/ResolverSql.h"
+#include "platform/data/ValueFormat.h"
+#include "platform/data/ValueOrder.h"
+#include "platform/db/Connection.h"
+#include "platform/db/NamedParameters.h"
+#include "platform/db/Transaction.h"
+
+namespace plat {
+
+namespace {
+
+const Value kNull;
+
+std::vector<QString> splitNames(const QString& names) {
+  std::vector<QString> out;
+  for (const QString& part : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString t = part.trimmed();
+    if (!t.isEmpty()) out.push_back(t);
+  }
+  return out;
+}
+
+// Errors that are not a row's: the connection or the database went away. The change log is kept
+// and the error reaches the caller.
+bool isRowFailure(const DbError& e) {
+  if (e.gdsCodes().empty()) return false;  // found by the database layer itself (connection closed...)
+  static const std::intptr_t lost[] = {
+      335544324,  // bad_db_handle
+      335544421,  // connect_reject
+      335544506,  // shutinprog
+      335544528,  // shutdown
+      335544648,  // conn_lost
+      335544704,  // net_lookup_err
+      335544721,  // network_error
+      335544722,  // net_connect_err
+      335544724,  // net_event_connect_err
+      335544726,  // net_read_err
+      335544727,  // net_write_err
+      335544741,  // lost_db_connection
+      335544856,  // att_shutdown
+  };
+  for (std::intptr_t code : e.gdsCodes())
+    for (std::intptr_t l : lost)
+      if (code == l) return false;
+  return true;
+}
+
+// An update or delete that found no row to change.
+struct RowNotFound {};
+
+// Key of a row for the lookup cache: the texts of the key values.
+QString keyText(const std::vector<const Value*>& values) {
+  QString k;
+  for (const Value* v : values) {
+    if (v->isNull()) k += QChar(0x01);
+    else k += BrazilianText(*v);
+    k += QChar(0x1F);
+  }
+  return k;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// construction
+
+ClientDataSet::ClientDataSet(Connection* connection, QString name) : conn_(connection), name_(std::move(name)) {}
+
+ClientDataSet::~ClientDataSet() {
+  listeners_.clear();
+  const std::vector<ClientDataSet*> deps = dependents_;
+  for (ClientDataSet* d : deps) d->detach(this);
+  if (master_) master_->detach(this);
+  for (auto& f : pool_)
+    if (f->lookupDataSet_ && f->lookupDataSet_ != this) f->lookupDataSet_->detach(this);
+}
+
+// `other` is going away or no longer refers to this dataset: forget every link with it.
+void ClientDataSet::detach(ClientDataSet* other) {
+  dependents_.erase(std::remove(dependents_.begin(), dependents_.end(), other), dependents_.end());
+  if (master_ == other) master_ = nullptr;
+  for (auto& f : pool_)
+    if (f->lookupDataSet_ == other) f->lookupDataSet_ = nullptr;
+}
+
+QString ClientDataSet::prefixed(const QString& message) const {
+  return name_.isEmpty() ? message : name_ + QLatin1String(": ") + message;
+}
+
+void ClientDataSet::fail(const QString& message) const { throw DataSetError(prefixed(message).toStdString()); }
+
+void ClientDataSet::checkActive() const {
+  if (!Active()) fail(QStringLiteral("Não é possível realizar esta operação em um conjunto de dados fechado"));
+}
+
+void ClientDataSet::checkBrowseMode() {
+  checkActive();
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
+    if (modified_) Post();
+    else Cancel();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// source
+
+void ClientDataSet::SetConnection(Connection* connection) {
+  if (connection == conn_) return;
+  conn_ = connection;
+  select_ = Statement();
+  selectSql_.clear();
+  statements_.clear();
+  primaryKeyCache_.clear();
+  primaryKeyTable_.clear();
+}
+
+// Prepared statements belong to one attachment: a connection opened again needs them prepared again.
+void ClientDataSet::checkAttachment() {
+  const void* att = conn_ ? static_cast<const void*>(conn_->attachment().get()) : nullptr;
+  if (att == attachmentSeen_) return;
+  attachmentSeen_ = att;
+  select_ = Statement();
+  selectSql_.clear();
+  statements_.clear();
+}
+
+void ClientDataSet::SetCommandText(const QString& sql) {
+  sql_ = sql;
+  select_ = Statement();
+  selectSql_.clear();
+  const ParsedSql parsed = parseNamedParameters(sql.toStdString());
+  Params next;
+  for (const std::string& name : parsed.names) {
+    Param p{name, Value()};
+    for (const Param& old : params_)
+      if (old.name == name) p.value = old.value;
+    next.push_back(std::move(p));
+  }
+  params_ = std::move(next);
+}
+
+void ClientDataSet::SetTable(const QString& table, const QString& orderColumns) {
+  if (!IsPlainIdentifier(table)) fail(QStringLiteral("Nome de tabela inválido: '%1'").arg(table));
+  QString sql = QLatin1String("SELECT * FROM ") + QuotedIdentifier(table.toUpper());
+  const std::vector<QString> order = splitNames(orderColumns);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (!IsPlainIdentifier(order[i])) fail(QStringLiteral("Nome de coluna inválido: '%1'").arg(order[i]));
+    sql += (i ? QLatin1String(", ") : QLatin1String(" ORDER BY ")) + QuotedIdentifier(order[i].toUpper());
+  }
+  SetCommandText(sql);
+  SetUpdateTable(table);
+}
+
+void ClientDataSet::SetUpdateTable(const QString& table) {
+  updateTable_ = IsPlainIdentifier(table) ? table.toUpper() : table;
+}
+
+void ClientDataSet::SetKeyFields(const QString& fields) { keyFields_ = fields; }
+
+Value& ClientDataSet::ParamByName(const QString& name) {
+  const std::string wanted = name.toUpper().toStdString();
+  for (Param& p : params_)
+    if (p.name == wanted) return p.value;
+  fail(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
+}
+
+std::vector<QString> ClientDataSet::ParamNames() const {
+  std::vector<QString> out;
+  for (const Param& p : params_) out.push_back(QString::fromStdString(p.name));
+  return out;
+}
+
+void ClientDataSet::SetMasterSource(ClientDataSet* master, const QString& links) {
+  if (master == this) fail(QStringLiteral("Um conjunto de dados não pode ser mestre de si mesmo"));
+  if (master_) {
+    auto it = std::find(master_->dependents_.begin(), master_->dependents_.end(), this);
+    if (it != master_->dependents_.end()) master_->dependents_.erase(it);
+  }
+  master_ = master;
+  links_.clear();
+  for (const QString& part : splitNames(links)) {
+    const qsizetype eq = part.indexOf(QLatin1Char('='));
+    if (eq <= 0) fail(QStringLiteral("Ligação mestre-detalhe inválida: '%1'").arg(part));
+    links_.push_back({part.left(eq).trimmed().toUpper(), part.mid(eq + 1).trimmed()});
+  }
+  if (master_) master_->dependents_.push_back(this);
+  masterValues_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// field definitions
+
+void ClientDataSet::AddFieldDef(const QString& name, SqlType type, int size, int scale, bool required) {
+  if (Active()) fail(QStringLiteral("Os campos só podem ser definidos com o conjunto de dados fechado"));
+  fieldDefs_.push_back({name, type, size, scale, required});
+}
+
+void ClientDataSet::ClearFieldDefs() {
+  if (Active()) fail(QStringLiteral("Os campos só podem ser definidos com o conjunto de dados fechado"));
+  fieldDefs_.clear();
+}
+
+Field* ClientDataSet::poolField(const QString& name, FieldKind kind) {
+  for (auto& f : pool_)
+    if (f->kind_ == kind && f->name_.compare(name, Qt::CaseInsensitive) == 0) return f.get();
+  pool_.emplace_back(new Field(this, name, kind));
+  return pool_.back().get();
+}
+
+Field& ClientDataSet::AddCalculatedField(const QString& name, SqlType type, int size, int scale) {
+  if (Active()) fail(QStringLiteral("Os campos só podem ser definidos com o conjunto de dados fechado"));
+  Field* f = poolField(name, FieldKind::Calculated);
+  f->type_ = type;
+  f->size_ = size;
+  f->scale_ = scale;
+  if (std::find(extraFields_.begin(), extraFields_.end(), f) == extraFields_.end()) extraFields_.push_back(f);
+  return *f;
+}
+
+Field& ClientDataSet::AddLookupField(const QString& name, const QString& keyFields, ClientDataSet* lookupDataSet,
+                                     const QString& lookupKeyFields, const QString& resultField, SqlType type,
+                                     int size) {
+  if (Active()) fail(QStringLiteral("Os campos só podem ser definidos com o conjunto de dados fechado"));
+  if (!lookupDataSet) fail(QStringLiteral("Campo '%1': falta o conjunto de dados de consulta").arg(name));
+  Field* f = poolField(name, FieldKind::Lookup);
+  f->type_ = type;
+  f->size_ = size;
+  f->lookupKeyFields_ = keyFields;
+  f->lookupLookupKeys_ = lookupKeyFields;
+  f->lookupResultField_ = resultField;
+  if (f->lookupDataSet_ != lookupDataSet) {
+    if (f->lookupDataSet_ && f->lookupDataSet_ != this) {
+      auto& deps = f->lookupDataSet_->dependents_;
+      auto it = std::find(deps.begin(), deps.end(), this);
+      if (it != deps.end()) deps.erase(it);
+    }
+    f->lookupDataSet_ = lookupDataSet;
+    if (lookupDataSet != this) lookupDataSet->dependents_.push_back(this);
+  }
+  if (std::find(extraFields_.begin(), extraFields_.end(), f) == extraFields_.end()) extraFields_.push_back(f);
+  return *f;
+}
+
+void ClientDataSet::buildFields(const Columns* columns) {
+  std::vector<Field*> list;
+  byName_.clear();
+  trimFields_.clear();
+  auto addName = [&](Field* f) { byName_[f->name_.toUpper()] = f; };
+  if (columns) {
+    for (const Column& col : *columns) {
+      const QString label = QString::fromStdString(col.label());
+      QString unique = label;
+      for (int n = 1; byName_.count(unique.toUpper()); ++n) unique = label + QLatin1Char('_') + QString::number(n);
+      Field* f = poolField(unique, FieldKind::Data);
+      f->type_ = col.type;
+      f->size_ = col.isText() ? col.length : 0;
+      f->scale_ = col.scale;
+      f->baseTable_ = QString::fromStdString(col.relation);
+      f->baseColumn_ = QString::fromStdString(col.name);
+      f->trimOnLoad_ = col.type == SqlType::Char;
+      if (f->trimOnLoad_) trimFields_.push_back(int(list.size()));
+      list.push_back(f);
+      addName(f);
+    }
+  } else {
+    for (const FieldDef& d : fieldDefs_) {
+      if (byName_.count(d.name.toUpper())) fail(QStringLiteral("Campo '%1' definido duas vezes").arg(d.name));
+      Field* f = poolField(d.name, FieldKind::Data);
+      f->type_ = d.type;
+      f->size_ = d.size;
+      f->scale_ = d.scale;
+      f->required_ = d.required;
+      f->baseTable_.clear();
+      f->baseColumn_ = d.name;
+      f->trimOnLoad_ = false;
+      list.push_back(f);
+      addName(f);
+    }
+  }
+  dataFieldCount_ = int(list.size());
+  for (Field* f : extraFields_) {
+    if (byName_.count(f->name_.toUpper())) fail(QStringLiteral("Campo '%1' definido duas vezes").arg(f->name_));
+    list.push_back(f);
+    addName(f);
+  }
+  for (auto& f : pool_) f->index_ = -1;
+  for (std::size_t i = 0; i < list.size(); ++i) list[i]->index_ = int(i);
+  fields_ = std::move(list);
+}
+
+Field* ClientDataSet::FindField(const QString& name) const {
+  auto it = byName_.find(name.toUpper());
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+Field& ClientDataSet::FieldByName(const QString& name) const {
+  Field* f = FindField(name);
+  if (!f) fail(QStringLiteral("Campo '%1' não encontrado").arg(name));
+  return *f;
+}
+
+std::vector<int> ClientDataSet::resolveFields(const QString& names) const {
+  std::vector<int> out;
+  for (const QString& n : splitNames(names)) out.push_back(FieldByName(n).index_);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// open, close, refresh
+
+void ClientDataSet::Open() {
+  if (Active()) return;
+  fire(BeforeOpen);
+  try {
+    if (sql_.trimmed().isEmpty()) {
+      if (fieldDefs_.empty()) fail(QStringLiteral("Não há comando SQL nem campos definidos"));
+      columns_.reset();
+      buildFields(nullptr);
+      rows_.clear();
+    } else {
+      if (master_) resetParamsFromMaster();
+      fetchRows();
+    }
+    openRows();
+  } catch (...) {
+    clearRows();
+    state_ = DataSetState::Inactive;
+    throw;
+  }
+  notify(DataEvent::Opened);
+  fire(AfterOpen);
+  syncDetails();
+  if (!view_.empty()) fire(AfterScroll);
+}
+
+void ClientDataSet::CreateDataSet() {
+  Close();
+  if (fieldDefs_.empty()) fail(QStringLiteral("Nenhum campo definido"));
+  const QString sql = sql_;
+  sql_.clear();
+  try {
+    Open();
+  } catch (...) {
+    sql_ = sql;
+    throw;
+  }
+  sql_ = sql;
+}
+
+void ClientDataSet::fetchRows() {
+  if (!conn_) fail(QStringLiteral("Conjunto de dados sem conexão com o banco de dados"));
+  checkAttachment();
+  const std::string sql = sql_.toStdString();
+  if (!select_.isValid() || selectSql_ != sql) {
+    select_ = conn_->prepare(sql);
+    selectSql_ = sql;
+  }
+  select_.clearParameters();
+  for (const Param& p : params_) select_.set(p.name, p.value);
+  ResultSet rs = select_.open();
+  columns_ = rs.columnsPtr();
+  buildFields(columns_.get());
+  loadFrom(rs);
+}
+
+void ClientDataSet::loadFrom(ResultSet& rs) {
+  std::vector<std::unique_ptr<Row>> rows;
+  const std::size_t total = fields_.size();
+  while (rs.next()) {
+    auto row = std::make_unique<Row>();
+    row->values = rs.takeValues();
+    for (int i : trimFields_) {
+      const QString* s = row->values[i].get<QString>();
+      if (s && !s->isEmpty() && s->back() == QLatin1Char(' ')) {
+        qsizetype n = s->size();
+        while (n > 0 && s->at(n - 1) == QLatin1Char(' ')) --n;
+        row->values[i] = Value(s->left(n));
+      }
+    }
+    if (row->values.size() < total) row->values.resize(total);
+    row->id = nextId_++;
+    rows.push_back(std::move(row));
+  }
+  rows_ = std::move(rows);
+}
+
+void ClientDataSet::openRows() {
+  state_ = DataSetState::Browse;
+  modified_ = false;
+  editBuf_.clear();
+  insertPos_ = -1;
+  ++generation_;
+  lookupCaches_.clear();
+  compileSort();
+  if (filtered_) compileFilter();
+  else filter_ = FilterExpression();
+  rebuildView(nullptr);
+  bof_ = true;
+  eof_ = view_.empty();
+  if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
+  masterValues_ = master_ ? masterLinkValues() : std::vector<Value>();
+}
+
+void ClientDataSet::clearRows() {
+  rows_.clear();
+  view_.clear();
+  editBuf_.clear();
+  insertPos_ = -1;
+  cur_ = -1;
+  bof_ = eof_ = true;
+  modified_ = false;
+  lookupCaches_.clear();
+  masterValues_.clear();
+  ++generation_;
+}
+
+void ClientDataSet::Close() {
+  if (!Active()) return;
+  fire(BeforeClose);
+  state_ = DataSetState::Inactive;
+  clearRows();
+  notify(DataEvent::Closed);
+  fire(AfterClose);
+  syncDetails();
+}
+
+void ClientDataSet::Refresh() {
+  checkBrowseMode();
+  if (UpdatesPending())
+    fail(QStringLiteral("É necessário gravar ou cancelar as alterações antes de atualizar os dados"));
+  if (sql_.trimmed().isEmpty()) return;
+  fire(BeforeRefresh);
+  // The current row is found again by its key when the key is known without asking the database.
+  std::vector<int> keyIdx;
+  if (!keyFields_.isEmpty()) {
+    keyIdx = resolveFields(keyFields_);
+  } else if (!primaryKeyCache_.empty() && !primaryKeyTable_.isEmpty()) {
+    for (const QString& col : primaryKeyCache_)
+      for (int i = 0; i < dataFieldCount_; ++i)
+        if (fields_[i]->baseColumn_.compare(col, Qt::CaseInsensitive) == 0 &&
+            fields_[i]->baseTable_.compare(primaryKeyTable_, Qt::CaseInsensitive) == 0)
+          keyIdx.push_back(i);
+    if (keyIdx.size() != std::size_t(primaryKeyCache_.size())) keyIdx.clear();
+  }
+  std::vector<Value> keyVals;
+  const int oldCur = cur_;
+  if (cur_ >= 0)
+    for (int i : keyIdx) keyVals.push_back(view_[cur_]->values[i]);
+  if (master_) resetParamsFromMaster();
+  fetchRows();
+  ++generation_;
+  lookupCaches_.clear();
+  compileSort();
+  rebuildView(nullptr);
+  if (!keyVals.empty()) {
+    for (std::size_t r = 0; r < view_.size(); ++r) {
+      bool same = true;
+      for (std::size_t k = 0; k < keyIdx.size() && same; ++k) same = view_[r]->values[keyIdx[k]] == keyVals[k];
+      if (same) {
+        cur_ = int(r);
+        break;
+      }
+    }
+  } else if (!view_.empty()) {
+    cur_ = std::clamp(oldCur, 0, int(view_.size()) - 1);
+  }
+  bof_ = eof_ = view_.empty();
+  if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
+  masterValues_ = master_ ? masterLinkValues() : std::vector<Value>();
+  notify(DataEvent::DataChanged);
+  notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());
+  syncDetails();
+  fire(AfterRefresh);
+}
+
+// ---------------------------------------------------------------------------------------------
+// master-detail
+
+void ClientDataSet::resetParamsFromMaster() {
+  if (!master_) return;
+  for (Param& p : params_) {
+    QString masterField = QString::fromStdString(p.name);
+    bool linked = links_.empty();
+    for (const MasterLink& l : links_)
+      if (l.param.toStdString() == p.name) {
+        masterField = l.masterField;
+        linked = true;
+      }
+    if (!linked) continue;
+    Field* f = master_->FindField(masterField);
+    if (!f) {
+      if (!links_.empty()) fail(QStringLiteral("Campo mestre '%1' não encontrado").arg(masterField));
+      continue;
+    }
+    p.value = master_->Active() ? f->AsValue() : Value();
+  }
+}
+
+std::vector<Value> ClientDataSet::masterLinkValues() const {
+  std::vector<Value> out;
+  if (!master_) return out;
+  if (links_.empty()) {
+    for (const Param& p : params_) {
+      Field* f = master_->FindField(QString::fromStdString(p.name));
+      if (f) out.push_back(master_->Active() ? f->AsValue() : Value());
+    }
+  } else {
+    for (const MasterLink& l : links_) {
+      Field* f = master_->FindField(l.masterField);
+      out.push_back(f && master_->Active() ? f->AsValue() : Value());
+    }
+  }
+  return out;
+}
+
+void ClientDataSet::masterChanged() {
+  if (!Active()) return;
+  if (masterLinkValues() == masterValues_) return;
+  checkBrowseMode();
+  // Cached changes stay with the rows they were made on until they are applied or cancelled.
+  if (UpdatesPending()) return;
+  Close();
+  Open();
+}
+
+void ClientDataSet::syncDetails() {
+  if (dependents_.empty()) return;
+  std::vector<ClientDataSet*> details;
+  for (ClientDataSet* d : dependents_)
+    if (d->master_ == this && std::find(details.begin(), details.end(), d) == details.end()) details.push_back(d);
+  for (ClientDataSet* d : details) d->masterChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// values
+
+const Value& ClientDataSet::currentValue(int index) const {
+  const std::vector<Value>* v = readOverride_;
+  if (!v) {
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) v = &editBuf_;
+    else if (cur_ >= 0) v = &view_[cur_]->values;
+    else return kNull;
+  }
+  if (index < 0 || index >= int(v->size())) return kNull;
+  return (*v)[index];
+}
+
+Value ClientDataSet::oldValue(int index) const {
+  if (index < 0 || state_ == DataSetState::Insert || cur_ < 0) return Value();
+  const Row* r = view_[cur_];
+  if (r->status == UpdateStatus::Inserted) return Value();
+  const std::vector<Value>& v = r->original ? *r->original : r->values;
+  return index < int(v.size()) ? v[index] : Value();
+}
+
+void ClientDataSet::setFieldValue(Field& f, const Value& value) {
+  if (calcTarget_) {
+    if (f.kind_ != FieldKind::Calculated || f.index_ < 0)
+      fail(QStringLiteral("Campo '%1' não pode ser modificado no cálculo").arg(f.name_));
+    try {
+      (*calcTarget_)[f.index_] = ConvertForType(value, f.type_, f.scale_);
+    } catch (const std::exception& e) {
+      f.conversionError(e);
+    }
+    return;
+  }
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+    fail(QStringLiteral("Conjunto de dados não está em modo de edição ou inserção"));
+  if (f.index_ < 0 || f.kind_ != FieldKind::Data || f.readOnly_)
+    fail(QStringLiteral("Campo '%1' não pode ser modificado").arg(f.name_));
+  Value converted;
+  try {
+    converted = ConvertForType(value, f.type_, f.scale_);
+  } catch (const std::exception& e) {
+    f.conversionError(e);
+  }
+  Value old = std::move(editBuf_[f.index_]);
+  editBuf_[f.index_] = std::move(converted);
+  if (f.OnValidate) {
+    try {
+      f.OnValidate(f);
+    } catch (...) {
+      editBuf_[f.index_] = std::move(old);
+      throw;
+    }
+  }
+  modified_ = true;
+  if (hasCalcFields()) computeCalc(editBuf_);
+  if (f.OnChange) f.OnChange(f);
+  notify(DataEvent::FieldChanged, &f, DisplayCurrentRow());
+}
+
+const Value& ClientDataSet::rowValue(Row& row, int index) {
+  if (index >= dataFieldCount_) computeCalc(row.values);
+  return row.values[index];
+}
+
+void ClientDataSet::computeCalc(std::vector<Value>& values) {
+  if (!hasCalcFields()) return;
+  if (values.size() < fields_.size()) values.resize(fields_.size());
+  for (std::size_t i = dataFieldCount_; i < fields_.size(); ++i) {
+    const Field* f = fields_[i];
+    values[i] = f->kind_ == FieldKind::Lookup ? lookupFieldValue(*f, values) : Value();
+  }
+  if (!OnCalcFields) return;
+  const std::vector<Value>* prevRead = readOverride_;
+  std::vector<Value>* prevCalc = calcTarget_;
+  readOverride_ = &values;
+  calcTarget_ = &values;
+  try {
+    OnCalcFields(*this);
+  } catch (...) {
+    readOverride_ = prevRead;
+    calcTarget_ = prevCalc;
+    throw;
+  }
+  readOverride_ = prevRead;
+  calcTarget_ = prevCalc;
+}
+
+Value ClientDataSet::lookupFieldValue(const Field& f, const std::vector<Value>& values) {
+  ClientDataSet* other = f.lookupDataSet_;
+  if (!other || !other->Active()) return Value();
+  std::vector<Value> keys;
+  for (const QString& name : splitNames(f.lookupKeyFields_)) {
+    Field* k = FindField(name);
+    if (!k || k->index_ < 0) return Value();
+    const Value& v = values[k->index_];
+    if (v.isNull()) return Value();
+    keys.push_back(v);
+  }
+  return other->Lookup(f.lookupLookupKeys_, keys, f.lookupResultField_);
+}
+
+const ClientDataSet::Row* ClientDataSet::findByKey(const std::vector<int>& keyFields, const std::vector<Value>& keys) {
+  QString spec;
+  for (int i : keyFields) spec += QString::number(i) + QLatin1Char(';');
+  LookupCache& cache = lookupCaches_[spec];
+  if (cache.generation != generation_) {
+    cache.rows.clear();
+    cache.rows.reserve(view_.size());
+    std::vector<const Value*> vals(keyFields.size());
+    for (Row* r : view_) {
+      for (std::size_t k = 0; k < keyFields.size(); ++k) vals[k] = &rowValue(*r, keyFields[k]);
+      cache.rows.emplace(keyText(vals), r);
+    }
+    cache.generation = generation_;
+  }
+  std::vector<const Value*> wanted;
+  for (const Value& v : keys) wanted.push_back(&v);
+  auto it = cache.rows.find(keyText(wanted));
+  return it == cache.rows.end() ? nullptr : it->second;
+}
+
+Value ClientDataSet::Lookup(const QString& keyFields, const std::vector<Value>& keyValues, const QString& resultField) {
+  if (!Active()) return Value();
+  const std::vector<int> idx = resolveFields(keyFields);
+  if (idx.size() != keyValues.size()) fail(QStringLiteral("Número de valores diferente do número de campos"));
+  const Field& result = FieldByName(resultField);
+  std::vector<Value> keys;
+  for (std::size_t k = 0; k < idx.size(); ++k) {
+    const Field* f = fields_[idx[k]];
+    try {
+      keys.push_back(ConvertForType(keyValues[k], f->type_, f->scale_));
+    } catch (const ValueError&) {
+      return Value();  // a value that is not of the field's type matches no row
+    }
+  }
+  const Row* row = findByKey(idx, keys);
+  if (!row) return Value();
+  return rowValue(const_cast<Row&>(*row), result.index_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// the cursor
+
+void ClientDataSet::afterMove() {
+  if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
+  notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());
+  syncDetails();
+  fire(AfterScroll);
+}
+
+void ClientDataSet::First() {
+  checkBrowseMode();
+  fire(BeforeScroll);
+  cur_ = view_.empty() ? -1 : 0;
+  bof_ = true;
+  eof_ = view_.empty();
+  afterMove();
+}
+
+void ClientDataSet::Last() {
+  checkBrowseMode();
+  fire(BeforeScroll);
+  cur_ = int(view_.size()) - 1;
+  eof_ = true;
+  bof_ = view_.empty();
+  afterMove();
+}
+
+int ClientDataSet::MoveBy(int distance) {
+  checkBrowseMode();
+  if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
+  fire(BeforeScroll);
+  bof_ = eof_ = false;
+  int moved = 0;
+  if (view_.empty()) {
+    bof_ = eof_ = true;
+  } else if (distance > 0) {
+    const int room = int(view_.size()) - 1 - cur_;
+    moved = std::min(distance, room);
+    if (distance > room) eof_ = true;
+  } else {
+    const int room = cur_;
+    moved = std::max(distance, -room);
+    if (-distance > room) bof_ = true;
+  }
+  cur_ += moved;
+  afterMove();
+  return moved;
+}
+
+int ClientDataSet::RecNo() const {
+  if (state_ == DataSetState::Insert) return insertPos_ + 1;
+  return cur_ + 1;
+}
+
+void ClientDataSet::SetRecNo(int recNo) {
+  checkBrowseMode();
+  if (view_.empty()) return;
+  const int target = std::clamp(recNo, 1, int(view_.size())) - 1;
+  if (target == cur_) return;
+  fire(BeforeScroll);
+  cur_ = target;
+  bof_ = eof_ = false;
+  afterMove();
+}
+
+bool ClientDataSet::Locate(const QString& fields, const std::vector<Value>& values, unsigned options) {
+  checkBrowseMode();
+  const std::vector<int> idx = resolveFields(fields);
+  if (idx.size() != values.size()) fail(QStringLiteral("Número de valores diferente do número de campos"));
+  const bool ci = options & loCaseInsensitive;
+  const bool partial = options & loPartialKey;
+  std::vector<Value> wanted;
+  for (std::size_t k = 0; k < idx.size(); ++k) {
+    const Field* f = fields_[idx[k]];
+    try {
+      wanted.push_back(ConvertForType(values[k], f->type_, f->scale_));
+    } catch (const ValueError&) {
+      return false;  // a value that is not of the field's type matches no row
+    }
+  }
+  for (std::size_t r = 0; r < view_.size(); ++r) {
+    bool match = true;
+    for (std::size_t k = 0; k < idx.size() && match; ++k) {
+      const Value& v = rowValue(*view_[r], idx[k]);
+      const Value& w = wanted[k];
+      if (w.isNull()) {
+        match = v.isNull();
+      } else if (v.isNull()) {
+        match = false;
+      } else if (partial && v.kind() == Value::Kind::Text && w.kind() == Value::Kind::Text) {
+        match = v.get<QString>()->startsWith(*w.get<QString>(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+      } else {
+        match = CompareValues(v, w, ci) == 0;
+      }
+    }
+    if (match) {
+      fire(BeforeScroll);
+      cur_ = int(r);
+      bof_ = eof_ = false;
+      afterMove();
+      return true;
+    }
+  }
+  return false;
+}
+
+ClientDataSet::Bookmark ClientDataSet::GetBookmark() const { return cur_ >= 0 ? view_[cur_]->id : 0; }
+
+bool ClientDataSet::BookmarkValid(Bookmark bookmark) const {
+  if (bookmark == 0) return false;
+  for (const Row* r : view_)
+    if (r->id == bookmark) return true;
+  return false;
+}
+
+bool ClientDataSet::GotoBookmark(Bookmark bookmark) {
+  checkBrowseMode();
+  for (std::size_t r = 0; r < view_.size(); ++r) {
+    if (view_[r]->id != bookmark) continue;
+    fire(BeforeScroll);
+    cur_ = int(r);
+    bof_ = eof_ = false;
+    afterMove();
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// editing
+
+void ClientDataSet::Insert() {
+  checkBrowseMode();
+  fire(BeforeInsert);
+  fire(BeforeScroll);
+  insertPos_ = cur_ < 0 ? 0 : cur_;
+  editBuf_.assign(fields_.size(), Value());
+  state_ = DataSetState::Insert;
+  try {
+    fire(OnNewRecord);
+  } catch (...) {
+    state_ = DataSetState::Browse;
+    editBuf_.clear();
+    insertPos_ = -1;
+    throw;
+  }
+  modified_ = false;
+  bof_ = eof_ = false;
+  if (hasCalcFields()) computeCalc(editBuf_);
+  notify(DataEvent::StateChanged);
+  notify(DataEvent::DataChanged);
+  fire(AfterInsert);
+  notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());
+  syncDetails();
+  fire(AfterScroll);
+}
+
+void ClientDataSet::Append() {
+  checkBrowseMode();
+  fire(BeforeInsert);
+  fire(BeforeScroll);
+  insertPos_ = int(view_.size());
+  editBuf_.assign(fields_.size(), Value());
+  state_ = DataSetState::Insert;
+  try {
+    fire(OnNewRecord);
+  } catch (...) {
+    state_ = DataSetState::Browse;
+    editBuf_.clear();
+    insertPos_ = -1;
+    throw;
+  }
+  modified_ = false;
+  bof_ = eof_ = false;
+  if (hasCalcFields()) computeCalc(editBuf_);
+  notify(DataEvent::StateChanged);
+  notify(DataEvent::DataChanged);
+  fire(AfterInsert);
+  notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());
+  syncDetails();
+  fire(AfterScroll);
+}
+
+void ClientDataSet::Edit() {
+  checkActive();
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
+  if (view_.empty()) {
+    Insert();
+    return;
+  }
+  fire(BeforeEdit);
+  editBuf_ = view_[cur_]->values;
+  if (editBuf_.size() < fields_.size()) editBuf_.resize(fields_.size());
+  state_ = DataSetState::Edit;
+  modified_ = false;
+  notify(DataEvent::StateChanged);
+  fire(AfterEdit);
+}
+
+std::size_t ClientDataSet::naturalIndex(const Row* row) const {
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].get() == row) return i;
+  return rows_.size();
+}
+
+// Puts a row that was just posted into the visible rows: at its place in the order, or at the
+// preferred position when unsorted; a row the filter hides is left out.
+void ClientDataSet::placeInView(Row* row, int preferred) {
+  if (filtered_ && !filter_.IsEmpty() && !passesFilter(*row)) {
+    cur_ = view_.empty() ? -1 : std::clamp(preferred, 0, int(view_.size()) - 1);
+    return;
+  }
+  std::size_t pos;
+  if (!sort_.empty()) {
+    pos = std::upper_bound(view_.begin(), view_.end(), row, [this](const Row* a, const Row* b) { return rowLess(a, b); }) -
+          view_.begin();
+  } else {
+    pos = std::size_t(std::clamp(preferred, 0, int(view_.size())));
+  }
+  view_.insert(view_.begin() + pos, row);
+  cur_ = int(pos);
+}
+
+void ClientDataSet::Post() {
+  checkActive();
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  fire(BeforePost);
+  for (int i = 0; i < dataFieldCount_; ++i)
+    if (fields_[i]->required_ && editBuf_[i].isNull())
+      fail(QStringLiteral("Campo '%1' deve ter um valor").arg(fields_[i]->DisplayLabel()));
+  if (state_ == DataSetState::Edit) {
+    Row* r = view_[cur_];
+    if (r->status == UpdateStatus::Unmodified) {
+      r->original = std::make_unique<std::vector<Value>>(r->values);
+      r->status = UpdateStatus::Modified;
+      r->seq = nextSeq_++;
+    }
+    r->values = std::move(editBuf_);
+    editBuf_.clear();
+    state_ = DataSetState::Browse;
+    const int at = cur_;
+    view_.erase(view_.begin() + at);
+    placeInView(r, at);
+  } else {
+    auto row = std::make_unique<Row>();
+    row->values = std::move(editBuf_);
+    editBuf_.clear();
+    row->status = UpdateStatus::Inserted;
+    row->id = nextId_++;
+    row->seq = nextSeq_++;
+    Row* r = row.get();
+    if (insertPos_ >= 0 && insertPos_ < int(view_.size()))
+      rows_.insert(rows_.begin() + naturalIndex(view_[insertPos_]), std::move(row));
+    else
+      rows_.push_back(std::move(row));
+    state_ = DataSetState::Browse;
+    placeInView(r, insertPos_);
+  }
+  modified_ = false;
+  insertPos_ = -1;
+  bof_ = eof_ = view_.empty();
+  ++generation_;
+  if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
+  notify(DataEvent::StateChanged);
+  notify(DataEvent::DataChanged);
+  fire(AfterPost);
+  syncDetails();
+}
+
+void ClientDataSet::Cancel() {
+  checkActive();
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  fire(BeforeCancel);
+  const bool wasInsert = state_ == DataSetState::Insert;
+  state_ = DataSetState::Browse;
+  editBuf_.clear();
+  modified_ = false;
+  insertPos_ = -1;
+  if (wasInsert) bof_ = eof_ = view_.empty();
+  if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
+  notify(DataEvent::StateChanged);
+  notify(DataEvent::DataChanged);
+  fire(AfterCancel);
+  if (wasInsert) {
+    notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());
+    syncDetails();
+    fire(AfterScroll);
+  }
+}
+
+void ClientDataSet::Delete() {
+  checkActive();
+  if (state_ == DataSetState::Insert) {
+    Cancel();
+    return;
+  }
+  if (view_.empty()) fail(QStringLiteral("Não é possível realizar esta operação em um conjunto de dados vazio"));
+  fire(BeforeDelete);
+  fire(BeforeScroll);
+  state_ = DataSetState::Browse;
+  editBuf_.clear();
+  modified_ = false;
+  Row* r = view_[cur_];
+  view_.erase(view_.begin() + cur_);
+  if (r->status == UpdateStatus::Inserted) {
+    rows_.erase(rows_.begin() + naturalIndex(r));  // never reached the database: nothing to log
+  } else {
+    if (r->status == UpdateStatus::Unmodified) r->seq = nextSeq_++;
+    r->status = UpdateStatus::Deleted;
+  }
+  cur_ = view_.empty() ? -1 : std::min(cur_, int(view_.size()) - 1);
+  bof_ = eof_ = view_.empty();
+  ++generation_;
+  if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
+  notify(DataEvent::StateChanged);
+  notify(DataEvent::DataChanged);
+  fire(AfterDelete);
+  notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());
+  syncDetails();
+  fire(AfterScroll);
+}
+
+// ---------------------------------------------------------------------------------------------
+// order and filter
+
+void ClientDataSet::compileSort() {
+  std::vector<SortKey> keys;
+  for (const QString& part : splitNames(indexFieldNames_)) {
+    const QStringList words = part.simplified().split(QLatin1Char(' '));
+    bool desc = false;
+    if (words.size() == 2 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0) desc = true;
+    else if (words.size() != 1 && !(words.size() == 2 && words[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0))
+      fail(QStringLiteral("Ordem inválida: '%1'").arg(part));
+    const Field& f = FieldByName(words[0]);
+    if (f.kind_ != FieldKind::Data)
+      fail(QStringLiteral("Não é possível ordenar pelo campo calculado '%1'").arg(f.name_));
+    keys.push_back({f.index_, desc});
+  }
+  sort_ = std::move(keys);
+}
+
+bool ClientDataSet::rowLess(const Row* a, const Row* b) const {
+  for (const SortKey& k : sort_) {
+    const int c = CompareValues(a->values[k.field], b->values[k.field]);
+    if (c != 0) return k.descending ? c > 0 : c < 0;
+  }
+  return false;
+}
+
+bool ClientDataSet::passesFilter(Row& row) {
+  return filter_.Matches([this, &row](int i) -> const Value& { return rowValue(row, i); });
+}
+
+void ClientDataSet::rebuildView(Row* keep) {
+  view_.clear();
+  view_.reserve(rows_.size());
+  const bool useFilter = filtered_ && !filter_.IsEmpty();
+  for (auto& r : rows_)
+    if (r->status != UpdateStatus::Deleted && (!useFilter || passesFilter(*r))) view_.push_back(r.get());
+  if (!sort_.empty())
+    std::stable_sort(view_.begin(), view_.end(), [this](const Row* a, const Row* b) { return rowLess(a, b); });
+  cur_ = -1;
+  if (keep) {
+    auto it = std::find(view_.begin(), view_.end(), keep);
+    if (it != view_.end()) cur_ = int(it - view_.begin());
+  }
+  if (cur_ < 0 && !view_.empty()) cur_ = 0;
+}
+
+void ClientDataSet::SetIndexFieldNames(const QString& fields) {
+  if (!Active()) {
+    indexFieldNames_ = fields;
+    return;
+  }
+  checkBrowseMode();
+  const QString oldText = indexFieldNames_;
+  indexFieldNames_ = fields;
+  try {
+    compileSort();
+  } catch (...) {
+    indexFieldNames_ = oldText;
+    throw;
+  }
+  rebuildView(cur_ >= 0 ? view_[cur_] : nullptr);
+  ++generation_;
+  notify(DataEvent::DataChanged);
+  notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());
+}
+
+void ClientDataSet::compileFilter() {
+  filter_ = FilterExpression::Compile(
+      filterText_,
+      [this](const QString& name) {
+        FilterExpression::FieldRef ref;
+        const Field* f = FindField(name);
+        if (f && f->index_ >= 0) {
+          ref.index = f->index_;
+          ref.type = f->type_;
+          ref.scale = f->scale_;
+        }
+        return ref;
+      },
+      filterCaseInsensitive_);
+}
+
+void ClientDataSet::SetFilter(const QString& filter) {
+  if (!Active() || !filtered_) {
+    filterText_ = filter;
+    return;
+  }
+  checkBrowseMode();
+  const QString old = filterText_;
+  filterText_ = filter;
+  try {
+    compileFilter();
+  } catch (...) {
+    filterText_ = old;
+    throw;
+  }
+  fire(BeforeScroll);
+  rebuildView(nullptr);
+  bof_ = true;
+  eof_ = view_.empty();
+  ++generation_;
+  notify(DataEvent::DataChanged);
+  afterMove();
+}
+
+void ClientDataSet::SetFiltered(bool filtered) {
+  if (filtered == filtered_) return;
+  if (!Active()) {
+    filtered_ = filtered;
+    return;
+  }
+  checkBrowseMode();
+  if (filtered) compileFilter();
+  filtered_ = filtered;
+  if (!filtered) filter_ = FilterExpression();
+  fire(BeforeScroll);
+  rebuildView(nullptr);
+  bof_ = true;
+  eof_ = view_.empty();
+  ++generation_;
+  notify(DataEvent::DataChanged);
+  afterMove();
+}
+
+void ClientDataSet::SetFilterCaseInsensitive(bool caseInsensitive) {
+  if (caseInsensitive == filterCaseInsensitive_) return;
+  filterCaseInsensitive_ = caseInsensitive;
+  if (Active() && filtered_) {
+    filtered_ = false;
+    SetFiltered(true);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// change log
+
+int ClientDataSet::ChangeCount() const {
+  int n = 0;
+  for (const auto& r : rows_)
+    if (r->status != UpdateStatus::Unmodified) ++n;
+  return n;
+}
+
+UpdateStatus ClientDataSet::RecordUpdateStatus() const {
+  if (state_ == DataSetState::Insert) return UpdateStatus::Inserted;
+  return cur_ >= 0 ? view_[cur_]->status : UpdateStatus::Unmodified;
+}
+
+void ClientDataSet::CancelUpdates() {
+  checkActive();
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Cancel();
+  Row* current = cur_ >= 0 ? view_[cur_] : nullptr;
+  if (current && current->status == UpdateStatus::Inserted) current = nullptr;
+  view_.clear();
+  rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
+                             [](const std::unique_ptr<Row>& r) { return r->status == UpdateStatus::Inserted; }),
+              rows_.end());
+  for (auto& r : rows_) {
+    if (r->status == UpdateStatus::Unmodified) continue;
+    if (r->original) r->values = std::move(*r->original);
+    r->original.reset();
+    r->status = UpdateStatus::Unmodified;
+    r->seq = 0;
+  }
+  rebuildView(current);
+  bof_ = eof_ = view_.empty();
+  ++generation_;
+  if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
+  notify(DataEvent::DataChanged);
+  notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());
+  syncDetails();
+}
+
+void ClientDataSet::RevertRecord() {
+  checkActive();
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Cancel();
+  if (cur_ < 0) return;
+  Row* r = view_[cur_];
+  if (r->status == UpdateStatus::Unmodified) return;
+  if (r->status == UpdateStatus::Inserted) {
+    view_.erase(view_.begin() + cur_);
+    rows_.erase(rows_.begin() + naturalIndex(r));
+    cur_ = view_.empty() ? -1 : std::min(cur_, int(view_.size()) - 1);
+  } else {
+    if (r->original) r->values = std::move(*r->original);
+    r->original.reset();
+    r->status = UpdateStatus::Unmodified;
+    r->seq = 0;
+    view_.erase(view_.begin() + cur_);
+    const int at = cur_;
+    placeInView(r, at);
+  }
+  bof_ = eof_ = view_.empty();
+  ++generation_;
+  if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
+  notify(DataEvent::DataChanged);
+  notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());
+  syncDetails();
+}
+
+void ClientDataSet::MergeChangeLog() {
+  checkActive();
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Post();
+  rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
+                             [](const std::unique_ptr<Row>& r) { return r->status == UpdateStatus::Deleted; }),
+              rows_.end());
+  for (auto& r : rows_) {
+    r->status = UpdateStatus::Unmodified;
+    r->original.reset();
+    r->seq = 0;
+  }
+}
+
+void ClientDataSet::EmptyDataSet() {
+  checkActive();
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Cancel();
+  rows_.clear();
+  view_.clear();
+  cur_ = -1;
+  bof_ = eof_ = true;
+  ++generation_;
+  notify(DataEvent::DataChanged);
+  afterMove();
+}
+
+Statement& ClientDataSet::cachedStatement(const std::string& sql) {
+  auto it = statements_.find(sql);
+  if (it == statements_.end()) it = statements_.emplace(sql, conn_->prepare(sql)).first;
+  return it->second;
+}
+
+ClientDataSet::ApplyTarget ClientDataSet::resolveApplyTarget() {
+  ApplyTarget t;
+  t.table = updateTable_;
+  if (t.table.isEmpty())
+    for (int i = 0; i < dataFieldCount_ && t.table.isEmpty(); ++i) t.table = fields_[i]->baseTable_;
+  if (t.table.isEmpty()) fail(QStringLiteral("Não há tabela onde gravar as alterações"));
+  const bool fromQuery = columns_ != nullptr;
+  for (int i = 0; i < dataFieldCount_; ++i) {
+    const Field* f = fields_[i];
+    if (!fromQuery) {
+      t.columnFields.push_back(i);
+      t.columns.push_back(f->name_);
+    } else if (f->baseTable_.compare(t.table, Qt::CaseInsensitive) == 0 && !f->baseColumn_.isEmpty()) {
+      t.columnFields.push_back(i);
+      t.columns.push_back(f->baseColumn_);
+    }
+  }
+  auto columnOf = [&t](int field) -> QString {
+    for (std::size_t k = 0; k < t.columnFields.size(); ++k)
+      if (t.columnFields[k] == field) return t.columns[k];
+    return QString();
+  };
+  if (!keyFields_.isEmpty()) {
+    for (const QString& name : splitNames(keyFields_)) {
+      const Field& f = FieldByName(name);
+      const QString col = columnOf(f.index_);
+      if (col.isEmpty()) fail(QStringLiteral("O campo chave '%1' não é uma coluna de %2").arg(name, t.table));
+      t.keyFields.push_back(f.index_);
+      t.keyColumns.push_back(col);
+    }
+  } else {
+    if (primaryKeyTable_.compare(t.table, Qt::CaseInsensitive) != 0) {
+      primaryKeyCache_ = PrimaryKeyColumns(*conn_, t.table);
+      primaryKeyTable_ = t.table;
+    }
+    for (const QString& col : primaryKeyCache_) {
+      int field = -1;
+      for (std::size_t k = 0; k < t.columns.size() && field < 0; ++k)
+        if (t.columns[k].compare(col, Qt::CaseInsensitive) == 0) field = t.columnFields[k];
+      if (field < 0) {
+        t.keyFields.clear();
+        t.keyColumns.clear();
+        break;  // the key is not among the fields: only inserts can be sent
+      }
+      t.keyFields.push_back(field);
+      t.keyColumns.push_back(col);
+    }
+  }
+  return t;
+}
+
+void ClientDataSet::applyRow(Row& row, const ApplyTarget& t, std::vector<std::pair<int, Value>>& returned) {
+  if (row.status == UpdateStatus::Inserted) {
+    std::vector<QString> cols;
+    std::vector<const Value*> vals;
+    for (std::size_t k = 0; k < t.columnFields.size(); ++k) {
+      const Value& v = row.values[t.columnFields[k]];
+      if (v.isNull()) continue;  // left to the column's default (or the table's trigger)
+      cols.push_back(t.columns[k]);
+      vals.push_back(&v);
+    }
+    // A key left empty is filled by the database: read it back so the row can be found later.
+    std::vector<QString> back;
+    std::vector<int> backFields;
+    for (std::size_t k = 0; k < t.keyFields.size(); ++k)
+      if (row.values[t.keyFields[k]].isNull()) {
+        back.push_back(t.keyColumns[k]);
+        backFields.push_back(t.keyFields[k]);
+      }
+    Statement& st = cachedStatement(InsertSql(t.table, cols, back));
+    for (std::size_t i = 0; i < vals.size(); ++i) st.setAt(i, *vals[i]);
+    const ExecResult r = st.execute();
+    for (std::size_t k = 0; k < backFields.size() && k < r.outputs.size(); ++k)
+      returned.emplace_back(backFields[k], r.outputs[k]);
+    return;
+  }
+  if (t.keyFields.empty())
+    fail(QStringLiteral("A tabela %1 não tem chave primária entre os campos: informe os campos chave").arg(t.table));
+  const std::vector<Value>& orig = row.original ? *row.original : row.values;
+  std::vector<bool> keyIsNull;
+  std::vector<const Value*> keyVals;
+  for (int f : t.keyFields) {
+    keyIsNull.push_back(orig[f].isNull());
+    if (!orig[f].isNull()) keyVals.push_back(&orig[f]);
+  }
+  if (row.status == UpdateStatus::Modified) {
+    std::vector<QString> cols;
+    std::vector<const Value*> vals;
+    for (std::size_t k = 0; k < t.columnFields.size(); ++k) {
+      const int f = t.columnFields[k];
+      if (row.values[f] == orig[f] && row.values[f].kind() == orig[f].kind()) continue;
+      cols.push_back(t.columns[k]);
+      vals.push_back(&row.values[f]);
+    }
+    if (cols.empty()) return;  // posted without a change
+    Statement& st = cachedStatement(UpdateSql(t.table, cols, t.keyColumns, keyIsNull));
+    std::size_t p = 0;
+    for (const Value* v : vals) st.setAt(p++, *v);
+    for (const Value* v : keyVals) st.setAt(p++, *v);
+    if (st.execute().rowsAffected == 0) throw RowNotFound{};
+  } else if (row.status == UpdateStatus::Deleted) {
+    Statement& st = cachedStatement(DeleteSql(t.table, t.keyColumns, keyIsNull));
+    std::size_t p = 0;
+    for (const Value* v : keyVals) st.setAt(p++, *v);
+    if (st.execute().rowsAffected == 0) throw RowNotFound{};
+  }
+}
+
+ApplyResult ClientDataSet::ApplyUpdates() {
+  checkActive();
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Post();
+  std::vector<Row*> changes;
+  for (auto& r : rows_)
+    if (r->status != UpdateStatus::Unmodified) changes.push_back(r.get());
+  ApplyResult result;
+  if (changes.empty()) return result;
+  if (!conn_) fail(QStringLiteral("Conjunto de dados sem conexão com o banco de dados"));
+  std::sort(changes.begin(), changes.end(), [](const Row* a, const Row* b) { return a->seq < b->seq; });
+  checkAttachment();
+  const ApplyTarget target = resolveApplyTarget();
+  Row* failed = nullptr;
+  std::vector<std::pair<Row*, std::vector<std::pair<int, Value>>>> returned;
+  try {
+    TransactionScope scope(*conn_);
+    for (Row* r : changes) {
+      failed = r;
+      std::vector<std::pair<int, Value>> keys;
+      applyRow(*r, target, keys);
+      if (!keys.empty()) returned.emplace_back(r, std::move(keys));
+    }
+    failed = nullptr;
+    scope.commit();
+  } catch (const DbError& e) {
+    if (!isRowFailure(e)) throw;
+    result.errorCount = 1;
+    result.message = QString::fromStdString(e.what());
+    result.sqlCode = e.sqlCode();
+    result.gdsCodes = e.gdsCodes();
+    result.failedChange = failed ? failed->status : UpdateStatus::Unmodified;
+    return result;
+  } catch (const RowNotFound&) {
+    result.errorCount = 1;
+    result.message = QStringLiteral("Registro não encontrado ou alterado por outro usuário");
+    result.failedChange = failed ? failed->status : UpdateStatus::Unmodified;
+    return result;
+  }
+  // Stored: the change log becomes the rows as applied.
+  rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
+                             [](const std::unique_ptr<Row>& r) { return r->status == UpdateStatus::Deleted; }),
+              rows_.end());
+  for (auto& r : rows_) {
+    r->status = UpdateStatus::Unmodified;
+    r->original.reset();
+    r->seq = 0;
+  }
+  for (auto& [row, keys] : returned)
+    for (auto& [field, value] : keys) row->values[field] = std::move(value);
+  ++generation_;
+  if (!returned.empty()) {
+    if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
+    notify(DataEvent::DataChanged);
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// controls
+
+int ClientDataSet::AddListener(Listener listener) {
+  const int id = nextListener_++;
+  listeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void ClientDataSet::RemoveListener(int id) {
+  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
+                   listeners_.end());
+}
+
+void ClientDataSet::DisableControls() { ++disabled_; }
+
+void ClientDataSet::EnableControls() {
+  if (disabled_ == 0) return;
+  if (--disabled_ == 0 && Active()) {
+    notify(DataEvent::DataChanged);
+    notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());
+  }
+}
+
+void ClientDataSet::notify(DataEvent event, const Field* field, int row) {
+  if (disabled_ > 0 || listeners_.empty()) return;
+  const DataSetNotification n{event, field, row};
+  const auto copy = listeners_;
+  for (const auto& l : copy) l.second(n);
+}
+
+int ClientDataSet::DisplayRowCount() const {
+  return int(view_.size()) + (state_ == DataSetState::Insert ? 1 : 0);
+}
+
+int ClientDataSet::DisplayCurrentRow() const { return state_ == DataSetState::Insert ? insertPos_ : cur_; }
+
+bool ClientDataSet::IsInsertRow(int displayRow) const {
+  return state_ == DataSetState::Insert && displayRow == insertPos_;
+}
+
+const Value& ClientDataSet::DisplayValue(int displayRow, int fieldIndex) {
+  if (fieldIndex < 0 || fieldIndex >= int(fields_.size())) return kNull;
+  int r = displayRow;
+  if (state_ == DataSetState::Insert) {
+    if (r == insertPos_) return editBuf_[fieldIndex];
+    if (r > insertPos_) --r;
+  } else if (state_ == DataSetState::Edit && r == cur_) {
+    return editBuf_[fieldIndex];
+  }
+  if (r < 0 || r >= int(view_.size())) return kNull;
+  return rowValue(*view_[r], fieldIndex);
+}
+
+QString ClientDataSet::DisplayTextAt(int displayRow, int fieldIndex) {
+  if (fieldIndex < 0 || fieldIndex >= int(fields_.size())) return QString();
+  const std::vector<Value>* values = nullptr;
+  int r = displayRow;
+  if (state_ == DataSetState::Insert && r == insertPos_) {
+    values = &editBuf_;
+  } else if (state_ == DataSetState::Edit && r == cur_) {
+    values = &editBuf_;
+  } else {
+    if (state_ == DataSetState::Insert && r > insertPos_) --r;
+    if (r < 0 || r >= int(view_.size())) return QString();
+    if (hasCalcFields()) computeCalc(view_[r]->values);
+    values = &view_[r]->values;
+  }
+  const std::vector<Value>* prev = readOverride_;
+  readOverride_ = values;
+  QString text;
+  try {
+    text = fields_[fieldIndex]->DisplayText();
+  } catch (...) {
+    readOverride_ = prev;
+    throw;
+  }
+  readOverride_ = prev;
+  return text;
+}
+
+UpdateStatus ClientDataSet::DisplayRowStatus(int displayRow) const {
+  int r = displayRow;
+  if (state_ == DataSetState::Insert) {
+    if (r == insertPos_) return UpdateStatus::Inserted;
+    if (r > insertPos_) --r;
+  }
+  if (r < 0 || r >= int(view_.size())) return UpdateStatus::Unmodified;
+  return view_[r]->status;
+}
+
+void ClientDataSet::GotoDisplayRow(int displayRow) {
+  checkActive();
+  if (IsInsertRow(displayRow)) return;
+  int r = displayRow;
+  if (state_ == DataSetState::Insert && r > insertPos_) --r;
+  if (r < 0 || r >= int(view_.size())) return;
+  Row* target = view_[r];
+  if (state_ == DataSetState::Edit && r == cur_) return;
+  checkBrowseMode();
+  auto it = std::find(view_.begin(), view_.end(), target);
+  if (it == view_.end()) return;
+  const int index = int(it - view_.begin());
+  if (index == cur_) return;
+  fire(BeforeScroll);
+  cur_ = index;
+  bof_ = eof_ = false;
+  afterMove();
+}
+
+}  // namespace plat

@@ -1,0 +1,99 @@
+#include "platform/data/ResolverSql.h"
+
+#include "platform/db/Connection.h"
+
+namespace plat {
+
+QString QuotedIdentifier(const QString& name) {
+  QString out = name;
+  out.replace(QLatin1Char('"'), QLatin1String("\"\""));
+  return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+bool IsPlainIdentifier(const QString& name) {
+  if (name.isEmpty() || !(name[0].isLetter() && name[0].unicode() < 128)) return false;
+  for (QChar c : name) {
+    const bool ok = (c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char('_') || c == QLatin1Char('$');
+    if (!ok) return false;
+  }
+  return true;
+}
+
+namespace {
+
+void appendWhere(QString& sql, const std::vector<QString>& keyColumns, const std::vector<bool>& keyIsNull) {
+  sql += QLatin1String(" WHERE ");
+  int k = 0;
+  for (std::size_t i = 0; i < keyColumns.size(); ++i) {
+    if (i) sql += QLatin1String(" AND ");
+    sql += QuotedIdentifier(keyColumns[i]);
+    if (i < keyIsNull.size() && keyIsNull[i]) {
+      sql += QLatin1String(" IS NULL");
+    } else {
+      sql += QStringLiteral(" = :K%1").arg(++k);
+    }
+  }
+}
+
+}  // namespace
+
+std::string InsertSql(const QString& table, const std::vector<QString>& columns,
+                      const std::vector<QString>& returning) {
+  QString sql = QLatin1String("INSERT INTO ") + QuotedIdentifier(table);
+  if (columns.empty()) {
+    sql += QLatin1String(" DEFAULT VALUES");
+  } else {
+    sql += QLatin1String(" (");
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (i) sql += QLatin1String(", ");
+      sql += QuotedIdentifier(columns[i]);
+    }
+    sql += QLatin1String(") VALUES (");
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (i) sql += QLatin1String(", ");
+      sql += QStringLiteral(":V%1").arg(i + 1);
+    }
+    sql += QLatin1Char(')');
+  }
+  if (!returning.empty()) {
+    sql += QLatin1String(" RETURNING ");
+    for (std::size_t i = 0; i < returning.size(); ++i) {
+      if (i) sql += QLatin1String(", ");
+      sql += QuotedIdentifier(returning[i]);
+    }
+  }
+  return sql.toStdString();
+}
+
+std::string UpdateSql(const QString& table, const std::vector<QString>& columns,
+                      const std::vector<QString>& keyColumns, const std::vector<bool>& keyIsNull) {
+  QString sql = QLatin1String("UPDATE ") + QuotedIdentifier(table) + QLatin1String(" SET ");
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i) sql += QLatin1String(", ");
+    sql += QuotedIdentifier(columns[i]) + QStringLiteral(" = :V%1").arg(i + 1);
+  }
+  appendWhere(sql, keyColumns, keyIsNull);
+  return sql.toStdString();
+}
+
+std::string DeleteSql(const QString& table, const std::vector<QString>& keyColumns,
+                      const std::vector<bool>& keyIsNull) {
+  QString sql = QLatin1String("DELETE FROM ") + QuotedIdentifier(table);
+  appendWhere(sql, keyColumns, keyIsNull);
+  return sql.toStdString();
+}
+
+std::vector<QString> PrimaryKeyColumns(Connection& conn, const QString& table) {
+  const std::vector<Record> rows = conn.query(
+      "SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
+      "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+      "WHERE RC.RDB$RELATION_NAME = :PTABLE AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+      "ORDER BY S.RDB$FIELD_POSITION",
+      {{"PTABLE", Value(table)}});
+  std::vector<QString> out;
+  out.reserve(rows.size());
+  for (const Record& r : rows) out.push_back(r[0].asString().trimmed());
+  return out;
+}
+
+}  // namespace plat

@@ -1,0 +1,28 @@
+// The statements that send cached changes to the base table.
+#include <gtest/gtest.h>
+
+#include "platform/data/ResolverSql.h"
+
+using namespace plat;
+
+TEST(ResolverSql, InsertUpdateDeleteTexts) {
+  EXPECT_EQ(InsertSql("CLIENTE", {"CDCLIENTE", "NOME"}),
+            R"(INSERT INTO "CLIENTE" ("CDCLIENTE", "NOME") VALUES (:V1, :V2))");
+  EXPECT_EQ(InsertSql("CLIENTE", {"NOME"}, {"CDCLIENTE"}),
+            R"(INSERT INTO "CLIENTE" ("NOME") VALUES (:V1) RETURNING "CDCLIENTE")");
+  EXPECT_EQ(InsertSql("T", {}), R"(INSERT INTO "T" DEFAULT VALUES)");
+  EXPECT_EQ(UpdateSql("ITEM", {"QTD", "PRECO"}, {"CDPEDIDO", "CDITEM"}, {false, false}),
+            R"(UPDATE "ITEM" SET "QTD" = :V1, "PRECO" = :V2 WHERE "CDPEDIDO" = :K1 AND "CDITEM" = :K2)");
+  EXPECT_EQ(UpdateSql("ITEM", {"QTD"}, {"A", "B", "C"}, {false, true, false}),
+            R"(UPDATE "ITEM" SET "QTD" = :V1 WHERE "A" = :K1 AND "B" IS NULL AND "C" = :K2)");
+  EXPECT_EQ(DeleteSql("CLIENTE", {"CDCLIENTE"}, {false}), R"(DELETE FROM "CLIENTE" WHERE "CDCLIENTE" = :K1)");
+}
+
+TEST(ResolverSql, NamesAreAlwaysQuoted) {
+  EXPECT_EQ(QuotedIdentifier("NOME"), "\"NOME\"");
+  EXPECT_EQ(QuotedIdentifier("A\"B"), "\"A\"\"B\"");
+  EXPECT_TRUE(IsPlainIdentifier("CLIENTE_2$"));
+  EXPECT_FALSE(IsPlainIdentifier("CLIENTE; DROP TABLE X"));
+  EXPECT_FALSE(IsPlainIdentifier("2X"));
+  EXPECT_FALSE(IsPlainIdentifier(""));
+}
