@@ -252,7 +252,10 @@ void InputMessage::encode(const std::vector<const Value*>& values, IAttachment* 
     Slot s = d;
     const bool blob = d.type == SQL_BLOB;
     switch (v.kind()) {
-      case Value::Kind::Null: break;
+      case Value::Kind::Null:
+        // any type carries a NULL: keep the last layout rather than build a new one
+        if (currentSlots_.size() == n) s = currentSlots_[i];
+        break;
       case Value::Kind::Bool:
         if (d.type != SQL_BOOLEAN) s = {SQL_INT64, 8, 0, 0, 0};
         break;

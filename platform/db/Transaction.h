@@ -46,4 +46,22 @@ class TransactionScope {
   bool done_ = false;
 };
 
+// Runs work(conn) in a unit of its own and commits it; when the unit fails with an update conflict
+// (another workstation changed or locked the same rows) it is rolled back and run again, up to
+// `attempts` times in all; the last conflict, and any other error, is thrown. Not for use inside
+// an open scope: there the whole outer unit is already undone by the conflict.
+template <class F>
+void retryOnUpdateConflict(Connection& conn, int attempts, F&& work) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      TransactionScope scope(conn);
+      work(conn);
+      scope.commit();
+      return;
+    } catch (const DbError& e) {
+      if (!e.isUpdateConflict() || attempt >= attempts || conn.inTransaction()) throw;
+    }
+  }
+}
+
 }  // namespace plat

@@ -186,5 +186,36 @@ TEST_F(UpdateConflictTest, AWaitingUpdateConflictsWhenTheOtherCommitsAndARetryPa
   EXPECT_EQ(db->scalar("SELECT NOME FROM CLI").asString(), "SEGUNDO");
 }
 
+TEST_F(UpdateConflictTest, RetryRunsTheUnitAgainAfterAConflict) {
+  Connection other = second(30);
+  std::atomic<bool> waiting{false};
+  int attempts = 0;
+  auto scope = std::make_unique<TransactionScope>(*db);
+  db->execute("UPDATE CLI SET NOME = 'PRIMEIRO' WHERE CDCLIENTE = 1");
+  std::thread releaser([&] {
+    while (!waiting) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    scope->commit();
+  });
+  retryOnUpdateConflict(other, 3, [&](Connection& c) {
+    ++attempts;
+    waiting = true;
+    c.execute("UPDATE CLI SET NOME = NOME || '+' WHERE CDCLIENTE = 1");
+  });
+  releaser.join();
+  scope.reset();
+  EXPECT_EQ(attempts, 2);
+  EXPECT_EQ(db->scalar("SELECT NOME FROM CLI").asString(), "PRIMEIRO+");
+  // other errors are not retried
+  attempts = 0;
+  EXPECT_THROW(retryOnUpdateConflict(other, 3,
+                                     [&](Connection& c) {
+                                       ++attempts;
+                                       c.execute("INSERT INTO CLI (CDCLIENTE) VALUES (1)");
+                                     }),
+               DbError);
+  EXPECT_EQ(attempts, 1);
+}
+
 }  // namespace
 }  // namespace plat
