@@ -1,5 +1,7 @@
 #include "platform/db/NamedParameters.h"
 
+#include "platform/db/SqlText.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -17,30 +19,10 @@ ParsedSql parseNamedParameters(std::string_view sql) {
   std::size_t i = 0;
   while (i < n) {
     char c = sql[i];
-    if (c == '\'' || c == '"') {
-      // quoted text or identifier: a doubled quote stays inside
-      std::size_t j = i + 1;
-      while (j < n) {
-        if (sql[j] == c) {
-          if (j + 1 < n && sql[j + 1] == c) {
-            j += 2;
-            continue;
-          }
-          break;
-        }
-        ++j;
-      }
-      j = std::min(j + 1, n);
-      out.sql.append(sql.substr(i, j - i));
-      i = j;
-    } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-      std::size_t j = sql.find('\n', i);
-      j = j == std::string_view::npos ? n : j;
-      out.sql.append(sql.substr(i, j - i));
-      i = j;
-    } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-      std::size_t j = sql.find("*/", i + 2);
-      j = j == std::string_view::npos ? n : j + 2;
+    if (c == '\'' || c == '"' || startsSqlComment(sql, i)) {
+      // quoted text, a quoted identifier or a comment goes as it is; unterminated, it takes the rest
+      std::size_t j = c == '\'' || c == '"' ? skipSqlQuoted(sql, i) : skipSqlComment(sql, i);
+      if (j == std::string_view::npos) j = n;
       out.sql.append(sql.substr(i, j - i));
       i = j;
     } else if (c == ':' && i + 1 < n && nameStart(sql[i + 1])) {

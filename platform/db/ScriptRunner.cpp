@@ -1,5 +1,7 @@
 #include "platform/db/ScriptRunner.h"
 
+#include "platform/db/SqlText.h"
+
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -63,6 +65,15 @@ std::vector<ScriptStatement> splitSqlScript(std::string_view text) {
     startLine = 0;
   };
 
+  // Moves past text[i, j) counting its lines; keep: it belongs to the statement.
+  auto consume = [&](std::size_t j, bool keep) {
+    std::string_view part = text.substr(i, j - i);
+    for (char ch : part)
+      if (ch == '\n') ++line;
+    if (keep) cur.append(part);
+    i = j;
+  };
+
   while (i < n) {
     char c = text[i];
     if (c == '\n') {
@@ -71,21 +82,10 @@ std::vector<ScriptStatement> splitSqlScript(std::string_view text) {
       ++i;
       continue;
     }
-    if (c == '-' && i + 1 < n && text[i + 1] == '-') {
-      std::size_t j = text.find('\n', i);
-      j = j == std::string_view::npos ? n : j;
-      if (startLine) cur.append(text.substr(i, j - i));
-      i = j;
-      continue;
-    }
-    if (c == '/' && i + 1 < n && text[i + 1] == '*') {
-      std::size_t j = text.find("*/", i + 2);
+    if (startsSqlComment(text, i)) {
+      std::size_t j = skipSqlComment(text, i);
       if (j == std::string_view::npos) throw DbError("Comentário não terminado, linha " + std::to_string(line));
-      std::string_view comment = text.substr(i, j + 2 - i);
-      for (char ch : comment)
-        if (ch == '\n') ++line;
-      if (startLine) cur.append(comment);
-      i = j + 2;
+      consume(j, startLine != 0);
       continue;
     }
     if (!startLine && isSpace(c)) {
@@ -101,22 +101,9 @@ std::vector<ScriptStatement> splitSqlScript(std::string_view text) {
     }
     if (!startLine) startLine = line;
     if (c == '\'' || c == '"') {
-      int quoteLine = line;
-      std::size_t j = i + 1;
-      for (;;) {
-        if (j >= n) throw DbError("Texto entre aspas não terminado, linha " + std::to_string(quoteLine));
-        if (text[j] == '\n') ++line;
-        if (text[j] == c) {
-          if (j + 1 < n && text[j + 1] == c) {
-            j += 2;
-            continue;
-          }
-          break;
-        }
-        ++j;
-      }
-      cur.append(text.substr(i, j + 1 - i));
-      i = j + 1;
+      std::size_t j = skipSqlQuoted(text, i);
+      if (j == std::string_view::npos) throw DbError("Texto entre aspas não terminado, linha " + std::to_string(line));
+      consume(j, true);
       continue;
     }
     cur.push_back(c);
