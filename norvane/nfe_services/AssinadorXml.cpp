@@ -93,17 +93,16 @@ xmlSecKeyPtr criarChave(const TCertificadoA1& cert) {
   return chave;
 }
 
-// A copy of the process's key for `cert`, built anew when another certificate signs.
-xmlSecKeyPtr chaveParaAssinar(const TCertificadoA1& cert) {
-  ChaveDoProcesso& p = chaveDoProcesso();
-  std::lock_guard<std::mutex> lock(p.trava);
+// The process's key for `cert`, built anew when another certificate signs. The caller holds the
+// lock while it signs with it.
+xmlSecKeyPtr chaveParaAssinar(const TCertificadoA1& cert, ChaveDoProcesso& p) {
   const std::string id = impressaoDigital(cert);
   if (p.chave == nullptr || p.impressaoDigital != id) {
     if (p.chave) xmlSecKeyDestroy(p.chave);
     p.chave = criarChave(cert);
     p.impressaoDigital = p.chave ? id : std::string();
   }
-  return p.chave ? xmlSecKeyDuplicate(p.chave) : nullptr;
+  return p.chave;
 }
 
 // Every "Id" attribute becomes an XML ID, so that Reference URI="#..." finds its element.
@@ -185,14 +184,18 @@ std::string AssinarDocumentoComTemplate(const std::string& documento, const TCer
   registrarIds(doc.get(), xmlDocGetRootElement(doc.get()));
   if (!prepararKeyInfo(assinatura)) throw ENfxNFeException("Assinatura Falhou.");
 
-  xmlSecKeyPtr chave = chaveParaAssinar(certificado);
+  ChaveDoProcesso& processo = chaveDoProcesso();
+  std::lock_guard<std::mutex> lock(processo.trava);
+  xmlSecKeyPtr chave = chaveParaAssinar(certificado, processo);
   if (chave == nullptr) throw ENfxNFeException("Erro ao criar a chave do CSP.");
 
   std::unique_ptr<xmlSecDSigCtx, ContextoAssinatura> ctx(xmlSecDSigCtxCreate(nullptr));
-  if (!ctx) {
-    xmlSecKeyDestroy(chave);
-    throw ENfxNFeException("Assinatura Falhou.");
-  }
+  if (!ctx) throw ENfxNFeException("Assinatura Falhou.");
+  // The context signs with the process's key but does not own it.
+  struct Devolver {
+    xmlSecDSigCtx* c;
+    ~Devolver() { c->signKey = nullptr; }
+  } devolver{ctx.get()};
   ctx->signKey = chave;
   ctx->keyInfoWriteCtx.base64LineSize = kLinhaBase64;
   // Only a reference to an element of this document, with the transforms and digest of the layout.

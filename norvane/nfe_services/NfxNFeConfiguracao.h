@@ -25,13 +25,25 @@ class TConfiguracoes;
 // The alert pattern a new setting holds, and the one read back for an unusable pattern.
 inline constexpr std::string_view kFormatoAlertaPadrao = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
 
-class TGeralConf {
+// One part of the settings, named and reaching its siblings through the settings that own it.
+class TSubConfiguracao {
  public:
-  explicit TGeralConf(TConfiguracoes& dono) : dono_(dono) {}
-  TGeralConf(const TGeralConf&) = delete;
-  TGeralConf& operator=(const TGeralConf&) = delete;
-  std::string Name() const { return "GeralConf"; }
+  TSubConfiguracao(TConfiguracoes& dono, std::string nome) : dono_(dono), nome_(std::move(nome)) {}
+  TSubConfiguracao(const TSubConfiguracao&) = delete;
+  TSubConfiguracao& operator=(const TSubConfiguracao&) = delete;
+  const std::string& Name() const { return nome_; }
   TConfiguracoes& Owner() const { return dono_; }
+
+ protected:
+  TConfiguracoes& dono_;
+
+ private:
+  std::string nome_;
+};
+
+class TGeralConf : public TSubConfiguracao {
+ public:
+  explicit TGeralConf(TConfiguracoes& dono) : TSubConfiguracao(dono, "GeralConf") {}
 
   TdfeTipoEmissao FormaEmissao() const { return formaEmissao_; }
   void SetFormaEmissao(TdfeTipoEmissao v);
@@ -62,7 +74,6 @@ class TGeralConf {
   bool SalvarArquivo(const std::string& NomeArquivo, const std::string& Conteudo, const std::string& Pasta = {}) const;
 
  private:
-  TConfiguracoes& dono_;
   TdfeTipoEmissao formaEmissao_ = teNormal;
   int formaEmissaoCodigo_ = 1;
   std::string pathSalvar_;
@@ -72,13 +83,9 @@ class TGeralConf {
   TSegredo token_;
 };
 
-class TWebServicesConf {
+class TWebServicesConf : public TSubConfiguracao {
  public:
-  explicit TWebServicesConf(TConfiguracoes& dono) : dono_(dono) {}
-  TWebServicesConf(const TWebServicesConf&) = delete;
-  TWebServicesConf& operator=(const TWebServicesConf&) = delete;
-  std::string Name() const { return "WebServicesConf"; }
-  TConfiguracoes& Owner() const { return dono_; }
+  explicit TWebServicesConf(TConfiguracoes& dono) : TSubConfiguracao(dono, "WebServicesConf") {}
 
   bool Visualizar = false;
   const std::string& UF() const { return uf_; }
@@ -103,7 +110,6 @@ class TWebServicesConf {
   bool Salvar = false;
 
  private:
-  TConfiguracoes& dono_;
   std::string uf_ = "SP";
   int ufCodigo_ = 35;
   TdfeTipoAmbiente ambiente_ = taHomologacao;
@@ -119,13 +125,9 @@ class TWebServicesConf {
 using TEscolhaDeCertificado = std::function<int(const std::string& titulo, const std::string& texto,
                                                 const std::vector<std::shared_ptr<const TCertificadoA1>>& lista)>;
 
-class TCertificadosConf {
+class TCertificadosConf : public TSubConfiguracao {
  public:
-  explicit TCertificadosConf(TConfiguracoes& dono) : dono_(dono) {}
-  TCertificadosConf(const TCertificadosConf&) = delete;
-  TCertificadosConf& operator=(const TCertificadosConf&) = delete;
-  std::string Name() const { return "CertificadosConf"; }
-  TConfiguracoes& Owner() const { return dono_; }
+  explicit TCertificadosConf(TConfiguracoes& dono) : TSubConfiguracao(dono, "CertificadosConf") {}
 
   // Without blanks, in capitals, trimmed (setting and reading alike).
   std::string NumeroSerie() const;
@@ -157,7 +159,6 @@ class TCertificadosConf {
 
  private:
   void tomar(std::shared_ptr<const TCertificadoA1> c);
-  TConfiguracoes& dono_;
   std::string numeroSerie_;
   TDateTime dataVenc_ = 0;
   std::string subjectName_, cnpj_;
@@ -165,13 +166,9 @@ class TCertificadosConf {
   std::shared_ptr<const TCertificadoA1> certificado_;
 };
 
-class TArquivosConf {
+class TArquivosConf : public TSubConfiguracao {
  public:
-  explicit TArquivosConf(TConfiguracoes& dono) : dono_(dono) {}
-  TArquivosConf(const TArquivosConf&) = delete;
-  TArquivosConf& operator=(const TArquivosConf&) = delete;
-  std::string Name() const { return "ArquivosConf"; }
-  TConfiguracoes& Owner() const { return dono_; }
+  explicit TArquivosConf(TConfiguracoes& dono) : TSubConfiguracao(dono, "ArquivosConf") {}
 
   bool Salvar = false;
   bool PastaMensal = false;
@@ -195,7 +192,6 @@ class TArquivosConf {
  private:
   std::string pasta(const std::string& base, TDateTime data, std::string_view literal,
                     std::string_view tipoEvento = {}) const;
-  TConfiguracoes& dono_;
 };
 
 class TConfiguracoes {

@@ -25,6 +25,17 @@ std::string copia(std::string_view t, size_t inicio, size_t n) {
   return std::string(t.substr(inicio - 1, n));
 }
 
+// The digits of a text as `grupos` groups of four joined by single blanks.
+std::string gruposDeQuatro(std::string_view texto, size_t grupos) {
+  const std::string d = SomenteDigitos(texto);
+  std::string r;
+  for (size_t g = 0; g < grupos; ++g) {
+    if (g > 0) r += ' ';
+    r += copia(d, g * 4 + 1, 4);
+  }
+  return r;
+}
+
 std::string removerTodos(std::string texto, std::string_view oque) {
   for (size_t p = texto.find(oque); p != std::string::npos; p = texto.find(oque, p)) texto.erase(p, oque.size());
   return texto;
@@ -227,35 +238,16 @@ std::string DadosContingencia(const TNFe& nfe) {
 }
 
 bool DigitoContingencia(std::string_view texto, int& digito) {
-  static constexpr std::string_view pesos = "43298765432987654329876543298765432";
+  // Weights 2 to 9 from the right end, 0 for a remainder of 0 or 1.
   const std::string digitos = SomenteDigitos(texto);
   if (digitos.size() != 35) return false;
-  int soma = 0;
-  for (size_t i = 0; i < 35; ++i) soma += (digitos[i] - '0') * (pesos[i] - '0');
-  const int resto = soma % 11;
-  digito = (resto == 0 || resto == 1) ? 0 : 11 - resto;
+  digito = std::stoi(DFeUtil::Modulo11(digitos));
   return true;
 }
 
-std::string FormatarChaveAcesso(std::string_view chave) {
-  const std::string d = SomenteDigitos(chave);
-  std::string r;
-  for (size_t g = 0; g < 11; ++g) {
-    if (g > 0) r += ' ';
-    r += copia(d, g * 4 + 1, 4);
-  }
-  return r;
-}
+std::string FormatarChaveAcesso(std::string_view chave) { return gruposDeQuatro(chave, 11); }
 
-std::string FormatarDadosContingencia(std::string_view dados) {
-  const std::string d = SomenteDigitos(dados);
-  std::string r;
-  for (size_t g = 0; g < 9; ++g) {
-    if (g > 0) r += ' ';
-    r += copia(d, g * 4 + 1, 4);
-  }
-  return r;
-}
+std::string FormatarDadosContingencia(std::string_view dados) { return gruposDeQuatro(dados, 9); }
 
 std::string FormatarCEP(std::string_view cep) {
   std::string d = SomenteDigitos(cep);

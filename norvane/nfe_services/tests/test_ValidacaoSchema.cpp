@@ -144,10 +144,10 @@ TEST(ValidacaoSchema, SchemaChangedOnDiskIsReadAgain) {
   std::string mensagem;
   EXPECT_TRUE(NotaUtil::ValidarXml(nota, mensagem, ve310, moNFe, pasta)) << mensagem;
   std::string xsd = nfe::test::LerTexto(pasta + "/nfe_v3.10.xsd");
-  xsd.replace(xsd.find("<xs:maxLength value=\"60\"/></xs:restriction>\n                      </xs:simpleType>\n"
-                       "                    </xs:element>\n                  </xs:sequence>\n                </xs:complexType>\n"
-                       "              </xs:element>\n              <xs:element name=\"total\">"),
-              26, "<xs:maxLength value=\"5\"/>");
+  // xNome may now hold 5 characters at most.
+  const size_t limite = xsd.find("<xs:maxLength value=\"60\"/>", xsd.find("name=\"xNome\""));
+  ASSERT_NE(std::string::npos, limite);
+  xsd.replace(limite, 26, "<xs:maxLength value=\"5\"/>");
   nfe::test::GravarTexto(pasta + "/nfe_v3.10.xsd", xsd);
   fs::last_write_time(pasta + "/nfe_v3.10.xsd", fs::last_write_time(pasta + "/nfe_v3.10.xsd") + std::chrono::seconds(5));
   EXPECT_FALSE(NotaUtil::ValidarXml(nota, mensagem, ve310, moNFe, pasta));

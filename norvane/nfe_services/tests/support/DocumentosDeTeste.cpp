@@ -16,6 +16,22 @@ std::string NotaSimples(const std::string& xNome, const std::string& vNF) {
          "</vNF></total><infAdic><infCpl>Linha um\r\nlinha dois</infCpl></infAdic></infNFe></NFe>\n";
 }
 
+std::string NotaComItens(int itens, int nNF) {
+  std::string xml = std::string("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe") + kChave +
+                    "\" versao=\"3.10\"><ide><cUF>35</cUF><natOp>VENDA DE MERCADORIA</natOp><mod>55</mod><serie>1</serie>"
+                    "<nNF>" + std::to_string(nNF) + "</nNF></ide><emit><CNPJ>11222333000181</CNPJ>"
+                    "<xNome>EMPRESA TESTE LTDA</xNome></emit>";
+  for (int i = 1; i <= itens; ++i) {
+    xml += "<det nItem=\"" + std::to_string(i) + "\"><prod><cProd>" + std::to_string(1000 + i) +
+           "</cProd><xProd>PARAFUSO SEXTAVADO ACO INOX M8 X 40MM ITEM " + std::to_string(i) +
+           "</xProd><NCM>73181500</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>10.0000</qCom>"
+           "<vUnCom>1.2500000000</vUnCom><vProd>12.50</vProd></prod></det>";
+  }
+  xml += "<total><vNF>" + std::to_string(itens * 1250 / 100) + "." + (itens * 1250 % 100 < 10 ? "0" : "") +
+         std::to_string(itens * 1250 % 100) + "</vNF></total></infNFe></NFe>";
+  return xml;
+}
+
 std::string NotaComTemplate() {
   return std::string("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe") + kChave +
          "\" versao=\"3.10\"><ide><cUF>35</cUF><natOp>VENDA</natOp><mod>55</mod><serie>1</serie><nNF>123</nNF>"

@@ -10,6 +10,8 @@ inline constexpr const char* kChave = "35150340718263000155550010000001231123456
 
 // A note (infNFe Id "NFe" + kChave) with an XML declaration; `xNome` and `vNF` are placed in it.
 std::string NotaSimples(const std::string& xNome = "EMPRESA TESTE LTDA", const std::string& vNF = "10.50");
+// A note of `itens` items whose number is `nNF` (a sales note of everyday size), no declaration.
+std::string NotaComItens(int itens, int nNF);
 // The same note with the writer's empty signature template (indented, with empty X509Certificate).
 std::string NotaComTemplate();
 // An event (cancellation 110111 by default) of the note.
