@@ -40,8 +40,8 @@ void LayoutOutput::writePdf(const LayoutDocument& doc, const QString& path) {
 }
 
 void LayoutOutput::preparePrinter(const LayoutDocument& doc, QPrinter& printer) {
-  printer.setFullPage(true);
   printer.setPageLayout(doc.setup().pageLayout());
+  printer.setFullPage(true);
   printer.setDocName(doc.title());
 }
 

@@ -55,3 +55,20 @@ QStringList decodeBarcodes(const QString& image) {
 }
 
 }  // namespace plat::test
+
+namespace plat::test {
+
+QByteArray decodeBarcodeBytes(const QString& image) {
+  QProcess p;
+  p.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sbinary"), image});
+  if (!p.waitForStarted(10000)) {
+    ADD_FAILURE() << "cannot start zbarimg";
+    return {};
+  }
+  p.waitForFinished(60000);
+  QByteArray out = p.readAllStandardOutput();
+  if (out.endsWith('\n')) out.chop(1);
+  return out;
+}
+
+}  // namespace plat::test

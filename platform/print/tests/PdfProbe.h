@@ -16,5 +16,7 @@ QString pdfPageSize(const QString& pdf);            // pdfinfo's "Page size" lin
 QString pdfPageToPng(const QString& pdf, int page, int dpi);
 // The symbols zbarimg finds, as "TYPE:data" lines (e.g. "CODE-128:3519...").
 QStringList decodeBarcodes(const QString& image);
+// The bytes of the one symbol found, as they are in the symbol (no guess of their character set).
+QByteArray decodeBarcodeBytes(const QString& image);
 
 }  // namespace plat::test

@@ -1,3 +1,113 @@
+// A workstation with no printer: previews and PDF files work, printing says that no printer is set.
 #include <gtest/gtest.h>
 
 #include "QtPrint.h"
+
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+#include "PdfProbe.h"
+#include "platform/print/BandedReport.h"
+#include "platform/print/LayoutOutput.h"
+#include "platform/print/PrintError.h"
+#include "platform/print/PrinterLookup.h"
+#include "platform/print/TextPreviewDialog.h"
+#include "platform/print/TextPrintJob.h"
+
+namespace {
+
+class PrinterLess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::PrinterLookup::setSource([] { return plat::PrinterCatalog{}; });
+    rows_.addRow({QStringLiteral("Parafuso sextavado 8 mm")});
+    rows_.addRow({QStringLiteral("Porca 8 mm")});
+    plat::BandedReport report(plat::PageSetup::a4());
+    report.pageHeader.heightMm = 10;
+    report.pageHeader.draw = [](plat::LayoutCanvas& c, const plat::BandInfo&) {
+      c.text({0, 6}, QStringLiteral("RELAÇÃO DE PRODUTOS"), plat::LayoutFont{}.withBold());
+    };
+    report.detail.heightMm = 6;
+    report.detail.draw = [](plat::LayoutCanvas& c, const plat::BandInfo& info) {
+      c.text({0, 5}, info.value(QStringLiteral("DESCRICAO")).toString(), plat::LayoutFont{});
+    };
+    report.pageFooter.heightMm = 6;
+    report.pageFooter.draw = [](plat::LayoutCanvas& c, const plat::BandInfo& info) {
+      c.variableText({info.widthMm, 5}, QStringLiteral("Página {page} de {pages}"), plat::LayoutFont{}, plat::HAlign::Right);
+    };
+    report.setRows(&rows_);
+    doc_ = std::make_unique<plat::LayoutDocument>(report.build());
+  }
+  void TearDown() override { plat::PrinterLookup::setSource({}); }
+
+  plat::TableRows rows_{{QStringLiteral("DESCRICAO")}};
+  std::unique_ptr<plat::LayoutDocument> doc_;
+};
+
+TEST_F(PrinterLess, PrintingSaysNoPrinterIsSet) {
+  try {
+    plat::LayoutOutput::print(*doc_, {QStringLiteral("EPSON"), 1});
+    FAIL() << "printed without a printer";
+  } catch (const plat::NoPrinterError& e) {
+    EXPECT_EQ(e.message(), QStringLiteral("Nenhuma impressora configurada."));
+  }
+  plat::TextPrintJob job;
+  job.document().write(1, 1, QStringLiteral("PEDIDO"));
+  EXPECT_THROW(job.close(), plat::NoPrinterError);
+}
+
+TEST_F(PrinterLess, PreviewShowsTheReport) {
+  std::unique_ptr<QPrintPreviewDialog> dialog(plat::LayoutOutput::createPreview(*doc_, nullptr, QStringLiteral("Relação de Produtos")));
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Relação de Produtos"));
+  int requests = 0;
+  QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, [&](QPrinter* printer) {
+    ++requests;
+    EXPECT_TRUE(printer->fullPage());
+    EXPECT_NEAR(printer->pageLayout().fullRect(QPageLayout::Millimeter).width(), 210, 0.5);
+  });
+  // The modal preview is read and closed from the event loop once it is up.
+  int pagesShown = -1;
+  QTimer::singleShot(200, dialog.get(), [&] {
+    if (auto* widget = dialog->findChild<QPrintPreviewWidget*>()) pagesShown = widget->pageCount();
+    dialog->reject();
+  });
+  dialog->exec();
+  EXPECT_GE(requests, 1);
+  EXPECT_EQ(pagesShown, 1);
+  EXPECT_EQ(doc_->pageTexts(0).last(), QStringLiteral("Página 1 de 1"));
+}
+
+TEST_F(PrinterLess, TextPreviewOpensAndClosesWithoutPrinting) {
+  plat::TextPrintJob job;
+  job.setPreview(true);
+  job.document().write(1, 1, QStringLiteral("PEDIDO"));
+  QTimer::singleShot(200, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<plat::TextPreviewDialog*>(w)) d->reject();
+  });
+  EXPECT_EQ(job.close(), plat::TextPrintJob::Outcome::PreviewClosed);
+}
+
+TEST_F(PrinterLess, PdfIsWritten) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("produtos.pdf"));
+  plat::LayoutOutput::writePdf(*doc_, pdf);
+  const QString text = plat::test::pdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("RELAÇÃO DE PRODUTOS")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Parafuso sextavado 8 mm")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Página 1 de 1")));
+}
+
+TEST(PrintingSystem, WithoutPrintersNothingBreaks) {
+  // The printing system of this machine, whatever it lists.
+  const plat::PrinterCatalog catalog = plat::PrinterLookup::catalog();
+  if (!catalog.names.isEmpty()) GTEST_SKIP() << "this machine has printers";
+  EXPECT_THROW(plat::PrinterLookup::resolve(QStringLiteral("EPSON")), plat::NoPrinterError);
+}
+
+}  // namespace
