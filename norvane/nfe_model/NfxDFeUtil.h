@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "norvane/nfe_model/DataHoraNFe.h"
+#include "norvane/nfe_model/NfxUtil.h"
 #include "platform/data/Decimal.h"
 
 namespace nfe {
@@ -59,6 +60,17 @@ class DFeUtil {
   static std::string SemAcentos(std::string_view texto) { return MaiusculasComAcentos(texto); }
   // The folder of the running program (NORVANE_HOME when set), ending in the separator "/".
   static std::string PastaDoPrograma();
+
+  // The folder and file routines of NfxUtil, also reachable through the class.
+  static std::string ComBarraFinal(std::string_view caminho) { return nfe::ComBarraFinal(caminho); }
+  static bool PastaTemArquivos(const std::string& mascara) { return nfe::PastaTemArquivos(mascara); }
+  static void GravarTextoEmArquivo(const std::string& arquivo, std::string_view texto, bool acrescentar = false,
+                                   bool quebrarLinha = true) {
+    nfe::GravarTextoEmArquivo(arquivo, texto, acrescentar, quebrarLinha);
+  }
+  static std::string TrechoEntre(std::string_view texto, std::string_view inicio, std::string_view fim) {
+    return nfe::TrechoEntre(texto, inicio, fim);
+  }
 
   // Check digit by modulus 11 with weights from `pesoInicial` rising to `pesoMaximo`, then back to 2.
   static std::string Modulo11(std::string_view digitos, int pesoInicial = 2, int pesoMaximo = 9);

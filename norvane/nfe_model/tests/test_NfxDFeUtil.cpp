@@ -96,6 +96,12 @@ TEST(Textos, BrancosEMaiusculas) {
   EXPECT_EQ(DFeUtil::SemAcentos("maçã"), "MAÇÃ");
 }
 
+TEST(Pastas, RotinasDeArquivoPelaClasse) {
+  EXPECT_EQ(DFeUtil::ComBarraFinal("/tmp/nfe"), "/tmp/nfe/");
+  EXPECT_EQ(DFeUtil::TrechoEntre("<a>1</a>", "<a>", "</a>"), "1");
+  EXPECT_FALSE(DFeUtil::PastaTemArquivos("/nao-existe-esta-pasta/*.xml"));
+}
+
 TEST(Pastas, PastaDoProgramaTerminaComSeparador) {
   ::setenv("NORVANE_HOME", "/opt/norvane", 1);
   EXPECT_EQ(DFeUtil::PastaDoPrograma(), "/opt/norvane/");
