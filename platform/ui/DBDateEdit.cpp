@@ -1,0 +1,77 @@
+#include "platform/ui/DBDateEdit.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QStyle>
+
+#include "platform/ui/Dialogs.h"
+
+namespace plat {
+
+DBDateEdit::DBDateEdit(QWidget* parent)
+    : QLineEdit(parent), link_(new FieldDataLink(this)), mask_(EditMask::parse(QStringLiteral("99/99/9999;1;_"))) {
+  setInputMask(mask_.qtInputMask());
+  QAction* pick = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+  pick->setToolTip(QStringLiteral("Calendário"));
+  connect(pick, &QAction::triggered, this, &DBDateEdit::popupCalendar);
+  connect(link_, &FieldDataLink::reload, this, &DBDateEdit::showField);
+  connect(this, &QLineEdit::textEdited, this, &DBDateEdit::edited);
+}
+
+bool DBDateEdit::isBlank() const { return mask_.isBlank(displayText()); }
+
+QDate DBDateEdit::date() const { return QDate::fromString(displayText(), QStringLiteral("dd/MM/yyyy")); }
+
+void DBDateEdit::setDate(const QDate& d) {
+  loading_ = true;
+  setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+  loading_ = false;
+}
+
+void DBDateEdit::showField() {
+  setReadOnly(link_->active() && !link_->canModify());
+  if (!link_->dataSource() && link_->fieldName().isEmpty()) return;
+  Field* f = link_->field();
+  setDate(f ? f->AsDate() : QDate());
+}
+
+void DBDateEdit::edited() {
+  if (loading_) return;
+  const QDate d = date();
+  if (!d.isValid() && !isBlank()) return;  // not yet a date
+  emit dateChanged(d);
+  if (link_->field() && !link_->write(d.isValid() ? Value(d) : Value())) showField();
+}
+
+void DBDateEdit::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  if (isReadOnly() || isBlank() || date().isValid()) return;
+  const QString typed = displayText();
+  if (link_->field()) showField(); else setDate(QDate());
+  ShowError(QStringLiteral("'%1' não é uma data válida!").arg(typed));
+}
+
+void DBDateEdit::popupCalendar() {
+  if (isReadOnly() || !isEnabled()) return;
+  if (!calendar_) {
+    calendar_ = new QCalendarWidget(this);
+    calendar_->setWindowFlags(Qt::Popup);
+    calendar_->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    calendar_->setGridVisible(true);
+    connect(calendar_, &QCalendarWidget::activated, this, [this](const QDate& d) {
+      calendar_->hide();
+      setDate(d);
+      edited();
+    });
+    connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate& d) {
+      calendar_->hide();
+      setDate(d);
+      edited();
+    });
+  }
+  calendar_->setSelectedDate(date().isValid() ? date() : QDate::currentDate());
+  calendar_->move(mapToGlobal(QPoint(0, height())));
+  calendar_->show();
+}
+
+}  // namespace plat

@@ -1,0 +1,103 @@
+#include "platform/ui/FieldDataLink.h"
+
+namespace plat {
+
+FieldDataLink::FieldDataLink(QWidget* control) : QObject(control), control_(control) { applyEnabled(); }
+
+void FieldDataLink::setDataSource(DataSource* source) {
+  if (source_ == source) return;
+  if (source_) disconnect(source_, nullptr, this, nullptr);
+  source_ = source;
+  if (source_) {
+    connect(source_, &DataSource::notified, this, &FieldDataLink::onNotified);
+    connect(source_, &DataSource::dataSetChanged, this, &FieldDataLink::refresh);
+  }
+  refresh();
+}
+
+void FieldDataLink::setFieldName(const QString& name) {
+  fieldName_ = name;
+  refresh();
+}
+
+Field* FieldDataLink::field() const {
+  if (!source_ || !source_->isActive() || fieldName_.isEmpty()) return nullptr;
+  return source_->dataSet()->FindField(fieldName_);
+}
+
+bool FieldDataLink::canModify() const {
+  Field* f = field();
+  return f && !f->ReadOnly() && !f->IsCalculated() && !f->IsLookup();
+}
+
+bool FieldDataLink::edit() {
+  if (!canModify()) return false;
+  return source_->edit();
+}
+
+bool FieldDataLink::store(const std::function<void(Field&)>& set) {
+  // The control's own write (and the edit it starts) must not make it show the row again: the
+  // row does not hold the typed value yet while the dataset goes into edit.
+  writing_ = true;
+  try {
+    Field* f = edit() ? field() : nullptr;
+    if (f) set(*f);
+    writing_ = false;
+    return f != nullptr;
+  } catch (...) {
+    writing_ = false;
+    throw;
+  }
+}
+
+bool FieldDataLink::write(const Value& value) {
+  return store([&](Field& f) { f.SetValue(value); });
+}
+
+bool FieldDataLink::writeText(const QString& text) {
+  return store([&](Field& f) { f.SetAsString(text); });
+}
+
+void FieldDataLink::onNotified(DataEvent event, const Field* f, int) {
+  switch (event) {
+    case DataEvent::Opened:
+    case DataEvent::Closed:
+      refresh();
+      break;
+    case DataEvent::StateChanged:
+      applyEnabled();
+      emit stateChanged();
+      if (!writing_) emit reload();
+      break;
+    case DataEvent::FieldChanged:
+      if (!writing_ && (!f || f->FieldName().compare(fieldName_, Qt::CaseInsensitive) == 0)) emit reload();
+      break;
+    case DataEvent::Scrolled:
+    case DataEvent::RowChanged:
+    case DataEvent::DataChanged:
+      if (!writing_) emit reload();
+      break;
+  }
+}
+
+void FieldDataLink::refresh() {
+  applyEnabled();
+  emit stateChanged();
+  emit reload();
+}
+
+void FieldDataLink::applyEnabled() {
+  if (!control_) return;
+  const bool bound = source_ || !fieldName_.isEmpty();  // an unbound control is a plain control
+  if (!bound || controlEnabled()) {
+    if (disabledByLink_) {
+      disabledByLink_ = false;
+      control_->setEnabled(true);
+    }
+  } else if (!control_->testAttribute(Qt::WA_ForceDisabled)) {
+    disabledByLink_ = true;
+    control_->setEnabled(false);
+  }
+}
+
+}  // namespace plat

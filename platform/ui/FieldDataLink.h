@@ -1,0 +1,66 @@
+#pragma once
+// What every data-aware control has: the link from the control to one field of its data source's
+// dataset. It finds the field when the dataset opens, tells the control when to show the field's
+// value again (the dataset opened, scrolled, was reloaded, the edit was cancelled, or code changed
+// the field), when the control must be enabled or not (the dataset open and the field there), and
+// writes the control's value into the current row, putting the dataset in edit first.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "platform/ui/DataSource.h"
+
+namespace plat {
+
+class FieldDataLink : public QObject {
+  Q_OBJECT
+ public:
+  // `control` is enabled and disabled with the link (see controlEnabled).
+  explicit FieldDataLink(QWidget* control);
+
+  DataSource* dataSource() const { return source_; }
+  void setDataSource(DataSource* source);
+  const QString& fieldName() const { return fieldName_; }
+  void setFieldName(const QString& name);
+
+  // The field on the open dataset; null while inactive or when the dataset has no such field.
+  Field* field() const;
+  bool active() const { return field() != nullptr; }
+  // The control may change the value (active, field not read-only, dataset editable).
+  bool canModify() const;
+  bool editing() const { return source_ && source_->isEditing(); }
+
+  // Puts the dataset in edit (autoEdit) so the user may type; false when it cannot.
+  bool edit();
+  // Writes the value into the current row (edit first). False when the link is inactive or the
+  // dataset cannot edit; a value the field refuses throws as the field does. The control is not
+  // told to show the value again for its own write.
+  bool write(const Value& value);
+  bool writeText(const QString& text);
+
+  // Whether the link itself wants the control enabled (false while inactive). The control is
+  // disabled and enabled by the link; a control disabled by the form stays disabled.
+  bool controlEnabled() const { return active(); }
+
+ signals:
+  // Show the field's value again.
+  void reload();
+  // The link became active or inactive, or the dataset's state changed (browse / edit).
+  void stateChanged();
+
+ private:
+  bool store(const std::function<void(Field&)>& set);
+  void onNotified(DataEvent event, const Field* field, int row);
+  void refresh();
+  void applyEnabled();
+
+  QPointer<QWidget> control_;
+  QPointer<DataSource> source_;
+  QString fieldName_;
+  bool writing_ = false;
+  bool disabledByLink_ = false;
+};
+
+}  // namespace plat

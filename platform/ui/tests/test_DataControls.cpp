@@ -1,0 +1,278 @@
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "TestRegisterForm.h"
+#include "platform/ui/testing/ScriptedDialogs.h"
+
+using namespace plat;
+
+namespace {
+struct Controls : ::testing::Test {
+  test::TestDatabase db;
+  ClientDataSet tb{&db.connection(), "Tb_Familia"};
+  ClientDataSet grupos{&db.connection(), "Tb_Grupo"};
+  std::unique_ptr<QWidget> form;
+  DataSource* src = nullptr;
+  DataSource* grp = nullptr;
+  void SetUp() override {
+    test::CreateFamilyTables(db.connection());
+    tb.SetTable("FAMILIA", "CDFAMILIA");
+    grupos.SetTable("GRUPO", "DESCRICAO");
+    tb.Open();
+    grupos.Open();
+    form = std::make_unique<QWidget>();
+    src = new DataSource(&tb, form.get());
+    grp = new DataSource(&grupos, form.get());
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+  void TearDown() override { form.reset(); }
+  template <class T>
+  T* bound(const char* field) {
+    auto* w = new T(form.get());
+    w->setDataSource(src);
+    w->setDataField(field);
+    w->show();
+    return w;
+  }
+  // Types into a control the way the user does: focus, select all, keys.
+  void type(QWidget* w, const QString& text) {
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, text);
+  }
+  Value stored(const char* column, int key) {
+    return db->scalar(std::string("SELECT ") + column + " FROM FAMILIA WHERE CDFAMILIA = " + std::to_string(key));
+  }
+};
+}  // namespace
+
+TEST_F(Controls, EditShowsTheCurrentRowAndFollowsScroll) {
+  auto* e = bound<DBEdit>("DESCRICAO");
+  EXPECT_EQ(e->text(), "CHAVES");
+  tb.Next();
+  EXPECT_EQ(e->text(), "FILTROS");
+  tb.Last();
+  EXPECT_EQ(e->text(), "VELAS");
+  EXPECT_TRUE(tb.Locate("DESCRICAO", Value("CHAVES")));
+  EXPECT_EQ(e->text(), "CHAVES");
+}
+
+TEST_F(Controls, TypingPutsTheDatasetInEditAndWritesTheRowAtOnce) {
+  auto* e = bound<DBEdit>("DESCRICAO");
+  e->setCharCase(CharCase::Upper);
+  tb.Next();
+  type(e, "filtros de ar");
+  EXPECT_EQ(e->text(), "FILTROS DE AR");
+  EXPECT_EQ(tb.State(), DataSetState::Edit);
+  EXPECT_EQ(tb.FieldByName("DESCRICAO").AsString(), "FILTROS DE AR");  // before the edit is left
+  tb.Post();
+  ASSERT_TRUE(tb.ApplyUpdates().ok());
+  EXPECT_EQ(stored("DESCRICAO", 2).asString(), "FILTROS DE AR");
+}
+
+TEST_F(Controls, CancelShowsTheRowAsItWas) {
+  auto* e = bound<DBEdit>("DESCRICAO");
+  type(e, "OUTRA");
+  tb.Cancel();
+  EXPECT_EQ(e->text(), "CHAVES");
+}
+
+TEST_F(Controls, CodeThatChangesTheFieldIsShown) {
+  auto* e = bound<DBEdit>("DESCRICAO");
+  tb.Edit();
+  tb.FieldByName("DESCRICAO").SetAsString("MUDADA");
+  EXPECT_EQ(e->text(), "MUDADA");
+}
+
+TEST_F(Controls, MaskStoresPunctuationOnlyWhenItsFlagSaysSo) {
+  auto* cpf = bound<DBEdit>("CPF");
+  cpf->setEditMask("999.999.999-99;0;_");
+  EXPECT_EQ(cpf->displayText(), "123.456.789-01");  // stored without punctuation, shown with it
+  tb.Last();
+  type(cpf, "11122233344");
+  EXPECT_EQ(cpf->displayText(), "111.222.333-44");
+  EXPECT_EQ(tb.FieldByName("CPF").AsString(), "11122233344");
+  cpf->setEditMask("999.999.999-99;1;_");
+  type(cpf, "55566677788");
+  EXPECT_EQ(tb.FieldByName("CPF").AsString(), "555.666.777-88");
+  type(cpf, "");  // erased: empty, not the punctuation alone
+  QTest::keyClick(cpf, Qt::Key_Delete);
+  EXPECT_EQ(tb.FieldByName("CPF").AsString(), "");
+}
+
+TEST_F(Controls, PlateMaskInCapitals) {
+  auto* placa = bound<DBEdit>("PLACA");
+  placa->setEditMask(">LLL-9999;1;_");
+  EXPECT_EQ(placa->displayText(), "ABC-1234");
+  tb.Next();
+  EXPECT_EQ(placa->displayText(), "___-____");
+  type(placa, "xyz9876");
+  EXPECT_EQ(tb.FieldByName("PLACA").AsString(), "XYZ-9876");
+}
+
+TEST_F(Controls, ControlsAreDisabledWhileTheDatasetIsClosedAndAFormsOwnDisableStays) {
+  auto* e = bound<DBEdit>("DESCRICAO");
+  auto* keyEdit = bound<DBEdit>("CDFAMILIA");
+  keyEdit->setEnabled(false);  // the form's choice
+  auto* check = bound<DBCheckBox>("ATIVO");
+  EXPECT_TRUE(e->isEnabled());
+  tb.Close();
+  EXPECT_FALSE(e->isEnabled());
+  EXPECT_FALSE(check->isEnabled());
+  EXPECT_EQ(e->text(), "");
+  tb.Open();
+  EXPECT_TRUE(e->isEnabled());
+  EXPECT_TRUE(check->isEnabled());
+  EXPECT_FALSE(keyEdit->isEnabled());
+  EXPECT_EQ(e->text(), "CHAVES");
+  auto* missing = bound<DBEdit>("NO_SUCH_FIELD");
+  EXPECT_FALSE(missing->isEnabled());
+}
+
+TEST_F(Controls, ReadOnlyFieldMakesAReadOnlyEdit) {
+  auto* e = bound<DBEdit>("DESCRICAO");
+  tb.FieldByName("DESCRICAO").SetReadOnly(true);
+  tb.Next();
+  EXPECT_TRUE(e->isReadOnly());
+  type(e, "X");
+  EXPECT_EQ(tb.State(), DataSetState::Browse);
+}
+
+TEST_F(Controls, CheckBoxWithCheckedAndUncheckedValues) {
+  auto* check = bound<DBCheckBox>("ATIVO");
+  EXPECT_TRUE(check->isChecked());  // 'S'
+  tb.Next();
+  EXPECT_FALSE(check->isChecked());  // 'N'
+  check->click();
+  EXPECT_EQ(tb.FieldByName("ATIVO").AsString(), "S");
+  check->click();
+  EXPECT_EQ(tb.FieldByName("ATIVO").AsString(), "N");
+  check->setValues("T", "F");
+  check->click();
+  EXPECT_EQ(tb.FieldByName("ATIVO").AsString(), "T");
+}
+
+TEST_F(Controls, LookupComboShowsTheListRowAndStoresItsKey) {
+  auto* combo = bound<DBLookupCombo>("CDGRUPO");
+  combo->setLookup(grp, "CDGRUPO", "DESCRICAO");
+  ASSERT_EQ(combo->count(), 4);  // the empty line, then the groups in their order
+  EXPECT_EQ(combo->itemText(1), "ACESSÓRIOS");
+  EXPECT_EQ(combo->currentText(), "FERRAMENTAS");
+  tb.Next();
+  EXPECT_EQ(combo->currentText(), "PEÇAS DE MOTOR");
+  EXPECT_EQ(grupos.RecNo(), 1);  // the list dataset's cursor never moved
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Up);  // the line above PEÇAS DE MOTOR: FERRAMENTAS
+  EXPECT_EQ(tb.FieldByName("CDGRUPO").AsInteger(), 1);
+  combo->setCurrentIndex(1);
+  emit combo->activated(1);
+  EXPECT_EQ(tb.FieldByName("CDGRUPO").AsInteger(), 3);
+  emit combo->activated(0);
+  EXPECT_TRUE(tb.FieldByName("CDGRUPO").IsNull());
+}
+
+TEST_F(Controls, DateEditWritesCompleteDatesAndRefusesImpossibleOnes) {
+  auto* d = bound<DBDateEdit>("DTCADASTRO");
+  auto* other = bound<DBEdit>("DESCRICAO");
+  EXPECT_EQ(d->displayText(), "05/01/2026");
+  tb.Last();
+  EXPECT_EQ(d->displayText(), "__/__/____");
+  type(d, "1412");
+  EXPECT_TRUE(tb.FieldByName("DTCADASTRO").IsNull());  // not yet a date
+  QTest::keyClicks(d, "2026");
+  EXPECT_EQ(tb.FieldByName("DTCADASTRO").AsDate(), QDate(2026, 12, 14));
+  type(d, "31022026");
+  {
+    test::ScriptedDialogs dialogs;
+    dialogs.expectError();
+    other->setFocus();  // leaving it: refused, the row's date comes back
+    d->clearFocus();
+    EXPECT_EQ(dialogs.last().text, "'31/02/2026' não é uma data válida!");
+  }
+  EXPECT_EQ(d->displayText(), "14/12/2026");
+  EXPECT_EQ(tb.FieldByName("DTCADASTRO").AsDate(), QDate(2026, 12, 14));
+}
+
+TEST_F(Controls, CurrencyEditInTheBrazilianFormat) {
+  auto* v = bound<DBCurrencyEdit>("LIMITE");
+  auto* other = bound<DBEdit>("DESCRICAO");
+  EXPECT_EQ(v->text(), "1.234,56");
+  v->setFocus();
+  EXPECT_EQ(v->text(), "1234,56");  // typed over without the thousands dots
+  QTest::keyClicks(v, "98765,4");
+  EXPECT_EQ(tb.FieldByName("LIMITE").AsDecimal(), Decimal::fromString("98765.40"));
+  other->setFocus();
+  v->clearFocus();
+  EXPECT_EQ(v->text(), "98.765,40");
+  tb.Last();
+  EXPECT_EQ(v->text(), "");  // NULL
+  tb.Prior();
+  EXPECT_EQ(v->text(), "0,00");
+  tb.Post();
+  ASSERT_TRUE(tb.ApplyUpdates().ok());
+  EXPECT_EQ(stored("LIMITE", 1).asDecimal(), Decimal::fromString("98765.40"));
+}
+
+TEST_F(Controls, MemoFollowsAndWrites) {
+  auto* m = bound<DBMemo>("OBS");
+  EXPECT_EQ(m->toPlainText(), "primeira");
+  tb.Next();
+  EXPECT_EQ(m->toPlainText(), "");
+  m->setFocus();
+  QTest::keyClicks(m, "linha 1");
+  QTest::keyClick(m, Qt::Key_Return);
+  QTest::keyClicks(m, "linha 2");
+  EXPECT_EQ(tb.FieldByName("OBS").AsString(), "linha 1\nlinha 2");
+}
+
+TEST_F(Controls, UnboundControlsArePlainControls) {
+  DBCurrencyEdit v;
+  v.setValue(Decimal::fromString("1234567.891"));
+  EXPECT_EQ(v.text(), "1.234.567,89");
+  EXPECT_TRUE(v.isEnabled());
+  DBDateEdit d;
+  d.setDate(QDate(2026, 2, 3));
+  EXPECT_EQ(d.date(), QDate(2026, 2, 3));
+  DBEdit e;
+  e.setEditMask("99999-999;0;_");
+  e.setValue("01310100");
+  EXPECT_EQ(e.displayText(), "01310-100");
+  EXPECT_EQ(e.value(), "01310100");
+  EXPECT_TRUE(e.isEnabled());
+}
+
+TEST_F(Controls, NavigatorButtonsRunTheirActionsAndKeepTheEnabledStateTheyAreGiven) {
+  auto* nav = new DBNavigator(form.get());
+  nav->setDataSource(src);
+  nav->addStandardButtons();
+  nav->button(NavAction::First)->setEnabled(false);
+  nav->button("Proximo")->click();
+  EXPECT_EQ(tb.RecNo(), 2);
+  EXPECT_FALSE(nav->button(NavAction::First)->isEnabled());  // the program's choice stays
+  nav->button(NavAction::Last)->click();
+  EXPECT_EQ(tb.RecNo(), 3);
+  int custom = 0;
+  nav->button(NavAction::Prior)->setOnClick([&] { ++custom; });
+  nav->button(NavAction::Prior)->click();
+  EXPECT_EQ(custom, 1);
+  EXPECT_EQ(tb.RecNo(), 3);
+  {
+    test::ScriptedDialogs dialogs;
+    dialogs.expect(DialogKind::Confirmation, DialogResult::No).expect(DialogKind::Confirmation, DialogResult::Yes);
+    nav->button(NavAction::Delete)->click();
+    EXPECT_EQ(tb.RecordCount(), 3);
+    nav->button(NavAction::Delete)->click();
+    EXPECT_EQ(tb.RecordCount(), 2);
+    EXPECT_EQ(dialogs.last().text, "Confirma deleção do registro ?");
+  }
+  nav->setAutoEnable(true);
+  tb.First();
+  EXPECT_FALSE(nav->button(NavAction::First)->isEnabled());
+  EXPECT_TRUE(nav->button(NavAction::Next)->isEnabled());
+  EXPECT_FALSE(nav->button(NavAction::Post)->isEnabled());
+  tb.Edit();
+  EXPECT_TRUE(nav->button(NavAction::Post)->isEnabled());
+  EXPECT_FALSE(nav->button(NavAction::Insert)->isEnabled());
+}

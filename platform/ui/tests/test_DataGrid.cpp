@@ -1,0 +1,150 @@
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "TestRegisterForm.h"
+#include "platform/ui/DataGrid.h"
+
+using namespace plat;
+
+namespace {
+struct GridTest : ::testing::Test {
+  test::TestDatabase db;
+  ClientDataSet tb{&db.connection(), "Tb_Familia"};
+  std::unique_ptr<DataSource> src;
+  std::unique_ptr<DBGrid> grid;
+  void SetUp() override {
+    test::CreateFamilyTables(db.connection());
+    tb.SetTable("FAMILIA", "CDFAMILIA");
+    tb.Open();
+    src = std::make_unique<DataSource>(&tb);
+    grid = std::make_unique<DBGrid>();
+    grid->setDataSource(src.get());
+    grid->setColumns({{"CDFAMILIA", 6, "Código *"}, {"DESCRICAO", 30, "Descrição *"}, {"ATIVO", 4, "Ativo", true},
+                      {"LIMITE", 12, ""}});
+    grid->resize(600, 300);
+    grid->show();
+  }
+  void TearDown() override {
+    grid.reset();
+    src.reset();
+  }
+  QAbstractItemModel* model() { return grid->model(); }
+  QString cell(int r, int c) { return model()->index(r, c).data().toString(); }
+};
+}  // namespace
+
+TEST_F(GridTest, OneRowPerDatasetRowWithTheColumnsTitlesAndValues) {
+  QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  ASSERT_EQ(model()->rowCount(), 3);
+  ASSERT_EQ(model()->columnCount(), 4);
+  EXPECT_EQ(model()->headerData(0, Qt::Horizontal).toString(), "Código *");
+  EXPECT_EQ(model()->headerData(3, Qt::Horizontal).toString(), "LIMITE");  // no title: the field's label
+  EXPECT_EQ(cell(0, 1), "CHAVES");
+  EXPECT_EQ(cell(2, 1), "VELAS");
+  EXPECT_EQ(cell(0, 3), "1234,56");
+  EXPECT_EQ(model()->index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+  EXPECT_EQ(grid->columnTitle("DESCRICAO"), "Descrição *");
+  EXPECT_EQ(grid->columnFields(), QStringList({"CDFAMILIA", "DESCRICAO", "ATIVO", "LIMITE"}));
+  EXPECT_GT(grid->columnWidth(1), grid->columnWidth(0));  // widths in characters
+}
+
+TEST_F(GridTest, CheckBoxColumnShowsTheCheckedValue) {
+  EXPECT_EQ(model()->index(0, 2).data(Qt::CheckStateRole).toInt(), Qt::Checked);    // 'S'
+  EXPECT_EQ(model()->index(1, 2).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);  // 'N'
+  EXPECT_EQ(cell(0, 2), "");
+  EXPECT_TRUE(model()->flags(model()->index(0, 2)) & Qt::ItemIsUserCheckable);
+  EXPECT_FALSE(model()->flags(model()->index(0, 1)) & Qt::ItemIsUserCheckable);
+  // Ticking a box writes the checked value into that row.
+  ASSERT_TRUE(model()->setData(model()->index(1, 2), Qt::Checked, Qt::CheckStateRole));
+  EXPECT_EQ(tb.RecNo(), 2);
+  EXPECT_EQ(tb.State(), DataSetState::Edit);
+  EXPECT_EQ(tb.FieldByName("ATIVO").AsString(), "S");
+  EXPECT_EQ(model()->index(1, 2).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
+TEST_F(GridTest, FollowsTheDatasetInsertsFiltersAndReopens) {
+  QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  tb.Append();
+  EXPECT_EQ(model()->rowCount(), 4);
+  tb.FieldByName("CDFAMILIA").SetAsInteger(4);
+  tb.FieldByName("DESCRICAO").SetAsString("CORREIAS");
+  EXPECT_EQ(cell(3, 1), "CORREIAS");
+  tb.Post();
+  EXPECT_EQ(model()->rowCount(), 4);
+  tb.SetFilter("ATIVO = 'S'");
+  tb.SetFiltered(true);
+  EXPECT_EQ(model()->rowCount(), 2);
+  EXPECT_EQ(cell(1, 1), "VELAS");
+  tb.SetFiltered(false);
+  tb.CancelUpdates();
+  EXPECT_EQ(model()->rowCount(), 3);
+  tb.Close();
+  EXPECT_EQ(model()->rowCount(), 0);
+  tb.Open();
+  EXPECT_EQ(model()->rowCount(), 3);
+}
+
+TEST_F(GridTest, WholeRowSelectionFollowsTheCursorBothWays) {
+  tb.Last();
+  EXPECT_EQ(grid->currentIndex().row(), 2);
+  EXPECT_TRUE(grid->selectionModel()->isRowSelected(2, {}));
+  EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), 4);
+  grid->setCurrentIndex(model()->index(0, 1));  // the user picks the first row
+  EXPECT_EQ(tb.RecNo(), 1);
+  QTest::keyClick(grid.get(), Qt::Key_Down);
+  EXPECT_EQ(tb.RecNo(), 2);
+}
+
+TEST_F(GridTest, TitleClickAndDoubleClickSignals) {
+  QSignalSpy titles(grid.get(), &DataGrid::titleClicked);
+  QSignalSpy doubles(grid.get(), &DataGrid::rowDoubleClicked);
+  QHeaderView* h = grid->horizontalHeader();
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(1) + 5, h->height() / 2));
+  ASSERT_EQ(titles.count(), 1);
+  EXPECT_EQ(titles[0][0].toString(), "DESCRICAO");
+  const QRect r = grid->visualRect(model()->index(2, 1));
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+  EXPECT_EQ(doubles.count(), 1);
+  EXPECT_EQ(tb.RecNo(), 3);  // the row double-clicked became current
+}
+
+TEST_F(GridTest, CurrentAndAlternateRowColoursAndACellFontColourCallback) {
+  const QColor current("#FFEFE0"), alternate("#F0F0F0"), red(Qt::red);
+  grid->setCurrentRowColor(current);
+  grid->setAlternateRowColor(alternate);
+  grid->setCellFontColor([&](const GridCell& c) -> std::optional<QColor> {
+    if (c.fieldName() == "DESCRICAO" && c.value("ATIVO").asString() == "N") return red;
+    return std::nullopt;
+  });
+  tb.First();
+  EXPECT_EQ(model()->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), current);
+  EXPECT_EQ(model()->index(1, 1).data(Qt::BackgroundRole).value<QColor>(), alternate);
+  EXPECT_FALSE(model()->index(2, 1).data(Qt::BackgroundRole).isValid());
+  EXPECT_EQ(model()->index(1, 1).data(Qt::ForegroundRole).value<QColor>(), red);  // FILTROS is 'N'
+  EXPECT_FALSE(model()->index(1, 0).data(Qt::ForegroundRole).isValid());
+  EXPECT_FALSE(model()->index(0, 1).data(Qt::ForegroundRole).isValid());
+  tb.Next();
+  EXPECT_EQ(model()->index(1, 1).data(Qt::BackgroundRole).value<QColor>(), current);
+  EXPECT_FALSE(model()->index(0, 1).data(Qt::BackgroundRole).isValid());
+  EXPECT_EQ(grid->palette().color(QPalette::Active, QPalette::Highlight), current);
+}
+
+TEST_F(GridTest, TheTwoKindsOfGridTakeTheirOwnColours) {
+  StandardDBGrid plain;
+  plain.setDataSource(src.get());
+  plain.setBackgroundColor(QColor("#000080"));
+  grid->setBackgroundColor(QColor("#FFEFE0"));
+  grid->setTitleColor(QColor("#CB8B64"));
+  grid->setTitleFontColor(Qt::white);
+  EXPECT_EQ(plain.backgroundColor(), QColor("#000080"));
+  EXPECT_EQ(grid->backgroundColor(), QColor("#FFEFE0"));
+  EXPECT_EQ(grid->titleColor(), QColor("#CB8B64"));
+  EXPECT_TRUE(qobject_cast<DBGrid*>(grid.get()));
+  EXPECT_FALSE(qobject_cast<DBGrid*>(&plain));
+  EXPECT_TRUE(qobject_cast<DataGrid*>(&plain));
+  EXPECT_EQ(plain.model()->rowCount(), 3);  // every visible field, one row per row
+  EXPECT_EQ(plain.model()->columnCount(), tb.FieldCount());
+}
