@@ -4,6 +4,7 @@
 
 #include "QtPrint.h"
 
+#include "TextPages.h"
 #include "platform/print/PrintError.h"
 
 using plat::Decimal;
@@ -11,18 +12,10 @@ using plat::Pitch;
 using plat::TextDocument;
 using plat::TextPageSettings;
 using plat::TextStyle;
+using plat::test::labelPage;
+using plat::test::orderPage;
 
 namespace {
-
-TextPageSettings orderPage() {
-  TextPageSettings s;
-  s.lines = 33;
-  s.columns = 99;
-  s.linesPerInch = 6;
-  s.defaultPitch = Pitch::Cpi12;
-  s.title = QStringLiteral("IMPRESSÃO DE PEDIDOS");
-  return s;
-}
 
 QString dashes() { return QStringLiteral(" ") + QString(92, QLatin1Char('-')); }
 
@@ -69,10 +62,7 @@ TEST(TextDocument, LaterWritesReplaceCells) {
 }
 
 TEST(TextDocument, SizesTakeTheirOwnWidthOnThePaper) {
-  TextPageSettings s;
-  s.lines = 66;
-  s.columns = 85;
-  TextDocument doc(s);
+  TextDocument doc(labelPage());
   // A small label: four compressed characters take two columns, the code follows at column 3.
   doc.write(3, 1, QStringLiteral("COD:"), TextStyle::compressed());
   doc.write(3, 3, QStringLiteral("0012"), TextStyle::compressed());
@@ -111,10 +101,7 @@ TEST(TextDocument, CentredRightAlignedAndMaskedNumbers) {
 }
 
 TEST(TextDocument, PagesAndLinesBeyondThePage) {
-  TextPageSettings s;
-  s.lines = 66;
-  s.columns = 85;
-  TextDocument doc(s);
+  TextDocument doc(labelPage());
   doc.write(69, 1, QStringLiteral("COD:"), TextStyle::compressed());  // small labels run past line 66
   EXPECT_EQ(doc.lineCount(1), 69);
   EXPECT_EQ(doc.line(1, 69), QStringLiteral("COD:"));

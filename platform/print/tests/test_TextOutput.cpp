@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "TextPages.h"
 #include "platform/print/PrintError.h"
 #include "platform/print/PrinterLookup.h"
 #include "platform/print/RawPrintSpooler.h"
@@ -21,22 +22,15 @@ using plat::PrinterModel;
 using plat::TextDocument;
 using plat::TextPageSettings;
 using plat::TextStyle;
+using plat::test::labelPage;
+using plat::test::orderPage;
 
 namespace {
 
 QByteArray esc(const char* s) { return QByteArray("\x1B") + s; }
 
-TextPageSettings halfPage(PrinterModel model) {
-  TextPageSettings s;
-  s.lines = 33;
-  s.columns = 99;
-  s.defaultPitch = Pitch::Cpi12;
-  s.model = model;
-  return s;
-}
-
 TextDocument sample(PrinterModel model) {
-  TextDocument doc(halfPage(model));
+  TextDocument doc(orderPage(model));
   doc.write(1, 14, QStringLiteral("LOJA"), TextStyle::expanded());
   doc.write(2, 1, QStringLiteral("AB"));
   doc.write(2, 10, QStringLiteral("CD"), TextStyle::boldText());
@@ -53,7 +47,7 @@ TEST(TextEncoding, EscPCodesForStylesAndPlaces) {
 }
 
 TEST(TextEncoding, HeadIsPlacedAfterTextOfAnotherSize) {
-  TextDocument doc(halfPage(PrinterModel::Epson));
+  TextDocument doc(orderPage(PrinterModel::Epson));
   doc.write(1, 13, QStringLiteral("12345"), TextStyle::expanded());  // 1.0 to 2.0 inches
   doc.write(1, 26, QStringLiteral("DATA"));                           // at 25/12 inches
   const QByteArray bytes = doc.encode();
@@ -62,10 +56,7 @@ TEST(TextEncoding, HeadIsPlacedAfterTextOfAnotherSize) {
 }
 
 TEST(TextEncoding, CompressedAndBack) {
-  TextPageSettings s;
-  s.lines = 66;
-  s.columns = 85;
-  TextDocument doc(s);
+  TextDocument doc(labelPage());
   doc.write(1, 1, QStringLiteral("COD:"), TextStyle::compressed());
   doc.write(1, 3, QStringLiteral("0012"));
   const QByteArray bytes = doc.encode();
@@ -86,7 +77,7 @@ TEST(TextEncoding, PclForOfficePrinters) {
 }
 
 TEST(TextEncoding, AccentsAreTransliteratedUnlessTurnedOff) {
-  TextPageSettings s = halfPage(PrinterModel::Personalizado);
+  TextPageSettings s = orderPage(PrinterModel::Personalizado);
   TextDocument ascii(s);
   ascii.write(1, 1, QStringLiteral("VALOR EM CARTÃO"));
   EXPECT_TRUE(ascii.encode().startsWith("VALOR EM CARTAO\r\n"));
@@ -149,7 +140,7 @@ class FakeSpooler : public ::testing::Test {
 };
 
 TEST_F(FakeSpooler, RawJobGoesToTheQueueWithItsCodes) {
-  plat::TextPrintJob job(halfPage(PrinterModel::Epson));
+  plat::TextPrintJob job(orderPage(PrinterModel::Epson));
   job.document().write(1, 1, QStringLiteral("PEDIDO 1234"), TextStyle::boldText());
   job.setPrinter(QStringLiteral("epson"));  // a part of the name, in any case
   EXPECT_EQ(job.close(), plat::TextPrintJob::Outcome::Printed);
@@ -158,7 +149,7 @@ TEST_F(FakeSpooler, RawJobGoesToTheQueueWithItsCodes) {
 }
 
 TEST_F(FakeSpooler, TitleAndCopiesArePassedAsArguments) {
-  TextPageSettings s = halfPage(PrinterModel::Epson);
+  TextPageSettings s = orderPage(PrinterModel::Epson);
   s.title = QStringLiteral("IMPRESSÃO DE PEDIDOS; rm -rf /");
   plat::TextPrintJob job(s);
   job.document().write(1, 1, QStringLiteral("x"));
@@ -184,7 +175,7 @@ TEST_F(FakeSpooler, MissingSpoolerIsReported) {
 }
 
 TEST_F(FakeSpooler, PreviewDecidesWhetherToPrint) {
-  plat::TextPrintJob job(halfPage(PrinterModel::Epson));
+  plat::TextPrintJob job(orderPage(PrinterModel::Epson));
   job.document().write(1, 1, QStringLiteral("x"));
   job.setPreview(true);
   int shown = 0;
@@ -203,7 +194,7 @@ TEST_F(FakeSpooler, PreviewDecidesWhetherToPrint) {
 }
 
 TEST_F(FakeSpooler, OutputFileTakesThePrintersBytes) {
-  plat::TextPrintJob job(halfPage(PrinterModel::Epson));
+  plat::TextPrintJob job(orderPage(PrinterModel::Epson));
   job.document().write(2, 3, QStringLiteral("ARQUIVO"));
   const QString file = dir_.filePath(QStringLiteral("saida.prn"));
   job.setOutputFile(file);
@@ -217,7 +208,7 @@ TEST_F(FakeSpooler, OutputFileTakesThePrintersBytes) {
 }
 
 TEST(TextPreview, ShowsThePagesAsTheyPrint) {
-  TextPageSettings s = halfPage(PrinterModel::Epson);
+  TextPageSettings s = orderPage(PrinterModel::Epson);
   s.title = QStringLiteral("IMPRESSÃO DE PEDIDOS");
   s.previewCaption = QStringLiteral("IMPRESSÃO DE PEDIDOS - NORVANE");
   TextDocument doc(s);
