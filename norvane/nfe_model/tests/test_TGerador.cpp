@@ -25,6 +25,8 @@ struct Caso {
   const char* alerta;  // the alert's message part, "" for none
 };
 
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
 class CampoPorTipo : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(CampoPorTipo, EscreveOTextoEOAlertaDoCampo) {
