@@ -63,25 +63,14 @@ std::string posProcessarAssinatura(std::string texto) {
 }  // namespace
 
 std::string TemplateAssinatura(std::string_view uri) {
-  std::string t;
-  t.reserve(700);
-  t += "<Signature xmlns=\"";
-  t += kNamespaceDSig;
-  t += "\"><SignedInfo><CanonicalizationMethod Algorithm=\"";
-  t += kAlgoritmoC14N;
-  t += "\"/><SignatureMethod Algorithm=\"";
-  t += kAlgoritmoRsaSha1;
-  t += "\"/><Reference URI=\"#";
-  t += uri;
-  t += "\"><Transforms><Transform Algorithm=\"";
-  t += kAlgoritmoEnveloped;
-  t += "\"/><Transform Algorithm=\"";
-  t += kAlgoritmoC14N;
-  t += "\"/></Transforms><DigestMethod Algorithm=\"";
-  t += kAlgoritmoSha1;
-  t += "\"/><DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue>"
-       "<KeyInfo></KeyInfo></Signature>";
-  return t;
+  const std::string ns(kNamespaceDSig), c14n(kAlgoritmoC14N);
+  return "<Signature xmlns=\"" + ns + "\"><SignedInfo><CanonicalizationMethod Algorithm=\"" + c14n +
+         "\"/><SignatureMethod Algorithm=\"" + std::string(kAlgoritmoRsaSha1) + "\"/><Reference URI=\"#" +
+         std::string(uri) + "\"><Transforms><Transform Algorithm=\"" + std::string(kAlgoritmoEnveloped) +
+         "\"/><Transform Algorithm=\"" + c14n + "\"/></Transforms><DigestMethod Algorithm=\"" +
+         std::string(kAlgoritmoSha1) +
+         "\"/><DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue>"
+         "<KeyInfo></KeyInfo></Signature>";
 }
 
 int TipoDoDocumento(std::string_view documento) {
