@@ -79,7 +79,9 @@ void Attachment::close() noexcept {
   // Let go of every statement and cursor first: their handles die with the attachment.
   std::set<AttachmentResource*> rs;
   rs.swap(resources_);
-  for (AttachmentResource* r : rs) r->dropHandle();
+  for (bool first : {true, false})
+    for (AttachmentResource* r : rs)
+      if (r->dropsFirst() == first) r->dropHandle();
   if (ambient_) {
     ambient_->fail("A conexão foi fechada");
     ambient_.reset();

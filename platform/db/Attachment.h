@@ -44,6 +44,8 @@ class AttachmentResource {
  public:
   virtual ~AttachmentResource() = default;
   virtual void dropHandle() noexcept = 0;
+  // Cursors let go before the statements they belong to.
+  virtual bool dropsFirst() const { return false; }
 };
 
 class Attachment {

@@ -62,6 +62,7 @@ class Cursor : public AttachmentResource {
          Firebird::IResultSet* rs);
   ~Cursor() override;
   void dropHandle() noexcept override;
+  bool dropsFirst() const override { return true; }
 
   bool next();
   void close() noexcept;  // commits the cursor's own transaction

@@ -246,13 +246,20 @@ TEST_F(ConnectionTest, InsertReturningGivesTheValues) {
 }
 
 TEST_F(ConnectionTest, ClosedConnectionRefusesWork) {
+  for (int i = 1; i <= 3; ++i) db->execute("INSERT INTO TIPOS (ID) VALUES (:ID)", {{"ID", i}});
   Statement st = db->prepare("SELECT ID FROM TIPOS");
+  ResultSet open = st.open();
+  ASSERT_TRUE(open.next());
+  Statement other = db->prepare("SELECT ID FROM TIPOS");
+  ResultSet open2 = other.open();
   db->close();
+  EXPECT_FALSE(open.next());  // the cursor went with the connection
+  EXPECT_FALSE(open2.isOpen());
   EXPECT_FALSE(db->isOpen());
   EXPECT_THROW(st.execute(), DbError);
   EXPECT_THROW(db->execute("SELECT 1 FROM RDB$DATABASE"), DbError);
   db.reopen();
-  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM TIPOS").asInt(), 0);
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM TIPOS").asInt(), 3);
 }
 
 struct LocationCase {
