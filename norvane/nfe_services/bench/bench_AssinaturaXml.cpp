@@ -69,16 +69,19 @@ void BM_AssinarEValidarMilNotas(benchmark::State& state) {
 }
 BENCHMARK(BM_AssinarEValidarMilNotas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The xmlsec1 command line signing the same note with its template, one process per note.
-void BM_Xmlsec1LinhaDeComando(benchmark::State& state) {
+// The xmlsec1 command line signing the same note with its template, one process per note: with
+// the PKCS#12 file (as the program's store holds it) and with the key and certificate in PEM.
+void xmlsec1LinhaDeComando(benchmark::State& state, bool pem) {
   const auto& c = nfe::test::Certificados();
   const std::string pasta = nfe::test::PastaTemporaria("bench_xmlsec1");
   std::string nota = nfe::test::NotaComItens(kItens, 1);
   nota.insert(nota.rfind("</NFe>"), NotaUtil::TemplateAssinatura(std::string("NFe") + nfe::test::kChave));
   nota.replace(nota.find("<KeyInfo></KeyInfo>"), 19, "<KeyInfo><X509Data/></KeyInfo>");
   nfe::test::GravarTexto(pasta + "/nota.xml", nota);
-  const std::string comando = "xmlsec1 --sign --pkcs12 '" + c.empresa.p12 + "' --pwd '" + c.senha +
-                              "' --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe --output '" + pasta +
+  const std::string chave = pem ? "--privkey-pem '" + c.pasta + "/empresa.key," + c.empresa.pem + "'"
+                                : "--pkcs12 '" + c.empresa.p12 + "' --pwd '" + c.senha + "'";
+  const std::string comando = "xmlsec1 --sign " + chave +
+                              " --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe --output '" + pasta +
                               "/assinada.xml' '" + pasta + "/nota.xml'";
   for (auto _ : state) {
     std::string saida;
@@ -90,7 +93,12 @@ void BM_Xmlsec1LinhaDeComando(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   std::filesystem::remove_all(pasta);
 }
-BENCHMARK(BM_Xmlsec1LinhaDeComando)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
+
+void BM_Xmlsec1LinhaDeComandoPkcs12(benchmark::State& state) { xmlsec1LinhaDeComando(state, false); }
+BENCHMARK(BM_Xmlsec1LinhaDeComandoPkcs12)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
+
+void BM_Xmlsec1LinhaDeComandoPem(benchmark::State& state) { xmlsec1LinhaDeComando(state, true); }
+BENCHMARK(BM_Xmlsec1LinhaDeComandoPem)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 
 }  // namespace
 
