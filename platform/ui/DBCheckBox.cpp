@@ -14,7 +14,7 @@ void DBCheckBox::setValues(const QString& checked, const QString& unchecked) {
 }
 
 void DBCheckBox::showField() {
-  if (!link_->dataSource() && link_->fieldName().isEmpty()) return;
+  if (!link_->bound()) return;
   Field* f = link_->field();
   bool on = false;
   if (f && !f->IsNull()) {

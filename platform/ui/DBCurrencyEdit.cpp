@@ -36,8 +36,8 @@ void DBCurrencyEdit::setValue(const std::optional<Decimal>& v) {
 }
 
 void DBCurrencyEdit::showField() {
+  if (!link_->bound()) return;
   setReadOnly(link_->active() && !link_->canModify());
-  if (!link_->dataSource() && link_->fieldName().isEmpty()) return;
   Field* f = link_->field();
   setValue(f && !f->IsNull() ? std::optional<Decimal>(f->AsDecimal()) : std::nullopt);
 }

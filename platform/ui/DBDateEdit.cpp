@@ -29,8 +29,8 @@ void DBDateEdit::setDate(const QDate& d) {
 }
 
 void DBDateEdit::showField() {
+  if (!link_->bound()) return;
   setReadOnly(link_->active() && !link_->canModify());
-  if (!link_->dataSource() && link_->fieldName().isEmpty()) return;
   Field* f = link_->field();
   setDate(f ? f->AsDate() : QDate());
 }

@@ -31,9 +31,9 @@ void DBEdit::setValue(const QString& stored) {
 }
 
 void DBEdit::showField() {
+  if (!link_->bound()) return;  // unbound: the text is the program's
   setReadOnly(link_->active() && !link_->canModify());
   Field* f = link_->field();
-  if (!link_->dataSource() && link_->fieldName().isEmpty()) return;  // unbound: the text is the program's
   QString t;
   if (f) {
     if (f->DataType() == SqlType::Char || f->DataType() == SqlType::VarChar || f->DataType() == SqlType::TextBlob)

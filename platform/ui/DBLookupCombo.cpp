@@ -69,7 +69,7 @@ void DBLookupCombo::setKeyValue(const Value& key) {
 }
 
 void DBLookupCombo::showField() {
-  if (!link_->dataSource() && link_->fieldName().isEmpty()) return;
+  if (!link_->bound()) return;
   Field* f = link_->field();
   setKeyValue(f ? f->AsValue() : Value());
 }

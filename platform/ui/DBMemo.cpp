@@ -8,8 +8,8 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(new FieldDataLin
 }
 
 void DBMemo::showField() {
+  if (!link_->bound()) return;
   setReadOnly(link_->active() && !link_->canModify());
-  if (!link_->dataSource() && link_->fieldName().isEmpty()) return;
   Field* f = link_->field();
   const QString t = f ? f->AsString() : QString();
   if (t == toPlainText()) return;

@@ -88,8 +88,7 @@ void FieldDataLink::refresh() {
 
 void FieldDataLink::applyEnabled() {
   if (!control_) return;
-  const bool bound = source_ || !fieldName_.isEmpty();  // an unbound control is a plain control
-  if (!bound || controlEnabled()) {
+  if (!bound() || controlEnabled()) {
     if (disabledByLink_) {
       disabledByLink_ = false;
       control_->setEnabled(true);

@@ -25,6 +25,9 @@ class FieldDataLink : public QObject {
   const QString& fieldName() const { return fieldName_; }
   void setFieldName(const QString& name);
 
+  // Whether the control is bound at all (a data source or a field name given); an unbound
+  // control is a plain control whose value the program sets.
+  bool bound() const { return source_ || !fieldName_.isEmpty(); }
   // The field on the open dataset; null while inactive or when the dataset has no such field.
   Field* field() const;
   bool active() const { return field() != nullptr; }
