@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/data/MemoryPolicy.h"
 #include "platform/data/ResolverSql.h"
 #include "platform/data/ValueFormat.h"
 #include "platform/data/ValueOrder.h"
@@ -113,7 +114,7 @@ void ClientDataSet::SetConnection(Connection* connection) {
   conn_ = connection;
   select_ = Statement();
   selectSql_.clear();
-  statements_.clear();
+  shapeStatements_.clear();
   primaryKeyCache_.clear();
   primaryKeyTable_.clear();
 }
@@ -125,7 +126,7 @@ void ClientDataSet::checkAttachment() {
   attachmentSeen_ = att;
   select_ = Statement();
   selectSql_.clear();
-  statements_.clear();
+  shapeStatements_.clear();
 }
 
 void ClientDataSet::SetCommandText(const QString& sql) {
@@ -314,6 +315,7 @@ std::vector<int> ClientDataSet::resolveFields(const QString& names) const {
 
 void ClientDataSet::Open() {
   if (Active()) return;
+  KeepFreedMemoryForReuse();
   fire(BeforeOpen);
   try {
     if (sql_.trimmed().isEmpty()) {
@@ -1224,12 +1226,6 @@ void ClientDataSet::EmptyDataSet() {
   afterMove();
 }
 
-Statement& ClientDataSet::cachedStatement(const std::string& sql) {
-  auto it = statements_.find(sql);
-  if (it == statements_.end()) it = statements_.emplace(sql, conn_->prepare(sql)).first;
-  return it->second;
-}
-
 ClientDataSet::ApplyTarget ClientDataSet::resolveApplyTarget() {
   ApplyTarget t;
   t.table = updateTable_;
@@ -1278,64 +1274,92 @@ ClientDataSet::ApplyTarget ClientDataSet::resolveApplyTarget() {
       t.keyColumns.push_back(col);
     }
   }
+  t.signature = t.table.toStdString();
+  for (const QString& c : t.columns) t.signature += '|' + c.toStdString();
+  t.signature += '#';
+  for (const QString& c : t.keyColumns) t.signature += '|' + c.toStdString();
   return t;
 }
 
+// The statement for one shape of change: the kind, and which columns take a value (or which key
+// columns are NULL). Rows of the same shape share it, so the SQL is built and prepared once.
+Statement& ClientDataSet::shapeStatement(const ApplyTarget& t, const std::string& shape,
+                                         const std::function<std::string()>& buildSql) {
+  if (t.signature != shapeTarget_) {
+    shapeStatements_.clear();
+    shapeTarget_ = t.signature;
+  }
+  auto it = shapeStatements_.find(shape);
+  if (it == shapeStatements_.end()) it = shapeStatements_.emplace(shape, conn_->prepare(buildSql())).first;
+  return it->second;
+}
+
 void ClientDataSet::applyRow(Row& row, const ApplyTarget& t, std::vector<std::pair<int, Value>>& returned) {
+  std::string shape;
+  shape.reserve(t.columnFields.size() + t.keyFields.size() + 1);
   if (row.status == UpdateStatus::Inserted) {
-    std::vector<QString> cols;
-    std::vector<const Value*> vals;
-    for (std::size_t k = 0; k < t.columnFields.size(); ++k) {
-      const Value& v = row.values[t.columnFields[k]];
-      if (v.isNull()) continue;  // left to the column's default (or the table's trigger)
-      cols.push_back(t.columns[k]);
-      vals.push_back(&v);
-    }
-    // A key left empty is filled by the database: read it back so the row can be found later.
-    std::vector<QString> back;
-    std::vector<int> backFields;
-    for (std::size_t k = 0; k < t.keyFields.size(); ++k)
-      if (row.values[t.keyFields[k]].isNull()) {
-        back.push_back(t.keyColumns[k]);
-        backFields.push_back(t.keyFields[k]);
-      }
-    Statement& st = cachedStatement(InsertSql(t.table, cols, back));
-    for (std::size_t i = 0; i < vals.size(); ++i) st.setAt(i, *vals[i]);
+    // A column left NULL is left to its default (or the table's trigger); a key left NULL is
+    // filled by the database and read back so the row can be found later.
+    shape += 'I';
+    for (int f : t.columnFields) shape += row.values[f].isNull() ? '0' : '1';
+    for (int f : t.keyFields) shape += row.values[f].isNull() ? '1' : '0';
+    Statement& st = shapeStatement(t, shape, [&] {
+      std::vector<QString> cols, back;
+      for (std::size_t k = 0; k < t.columnFields.size(); ++k)
+        if (shape[1 + k] == '1') cols.push_back(t.columns[k]);
+      for (std::size_t k = 0; k < t.keyFields.size(); ++k)
+        if (shape[1 + t.columnFields.size() + k] == '1') back.push_back(t.keyColumns[k]);
+      return InsertSql(t.table, cols, back);
+    });
+    std::size_t p = 0;
+    for (int f : t.columnFields)
+      if (!row.values[f].isNull()) st.setAt(p++, row.values[f]);
     const ExecResult r = st.execute();
-    for (std::size_t k = 0; k < backFields.size() && k < r.outputs.size(); ++k)
-      returned.emplace_back(backFields[k], r.outputs[k]);
+    std::size_t out = 0;
+    for (int f : t.keyFields)
+      if (row.values[f].isNull() && out < r.outputs.size()) returned.emplace_back(f, r.outputs[out++]);
     return;
   }
   if (t.keyFields.empty())
     fail(QStringLiteral("A tabela %1 não tem chave primária entre os campos: informe os campos chave").arg(t.table));
   const std::vector<Value>& orig = row.original ? *row.original : row.values;
-  std::vector<bool> keyIsNull;
-  std::vector<const Value*> keyVals;
-  for (int f : t.keyFields) {
-    keyIsNull.push_back(orig[f].isNull());
-    if (!orig[f].isNull()) keyVals.push_back(&orig[f]);
-  }
+  std::string keyShape;
+  for (int f : t.keyFields) keyShape += orig[f].isNull() ? '1' : '0';
+  auto keyIsNull = [&] {
+    std::vector<bool> out;
+    for (char c : keyShape) out.push_back(c == '1');
+    return out;
+  };
+  std::size_t p = 0;
+  Statement* st = nullptr;
   if (row.status == UpdateStatus::Modified) {
-    std::vector<QString> cols;
-    std::vector<const Value*> vals;
-    for (std::size_t k = 0; k < t.columnFields.size(); ++k) {
-      const int f = t.columnFields[k];
-      if (row.values[f] == orig[f] && row.values[f].kind() == orig[f].kind()) continue;
-      cols.push_back(t.columns[k]);
-      vals.push_back(&row.values[f]);
+    shape += 'U';
+    bool any = false;
+    for (int f : t.columnFields) {
+      const bool changed = !(row.values[f] == orig[f] && row.values[f].kind() == orig[f].kind());
+      shape += changed ? '1' : '0';
+      any = any || changed;
     }
-    if (cols.empty()) return;  // posted without a change
-    Statement& st = cachedStatement(UpdateSql(t.table, cols, t.keyColumns, keyIsNull));
-    std::size_t p = 0;
-    for (const Value* v : vals) st.setAt(p++, *v);
-    for (const Value* v : keyVals) st.setAt(p++, *v);
-    if (st.execute().rowsAffected == 0) throw RowNotFound{};
+    if (!any) return;  // posted without a change
+    shape += keyShape;
+    st = &shapeStatement(t, shape, [&] {
+      std::vector<QString> cols;
+      for (std::size_t k = 0; k < t.columnFields.size(); ++k)
+        if (shape[1 + k] == '1') cols.push_back(t.columns[k]);
+      return UpdateSql(t.table, cols, t.keyColumns, keyIsNull());
+    });
+    for (std::size_t k = 0; k < t.columnFields.size(); ++k)
+      if (shape[1 + k] == '1') st->setAt(p++, row.values[t.columnFields[k]]);
   } else if (row.status == UpdateStatus::Deleted) {
-    Statement& st = cachedStatement(DeleteSql(t.table, t.keyColumns, keyIsNull));
-    std::size_t p = 0;
-    for (const Value* v : keyVals) st.setAt(p++, *v);
-    if (st.execute().rowsAffected == 0) throw RowNotFound{};
+    shape += 'D';
+    shape += keyShape;
+    st = &shapeStatement(t, shape, [&] { return DeleteSql(t.table, t.keyColumns, keyIsNull()); });
+  } else {
+    return;
   }
+  for (int f : t.keyFields)
+    if (!orig[f].isNull()) st->setAt(p++, orig[f]);
+  if (st->execute().rowsAffected == 0) throw RowNotFound{};
 }
 
 ApplyResult ClientDataSet::ApplyUpdates() {

@@ -27,6 +27,9 @@
 // whole transaction is rolled back, nothing is stored, the change log is kept as it was and the
 // result reports the failure; the caller then cancels the changes or keeps them. A failure that is
 // not a row's (the connection lost) is thrown as DbError, also keeping the change log.
+//
+// The first open of the process sets the allocator to keep freed memory for reuse (see
+// MemoryPolicy.h), so reopening large datasets does not pay for fresh pages again.
 #include <QString>
 
 #include <cstdint>
@@ -283,6 +286,7 @@ class ClientDataSet {
     std::vector<QString> columns;   // their columns, in the same order
     std::vector<int> keyFields;
     std::vector<QString> keyColumns;
+    std::string signature;  // table and columns: the statements of one target serve only it
   };
 
   // value access for Field
@@ -329,7 +333,8 @@ class ClientDataSet {
 
   ApplyTarget resolveApplyTarget();
   void applyRow(Row& row, const ApplyTarget& target, std::vector<std::pair<int, Value>>& returned);
-  Statement& cachedStatement(const std::string& sql);
+  Statement& shapeStatement(const ApplyTarget& target, const std::string& shape,
+                            const std::function<std::string()>& buildSql);
   void checkAttachment();
 
   Connection* conn_ = nullptr;
@@ -338,7 +343,8 @@ class ClientDataSet {
   Params params_;
   Statement select_;
   std::string selectSql_;
-  std::unordered_map<std::string, Statement> statements_;
+  std::unordered_map<std::string, Statement> shapeStatements_;  // apply statements by change shape
+  std::string shapeTarget_;
   const void* attachmentSeen_ = nullptr;
   std::vector<QString> primaryKeyCache_;
   QString primaryKeyTable_;
