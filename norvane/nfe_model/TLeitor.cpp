@@ -161,30 +161,29 @@ TValorCampo TLeitor::LerValor(TTipoCampo tipo, std::string_view tagIn,
       return TValorCampo(d ? *d : plat::Decimal());
     }
     case tcData:
-      if (texto.empty()) return TValorCampo(0.0);
-      return TValorCampo(dataHora(TAG, texto, parte(TAG, texto, 1, 4), parte(TAG, texto, 6, 2),
-                                  parte(TAG, texto, 9, 2), 0, 0, 0));
     case tcDataHora:
-      if (texto.empty()) return TValorCampo(0.0);
-      return TValorCampo(dataHora(TAG, texto, parte(TAG, texto, 1, 4), parte(TAG, texto, 6, 2),
-                                  parte(TAG, texto, 9, 2), parte(TAG, texto, 12, 2),
-                                  parte(TAG, texto, 15, 2), parte(TAG, texto, 18, 2)));
     case tcHora:
-      if (texto.empty()) return TValorCampo(0.0);
-      return TValorCampo(dataHora(TAG, texto, 1899, 12, 30, parte(TAG, texto, 1, 2),
-                                  parte(TAG, texto, 4, 2), parte(TAG, texto, 7, 2)));
     case tcDataDigitos:
-      if (texto.empty()) return TValorCampo(0.0);
-      return TValorCampo(dataHora(TAG, texto, parte(TAG, texto, 1, 4), parte(TAG, texto, 5, 2),
-                                  parte(TAG, texto, 7, 2), 0, 0, 0));
     case tcHoraDigitos:
+    case tcDataBR: {
       if (texto.empty()) return TValorCampo(0.0);
-      return TValorCampo(dataHora(TAG, texto, 1899, 12, 30, parte(TAG, texto, 1, 2),
-                                  parte(TAG, texto, 3, 2), parte(TAG, texto, 5, 2)));
-    case tcDataBR:
-      if (texto.empty()) return TValorCampo(0.0);
-      return TValorCampo(dataHora(TAG, texto, parte(TAG, texto, 7, 4), parte(TAG, texto, 4, 2),
-                                  parte(TAG, texto, 1, 2), 0, 0, 0));
+      // Positions (1-based) of year, month, day, hours, minutes, seconds; 0 for a part the kind
+      // does not carry (a time alone lies on 30/12/1899).
+      struct Posicoes {
+        std::size_t ano, mes, dia, hora, minuto, segundo;
+      };
+      const Posicoes p = tipo == tcData          ? Posicoes{1, 6, 9, 0, 0, 0}
+                         : tipo == tcDataHora    ? Posicoes{1, 6, 9, 12, 15, 18}
+                         : tipo == tcHora        ? Posicoes{0, 0, 0, 1, 4, 7}
+                         : tipo == tcDataDigitos ? Posicoes{1, 5, 7, 0, 0, 0}
+                         : tipo == tcHoraDigitos ? Posicoes{0, 0, 0, 1, 3, 5}
+                                                 : Posicoes{7, 4, 1, 0, 0, 0};
+      auto ler = [&](std::size_t pos, std::size_t n, int padrao) {
+        return pos == 0 ? padrao : parte(TAG, texto, pos, n);
+      };
+      return TValorCampo(dataHora(TAG, texto, ler(p.ano, 4, 1899), ler(p.mes, 2, 12), ler(p.dia, 2, 30),
+                                  ler(p.hora, 2, 0), ler(p.minuto, 2, 0), ler(p.segundo, 2, 0)));
+    }
   }
   conteudoInvalido(TAG, texto);
 }

@@ -69,6 +69,11 @@ class TNFeW {
   void MontarRetirada();
   void MontarEntrega();
   void MontarAutXML();
+  // The street part shared by the addresses (ids of xLgr, nro, xCpl, xBairro, cMun, xMun, UF);
+  // cMunTestado is the code the municipality check looks at.
+  template <class Endereco>
+  void EscreverLogradouro(const char* const (&ids)[7], const Endereco& a, int minBairro, int cMun,
+                          int cMunTestado, const std::string& xMun, const std::string& UF);
 
   // Items.
   void MontarDet();

@@ -3,16 +3,15 @@
 // writes its own inner group with its elements in layout order.
 #include "norvane/nfe_model/TNFe.h"
 #include "norvane/nfe_model/TNFeW.h"
+#include "norvane/nfe_model/TNFeWDescricoes.h"
 
 namespace nfe {
 
 namespace {
 
 constexpr const char* kDscOrig = "Origem da mercadoria";
-constexpr const char* kDscCST = "Código da situação tributária ";
 constexpr const char* kDscCSOSN = "Código de Situação da Operação – Simples Nacional";
 constexpr const char* kDscModBC = "Modalidade de determinação da BC do ICMS";
-constexpr const char* kDscVBC = "Valor da BC do ICMS";
 constexpr const char* kDscPRedBC = "Percentual da Redução de BC";
 constexpr const char* kDscPICMS = "Alíquota do imposto";
 constexpr const char* kDscVICMS = "Valor do ICMS";
@@ -96,6 +95,14 @@ void TNFeW::MontarICMS(int i) {
     aliquota("N22", "pICMSST", 1, icms.pICMSST, kDscPICMSST);
     valor("N23", "vICMSST", 1, icms.vICMSST, kDscVICMSST);
   };
+  // The own-operation block of the groups 90 and 900, written when vBC or vICMS is above zero.
+  auto blocoProprio = [&] {
+    modBC(1);
+    valor("N15", "vBC", 1, icms.vBC, descricao::kVBC);
+    aliquota("N14", "pRedBC", 0, icms.pRedBC, kDscPRedBC);
+    aliquota("N16", "pICMS", 1, icms.pICMS, kDscPICMS);
+    valor("N17", "vICMS", 1, icms.vICMS, kDscVICMS);
+  };
   auto creditoSN = [&] {
     aliquota("N29", "pCredSN", 1, icms.pCredSN, kDscPCredSN);
     valor("N30", "vCredICMSSN", 1, icms.vCredICMSSN, kDscVCredSN);
@@ -127,13 +134,7 @@ void TNFeW::MontarICMS(int i) {
         }
         break;
       case csosn900:
-        if (icms.vBC > 0 || icms.vICMS > 0) {
-          modBC(1);
-          valor("N15", "vBC", 1, icms.vBC, kDscVBC);
-          aliquota("N14", "pRedBC", 0, icms.pRedBC, kDscPRedBC);
-          aliquota("N16", "pICMS", 1, icms.pICMS, kDscPICMS);
-          valor("N17", "vICMS", 1, icms.vICMS, kDscVICMS);
-        }
+        if (icms.vBC > 0 || icms.vICMS > 0) blocoProprio();
         if (icms.vBCST > 0 || icms.vICMSST > 0) blocoST();
         if (icms.pCredSN > 0) creditoSN();
         break;
@@ -157,12 +158,12 @@ void TNFeW::MontarICMS(int i) {
   const std::string grupo = "ICMS" + SufixoDoGrupo(icms.CST);
   g.AbrirFecharGrupo(grupo, "N" + CSTIcmsParaIdLayout(icms.CST));
   orig();
-  g.EscreverCampo(tcTexto, "N12", "CST", 2, 2, 1, CSTIcmsParaCodigo(icms.CST), kDscCST);
+  g.EscreverCampo(tcTexto, "N12", "CST", 2, 2, 1, CSTIcmsParaCodigo(icms.CST), descricao::kCST);
 
   switch (icms.CST) {
     case cst00:
       modBC(1);
-      valor("N15", "vBC", 1, icms.vBC, kDscVBC);
+      valor("N15", "vBC", 1, icms.vBC, descricao::kVBC);
       aliquota("N16", "pICMS", 1, icms.pICMS, kDscPICMS);
       valor("N17", "vICMS", 1, icms.vICMS, kDscVICMS);
       break;
@@ -170,7 +171,7 @@ void TNFeW::MontarICMS(int i) {
     case cst10:
     case cstPart10:
       modBC(1);
-      valor("N15", "vBC", 1, icms.vBC, kDscVBC);
+      valor("N15", "vBC", 1, icms.vBC, descricao::kVBC);
       if (icms.CST == cstPart10) {
         g.EscreverCampo(tcDecimal2, "N14", "pRedBC", 1, 5, 0, icms.pRedBC, kDscPRedBC);
       }
@@ -186,7 +187,7 @@ void TNFeW::MontarICMS(int i) {
     case cst20:
       modBC(1);
       aliquota("N14", "pRedBC", 1, icms.pRedBC, kDscPRedBC);
-      valor("N15", "vBC", 1, icms.vBC, kDscVBC);
+      valor("N15", "vBC", 1, icms.vBC, descricao::kVBC);
       aliquota("N16", "pICMS", 1, icms.pICMS, kDscPICMS);
       valor("N17", "vICMS", 1, icms.vICMS, kDscVICMS);
       if (v310 && icms.vICMSDeson > 0) desoneracao("N17a", "N17b");
@@ -214,7 +215,7 @@ void TNFeW::MontarICMS(int i) {
     case cst51:
       modBC(0);
       aliquota("N14", "pRedBC", 0, icms.pRedBC, kDscPRedBC);
-      valor("N15", "vBC", 0, icms.vBC, kDscVBC);
+      valor("N15", "vBC", 0, icms.vBC, descricao::kVBC);
       aliquota("N16", "pICMS", 0, icms.pICMS, kDscPICMS);
       valor("N16a", "vICMSOp", 0, icms.vICMSOp, kDscVICMS);
       aliquota("N16b", "pDif", 0, icms.pDif, kDscPICMS);
@@ -233,7 +234,7 @@ void TNFeW::MontarICMS(int i) {
     case cst70:
       modBC(1);
       aliquota("N14", "pRedBC", 1, icms.pRedBC, kDscPRedBC);
-      valor("N15", "vBC", 1, icms.vBC, kDscVBC);
+      valor("N15", "vBC", 1, icms.vBC, descricao::kVBC);
       aliquota("N16", "pICMS", 1, icms.pICMS, kDscPICMS);
       valor("N17", "vICMS", 1, icms.vICMS, kDscVICMS);
       blocoST();
@@ -242,13 +243,7 @@ void TNFeW::MontarICMS(int i) {
 
     case cst90:
     case cstPart90:
-      if (icms.vBC > 0 || icms.vICMS > 0) {
-        modBC(1);
-        valor("N15", "vBC", 1, icms.vBC, kDscVBC);
-        aliquota("N14", "pRedBC", 0, icms.pRedBC, kDscPRedBC);
-        aliquota("N16", "pICMS", 1, icms.pICMS, kDscPICMS);
-        valor("N17", "vICMS", 1, icms.vICMS, kDscVICMS);
-      }
+      if (icms.vBC > 0 || icms.vICMS > 0) blocoProprio();
       if (icms.vBCST > 0 || icms.vICMSST > 0) {
         modBCST();
         g.EscreverCampo(tcDecimal2, "N19", "pMVAST", 1, 5, 0, icms.pMVAST, kDscPMVAST);

@@ -3,13 +3,13 @@
 #include "norvane/nfe_model/NfxDFeUtil.h"
 #include "norvane/nfe_model/TNFe.h"
 #include "norvane/nfe_model/TNFeW.h"
+#include "norvane/nfe_model/TNFeWDescricoes.h"
 #include "norvane/nfe_model/dfeAuxiliar.h"
 
 namespace nfe {
 
 namespace {
 
-constexpr const char* kInvalido = "Conteúdo inválido";
 constexpr const char* kDscCUF = "Código do UF (Unidade da Federação)";
 constexpr const char* kDscMod = "Modelo";
 constexpr const char* kDscSerie = "Série do Documento Fiscal";
@@ -24,7 +24,6 @@ constexpr const char* kDscCpl = "Complemento (Endereço)";
 constexpr const char* kDscBairro = "Bairro";
 constexpr const char* kDscCMun = "Código do Município";
 constexpr const char* kDscXMun = "Nome do Município";
-constexpr const char* kDscUF = "Sigla da UF";
 constexpr const char* kDscFone = "Telefone";
 constexpr const char* kDscIE = "Inscrição Estadual";
 constexpr const char* kDscNome = "Razão Social ou Nome";
@@ -36,6 +35,23 @@ std::string inscricao(const std::string& ie) { return ie == "ISENTO" ? ie : Some
 
 }  // namespace
 
+template <class Endereco>
+void TNFeW::EscreverLogradouro(const char* const (&ids)[7], const Endereco& a, int minBairro, int cMun,
+                               int cMunTestado, const std::string& xMun, const std::string& UF) {
+  Gerador.EscreverCampo(tcTexto, ids[0], "xLgr", 2, 60, 1, a.xLgr, kDscLgr);
+  Gerador.EscreverCampo(tcTexto, ids[1], "nro", 1, 60, 1, AjustarNumero(Opcoes.AjustarTagNro, a.nro),
+                        kDscNro);
+  Gerador.EscreverCampo(tcTexto, ids[2], "xCpl", 1, 60, 0, a.xCpl, kDscCpl);
+  Gerador.EscreverCampo(tcTexto, ids[3], "xBairro", minBairro, 60, 1, a.xBairro, kDscBairro);
+  Gerador.EscreverCampo(tcInteiro, ids[4], "cMun", 1, 7, 1, cMun, kDscCMun);
+  if (!CodigoMunicipioValido(cMunTestado)) {
+    Gerador.AnotarAlerta(ids[4], "cMun", kDscCMun, kAlertaConteudoInvalido);
+  }
+  Gerador.EscreverCampo(tcTexto, ids[5], "xMun", 2, 60, 1, xMun, kDscXMun);
+  Gerador.EscreverCampo(tcTexto, ids[6], "UF", 2, 2, 1, UF, descricao::kUF);
+  if (!SiglaUFValida(UF)) Gerador.AnotarAlerta(ids[6], "UF", descricao::kUF, kAlertaConteudoInvalido);
+}
+
 // ---- ide ---------------------------------------------------------------------------------------
 
 void TNFeW::MontarIde() {
@@ -43,7 +59,7 @@ void TNFeW::MontarIde() {
   const bool v300 = versao_ >= 3.00 - 1e-9;
   Gerador.AbrirFecharGrupo("ide", "B01");
   Gerador.EscreverCampo(tcInteiro, "B02", "cUF", 2, 2, 1, ide.cUF, kDscCUF);
-  if (!CodigoUFValido(ide.cUF)) Gerador.AnotarAlerta("B02", "cUF", kDscCUF, kInvalido);
+  if (!CodigoUFValido(ide.cUF)) Gerador.AnotarAlerta("B02", "cUF", kDscCUF, kAlertaConteudoInvalido);
   Gerador.EscreverCampo(tcTexto, "B03", "cNF", 8, 8, 1, InteiroComZeros(ide.cNF, 8),
                         "Número da Nota Fiscal Eletrônica");
   Gerador.EscreverCampo(tcTexto, "B04", "natOp", 1, 60, 1, ide.natOp,
@@ -75,7 +91,7 @@ void TNFeW::MontarIde() {
   }
   Gerador.EscreverCampo(tcInteiro, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG");
   if (!CodigoMunicipioValido(ide.cMunFG)) {
-    Gerador.AnotarAlerta("B12", "cMunFG", "Código do Município FG", kInvalido);
+    Gerador.AnotarAlerta("B12", "cMunFG", "Código do Município FG", kAlertaConteudoInvalido);
   }
   if (!v300) {
     MontarNFref();
@@ -135,14 +151,14 @@ void TNFeW::MontarRefNFe(int i) {
   const std::string chave = SomenteDigitos(NFe.Ide.NFref.Items(i).refNFe);
   const char* dsc = "Chave de acesso das NF-e referenciadas";
   Gerador.EscreverCampo(tcEspecial, "B13", "refNFe", 44, 44, 1, chave, dsc);
-  if (!ChaveAcessoValida("NFe" + chave)) Gerador.AnotarAlerta("B13", "refNFe", dsc, kInvalido);
+  if (!ChaveAcessoValida("NFe" + chave)) Gerador.AnotarAlerta("B13", "refNFe", dsc, kAlertaConteudoInvalido);
 }
 
 void TNFeW::MontarRefNF(int i) {
   const TRefNF& r = NFe.Ide.NFref.Items(i).RefNF;
   Gerador.AbrirFecharGrupo("refNF", "B14");
   Gerador.EscreverCampo(tcInteiro, "B15", "cUF", 2, 2, 1, r.cUF, kDscCUF);
-  if (!CodigoUFValido(r.cUF)) Gerador.AnotarAlerta("B15", "cUF", kDscCUF, kInvalido);
+  if (!CodigoUFValido(r.cUF)) Gerador.AnotarAlerta("B15", "cUF", kDscCUF, kAlertaConteudoInvalido);
   Gerador.EscreverCampo(tcEspecial, "B16", "AAMM", 4, 4, 1, r.AAMM, kDscAAMM);
   if (!AnoMesValido(r.AAMM)) Gerador.AnotarAlerta("B16", "AAMM", kDscAAMM, "Periodo inválido");
   Gerador.EscreverCNPJouCPF("B17", "B17", r.CNPJ, 1058);
@@ -159,7 +175,7 @@ void TNFeW::MontarRefNFP(int i) {
   const TRefNFP& r = NFe.Ide.NFref.Items(i).RefNFP;
   Gerador.AbrirFecharGrupo("refNFP", "B20a");
   Gerador.EscreverCampo(tcInteiro, "B20b", "cUF", 2, 2, 1, r.cUF, kDscCUF);
-  if (!CodigoUFValido(r.cUF)) Gerador.AnotarAlerta("B20b", "cUF", kDscCUF, kInvalido);
+  if (!CodigoUFValido(r.cUF)) Gerador.AnotarAlerta("B20b", "cUF", kDscCUF, kAlertaConteudoInvalido);
   Gerador.EscreverCampo(tcEspecial, "B20c", "AAMM", 4, 4, 1, r.AAMM, kDscAAMM);
   if (!AnoMesValido(r.AAMM)) Gerador.AnotarAlerta("B20c", "AAMM", kDscAAMM, "Periodo inválido");
   Gerador.EscreverCNPJouCPF("B20d", "B20e", r.CNPJCPF, NFe.Emit.EnderEmit.cPais);
@@ -174,7 +190,7 @@ void TNFeW::MontarRefCTe(int i) {
   const std::string chave = SomenteDigitos(NFe.Ide.NFref.Items(i).refCTe);
   const char* dsc = "Chave de acesso do CT-e referenciado";
   Gerador.EscreverCampo(tcEspecial, "B20i", "refCTe", 44, 44, 1, chave, dsc);
-  if (!ChaveAcessoValida("NFe" + chave)) Gerador.AnotarAlerta("B20i", "refCTe", dsc, kInvalido);
+  if (!ChaveAcessoValida("NFe" + chave)) Gerador.AnotarAlerta("B20i", "refCTe", dsc, kAlertaConteudoInvalido);
 }
 
 void TNFeW::MontarRefECF(int i) {
@@ -203,7 +219,7 @@ void TNFeW::MontarEmit() {
     if (e.IE.empty()) {
       Gerador.AnotarAlerta("C17", "IE", kDscIE, "Nenhum valor informado");
     } else if (!InscricaoEstadualValida(e.IE, SiglaDoCodigoUF(NFe.Ide.cUF))) {
-      Gerador.AnotarAlerta("C17", "IE", kDscIE, kInvalido);
+      Gerador.AnotarAlerta("C17", "IE", kDscIE, kAlertaConteudoInvalido);
     }
   }
   Gerador.EscreverCampo(tcTexto, "C18", "IEST", 2, 14, 0, e.IEST,
@@ -225,16 +241,7 @@ void TNFeW::MontarEnderEmit() {
   int cMun = a.cMun;
   AjustarMunicipio(UF, xMun, cMun, a.cPais);
   Gerador.AbrirFecharGrupo("enderEmit", "C05");
-  Gerador.EscreverCampo(tcTexto, "C06", "xLgr", 2, 60, 1, a.xLgr, kDscLgr);
-  Gerador.EscreverCampo(tcTexto, "C07", "nro", 1, 60, 1, AjustarNumero(Opcoes.AjustarTagNro, a.nro),
-                        kDscNro);
-  Gerador.EscreverCampo(tcTexto, "C08", "xCpl", 1, 60, 0, a.xCpl, kDscCpl);
-  Gerador.EscreverCampo(tcTexto, "C09", "xBairro", 2, 60, 1, a.xBairro, kDscBairro);
-  Gerador.EscreverCampo(tcInteiro, "C10", "cMun", 1, 7, 1, cMun, kDscCMun);
-  if (!CodigoMunicipioValido(a.cMun)) Gerador.AnotarAlerta("C10", "cMun", kDscCMun, kInvalido);
-  Gerador.EscreverCampo(tcTexto, "C11", "xMun", 2, 60, 1, xMun, kDscXMun);
-  Gerador.EscreverCampo(tcTexto, "C12", "UF", 2, 2, 1, UF, kDscUF);
-  if (!SiglaUFValida(UF)) Gerador.AnotarAlerta("C12", "UF", kDscUF, kInvalido);
+  EscreverLogradouro({"C06", "C07", "C08", "C09", "C10", "C11", "C12"}, a, 2, cMun, a.cMun, xMun, UF);
   Gerador.EscreverCampo(tcInteiro, "C13", "CEP", 8, 8, 1, a.CEP, "CEP");
   Gerador.EscreverCampo(tcInteiro, "C14", "cPais", 4, 4, 0, 1058, "Código do País");
   Gerador.EscreverCampo(tcTexto, "C15", "xPais", 1, 60, 0, a.xPais, "Nome do País");
@@ -253,8 +260,8 @@ void TNFeW::MontarAvulsa() {
   Gerador.EscreverCampo(tcTexto, "D04", "matr", 1, 60, 1, a.matr, "Matrícula do agente");
   Gerador.EscreverCampo(tcTexto, "D05", "xAgente", 1, 60, 1, a.xAgente, "Nome do agente");
   Gerador.EscreverCampo(tcTexto, "D06", "fone", 6, 14, 0, SomenteDigitos(a.fone), kDscFone);
-  Gerador.EscreverCampo(tcTexto, "D07", "UF", 2, 2, 1, a.UF, kDscUF);
-  if (!SiglaUFValida(a.UF)) Gerador.AnotarAlerta("D07", "UF", kDscUF, kInvalido);
+  Gerador.EscreverCampo(tcTexto, "D07", "UF", 2, 2, 1, a.UF, descricao::kUF);
+  if (!SiglaUFValida(a.UF)) Gerador.AnotarAlerta("D07", "UF", descricao::kUF, kAlertaConteudoInvalido);
   Gerador.EscreverCampo(tcTexto, "D08", "nDAR", 1, 60, 0, a.nDAR,
                         "Número do Documento Arrecadação de Receita");
   Gerador.EscreverCampo(tcData, "D09", "dEmi", 10, 10, 0, a.dEmi, kDscDEmi);
@@ -299,13 +306,13 @@ void TNFeW::MontarDest() {
     }
     if (Opcoes.ValidarInscricoes && !d.IE.empty() && d.IE != "ISENTO" &&
         !InscricaoEstadualValida(d.IE, UF)) {
-      Gerador.AnotarAlerta("E17", "IE", kDscIE, kInvalido);
+      Gerador.AnotarAlerta("E17", "IE", kDscIE, kAlertaConteudoInvalido);
     }
   }
   const char* dscIsuf = "Inscrição na SUFRAMA";
   Gerador.EscreverCampo(tcTexto, "E18", "ISUF", 8, 9, 0, d.ISUF, dscIsuf);
   if (Opcoes.ValidarInscricoes && DFeUtil::TextoPreenchido(d.ISUF) && !ISUFValida(d.ISUF)) {
-    Gerador.AnotarAlerta("E18", "ISUF", dscIsuf, kInvalido);
+    Gerador.AnotarAlerta("E18", "ISUF", dscIsuf, kAlertaConteudoInvalido);
   }
   Gerador.EscreverCampo(tcTexto, "E18a", "IM", 1, 15, 0, d.IM, "Inscrição Municipal");
   Gerador.EscreverCampo(tcTexto, "E19", "email", 1, 60, 0, d.Email, "Endereço de Email");
@@ -319,21 +326,12 @@ std::string TNFeW::MontarEnderDest() {
   int cMun = a.cMun;
   AjustarMunicipio(UF, xMun, cMun, a.cPais);
   Gerador.AbrirFecharGrupo("enderDest", "E05");
-  Gerador.EscreverCampo(tcTexto, "E06", "xLgr", 2, 60, 1, a.xLgr, kDscLgr);
-  Gerador.EscreverCampo(tcTexto, "E07", "nro", 1, 60, 1, AjustarNumero(Opcoes.AjustarTagNro, a.nro),
-                        kDscNro);
-  Gerador.EscreverCampo(tcTexto, "E08", "xCpl", 1, 60, 0, a.xCpl, kDscCpl);
-  Gerador.EscreverCampo(tcTexto, "E09", "xBairro", 1, 60, 1, a.xBairro, kDscBairro);
-  Gerador.EscreverCampo(tcInteiro, "E10", "cMun", 1, 7, 1, cMun, kDscCMun);
-  if (!CodigoMunicipioValido(cMun)) Gerador.AnotarAlerta("E10", "cMun", kDscCMun, kInvalido);
-  Gerador.EscreverCampo(tcTexto, "E11", "xMun", 2, 60, 1, xMun, kDscXMun);
-  Gerador.EscreverCampo(tcTexto, "E12", "UF", 2, 2, 1, UF, kDscUF);
-  if (!SiglaUFValida(UF)) Gerador.AnotarAlerta("E12", "UF", kDscUF, kInvalido);
+  EscreverLogradouro({"E06", "E07", "E08", "E09", "E10", "E11", "E12"}, a, 1, cMun, cMun, xMun, UF);
   Gerador.EscreverCampo(tcInteiro, "E13", "CEP", 8, 8, 0, a.CEP, "CEP");
   const char* dscPais = "Código do País";
   Gerador.EscreverCampo(tcTexto, "E14", "cPais", 1, 4, 0,
                         a.cPais == 0 ? std::string() : InteiroComZeros(a.cPais, 4), dscPais);
-  if (!CodigoPaisValido(a.cPais)) Gerador.AnotarAlerta("E14", "cPais", dscPais, kInvalido);
+  if (!CodigoPaisValido(a.cPais)) Gerador.AnotarAlerta("E14", "cPais", dscPais, kAlertaConteudoInvalido);
   Gerador.EscreverCampo(tcTexto, "E15", "xPais", 2, 60, 0, a.xPais, "Nome do País");
   Gerador.EscreverCampo(tcTexto, "E16", "fone", 6, 14, 0, SomenteDigitos(a.fone), kDscFone);
   Gerador.AbrirFecharGrupo("/enderDest");
@@ -351,16 +349,7 @@ void TNFeW::MontarRetirada() {
   AjustarMunicipio(UF, xMun, cMun, NFe.Emit.EnderEmit.cPais);
   Gerador.AbrirFecharGrupo("retirada", "F01");
   Gerador.EscreverCNPJouCPF("F02", "F02a", r.CNPJCPF, NFe.Emit.EnderEmit.cPais);
-  Gerador.EscreverCampo(tcTexto, "F03", "xLgr", 2, 60, 1, r.xLgr, kDscLgr);
-  Gerador.EscreverCampo(tcTexto, "F04", "nro", 1, 60, 1, AjustarNumero(Opcoes.AjustarTagNro, r.nro),
-                        kDscNro);
-  Gerador.EscreverCampo(tcTexto, "F05", "xCpl", 1, 60, 0, r.xCpl, kDscCpl);
-  Gerador.EscreverCampo(tcTexto, "F06", "xBairro", 1, 60, 1, r.xBairro, kDscBairro);
-  Gerador.EscreverCampo(tcInteiro, "F07", "cMun", 1, 7, 1, cMun, kDscCMun);
-  if (!CodigoMunicipioValido(cMun)) Gerador.AnotarAlerta("F07", "cMun", kDscCMun, kInvalido);
-  Gerador.EscreverCampo(tcTexto, "F08", "xMun", 2, 60, 1, xMun, kDscXMun);
-  Gerador.EscreverCampo(tcTexto, "F09", "UF", 2, 2, 1, UF, kDscUF);
-  if (!SiglaUFValida(UF)) Gerador.AnotarAlerta("F09", "UF", kDscUF, kInvalido);
+  EscreverLogradouro({"F03", "F04", "F05", "F06", "F07", "F08", "F09"}, r, 1, cMun, cMun, xMun, UF);
   Gerador.AbrirFecharGrupo("/retirada");
 }
 
@@ -369,16 +358,7 @@ void TNFeW::MontarEntrega() {
   if (!DFeUtil::TextoPreenchido(e.xLgr)) return;
   Gerador.AbrirFecharGrupo("entrega", "G01");
   Gerador.EscreverCNPJouCPF("G02", "G02a", e.CNPJCPF, 1058);
-  Gerador.EscreverCampo(tcTexto, "G03", "xLgr", 2, 60, 1, e.xLgr, kDscLgr);
-  Gerador.EscreverCampo(tcTexto, "G04", "nro", 1, 60, 1, AjustarNumero(Opcoes.AjustarTagNro, e.nro),
-                        kDscNro);
-  Gerador.EscreverCampo(tcTexto, "G05", "xCpl", 1, 60, 0, e.xCpl, kDscCpl);
-  Gerador.EscreverCampo(tcTexto, "G06", "xBairro", 1, 60, 1, e.xBairro, kDscBairro);
-  Gerador.EscreverCampo(tcInteiro, "G07", "cMun", 1, 7, 1, e.cMun, kDscCMun);
-  if (!CodigoMunicipioValido(e.cMun)) Gerador.AnotarAlerta("G07", "cMun", kDscCMun, kInvalido);
-  Gerador.EscreverCampo(tcTexto, "G08", "xMun", 2, 60, 1, e.xMun, kDscXMun);
-  Gerador.EscreverCampo(tcTexto, "G09", "UF", 2, 2, 1, e.UF, kDscUF);
-  if (!SiglaUFValida(e.UF)) Gerador.AnotarAlerta("G09", "UF", kDscUF, kInvalido);
+  EscreverLogradouro({"G03", "G04", "G05", "G06", "G07", "G08", "G09"}, e, 1, e.cMun, e.cMun, e.xMun, e.UF);
   Gerador.AbrirFecharGrupo("/entrega");
 }
 

@@ -2,20 +2,17 @@
 // and the returned-goods tax after the imposto group.
 #include "norvane/nfe_model/TNFe.h"
 #include "norvane/nfe_model/TNFeW.h"
+#include "norvane/nfe_model/TNFeWDescricoes.h"
 #include "norvane/nfe_model/dfeAuxiliar.h"
 
 namespace nfe {
 
 namespace {
 
-constexpr const char* kDscCST = "Código da situação tributária ";
-constexpr const char* kDscVBC = "Valor da BC do ICMS";
 constexpr const char* kDscQBCProd = "BC da CIDE";
 constexpr const char* kDscVAliqProd = "Valor da alíquota (em reais)";
 constexpr const char* kDscPPIS = "Alíquota do PIS (em percentual)";
-constexpr const char* kDscVPIS = "Valor do PIS";
 constexpr const char* kDscPCOFINS = "Alíquota da COFINS (em percentual)";
-constexpr const char* kDscVCOFINS = "Valor do COFINS";
 constexpr const char* kAlertaPIS =
     "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>";
 constexpr const char* kAlertaCOFINS =
@@ -55,10 +52,10 @@ struct Contribuicao {
 };
 
 constexpr Contribuicao kPIS{"PIS",  "Q01",  "Q02",     "Q03",  "Q04",    "Q05",     "Q06",  "Q07",   "Q08",
-                            "Q10",  "Q11",  "Q09",     "pPIS", "vPIS",   kDscPPIS,  kDscVPIS, kAlertaPIS};
+                            "Q10",  "Q11",  "Q09",     "pPIS", "vPIS",   kDscPPIS,  descricao::kVPIS, kAlertaPIS};
 constexpr Contribuicao kCOFINS{"COFINS", "S01",     "S02",     "S03",       "S04",       "S05",
                                "S06",    "S07",     "S08",     "S09",       "S10",       "S11",
-                               "pCOFINS", "vCOFINS", kDscPCOFINS, kDscVCOFINS, kAlertaCOFINS};
+                               "pCOFINS", "vCOFINS", kDscPCOFINS, descricao::kVCOFINS, kAlertaCOFINS};
 
 struct ValoresContribuicao {
   std::string CST;
@@ -74,9 +71,9 @@ void MontarContribuicao(TGerador& g, TTipoCampo tAliq, int mAliq, int modelo,
     return;
   }
   const std::string nome(c.nome);
-  auto cst = [&] { g.EscreverCampo(tcTexto, c.idCST, "CST", 2, 2, 1, v.CST, kDscCST); };
+  auto cst = [&] { g.EscreverCampo(tcTexto, c.idCST, "CST", 2, 2, 1, v.CST, descricao::kCST); };
   auto formaAliquota = [&] {
-    g.EscreverCampo(tcDecimal2, c.idVBC, "vBC", 1, 15, 1, v.vBC, kDscVBC);
+    g.EscreverCampo(tcDecimal2, c.idVBC, "vBC", 1, 15, 1, v.vBC, descricao::kVBC);
     g.EscreverCampo(tAliq, c.idAliquota, c.tagAliquota, 1, mAliq, 1, v.aliquota, c.dscAliquota);
   };
   auto formaQuantidade = [&] {
@@ -141,7 +138,7 @@ void MontarContribuicaoST(TGerador& g, TTipoCampo tAliq, int mAliq, const char* 
   if (porAliquota && porQuantidade) g.AnotarAlerta(id, grupo, dscAlerta, alerta);
   if (porAliquota) {
     g.AbrirFecharGrupo(grupo, id);
-    g.EscreverCampo(tcDecimal2, ids[0], "vBC", 1, 15, 1, vBC, kDscVBC);
+    g.EscreverCampo(tcDecimal2, ids[0], "vBC", 1, 15, 1, vBC, descricao::kVBC);
     g.EscreverCampo(tAliq, ids[1], tagAliquota, 1, mAliq, 1, aliquota, dscAliquota);
     g.EscreverCampo(tcDecimal2, ids[4], tagValor, 1, 15, 1, valor, dscValor);
     g.AbrirFecharGrupo("/" + grupo);
@@ -180,7 +177,7 @@ void TNFeW::MontarIPI(int i) {
   g.EscreverCampo(tcTexto, "O06", "cEnq", 3, 3, 1, ipi.cEnq, "Código de Enquadramento Legal do IPI");
   if (naoTributado) {
     g.AbrirFecharGrupo("IPINT", "O08");
-    g.EscreverCampo(tcTexto, "O09", "CST", 2, 2, 1, CstIpiParaCodigo(ipi.CST), kDscCST);
+    g.EscreverCampo(tcTexto, "O09", "CST", 2, 2, 1, CstIpiParaCodigo(ipi.CST), descricao::kCST);
     g.AbrirFecharGrupo("/IPINT");
   } else {
     const bool porUnidade = ipi.vUnid + ipi.qUnid > 0;
@@ -190,14 +187,14 @@ void TNFeW::MontarIPI(int i) {
                      "e <vUnid>");
     }
     g.AbrirFecharGrupo("IPITrib", "O07");
-    g.EscreverCampo(tcTexto, "O09", "CST", 2, 2, 1, CstIpiParaCodigo(ipi.CST), kDscCST);
+    g.EscreverCampo(tcTexto, "O09", "CST", 2, 2, 1, CstIpiParaCodigo(ipi.CST), descricao::kCST);
     if (porUnidade) {
       g.EscreverCampo(tcDecimal4, "O11", "qUnid", 1, 16, 1, ipi.qUnid,
                       "Quantidade total na unidade padrão para tributação (somente para os produtos "
                       "tributados por unidade)");
       g.EscreverCampo(tcDecimal4, "O12", "vUnid", 1, 15, 1, ipi.vUnid, "Valor por Unidade Tributável");
     } else {
-      g.EscreverCampo(tcDecimal2, "O10", "vBC", 1, 15, 1, ipi.vBC, kDscVBC);
+      g.EscreverCampo(tcDecimal2, "O10", "vBC", 1, 15, 1, ipi.vBC, descricao::kVBC);
       g.EscreverCampo(TipoAliquota(), "O13", "pIPI", 1, MaxAliquota(), 1, ipi.pIPI, "Alíquota do IPI");
     }
     g.EscreverCampo(tcDecimal2, "O14", "vIPI", 1, 15, 1, ipi.vIPI,
@@ -217,7 +214,7 @@ void TNFeW::MontarII(int i) {
     return;
   }
   Gerador.AbrirFecharGrupo("II", "P01");
-  Gerador.EscreverCampo(tcDecimal2, "P02", "vBC", 1, 15, 1, ii.vBc, kDscVBC);
+  Gerador.EscreverCampo(tcDecimal2, "P02", "vBC", 1, 15, 1, ii.vBc, descricao::kVBC);
   Gerador.EscreverCampo(tcDecimal2, "P03", "vDespAdu", 1, 15, 1, ii.vDespAdu,
                         "Valor das despesas aduaneiras");
   Gerador.EscreverCampo(tcDecimal2, "P04", "vII", 1, 15, 1, ii.vII, "Valor do Imposto de Importação");
@@ -244,7 +241,7 @@ void TNFeW::MontarPISST(int i) {
   const TPISST& p = NFe.Det.Items(i).Imposto.PISST;
   const char* ids[5] = {"R02", "R03", "R04", "R05", "R06"};
   MontarContribuicaoST(Gerador, TipoAliquota(), MaxAliquota(), "PISST", "R01", ids, "pPIS", "vPIS",
-                       kDscPPIS, kDscVPIS, "Grupo PIS outras operações", kAlertaPIS, p.vBc, p.pPis,
+                       kDscPPIS, descricao::kVPIS, "Grupo PIS outras operações", kAlertaPIS, p.vBc, p.pPis,
                        p.qBCProd, p.vAliqProd, p.vPIS);
 }
 
@@ -252,7 +249,7 @@ void TNFeW::MontarCOFINSST(int i) {
   const TCOFINSST& c = NFe.Det.Items(i).Imposto.COFINSST;
   const char* ids[5] = {"T02", "T03", "T04", "T05", "T06"};
   MontarContribuicaoST(Gerador, TipoAliquota(), MaxAliquota(), "COFINSST", "T01", ids, "pCOFINS",
-                       "vCOFINS", kDscPCOFINS, kDscVCOFINS, "Grupo de COFINS Substituição Tributária",
+                       "vCOFINS", kDscPCOFINS, descricao::kVCOFINS, "Grupo de COFINS Substituição Tributária",
                        kAlertaCOFINS, c.vBC, c.pCOFINS, c.qBCProd, c.vAliqProd, c.vCOFINS);
 }
 

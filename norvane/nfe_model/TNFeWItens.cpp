@@ -4,15 +4,13 @@
 #include "norvane/nfe_model/NfxDFeUtil.h"
 #include "norvane/nfe_model/TNFe.h"
 #include "norvane/nfe_model/TNFeW.h"
+#include "norvane/nfe_model/TNFeWDescricoes.h"
 #include "norvane/nfe_model/dfeAuxiliar.h"
 
 namespace nfe {
 
 namespace {
 
-constexpr const char* kInvalido = "Conteúdo inválido";
-constexpr const char* kDscItem = "Numero do item";
-constexpr const char* kDscUF = "Sigla da UF";
 constexpr const char* kDscDrawback = "Número do Drawback";
 
 
@@ -30,7 +28,7 @@ void TNFeW::MontarDet() {
                           "Informações adicionais do Produto");
     Gerador.AbrirFecharGrupo("/det");
   }
-  if (NFe.Det.Count() > 990) AlertarMaximo("H02", "nItem", kDscItem, 990);
+  if (NFe.Det.Count() > 990) AlertarMaximo("H02", "nItem", descricao::kItem, 990);
 }
 
 void TNFeW::MontarProd(int i) {
@@ -76,7 +74,7 @@ void TNFeW::MontarProd(int i) {
   const char* dscRecopi = "Número do RECOPI";
   Gerador.EscreverCampo(tcTexto, "L109", "nRECOPI", 20, 20, 0, p.nRECOPI, dscRecopi);
   if (DFeUtil::TextoPreenchido(p.nRECOPI) && !DFeUtil::NumeroRECOPIValido(p.nRECOPI)) {
-    Gerador.AnotarAlerta("L109", "nRECOPI", dscRecopi, kInvalido);
+    Gerador.AnotarAlerta("L109", "nRECOPI", dscRecopi, kAlertaConteudoInvalido);
   }
   Gerador.AbrirFecharGrupo("/prod");
 }
@@ -87,7 +85,7 @@ void TNFeW::MontarNVE(int i) {
     Gerador.EscreverCampo(tcTexto, "I05a", "NVE", 6, 6, 0, nve.Items(j).NVE,
                           "Nomenclatura de Valor Aduaneiro e Estatística");
   }
-  if (nve.Count() > 8) AlertarMaximo("I05a", "NVE", kDscItem, 8);
+  if (nve.Count() > 8) AlertarMaximo("I05a", "NVE", descricao::kItem, 8);
 }
 
 void TNFeW::MontarDI(int i) {
@@ -98,14 +96,14 @@ void TNFeW::MontarDI(int i) {
     Gerador.AbrirFecharGrupo("DI", "I18");
     const char* dscDI = "Numero do Documento de Importação DI/DSI/DA";
     Gerador.EscreverCampo(tcTexto, "I19", "nDI", 1, 12, 1, di.nDi, dscDI);
-    if (!DFeUtil::NumeroDIValido(di.nDi)) Gerador.AnotarAlerta("I19", "nDI", dscDI, kInvalido);
+    if (!DFeUtil::NumeroDIValido(di.nDi)) Gerador.AnotarAlerta("I19", "nDI", dscDI, kAlertaConteudoInvalido);
     Gerador.EscreverCampo(tcData, "I20", "dDI", 10, 10, 1, di.dDi, "Data de registro da DI/DSI/DA");
     Gerador.EscreverCampo(tcTexto, "I21", "xLocDesemb", 1, 60, 1, di.xLocDesemb,
                           "Local de Desembaraço");
     const char* dscUFDesemb = "Sigla da UF onde ocorreu o Desembaraço Aduaneiro";
     Gerador.EscreverCampo(tcTexto, "I22", "UFDesemb", 2, 2, 1, di.UFDesemb, dscUFDesemb);
     if (!SiglaUFValida(di.UFDesemb)) {
-      Gerador.AnotarAlerta("I22", "UFDesemb", dscUFDesemb, kInvalido);
+      Gerador.AnotarAlerta("I22", "UFDesemb", dscUFDesemb, kAlertaConteudoInvalido);
     }
     Gerador.EscreverCampo(tcData, "I23", "dDesemb", 10, 10, 1, di.dDesemb,
                           "Data do Desembaraço Aduaneiro");
@@ -118,9 +116,9 @@ void TNFeW::MontarDI(int i) {
       Gerador.EscreverCampo(tcTexto, "I23c", "tpIntermedio", 1, 1, 1,
                             TipoIntermedioParaCodigo(di.tpIntermedio), "Forma de Importação");
       Gerador.EscreverCampo(tcTexto, "I23d", "CNPJ", 14, 14, 0, di.CNPJ, "CNPJ(MF)");
-      Gerador.EscreverCampo(tcTexto, "I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro, kDscUF);
+      Gerador.EscreverCampo(tcTexto, "I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro, descricao::kUF);
       if (DFeUtil::TextoPreenchido(di.UFTerceiro) && !SiglaUFValida(di.UFTerceiro)) {
-        Gerador.AnotarAlerta("I23e", "UFTerceiro", kDscUF, kInvalido);
+        Gerador.AnotarAlerta("I23e", "UFTerceiro", descricao::kUF, kAlertaConteudoInvalido);
       }
     }
     Gerador.EscreverCampo(tcTexto, "I24", "cExportador", 1, 60, 1, di.cExportador,
@@ -128,7 +126,7 @@ void TNFeW::MontarDI(int i) {
     MontarAdi(i, j);
     Gerador.AbrirFecharGrupo("/DI");
   }
-  if (dis.Count() > 100) AlertarMaximo("I18", "DI", kDscItem, 100);
+  if (dis.Count() > 100) AlertarMaximo("I18", "DI", descricao::kItem, 100);
 }
 
 void TNFeW::MontarAdi(int i, int j) {
@@ -144,11 +142,11 @@ void TNFeW::MontarAdi(int i, int j) {
                           "Valor do desconto do item da DI – adição");
     Gerador.EscreverCampo(tcTexto, "I29a", "nDraw", 9, 11, 0, a.nDraw, kDscDrawback);
     if (DFeUtil::TextoPreenchido(a.nDraw) && !DFeUtil::NumeroDrawbackValido(a.nDraw)) {
-      Gerador.AnotarAlerta("I29a", "nDraw", kDscDrawback, kInvalido);
+      Gerador.AnotarAlerta("I29a", "nDraw", kDscDrawback, kAlertaConteudoInvalido);
     }
     Gerador.AbrirFecharGrupo("/adi");
   }
-  if (adis.Count() > 100) AlertarMaximo("I25", "adi", kDscItem, 100);
+  if (adis.Count() > 100) AlertarMaximo("I25", "adi", descricao::kItem, 100);
 }
 
 void TNFeW::MontarDetExport(int i) {
@@ -158,25 +156,25 @@ void TNFeW::MontarDetExport(int i) {
     Gerador.AbrirFecharGrupo("detExport", "I50");
     Gerador.EscreverCampo(tcTexto, "I51", "nDraw", 9, 11, 0, e.nDraw, kDscDrawback);
     if (DFeUtil::TextoPreenchido(e.nDraw) && !DFeUtil::NumeroDrawbackValido(e.nDraw)) {
-      Gerador.AnotarAlerta("I51", "nDraw", kDscDrawback, kInvalido);
+      Gerador.AnotarAlerta("I51", "nDraw", kDscDrawback, kAlertaConteudoInvalido);
     }
     if (!e.nRE.empty()) {
       Gerador.AbrirFecharGrupo("exportInd", "I52");
       const char* dscRE = "Número do Registro de Exportação";
       Gerador.EscreverCampo(tcTexto, "I53", "nRE", 12, 12, 1, e.nRE, dscRE);
-      if (!DFeUtil::NumeroREValido(e.nRE)) Gerador.AnotarAlerta("I53", "nRE", dscRE, kInvalido);
+      if (!DFeUtil::NumeroREValido(e.nRE)) Gerador.AnotarAlerta("I53", "nRE", dscRE, kAlertaConteudoInvalido);
       const std::string chave = SomenteDigitos(e.chNFe);
       const char* dscChave = "Chave de acesso das NF-e referenciadas";
       Gerador.EscreverCampo(tcEspecial, "I54", "chNFe", 44, 44, 1, chave, dscChave);
       if (!ChaveAcessoValida("NFe" + chave)) {
-        Gerador.AnotarAlerta("I54", "chNFe", dscChave, kInvalido);
+        Gerador.AnotarAlerta("I54", "chNFe", dscChave, kAlertaConteudoInvalido);
       }
       Gerador.EscreverCampo(tcDecimal4, "I55", "qExport", 0, 15, 1, e.qExport, "Qtde Exportada");
       Gerador.AbrirFecharGrupo("/exportInd");
     }
     Gerador.AbrirFecharGrupo("/detExport");
   }
-  if (exps.Count() > 500) AlertarMaximo("I50", "detExport", kDscItem, 500);
+  if (exps.Count() > 500) AlertarMaximo("I50", "detExport", descricao::kItem, 500);
 }
 
 void TNFeW::MontarVeicProd(int i) {
@@ -225,7 +223,7 @@ void TNFeW::MontarMed(int i) {
     Gerador.EscreverCampo(tcDecimal2, "K06", "vPMC", 0, 15, 1, m.vPMC, "Preço Máximo ao Consumidor");
     Gerador.AbrirFecharGrupo("/med");
   }
-  if (meds.Count() > 500) AlertarMaximo("K01", "med", kDscItem, 500);
+  if (meds.Count() > 500) AlertarMaximo("K01", "med", descricao::kItem, 500);
 }
 
 void TNFeW::MontarArma(int i) {
@@ -240,7 +238,7 @@ void TNFeW::MontarArma(int i) {
     Gerador.EscreverCampo(tcTexto, "L05", "descr", 1, 256, 1, a.descr, "Descrição completa");
     Gerador.AbrirFecharGrupo("/arma");
   }
-  if (armas.Count() > 500) AlertarMaximo("L01", "arma", kDscItem, 500);
+  if (armas.Count() > 500) AlertarMaximo("L01", "arma", descricao::kItem, 500);
 }
 
 void TNFeW::MontarComb(int i) {
@@ -258,7 +256,7 @@ void TNFeW::MontarComb(int i) {
   }
   const char* dscUFCons = "Sigla da UF de consumo";
   Gerador.EscreverCampo(tcTexto, "L120", "UFCons", 2, 2, 1, c.UFcons, dscUFCons);
-  if (!SiglaUFValida(c.UFcons)) Gerador.AnotarAlerta("L120", "UFcons", dscUFCons, kInvalido);
+  if (!SiglaUFValida(c.UFcons)) Gerador.AnotarAlerta("L120", "UFcons", dscUFCons, kAlertaConteudoInvalido);
   if (c.CIDE.qBCProd > 0 || c.CIDE.vAliqProd > 0 || c.CIDE.vCIDE > 0) MontarCIDE(i);
   Gerador.AbrirFecharGrupo("/comb");
 }

@@ -5,6 +5,7 @@
 #include "norvane/nfe_model/NfxDFeUtil.h"
 #include "norvane/nfe_model/TNFe.h"
 #include "norvane/nfe_model/TNFeW.h"
+#include "norvane/nfe_model/TNFeWDescricoes.h"
 #include "norvane/nfe_model/TextoNFe.h"
 #include "norvane/nfe_model/dfeAuxiliar.h"
 
@@ -12,12 +13,6 @@ namespace nfe {
 
 namespace {
 
-constexpr const char* kInvalido = "Conteúdo inválido";
-constexpr const char* kDscUF = "Sigla da UF";
-constexpr const char* kDscItem = "Numero do item";
-constexpr const char* kDscVBC = "Valor da BC do ICMS";
-constexpr const char* kDscVPIS = "Valor do PIS";
-constexpr const char* kDscVCOFINS = "Valor do COFINS";
 constexpr const char* kDscVOutro = "Outras Despesas Acessórias";
 constexpr const char* kDscVServ =
     "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço";
@@ -52,7 +47,7 @@ void TNFeW::MontarICMSTot() {
   const TICMSTot& t = NFe.Total.ICMSTot;
   TGerador& g = Gerador;
   g.AbrirFecharGrupo("ICMSTot", "W02");
-  g.EscreverCampo(tcDecimal2, "W03", "vBC", 1, 15, 1, t.vBC, kDscVBC);
+  g.EscreverCampo(tcDecimal2, "W03", "vBC", 1, 15, 1, t.vBC, descricao::kVBC);
   g.EscreverCampo(tcDecimal2, "W04", "vICMS", 1, 15, 1, t.vICMS, "Valor do ICMS");
   if (versao_ >= 3.10 - 1e-9) {
     g.EscreverCampo(tcDecimal2, "W04a", "vICMSDeson", 1, 15, 1, t.vICMSDeson, "Valor do ICMS Desoneração");
@@ -67,8 +62,8 @@ void TNFeW::MontarICMSTot() {
   g.EscreverCampo(tcDecimal2, "W11", "vII", 1, 15, 1, t.vII, "Valor do Imposto de Importação");
   g.EscreverCampo(tcDecimal2, "W12", "vIPI", 1, 15, 1, t.vIPI,
                   "Valor do Imposto sobre Produtos Industrializados");
-  g.EscreverCampo(tcDecimal2, "W13", "vPIS", 1, 15, 1, t.vPIS, kDscVPIS);
-  g.EscreverCampo(tcDecimal2, "W14", "vCOFINS", 1, 15, 1, t.vCOFINS, kDscVCOFINS);
+  g.EscreverCampo(tcDecimal2, "W13", "vPIS", 1, 15, 1, t.vPIS, descricao::kVPIS);
+  g.EscreverCampo(tcDecimal2, "W14", "vCOFINS", 1, 15, 1, t.vCOFINS, descricao::kVCOFINS);
   g.EscreverCampo(tcDecimal2, "W15", "vOutro", 1, 15, 1, t.vOutro, kDscVOutro);
   g.EscreverCampo(tcDecimal2, "W16", "vNF", 1, 15, 1, t.vNF, "Valor Total da NF-e");
   g.EscreverCampo(tcDecimal2, "W16a", "vTotTrib", 1, 15, 0, t.vTotTrib,
@@ -81,10 +76,10 @@ void TNFeW::MontarISSQNtot() {
   TGerador& g = Gerador;
   g.AbrirFecharGrupo("ISSQNtot", "W17");
   g.EscreverCampo(tcDecimal2, "W18", "vServ", 1, 15, 0, t.vServ, kDscVServ);
-  g.EscreverCampo(tcDecimal2, "W19", "vBC", 1, 15, 0, t.vBC, kDscVBC);
+  g.EscreverCampo(tcDecimal2, "W19", "vBC", 1, 15, 0, t.vBC, descricao::kVBC);
   g.EscreverCampo(tcDecimal2, "W20", "vISS", 1, 15, 0, t.vISS, "Valor do Imposto sobre Serviço");
-  g.EscreverCampo(tcDecimal2, "W21", "vPIS", 1, 15, 0, t.vPIS, kDscVPIS);
-  g.EscreverCampo(tcDecimal2, "W22", "vCOFINS", 1, 15, 0, t.vCOFINS, kDscVCOFINS);
+  g.EscreverCampo(tcDecimal2, "W21", "vPIS", 1, 15, 0, t.vPIS, descricao::kVPIS);
+  g.EscreverCampo(tcDecimal2, "W22", "vCOFINS", 1, 15, 0, t.vCOFINS, descricao::kVCOFINS);
   if (versao_ >= 3.10 - 1e-9) {
     g.EscreverCampo(tcData, "W22a", "dCompet", 10, 10, 1, t.dCompet, "Data da Prestação do Serviço");
     g.EscreverCampo(tcDecimal2, "W22b", "vDeducao", 1, 15, 0, t.vDeducao, "Valor da Dedução");
@@ -154,14 +149,14 @@ void TNFeW::MontarTransporta() {
   } else {
     g.EscreverCampo(tcTexto, "X07", "IE", 2, 14, 0, SomenteDigitos(c.IE), dscIE);
     if (Opcoes.ValidarInscricoes && !c.IE.empty() && !InscricaoEstadualValida(c.IE, c.UF)) {
-      g.AnotarAlerta("X07", "IE", dscIE, kInvalido);
+      g.AnotarAlerta("X07", "IE", dscIE, kAlertaConteudoInvalido);
     }
   }
   g.EscreverCampo(tcTexto, "X08", "xEnder", 1, 60, 0, c.xEnder, "Endereço Completo");
   g.EscreverCampo(tcTexto, "X09", "xMun", 1, 60, 0, c.xMun, "Nome do Município");
   if (preenchido(c.UF)) {
-    g.EscreverCampo(tcTexto, "X10", "UF", 1, 2, 0, c.UF, kDscUF);
-    if (!SiglaUFValida(c.UF)) g.AnotarAlerta("X10", "UF", kDscUF, kInvalido);
+    g.EscreverCampo(tcTexto, "X10", "UF", 1, 2, 0, c.UF, descricao::kUF);
+    if (!SiglaUFValida(c.UF)) g.AnotarAlerta("X10", "UF", descricao::kUF, kAlertaConteudoInvalido);
   }
   g.AbrirFecharGrupo("/transporta");
 }
@@ -177,7 +172,7 @@ void TNFeW::MontarRetTransp() {
   g.EscreverCampo(tcEspecial, "X16", "CFOP", 4, 4, 1, SomenteDigitos(r.CFOP), "CFOP");
   const char* dscMun = "Código do Município FG";
   g.EscreverCampo(tcTexto, "X17", "cMunFG", 7, 7, 1, r.cMunFG, dscMun);
-  if (!CodigoMunicipioValido(r.cMunFG)) g.AnotarAlerta("X17", "cMunFG", dscMun, kInvalido);
+  if (!CodigoMunicipioValido(r.cMunFG)) g.AnotarAlerta("X17", "cMunFG", dscMun, kAlertaConteudoInvalido);
   g.AbrirFecharGrupo("/retTransp");
 }
 
@@ -185,8 +180,8 @@ void TNFeW::MontarVeicTransp() {
   const TveicTransp& v = NFe.Transp.veicTransp;
   Gerador.AbrirFecharGrupo("veicTransp", "X18");
   Gerador.EscreverCampo(tcTexto, "X19", "placa", 6, 7, 1, v.placa, kDscPlaca);
-  Gerador.EscreverCampo(tcTexto, "X20", "UF", 2, 2, 1, v.UF, kDscUF);
-  if (!SiglaUFValida(v.UF)) Gerador.AnotarAlerta("X20", "UF", kDscUF, kInvalido);
+  Gerador.EscreverCampo(tcTexto, "X20", "UF", 2, 2, 1, v.UF, descricao::kUF);
+  if (!SiglaUFValida(v.UF)) Gerador.AnotarAlerta("X20", "UF", descricao::kUF, kAlertaConteudoInvalido);
   Gerador.EscreverCampo(tcTexto, "X21", "RNTC", 1, 20, 0, v.RNTC, kDscRNTC);
   Gerador.AbrirFecharGrupo("/veicTransp");
 }
@@ -198,8 +193,8 @@ void TNFeW::MontarReboque() {
     const TreboqueCollectionItem& r = rs.Items(i);
     Gerador.AbrirFecharGrupo("reboque", "X22");
     Gerador.EscreverCampo(tcTexto, "X23", "placa", 6, 7, 1, r.placa, kDscPlaca);
-    Gerador.EscreverCampo(tcTexto, "X24", "UF", 2, 2, 1, r.UF, kDscUF);
-    if (!SiglaUFValida(r.UF)) Gerador.AnotarAlerta("X24", "UF", kDscUF, kInvalido);
+    Gerador.EscreverCampo(tcTexto, "X24", "UF", 2, 2, 1, r.UF, descricao::kUF);
+    if (!SiglaUFValida(r.UF)) Gerador.AnotarAlerta("X24", "UF", descricao::kUF, kAlertaConteudoInvalido);
     Gerador.EscreverCampo(tcTexto, "X25", "RNTC", 1, 20, 0, r.RNTC, kDscRNTC);
     Gerador.AbrirFecharGrupo("/reboque");
   }
@@ -264,7 +259,7 @@ void TNFeW::MontarDup() {
     Gerador.EscreverCampo(tcDecimal2, "Y10", "vDup", 1, 15, 1, d.vDup, "Valor da duplicata");
     Gerador.AbrirFecharGrupo("/dup");
   }
-  if (ds.Count() > 120) AlertarMaximo("Y07", "dup", kDscItem, 120);
+  if (ds.Count() > 120) AlertarMaximo("Y07", "dup", descricao::kItem, 120);
 }
 
 void TNFeW::MontarPag() {
@@ -368,7 +363,7 @@ void TNFeW::MontarExporta() {
   const char* tagUF = v310 ? "UFSaidaPais" : "UFEmbarq";
   Gerador.AbrirFecharGrupo("exporta", "ZA01");
   Gerador.EscreverCampo(tcTexto, "ZA02", tagUF, 2, 2, 1, uf, kDscEmbarque);
-  if (!SiglaUFValida(uf)) Gerador.AnotarAlerta("ZA02", tagUF, kDscEmbarque, kInvalido);
+  if (!SiglaUFValida(uf)) Gerador.AnotarAlerta("ZA02", tagUF, kDscEmbarque, kAlertaConteudoInvalido);
   Gerador.EscreverCampo(tcTexto, "ZA03", v310 ? "xLocExporta" : "xLocEmbarq", 1, 60, 1, local,
                         kDscLocEmbarque);
   if (v310) {

@@ -2,8 +2,6 @@
 // 3.10, a processed note), well-formedness, the signature template's place, the access key, Id,
 // check digit and numeric code, the group order by version, and the group writers' rules.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,8 +13,11 @@
 #include "norvane/nfe_model/TNFeW.h"
 #include "norvane/nfe_model/dfeAuxiliar.h"
 #include "norvane/nfe_model/tests/NotasDeExemplo.h"
+#include "norvane/nfe_model/tests/XmlDeTeste.h"
 
 using namespace nfe;
+using nfe::teste::BemFormado;
+using nfe::teste::RaizBemFormada;
 using nfe::exemplo::D;
 namespace fs = std::filesystem;
 
@@ -32,16 +33,6 @@ std::string Ler(const fs::path& p) {
   return ss.str();
 }
 
-// Parses the text with libxml2 (no network, no entity expansion); the root's name, or "" when
-// the text is not well-formed.
-std::string RaizBemFormada(const std::string& xml) {
-  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "nfe.xml", nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (!doc) return "";
-  std::string raiz = reinterpret_cast<const char*>(xmlDocGetRootElement(doc)->name);
-  xmlFreeDoc(doc);
-  return raiz;
-}
 
 // Writes the note as the notes list saves it and compares it with its golden file; with
 // NORVANE_ATUALIZAR_GOLDEN set the golden file is written instead.

@@ -1,7 +1,6 @@
 // The processed note: the signed NFe with its protocol from the caller's values, from a saved
 // batch-result answer or from a saved situation answer, and the refusals when something is missing.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,8 +8,11 @@
 
 #include "norvane/nfe_model/DataHoraNFe.h"
 #include "norvane/nfe_model/TProcNFe.h"
+#include "norvane/nfe_model/tests/XmlDeTeste.h"
 
 using namespace nfe;
+using nfe::teste::BemFormado;
+using nfe::teste::RaizBemFormada;
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,13 +27,6 @@ const std::string kInicio =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"3.10\" "
     "xmlns=\"http://www.portalfiscal.inf.br/nfe\">";
 
-bool BemFormado(const std::string& xml) {
-  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "x.xml", nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (!doc) return false;
-  xmlFreeDoc(doc);
-  return true;
-}
 
 class ProcNFe : public ::testing::Test {
  protected:

@@ -1,11 +1,13 @@
 // The Signature block written as a template: element order, algorithms, the Reference to the
 // document's Id, empty values written with start and end tag, and the indented form.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
 
 #include "norvane/nfe_model/TSignature.h"
+#include "norvane/nfe_model/tests/XmlDeTeste.h"
 
 using namespace nfe;
+using nfe::teste::BemFormado;
+using nfe::teste::RaizBemFormada;
 
 namespace {
 
@@ -20,13 +22,6 @@ const char* kModelo =
     "<DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue>"
     "<KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo></Signature>";
 
-bool BemFormado(const std::string& xml) {
-  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "x.xml", nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (!doc) return false;
-  xmlFreeDoc(doc);
-  return true;
-}
 
 TEST(TSignature, ModeloDeNotaNaoAssinada) {
   TSignature s;
