@@ -5,6 +5,10 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <csignal>
 
 #include "platform/sys/ProgramFolder.h"
 
@@ -71,13 +75,14 @@ void SingleInstance::onConnection() {
 }
 
 bool SingleInstance::isRunning(const QString& key) {
-  QLockFile probe(lockPath(key));
-  probe.setStaleLockTime(0);
-  if (probe.tryLock(0)) {
-    probe.unlock();
-    return false;
-  }
-  return true;
+  // Only reads the lock: taking it to look would, for a moment, keep a program that is starting
+  // from taking it itself.
+  QLockFile lock(lockPath(key));
+  qint64 pid = 0;
+  QString host, app;
+  if (!lock.getLockInfo(&pid, &host, &app) || pid <= 0) return false;
+  if (host != QSysInfo::machineHostName()) return true;  // another machine's holder: cannot tell
+  return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
 bool SingleInstance::requestClose(const QString& key, int timeoutMs) {
