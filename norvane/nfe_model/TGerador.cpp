@@ -81,6 +81,21 @@ std::string EscaparTextoXml(std::string_view texto) {
 
 namespace {
 
+// True when the text preparation would return the text unchanged: printable ASCII only, none of
+// the five XML characters, no double blank and no blank at either end. Most values (numbers,
+// codes, plain words) are such texts, and the writer then skips the preparation.
+bool JaPreparado(std::string_view t) {
+  if (!t.empty() && (t.front() == ' ' || t.back() == ' ')) return false;
+  char anterior = 0;
+  for (char c : t) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u > 126 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') return false;
+    if (c == ' ' && anterior == ' ') return false;
+    anterior = c;
+  }
+  return true;
+}
+
 std::string doisDigitos(int v) {
   char b[8];
   std::snprintf(b, sizeof b, "%02d", v);
@@ -206,21 +221,22 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, std::string_view IDIn, std::string
   if (Opcoes.SomenteValidar) return;
   PreencherCampoTXT(TAG, ausente ? std::string() : conteudo);
 
-  std::string elemento;
-  if (ocorrencia == 1 && ausente) {
-    elemento = Opcoes.TagVaziaNoFormatoResumido ? "<" + TAG + "/>" : "<" + TAG + "></" + TAG + ">";
-  } else if (ocorrencia == 1 || !ausente) {
-    elemento = "<" + TAG + ">" +
-               PrepararTextoXml(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos) + "</" +
-               TAG + ">";
+  if (ocorrencia == 0 && ausente) return;
+  std::string& xml = ArquivoFormatoXML;
+  if (Opcoes.IdentarXML) xml += recuo();
+  if (ausente) {
+    xml.append("<").append(TAG).append(Opcoes.TagVaziaNoFormatoResumido ? "/>" : "></");
+    if (!Opcoes.TagVaziaNoFormatoResumido) xml.append(TAG).append(">");
   } else {
-    return;
+    xml.append("<").append(TAG).append(">");
+    if (JaPreparado(conteudo)) {
+      xml.append(conteudo);
+    } else {
+      xml.append(PrepararTextoXml(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos));
+    }
+    xml.append("</").append(TAG).append(">");
   }
-  if (Opcoes.IdentarXML) {
-    ArquivoFormatoXML += recuo() + elemento + "\r\n";
-  } else {
-    ArquivoFormatoXML += elemento;
-  }
+  if (Opcoes.IdentarXML) xml += "\r\n";
 }
 
 void TGerador::AbrirFecharGrupo(std::string_view TAGIn, std::string_view ID, bool Identar) {
