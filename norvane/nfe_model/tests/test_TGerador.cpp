@@ -87,6 +87,9 @@ const Caso kCasos[] = {
      "Tamanho maior que o máximo permitido [ABCD]"},
     {"texto_conta_caracteres_nao_bytes", tcTexto, 1, 4, 1, std::string("Ação"), "<campo>Acao</campo>", ""},
     {"texto_escapado", tcTexto, 1, 60, 1, std::string("A & B < C"), "<campo>A &amp; B &lt; C</campo>", ""},
+    {"texto_brancos_duplos", tcTexto, 1, 60, 1, std::string("A  B"), "<campo>A B</campo>", ""},
+    {"texto_com_tabulacao", tcTexto, 1, 60, 1, std::string("x\ty"), "<campo>x y</campo>", ""},
+    {"texto_aspas", tcTexto, 1, 60, 1, std::string("O'Neil \"J\""), "<campo>O&#39;Neil &quot;J&quot;</campo>", ""},
     {"texto_de_inteiro", tcTexto, 1, 2, 1, 12, "<campo>12</campo>", ""},
     // Digits-only texts.
     {"especial", tcEspecial, 4, 4, 1, std::string("5102"), "<campo>5102</campo>", ""},
