@@ -36,6 +36,8 @@ class Value {
   Value(int v) : v_(std::int64_t(v)) {}             // NOLINT
   Value(long v) : v_(std::int64_t(v)) {}            // NOLINT
   Value(long long v) : v_(std::int64_t(v)) {}       // NOLINT
+  Value(unsigned v) : v_(std::int64_t(v)) {}        // NOLINT
+  Value(unsigned long v) : v_(std::int64_t(v)) {}   // NOLINT: counts and sizes (below 2^63)
   Value(const Decimal& v) : v_(v) {}                // NOLINT
   Value(double v) : v_(v) {}                        // NOLINT
   Value(const QString& v) : v_(v) {}                // NOLINT
