@@ -1,8 +1,10 @@
 #pragma once
 // Colours as the system stores them: a number in blue-green-red order ($BBGGRR), the notation of
-// the settings tables and the colour themes.
+// the settings tables and the colour themes; and the background colour of the containers.
 #include <QColor>
 #include <cstdint>
+
+class QWidget;
 
 namespace plat {
 
@@ -13,5 +15,10 @@ inline constexpr std::uint32_t kFocusColorBgr = 0xB0FFFF;
 QColor ColorFromBgr(std::uint32_t bgr);
 // QColor -> $BBGGRR.
 std::uint32_t BgrFromColor(const QColor& color);
+
+// The background colour of a form, panel or navigator (the window colour of its palette, painted
+// by the widget itself).
+void SetWindowColor(QWidget* widget, const QColor& color);
+QColor WindowColor(const QWidget* widget);
 
 }  // namespace plat

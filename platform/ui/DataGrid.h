@@ -27,6 +27,9 @@ class DataGrid : public QTableView {
   // The title of the column of a field (empty when the grid does not show it).
   QString columnTitle(const QString& field) const;
 
+  // Acts as a click on the title of the field's column (the column chooser uses it).
+  void clickTitle(const QString& field) { emit titleClicked(field); }
+
   // Colours.
   void setTitleColor(const QColor& background);
   void setTitleFontColor(const QColor& c);

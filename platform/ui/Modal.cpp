@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 
@@ -28,6 +29,10 @@ int ShowModal(QWidget* widget) {
   auto* form = qobject_cast<Form*>(widget);
   auto* dialog = qobject_cast<QDialog*>(widget);
   int result = mrNone;
+
+  // A modal form is a top-level dialog window over its owner (never an MDI child).
+  if (!widget->isWindow() && !qobject_cast<QMdiSubWindow*>(widget->parentWidget()))
+    widget->setWindowFlag(Qt::Dialog, true);
 
   if (handler()) {
     // The test drives the form; it stays shown for that time and is closed afterwards.
@@ -56,7 +61,6 @@ int ShowModal(QWidget* widget) {
       loop.quit();
     });
   QObject::connect(widget, &QObject::destroyed, &loop, &QEventLoop::quit);
-  if (!widget->parentWidget() || widget->isWindow()) widget->setWindowFlag(Qt::Dialog, true);
   widget->setWindowModality(Qt::ApplicationModal);
   widget->show();
   widget->raise();

@@ -19,6 +19,15 @@ bool PageControl::requestPage(int index) {
   return true;
 }
 
+void PageControl::setPageHighlighted(int index, bool on) {
+  if (index < 0 || index >= count()) return;
+  highlighted_.removeAll(index);
+  if (on) highlighted_ << index;
+  tabBar()->setTabTextColor(index, on ? palette().color(QPalette::Highlight) : QColor());
+}
+
+bool PageControl::isPageHighlighted(int index) const { return highlighted_.contains(index); }
+
 namespace {
 // The page a key asks for, or -1: Ctrl+Tab / Ctrl+Shift+Tab, Ctrl+PgDown / Ctrl+PgUp, and the
 // arrows on a focused tab bar.

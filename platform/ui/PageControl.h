@@ -24,6 +24,10 @@ class PageControl : public QTabWidget {
   int activePageIndex() const { return currentIndex(); }
   void setActivePageIndex(int i) { setCurrentIndex(i); }
 
+  // A highlighted page shows its tab caption in the highlight colour.
+  void setPageHighlighted(int index, bool on);
+  bool isPageHighlighted(int index) const;
+
   // The user's request to show page `index`: asks the handler, changes when allowed. Returns
   // whether the page changed.
   bool requestPage(int index);
@@ -33,6 +37,7 @@ class PageControl : public QTabWidget {
 
  private:
   ChangingHandler changing_;
+  QList<int> highlighted_;
 };
 
 // The tab bar of PageControl: sends the user's page changes through PageControl::requestPage.

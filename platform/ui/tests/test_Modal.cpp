@@ -116,4 +116,16 @@ TEST(Modal, RealModalRunEndsWithTheModalResult) {
   EXPECT_FALSE(f.isVisible());
 }
 
+TEST(Modal, FormWithAnOwnerIsShownAsATopLevelDialog) {
+  QWidget owner;
+  auto* f = new PickerForm;
+  f->setParent(&owner);
+  ModalScript modals;
+  modals.then([&](QWidget* w) {
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_EQ(w->parentWidget(), &owner);
+  });
+  ShowModal(f);
+}
+
 #include "test_Modal.moc"

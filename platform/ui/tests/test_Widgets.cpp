@@ -57,3 +57,25 @@ TEST(WaitBox, BorderlessBoxWithItsTextCentredOnTheScreen) {
   EXPECT_TRUE(closed);
   EXPECT_FALSE(w.isVisible());
 }
+
+#include "platform/ui/Colors.h"
+#include "platform/ui/PageControl.h"
+
+TEST(Colors, WindowColourOfAContainer) {
+  Panel p;
+  SetWindowColor(&p, ColorFromBgr(0xFFEFE0));
+  EXPECT_EQ(WindowColor(&p), QColor(0xE0, 0xEF, 0xFF));
+  EXPECT_TRUE(p.autoFillBackground());
+}
+
+TEST(PageControl, HighlightedPage) {
+  PageControl pc;
+  pc.addTab(new QWidget, "Consulta ");
+  pc.addTab(new QWidget, "Cadastro ");
+  pc.setPageHighlighted(1, true);
+  EXPECT_TRUE(pc.isPageHighlighted(1));
+  EXPECT_FALSE(pc.isPageHighlighted(0));
+  EXPECT_EQ(pc.tabBar()->tabTextColor(1), pc.palette().color(QPalette::Highlight));
+  pc.setPageHighlighted(1, false);
+  EXPECT_FALSE(pc.isPageHighlighted(1));
+}
