@@ -91,6 +91,7 @@ TEST(AssinaturaXml, SignedNoteIsAcceptedByXmlsec1AndHasTheLayoutsShape) {
       << "only the leaf certificate, not the CA of the file's chain";
   EXPECT_NE(std::string::npos, assinado.find("<infCpl>Linha umlinha dois</infCpl>"))
       << "line breaks are removed before the digest";
+  EXPECT_EQ(assinado, assinar(nfe::test::NotaSimples(), *cert)) << "the same note signs to the same text";
 }
 
 struct CasoCertificado {
