@@ -16,7 +16,7 @@ class ConnectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     db->executeRaw(
-        "CREATE TABLE TIPOS (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, I INTEGER, B BIGINT,"
+        "CREATE TABLE TESTE_TIPOS (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, I INTEGER, B BIGINT,"
         " N NUMERIC(15,2), Q NUMERIC(15,8), D DOUBLE PRECISION, F FLOAT, C CHAR(5), V VARCHAR(20),"
         " DT DATE, TM TIME, TS TIMESTAMP, TB BLOB SUB_TYPE TEXT, BB BLOB SUB_TYPE 0, BO BOOLEAN)");
   }
@@ -27,7 +27,7 @@ TEST_F(ConnectionTest, EveryTypeRoundTrips) {
   QByteArray binary("\x00\x01\xff\xfe zero", 10);
   QString longText = QString::fromUtf8("Descrição longa com acentuação: ÁÉÍÓÚ çãõ ü. ").repeated(2000);
   db->execute(
-      "INSERT INTO TIPOS VALUES (:ID, :S, :I, :B, :N, :Q, :D, :F, :C, :V, :DT, :TM, :TS, :TB, :BB, :BO)",
+      "INSERT INTO TESTE_TIPOS VALUES (:ID, :S, :I, :B, :N, :Q, :D, :F, :C, :V, :DT, :TM, :TS, :TB, :BB, :BO)",
       {{"ID", 1},
        {"S", -32768},
        {"I", 2147483647},
@@ -44,7 +44,7 @@ TEST_F(ConnectionTest, EveryTypeRoundTrips) {
        {"TB", longText},
        {"BB", binary},
        {"BO", true}});
-  Record r = *db->queryOne("SELECT * FROM TIPOS WHERE ID = 1");
+  Record r = *db->queryOne("SELECT * FROM TESTE_TIPOS WHERE ID = 1");
   EXPECT_EQ(r["S"].asInt(), -32768);
   EXPECT_EQ(r["I"].asInt(), 2147483647);
   EXPECT_EQ(r["B"].asInt(), 9007199254740993LL);
@@ -64,13 +64,13 @@ TEST_F(ConnectionTest, EveryTypeRoundTrips) {
   EXPECT_EQ(r["BB"].asBytes(), binary);
   EXPECT_EQ(r["BO"].asBool(), true);
   // the server keeps Latin-1 (one byte a character) whatever the connection speaks
-  EXPECT_EQ(db->scalar("SELECT OCTET_LENGTH(V) FROM TIPOS").asInt(), 13);
+  EXPECT_EQ(db->scalar("SELECT OCTET_LENGTH(V) FROM TESTE_TIPOS").asInt(), 13);
 }
 
 TEST_F(ConnectionTest, NullRoundTripsInEveryColumn) {
-  db->execute("INSERT INTO TIPOS (ID) VALUES (1)");
+  db->execute("INSERT INTO TESTE_TIPOS (ID) VALUES (1)");
   Statement up = db->prepare(
-      "UPDATE TIPOS SET S = :S, I = :I, B = :B, N = :N, Q = :Q, D = :D, F = :F, C = :C, V = :V, DT = :DT,"
+      "UPDATE TESTE_TIPOS SET S = :S, I = :I, B = :B, N = :N, Q = :Q, D = :D, F = :F, C = :C, V = :V, DT = :DT,"
       " TM = :TM, TS = :TS, TB = :TB, BB = :BB, BO = :BO WHERE ID = 1");
   // first with values, then every parameter back to NULL through clearParameters
   for (const std::string& n : up.parameterNames()) up.set(n, n == "C" || n == "V" || n == "TB" ? Value("x") : Value(1));
@@ -79,49 +79,49 @@ TEST_F(ConnectionTest, NullRoundTripsInEveryColumn) {
   EXPECT_EQ(up.execute().rowsAffected, 1);
   up.clearParameters();
   up.execute();
-  Record r = *db->queryOne("SELECT * FROM TIPOS");
+  Record r = *db->queryOne("SELECT * FROM TESTE_TIPOS");
   for (std::size_t i = 1; i < r.size(); ++i) EXPECT_TRUE(r[i].isNull()) << r.columns()[i].name;
 }
 
 TEST_F(ConnectionTest, DecimalsStayExact) {
   // 9.67 x 12 = 116.04 both computed here and by the server
   Decimal total = dec("9.67") * Decimal(12);
-  db->execute("INSERT INTO TIPOS (ID, N, Q) VALUES (1, :N, :Q)", {{"N", total}, {"Q", dec("9.67")}});
-  Record r = *db->queryOne("SELECT N, Q * 12 AS SERVIDOR, CAST(Q * 12 AS NUMERIC(15,2)) AS ARREDONDADO FROM TIPOS");
+  db->execute("INSERT INTO TESTE_TIPOS (ID, N, Q) VALUES (1, :N, :Q)", {{"N", total}, {"Q", dec("9.67")}});
+  Record r = *db->queryOne("SELECT N, Q * 12 AS SERVIDOR, CAST(Q * 12 AS NUMERIC(15,2)) AS ARREDONDADO FROM TESTE_TIPOS");
   EXPECT_EQ(r["N"].asDecimal(), dec("116.04"));
   EXPECT_EQ(r["N"].asString(), "116.04");
   EXPECT_EQ(r["SERVIDOR"].asDecimal(), dec("116.04"));
   EXPECT_EQ(r["ARREDONDADO"].asDecimal(), dec("116.04"));
   // a value with more digits than the column is rounded by the server (half away from zero)
-  db->execute("UPDATE TIPOS SET N = :N", {{"N", dec("2.345")}});
-  EXPECT_EQ(db->scalar("SELECT N FROM TIPOS").asDecimal(), dec("2.35"));
+  db->execute("UPDATE TESTE_TIPOS SET N = :N", {{"N", dec("2.345")}});
+  EXPECT_EQ(db->scalar("SELECT N FROM TESTE_TIPOS").asDecimal(), dec("2.35"));
   // integers and texts go into NUMERIC columns too
-  db->execute("UPDATE TIPOS SET N = :N, Q = :Q", {{"N", 7}, {"Q", "0.00000001"}});
-  Record r2 = *db->queryOne("SELECT N, Q FROM TIPOS");
+  db->execute("UPDATE TESTE_TIPOS SET N = :N, Q = :Q", {{"N", 7}, {"Q", "0.00000001"}});
+  Record r2 = *db->queryOne("SELECT N, Q FROM TESTE_TIPOS");
   EXPECT_EQ(r2["N"].asDecimal(), Decimal(7));
   EXPECT_EQ(r2["Q"].asDecimal(), dec("0.00000001"));
 }
 
 TEST_F(ConnectionTest, ValuesOfOtherTypesAreConvertedByTheServer) {
-  db->execute("INSERT INTO TIPOS (ID, DT, I, V, C, TB) VALUES (:ID, :DT, :I, :V, :C, :TB)",
+  db->execute("INSERT INTO TESTE_TIPOS (ID, DT, I, V, C, TB) VALUES (:ID, :DT, :I, :V, :C, :TB)",
               {{"ID", "5"}, {"DT", "2026-03-01"}, {"I", dec("12")}, {"V", QDate(2026, 1, 2)}, {"C", 42},
                {"TB", dec("1.50")}});
-  Record r = *db->queryOne("SELECT ID, DT, I, V, C, TB FROM TIPOS");
+  Record r = *db->queryOne("SELECT ID, DT, I, V, C, TB FROM TESTE_TIPOS");
   EXPECT_EQ(r["ID"].asInt(), 5);
   EXPECT_EQ(r["DT"].asDate(), QDate(2026, 3, 1));
   EXPECT_EQ(r["I"].asInt(), 12);
   EXPECT_EQ(r["V"].asString(), "2026-01-02");
   EXPECT_EQ(r["C"].asString(), "42   ");
   EXPECT_EQ(r["TB"].asString(), "1.5");
-  EXPECT_THROW(db->execute("UPDATE TIPOS SET DT = :DT", {{"DT", "not a date"}}), DbError);
+  EXPECT_THROW(db->execute("UPDATE TESTE_TIPOS SET DT = :DT", {{"DT", "not a date"}}), DbError);
 }
 
 TEST_F(ConnectionTest, ColumnsDescribeTheResult) {
-  Statement st = db->prepare("SELECT ID, N AS VALOR, Q, C, V, TB, BB, DT, TS, 1 + 1 AS CONTA FROM TIPOS");
+  Statement st = db->prepare("SELECT ID, N AS VALOR, Q, C, V, TB, BB, DT, TS, 1 + 1 AS CONTA FROM TESTE_TIPOS");
   const Columns& c = st.columns();
   ASSERT_EQ(c.size(), 10u);
   EXPECT_EQ(c[0].name, "ID");
-  EXPECT_EQ(c[0].relation, "TIPOS");
+  EXPECT_EQ(c[0].relation, "TESTE_TIPOS");
   EXPECT_EQ(c[0].type, SqlType::Integer);
   EXPECT_FALSE(c[0].nullable);
   EXPECT_EQ(c[1].name, "N");
@@ -145,15 +145,15 @@ TEST_F(ConnectionTest, ColumnsDescribeTheResult) {
 }
 
 TEST_F(ConnectionTest, PreparedStatementRunsManyTimes) {
-  Statement ins = db->prepare("INSERT INTO TIPOS (ID, V) VALUES (:ID, :V)");
+  Statement ins = db->prepare("INSERT INTO TESTE_TIPOS (ID, V) VALUES (:ID, :V)");
   EXPECT_EQ(ins.type(), StatementType::Insert);
   for (int i = 1; i <= 50; ++i) ins.set("ID", i).set("V", QString("linha %1").arg(i)).execute();
   // a value set stays set: only ID changes here
   ins.set("ID", 51).execute();
-  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM TIPOS").asInt(), 51);
-  EXPECT_EQ(db->scalar("SELECT V FROM TIPOS WHERE ID = 51").asString(), "linha 50");
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM TESTE_TIPOS").asInt(), 51);
+  EXPECT_EQ(db->scalar("SELECT V FROM TESTE_TIPOS WHERE ID = 51").asString(), "linha 50");
 
-  Statement sel = db->prepare("SELECT V FROM TIPOS WHERE ID = :ID");
+  Statement sel = db->prepare("SELECT V FROM TESTE_TIPOS WHERE ID = :ID");
   for (int i : {3, 17, 50}) {
     sel.set("ID", i);
     ResultSet rs = sel.open();
@@ -164,10 +164,10 @@ TEST_F(ConnectionTest, PreparedStatementRunsManyTimes) {
 }
 
 TEST_F(ConnectionTest, RepeatedNamesTakeOneValue) {
-  db->execute("INSERT INTO TIPOS (ID, I, B) VALUES (1, 5, 0)");
-  db->execute("INSERT INTO TIPOS (ID, I, B) VALUES (2, 0, 5)");
-  db->execute("INSERT INTO TIPOS (ID, I, B, V) VALUES (3, 1, 1, ':P')");
-  Statement st = db->prepare("SELECT ID FROM TIPOS WHERE (I = :P OR B = :p) AND V IS DISTINCT FROM ':P' ORDER BY ID");
+  db->execute("INSERT INTO TESTE_TIPOS (ID, I, B) VALUES (1, 5, 0)");
+  db->execute("INSERT INTO TESTE_TIPOS (ID, I, B) VALUES (2, 0, 5)");
+  db->execute("INSERT INTO TESTE_TIPOS (ID, I, B, V) VALUES (3, 1, 1, ':P')");
+  Statement st = db->prepare("SELECT ID FROM TESTE_TIPOS WHERE (I = :P OR B = :p) AND V IS DISTINCT FROM ':P' ORDER BY ID");
   EXPECT_EQ(st.parameterNames(), std::vector<std::string>{"P"});
   st.set("P", 5);
   std::vector<Record> rows = st.fetchAll();
@@ -177,21 +177,21 @@ TEST_F(ConnectionTest, RepeatedNamesTakeOneValue) {
 }
 
 TEST_F(ConnectionTest, UnknownParameterIsAnErrorNamingIt) {
-  Statement st = db->prepare("SELECT ID FROM TIPOS WHERE ID = :PCDCLIENTE");
+  Statement st = db->prepare("SELECT ID FROM TESTE_TIPOS WHERE ID = :PCDCLIENTE");
   try {
     st.set("PCDPRODUTO", 1);
     FAIL() << "no error";
   } catch (const DbError& e) {
     EXPECT_NE(std::string(e.what()).find("PCDPRODUTO"), std::string::npos) << e.what();
   }
-  EXPECT_THROW(db->execute("DELETE FROM TIPOS WHERE ID = :ID", {{"CODIGO", 1}}), DbError);
+  EXPECT_THROW(db->execute("DELETE FROM TESTE_TIPOS WHERE ID = :ID", {{"CODIGO", 1}}), DbError);
   EXPECT_TRUE(st.hasParameter("pcdcliente"));
 }
 
 TEST_F(ConnectionTest, ResultSetsWalkAndClose) {
-  Statement ins = db->prepare("INSERT INTO TIPOS (ID) VALUES (:ID)");
+  Statement ins = db->prepare("INSERT INTO TESTE_TIPOS (ID) VALUES (:ID)");
   for (int i = 1; i <= 5; ++i) ins.set("ID", i).execute();
-  Statement sel = db->prepare("SELECT ID FROM TIPOS ORDER BY ID");
+  Statement sel = db->prepare("SELECT ID FROM TESTE_TIPOS ORDER BY ID");
   {
     ResultSet rs = sel.open();
     ASSERT_TRUE(rs.next());
@@ -201,9 +201,9 @@ TEST_F(ConnectionTest, ResultSetsWalkAndClose) {
   int n = 0;
   for (ResultSet rs = sel.open(); rs.next();) ++n;
   EXPECT_EQ(n, 5);
-  EXPECT_EQ(db->query("SELECT ID FROM TIPOS WHERE ID > :ID", {{"ID", 3}}).size(), 2u);
-  EXPECT_FALSE(db->queryOne("SELECT ID FROM TIPOS WHERE ID = 99"));
-  EXPECT_TRUE(db->scalar("SELECT ID FROM TIPOS WHERE ID = 99").isNull());
+  EXPECT_EQ(db->query("SELECT ID FROM TESTE_TIPOS WHERE ID > :ID", {{"ID", 3}}).size(), 2u);
+  EXPECT_FALSE(db->queryOne("SELECT ID FROM TESTE_TIPOS WHERE ID = 99"));
+  EXPECT_TRUE(db->scalar("SELECT ID FROM TESTE_TIPOS WHERE ID = 99").isNull());
   // a SELECT given to execute() gives its first row
   EXPECT_EQ(sel.execute().outputs["ID"].asInt(), 1);
 }
@@ -217,7 +217,7 @@ TEST_F(ConnectionTest, ProceduresGiveTheirOutputs) {
       "CREATE PROCEDURE SP_GEN_TIPOS_ID (BASE INTEGER) RETURNS (ID INTEGER, DOBRO NUMERIC(15,2)) AS BEGIN"
       " ID = :BASE + GEN_ID(GEN_TIPOS, 1); DOBRO = :ID * 2.5; END");
   db->executeRaw(
-      "CREATE PROCEDURE LISTA (ATE INTEGER) RETURNS (N INTEGER, NOME VARCHAR(10)) AS BEGIN"
+      "CREATE PROCEDURE TESTE_LISTA (ATE INTEGER) RETURNS (N INTEGER, NOME VARCHAR(10)) AS BEGIN"
       " N = 1; WHILE (N <= :ATE) DO BEGIN NOME = 'N' || N; SUSPEND; N = N + 1; END END");
 
   Statement inc = db->prepare("EXECUTE PROCEDURE INCREMENTA_TIPOS");
@@ -229,7 +229,7 @@ TEST_F(ConnectionTest, ProceduresGiveTheirOutputs) {
   EXPECT_EQ(r.outputs["ID"].asInt(), 103);
   EXPECT_EQ(r.outputs["DOBRO"].asDecimal(), dec("257.50"));
 
-  std::vector<Record> rows = db->query("SELECT N, NOME FROM LISTA(:ATE)", {{"ATE", 3}});
+  std::vector<Record> rows = db->query("SELECT N, NOME FROM TESTE_LISTA(:ATE)", {{"ATE", 3}});
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[2]["NOME"].asString(), "N3");
   // a procedure without SUSPEND can only be executed, not selected from
@@ -237,20 +237,20 @@ TEST_F(ConnectionTest, ProceduresGiveTheirOutputs) {
 }
 
 TEST_F(ConnectionTest, InsertReturningGivesTheValues) {
-  ExecResult r = db->execute("INSERT INTO TIPOS (ID, N) VALUES (:ID, :N) RETURNING ID, N * 2 AS DOBRO",
+  ExecResult r = db->execute("INSERT INTO TESTE_TIPOS (ID, N) VALUES (:ID, :N) RETURNING ID, N * 2 AS DOBRO",
                              {{"ID", 9}, {"N", dec("1.25")}});
   EXPECT_EQ(r.outputs["ID"].asInt(), 9);
   EXPECT_EQ(r.outputs["DOBRO"].asDecimal(), dec("2.50"));
-  EXPECT_EQ(db->execute("UPDATE TIPOS SET I = 1").rowsAffected, 1);
-  EXPECT_EQ(db->execute("DELETE FROM TIPOS WHERE ID = 0").rowsAffected, 0);
+  EXPECT_EQ(db->execute("UPDATE TESTE_TIPOS SET I = 1").rowsAffected, 1);
+  EXPECT_EQ(db->execute("DELETE FROM TESTE_TIPOS WHERE ID = 0").rowsAffected, 0);
 }
 
 TEST_F(ConnectionTest, ClosedConnectionRefusesWork) {
-  for (int i = 1; i <= 3; ++i) db->execute("INSERT INTO TIPOS (ID) VALUES (:ID)", {{"ID", i}});
-  Statement st = db->prepare("SELECT ID FROM TIPOS");
+  for (int i = 1; i <= 3; ++i) db->execute("INSERT INTO TESTE_TIPOS (ID) VALUES (:ID)", {{"ID", i}});
+  Statement st = db->prepare("SELECT ID FROM TESTE_TIPOS");
   ResultSet open = st.open();
   ASSERT_TRUE(open.next());
-  Statement other = db->prepare("SELECT ID FROM TIPOS");
+  Statement other = db->prepare("SELECT ID FROM TESTE_TIPOS");
   ResultSet open2 = other.open();
   db->close();
   EXPECT_FALSE(open.next());  // the cursor went with the connection
@@ -259,7 +259,7 @@ TEST_F(ConnectionTest, ClosedConnectionRefusesWork) {
   EXPECT_THROW(st.execute(), DbError);
   EXPECT_THROW(db->execute("SELECT 1 FROM RDB$DATABASE"), DbError);
   db.reopen();
-  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM TIPOS").asInt(), 3);
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM TESTE_TIPOS").asInt(), 3);
 }
 
 struct LocationCase {

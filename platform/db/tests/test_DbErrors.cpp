@@ -22,8 +22,8 @@ using ::testing::HasSubstr;
 class DbErrorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    db->executeRaw("CREATE TABLE CLI (CDCLIENTE INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10), OBS BLOB SUB_TYPE TEXT)");
-    db->execute("INSERT INTO CLI VALUES (1, 'MARIA', NULL)");
+    db->executeRaw("CREATE TABLE TESTE_CLI (CDCLIENTE INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10), OBS BLOB SUB_TYPE TEXT)");
+    db->execute("INSERT INTO TESTE_CLI VALUES (1, 'MARIA', NULL)");
   }
   TestDatabase db;
 };
@@ -80,40 +80,40 @@ TEST_F(DbErrorTest, FileLockedByAnotherProgram) {
   holder.closeWriteChannel();
   holder.waitForFinished(10000);
   db.reopen();
-  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM CLI").asInt(), 1);
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM TESTE_CLI").asInt(), 1);
 }
 
 TEST_F(DbErrorTest, ValueTooLongForItsColumn) {
   try {
-    db->execute("UPDATE CLI SET NOME = :NOME", {{"NOME", "NOME COMPRIDO DEMAIS"}});
+    db->execute("UPDATE TESTE_CLI SET NOME = :NOME", {{"NOME", "NOME COMPRIDO DEMAIS"}});
     FAIL() << "stored a value too long";
   } catch (const DbError& e) {
     EXPECT_TRUE(e.isTruncation()) << e.what();
     EXPECT_THAT(e.what(), HasSubstr("string right truncation"));
     EXPECT_LT(e.sqlCode(), 0);
   }
-  EXPECT_EQ(db->scalar("SELECT NOME FROM CLI").asString(), "MARIA");
+  EXPECT_EQ(db->scalar("SELECT NOME FROM TESTE_CLI").asString(), "MARIA");
   // ten Latin-1 characters fit ten places, whatever their size in UTF-8
-  db->execute("UPDATE CLI SET NOME = :NOME", {{"NOME", QString::fromUtf8("ÇÃÕÁÉÍÓÚÂÊ")}});
-  EXPECT_EQ(db->scalar("SELECT NOME FROM CLI").asString(), QString::fromUtf8("ÇÃÕÁÉÍÓÚÂÊ"));
+  db->execute("UPDATE TESTE_CLI SET NOME = :NOME", {{"NOME", QString::fromUtf8("ÇÃÕÁÉÍÓÚÂÊ")}});
+  EXPECT_EQ(db->scalar("SELECT NOME FROM TESTE_CLI").asString(), QString::fromUtf8("ÇÃÕÁÉÍÓÚÂÊ"));
 }
 
 TEST_F(DbErrorTest, CharacterOutsideLatin1) {
   for (const char* column : {"NOME", "OBS"}) {
     try {
-      db->execute(std::string("UPDATE CLI SET ") + column + " = :V", {{"V", QString::fromUtf8("5 €")}});
+      db->execute(std::string("UPDATE TESTE_CLI SET ") + column + " = :V", {{"V", QString::fromUtf8("5 €")}});
       ADD_FAILURE() << "stored a character outside Latin-1 in " << column;
     } catch (const DbError& e) {
       EXPECT_TRUE(e.isTransliteration()) << e.what();
       EXPECT_THAT(e.what(), HasSubstr("Cannot transliterate character"));
     }
   }
-  EXPECT_EQ(db->scalar("SELECT NOME FROM CLI").asString(), "MARIA");
+  EXPECT_EQ(db->scalar("SELECT NOME FROM TESTE_CLI").asString(), "MARIA");
 }
 
 TEST_F(DbErrorTest, UniqueKeyViolationCarriesItsCodes) {
   try {
-    db->execute("INSERT INTO CLI (CDCLIENTE, NOME) VALUES (:C, :N)", {{"C", 1}, {"N", "JOSE"}});
+    db->execute("INSERT INTO TESTE_CLI (CDCLIENTE, NOME) VALUES (:C, :N)", {{"C", 1}, {"N", "JOSE"}});
     FAIL() << "stored a duplicate key";
   } catch (const DbError& e) {
     EXPECT_TRUE(e.isUniqueViolation());
@@ -122,13 +122,13 @@ TEST_F(DbErrorTest, UniqueKeyViolationCarriesItsCodes) {
     EXPECT_EQ(e.gdsCode(), gds::unique_key_violation);
     EXPECT_FALSE(e.isUpdateConflict());
     EXPECT_THAT(e.serverMessage(), HasSubstr("violation of PRIMARY or UNIQUE KEY constraint"));
-    EXPECT_THAT(e.serverMessage(), HasSubstr("CLI"));
+    EXPECT_THAT(e.serverMessage(), HasSubstr("TESTE_CLI"));
   }
 }
 
 TEST_F(DbErrorTest, SqlErrorsNameTheProblem) {
   try {
-    db->prepare("SELECT NADA FROM CLI");
+    db->prepare("SELECT NADA FROM TESTE_CLI");
     FAIL();
   } catch (const DbError& e) {
     EXPECT_EQ(e.sqlCode(), -206);
@@ -148,15 +148,15 @@ class UpdateConflictTest : public DbErrorTest {
 TEST_F(UpdateConflictTest, ARowLockedTooLongTimesOut) {
   Connection other = second(1);
   TransactionScope scope(*db);
-  db->execute("UPDATE CLI SET NOME = 'PRIMEIRO' WHERE CDCLIENTE = 1");
+  db->execute("UPDATE TESTE_CLI SET NOME = 'PRIMEIRO' WHERE CDCLIENTE = 1");
   try {
-    other.execute("UPDATE CLI SET NOME = 'SEGUNDO' WHERE CDCLIENTE = 1");
+    other.execute("UPDATE TESTE_CLI SET NOME = 'SEGUNDO' WHERE CDCLIENTE = 1");
     FAIL() << "updated a locked row";
   } catch (const DbError& e) {
     EXPECT_TRUE(e.isUpdateConflict()) << e.what();
   }
   scope.commit();
-  EXPECT_EQ(other.scalar("SELECT NOME FROM CLI").asString(), "PRIMEIRO");
+  EXPECT_EQ(other.scalar("SELECT NOME FROM TESTE_CLI").asString(), "PRIMEIRO");
 }
 
 TEST_F(UpdateConflictTest, AWaitingUpdateConflictsWhenTheOtherCommitsAndARetryPasses) {
@@ -165,11 +165,11 @@ TEST_F(UpdateConflictTest, AWaitingUpdateConflictsWhenTheOtherCommitsAndARetryPa
   std::string failure;
   bool conflict = false;
   TransactionScope scope(*db);
-  db->execute("UPDATE CLI SET NOME = 'PRIMEIRO' WHERE CDCLIENTE = 1");
+  db->execute("UPDATE TESTE_CLI SET NOME = 'PRIMEIRO' WHERE CDCLIENTE = 1");
   std::thread waiter([&] {
     started = true;
     try {
-      other.execute("UPDATE CLI SET NOME = 'SEGUNDO' WHERE CDCLIENTE = 1");
+      other.execute("UPDATE TESTE_CLI SET NOME = 'SEGUNDO' WHERE CDCLIENTE = 1");
     } catch (const DbError& e) {
       conflict = e.isUpdateConflict();
       failure = e.what();
@@ -182,8 +182,8 @@ TEST_F(UpdateConflictTest, AWaitingUpdateConflictsWhenTheOtherCommitsAndARetryPa
   EXPECT_TRUE(conflict) << failure;
   EXPECT_THAT(failure, HasSubstr("update conflicts with concurrent update"));
   // the retry of the caller finds the row free
-  other.execute("UPDATE CLI SET NOME = 'SEGUNDO' WHERE CDCLIENTE = 1");
-  EXPECT_EQ(db->scalar("SELECT NOME FROM CLI").asString(), "SEGUNDO");
+  other.execute("UPDATE TESTE_CLI SET NOME = 'SEGUNDO' WHERE CDCLIENTE = 1");
+  EXPECT_EQ(db->scalar("SELECT NOME FROM TESTE_CLI").asString(), "SEGUNDO");
 }
 
 TEST_F(UpdateConflictTest, RetryRunsTheUnitAgainAfterAConflict) {
@@ -191,7 +191,7 @@ TEST_F(UpdateConflictTest, RetryRunsTheUnitAgainAfterAConflict) {
   std::atomic<bool> waiting{false};
   int attempts = 0;
   auto scope = std::make_unique<TransactionScope>(*db);
-  db->execute("UPDATE CLI SET NOME = 'PRIMEIRO' WHERE CDCLIENTE = 1");
+  db->execute("UPDATE TESTE_CLI SET NOME = 'PRIMEIRO' WHERE CDCLIENTE = 1");
   std::thread releaser([&] {
     while (!waiting) std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -200,18 +200,18 @@ TEST_F(UpdateConflictTest, RetryRunsTheUnitAgainAfterAConflict) {
   retryOnUpdateConflict(other, 3, [&](Connection& c) {
     ++attempts;
     waiting = true;
-    c.execute("UPDATE CLI SET NOME = NOME || '+' WHERE CDCLIENTE = 1");
+    c.execute("UPDATE TESTE_CLI SET NOME = NOME || '+' WHERE CDCLIENTE = 1");
   });
   releaser.join();
   scope.reset();
   EXPECT_EQ(attempts, 2);
-  EXPECT_EQ(db->scalar("SELECT NOME FROM CLI").asString(), "PRIMEIRO+");
+  EXPECT_EQ(db->scalar("SELECT NOME FROM TESTE_CLI").asString(), "PRIMEIRO+");
   // other errors are not retried
   attempts = 0;
   EXPECT_THROW(retryOnUpdateConflict(other, 3,
                                      [&](Connection& c) {
                                        ++attempts;
-                                       c.execute("INSERT INTO CLI (CDCLIENTE) VALUES (1)");
+                                       c.execute("INSERT INTO TESTE_CLI (CDCLIENTE) VALUES (1)");
                                      }),
                DbError);
   EXPECT_EQ(attempts, 1);

@@ -15,8 +15,8 @@ using test::TestDatabase;
 class TransactionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    db->executeRaw("CREATE TABLE DOC (ID INTEGER NOT NULL PRIMARY KEY, TXT VARCHAR(10))");
-    db->executeRaw("CREATE TABLE LINHA (ID INTEGER NOT NULL PRIMARY KEY, DOC INTEGER NOT NULL)");
+    db->executeRaw("CREATE TABLE TESTE_DOC (ID INTEGER NOT NULL PRIMARY KEY, TXT VARCHAR(10))");
+    db->executeRaw("CREATE TABLE TESTE_LINHA (ID INTEGER NOT NULL PRIMARY KEY, TESTE_DOC INTEGER NOT NULL)");
   }
   std::int64_t count(const char* table) {
     return db->scalar(std::string("SELECT COUNT(*) FROM ") + table).asInt();
@@ -30,111 +30,111 @@ class TransactionTest : public ::testing::Test {
 };
 
 TEST_F(TransactionTest, EachStatementCommitsByItselfOutsideAScope) {
-  db->execute("INSERT INTO DOC VALUES (1, 'A')");
+  db->execute("INSERT INTO TESTE_DOC VALUES (1, 'A')");
   EXPECT_FALSE(db->inTransaction());
-  EXPECT_EQ(committedCount("DOC"), 1);
+  EXPECT_EQ(committedCount("TESTE_DOC"), 1);
 }
 
 TEST_F(TransactionTest, CommitStoresEveryStatementOfTheScope) {
   {
     TransactionScope scope(*db);
     EXPECT_TRUE(db->inTransaction());
-    db->execute("INSERT INTO DOC VALUES (1, 'A')");
-    Statement lin = db->prepare("INSERT INTO LINHA VALUES (:ID, 1)");
+    db->execute("INSERT INTO TESTE_DOC VALUES (1, 'A')");
+    Statement lin = db->prepare("INSERT INTO TESTE_LINHA VALUES (:ID, 1)");
     for (int i = 1; i <= 3; ++i) lin.set("ID", i).execute();
-    EXPECT_EQ(count("LINHA"), 3);          // the scope sees its own work
-    EXPECT_EQ(committedCount("LINHA"), 0);  // nobody else does yet
+    EXPECT_EQ(count("TESTE_LINHA"), 3);          // the scope sees its own work
+    EXPECT_EQ(committedCount("TESTE_LINHA"), 0);  // nobody else does yet
     scope.commit();
   }
   EXPECT_FALSE(db->inTransaction());
-  EXPECT_EQ(committedCount("DOC"), 1);
-  EXPECT_EQ(committedCount("LINHA"), 3);
+  EXPECT_EQ(committedCount("TESTE_DOC"), 1);
+  EXPECT_EQ(committedCount("TESTE_LINHA"), 3);
 }
 
 TEST_F(TransactionTest, AnExceptionInTheMiddleLeavesTheDatabaseUnchanged) {
-  db->execute("INSERT INTO DOC VALUES (1, 'ANTES')");
+  db->execute("INSERT INTO TESTE_DOC VALUES (1, 'ANTES')");
   try {
     TransactionScope scope(*db);
-    db->execute("UPDATE DOC SET TXT = 'DEPOIS'");
-    db->execute("INSERT INTO LINHA VALUES (1, 1)");
+    db->execute("UPDATE TESTE_DOC SET TXT = 'DEPOIS'");
+    db->execute("INSERT INTO TESTE_LINHA VALUES (1, 1)");
     throw std::runtime_error("falha no meio do documento");
   } catch (const std::runtime_error&) {
   }
-  EXPECT_EQ(db->scalar("SELECT TXT FROM DOC").asString(), "ANTES");
-  EXPECT_EQ(count("LINHA"), 0);
+  EXPECT_EQ(db->scalar("SELECT TXT FROM TESTE_DOC").asString(), "ANTES");
+  EXPECT_EQ(count("TESTE_LINHA"), 0);
   db.reopen();
-  EXPECT_EQ(db->scalar("SELECT TXT FROM DOC").asString(), "ANTES");
+  EXPECT_EQ(db->scalar("SELECT TXT FROM TESTE_DOC").asString(), "ANTES");
 }
 
 TEST_F(TransactionTest, AFailingStatementUndoesTheWholeUnit) {
   TransactionScope scope(*db);
-  db->execute("INSERT INTO DOC VALUES (1, 'A')");
-  EXPECT_THROW(db->execute("INSERT INTO DOC VALUES (1, 'B')"), DbError);  // duplicate key
+  db->execute("INSERT INTO TESTE_DOC VALUES (1, 'A')");
+  EXPECT_THROW(db->execute("INSERT INTO TESTE_DOC VALUES (1, 'B')"), DbError);  // duplicate key
   EXPECT_FALSE(scope.isActive());
   // the unit is gone: later statements and the commit say so instead of storing half of it
-  EXPECT_THROW(db->execute("INSERT INTO LINHA VALUES (1, 1)"), DbError);
+  EXPECT_THROW(db->execute("INSERT INTO TESTE_LINHA VALUES (1, 1)"), DbError);
   EXPECT_THROW(scope.commit(), DbError);
-  EXPECT_EQ(count("DOC"), 0);
-  EXPECT_EQ(count("LINHA"), 0);
+  EXPECT_EQ(count("TESTE_DOC"), 0);
+  EXPECT_EQ(count("TESTE_LINHA"), 0);
 }
 
 TEST_F(TransactionTest, AJoinedScopeIsPartOfTheOuterUnit) {
   {
     TransactionScope outer(*db);
-    db->execute("INSERT INTO DOC VALUES (1, 'A')");
+    db->execute("INSERT INTO TESTE_DOC VALUES (1, 'A')");
     {
       TransactionScope inner(*db);  // as a dataset apply does
       EXPECT_TRUE(inner.joined());
-      db->execute("INSERT INTO LINHA VALUES (1, 1)");
+      db->execute("INSERT INTO TESTE_LINHA VALUES (1, 1)");
       inner.commit();
     }
-    EXPECT_EQ(committedCount("LINHA"), 0);  // stored only by the outer commit
+    EXPECT_EQ(committedCount("TESTE_LINHA"), 0);  // stored only by the outer commit
     outer.commit();
   }
-  EXPECT_EQ(committedCount("LINHA"), 1);
+  EXPECT_EQ(committedCount("TESTE_LINHA"), 1);
 
   // a joined part that ends without commit (its apply failed) undoes the outer unit too
   {
     TransactionScope outer(*db);
-    db->execute("INSERT INTO DOC VALUES (2, 'B')");
+    db->execute("INSERT INTO TESTE_DOC VALUES (2, 'B')");
     { TransactionScope inner(*db); }
     EXPECT_THROW(outer.commit(), DbError);
   }
-  EXPECT_EQ(count("DOC"), 1);
+  EXPECT_EQ(count("TESTE_DOC"), 1);
 }
 
 TEST_F(TransactionTest, RollbackAndDestructionWithoutCommitStoreNothing) {
   {
     TransactionScope scope(*db);
-    db->execute("INSERT INTO DOC VALUES (1, 'A')");
+    db->execute("INSERT INTO TESTE_DOC VALUES (1, 'A')");
     scope.rollback();
     EXPECT_FALSE(db->inTransaction());
-    db->execute("INSERT INTO DOC VALUES (2, 'B')");  // back to one commit a statement
+    db->execute("INSERT INTO TESTE_DOC VALUES (2, 'B')");  // back to one commit a statement
   }
   {
     TransactionScope scope(*db);
-    db->execute("INSERT INTO DOC VALUES (3, 'C')");
+    db->execute("INSERT INTO TESTE_DOC VALUES (3, 'C')");
   }
-  EXPECT_EQ(db->scalar("SELECT LIST(ID) FROM DOC").asString(), "2");
+  EXPECT_EQ(db->scalar("SELECT LIST(ID) FROM TESTE_DOC").asString(), "2");
 }
 
 TEST_F(TransactionTest, ResultSetsReadTheUnitsOwnRows) {
   TransactionScope scope(*db);
-  Statement ins = db->prepare("INSERT INTO DOC (ID) VALUES (:ID)");
+  Statement ins = db->prepare("INSERT INTO TESTE_DOC (ID) VALUES (:ID)");
   for (int i = 1; i <= 3; ++i) ins.set("ID", i).execute();
   int n = 0;
-  for (ResultSet rs = db->prepare("SELECT ID FROM DOC").open(); rs.next();) ++n;
+  for (ResultSet rs = db->prepare("SELECT ID FROM TESTE_DOC").open(); rs.next();) ++n;
   EXPECT_EQ(n, 3);
   scope.commit();
-  EXPECT_EQ(committedCount("DOC"), 3);
+  EXPECT_EQ(committedCount("TESTE_DOC"), 3);
 }
 
 TEST_F(TransactionTest, DdlInsideAScopeIsUsableInIt) {
   TransactionScope scope(*db);
-  db->executeRaw("CREATE TABLE NOVA (ID INTEGER)");
+  db->executeRaw("CREATE TABLE TESTE_NOVA (ID INTEGER)");
   scope.commit();
-  db->execute("INSERT INTO NOVA VALUES (1)");
-  EXPECT_EQ(count("NOVA"), 1);
+  db->execute("INSERT INTO TESTE_NOVA VALUES (1)");
+  EXPECT_EQ(count("TESTE_NOVA"), 1);
 }
 
 }  // namespace
