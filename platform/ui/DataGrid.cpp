@@ -115,6 +115,19 @@ void DataGrid::setLineColor(const QColor& c) {
   restyle();
 }
 
+void DataGrid::setFixedLineColor(const QColor& c) {
+  fixedLine_ = c;
+  restyle();
+}
+void DataGrid::setHighlightColor(const QColor& c) {
+  highlight_ = c;
+  restyle();
+}
+void DataGrid::setShadowColor(const QColor& c) {
+  shadow_ = c;
+  restyle();
+}
+
 void DataGrid::restyle() {
   QString css;
   if (background_.isValid()) css += QStringLiteral("QTableView { background-color: %1; }").arg(background_.name());
@@ -122,8 +135,13 @@ void DataGrid::restyle() {
   QString section;
   if (title_.isValid()) section += QStringLiteral("background-color: %1; ").arg(title_.name());
   if (titleFont_.isValid()) section += QStringLiteral("color: %1; ").arg(titleFont_.name());
-  if (!section.isEmpty())
-    css += QStringLiteral("QHeaderView::section { %1 border: 1px solid #808080; padding: 2px 4px; }").arg(section);
+  const QColor light = highlight_.isValid() ? highlight_ : (fixedLine_.isValid() ? fixedLine_ : QColor("#808080"));
+  const QColor dark = shadow_.isValid() ? shadow_ : (fixedLine_.isValid() ? fixedLine_ : QColor("#808080"));
+  if (!section.isEmpty() || fixedLine_.isValid() || highlight_.isValid() || shadow_.isValid())
+    css += QStringLiteral("QHeaderView::section { %1 border-style: solid; border-width: 1px; "
+                          "border-top-color: %2; border-left-color: %2; border-bottom-color: %3; "
+                          "border-right-color: %3; padding: 2px 4px; }")
+               .arg(section, light.name(), dark.name());
   setStyleSheet(css);
 }
 

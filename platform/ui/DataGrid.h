@@ -38,13 +38,19 @@ class DataGrid : public QTableView {
   // Also the colour of the selected (current) row.
   void setCurrentRowColor(const QColor& c);
   void setAlternateRowColor(const QColor& c) { model_->setAlternateRowColor(c); }
-  void setLineColor(const QColor& c);
+  void setLineColor(const QColor& c);       // lines between the data cells
+  void setFixedLineColor(const QColor& c);  // lines between the titles
+  void setHighlightColor(const QColor& c);  // the light edge of the titles' relief
+  void setShadowColor(const QColor& c);     // the dark edge
   void setCellFontColor(DataSetTableModel::CellColor callback) { model_->setCellFontColor(std::move(callback)); }
   QColor titleColor() const { return title_; }
   QColor titleFontColor() const { return titleFont_; }
   QColor backgroundColor() const { return background_; }
   QColor fontColor() const { return font_; }
   QColor lineColor() const { return line_; }
+  QColor fixedLineColor() const { return fixedLine_; }
+  QColor highlightColor() const { return highlight_; }
+  QColor shadowColor() const { return shadow_; }
 
  signals:
   void titleClicked(const QString& field);
@@ -60,7 +66,7 @@ class DataGrid : public QTableView {
 
   DataSetTableModel* model_;
   bool following_ = false;
-  QColor title_, titleFont_, background_, font_, line_;
+  QColor title_, titleFont_, background_, font_, line_, fixedLine_, highlight_, shadow_;
 };
 
 // The grid of the lists and registers.

@@ -145,6 +145,13 @@ TEST_F(GridTest, TheTwoKindsOfGridTakeTheirOwnColours) {
   EXPECT_TRUE(qobject_cast<DBGrid*>(grid.get()));
   EXPECT_FALSE(qobject_cast<DBGrid*>(&plain));
   EXPECT_TRUE(qobject_cast<DataGrid*>(&plain));
+  grid->setLineColor(QColor("#A6CAF0"));
+  grid->setFixedLineColor(QColor("#000080"));
+  grid->setHighlightColor(QColor("#E0EFFF"));
+  grid->setShadowColor(QColor("#648BCB"));
+  EXPECT_EQ(grid->lineColor(), QColor("#A6CAF0"));
+  EXPECT_EQ(grid->fixedLineColor(), QColor("#000080"));
+  EXPECT_TRUE(grid->styleSheet().contains("#648bcb")) << grid->styleSheet().toStdString();
   EXPECT_EQ(plain.model()->rowCount(), 3);  // every visible field, one row per row
   EXPECT_EQ(plain.model()->columnCount(), tb.FieldCount());
 }
