@@ -661,17 +661,9 @@ const ClientDataSet::Row* ClientDataSet::findByKey(const std::vector<int>& keyFi
 Value ClientDataSet::Lookup(const QString& keyFields, const std::vector<Value>& keyValues, const QString& resultField) {
   if (!Active()) return Value();
   const std::vector<int> idx = resolveFields(keyFields);
-  if (idx.size() != keyValues.size()) fail(QStringLiteral("Número de valores diferente do número de campos"));
   const Field& result = FieldByName(resultField);
   std::vector<Value> keys;
-  for (std::size_t k = 0; k < idx.size(); ++k) {
-    const Field* f = fields_[idx[k]];
-    try {
-      keys.push_back(ConvertForType(keyValues[k], f->type_, f->scale_));
-    } catch (const ValueError&) {
-      return Value();  // a value that is not of the field's type matches no row
-    }
-  }
+  if (!searchValues(idx, keyValues, keys)) return Value();
   const Row* row = findByKey(idx, keys);
   if (!row) return Value();
   return rowValue(const_cast<Row&>(*row), result.index_);
@@ -685,6 +677,31 @@ void ClientDataSet::afterMove() {
   notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());
   syncDetails();
   fire(AfterScroll);
+}
+
+// A successful move to a visible row: both flags clear.
+void ClientDataSet::moveTo(int index) {
+  fire(BeforeScroll);
+  cur_ = index;
+  bof_ = eof_ = false;
+  afterMove();
+}
+
+// The values searched for, read as the types of their fields; false when one cannot be (it then
+// matches no row).
+bool ClientDataSet::searchValues(const std::vector<int>& fields, const std::vector<Value>& values,
+                                 std::vector<Value>& out) const {
+  if (fields.size() != values.size()) fail(QStringLiteral("Número de valores diferente do número de campos"));
+  out.clear();
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    const Field* f = fields_[fields[k]];
+    try {
+      out.push_back(ConvertForType(values[k], f->type_, f->scale_));
+    } catch (const ValueError&) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void ClientDataSet::First() {
@@ -737,27 +754,16 @@ void ClientDataSet::SetRecNo(int recNo) {
   if (view_.empty()) return;
   const int target = std::clamp(recNo, 1, int(view_.size())) - 1;
   if (target == cur_) return;
-  fire(BeforeScroll);
-  cur_ = target;
-  bof_ = eof_ = false;
-  afterMove();
+  moveTo(target);
 }
 
 bool ClientDataSet::Locate(const QString& fields, const std::vector<Value>& values, unsigned options) {
   checkBrowseMode();
   const std::vector<int> idx = resolveFields(fields);
-  if (idx.size() != values.size()) fail(QStringLiteral("Número de valores diferente do número de campos"));
   const bool ci = options & loCaseInsensitive;
   const bool partial = options & loPartialKey;
   std::vector<Value> wanted;
-  for (std::size_t k = 0; k < idx.size(); ++k) {
-    const Field* f = fields_[idx[k]];
-    try {
-      wanted.push_back(ConvertForType(values[k], f->type_, f->scale_));
-    } catch (const ValueError&) {
-      return false;  // a value that is not of the field's type matches no row
-    }
-  }
+  if (!searchValues(idx, values, wanted)) return false;
   for (std::size_t r = 0; r < view_.size(); ++r) {
     bool match = true;
     for (std::size_t k = 0; k < idx.size() && match; ++k) {
@@ -774,10 +780,7 @@ bool ClientDataSet::Locate(const QString& fields, const std::vector<Value>& valu
       }
     }
     if (match) {
-      fire(BeforeScroll);
-      cur_ = int(r);
-      bof_ = eof_ = false;
-      afterMove();
+      moveTo(int(r));
       return true;
     }
   }
@@ -797,10 +800,7 @@ bool ClientDataSet::GotoBookmark(Bookmark bookmark) {
   checkBrowseMode();
   for (std::size_t r = 0; r < view_.size(); ++r) {
     if (view_[r]->id != bookmark) continue;
-    fire(BeforeScroll);
-    cur_ = int(r);
-    bof_ = eof_ = false;
-    afterMove();
+    moveTo(int(r));
     return true;
   }
   return false;
@@ -809,11 +809,16 @@ bool ClientDataSet::GotoBookmark(Bookmark bookmark) {
 // ---------------------------------------------------------------------------------------------
 // editing
 
-void ClientDataSet::Insert() {
+void ClientDataSet::Insert() { beginInsert(false); }
+
+void ClientDataSet::Append() { beginInsert(true); }
+
+// A new row, before the current one or at the end, filled with its defaults by OnNewRecord.
+void ClientDataSet::beginInsert(bool atEnd) {
   checkBrowseMode();
   fire(BeforeInsert);
   fire(BeforeScroll);
-  insertPos_ = cur_ < 0 ? 0 : cur_;
+  insertPos_ = atEnd ? int(view_.size()) : std::max(cur_, 0);
   editBuf_.assign(fields_.size(), Value());
   state_ = DataSetState::Insert;
   try {
@@ -827,35 +832,15 @@ void ClientDataSet::Insert() {
   modified_ = false;
   bof_ = eof_ = false;
   if (hasCalcFields()) computeCalc(editBuf_);
-  notify(DataEvent::StateChanged);
-  notify(DataEvent::DataChanged);
-  fire(AfterInsert);
-  notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());
-  syncDetails();
-  fire(AfterScroll);
+  endRowChange(AfterInsert);
 }
 
-void ClientDataSet::Append() {
-  checkBrowseMode();
-  fire(BeforeInsert);
-  fire(BeforeScroll);
-  insertPos_ = int(view_.size());
-  editBuf_.assign(fields_.size(), Value());
-  state_ = DataSetState::Insert;
-  try {
-    fire(OnNewRecord);
-  } catch (...) {
-    state_ = DataSetState::Browse;
-    editBuf_.clear();
-    insertPos_ = -1;
-    throw;
-  }
-  modified_ = false;
-  bof_ = eof_ = false;
-  if (hasCalcFields()) computeCalc(editBuf_);
+// The end of an insert or delete: controls see the new state and rows, then the After handler,
+// the details and AfterScroll run (the current row is another one now).
+void ClientDataSet::endRowChange(const Handler& after) {
   notify(DataEvent::StateChanged);
   notify(DataEvent::DataChanged);
-  fire(AfterInsert);
+  fire(after);
   notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());
   syncDetails();
   fire(AfterScroll);
@@ -992,12 +977,7 @@ void ClientDataSet::Delete() {
   bof_ = eof_ = view_.empty();
   ++generation_;
   if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
-  notify(DataEvent::StateChanged);
-  notify(DataEvent::DataChanged);
-  fire(AfterDelete);
-  notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());
-  syncDetails();
-  fire(AfterScroll);
+  endRowChange(AfterDelete);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1083,6 +1063,17 @@ void ClientDataSet::compileFilter() {
       filterCaseInsensitive_);
 }
 
+// The visible rows chosen again (a new filter): the cursor goes to the first of them.
+void ClientDataSet::showFromFirst() {
+  fire(BeforeScroll);
+  rebuildView(nullptr);
+  bof_ = true;
+  eof_ = view_.empty();
+  ++generation_;
+  notify(DataEvent::DataChanged);
+  afterMove();
+}
+
 void ClientDataSet::SetFilter(const QString& filter) {
   if (!Active() || !filtered_) {
     filterText_ = filter;
@@ -1097,13 +1088,7 @@ void ClientDataSet::SetFilter(const QString& filter) {
     filterText_ = old;
     throw;
   }
-  fire(BeforeScroll);
-  rebuildView(nullptr);
-  bof_ = true;
-  eof_ = view_.empty();
-  ++generation_;
-  notify(DataEvent::DataChanged);
-  afterMove();
+  showFromFirst();
 }
 
 void ClientDataSet::SetFiltered(bool filtered) {
@@ -1116,13 +1101,7 @@ void ClientDataSet::SetFiltered(bool filtered) {
   if (filtered) compileFilter();
   filtered_ = filtered;
   if (!filtered) filter_ = FilterExpression();
-  fire(BeforeScroll);
-  rebuildView(nullptr);
-  bof_ = true;
-  eof_ = view_.empty();
-  ++generation_;
-  notify(DataEvent::DataChanged);
-  afterMove();
+  showFromFirst();
 }
 
 void ClientDataSet::SetFilterCaseInsensitive(bool caseInsensitive) {
@@ -1136,6 +1115,35 @@ void ClientDataSet::SetFilterCaseInsensitive(bool caseInsensitive) {
 
 // ---------------------------------------------------------------------------------------------
 // change log
+
+// The row as last read or applied: no longer in the change log.
+void ClientDataSet::acceptRow(Row& row) {
+  row.status = UpdateStatus::Unmodified;
+  row.original.reset();
+  row.seq = 0;
+}
+
+// The row's values back as last read or applied, out of the change log.
+void ClientDataSet::restoreRow(Row& row) {
+  if (row.original) row.values = std::move(*row.original);
+  acceptRow(row);
+}
+
+void ClientDataSet::dropRows(UpdateStatus status) {
+  rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
+                             [status](const std::unique_ptr<Row>& r) { return r->status == status; }),
+              rows_.end());
+}
+
+// After rows came back or went: flags, calculated fields, controls and details follow.
+void ClientDataSet::rowsChanged() {
+  bof_ = eof_ = view_.empty();
+  ++generation_;
+  if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
+  notify(DataEvent::DataChanged);
+  notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());
+  syncDetails();
+}
 
 int ClientDataSet::ChangeCount() const {
   int n = 0;
@@ -1155,23 +1163,11 @@ void ClientDataSet::CancelUpdates() {
   Row* current = cur_ >= 0 ? view_[cur_] : nullptr;
   if (current && current->status == UpdateStatus::Inserted) current = nullptr;
   view_.clear();
-  rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
-                             [](const std::unique_ptr<Row>& r) { return r->status == UpdateStatus::Inserted; }),
-              rows_.end());
-  for (auto& r : rows_) {
-    if (r->status == UpdateStatus::Unmodified) continue;
-    if (r->original) r->values = std::move(*r->original);
-    r->original.reset();
-    r->status = UpdateStatus::Unmodified;
-    r->seq = 0;
-  }
+  dropRows(UpdateStatus::Inserted);
+  for (auto& r : rows_)
+    if (r->status != UpdateStatus::Unmodified) restoreRow(*r);
   rebuildView(current);
-  bof_ = eof_ = view_.empty();
-  ++generation_;
-  if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
-  notify(DataEvent::DataChanged);
-  notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());
-  syncDetails();
+  rowsChanged();
 }
 
 void ClientDataSet::RevertRecord() {
@@ -1185,33 +1181,19 @@ void ClientDataSet::RevertRecord() {
     rows_.erase(rows_.begin() + naturalIndex(r));
     cur_ = view_.empty() ? -1 : std::min(cur_, int(view_.size()) - 1);
   } else {
-    if (r->original) r->values = std::move(*r->original);
-    r->original.reset();
-    r->status = UpdateStatus::Unmodified;
-    r->seq = 0;
+    restoreRow(*r);
     view_.erase(view_.begin() + cur_);
     const int at = cur_;
     placeInView(r, at);
   }
-  bof_ = eof_ = view_.empty();
-  ++generation_;
-  if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
-  notify(DataEvent::DataChanged);
-  notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());
-  syncDetails();
+  rowsChanged();
 }
 
 void ClientDataSet::MergeChangeLog() {
   checkActive();
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Post();
-  rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
-                             [](const std::unique_ptr<Row>& r) { return r->status == UpdateStatus::Deleted; }),
-              rows_.end());
-  for (auto& r : rows_) {
-    r->status = UpdateStatus::Unmodified;
-    r->original.reset();
-    r->seq = 0;
-  }
+  dropRows(UpdateStatus::Deleted);
+  for (auto& r : rows_) acceptRow(*r);
 }
 
 void ClientDataSet::EmptyDataSet() {
@@ -1401,14 +1383,8 @@ ApplyResult ClientDataSet::ApplyUpdates() {
     return result;
   }
   // Stored: the change log becomes the rows as applied.
-  rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
-                             [](const std::unique_ptr<Row>& r) { return r->status == UpdateStatus::Deleted; }),
-              rows_.end());
-  for (auto& r : rows_) {
-    r->status = UpdateStatus::Unmodified;
-    r->original.reset();
-    r->seq = 0;
-  }
+  dropRows(UpdateStatus::Deleted);
+  for (auto& r : rows_) acceptRow(*r);
   for (auto& [row, keys] : returned)
     for (auto& [field, value] : keys) row->values[field] = std::move(value);
   ++generation_;
@@ -1523,10 +1499,7 @@ void ClientDataSet::GotoDisplayRow(int displayRow) {
   if (it == view_.end()) return;
   const int index = int(it - view_.begin());
   if (index == cur_) return;
-  fire(BeforeScroll);
-  cur_ = index;
-  bof_ = eof_ = false;
-  afterMove();
+  moveTo(index);
 }
 
 }  // namespace plat

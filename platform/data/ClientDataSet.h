@@ -325,6 +325,15 @@ class ClientDataSet {
   Value lookupFieldValue(const Field& f, const std::vector<Value>& values);
   const Row* findByKey(const std::vector<int>& keyFields, const std::vector<Value>& keys);
 
+  void moveTo(int index);
+  bool searchValues(const std::vector<int>& fields, const std::vector<Value>& values, std::vector<Value>& out) const;
+  void beginInsert(bool atEnd);
+  void endRowChange(const Handler& after);
+  void acceptRow(Row& row);
+  void restoreRow(Row& row);
+  void dropRows(UpdateStatus status);
+  void rowsChanged();
+  void showFromFirst();
   void afterMove();  // calculated fields, controls, details, AfterScroll
   void notify(DataEvent event, const Field* field = nullptr, int row = -1);
   void fire(const Handler& handler) {

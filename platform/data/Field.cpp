@@ -8,9 +8,6 @@
 
 namespace plat {
 
-void Field::conversionError(const std::exception& e) const {
-  throw DataSetError(QStringLiteral("%1 (campo '%2')").arg(QString::fromUtf8(e.what()), name_).toStdString());
-}
 
 int Field::DisplayWidth() const {
   if (displayWidth_ > 0) return displayWidth_;
@@ -32,85 +29,57 @@ const Value& Field::AsValue() const { return ds_->currentValue(index_); }
 QString Field::AsString() const { return BrazilianText(AsValue()); }
 
 namespace {
+
 bool blankText(const Value& v) { return v.kind() == Value::Kind::Text && v.get<QString>()->trimmed().isEmpty(); }
+
+[[noreturn]] void fieldError(const QString& field, const std::exception& e) {
+  throw DataSetError(QStringLiteral("%1 (campo '%2')").arg(QString::fromUtf8(e.what()), field).toStdString());
+}
+
+// The field's value as T: `dflt` for NULL or blank text; a text is read as `textType` first.
+template <class T, class Get>
+T readAs(const Field& f, SqlType textType, T dflt, Get get) {
+  const Value& v = f.AsValue();
+  if (v.isNull() || blankText(v)) return dflt;
+  try {
+    if (v.kind() == Value::Kind::Text) return get(ParseText(*v.get<QString>(), textType));
+    return get(v);
+  } catch (const std::exception& e) {
+    fieldError(f.FieldName(), e);
+  }
+}
+
 }  // namespace
 
 int Field::AsInteger() const { return int(AsLargeInt()); }
 
 std::int64_t Field::AsLargeInt() const {
-  const Value& v = AsValue();
-  if (v.isNull() || blankText(v)) return 0;
-  try {
-    if (v.kind() == Value::Kind::Text) return ParseText(*v.get<QString>(), SqlType::BigInt).asInt();
-    return v.asInt();
-  } catch (const std::exception& e) {
-    conversionError(e);
-  }
+  return readAs(*this, SqlType::BigInt, std::int64_t(0), [](const Value& v) { return v.asInt(); });
 }
 
 Decimal Field::AsDecimal() const {
-  const Value& v = AsValue();
-  if (v.isNull() || blankText(v)) return Decimal();
-  try {
-    if (v.kind() == Value::Kind::Text) return ParseText(*v.get<QString>(), SqlType::Decimal).asDecimal();
-    return v.asDecimal();
-  } catch (const std::exception& e) {
-    conversionError(e);
-  }
+  return readAs(*this, SqlType::Decimal, Decimal(), [](const Value& v) { return v.asDecimal(); });
 }
 
 double Field::AsFloat() const {
-  const Value& v = AsValue();
-  if (v.isNull() || blankText(v)) return 0;
-  try {
-    if (v.kind() == Value::Kind::Text) return ParseText(*v.get<QString>(), SqlType::Double).asDouble();
-    return v.asDouble();
-  } catch (const std::exception& e) {
-    conversionError(e);
-  }
+  return readAs(*this, SqlType::Double, 0.0, [](const Value& v) { return v.asDouble(); });
 }
 
 bool Field::AsBoolean() const {
-  const Value& v = AsValue();
-  if (v.isNull() || blankText(v)) return false;
-  try {
-    return v.asBool();
-  } catch (const std::exception& e) {
-    conversionError(e);
-  }
+  // 'S' / 'N' flags are text, read as booleans.
+  return readAs(*this, SqlType::Boolean, false, [](const Value& v) { return v.asBool(); });
 }
 
 QDate Field::AsDate() const {
-  const Value& v = AsValue();
-  if (v.isNull() || blankText(v)) return QDate();
-  try {
-    if (v.kind() == Value::Kind::Text) return ParseText(*v.get<QString>(), SqlType::Date).asDate();
-    return v.asDate();
-  } catch (const std::exception& e) {
-    conversionError(e);
-  }
+  return readAs(*this, SqlType::Date, QDate(), [](const Value& v) { return v.asDate(); });
 }
 
 QTime Field::AsTime() const {
-  const Value& v = AsValue();
-  if (v.isNull() || blankText(v)) return QTime();
-  try {
-    if (v.kind() == Value::Kind::Text) return ParseText(*v.get<QString>(), SqlType::Time).asTime();
-    return v.asTime();
-  } catch (const std::exception& e) {
-    conversionError(e);
-  }
+  return readAs(*this, SqlType::Time, QTime(), [](const Value& v) { return v.asTime(); });
 }
 
 QDateTime Field::AsDateTime() const {
-  const Value& v = AsValue();
-  if (v.isNull() || blankText(v)) return QDateTime();
-  try {
-    if (v.kind() == Value::Kind::Text) return ParseText(*v.get<QString>(), SqlType::Timestamp).asDateTime();
-    return v.asDateTime();
-  } catch (const std::exception& e) {
-    conversionError(e);
-  }
+  return readAs(*this, SqlType::Timestamp, QDateTime(), [](const Value& v) { return v.asDateTime(); });
 }
 
 QByteArray Field::AsBytes() const { return AsValue().asBytes(); }
@@ -120,6 +89,8 @@ QString Field::DisplayText() const {
   if (!displayFormat_.isEmpty()) return FormatValue(AsValue(), displayFormat_);
   return AsString();
 }
+
+void Field::conversionError(const std::exception& e) const { fieldError(name_, e); }
 
 Value Field::OldValue() const { return ds_->oldValue(index_); }
 

@@ -289,31 +289,21 @@ class Parser {
     return int(out_.nodes.size()) - 1;
   }
 
-  int parseOr() {
-    int left = parseAnd();
-    while (peek().kind == Tok::Or) {
+  // A run of operands joined by one operator: "a or b or c" (left to right).
+  int parseJoined(Tok op, NodeKind kind, int (Parser::*operand)()) {
+    int left = (this->*operand)();
+    while (peek().kind == op) {
       take();
       Node n;
-      n.kind = NodeKind::Or;
+      n.kind = kind;
       n.left = left;
-      n.right = parseAnd();
+      n.right = (this->*operand)();
       left = add(std::move(n));
     }
     return left;
   }
-
-  int parseAnd() {
-    int left = parseUnary();
-    while (peek().kind == Tok::And) {
-      take();
-      Node n;
-      n.kind = NodeKind::And;
-      n.left = left;
-      n.right = parseUnary();
-      left = add(std::move(n));
-    }
-    return left;
-  }
+  int parseOr() { return parseJoined(Tok::Or, NodeKind::Or, &Parser::parseAnd); }
+  int parseAnd() { return parseJoined(Tok::And, NodeKind::And, &Parser::parseUnary); }
 
   int parseUnary() {
     if (peek().kind == Tok::Not) {

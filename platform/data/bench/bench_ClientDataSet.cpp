@@ -145,7 +145,10 @@ void appendRows(ClientDataSet& ds, const std::vector<std::vector<Value>>& rows) 
   }
 }
 
+// Apply of 1,000 cached inserts; with the argument 1 the caching of the rows (Append, ten fields,
+// Post) is inside the time too.
 void BM_DataSetApplyInserts(benchmark::State& state) {
+  const bool timeAppend = state.range(0) != 0;
   Connection& c = database();
   ClientDataSet ds(&c);
   ds.SetCommandText("SELECT * FROM GRAVA_DATASET WHERE ID < 0");
@@ -155,33 +158,15 @@ void BM_DataSetApplyInserts(benchmark::State& state) {
     state.PauseTiming();
     ds.Close();
     ds.Open();
-    appendRows(ds, nextRows(key));
-    state.ResumeTiming();
-    if (!ds.ApplyUpdates()) state.SkipWithError("apply failed");
-  }
-  state.SetItemsProcessed(state.iterations() * kInserts);
-}
-BENCHMARK(BM_DataSetApplyInserts)->Unit(benchmark::kMillisecond);
-
-// The same with the caching of the rows (Append, ten fields set, Post) inside the time.
-void BM_DataSetAppendAndApplyInserts(benchmark::State& state) {
-  Connection& c = database();
-  ClientDataSet ds(&c);
-  ds.SetCommandText("SELECT * FROM GRAVA_DATASET WHERE ID < 0");
-  ds.Open();
-  static int key = 10000000;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ds.Close();
-    ds.Open();
     const std::vector<std::vector<Value>> rows = nextRows(key);
+    if (!timeAppend) appendRows(ds, rows);
     state.ResumeTiming();
-    appendRows(ds, rows);
+    if (timeAppend) appendRows(ds, rows);
     if (!ds.ApplyUpdates()) state.SkipWithError("apply failed");
   }
   state.SetItemsProcessed(state.iterations() * kInserts);
 }
-BENCHMARK(BM_DataSetAppendAndApplyInserts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataSetApplyInserts)->ArgName("with_append")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

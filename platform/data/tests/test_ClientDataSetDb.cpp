@@ -50,7 +50,7 @@ class DataSetDb : public ::testing::Test {
     ds.Post();
   }
 
-  TestDatabase db;
+  TestDatabase db = TestDatabase::empty();  // the tables of these tests only
 };
 
 TEST_F(DataSetDb, OpensSqlWithParametersAndTypedFields) {
