@@ -1,0 +1,39 @@
+#pragma once
+// The event send (TNFeEnvEvento): the component's event batch, each event signed on its own,
+// validated against its schema, sent, each answer handed back to its event, and one processed
+// event document (procEventoNFe) written per registered event.
+#include <memory>
+#include <string>
+
+#include "norvane/nfe_services/NfxNFeWebServicesBase.h"
+#include "norvane/nfe_services/dfeRetEnvEventoNFe.h"
+
+namespace nfe {
+
+class TNFeEnvEvento : public TWebServicesBase {
+ public:
+  explicit TNFeEnvEvento(TComponenteNFe& componente);
+  std::string NomeDaClasse() const override { return "TNFeEnvEvento"; }
+
+  unsigned long long idLote = 0;
+  int cStat = 0;
+  std::string xMotivo;
+  TdfeTipoAmbiente tpAmb = taProducao;
+  // The answer of the last send; kept after the call.
+  std::unique_ptr<TRetEventoNFe> RetEventoNFe = std::make_unique<TRetEventoNFe>();
+
+  // The folder of the event files, by the type of the first event of the batch.
+  std::string PastaDoEvento() const;
+
+ protected:
+  void EscolherEndereco() override;
+  void EscolherServicoEAcao() override;
+  void MontarDadosMsg() override;
+  void GuardarPedido() override;
+  bool LerRetorno() override;
+  void GuardarRetorno() override;
+  std::string TextoDoLog() override;
+  std::string PrefixoDeArquivo() override;
+};
+
+}  // namespace nfe
