@@ -29,8 +29,13 @@ function(norvane_add_test)
   endif()
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
+    PROPERTIES TIMEOUT ${T_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
+  # A list given to gtest_discover_tests' PROPERTIES keeps only its first element: the environment is
+  # set on the discovered tests by a file CTest includes after discovery.
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_env.cmake
+       CONTENT "set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_env.cmake)
 endfunction()
 
 # norvane_add_bench(NAME <program> SOURCES <files...> LIBS <targets...>)

@@ -2,9 +2,6 @@
 // layout version, the signature block and the nfeProc wrapper with the protocol.
 #include "norvane/nfe_model/TNFeW.h"
 
-#include <sys/random.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <stdexcept>
 
@@ -17,23 +14,6 @@ namespace nfe {
 namespace {
 
 constexpr const char* kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
-
-// A numeric code for the access key from the system's cryptographic random source, uniform in
-// 1 .. 99 999 998.
-int CodigoNumericoAleatorio() {
-  constexpr std::uint32_t kFaixa = 99'999'998;
-  constexpr std::uint32_t kLimite = UINT32_MAX - (UINT32_MAX % kFaixa);  // rejection bound
-  for (;;) {
-    std::uint32_t r = 0;
-    const ssize_t n = getrandom(&r, sizeof r, 0);
-    if (n != static_cast<ssize_t>(sizeof r)) {
-      if (n < 0 && errno == EINTR) continue;
-      throw std::runtime_error("Fonte de números aleatórios indisponível");
-    }
-    if (r < kLimite) return static_cast<int>(r % kFaixa) + 1;
-  }
-}
-
 
 void removerTodos(std::string& s, std::string_view parte) {
   std::size_t p;
@@ -60,7 +40,7 @@ bool TNFeW::MontarXml() {
   // 2. The access key. A code of 0 is drawn here, from a cryptographic source, so that the key
   // cannot be guessed from the time of issue.
   int cNF = NFe.Ide.cNF;
-  if (cNF == 0) cNF = CodigoNumericoAleatorio();
+  if (cNF == 0) cNF = static_cast<int>(CodigoNumericoAleatorio(99'999'998));
   std::string chave;
   if (!GerarChaveAcesso(chave, NFe.Ide.cUF, cNF, NFe.Emit.CNPJCPF, NFe.Ide.dEmi,
                         std::stoi("0" + TipoEmissaoParaCodigo(NFe.Ide.tpEmis)), NFe.Ide.nNF,

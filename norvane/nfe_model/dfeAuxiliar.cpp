@@ -1,7 +1,10 @@
 #include "norvane/nfe_model/dfeAuxiliar.h"
 
+#include <sys/random.h>
+
 #include <array>
-#include <random>
+#include <cerrno>
+#include <cstdint>
 #include <stdexcept>
 
 #include "norvane/nfe_model/TextoNFe.h"
@@ -54,11 +57,7 @@ constexpr std::string_view kPesosChave = "43298765432987654329876543298765432987
 // The numeric code of a key: drawn, derived from the number, zero, or the one given.
 long long EscolherCodigoNumerico(int codigo, int numero, long long maximo) {
   if (codigo == 0) {
-    static thread_local std::mt19937_64 gerador{std::random_device{}()};
-    std::uniform_int_distribution<long long> sorteio(0, maximo);
-    long long v = 0;
-    while (v == 0) v = sorteio(gerador);
-    return v;
+    return CodigoNumericoAleatorio(maximo);
   }
   if (codigo == -1) return CodigoNumericoDerivado(numero);
   if (codigo == -2) return 0;
@@ -488,6 +487,21 @@ std::string DataHoraXml(TDateTime dataHora) {
   const TDataHoraPartes p = DecodificarDataHora(dataHora);
   return InteiroComZeros(p.ano, 4) + "-" + InteiroComZeros(p.mes, 2) + "-" + InteiroComZeros(p.dia, 2) + "T" +
          InteiroComZeros(p.hora, 2) + ":" + InteiroComZeros(p.minuto, 2) + ":" + InteiroComZeros(p.segundo, 2);
+}
+
+long long CodigoNumericoAleatorio(long long maximo) {
+  if (maximo < 1) throw std::invalid_argument("Faixa do código numérico inválida");
+  const std::uint64_t faixa = static_cast<std::uint64_t>(maximo);
+  const std::uint64_t limite = UINT64_MAX - (UINT64_MAX % faixa);  // rejection bound: no bias
+  for (;;) {
+    std::uint64_t r = 0;
+    const ssize_t n = getrandom(&r, sizeof r, 0);
+    if (n != static_cast<ssize_t>(sizeof r)) {
+      if (n < 0 && errno == EINTR) continue;
+      throw std::runtime_error("Fonte de números aleatórios indisponível");
+    }
+    if (r < limite) return static_cast<long long>(r % faixa) + 1;
+  }
 }
 
 }  // namespace nfe

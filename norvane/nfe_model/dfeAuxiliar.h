@@ -89,6 +89,9 @@ int CodigoNumericoDaChave(std::string_view chave, double versao);
 int UltimoDigito(std::string_view texto);
 // A reproducible 8-digit numeric code derived from a number.
 int CodigoNumericoDerivado(std::int64_t numero);
+// A numeric code for an access key from the system's cryptographic random source, uniform in
+// 1 .. maximo (a clock-seeded generator would make the code guessable and could repeat it).
+long long CodigoNumericoAleatorio(long long maximo);
 
 // ---- other codes -------------------------------------------------------------------------------
 
