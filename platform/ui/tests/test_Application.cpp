@@ -1,0 +1,44 @@
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/testing/ScriptedDialogs.h"
+
+using namespace plat;
+
+namespace {
+struct Throwing : QWidget {
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw std::runtime_error("Cannot transliterate character between character sets");
+    return QWidget::event(e);
+  }
+};
+}  // namespace
+
+TEST(Application, ErrorThrownByAnEventHandlerReachesTheHandlerAndTheProgramGoesOn) {
+  ASSERT_TRUE(qobject_cast<Application*>(QCoreApplication::instance()));
+  QStringList seen;
+  Application::ErrorHandler old = Application::setErrorHandler([&](const QString& m) { seen << m; });
+  Throwing w;
+  QEvent e(QEvent::User);
+  QCoreApplication::sendEvent(&w, &e);
+  QCoreApplication::postEvent(&w, new QEvent(QEvent::User));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(seen, QStringList({"Cannot transliterate character between character sets",
+                               "Cannot transliterate character between character sets"}));
+  Application::setErrorHandler(old);
+}
+
+TEST(Application, WithoutAHandlerTheErrorIsAnErrorBox) {
+  Application::ErrorHandler old = Application::setErrorHandler({});
+  test::ScriptedDialogs dialogs;
+  dialogs.expectError();
+  Throwing w;
+  QEvent e(QEvent::User);
+  QCoreApplication::sendEvent(&w, &e);
+  EXPECT_EQ(dialogs.last().text, "Cannot transliterate character between character sets");
+  Application::setErrorHandler(old);
+}
