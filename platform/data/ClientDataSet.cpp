@@ -893,6 +893,7 @@ void ClientDataSet::Post() {
   for (int i = 0; i < dataFieldCount_; ++i)
     if (fields_[i]->required_ && editBuf_[i].isNull())
       fail(QStringLiteral("Campo '%1' deve ter um valor").arg(fields_[i]->DisplayLabel()));
+  bool inPlace = false;  // an edited row that kept its place: only that row is shown again
   if (state_ == DataSetState::Edit) {
     Row* r = view_[cur_];
     if (r->status == UpdateStatus::Unmodified) {
@@ -906,6 +907,7 @@ void ClientDataSet::Post() {
     const int at = cur_;
     view_.erase(view_.begin() + at);
     placeInView(r, at);
+    inPlace = cur_ == at && cur_ < int(view_.size()) && view_[cur_] == r;
   } else {
     auto row = std::make_unique<Row>();
     row->values = std::move(editBuf_);
@@ -927,7 +929,8 @@ void ClientDataSet::Post() {
   ++generation_;
   if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
   notify(DataEvent::StateChanged);
-  notify(DataEvent::DataChanged);
+  if (inPlace) notify(DataEvent::RowChanged, nullptr, cur_);
+  else notify(DataEvent::DataChanged);
   fire(AfterPost);
   syncDetails();
 }
@@ -944,7 +947,8 @@ void ClientDataSet::Cancel() {
   if (wasInsert) bof_ = eof_ = view_.empty();
   if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
   notify(DataEvent::StateChanged);
-  notify(DataEvent::DataChanged);
+  if (wasInsert) notify(DataEvent::DataChanged);
+  else notify(DataEvent::RowChanged, nullptr, cur_);
   fire(AfterCancel);
   if (wasInsert) {
     notify(DataEvent::Scrolled, nullptr, DisplayCurrentRow());

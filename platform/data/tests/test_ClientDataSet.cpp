@@ -538,7 +538,18 @@ TEST_F(InMemory, ListenersHearStateFieldAndScroll) {
   ds.FieldByName("NOME").SetAsString("X");
   ds.Post();
   EXPECT_EQ(events, (std::vector<DataEvent>{DataEvent::Scrolled, DataEvent::StateChanged, DataEvent::FieldChanged,
-                                            DataEvent::StateChanged, DataEvent::DataChanged}));
+                                            DataEvent::StateChanged, DataEvent::RowChanged}));
+  // a row that moves (the order) or a new row: every row is shown again
+  ds.SetIndexFieldNames("NOME");
+  events.clear();
+  ds.Edit();
+  ds.FieldByName("NOME").SetAsString("AAA");  // from the last place to the first
+  ds.Post();
+  EXPECT_EQ(events.back(), DataEvent::DataChanged);
+  ds.Append();
+  ds.Cancel();
+  EXPECT_EQ(events.back(), DataEvent::Scrolled);
+  EXPECT_EQ(events[events.size() - 2], DataEvent::DataChanged);
   EXPECT_EQ(changed, &ds.FieldByName("NOME"));
 
   events.clear();
