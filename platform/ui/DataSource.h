@@ -3,7 +3,9 @@
 // client dataset. It follows the dataset's notifications and passes them on as a Qt signal; when
 // the dataset changes or closes, every bound control follows. `autoEdit` (on by default) lets a
 // control put the dataset in edit when the user starts typing into it. The dataset must outlive
-// the source, or be taken from it first (setDataSet(nullptr)).
+// the source, or be taken from it first (setDataSet(nullptr)). A form keeps it as a member declared
+// after its dataset (so it goes first); the controls bound to it may outlive it: they then show
+// nothing.
 #include <QObject>
 
 #include "platform/data/ClientDataSet.h"

@@ -36,8 +36,6 @@ TestRegisterForm::TestRegisterForm(Connection& conn, QWidget* parent)
     : Form(parent), Tb_Familia(&conn, "Tb_Familia"), Tb_Grupo(&conn, "Tb_Grupo") {
   setCaption(QStringLiteral("Cadastro de Família"));
   resize(760, 520);
-  Dts_Familia = new DataSource(&Tb_Familia, this);
-  Dts_Grupo = new DataSource(&Tb_Grupo, this);
 
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(6, 6, 6, 0);
@@ -48,7 +46,7 @@ TestRegisterForm::TestRegisterForm(Connection& conn, QWidget* parent)
   auto* consulta = new QVBoxLayout(TabSheet_Consulta);
   Grid = new DBGrid(TabSheet_Consulta);
   Grid->setObjectName("Grid");
-  Grid->setDataSource(Dts_Familia);
+  Grid->setDataSource(&Dts_Familia);
   Grid->setColumns({{"CDFAMILIA", 8, "Código *"},
                     {"DESCRICAO", 30, "Descrição *"},
                     {"CDGRUPO", 6, "Grupo *"},
@@ -63,7 +61,7 @@ TestRegisterForm::TestRegisterForm(Connection& conn, QWidget* parent)
   TabSheet_MANUTENCAO = new QWidget;
   auto* cad = new QVBoxLayout(TabSheet_MANUTENCAO);
   wwDBNavigator1 = new DBNavigator(TabSheet_MANUTENCAO);
-  wwDBNavigator1->setDataSource(Dts_Familia);
+  wwDBNavigator1->setDataSource(&Dts_Familia);
   wwDBNavigator1->addButton(NavAction::Insert, "Inserir", "Inserir", "Pemite inserir um novo registro")
       ->setOnClick([this] { AdicionarClick(); });
   wwDBNavigator1->addButton(NavAction::Edit, "Alterar", "Alterar", "Pemite alterar o registro selecionado no momento")
@@ -87,7 +85,7 @@ TestRegisterForm::TestRegisterForm(Connection& conn, QWidget* parent)
   grid->setHorizontalSpacing(10);
   grid->setVerticalSpacing(8);
   auto bind = [this](auto* w, const char* field) {
-    w->setDataSource(Dts_Familia);
+    w->setDataSource(&Dts_Familia);
     w->setDataField(field);
     w->setObjectName(QString("EDIT_") + field);
   };
@@ -105,7 +103,7 @@ TestRegisterForm::TestRegisterForm(Connection& conn, QWidget* parent)
   EDIT_PLACA->setEditMask(">LLL-9999;1;_");
   COMBO_GRUPO = new DBLookupCombo(Painel_Dados);
   bind(COMBO_GRUPO, "CDGRUPO");
-  COMBO_GRUPO->setLookup(Dts_Grupo, "CDGRUPO", "DESCRICAO");
+  COMBO_GRUPO->setLookup(&Dts_Grupo, "CDGRUPO", "DESCRICAO");
   EDIT_DTCADASTRO = new DBDateEdit(Painel_Dados);
   bind(EDIT_DTCADASTRO, "DTCADASTRO");
   EDIT_LIMITE = new DBCurrencyEdit(Painel_Dados);
@@ -171,14 +169,6 @@ TestRegisterForm::TestRegisterForm(Connection& conn, QWidget* parent)
   Painel_Dados->setEnabled(false);
   PageControl1->setActivePage(TabSheet_Consulta);
   browsing();
-}
-
-TestRegisterForm::~TestRegisterForm() {
-  // The controls go before the datasets they show.
-  for (QObject* c : children())
-    if (c->isWidgetType()) delete c;
-  delete Dts_Familia;
-  delete Dts_Grupo;
 }
 
 void TestRegisterForm::browsing() {

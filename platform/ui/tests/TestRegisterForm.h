@@ -29,12 +29,12 @@ class TestRegisterForm : public Form {
   Q_OBJECT
  public:
   explicit TestRegisterForm(Connection& conn, QWidget* parent = nullptr);
-  ~TestRegisterForm() override;
 
+  // The data sources are members declared after their datasets, so they go first.
   ClientDataSet Tb_Familia;
   ClientDataSet Tb_Grupo;
-  DataSource* Dts_Familia;
-  DataSource* Dts_Grupo;
+  DataSource Dts_Familia{&Tb_Familia};
+  DataSource Dts_Grupo{&Tb_Grupo};
 
   PageControl* PageControl1;
   QWidget* TabSheet_Consulta;
