@@ -1,7 +1,5 @@
 #include "norvane/nfe_services/NfxNFeConsultas.h"
 
-#include <filesystem>
-
 #include "norvane/nfe_model/TNFe.h"
 #include "norvane/nfe_model/TextoNFe.h"
 #include "norvane/nfe_model/dfeAuxiliar.h"
@@ -58,22 +56,14 @@ void TNFeStatusServico::MontarDadosMsg() {
   TConsStatServ pedido;
   pedido.tpAmb = Configuracoes.WebServices().Ambiente();
   pedido.cUF = Configuracoes.WebServices().UFCodigo();
-  pedido.Versao = VersaoDados(svStatusServico);
-  pedido.MontarXml();
-  DadosMsg = pedido.Gerador.ArquivoFormatoXML;
+  UsarPedido(pedido, svStatusServico);
 }
 
 bool TNFeStatusServico::LerRetorno() {
   CortarResultado({"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult"});
   TRetConsStatServ r;
-  r.Leitor.Arquivo = RespostaXml;
-  if (!r.InterpretarXml()) RespostaIlegivel();
-  versao = r.versao;
-  tpAmb = r.tpAmb;
-  verAplic = r.verAplic;
-  cStat = r.cStat;
-  xMotivo = r.xMotivo;
-  cUF = r.cUF;
+  LerResposta(r);
+  CopiarCabecalhoDaResposta(*this, r);
   dhRecbto = r.dhRecbto;
   TMed = r.tMed;
   dhRetorno = r.dhRetorno;
@@ -118,22 +108,14 @@ void TNFeConsulta::MontarDadosMsg() {
   TConsSitNFe pedido;
   pedido.tpAmb = Configuracoes.WebServices().Ambiente();
   pedido.chNFe = NFeChave;
-  pedido.Versao = VersaoDados(svConsulta);
-  pedido.MontarXml();
-  DadosMsg = pedido.Gerador.ArquivoFormatoXML;
+  UsarPedido(pedido, svConsulta);
 }
 
 bool TNFeConsulta::LerRetorno() {
   CortarResultado({"NfeConsultaNF2Result", "NfeConsultaNFResult"});
   TRetConsSitNFe r;
-  r.Leitor.Arquivo = RespostaXml;
-  if (!r.InterpretarXml()) RespostaIlegivel();
-  versao = r.versao;
-  tpAmb = r.tpAmb;
-  verAplic = r.verAplic;
-  cStat = r.cStat;
-  xMotivo = r.xMotivo;
-  cUF = r.cUF;
+  LerResposta(r);
+  CopiarCabecalhoDaResposta(*this, r);
   // The key of the answer replaces the one asked for only when it is a key.
   if (SomenteDigitos(r.chNFe).size() == 44) NFeChave = r.chNFe;
   Mensagem = xMotivo;
@@ -146,14 +128,7 @@ bool TNFeConsulta::LerRetorno() {
     dhRecbto = r.retCancNFe.dhRecbto;
     Mensagem = r.xMotivo;
   }
-  procNFe.tpAmb = r.protNFe.tpAmb;
-  procNFe.verAplic = r.protNFe.verAplic;
-  procNFe.chNFe = r.protNFe.chNFe;
-  procNFe.dhRecbto = r.protNFe.dhRecbto;
-  procNFe.nProt = r.protNFe.nProt;
-  procNFe.digVal = r.protNFe.digVal;
-  procNFe.cStat = r.protNFe.cStat;
-  procNFe.xMotivo = r.protNFe.xMotivo;
+  CopiarProtocolo(ProtocoloDe(r.protNFe), procNFe);
   if (r.procEventoNFe.Count() > 0) {
     procEventoNFe = r.procEventoNFe;
     for (const TRetEventoNFeCollectionItem& ev : procEventoNFe) {
@@ -201,21 +176,7 @@ bool TNFeConsulta::LerRetorno() {
       GuardarNaPastaNFe(Configuracoes, *nota);
     }
   } else if (notas.Count() == 0 && g.Salvar && !chave.empty()) {
-    const std::string arquivo = g.PathSalvar() + chave + "-nfe.xml";
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(arquivo, ec) && !p.nProt.empty()) {
-      TProcNFe proc;
-      proc.PathNFe = arquivo;
-      proc.tpAmb = p.tpAmb;
-      proc.verAplic = p.verAplic;
-      proc.dhRecbto = p.dhRecbto;
-      proc.nProt = p.nProt;
-      proc.digVal = p.digVal;
-      proc.cStat = p.cStat;
-      proc.xMotivo = p.xMotivo;
-      proc.Versao = versaoProc;
-      if (proc.MontarXml()) g.SalvarArquivo(arquivo, proc.Gerador.ArquivoFormatoXML);
-    }
+    GravarNFeProcNoArquivo(Configuracoes, g.PathSalvar() + chave + "-nfe.xml", p, versaoProc);
   }
   return resultado;
 }
@@ -290,14 +251,8 @@ void TNFeInutilizacao::GuardarPedido() {
 bool TNFeInutilizacao::LerRetorno() {
   CortarResultado({"nfeInutilizacaoNF2Result", "nfeInutilizacaoNFResult"});
   TRetInutNFe r;
-  r.Leitor.Arquivo = RespostaXml;
-  if (!r.InterpretarXml()) RespostaIlegivel();
-  versao = r.versao;
-  tpAmb = r.tpAmb;
-  verAplic = r.verAplic;
-  cStat = r.cStat;
-  xMotivo = r.xMotivo;
-  cUF = r.cUF;
+  LerResposta(r);
+  CopiarCabecalhoDaResposta(*this, r);
   dhRecbto = r.dhRecbto;
   Protocolo = r.nProt;
   Mensagem = xMotivo;

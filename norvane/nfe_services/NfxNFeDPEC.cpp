@@ -73,9 +73,9 @@ void TNFeEnvDPEC::GuardarPedido() {
 
 bool TNFeEnvDPEC::LerRetorno() {
   CortarResultado({"sceRecepcaoDPECResult"}, true);
-  TRetDPEC r;
-  r.Leitor.Arquivo = RespostaXml;
-  if (!r.InterpretarXml()) RespostaIlegivel();
+  RetDPEC = std::make_unique<TRetDPEC>();
+  const TRetDPEC& r = *RetDPEC;
+  LerResposta(*RetDPEC);
   versao = r.versao;
   verAplic = r.verAplic;
   cStat = r.cStat;
@@ -99,18 +99,7 @@ void TNFeEnvDPEC::GuardarRetorno() {
     Salvar(PrefixoDeArquivo() + "-ret-dpec.xml", RespostaXml, Configuracoes.Arquivos().PastaDPEC());
 }
 
-std::string TNFeEnvDPEC::TextoDoLog() {
-  TRetDPEC r;
-  r.versao = versao;
-  r.verAplic = verAplic;
-  r.Id = Id;
-  r.cStat = cStat;
-  r.xMotivo = xMotivo;
-  r.dhRegDPEC = dhRegDPEC;
-  r.nRegDPEC = nRegDPEC;
-  r.chNFe = chNFe;
-  return TextoDoLogDPEC(r);
-}
+std::string TNFeEnvDPEC::TextoDoLog() { return TextoDoLogDPEC(*RetDPEC); }
 
 // ---- query -------------------------------------------------------------------------------------
 
@@ -139,9 +128,7 @@ void TNFeConsultaDPEC::MontarDadosMsg() {
   pedido.verAplic = "2.0.0.0";
   pedido.nRegDPEC = nRegDPEC;
   pedido.chNFe = ChaveNFe;
-  pedido.Versao = VersaoDados(svConsultaDPEC);
-  pedido.MontarXml();
-  DadosMsg = pedido.Gerador.ArquivoFormatoXML;
+  UsarPedido(pedido, svConsultaDPEC);
 }
 
 void TNFeConsultaDPEC::MontarEnvelope() { EnvelopeSoap = MontarEnvelopeSCE(); }
@@ -150,8 +137,7 @@ bool TNFeConsultaDPEC::LerRetorno() {
   CortarResultado({"sceConsultaDPECResult"}, true);
   RetDPEC = std::make_unique<TRetDPEC>();
   TRetDPEC& r = *RetDPEC;
-  r.Leitor.Arquivo = RespostaXml;
-  if (!r.InterpretarXml()) RespostaIlegivel();
+  LerResposta(r);
   versao = r.versao;
   verAplic = r.verAplic;
   cStat = r.cStat;

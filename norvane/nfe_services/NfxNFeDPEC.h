@@ -24,6 +24,7 @@ class TNFeEnvDPEC : public TWebServicesBase {
   std::string nRegDPEC;
   std::string chNFe;
   std::string XmlProcDPEC;
+  std::unique_ptr<TRetDPEC> RetDPEC = std::make_unique<TRetDPEC>();
 
  protected:
   void EscolherServicoEAcao() override;

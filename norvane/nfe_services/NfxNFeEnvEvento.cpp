@@ -140,8 +140,7 @@ bool TNFeEnvEvento::LerRetorno() {
   CortarResultado({"nfeRecepcaoEventoResult"});
   RetEventoNFe = std::make_unique<TRetEventoNFe>();
   TRetEventoNFe& r = *RetEventoNFe;
-  r.Leitor.Arquivo = RespostaXml;
-  if (!r.InterpretarXml()) RespostaIlegivel();
+  LerResposta(r);
   cStat = r.cStat;
   xMotivo = r.xMotivo;
   tpAmb = r.tpAmb;

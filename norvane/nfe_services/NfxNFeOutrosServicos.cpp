@@ -71,17 +71,14 @@ void TNFeConsultaCadastro::MontarDadosMsg() {
   pedido.IE = IE;
   pedido.CNPJ = CNPJ;
   pedido.CPF = CPF;
-  pedido.Versao = VersaoDados(svConsultaCadastro);
-  pedido.MontarXml();
-  DadosMsg = pedido.Gerador.ArquivoFormatoXML;
+  UsarPedido(pedido, svConsultaCadastro);
 }
 
 bool TNFeConsultaCadastro::LerRetorno() {
   CortarResultado({"consultaCadastro2Result"});
   RetConsCad = std::make_unique<TRetConsCad>();
   TRetConsCad& r = *RetConsCad;
-  r.Leitor.Arquivo = RespostaXml;
-  if (!r.InterpretarXml()) RespostaIlegivel();
+  LerResposta(r);
   versao = r.versao;
   verAplic = r.verAplic;
   cStat = r.cStat;
@@ -119,17 +116,14 @@ void TNFeConsNFeDest::MontarDadosMsg() {
   pedido.indNFe = indNFe;
   pedido.indEmi = indEmi;
   pedido.ultNSU = ultNSU;
-  pedido.Versao = VersaoDados(svConsultaNFeDest);
-  pedido.MontarXml();
-  DadosMsg = pedido.Gerador.ArquivoFormatoXML;
+  UsarPedido(pedido, svConsultaNFeDest);
 }
 
 bool TNFeConsNFeDest::LerRetorno() {
   CortarResultado({"nfeConsultaNFDestResult"});
   RetConsNFeDest = std::make_unique<TRetConsNFeDest>();
   TRetConsNFeDest& r = *RetConsNFeDest;
-  r.Leitor.Arquivo = RespostaXml;
-  if (!r.InterpretarXml()) RespostaIlegivel();
+  LerResposta(r);
   Mensagem = r.xMotivo;
   return r.cStat == 137 || r.cStat == 138;
 }
@@ -166,17 +160,14 @@ void TNFeDownloadNFe::MontarDadosMsg() {
   pedido.tpAmb = Configuracoes.WebServices().Ambiente();
   pedido.CNPJ = origem.CNPJ;
   pedido.chNFe = origem.chNFe;
-  pedido.Versao = VersaoDados(svDownloadNFe);
-  pedido.MontarXml();
-  DadosMsg = pedido.Gerador.ArquivoFormatoXML;
+  UsarPedido(pedido, svDownloadNFe);
 }
 
 bool TNFeDownloadNFe::LerRetorno() {
   CortarResultado({"nfeDownloadNFResult"});
   RetDownloadNFe = std::make_unique<TRetDownloadNFe>();
   TRetDownloadNFe& r = *RetDownloadNFe;
-  r.Leitor.Arquivo = RespostaXml;
-  if (!r.InterpretarXml()) RespostaIlegivel();
+  LerResposta(r);
   Mensagem = r.xMotivo;
   for (const TRetNFeCollectionItem& item : r.retNFe) {
     const std::string nome = NomeDeArquivoSeguro(item.chNFe);
@@ -217,9 +208,7 @@ void TAdministrarCSCNFCe::MontarDadosMsg() {
   pedido.indOp = indOP;
   pedido.idCsc = idCsc;
   pedido.codigoCsc = codigoCsc;
-  pedido.Versao = VersaoDados(svAdministrarCSC);
-  pedido.MontarXml();
-  DadosMsg = pedido.Gerador.ArquivoFormatoXML;
+  UsarPedido(pedido, svAdministrarCSC);
 }
 
 // The files of this service are written with the security codes hidden.
@@ -257,8 +246,7 @@ bool TAdministrarCSCNFCe::LerRetorno() {
   CortarResultado({"MetodoNaoDefinidoResult"});
   RetAdmCSCNFCe = std::make_unique<TRetAdmCSCNFCe>();
   TRetAdmCSCNFCe& r = *RetAdmCSCNFCe;
-  r.Leitor.Arquivo = RespostaXml;
-  if (!r.InterpretarXml()) RespostaIlegivel();
+  LerResposta(r);
   Mensagem = r.xMotivo;
   return r.cStat >= 150 && r.cStat <= 153;
 }
@@ -294,9 +282,7 @@ void TDistribuicaoDFe::MontarDadosMsg() {
   pedido.CNPJouCPF = CNPJCPF;
   pedido.ultNSU = ultNSU;
   pedido.NSU = NSU;
-  pedido.Versao = VersaoDados(svDistribuicaoDFe);
-  pedido.MontarXml();
-  DadosMsg = pedido.Gerador.ArquivoFormatoXML;
+  UsarPedido(pedido, svDistribuicaoDFe);
 }
 
 void TDistribuicaoDFe::MontarEnvelope() {
@@ -313,8 +299,7 @@ bool TDistribuicaoDFe::LerRetorno() {
   CortarResultado({"nfeDistDFeInteresseResult"});
   RetDistDFeInt = std::make_unique<TRetDistDFeInt>();
   TRetDistDFeInt& r = *RetDistDFeInt;
-  r.Leitor.Arquivo = RespostaXml;
-  if (!r.InterpretarXml()) RespostaIlegivel();
+  LerResposta(r);
   Mensagem = r.xMotivo;
   for (const TdocZipCollectionItem& doc : r.docZip) {
     if (doc.XML.empty()) continue;

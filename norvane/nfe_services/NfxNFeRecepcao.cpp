@@ -145,15 +145,9 @@ bool TNFeRecepcao::LerRetorno() {
     // the send a success.
     const bool processado = r.cStat == 104 && NotaUtil::StatusProcessado(r.protNFe.cStat);
     if (TNotaDoLote* nota = NotaDaChave(Componente.NotasFiscais(), r.protNFe.chNFe)) {
-      TProtocoloRecebido p;
-      p.tpAmb = r.tpAmb;
+      TProtocoloRecebido p = ProtocoloDe(r.protNFe);
+      p.tpAmb = r.tpAmb;  // environment and application of the answer
       p.verAplic = r.verAplic;
-      p.chNFe = r.protNFe.chNFe;
-      p.dhRecbto = r.protNFe.dhRecbto;
-      p.nProt = r.protNFe.nProt;
-      p.digVal = r.protNFe.digVal;
-      p.cStat = r.protNFe.cStat;
-      p.xMotivo = r.protNFe.xMotivo;
       if (processado) ConferirDigest(Configuracoes, *nota, p.digVal);
       AplicarProtocolo(*nota, p);
       if (processado) GravarNFeProc(Configuracoes, *nota, p, VersaoDados());
@@ -163,8 +157,7 @@ bool TNFeRecepcao::LerRetorno() {
 
   retEnviNFe_ = std::make_unique<TretEnvNFe>();
   TretEnvNFe& r = *retEnviNFe_;
-  r.Leitor.Arquivo = RespostaXml;
-  if (!r.InterpretarXml()) RespostaIlegivel();
+  LerResposta(r);
   lida_ = true;
   versao = r.versao;
   tpAmb = r.tpAmb;
@@ -221,9 +214,7 @@ void TNFeConsultaRecibo::MontarDadosMsg() {
   TConsReciNFe pedido;
   pedido.tpAmb = Configuracoes.WebServices().Ambiente();
   pedido.nRec = Recibo;
-  pedido.Versao = VersaoDados();
-  pedido.MontarXml();
-  DadosMsg = pedido.Gerador.ArquivoFormatoXML;
+  UsarPedido(pedido, TipoServico);
 }
 
 bool TNFeConsultaRecibo::LerRetorno() {
@@ -233,14 +224,8 @@ bool TNFeConsultaRecibo::LerRetorno() {
     CortarResultado({"nfeRetRecepcao2Result"});
   RetConsReciNFe = std::make_unique<TRetConsReciNFe>();
   TRetConsReciNFe& r = *RetConsReciNFe;
-  r.Leitor.Arquivo = RespostaXml;
-  if (!r.InterpretarXml()) RespostaIlegivel();
-  versao = r.versao;
-  tpAmb = r.tpAmb;
-  verAplic = r.verAplic;
-  cStat = r.cStat;
-  cUF = r.cUF;
-  xMotivo = r.xMotivo;
+  LerResposta(r);
+  CopiarCabecalhoDaResposta(*this, r);
   cMsg = r.cMsg;
   xMsg = r.xMsg;
   Mensagem = xMotivo;

@@ -90,6 +90,19 @@ class TWebServicesBase {
   void CortarResultado(std::initializer_list<std::string_view> elementos, bool elementoInteiro = false);
   // Raised when an answer was received but its document could not be read: the outcome is unknown.
   [[noreturn]] void RespostaIlegivel();
+  // Reads RespostaXml with the answer object; an answer it cannot read leaves the outcome unknown.
+  template <class Resposta>
+  void LerResposta(Resposta& resposta) {
+    resposta.Leitor.Arquivo = RespostaXml;
+    if (!resposta.InterpretarXml()) RespostaIlegivel();
+  }
+  // DadosMsg from a request object written with the data version of the service.
+  template <class Pedido>
+  void UsarPedido(Pedido& pedido, TServicoNFe servico) {
+    pedido.Versao = VersaoDados(servico);
+    pedido.MontarXml();
+    DadosMsg = pedido.Gerador.ArquivoFormatoXML;
+  }
   // The data version of this service's request for the configured model and layout.
   std::string VersaoDados() const;
   std::string VersaoDados(TServicoNFe servico) const;
@@ -97,6 +110,17 @@ class TWebServicesBase {
   TComponenteNFe& Componente;
   TConfiguracoes& Configuracoes;
 };
+
+// The fields every answer of the authorisation services carries, copied into the service's results.
+template <class Servico, class Resposta>
+void CopiarCabecalhoDaResposta(Servico& servico, const Resposta& r) {
+  servico.versao = r.versao;
+  servico.tpAmb = r.tpAmb;
+  servico.verAplic = r.verAplic;
+  servico.cStat = r.cStat;
+  servico.xMotivo = r.xMotivo;
+  servico.cUF = r.cUF;
+}
 
 // The log form of a date and time ("10/03/2015 14:05:00"); empty for 0.
 std::string DataHoraDoLog(TDateTime dataHora);

@@ -53,14 +53,7 @@ void AplicarProtocolo(TNotaDoLote& nota, const TProtocoloRecebido& p) {
     return;
   }
   nota.Confirmada = StatusAutorizado(p.cStat);
-  proc.tpAmb = p.tpAmb;
-  proc.verAplic = p.verAplic;
-  proc.chNFe = p.chNFe;
-  proc.dhRecbto = p.dhRecbto;
-  proc.nProt = p.nProt;
-  proc.digVal = p.digVal;
-  proc.cStat = p.cStat;
-  proc.xMotivo = p.xMotivo;
+  CopiarProtocolo(p, proc);
 }
 
 std::string ArquivoDaNota(const TConfiguracoes& configuracoes, TNotaDoLote& nota) {
@@ -71,10 +64,22 @@ std::string ArquivoDaNota(const TConfiguracoes& configuracoes, TNotaDoLote& nota
 
 bool GravarNFeProc(const TConfiguracoes& configuracoes, TNotaDoLote& nota, const TProtocoloRecebido& p,
                    const std::string& versao) {
-  const std::string arquivo = ArquivoDaNota(configuracoes, nota);
-  if (arquivo.empty() || p.nProt.empty()) return false;
+  return GravarNFeProcNoArquivo(configuracoes, ArquivoDaNota(configuracoes, nota), p, versao);
+}
+
+bool GravarNFeProcNoArquivo(const TConfiguracoes& configuracoes, const std::string& arquivo,
+                            const TProtocoloRecebido& p, const std::string& versao) {
+  if (!existe(arquivo) || p.nProt.empty()) return false;
   TProcNFe proc;
   proc.PathNFe = arquivo;
+  CopiarProtocolo(p, proc);
+  proc.Versao = versao;
+  if (!proc.MontarXml() || proc.Gerador.ArquivoFormatoXML.empty()) return false;
+  configuracoes.Geral().SalvarArquivo(arquivo, proc.Gerador.ArquivoFormatoXML);
+  return true;
+}
+
+void CopiarProtocolo(const TProtocoloRecebido& p, TProcNFe& proc) {
   proc.tpAmb = p.tpAmb;
   proc.verAplic = p.verAplic;
   proc.chNFe = p.chNFe;
@@ -83,10 +88,19 @@ bool GravarNFeProc(const TConfiguracoes& configuracoes, TNotaDoLote& nota, const
   proc.digVal = p.digVal;
   proc.cStat = p.cStat;
   proc.xMotivo = p.xMotivo;
-  proc.Versao = versao;
-  if (!proc.MontarXml() || proc.Gerador.ArquivoFormatoXML.empty()) return false;
-  configuracoes.Geral().SalvarArquivo(arquivo, proc.Gerador.ArquivoFormatoXML);
-  return true;
+}
+
+TProtocoloRecebido ProtocoloDe(const TProcNFe& proc) {
+  TProtocoloRecebido p;
+  p.tpAmb = proc.tpAmb;
+  p.verAplic = proc.verAplic;
+  p.chNFe = proc.chNFe;
+  p.dhRecbto = proc.dhRecbto;
+  p.nProt = proc.nProt;
+  p.digVal = proc.digVal;
+  p.cStat = proc.cStat;
+  p.xMotivo = proc.xMotivo;
+  return p;
 }
 
 void GuardarNaPastaNFe(const TConfiguracoes& configuracoes, TNotaDoLote& nota) {

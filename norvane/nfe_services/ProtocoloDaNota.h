@@ -11,6 +11,7 @@
 namespace nfe {
 
 class TConfiguracoes;
+class TProcNFe;
 class TNotaDoLote;
 class TNotasDoLote;
 
@@ -51,6 +52,12 @@ std::string ArquivoDaNota(const TConfiguracoes& configuracoes, TNotaDoLote& nota
 // processed note cannot be built.
 bool GravarNFeProc(const TConfiguracoes& configuracoes, TNotaDoLote& nota, const TProtocoloRecebido& protocolo,
                    const std::string& versao);
+// The same for a file given by its name (a note that is not in the list).
+bool GravarNFeProcNoArquivo(const TConfiguracoes& configuracoes, const std::string& arquivo,
+                            const TProtocoloRecebido& protocolo, const std::string& versao);
+// The protocol fields of a processed note, both ways.
+void CopiarProtocolo(const TProtocoloRecebido& protocolo, TProcNFe& proc);
+TProtocoloRecebido ProtocoloDe(const TProcNFe& proc);
 // With Arquivos.Salvar, the note is also written into its notes folder (only a processed one when
 // SalvarApenasNFeProcessadas).
 void GuardarNaPastaNFe(const TConfiguracoes& configuracoes, TNotaDoLote& nota);

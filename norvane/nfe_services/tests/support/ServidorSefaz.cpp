@@ -17,20 +17,12 @@
 #include <thread>
 
 #include "CertificadosDeTeste.h"
+#include "ScriptDeTeste.h"
 
 namespace nfe::test {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string pastaFonte() {
-#ifdef NFE_SERVICES_TESTDATA
-  return fs::path(NFE_SERVICES_TESTDATA).parent_path().parent_path().string();
-#else
-  const char* src = std::getenv("NORVANE_SOURCE_DIR");
-  return std::string(src ? src : ".") + "/norvane/nfe_services";
-#endif
-}
 
 std::string pastaCertificados() {
   const char* bin = std::getenv("NORVANE_BINARY_DIR");
@@ -77,52 +69,6 @@ std::string prepararCertificados() {
   return pasta;
 }
 
-// Starts a Python script of this folder with its arguments and the port file as the last one, and
-// waits until it has written its port there. Returns the process id.
-int IniciarScript(const std::string& script, std::vector<std::string> argumentos, const std::string& arquivoPorta,
-                  int& porta) {
-  argumentos.insert(argumentos.begin(), script);
-  argumentos.insert(argumentos.begin(), "python3");
-  argumentos.push_back(arquivoPorta);
-  std::vector<char*> argv;
-  for (std::string& a : argumentos) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const int pid = fork();
-  if (pid < 0) throw std::runtime_error("fork falhou");
-  if (pid == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the test
-    const int nulo = open("/dev/null", O_RDWR);
-    if (nulo >= 0) {
-      dup2(nulo, 0);
-      dup2(nulo, 1);
-    }
-    execv("/usr/bin/python3", argv.data());
-    _exit(127);
-  }
-  for (int i = 0; i < 200; ++i) {
-    if (fs::exists(arquivoPorta)) {
-      porta = std::atoi(LerTexto(arquivoPorta).c_str());
-      if (porta > 0) return pid;
-    }
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) throw std::runtime_error("o script de teste terminou ao iniciar: " + script);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-  throw std::runtime_error("o script de teste não informou sua porta: " + script);
-}
-
-void PararScript(int pid, const std::string& pasta) {
-  if (pid > 0) {
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }
-  std::error_code ec;
-  fs::remove_all(pasta, ec);
-}
-
 std::string numero3(int n) {
   char b[16];
   std::snprintf(b, sizeof b, "%03d", n);
@@ -137,7 +83,7 @@ std::string RequisicaoRecebida::Cabecalho(const std::string& nome) const {
   return {};
 }
 
-std::string ArquivoEnderecosDoProjeto() { return pastaFonte() + "/config/EnderecosNFe.ini"; }
+std::string ArquivoEnderecosDoProjeto() { return PastaFonte() + "/config/EnderecosNFe.ini"; }
 
 std::vector<std::string> HostsDoProjeto() {
   std::vector<std::string> hosts;
@@ -165,7 +111,7 @@ ServidorSefaz::ServidorSefaz() {
   fs::create_directories(pasta_ + "/roteiro");
   fs::create_directories(pasta_ + "/registro");
   const std::string arquivoPorta = pasta_ + "/porta";
-  const std::string script = pastaFonte() + "/tests/support/servidor_sefaz.py";
+  const std::string script = PastaFonte() + "/tests/support/servidor_sefaz.py";
   const std::string cert = certificados + "/servidor.pem", chave = certificados + "/servidor.key";
   const std::string ca = Certificados().caPem, roteiro = pasta_ + "/roteiro", registro = pasta_ + "/registro";
 
@@ -210,7 +156,7 @@ std::vector<RequisicaoRecebida> ServidorSefaz::Requisicoes() const {
 
 ProxyTeste::ProxyTeste(const std::string& usuario, const std::string& senha, int portaDestino) {
   pasta_ = PastaTemporaria("proxy_" + std::to_string(reinterpret_cast<std::uintptr_t>(this) % 100000));
-  pid_ = IniciarScript(pastaFonte() + "/tests/support/proxy_teste.py",
+  pid_ = IniciarScript(PastaFonte() + "/tests/support/proxy_teste.py",
                        {usuario, senha, std::to_string(portaDestino), pasta_ + "/registro"}, pasta_ + "/porta", porta_);
 }
 
