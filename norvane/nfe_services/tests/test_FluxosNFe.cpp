@@ -38,6 +38,7 @@ class Fluxos : public ::testing::Test {
   // The fixture with the markers of the note.
   std::string resposta(const std::string& arquivo, NotaDeTeste& n,
                        std::vector<std::pair<std::string, std::string>> outras = {}) {
+    // Markers the caller replaces come first, so they win over the note's own values.
     outras.push_back({"{CHAVE}", SomenteDigitos(n.NFe().infNFe.ID)});
     outras.push_back({"{DIGEST}", n.NFe().signature.DigestValue});
     outras.push_back({"{NREC}", kRecibo});
@@ -650,4 +651,61 @@ TEST_F(Fluxos, LoggedAnswersAreShownWhenTheSettingAsks) {
   ws.StatusServico.Processar();
   ASSERT_EQ(1u, mostrados.size());
   EXPECT_EQ(0u, mostrados[0].find("Versão Layout : 3.10\r\nAmbiente : 2\r\n"));
+}
+
+TEST_F(Fluxos, SynchronousAskOfLayout200IsAnsweredAsynchronouslyAndTheResultIsStillQueried) {
+  NotaDeTeste& n = nota();
+  componente.configuracoes.Geral().VersaoDF = ve200;
+  auto layout2 = [&](const std::string& fixture) {
+    std::string r = resposta(fixture, n);
+    for (const auto& [de, para] : std::vector<std::pair<std::string, std::string>>{
+             {"nfeAutorizacaoLoteResult", "nfeRecepcaoLote2Result"},
+             {"nfeRetAutorizacaoLoteResult", "nfeRetRecepcao2Result"},
+             {"versao=\"3.10\"", "versao=\"2.00\""}})
+      for (std::size_t p = r.find(de); p != std::string::npos; p = r.find(de, p + para.size())) r.replace(p, de.size(), para);
+    return r;
+  };
+  servidor.Responder(layout2("lote-recebido.xml"));
+  servidor.Responder(layout2("lote-autorizado.xml"));
+  EXPECT_TRUE(ws.Envia("9", true));
+  EXPECT_TRUE(n.Confirmada);
+  const auto reqs = servidor.Requisicoes();
+  ASSERT_EQ(2u, reqs.size());
+  EXPECT_EQ("POST /nfeweb/services/NfeRecepcao2.asmx HTTP/1.1", reqs[0].linha);
+  EXPECT_EQ(std::string::npos, reqs[0].corpo.find("indSinc"));
+  EXPECT_NE(std::string::npos, reqs[0].corpo.find("<enviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\">"));
+  EXPECT_EQ("POST /nfeweb/services/NfeRetRecepcao2.asmx HTTP/1.1", reqs[1].linha);
+}
+
+TEST_F(Fluxos, DuplicateWithAnotherKeyReportsTheNoteTheAuthorityHolds) {
+  NotaDeTeste& n = nota();
+  const std::string outra = ChaveDeTeste(999);
+  std::string r = resposta("lote-duplicidade.xml", n);
+  const std::string de = "<cStat>204</cStat><xMotivo>Rejeicao: Duplicidade de NF-e [nRec:351000000099999]</xMotivo>";
+  r.replace(r.find(de), de.size(),
+            "<cStat>539</cStat><xMotivo>Rejeicao: Duplicidade de NF-e, com diferenca na Chave de Acesso [chNFe:" + outra +
+                "][nRec:351000000099999]</xMotivo>");
+  servidor.Responder(resposta("lote-recebido.xml", n));
+  servidor.Responder(r);
+  std::string situacao = resposta("situacao-autorizada.xml", n);
+  const std::string chave = SomenteDigitos(n.NFe().infNFe.ID);
+  for (std::size_t p = situacao.find(chave); p != std::string::npos; p = situacao.find(chave, p)) situacao.replace(p, 44, outra);
+  servidor.Responder(situacao);
+  const std::string texto = falhaDeEnvia();
+  EXPECT_NE(std::string::npos, texto.find("NF-e autorizada com a chave " + outra + ", protocolo 135150000000777")) << texto;
+  EXPECT_FALSE(n.Confirmada);
+  EXPECT_EQ(539, n.NFe().procNFe.cStat);
+  const auto reqs = servidor.Requisicoes();
+  ASSERT_EQ(3u, reqs.size());
+  EXPECT_NE(std::string::npos, reqs[2].corpo.find("<chNFe>" + outra + "</chNFe>"));
+}
+
+TEST_F(Fluxos, ProtocolWhoseDigestDiffersFromTheSignedNoteIsRefused) {
+  NotaDeTeste& n = nota();
+  componente.configuracoes.Geral().ValidarDigest = true;
+  servidor.Responder(resposta("lote-recebido.xml", n));
+  servidor.Responder(resposta("lote-autorizado.xml", n, {{"{DIGEST}", "outroDigest="}}));
+  EXPECT_EQ("DigestValue do documento " + SomenteDigitos(n.NFe().infNFe.ID) + " não confere.", falhaDeEnvia());
+  EXPECT_FALSE(n.Confirmada);
+  EXPECT_TRUE(n.NFe().procNFe.nProt.empty());
 }
