@@ -709,3 +709,53 @@ TEST_F(Fluxos, ProtocolWhoseDigestDiffersFromTheSignedNoteIsRefused) {
   EXPECT_FALSE(n.Confirmada);
   EXPECT_TRUE(n.NFe().procNFe.nProt.empty());
 }
+
+TEST_F(Fluxos, RegisterQueryGoesToTheAuthorityOfTheQueriedState) {
+  servidor.Responder("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                     "<consultaCadastro2Result xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro2\">"
+                     "<retConsCad versao=\"2.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infCons>"
+                     "<verAplic>MG</verAplic><cStat>111</cStat><xMotivo>Consulta cadastro com uma ocorrencia</xMotivo>"
+                     "<UF>MG</UF><IE>0620501160089</IE><dhCons>2015-03-10T14:05:00</dhCons><cUF>31</cUF><infCad>"
+                     "<IE>0620501160089</IE><UF>MG</UF><cSit>1</cSit><xNome>CLIENTE MINEIRO</xNome></infCad>"
+                     "</infCons></retConsCad></consultaCadastro2Result></soap:Body></soap:Envelope>");
+  ws.ConsultaCadastro.UF = "MG";
+  ws.ConsultaCadastro.IE = "0620501160089";
+  EXPECT_TRUE(ws.ConsultaCadastro.Processar());
+  EXPECT_EQ("CLIENTE MINEIRO", ws.ConsultaCadastro.RetConsCad->infCad[0].xNome);
+  const auto reqs = servidor.Requisicoes();
+  ASSERT_EQ(1u, reqs.size());
+  EXPECT_EQ("hnfe.fazenda.mg.gov.br", reqs[0].Cabecalho("Host"));
+  EXPECT_EQ("POST /nfe2/services/cadconsultacadastro2 HTTP/1.1", reqs[0].linha);
+  EXPECT_NE(std::string::npos, reqs[0].corpo.find("<cUF>31</cUF><versaoDados>2.00</versaoDados>"));
+  EXPECT_NE(std::string::npos, reqs[0].corpo.find("<IE>0620501160089</IE>"));
+}
+
+TEST_F(Fluxos, ReceiptQueryAsksOnceAndHandsOutNothing) {
+  NotaDeTeste& n = nota();
+  servidor.Responder(resposta("lote-autorizado.xml", n));
+  ws.Recibo.Recibo = kRecibo;
+  EXPECT_TRUE(ws.Recibo.Processar());
+  EXPECT_FALSE(n.Confirmada);
+  EXPECT_EQ(104, ws.Recibo.cStat);
+  EXPECT_EQ("135150000000101", ws.Recibo.RetConsReciNFe->protNFe[0].nProt);
+  EXPECT_TRUE(componente.pausas.empty());
+  EXPECT_EQ((std::vector<int>{7, 0}), componente.estados);
+  EXPECT_NE(std::string::npos, componente.log.back().find("Status Descrição : Autorizado o uso da NF-e\r\n"));
+}
+
+TEST_F(Fluxos, RawSendPostsTheDocumentAsItIsAndSavesNothing) {
+  servidor.Responder("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><qualquer>ok"
+                     "</qualquer></soap:Body></soap:Envelope>");
+  ws.EnvioWebService.XmlEnvio = "<pedidoLivre><x>1</x></pedidoLivre>";
+  ws.EnvioWebService.UrlEnvio = "https://homologacao.nfe.fazenda.sp.gov.br/ws/qualquer.asmx";
+  ws.EnvioWebService.SoapAction = "http://exemplo/acao";
+  EXPECT_TRUE(ws.EnvioWebService.Processar());
+  EXPECT_EQ("<qualquer>ok</qualquer>", ws.EnvioWebService.RespostaXml);
+  const auto reqs = servidor.Requisicoes();
+  ASSERT_EQ(1u, reqs.size());
+  EXPECT_EQ("\"http://exemplo/acao\"", reqs[0].Cabecalho("SOAPAction"));
+  EXPECT_NE(std::string::npos, reqs[0].corpo.find("<nfeCabecMsg xmlns=\"http://exemplo/acao\"><cUF>35</cUF>"
+                                                  "<versaoDados></versaoDados></nfeCabecMsg>"));
+  EXPECT_NE(std::string::npos, reqs[0].corpo.find("<nfeDadosMsg xmlns=\"http://exemplo/acao\"><pedidoLivre>"));
+  EXPECT_TRUE(arquivos().empty());
+}
