@@ -18,12 +18,6 @@ namespace {
 
 const std::string kNS(NotaUtil::kNamespaceNFe);
 
-std::string linha(const std::string& rotulo, const std::string& valor) { return rotulo + valor + "\r\n"; }
-
-std::string cabecalhoDeErro(const std::string& servico, const std::exception& e) {
-  return servico + "\r\n- Inativo ou Inoperante tente novamente.\r\n- " + e.what();
-}
-
 std::string alertas(const std::vector<std::string>& lista) {
   std::string r;
   for (const std::string& a : lista) r += (r.empty() ? "" : "\r\n") + a;
@@ -75,15 +69,15 @@ bool TNFeStatusServico::LerRetorno() {
 }
 
 std::string TNFeStatusServico::TextoDoLog() {
-  return linha("Versão Layout : ", versao) + linha("Ambiente : ", TipoAmbienteParaCodigo(tpAmb)) +
-         linha("Versão Aplicativo : ", verAplic) + linha("Status Código : ", std::to_string(cStat)) +
-         linha("Status Descrição : ", xMotivo) + linha("UF : ", SiglaDoCodigoUF(cUF)) +
-         linha("Recebimento : ", DataHoraDoLog(dhRecbto)) + linha("Tempo Médio : ", std::to_string(TMed)) +
-         linha("Retorno : ", DataHoraDoLog(dhRetorno)) + linha("Observação : ", xObs);
+  return LinhaDoLog("Versão Layout : ", versao) + LinhaDoLog("Ambiente : ", TipoAmbienteParaCodigo(tpAmb)) +
+         LinhaDoLog("Versão Aplicativo : ", verAplic) + LinhaDoLog("Status Código : ", std::to_string(cStat)) +
+         LinhaDoLog("Status Descrição : ", xMotivo) + LinhaDoLog("UF : ", SiglaDoCodigoUF(cUF)) +
+         LinhaDoLog("Recebimento : ", DataHoraDoLog(dhRecbto)) + LinhaDoLog("Tempo Médio : ", std::to_string(TMed)) +
+         LinhaDoLog("Retorno : ", DataHoraDoLog(dhRetorno)) + LinhaDoLog("Observação : ", xObs);
 }
 
 std::string TNFeStatusServico::TextoDoErro(const std::exception& e) {
-  return cabecalhoDeErro("WebService Consulta Status serviço:", e);
+  return TextoDeServicoInativo("WebService Consulta Status serviço:", e);
 }
 
 // ---- note situation ----------------------------------------------------------------------------
@@ -182,12 +176,12 @@ bool TNFeConsulta::LerRetorno() {
 }
 
 std::string TNFeConsulta::TextoDoLog() {
-  return linha("Versão Layout : ", versao) + linha("Identificador : ", NFeChave) +
-         linha("Ambiente : ", TipoAmbienteParaCodigo(tpAmb)) + linha("Versão Aplicativo : ", verAplic) +
-         linha("Status Código : ", std::to_string(cStat)) + linha("Status Descrição : ", xMotivo) +
-         linha("UF : ", SiglaDoCodigoUF(cUF)) + linha("Chave Acesso : ", NFeChave) +
-         linha("Recebimento : ", DataHoraDoLog(dhRecbto)) + linha("Protocolo : ", Protocolo) +
-         linha("Digest Value : ", procNFe.digVal);
+  return LinhaDoLog("Versão Layout : ", versao) + LinhaDoLog("Identificador : ", NFeChave) +
+         LinhaDoLog("Ambiente : ", TipoAmbienteParaCodigo(tpAmb)) + LinhaDoLog("Versão Aplicativo : ", verAplic) +
+         LinhaDoLog("Status Código : ", std::to_string(cStat)) + LinhaDoLog("Status Descrição : ", xMotivo) +
+         LinhaDoLog("UF : ", SiglaDoCodigoUF(cUF)) + LinhaDoLog("Chave Acesso : ", NFeChave) +
+         LinhaDoLog("Recebimento : ", DataHoraDoLog(dhRecbto)) + LinhaDoLog("Protocolo : ", Protocolo) +
+         LinhaDoLog("Digest Value : ", procNFe.digVal);
 }
 
 std::string TNFeConsulta::PrefixoDeArquivo() { return NomeDeArquivoSeguro(NFeChave); }
@@ -274,9 +268,9 @@ void TNFeInutilizacao::GuardarRetorno() {
 }
 
 std::string TNFeInutilizacao::TextoDoLog() {
-  return linha("Versão Layout : ", versao) + linha("Ambiente : ", TipoAmbienteParaCodigo(tpAmb)) +
-         linha("Versão Aplicativo : ", verAplic) + linha("Status Código : ", std::to_string(cStat)) +
-         linha("Status Descrição : ", xMotivo) + linha("UF : ", SiglaDoCodigoUF(cUF)) + "Recebimento : " +
+  return LinhaDoLog("Versão Layout : ", versao) + LinhaDoLog("Ambiente : ", TipoAmbienteParaCodigo(tpAmb)) +
+         LinhaDoLog("Versão Aplicativo : ", verAplic) + LinhaDoLog("Status Código : ", std::to_string(cStat)) +
+         LinhaDoLog("Status Descrição : ", xMotivo) + LinhaDoLog("UF : ", SiglaDoCodigoUF(cUF)) + "Recebimento : " +
          DataHoraDoLog(dhRecbto);
 }
 

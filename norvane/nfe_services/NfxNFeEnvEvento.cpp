@@ -12,8 +12,6 @@ namespace {
 
 const std::string kNS(NotaUtil::kNamespaceNFe);
 
-std::string linha(const std::string& rotulo, const std::string& valor) { return rotulo + valor + "\r\n"; }
-
 // The n-th group `tag` of the text, whole (level 1 of a tag reader).
 std::string grupo(const std::string& texto, const char* tag, int n) {
   TLeitor l;
@@ -194,9 +192,9 @@ void TNFeEnvEvento::GuardarRetorno() {
 }
 
 std::string TNFeEnvEvento::TextoDoLog() {
-  std::string t = linha("Versão Layout : ", RetEventoNFe->versao) + linha("Ambiente : ", TipoAmbienteParaCodigo(tpAmb)) +
-                  linha("Versão Aplicativo : ", RetEventoNFe->verAplic) +
-                  linha("Status Código : ", std::to_string(cStat)) + linha("Status Descrição : ", xMotivo);
+  std::string t = LinhaDoLog("Versão Layout : ", RetEventoNFe->versao) + LinhaDoLog("Ambiente : ", TipoAmbienteParaCodigo(tpAmb)) +
+                  LinhaDoLog("Versão Aplicativo : ", RetEventoNFe->verAplic) +
+                  LinhaDoLog("Status Código : ", std::to_string(cStat)) + LinhaDoLog("Status Descrição : ", xMotivo);
   if (RetEventoNFe->retEvento.Count() > 0)
     t += "Recebimento : " + DataHoraDoLog(RetEventoNFe->retEvento[0].RetInfEvento.dhRegEvento);
   return t;

@@ -19,12 +19,6 @@ namespace {
 
 const std::string kNS(NotaUtil::kNamespaceNFe);
 
-std::string linha(const std::string& rotulo, const std::string& valor) { return rotulo + valor + "\r\n"; }
-
-std::string cabecalhoDeErro(const std::string& servico, const std::exception& e) {
-  return servico + "\r\n- Inativo ou Inoperante tente novamente.\r\n- " + e.what();
-}
-
 }  // namespace
 
 std::string OcultarCodigoCsc(const std::string& texto) {
@@ -130,14 +124,14 @@ bool TNFeConsNFeDest::LerRetorno() {
 
 std::string TNFeConsNFeDest::TextoDoLog() {
   const TRetConsNFeDest& r = *RetConsNFeDest;
-  return linha("Versão Layout: ", r.versao) + linha("Ambiente : ", TipoAmbienteParaCodigo(r.tpAmb)) +
-         linha("Versão Aplicativo : ", r.verAplic) + linha("Status Código : ", std::to_string(r.cStat)) +
-         linha("Status Descrição : ", r.xMotivo) + linha("Recebimento : ", DataHoraDoLog(r.dhResp)) +
-         linha("Ind. Continuação : ", IndicadorContinuacaoParaCodigo(r.indCont)) + linha("Último NSU : ", r.ultNSU);
+  return LinhaDoLog("Versão Layout: ", r.versao) + LinhaDoLog("Ambiente : ", TipoAmbienteParaCodigo(r.tpAmb)) +
+         LinhaDoLog("Versão Aplicativo : ", r.verAplic) + LinhaDoLog("Status Código : ", std::to_string(r.cStat)) +
+         LinhaDoLog("Status Descrição : ", r.xMotivo) + LinhaDoLog("Recebimento : ", DataHoraDoLog(r.dhResp)) +
+         LinhaDoLog("Ind. Continuação : ", IndicadorContinuacaoParaCodigo(r.indCont)) + LinhaDoLog("Último NSU : ", r.ultNSU);
 }
 
 std::string TNFeConsNFeDest::TextoDoErro(const std::exception& e) {
-  return cabecalhoDeErro("WebService Consulta NF-e Destinadas:", e);
+  return TextoDeServicoInativo("WebService Consulta NF-e Destinadas:", e);
 }
 
 // ---- note download -----------------------------------------------------------------------------
@@ -178,13 +172,13 @@ bool TNFeDownloadNFe::LerRetorno() {
 
 std::string TNFeDownloadNFe::TextoDoLog() {
   const TRetDownloadNFe& r = *RetDownloadNFe;
-  return linha("Versão Layout: ", r.versao) + linha("Ambiente : ", TipoAmbienteParaCodigo(r.tpAmb)) +
-         linha("Versão Aplicativo : ", r.verAplic) + linha("Status Código : ", std::to_string(r.cStat)) +
-         linha("Status Descrição : ", r.xMotivo) + linha("Recebimento : ", DataHoraDoLog(r.dhResp));
+  return LinhaDoLog("Versão Layout: ", r.versao) + LinhaDoLog("Ambiente : ", TipoAmbienteParaCodigo(r.tpAmb)) +
+         LinhaDoLog("Versão Aplicativo : ", r.verAplic) + LinhaDoLog("Status Código : ", std::to_string(r.cStat)) +
+         LinhaDoLog("Status Descrição : ", r.xMotivo) + LinhaDoLog("Recebimento : ", DataHoraDoLog(r.dhResp));
 }
 
 std::string TNFeDownloadNFe::TextoDoErro(const std::exception& e) {
-  return cabecalhoDeErro("WebService Download de NF-e:", e);
+  return TextoDeServicoInativo("WebService Download de NF-e:", e);
 }
 
 // ---- consumer-note security codes --------------------------------------------------------------
@@ -253,12 +247,12 @@ bool TAdministrarCSCNFCe::LerRetorno() {
 
 std::string TAdministrarCSCNFCe::TextoDoLog() {
   const TRetAdmCSCNFCe& r = *RetAdmCSCNFCe;
-  return linha("Versão Layout : ", r.versao) + linha("Ambiente : ", TipoAmbienteParaCodigo(r.tpAmb)) +
-         linha("Status Código : ", std::to_string(r.cStat)) + linha("Status Descrição : ", r.xMotivo);
+  return LinhaDoLog("Versão Layout : ", r.versao) + LinhaDoLog("Ambiente : ", TipoAmbienteParaCodigo(r.tpAmb)) +
+         LinhaDoLog("Status Código : ", std::to_string(r.cStat)) + LinhaDoLog("Status Descrição : ", r.xMotivo);
 }
 
 std::string TAdministrarCSCNFCe::TextoDoErro(const std::exception& e) {
-  return cabecalhoDeErro("WebService Administrar CSC da NFC-e:", e);
+  return TextoDeServicoInativo("WebService Administrar CSC da NFC-e:", e);
 }
 
 // ---- distribution ------------------------------------------------------------------------------
@@ -316,14 +310,14 @@ bool TDistribuicaoDFe::LerRetorno() {
 
 std::string TDistribuicaoDFe::TextoDoLog() {
   const TRetDistDFeInt& r = *RetDistDFeInt;
-  return linha("Versão Layout : ", r.versao) + linha("Ambiente : ", TipoAmbienteParaCodigo(r.tpAmb)) +
-         linha("Versão Aplicativo : ", r.verAplic) + linha("Status Código : ", std::to_string(r.cStat)) +
-         linha("Status Descrição : ", r.xMotivo) + linha("Resposta : ", DataHoraDoLog(r.dhResp)) +
-         linha("Último NSU : ", r.ultNSU) + linha("Máximo NSU : ", r.maxNSU);
+  return LinhaDoLog("Versão Layout : ", r.versao) + LinhaDoLog("Ambiente : ", TipoAmbienteParaCodigo(r.tpAmb)) +
+         LinhaDoLog("Versão Aplicativo : ", r.verAplic) + LinhaDoLog("Status Código : ", std::to_string(r.cStat)) +
+         LinhaDoLog("Status Descrição : ", r.xMotivo) + LinhaDoLog("Resposta : ", DataHoraDoLog(r.dhResp)) +
+         LinhaDoLog("Último NSU : ", r.ultNSU) + LinhaDoLog("Máximo NSU : ", r.maxNSU);
 }
 
 std::string TDistribuicaoDFe::TextoDoErro(const std::exception& e) {
-  return cabecalhoDeErro("WebService Distribuição de DFe:", e);
+  return TextoDeServicoInativo("WebService Distribuição de DFe:", e);
 }
 
 // ---- raw send ----------------------------------------------------------------------------------
@@ -351,6 +345,6 @@ bool TNFeEnvioWebService::LerRetorno() {
   return true;
 }
 
-std::string TNFeEnvioWebService::TextoDoErro(const std::exception& e) { return cabecalhoDeErro("WebService", e); }
+std::string TNFeEnvioWebService::TextoDoErro(const std::exception& e) { return TextoDeServicoInativo("WebService", e); }
 
 }  // namespace nfe

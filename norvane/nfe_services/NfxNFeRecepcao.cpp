@@ -35,8 +35,6 @@ bool contemSemCaixa(const std::string& texto, const std::string& trecho) {
   return MaiusculasAscii(texto).find(MaiusculasAscii(trecho)) != std::string::npos;
 }
 
-std::string linha(const std::string& rotulo, const std::string& valor) { return rotulo + valor + "\r\n"; }
-
 void aguardar(TComponenteNFe& c, unsigned ms) {
   if (c.Aguardar) {
     c.Aguardar(ms);
@@ -173,16 +171,16 @@ bool TNFeRecepcao::LerRetorno() {
 }
 
 std::string TNFeRecepcao::TextoDoLog() {
-  std::string t = linha("Versão Layout : ", versao) + linha("Ambiente : ", TipoAmbienteParaCodigo(tpAmb)) +
-                  linha("Versão Aplicativo : ", verAplic);
+  std::string t = LinhaDoLog("Versão Layout : ", versao) + LinhaDoLog("Ambiente : ", TipoAmbienteParaCodigo(tpAmb)) +
+                  LinhaDoLog("Versão Aplicativo : ", verAplic);
   if (RespostaSincrona()) {
-    t += linha("Status Código : ", std::to_string(cStat)) + linha("Status Descrição : ", xMotivo) +
-         linha("UF : ", SiglaDoCodigoUF(cUF)) + linha("dhRecbto : ", DataHoraDoLog(dhRecbto)) +
-         linha("chNFe : ", chNFe);
+    t += LinhaDoLog("Status Código : ", std::to_string(cStat)) + LinhaDoLog("Status Descrição : ", xMotivo) +
+         LinhaDoLog("UF : ", SiglaDoCodigoUF(cUF)) + LinhaDoLog("dhRecbto : ", DataHoraDoLog(dhRecbto)) +
+         LinhaDoLog("chNFe : ", chNFe);
   } else {
-    t += linha("Status Código : ", std::to_string(cStat)) + linha("Status Descrição : ", xMotivo) +
-         linha("UF : ", SiglaDoCodigoUF(cUF)) + linha("Recibo : ", Recibo) +
-         linha("Recebimento : ", DataHoraDoLog(dhRecbto)) + linha("Tempo Médio : ", std::to_string(TMed));
+    t += LinhaDoLog("Status Código : ", std::to_string(cStat)) + LinhaDoLog("Status Descrição : ", xMotivo) +
+         LinhaDoLog("UF : ", SiglaDoCodigoUF(cUF)) + LinhaDoLog("Recibo : ", Recibo) +
+         LinhaDoLog("Recebimento : ", DataHoraDoLog(dhRecbto)) + LinhaDoLog("Tempo Médio : ", std::to_string(TMed));
   }
   return t;
 }
@@ -242,10 +240,10 @@ TNFeRetRecepcao::TNFeRetRecepcao(TComponenteNFe& componente) : TNFeConsultaRecib
 }
 
 std::string TNFeRetRecepcao::TextoDoLog() {
-  return linha("Versão Layout : ", versao) + linha("Ambiente : ", TipoAmbienteParaCodigo(tpAmb)) +
-         linha("Versão Aplicativo : ", verAplic) + linha("Recibo : ", RetConsReciNFe->nRec) +
-         linha("Status Código : ", std::to_string(cStat)) + linha("Status Descrição : ", xMotivo) +
-         linha("UF : ", SiglaDoCodigoUF(cUF)) + linha("cMsg : ", std::to_string(cMsg)) + linha("xMsg : ", xMsg);
+  return LinhaDoLog("Versão Layout : ", versao) + LinhaDoLog("Ambiente : ", TipoAmbienteParaCodigo(tpAmb)) +
+         LinhaDoLog("Versão Aplicativo : ", verAplic) + LinhaDoLog("Recibo : ", RetConsReciNFe->nRec) +
+         LinhaDoLog("Status Código : ", std::to_string(cStat)) + LinhaDoLog("Status Descrição : ", xMotivo) +
+         LinhaDoLog("UF : ", SiglaDoCodigoUF(cUF)) + LinhaDoLog("cMsg : ", std::to_string(cMsg)) + LinhaDoLog("xMsg : ", xMsg);
 }
 
 std::string TNFeRetRecepcao::PrefixoDeArquivo() { return NomeDeArquivoSeguro(Recibo); }
@@ -321,10 +319,10 @@ TNFeRecibo::TNFeRecibo(TComponenteNFe& componente) : TNFeConsultaRecibo(componen
 std::string TNFeRecibo::TextoDoLog() {
   const TRetConsReciNFe& r = *RetConsReciNFe;
   const std::string motivo = r.protNFe.Count() > 0 ? r.protNFe[0].xMotivo : std::string();
-  return linha("Versão Layout : ", versao) + linha("Ambiente : ", TipoAmbienteParaCodigo(tpAmb)) +
-         linha("Versão Aplicativo : ", verAplic) + linha("Recibo : ", r.nRec) +
-         linha("Status Código : ", std::to_string(cStat)) + linha("Status Descrição : ", motivo) +
-         linha("UF : ", SiglaDoCodigoUF(cUF));
+  return LinhaDoLog("Versão Layout : ", versao) + LinhaDoLog("Ambiente : ", TipoAmbienteParaCodigo(tpAmb)) +
+         LinhaDoLog("Versão Aplicativo : ", verAplic) + LinhaDoLog("Recibo : ", r.nRec) +
+         LinhaDoLog("Status Código : ", std::to_string(cStat)) + LinhaDoLog("Status Descrição : ", motivo) +
+         LinhaDoLog("UF : ", SiglaDoCodigoUF(cUF));
 }
 
 }  // namespace nfe

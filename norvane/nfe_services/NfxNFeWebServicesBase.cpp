@@ -45,6 +45,12 @@ std::string DataHoraDoLog(TDateTime dataHora) {
          ":" + doisDigitos(p.minuto) + ":" + doisDigitos(p.segundo);
 }
 
+std::string LinhaDoLog(const std::string& rotulo, const std::string& valor) { return rotulo + valor + "\r\n"; }
+
+std::string TextoDeServicoInativo(const std::string& servico, const std::exception& e) {
+  return servico + "\r\n- Inativo ou Inoperante tente novamente.\r\n- " + e.what();
+}
+
 std::string NomeDeArquivoSeguro(std::string_view texto) { return SomenteDigitos(texto); }
 
 TWebServicesBase::TWebServicesBase(TComponenteNFe& componente)

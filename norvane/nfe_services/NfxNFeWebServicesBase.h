@@ -122,6 +122,12 @@ void CopiarCabecalhoDaResposta(Servico& servico, const Resposta& r) {
   servico.cUF = r.cUF;
 }
 
+// One line of a log text: the label, the value and a line end.
+std::string LinhaDoLog(const std::string& rotulo, const std::string& valor);
+// The error text of a service that could not be reached: its heading, "- Inativo ou Inoperante
+// tente novamente." and "- " with the message, on three lines.
+std::string TextoDeServicoInativo(const std::string& servico, const std::exception& e);
+
 // The log form of a date and time ("10/03/2015 14:05:00"); empty for 0.
 std::string DataHoraDoLog(TDateTime dataHora);
 // The digits of a text coming from an answer, for use in a file name; never a path.
