@@ -21,7 +21,7 @@
 
 namespace plat::test {
 
-// The tables of the test form in a database of the test's own: GRUPO (3 rows) and FAMILIA
+// The tables of the test form, made in an empty database of the test's own: GRUPO (3 rows) and FAMILIA
 // (3 rows, one per group; FAMILIA.CDGRUPO references GRUPO).
 void CreateFamilyTables(Connection& conn);
 

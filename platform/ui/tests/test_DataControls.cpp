@@ -8,7 +8,7 @@ using namespace plat;
 
 namespace {
 struct Controls : ::testing::Test {
-  test::TestDatabase db;
+  test::TestDatabase db = test::TestDatabase::empty();  // the test makes its own tables
   ClientDataSet tb{&db.connection(), "Tb_Familia"};
   ClientDataSet grupos{&db.connection(), "Tb_Grupo"};
   std::unique_ptr<QWidget> form;

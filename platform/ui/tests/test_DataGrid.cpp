@@ -11,7 +11,7 @@ using namespace plat;
 
 namespace {
 struct GridTest : ::testing::Test {
-  test::TestDatabase db;
+  test::TestDatabase db = test::TestDatabase::empty();  // the test makes its own tables
   ClientDataSet tb{&db.connection(), "Tb_Familia"};
   std::unique_ptr<DataSource> src;
   std::unique_ptr<DBGrid> grid;

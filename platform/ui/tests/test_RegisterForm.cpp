@@ -15,7 +15,7 @@ using plat::test::TestRegisterForm;
 
 namespace {
 struct RegisterForm : ::testing::Test {
-  test::TestDatabase db;
+  test::TestDatabase db = test::TestDatabase::empty();  // the test makes its own tables
   std::unique_ptr<TestRegisterForm> f;
   void SetUp() override {
     test::CreateFamilyTables(db.connection());
