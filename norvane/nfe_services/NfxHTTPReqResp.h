@@ -34,7 +34,7 @@ class TNfxHTTPReqResp {
   static constexpr const char* kTituloSelecao = "Certificado(s) Digital(is) disponível(is)";
   static constexpr const char* kTextoSelecao = "Selecione o Certificado Digital para uso no aplicativo";
   // The agent name of every request.
-  static constexpr const char* kAgente = "Borland SOAP 1.2";
+  static constexpr const char* kAgente = "Norvane SOAP 1.2";
 
   std::shared_ptr<const TCertificadoA1> Certificado;  // the client certificate to present
   std::string NumeroSerie;                            // or the serial of one to look up in the store

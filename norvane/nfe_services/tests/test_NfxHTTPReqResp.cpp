@@ -63,7 +63,7 @@ TEST_F(Poster, PostsTheBodyUnchangedWithTheFourHeadersAndTheClientCertificate) {
   EXPECT_EQ("application/soap+xml", r.Cabecalho("Content-Type"));
   EXPECT_EQ("utf-8", r.Cabecalho("Accept-Charset"));
   EXPECT_EQ("\"http://www.portalfiscal.inf.br/nfe/wsdl/NfeStatusServico2\"", r.Cabecalho("SOAPAction"));
-  EXPECT_EQ("Borland SOAP 1.2", r.Cabecalho("User-Agent"));
+  EXPECT_EQ("Norvane SOAP 1.2", r.Cabecalho("User-Agent"));
   EXPECT_EQ("", r.Cabecalho("Expect"));
   EXPECT_EQ(p.Dados, r.corpo);
   EXPECT_NE(std::string::npos, r.certificado.find("EMPRESA TESTE LTDA")) << r.certificado;
