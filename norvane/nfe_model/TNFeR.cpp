@@ -10,6 +10,7 @@ namespace nfe {
 namespace {
 
 constexpr std::string_view kInicioItem = "<det nItem=";
+const plat::Decimal kMaiorValor = plat::Decimal::fromUnscaled(10'000'000'000'000LL, 0);  // 10^13
 
 [[noreturn]] void Recusar(const std::string& motivo) { throw ELeitorException(motivo); }
 
@@ -143,8 +144,13 @@ int TNFeR::Inteiro(std::string_view tag) const {
 }
 
 Currency TNFeR::Valor(std::string_view tag) const {
-  // Stored at the model's precision: four decimal places, the nearest value.
-  return Leitor.LerValor(tcDecimal4, tag).Decimal(4).rounded(4, plat::Rounding::HalfAwayFromZero);
+  // Stored at the model's precision: four decimal places, the nearest value. No element of the
+  // layout has more than 13 digits before the point; a larger number is no value of a note, and
+  // sums and products of such numbers would leave the range of the program's decimals.
+  const Currency v =
+      Leitor.LerValor(tcDecimal4, tag).Decimal(4).rounded(4, plat::Rounding::HalfAwayFromZero);
+  if (v.abs() >= kMaiorValor) ConteudoInvalido(tag, Bruto(tag));
+  return v;
 }
 
 TDateTime TNFeR::Data(std::string_view tag) const {

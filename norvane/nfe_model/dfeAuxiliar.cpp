@@ -121,22 +121,34 @@ std::string DecodificarXml(std::string_view texto) {
   SubstituirTodos(r, "&gt;", ">");
   SubstituirTodos(r, "&quot;", "\"");
   SubstituirTodos(r, "&#39;", "'");
-  // Every decoded reference shortens the text and every bad one moves the search on: this ends.
-  std::size_t desde = 0;
-  for (std::size_t p; (p = r.find("&#x", desde)) != std::string::npos;) {
-    const std::size_t q = r.find(';', p + 3);
-    if (q == std::string::npos) break;
-    const std::string referencia = r.substr(p, q - p + 1);
-    std::string caracteres;
-    try {
-      caracteres = HexParaCaracteres(std::string_view(referencia).substr(3, referencia.size() - 4));
-    } catch (const std::invalid_argument&) {
-      desde = p + 3;
+  // The hexadecimal references, read from left to right once. The characters of a reference are
+  // read again before what follows them, so a reference that they complete with the text after
+  // them is undone too; each one undone shortens the text, so the work stays in proportion to
+  // the text's length. "&#x" not followed by hexadecimal digits and ";" stays as it stands.
+  std::string entrada(r.rbegin(), r.rend());  // the text still to read, its next character last
+  std::string saida;
+  saida.reserve(r.size());
+  while (!entrada.empty()) {
+    const std::size_t n = entrada.size();
+    if (n >= 3 && entrada[n - 1] == '&' && entrada[n - 2] == '#' && entrada[n - 3] == 'x') {
+      std::size_t fim = n - 3;  // the hexadecimal digits are entrada[fim - 1], entrada[fim - 2] ...
+      while (fim > 0 && ValorHex(entrada[fim - 1]) >= 0) --fim;
+      if (fim > 0 && entrada[fim - 1] == ';') {
+        const auto primeiro = entrada.rbegin() + 3;
+        const std::string digitos(primeiro, primeiro + static_cast<std::ptrdiff_t>(n - 3 - fim));
+        const std::string caracteres = HexParaCaracteres(digitos);
+        entrada.resize(fim - 1);
+        entrada.append(caracteres.rbegin(), caracteres.rend());
+        continue;
+      }
+      saida += "&#x";
+      entrada.resize(n - 3);
       continue;
     }
-    SubstituirTodos(r, referencia, caracteres);
-    desde = 0;
+    saida += entrada.back();
+    entrada.pop_back();
   }
+  r = std::move(saida);
   return std::string(Aparar(r));
 }
 
@@ -468,6 +480,7 @@ bool HorarioDeVerao(std::string_view uf, TDateTime dataHora) {
   if (dataHora >= DataHora(2019, 2, 17)) return false;
   const TDataHoraPartes p = DecodificarDataHora(dataHora);
   const int anoInicio = p.mes <= 9 ? p.ano - 1 : p.ano;
+  if (anoInicio < 1) return false;  // no period began before the first year of the calendar
   return dataHora >= InicioHorarioVerao(anoInicio) && dataHora <= FimHorarioVerao(anoInicio + 1);
 }
 
