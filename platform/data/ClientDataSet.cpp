@@ -53,6 +53,9 @@ bool isRowFailure(const DbError& e) {
 // An update or delete that found no row to change.
 struct RowNotFound {};
 
+// The same value, of the same kind (a number and its text are different values).
+bool sameValue(const Value& a, const Value& b) { return a == b && a.kind() == b.kind(); }
+
 // Key of a row for the lookup cache: the texts of the key values.
 QString keyText(const std::vector<const Value*>& values) {
   QString k;
@@ -72,6 +75,7 @@ QString keyText(const std::vector<const Value*>& values) {
 ClientDataSet::ClientDataSet(Connection* connection, QString name) : conn_(connection), name_(std::move(name)) {}
 
 ClientDataSet::~ClientDataSet() {
+  unitHook_.reset();  // an open unit must not call back a dataset that is gone
   listeners_.clear();
   const std::vector<ClientDataSet*> deps = dependents_;
   for (ClientDataSet* d : deps) d->detach(this);
@@ -387,6 +391,7 @@ void ClientDataSet::loadFrom(ResultSet& rs) {
     row->id = nextId_++;
     rows.push_back(std::move(row));
   }
+  forgetUnit();
   rows_ = std::move(rows);
 }
 
@@ -409,6 +414,7 @@ void ClientDataSet::openRows() {
 
 void ClientDataSet::clearRows() {
   rows_.clear();
+  forgetUnit();
   view_.clear();
   editBuf_.clear();
   insertPos_ = -1;
@@ -901,6 +907,7 @@ void ClientDataSet::Post() {
       r->status = UpdateStatus::Modified;
       r->seq = nextSeq_++;
     }
+    touchSent(*r);
     r->values = std::move(editBuf_);
     editBuf_.clear();
     state_ = DataSetState::Browse;
@@ -972,10 +979,15 @@ void ClientDataSet::Delete() {
   Row* r = view_[cur_];
   view_.erase(view_.begin() + cur_);
   if (r->status == UpdateStatus::Inserted) {
-    rows_.erase(rows_.begin() + naturalIndex(r));  // never reached the database: nothing to log
+    // never stored: nothing to log (unless an open unit holds it)
+    const std::size_t at = naturalIndex(r);
+    std::unique_ptr<Row> gone = std::move(rows_[at]);
+    rows_.erase(rows_.begin() + at);
+    keepIfSent(std::move(gone));
   } else {
     if (r->status == UpdateStatus::Unmodified) r->seq = nextSeq_++;
     r->status = UpdateStatus::Deleted;
+    touchSent(*r);
   }
   cur_ = view_.empty() ? -1 : std::min(cur_, int(view_.size()) - 1);
   bof_ = eof_ = view_.empty();
@@ -1134,9 +1146,107 @@ void ClientDataSet::restoreRow(Row& row) {
 }
 
 void ClientDataSet::dropRows(UpdateStatus status) {
-  rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
-                             [status](const std::unique_ptr<Row>& r) { return r->status == status; }),
-              rows_.end());
+  std::vector<std::unique_ptr<Row>> kept;
+  kept.reserve(rows_.size());
+  for (std::unique_ptr<Row>& r : rows_) {
+    if (r->status != status) kept.push_back(std::move(r));
+    else keepIfSent(std::move(r));
+  }
+  rows_ = std::move(kept);
+}
+
+// A row taken out of the dataset: gone, unless an apply sent it in the open unit, which then holds
+// it: it is kept aside so another apply in the unit can delete it, or the unit's commit can log
+// its delete.
+void ClientDataSet::keepIfSent(std::unique_ptr<Row> row) {
+  if (!row->sent || !row->sent->exists) return;
+  touchSent(*row);
+  sentGone_.push_back(std::move(row));
+}
+
+// A row changed after an apply sent it in the open unit: another apply there sends the change.
+void ClientDataSet::touchSent(Row& row) {
+  if (row.sent) row.sent->seq = nextSeq_++;
+}
+
+bool ClientDataSet::sameData(const std::vector<Value>& a, const std::vector<Value>& b) const {
+  const std::size_t n = std::min({std::size_t(dataFieldCount_), a.size(), b.size()});
+  return std::equal(a.begin(), a.begin() + std::ptrdiff_t(n), b.begin(), sameValue);
+}
+
+// The rows no longer wait for a unit: they were read again, merged in memory or emptied.
+void ClientDataSet::forgetUnit() {
+  unitHook_.reset();
+  sentGone_.clear();
+  for (auto& r : rows_) r->sent.reset();
+}
+
+// The unit stored what was sent: for those rows it is now the row as last applied, and what
+// changed in them since stays in the change log against it.
+void ClientDataSet::unitCommitted() {
+  std::vector<std::unique_ptr<Row>> kept;
+  kept.reserve(rows_.size() + sentGone_.size());
+  for (std::unique_ptr<Row>& up : rows_) {
+    Row& r = *up;
+    if (r.sent) {
+      const std::unique_ptr<Sent> s = std::move(r.sent);
+      const bool wanted = r.status != UpdateStatus::Deleted;
+      const std::uint64_t seq = s->seq ? s->seq : r.seq;
+      if (!s->exists && !wanted) continue;  // its delete is stored (a deleted row is not shown)
+      if (!s->exists) {
+        r.status = UpdateStatus::Inserted;  // deleted by the unit, brought back since
+        r.original.reset();
+        r.seq = seq;
+      } else if (!wanted || !sameData(r.values, s->values)) {
+        r.status = wanted ? UpdateStatus::Modified : UpdateStatus::Deleted;
+        r.original = std::make_unique<std::vector<Value>>(std::move(s->values));
+        r.seq = seq;
+      } else {
+        acceptRow(r);
+      }
+    }
+    kept.push_back(std::move(up));
+  }
+  for (std::unique_ptr<Row>& up : sentGone_) {
+    if (!up->sent->exists) continue;
+    // stored by the unit, taken out of the dataset since: its delete is still to be sent
+    up->values = up->sent->values;
+    up->original = std::make_unique<std::vector<Value>>(std::move(up->sent->values));
+    up->status = UpdateStatus::Deleted;
+    up->seq = up->sent->seq;
+    up->sent.reset();
+    kept.push_back(std::move(up));
+  }
+  sentGone_.clear();
+  rows_ = std::move(kept);
+  unitHook_.reset();
+  ++generation_;
+}
+
+// The unit was undone: nothing sent in it is stored, so the change log is what it was before the
+// apply (with what changed since). Keys the database had filled in are empty again.
+void ClientDataSet::unitRolledBack() {
+  bool shown = false;
+  Row* editing = state_ == DataSetState::Edit && cur_ >= 0 ? view_[cur_] : nullptr;
+  for (std::unique_ptr<Row>& r : rows_) {
+    if (!r->sent) continue;
+    for (const auto& [field, value] : r->sent->keys) {
+      if (std::size_t(field) < r->values.size() && sameValue(r->values[field], value)) {
+        r->values[field] = Value();
+        shown = true;
+      }
+      if (r.get() == editing && std::size_t(field) < editBuf_.size() && sameValue(editBuf_[field], value))
+        editBuf_[field] = Value();
+    }
+    r->sent.reset();
+  }
+  sentGone_.clear();
+  unitHook_.reset();
+  ++generation_;
+  if (shown) {
+    if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
+    notify(DataEvent::DataChanged);
+  }
 }
 
 // After rows came back or went: flags, calculated fields, controls and details follow.
@@ -1169,7 +1279,10 @@ void ClientDataSet::CancelUpdates() {
   view_.clear();
   dropRows(UpdateStatus::Inserted);
   for (auto& r : rows_)
-    if (r->status != UpdateStatus::Unmodified) restoreRow(*r);
+    if (r->status != UpdateStatus::Unmodified) {
+      restoreRow(*r);
+      touchSent(*r);
+    }
   rebuildView(current);
   rowsChanged();
 }
@@ -1182,10 +1295,14 @@ void ClientDataSet::RevertRecord() {
   if (r->status == UpdateStatus::Unmodified) return;
   if (r->status == UpdateStatus::Inserted) {
     view_.erase(view_.begin() + cur_);
-    rows_.erase(rows_.begin() + naturalIndex(r));
+    const std::size_t at = naturalIndex(r);
+    std::unique_ptr<Row> gone = std::move(rows_[at]);
+    rows_.erase(rows_.begin() + at);
+    keepIfSent(std::move(gone));
     cur_ = view_.empty() ? -1 : std::min(cur_, int(view_.size()) - 1);
   } else {
     restoreRow(*r);
+    touchSent(*r);
     view_.erase(view_.begin() + cur_);
     const int at = cur_;
     placeInView(r, at);
@@ -1196,6 +1313,7 @@ void ClientDataSet::RevertRecord() {
 void ClientDataSet::MergeChangeLog() {
   checkActive();
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Post();
+  forgetUnit();
   dropRows(UpdateStatus::Deleted);
   for (auto& r : rows_) acceptRow(*r);
 }
@@ -1204,6 +1322,7 @@ void ClientDataSet::EmptyDataSet() {
   checkActive();
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Cancel();
   rows_.clear();
+  forgetUnit();
   view_.clear();
   cur_ = -1;
   bof_ = eof_ = true;
@@ -1280,10 +1399,11 @@ Statement& ClientDataSet::shapeStatement(const ApplyTarget& t, const std::string
   return it->second;
 }
 
-void ClientDataSet::applyRow(Row& row, const ApplyTarget& t, std::vector<std::pair<int, Value>>& returned) {
+void ClientDataSet::applyRow(Row& row, UpdateStatus kind, const ApplyTarget& t,
+                             std::vector<std::pair<int, Value>>& returned) {
   std::string shape;
   shape.reserve(t.columnFields.size() + t.keyFields.size() + 1);
-  if (row.status == UpdateStatus::Inserted) {
+  if (kind == UpdateStatus::Inserted) {
     // A column left NULL is left to its default (or the table's trigger); a key left NULL is
     // filled by the database and read back so the row can be found later.
     shape += 'I';
@@ -1308,7 +1428,8 @@ void ClientDataSet::applyRow(Row& row, const ApplyTarget& t, std::vector<std::pa
   }
   if (t.keyFields.empty())
     fail(QStringLiteral("A tabela %1 não tem chave primária entre os campos: informe os campos chave").arg(t.table));
-  const std::vector<Value>& orig = row.original ? *row.original : row.values;
+  // what the database holds: as last read or applied, or as sent in the open unit
+  const std::vector<Value>& orig = row.sent ? row.sent->values : row.original ? *row.original : row.values;
   std::string keyShape;
   for (int f : t.keyFields) keyShape += orig[f].isNull() ? '1' : '0';
   auto keyIsNull = [&] {
@@ -1318,11 +1439,11 @@ void ClientDataSet::applyRow(Row& row, const ApplyTarget& t, std::vector<std::pa
   };
   std::size_t p = 0;
   Statement* st = nullptr;
-  if (row.status == UpdateStatus::Modified) {
+  if (kind == UpdateStatus::Modified) {
     shape += 'U';
     bool any = false;
     for (int f : t.columnFields) {
-      const bool changed = !(row.values[f] == orig[f] && row.values[f].kind() == orig[f].kind());
+      const bool changed = !sameValue(row.values[f], orig[f]);
       shape += changed ? '1' : '0';
       any = any || changed;
     }
@@ -1336,7 +1457,7 @@ void ClientDataSet::applyRow(Row& row, const ApplyTarget& t, std::vector<std::pa
     });
     for (std::size_t k = 0; k < t.columnFields.size(); ++k)
       if (shape[1 + k] == '1') st->setAt(p++, row.values[t.columnFields[k]]);
-  } else if (row.status == UpdateStatus::Deleted) {
+  } else if (kind == UpdateStatus::Deleted) {
     shape += 'D';
     shape += keyShape;
     st = &shapeStatement(t, shape, [&] { return DeleteSql(t.table, t.keyColumns, keyIsNull()); });
@@ -1348,29 +1469,72 @@ void ClientDataSet::applyRow(Row& row, const ApplyTarget& t, std::vector<std::pa
   if (st->execute().rowsAffected == 0) throw RowNotFound{};
 }
 
+// The changes an apply sends, in the order they were made: each row against what the database
+// holds for it (as last read or applied, or as an apply in the open unit already sent it).
+std::vector<ClientDataSet::PendingChange> ClientDataSet::pendingChanges() {
+  std::vector<PendingChange> out;
+  auto add = [&out](Row* r, bool wanted) {
+    if (r->sent && r->sent->seq == 0) return;  // unchanged since it was sent
+    const bool stored = r->sent ? r->sent->exists : r->status != UpdateStatus::Inserted;
+    UpdateStatus kind;
+    if (stored && wanted) kind = UpdateStatus::Modified;
+    else if (wanted) kind = UpdateStatus::Inserted;
+    else if (stored) kind = UpdateStatus::Deleted;
+    else return;
+    out.push_back({r, kind, r->sent ? r->sent->seq : r->seq});
+  };
+  for (auto& r : rows_)
+    if (r->status != UpdateStatus::Unmodified || r->sent) add(r.get(), r->status != UpdateStatus::Deleted);
+  for (auto& r : sentGone_) add(r.get(), false);
+  std::sort(out.begin(), out.end(), [](const PendingChange& a, const PendingChange& b) { return a.seq < b.seq; });
+  return out;
+}
+
+// The changes went into the open unit: what it holds for each row is kept aside until it ends.
+// Keys the database filled in are shown at once (the rest of the document may need them).
+void ClientDataSet::markSent(const std::vector<PendingChange>& changes,
+                             std::vector<std::pair<Row*, std::vector<std::pair<int, Value>>>>& returned) {
+  for (auto& [row, keys] : returned)
+    for (auto& [field, value] : keys) row->values[field] = value;
+  for (const PendingChange& c : changes) {
+    if (!c.row->sent) c.row->sent = std::make_unique<Sent>();
+    Sent& s = *c.row->sent;
+    s.values = c.row->values;
+    s.exists = c.kind != UpdateStatus::Deleted;
+    s.seq = 0;
+  }
+  for (auto& [row, keys] : returned)
+    for (auto& key : keys) row->sent->keys.push_back(std::move(key));
+}
+
 ApplyResult ClientDataSet::ApplyUpdates() {
   checkActive();
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Post();
-  std::vector<Row*> changes;
-  for (auto& r : rows_)
-    if (r->status != UpdateStatus::Unmodified) changes.push_back(r.get());
+  const std::vector<PendingChange> changes = pendingChanges();
   ApplyResult result;
   if (changes.empty()) return result;
   if (!conn_) fail(QStringLiteral("Conjunto de dados sem conexão com o banco de dados"));
-  std::sort(changes.begin(), changes.end(), [](const Row* a, const Row* b) { return a->seq < b->seq; });
+  if (unitHook_.active() && !unitHook_.watchesUnitOf(*conn_))
+    fail(QStringLiteral("As alterações já enviadas aguardam o fim da transação em que foram gravadas"));
   checkAttachment();
   const ApplyTarget target = resolveApplyTarget();
-  Row* failed = nullptr;
+  UpdateStatus failedKind = UpdateStatus::Unmodified;
   std::vector<std::pair<Row*, std::vector<std::pair<int, Value>>>> returned;
+  bool joined = false;
   try {
     TransactionScope scope(*conn_);
-    for (Row* r : changes) {
-      failed = r;
+    joined = scope.joined();
+    // In an open unit the changes are stored (or undone) with it: the log waits for its end.
+    if (joined && !unitHook_.active())
+      unitHook_ = scope.onUnitEnd([this] { unitCommitted(); }, [this] { unitRolledBack(); });
+    for (const PendingChange& c : changes) {
+      failedKind = c.kind;
       std::vector<std::pair<int, Value>> keys;
-      applyRow(*r, target, keys);
-      if (!keys.empty()) returned.emplace_back(r, std::move(keys));
+      applyRow(*c.row, c.kind, target, keys);
+      if (!keys.empty()) returned.emplace_back(c.row, std::move(keys));
     }
-    failed = nullptr;
+    failedKind = UpdateStatus::Unmodified;
+    if (joined) markSent(changes, returned);
     scope.commit();
   } catch (const DbError& e) {
     if (!isRowFailure(e)) throw;
@@ -1378,19 +1542,21 @@ ApplyResult ClientDataSet::ApplyUpdates() {
     result.message = QString::fromStdString(e.what());
     result.sqlCode = e.sqlCode();
     result.gdsCodes = e.gdsCodes();
-    result.failedChange = failed ? failed->status : UpdateStatus::Unmodified;
+    result.failedChange = failedKind;
     return result;
   } catch (const RowNotFound&) {
     result.errorCount = 1;
     result.message = QStringLiteral("Registro não encontrado ou alterado por outro usuário");
-    result.failedChange = failed ? failed->status : UpdateStatus::Unmodified;
+    result.failedChange = failedKind;
     return result;
   }
-  // Stored: the change log becomes the rows as applied.
-  dropRows(UpdateStatus::Deleted);
-  for (auto& r : rows_) acceptRow(*r);
-  for (auto& [row, keys] : returned)
-    for (auto& [field, value] : keys) row->values[field] = std::move(value);
+  if (!joined) {
+    // Stored: the change log becomes the rows as applied.
+    dropRows(UpdateStatus::Deleted);
+    for (auto& r : rows_) acceptRow(*r);
+    for (auto& [row, keys] : returned)
+      for (auto& [field, value] : keys) row->values[field] = std::move(value);
+  }
   ++generation_;
   if (!returned.empty()) {
     if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);

@@ -23,10 +23,18 @@
 //
 // Apply: every cached insert, edit and delete is sent in the order it was made, resolved to the
 // base table by its key columns (the table's primary key, or the fields named by SetKeyFields), in
-// one transaction (a TransactionScope open on the connection is joined). When a change fails, the
-// whole transaction is rolled back, nothing is stored, the change log is kept as it was and the
-// result reports the failure; the caller then cancels the changes or keeps them. A failure that is
-// not a row's (the connection lost) is thrown as DbError, also keeping the change log.
+// one transaction. When a change fails, the whole transaction is rolled back, nothing is stored,
+// the change log is kept as it was and the result reports the failure; the caller then cancels the
+// changes or keeps them. A failure that is not a row's (the connection lost) is thrown as DbError,
+// also keeping the change log.
+//
+// Inside an open TransactionScope the apply joins the scope's unit, and its changes are stored
+// only when the unit is: until then they stay in the change log (ChangeCount and the rows' states
+// as before the apply), though keys filled in by the database are shown at once. When the unit
+// commits, the log is merged as after an apply of its own; when it is rolled back (an error, a
+// later statement that fails, no commit) the cached changes are kept as they were before the
+// apply, for the caller to apply again or cancel. Another apply in the same unit sends only what
+// changed since the last one.
 //
 // The first open of the process sets the allocator to keep freed memory for reuse (see
 // MemoryPolicy.h), so reopening large datasets does not pay for fresh pages again.
@@ -46,6 +54,7 @@
 #include "platform/db/Column.h"
 #include "platform/db/Record.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/Value.h"
 
 namespace plat {
@@ -261,12 +270,25 @@ class ClientDataSet {
 
  private:
   friend class Field;
+  // What the open unit of work holds for a row an apply sent in it (not stored yet).
+  struct Sent {
+    std::vector<Value> values;
+    bool exists = true;     // false: the unit deleted the row
+    std::uint64_t seq = 0;  // when the row changed again after it was sent (0: it did not)
+    std::vector<std::pair<int, Value>> keys;  // key fields the database filled in
+  };
   struct Row {
     std::vector<Value> values;
     std::unique_ptr<std::vector<Value>> original;  // as last read or applied, once changed
     UpdateStatus status = UpdateStatus::Unmodified;
     std::uint64_t id = 0;   // bookmark
     std::uint64_t seq = 0;  // when it entered the change log
+    std::unique_ptr<Sent> sent;
+  };
+  struct PendingChange {  // a change an apply sends
+    Row* row;
+    UpdateStatus kind;  // the statement: insert, update or delete
+    std::uint64_t seq;
   };
   struct SortKey {
     int field;
@@ -332,6 +354,12 @@ class ClientDataSet {
   void acceptRow(Row& row);
   void restoreRow(Row& row);
   void dropRows(UpdateStatus status);
+  void keepIfSent(std::unique_ptr<Row> row);
+  void touchSent(Row& row);
+  bool sameData(const std::vector<Value>& a, const std::vector<Value>& b) const;
+  void forgetUnit();
+  void unitCommitted();
+  void unitRolledBack();
   void rowsChanged();
   void showFromFirst();
   void afterMove();  // calculated fields, controls, details, AfterScroll
@@ -341,7 +369,10 @@ class ClientDataSet {
   }
 
   ApplyTarget resolveApplyTarget();
-  void applyRow(Row& row, const ApplyTarget& target, std::vector<std::pair<int, Value>>& returned);
+  std::vector<PendingChange> pendingChanges();
+  void applyRow(Row& row, UpdateStatus kind, const ApplyTarget& target, std::vector<std::pair<int, Value>>& returned);
+  void markSent(const std::vector<PendingChange>& changes,
+                std::vector<std::pair<Row*, std::vector<std::pair<int, Value>>>>& returned);
   Statement& shapeStatement(const ApplyTarget& target, const std::string& shape,
                             const std::function<std::string()>& buildSql);
   void checkAttachment();
@@ -379,6 +410,10 @@ class ClientDataSet {
   ColumnsPtr columns_;
 
   std::vector<std::unique_ptr<Row>> rows_;  // in the order read/inserted; deleted rows stay until applied
+  // Rows inserted and sent in the open unit, then taken out of the dataset (deleted, cancelled):
+  // the unit still holds them.
+  std::vector<std::unique_ptr<Row>> sentGone_;
+  UnitEndHook unitHook_;  // while changes sent in an open unit wait for its end
   std::vector<Row*> view_;                  // the visible rows, in sort order
   int cur_ = -1;
   bool bof_ = true, eof_ = true;

@@ -2,6 +2,8 @@
 
 #include <ibase.h>
 
+#include <QtGlobal>
+
 namespace plat::detail {
 
 using namespace Firebird;
@@ -17,6 +19,7 @@ void TransactionState::commit() {
     fail(err.what());
     throw err;
   }
+  ended(true);
 }
 
 void TransactionState::rollback() noexcept {
@@ -28,6 +31,30 @@ void TransactionState::rollback() noexcept {
     tra_->release();
   }
   tra_ = nullptr;
+  ended(false);
+}
+
+void TransactionState::ended(bool committed) noexcept {
+  std::vector<std::shared_ptr<UnitHookEntry>> hooks;
+  hooks.swap(hooks_);
+  for (const std::shared_ptr<UnitHookEntry>& h : hooks) {
+    if (!h->live) continue;
+    // Taken out before the call: the party may unregister (or go) while it runs.
+    std::function<void()> call = std::move(committed ? h->committed : h->rolledBack);
+    h->live = false;
+    h->committed = nullptr;
+    h->rolledBack = nullptr;
+    if (!call) continue;
+    // The unit's outcome stands whatever a party does with it: its error must not turn a stored
+    // unit into a reported failure, nor keep the other parties from hearing of the end.
+    try {
+      call();
+    } catch (const std::exception& e) {
+      qWarning("Erro ao concluir uma parte da transação: %s", e.what());
+    } catch (...) {
+      qWarning("Erro ao concluir uma parte da transação");
+    }
+  }
 }
 
 void TransactionState::fail(const std::string& why) noexcept {

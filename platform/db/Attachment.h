@@ -8,13 +8,25 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/db/Connection.h"
 #include "platform/db/FbApi.h"
 
 namespace plat::detail {
 
-// A transaction and whether an error has already undone it.
+class TransactionState;
+
+// A party's wish to learn how a unit ends (see UnitEndHook in Transaction.h). `live` goes off once
+// one of the two has run or the party has unregistered.
+struct UnitHookEntry {
+  std::function<void()> committed;
+  std::function<void()> rolledBack;
+  const TransactionState* unit = nullptr;
+  bool live = true;
+};
+
+// A transaction, whether an error has already undone it, and who waits for its end.
 class TransactionState {
  public:
   explicit TransactionState(Firebird::ITransaction* tra) : tra_(tra) {}
@@ -32,10 +44,17 @@ class TransactionState {
   // Marks the unit as failed and rolls it back at once.
   void fail(const std::string& why) noexcept;
 
+  // Called once when the transaction ends: `committed` after a commit the server accepted,
+  // `rolledBack` when it is rolled back (whatever the reason).
+  void addHook(std::shared_ptr<UnitHookEntry> hook) { hooks_.push_back(std::move(hook)); }
+
  private:
+  void ended(bool committed) noexcept;
+
   Firebird::ITransaction* tra_;
   bool failed_ = false;
   std::string failure_;
+  std::vector<std::shared_ptr<UnitHookEntry>> hooks_;
 };
 
 // Something that holds a server handle of this attachment (a prepared statement, an open cursor)

@@ -48,4 +48,43 @@ void TransactionScope::rollback() {
 
 bool TransactionScope::isActive() const { return !done_ && state_->isOpen() && !state_->failed(); }
 
+UnitEndHook TransactionScope::onUnitEnd(std::function<void()> committed, std::function<void()> rolledBack) {
+  if (state_->failed() || !state_->isOpen())
+    throw DbError("A transação foi desfeita por um erro anterior: " + state_->failure());
+  auto entry = std::make_shared<detail::UnitHookEntry>();
+  entry->committed = std::move(committed);
+  entry->rolledBack = std::move(rolledBack);
+  entry->unit = state_.get();
+  state_->addHook(entry);
+  UnitEndHook hook;
+  hook.entry_ = std::move(entry);
+  return hook;
+}
+
+UnitEndHook& UnitEndHook::operator=(UnitEndHook&& other) noexcept {
+  if (this != &other) {
+    reset();
+    entry_ = std::move(other.entry_);
+  }
+  return *this;
+}
+
+UnitEndHook::~UnitEndHook() { reset(); }
+
+void UnitEndHook::reset() noexcept {
+  if (!entry_) return;
+  // The unit keeps the entry until it ends; it only finds it switched off.
+  entry_->live = false;
+  entry_->committed = nullptr;
+  entry_->rolledBack = nullptr;
+  entry_.reset();
+}
+
+bool UnitEndHook::active() const { return entry_ && entry_->live; }
+
+bool UnitEndHook::watchesUnitOf(const Connection& conn) const {
+  const std::shared_ptr<detail::Attachment>& att = conn.attachment();
+  return active() && att && att->ambient() && att->ambient().get() == entry_->unit;
+}
+
 }  // namespace plat

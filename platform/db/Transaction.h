@@ -13,6 +13,14 @@
 // commit() stores nothing by itself, the outermost commit does. Any error in the unit - a
 // statement that fails, a joined scope left without commit - rolls the whole unit back at once;
 // later statements in it, and its commit(), then throw DbError, so nothing is half-stored.
+//
+// A party that joins the unit and keeps something of its own until the unit ends (a dataset keeps
+// the changes it sent until they are really stored) asks to be told how it ends:
+//
+//   hook_ = scope.onUnitEnd([this] { stored(); }, [this] { undone(); });
+//
+// and holds the hook while it waits; a party that goes away first drops the hook with it.
+#include <functional>
 #include <memory>
 
 #include "platform/db/Connection.h"
@@ -21,7 +29,30 @@ namespace plat {
 
 namespace detail {
 class TransactionState;
-}
+struct UnitHookEntry;
+}  // namespace detail
+
+// A registration with TransactionScope::onUnitEnd. Move-only; destroying it (or reset()) takes the
+// registration back, so nothing is called on a party that is gone.
+class UnitEndHook {
+ public:
+  UnitEndHook() = default;
+  UnitEndHook(UnitEndHook&& other) noexcept = default;
+  UnitEndHook& operator=(UnitEndHook&& other) noexcept;
+  UnitEndHook(const UnitEndHook&) = delete;
+  UnitEndHook& operator=(const UnitEndHook&) = delete;
+  ~UnitEndHook();
+
+  void reset() noexcept;
+  // Registered and the unit has not ended yet.
+  bool active() const;
+  // Registered on the unit open on this connection now.
+  bool watchesUnitOf(const Connection& conn) const;
+
+ private:
+  friend class TransactionScope;
+  std::shared_ptr<detail::UnitHookEntry> entry_;
+};
 
 class TransactionScope {
  public:
@@ -38,6 +69,13 @@ class TransactionScope {
 
   bool joined() const { return joined_; }  // true when this scope joined an open one
   bool isActive() const;                   // the unit is still open and not failed
+
+  // Asks to be told how the whole unit ends: `committed` runs after the outermost commit has
+  // stored it; `rolledBack` when it is undone (an error in it, rollback(), a scope left without
+  // commit, the connection closed). Only one of them runs, once, and neither after the hook is
+  // gone. They must not throw: the unit's outcome stands, an error of theirs is only logged.
+  // Throws DbError when the unit has already ended or been undone.
+  [[nodiscard]] UnitEndHook onUnitEnd(std::function<void()> committed, std::function<void()> rolledBack);
 
  private:
   std::shared_ptr<detail::Attachment> att_;

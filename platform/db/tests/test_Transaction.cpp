@@ -1,7 +1,9 @@
 // The unit of work: a scope stores all of its statements or none.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -135,6 +137,114 @@ TEST_F(TransactionTest, DdlInsideAScopeIsUsableInIt) {
   scope.commit();
   db->execute("INSERT INTO TESTE_NOVA VALUES (1)");
   EXPECT_EQ(count("TESTE_NOVA"), 1);
+}
+
+// Records how the unit ended for a party that joined it.
+struct EndSeen {
+  int committed = 0;
+  int rolledBack = 0;
+  std::int64_t storedAtCommit = -1;  // what another connection saw when `committed` ran
+};
+
+TEST_F(TransactionTest, JoinedPartiesHearOfTheCommitOfTheWholeUnit) {
+  EndSeen seen;
+  UnitEndHook hook;
+  {
+    TransactionScope outer(*db);
+    db->execute("INSERT INTO TESTE_DOC VALUES (1, 'A')");
+    {
+      TransactionScope inner(*db);
+      hook = inner.onUnitEnd(
+          [&] {
+            ++seen.committed;
+            seen.storedAtCommit = committedCount("TESTE_DOC");
+          },
+          [&] { ++seen.rolledBack; });
+      inner.commit();
+    }
+    EXPECT_EQ(seen.committed, 0);  // a joined commit stores nothing yet
+    EXPECT_TRUE(hook.active());
+    EXPECT_TRUE(hook.watchesUnitOf(*db));
+    outer.commit();
+  }
+  EXPECT_EQ(seen.committed, 1);
+  EXPECT_EQ(seen.rolledBack, 0);
+  EXPECT_EQ(seen.storedAtCommit, 1);  // called once the unit is really stored
+  EXPECT_FALSE(hook.active());
+  EXPECT_FALSE(hook.watchesUnitOf(*db));
+}
+
+TEST_F(TransactionTest, JoinedPartiesHearOfEveryWayTheUnitIsUndone) {
+  struct Case {
+    const char* name;
+    std::function<void(Connection&, TransactionScope&)> end;  // ends the unit without storing it
+  };
+  const std::vector<Case> cases = {
+      {"rollback", [](Connection&, TransactionScope& outer) { outer.rollback(); }},
+      {"a failing statement",
+       [](Connection& c, TransactionScope&) {
+         EXPECT_THROW(c.execute("INSERT INTO TESTE_DOC VALUES (1, 'B')"), DbError);
+       }},
+      {"a joined part left without commit", [](Connection& c, TransactionScope&) { TransactionScope inner(c); }},
+      {"the connection closed", [](Connection& c, TransactionScope&) { c.close(); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    if (!db->isOpen()) db.reopen();
+    EndSeen seen;
+    {
+      TransactionScope outer(*db);
+      db->execute("INSERT INTO TESTE_DOC VALUES (1, 'A')");
+      UnitEndHook hook = outer.onUnitEnd([&] { ++seen.committed; }, [&] { ++seen.rolledBack; });
+      k.end(*db, outer);
+      EXPECT_EQ(seen.rolledBack, 1);  // at once: the unit's work is gone now
+      EXPECT_FALSE(hook.active());
+      EXPECT_THROW((void)outer.onUnitEnd({}, {}), DbError);  // nothing left to wait for
+    }
+    EXPECT_EQ(seen.committed, 0);
+    EXPECT_EQ(seen.rolledBack, 1);  // once, also when the scope goes afterwards
+  }
+  db.reopen();
+  EXPECT_EQ(count("TESTE_DOC"), 0);
+
+  // a scope left by an exception (no commit)
+  EndSeen seen;
+  UnitEndHook hook;  // the party outlives the scope
+  try {
+    TransactionScope outer(*db);
+    hook = outer.onUnitEnd([&] { ++seen.committed; }, [&] { ++seen.rolledBack; });
+    throw std::runtime_error("falha no meio do documento");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(seen.rolledBack, 1);
+  EXPECT_EQ(seen.committed, 0);
+}
+
+TEST_F(TransactionTest, APartyThatWentAwayIsNotCalled) {
+  int calls = 0;
+  UnitEndHook selfDropping;
+  {
+    TransactionScope outer(*db);
+    {
+      UnitEndHook gone = outer.onUnitEnd([&] { ++calls; }, [&] { ++calls; });
+    }
+    UnitEndHook dropped = outer.onUnitEnd([&] { ++calls; }, [&] { ++calls; });
+    dropped.reset();
+    // a party may drop its own hook while it is being told
+    selfDropping = outer.onUnitEnd(
+        [&] {
+          selfDropping.reset();
+          calls += 10;
+        },
+        [&] { ++calls; });
+    // one that throws does not keep the others from hearing, nor the unit from being stored
+    UnitEndHook throwing = outer.onUnitEnd([] { throw std::runtime_error("falha da parte"); }, {});
+    UnitEndHook last = outer.onUnitEnd([&] { calls += 100; }, {});
+    db->execute("INSERT INTO TESTE_DOC VALUES (1, 'A')");
+    EXPECT_NO_THROW(outer.commit());
+  }
+  EXPECT_EQ(calls, 110);
+  EXPECT_EQ(committedCount("TESTE_DOC"), 1);
 }
 
 }  // namespace
