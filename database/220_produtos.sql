@@ -1,0 +1,216 @@
+-- The product row that every document reads, with its similar (alternative) part numbers and its
+-- size/colour grid. Money NUMERIC(15,2); quantities, unit prices and stock NUMERIC(15,8); flags
+-- CHAR(1) 'S'/'N'.
+
+CREATE TABLE PRODUTO (
+  CDPRODUTO                  INTEGER NOT NULL,
+  -- identification
+  DESCRICAO                  VARCHAR(50),
+  NUMORIGINAL                VARCHAR(18),
+  NUMREFERENCIA              VARCHAR(18),
+  MARCA                      VARCHAR(30),
+  UNIDADE                    VARCHAR(3),
+  LOCALIZACAO                VARCHAR(10),
+  CODIGOBARRA                VARCHAR(20),
+  PESOBRUTO                  NUMERIC(15,2),
+  PESOLIQ                    NUMERIC(15,2),
+  QUANTIDADEEMB              NUMERIC(15,2),
+  -- classification
+  CDAPLICACAO                SMALLINT,
+  CDFAMILIA                  INTEGER,
+  CDGRUPO1                   SMALLINT,
+  CDGRUPO2                   SMALLINT,
+  CDGRUPO3                   SMALLINT,
+  CDCOMISSAOPROD             SMALLINT,
+  -- taxes
+  CDICMS                     SMALLINT,
+  CDICMSFORA                 SMALLINT,
+  CDIPI                      SMALLINT,
+  CDSITTRIBUTARIA            SMALLINT,
+  REDUCAO_BICMS              NUMERIC(15,2),
+  ALIQUOTAPIS                NUMERIC(15,2),
+  ALIQUOTACOFINS             NUMERIC(15,2),
+  NCM                        VARCHAR(13),
+  CDCFOP                     SMALLINT,
+  CDCFOPFORA                 SMALLINT,
+  -- last entry and exit
+  ULTDTENT                   DATE,
+  ULTDTSAIDA                 DATE,
+  -- stock: available, fiscal, average, minimum and ideal
+  ESTOQUEPREVISTO            NUMERIC(15,8),
+  ESTOQUE                    NUMERIC(15,8),
+  ESTMEDIO                   NUMERIC(15,8),
+  ESTMIN                     NUMERIC(15,8),
+  ESTIDEAL                   NUMERIC(15,8),
+  -- prices and margins
+  PRECOCUSTO                 NUMERIC(15,8),
+  PRECOVENDA                 NUMERIC(15,8),
+  PRECOMINIMO                NUMERIC(15,8),
+  PRECOCOMPRADO              NUMERIC(15,8),
+  PRECOCUSTO_CRIPTOGRAFADO   VARCHAR(10),
+  ULTIMOCUSTO                NUMERIC(15,8),
+  ULTIMOCUSTO1               NUMERIC(15,8),
+  MARGEM_LUCRO               NUMERIC(15,2),
+  MARGEM_LUCROPMIN           NUMERIC(15,2),
+  VALLUCRO                   NUMERIC(15,2),
+  -- switches of the product
+  HABILITADO                 CHAR(1),
+  DIRETO                     CHAR(1),
+  IMOBILIZADO                CHAR(1),
+  USOECONSUMO                CHAR(1),
+  PAF_FRACIONADO             CHAR(1),
+  DESCONTOCLIENTEHBL         CHAR(1),
+  PRECOMINIMOHBL             CHAR(1),
+  HABILITAAGRUPAMENTO        CHAR(1),
+  AGRUPAMENTOUNIDADE         VARCHAR(2),
+  AGRUPAMENTOQUANTIDADE      NUMERIC(15,8),
+  HABILITAGRADE              CHAR(1),
+  CONTEMKIT                  CHAR(1),
+  -- price history and invoice prices of goods receipt
+  PVENDANOTA                 NUMERIC(15,8),
+  ULTPRECOVENDA              NUMERIC(15,8),
+  ULTPRECOVENDA1             NUMERIC(15,8),
+  ULTPRECOMINIMO             NUMERIC(15,8),
+  ULTPRECOMINIMO1            NUMERIC(15,8),
+  PRECOCUSTOFISCAL           NUMERIC(15,2),
+  PRECOCUSTOREALNOTA         NUMERIC(15,8),
+  -- the last purchase
+  QUANTENTRADA               INTEGER,
+  LISTA_COMPARATIVA          CHAR(1),
+  CORRIGIDO                  CHAR(1),
+  CDFORNECEDOR               SMALLINT,
+  FORNECEDOR                 VARCHAR(50),
+  VALICMSCOMPRA              NUMERIC(15,2),
+  VALIPICOMPRA               NUMERIC(15,2),
+  VALFRETECOMPRA             NUMERIC(15,2),
+  VALOUTROCOMPRA             NUMERIC(15,2),
+  VALIMPOSTOVENDA            NUMERIC(15,2),
+  -- average prices
+  PRECOCUSTOMEDIO            NUMERIC(15,8),
+  PRECOMEDIO                 NUMERIC(15,3),
+  -- the last stock count
+  ESTOQUEINICIAL             NUMERIC(15,8),
+  DTESTOQUEINICIAL           DATE,
+  -- the context of a stock movement: set just before the stock changes, NULL again after it
+  TIPO_ULTIMA_MOVIMENTACAO   VARCHAR(20),
+  CD_TABELA_ORIGINADA        INTEGER,
+  CD_ITEM_TABELA_ORIGINADA   INTEGER,
+  PRECOVENDEU                NUMERIC(15,8),
+  DESCONTODEU                NUMERIC(15,8),
+  NUMDOCUMENTO               VARCHAR(15),
+  CDCLIENTE_HIST             INTEGER,
+  CDFORNECEDOR_HIST          INTEGER,
+  PRECOCOMPROU               NUMERIC(15,8),
+  PRECOCOMPROU_CRIPT         VARCHAR(10),
+  -- columns no form of the program writes
+  CDALIQUOTA                 SMALLINT,
+  QUANTCAIXA                 NUMERIC(15,8),
+  ACAO                       CHAR(1),
+  DTVENCIMENTO               DATE,
+  SIMILARIDADECORRIGIDA      CHAR(1),
+  GRUPOCORRIGIDO             CHAR(1),
+  APLICACAOCORRIGIDA         CHAR(1),
+  LOCALIDADECORRIGIDA        CHAR(1),
+  PVCORRIGIDA                CHAR(1),
+  PCCORRIGIDO                CHAR(1),
+  PMCORRIGIDO                CHAR(1),
+  ESTIDCORRIGIDO             CHAR(1),
+  ESTMINCORRIGIDO            CHAR(1),
+  ESTCORRIGIDO               CHAR(1),
+  ESTDISPCORRIGIDO           CHAR(1),
+  FAMILIACORRIGIDA           CHAR(1),
+  -- fiscal-printer data
+  PAF_SIT_TRIBUTARIA         VARCHAR(3),
+  PAF_CODIGO_FABRICA         VARCHAR(20),
+  PAF_ALIQUOTA               NUMERIC(15,2),
+  PAF_CODIGO_EMPRESA         VARCHAR(20),
+  PAF_PEDIR_COMPLEMENTO      CHAR(1),
+  PAF_COMPOSICAO             CHAR(1),
+  PAF_CODIGO_COMPOSICAO      INTEGER,
+  PAF_COMISSIONADO           CHAR(1),
+  PAF_COD_CENTRO_CUSTO       INTEGER,
+  PAF_TIPO_ITEM              VARCHAR(2),
+  PAF_EX_IPI                 VARCHAR(3),
+  PAF_COD_GEN                VARCHAR(2),
+  PAF_COD_LST                VARCHAR(5),
+  PAF_IND_PROT               CHAR(1),
+  PAF_COD_PART               VARCHAR(60),
+  PAF_COD_CTA                VARCHAR(60),
+  PAF_CST_ICMS               VARCHAR(3),
+  PAF_MODO_BD                CHAR(1),
+  PAF_CODIGO_FABRICA_CRIPT   VARCHAR(100),
+  PAF_DESCRICAO_CRIPT        VARCHAR(100),
+  PAF_ESTOQUE_ATUAL_CRIPT    VARCHAR(100),
+  PAF_DATA_ULT_SAIDA_CRIPT   VARCHAR(100),
+  PAF_SIT_TRIBUTARIA_CRIPT   VARCHAR(100),
+  PAF_ALIQUOTA_CRIPT         VARCHAR(100),
+  PAF_VALOR_VENDA_CRIPT      VARCHAR(100),
+  CONSTRAINT PK_PRODUTO PRIMARY KEY (CDPRODUTO),
+  CONSTRAINT FK_PRODUTO_APLICACAO FOREIGN KEY (CDAPLICACAO) REFERENCES APLICACAO (CDAPLICACAO),
+  CONSTRAINT FK_PRODUTO_FAMILIA FOREIGN KEY (CDFAMILIA) REFERENCES FAMILIA (CDFAMILIA),
+  CONSTRAINT FK_PRODUTO_GRUPON1 FOREIGN KEY (CDGRUPO1) REFERENCES GRUPON1 (CDGRUPO1),
+  CONSTRAINT FK_PRODUTO_GRUPON2 FOREIGN KEY (CDGRUPO2) REFERENCES GRUPON2 (CDGRUPO2),
+  CONSTRAINT FK_PRODUTO_GRUPON3 FOREIGN KEY (CDGRUPO3) REFERENCES GRUPON3 (CDGRUPO3)
+);
+CREATE INDEX IDX_PRODUTO_DESCRICAO ON PRODUTO (DESCRICAO);
+CREATE INDEX IDX_PRODUTO_NUMORIGINAL ON PRODUTO (NUMORIGINAL);
+CREATE INDEX IDX_PRODUTO_CODIGOBARRA ON PRODUTO (CODIGOBARRA);
+
+-- Similar numbers: other part numbers under which a product is also found.
+CREATE TABLE SIMILARIDADE (
+  CDSIMILARIDADE  SMALLINT NOT NULL,
+  CDPRODUTO       INTEGER,
+  NUMORIGINAL     VARCHAR(18),
+  CONSTRAINT PK_SIMILARIDADE PRIMARY KEY (CDSIMILARIDADE)
+);
+CREATE INDEX IDX_SIMILARIDADE_CDPRODUTO ON SIMILARIDADE (CDPRODUTO);
+CREATE INDEX IDX_SIMILARIDADE_NUMORIGINAL ON SIMILARIDADE (NUMORIGINAL);
+
+-- The size/colour grid of a product: each row its own part number, its size/colour text and its
+-- stock.
+CREATE TABLE PRODUTOGRADE (
+  CDGRADE      INTEGER NOT NULL,
+  CDPRODUTO    INTEGER,
+  NUMORIGINAL  VARCHAR(20),
+  TIPO         VARCHAR(20),
+  QUANTIDADE   NUMERIC(15,8),
+  CONSTRAINT PK_PRODUTOGRADE PRIMARY KEY (CDGRADE)
+);
+CREATE INDEX IDX_PRODUTOGRADE_CDPRODUTO ON PRODUTOGRADE (CDPRODUTO);
+CREATE INDEX IDX_PRODUTOGRADE_NUMORIGINAL ON PRODUTOGRADE (NUMORIGINAL);
+
+-- Keys of new rows, taken just before the insert (output CODIGO). A generator never hands out a
+-- key twice, so workstations adding at once get different keys; a key already taken (a product
+-- code typed by hand) is skipped.
+CREATE SEQUENCE GEN_PRODUTO;
+CREATE SEQUENCE GEN_SIMILARIDADE;
+CREATE SEQUENCE GEN_PRODUTOGRADE;
+
+SET TERM ^ ;
+CREATE PROCEDURE INCREMENTA_PRODUTO
+RETURNS (CODIGO INTEGER)
+AS
+BEGIN
+  CODIGO = GEN_ID(GEN_PRODUTO, 1);
+  WHILE (EXISTS (SELECT 1 FROM PRODUTO WHERE CDPRODUTO = :CODIGO)) DO
+    CODIGO = GEN_ID(GEN_PRODUTO, 1);
+END^
+
+CREATE PROCEDURE INCREMENTA_SIMILARIDADE
+RETURNS (CODIGO SMALLINT)
+AS
+BEGIN
+  CODIGO = GEN_ID(GEN_SIMILARIDADE, 1);
+  WHILE (EXISTS (SELECT 1 FROM SIMILARIDADE WHERE CDSIMILARIDADE = :CODIGO)) DO
+    CODIGO = GEN_ID(GEN_SIMILARIDADE, 1);
+END^
+
+CREATE PROCEDURE INCREMENTA_PRODUTOGRADE
+RETURNS (CODIGO INTEGER)
+AS
+BEGIN
+  CODIGO = GEN_ID(GEN_PRODUTOGRADE, 1);
+  WHILE (EXISTS (SELECT 1 FROM PRODUTOGRADE WHERE CDGRADE = :CODIGO)) DO
+    CODIGO = GEN_ID(GEN_PRODUTOGRADE, 1);
+END^
+SET TERM ; ^
