@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <optional>
 
 #include "norvane/nfe_model/TextoNFe.h"
 
@@ -14,10 +15,17 @@ const plat::Decimal kMaiorValor = plat::Decimal::fromUnscaled(10'000'000'000'000
 
 [[noreturn]] void Recusar(const std::string& motivo) { throw ELeitorException(motivo); }
 
+// The start of a text quoted in a refusal: a message box shows it, whatever the size of the text.
+std::string Trecho(std::string_view texto) {
+  constexpr std::size_t kCaracteres = 60;
+  std::string r = PrimeirosCaracteres(texto, kCaracteres);
+  if (r.size() < texto.size()) r += "...";
+  return r;
+}
+
 // An element whose text is not what its kind asks, in the tag reader's words.
 [[noreturn]] void ConteudoInvalido(std::string_view tag, std::string_view texto) {
-  Recusar("Tag <" + MaiusculasAscii(Aparar(tag)) + "> com conteúdo inválido. " +
-          std::string(texto));
+  Recusar("Tag <" + MaiusculasAscii(Aparar(tag)) + "> com conteúdo inválido. " + Trecho(texto));
 }
 
 // A whole number written with an optional sign and decimal digits only, inside the int range.
@@ -38,6 +46,24 @@ bool LerInteiroEstrito(std::string_view texto, int& valor) {
   if (v < INT_MIN || v > INT_MAX) return false;
   valor = static_cast<int>(v);
   return true;
+}
+
+// A number written with an optional sign, digits and at most one decimal point.
+bool NumeroSimples(std::string_view texto) {
+  texto = Aparar(texto);
+  if (!texto.empty() && (texto.front() == '-' || texto.front() == '+')) texto.remove_prefix(1);
+  bool ponto = false;
+  bool digito = false;
+  for (char c : texto) {
+    if (c >= '0' && c <= '9') {
+      digito = true;
+    } else if (c == '.' && !ponto) {
+      ponto = true;
+    } else {
+      return false;
+    }
+  }
+  return digito;
 }
 
 // A layout version written as digits with an optional decimal point ("3.10", "2.00", "3").
@@ -144,12 +170,18 @@ int TNFeR::Inteiro(std::string_view tag) const {
 }
 
 Currency TNFeR::Valor(std::string_view tag) const {
-  // Stored at the model's precision: four decimal places, the nearest value. No element of the
-  // layout has more than 13 digits before the point; a larger number is no value of a note, and
-  // sums and products of such numbers would leave the range of the program's decimals.
-  const Currency v =
-      Leitor.LerValor(tcDecimal4, tag).Decimal(4).rounded(4, plat::Rounding::HalfAwayFromZero);
-  if (v.abs() >= kMaiorValor) ConteudoInvalido(tag, Bruto(tag));
+  // The tag reader's decimal: "." is the point and a text that is not a number gives 0. Stored at
+  // the model's precision, four decimal places, the nearest value. No element of the layout has
+  // more than 13 digits before the point: a larger number is no value of a note (and its sums and
+  // products would leave the range of the program's decimals), so it is refused.
+  const std::string texto = Bruto(tag);
+  const std::optional<plat::Decimal> lido = plat::Decimal::parse(texto);
+  if (!lido) {
+    if (NumeroSimples(texto)) ConteudoInvalido(tag, texto);
+    return Currency();
+  }
+  const Currency v = lido->rounded(4, plat::Rounding::HalfAwayFromZero);
+  if (v.abs() >= kMaiorValor) ConteudoInvalido(tag, texto);
   return v;
 }
 
@@ -928,7 +960,7 @@ void TNFeR::LerExportaCompraCana() {
       TForDiaCollectionItem& f = c.fordia.Add();
       const std::string dia = Leitor.LerAtributo("dia");
       if (!LerInteiroEstrito(dia, f.dia)) {
-        Recusar("Tag <forDia> com atributo dia inválido: \"" + dia + "\".");
+        Recusar("Tag <forDia> com atributo dia inválido: \"" + Trecho(dia) + "\".");
       }
       f.qtde = Valor("qtde");
     });

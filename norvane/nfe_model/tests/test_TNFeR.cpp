@@ -1022,6 +1022,9 @@ const CasoRecusado kRecusados[] = {
     {"ValorNegativoMaiorQueQualquerCampo",
      [] { return Nota("<total><ICMSTot><vNF>-99999999999999999999.5</vNF></ICMSTot></total>"); },
      "Tag <VNF> com conteúdo inválido. -99999999999999999999.5"},
+    {"TextoLongoCitadoSoNoComeco",
+     [] { return Nota("<ide><dhEmi>" + std::string(100000, 'x') + "</dhEmi></ide>"); },
+     "Tag <DHEMI> com conteúdo inválido. xxxxxxxxxx"},
     {"DiaDoFornecimentoInvalido",
      [] { return Nota("<cana><forDia dia=\"x\"><qtde>1</qtde></forDia></cana>"); },
      "Tag <forDia> com atributo dia inválido: \"x\"."},
@@ -1032,6 +1035,12 @@ const CasoRecusado kRecusados[] = {
 
 INSTANTIATE_TEST_SUITE_P(Malformados, TextosRecusados, ::testing::ValuesIn(kRecusados),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(TNFeR, TextoCitadoNaRecusaECurto) {
+  const std::string msg = Recusa(
+      Nota(Item("1", "<prod><vProd>" + std::string(100000, '9') + "</vProd></prod>") + "<total/>"));
+  EXPECT_EQ(msg, "Tag <VPROD> com conteúdo inválido. " + std::string(60, '9') + "...");
+}
 
 TEST(TNFeR, RecusaDoIdNaoMexeNoDocumento) {
   TNFe nfe;
