@@ -203,7 +203,7 @@ std::string QuotedPrintable(const std::vector<std::string>& linhas) {
 
 std::string CodificarCabecalho(std::string_view texto) {
   const std::string limpo = semQuebras(texto);
-  if (asciiImprimivel(limpo)) return limpo;
+  if (asciiImprimivel(limpo) && limpo.find("=?") == std::string::npos) return limpo;
   // Words are stretches between blanks; a run of words with non-ASCII characters, the blanks
   // between them included, becomes one series of encoded words.
   std::vector<std::string> palavras;

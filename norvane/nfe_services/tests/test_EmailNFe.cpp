@@ -68,17 +68,6 @@ class EmailNFe : public ::testing::Test {
     }
     return futuro.get();
   }
-
-  template <class F>
-  std::string falha(F&& f) {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    ADD_FAILURE() << "no error";
-    return {};
-  }
 };
 
 }  // namespace
@@ -186,7 +175,7 @@ TEST_F(EmailNFe, RefusedLoginGivesTheLoginTextAndNothingIsSent) {
   NotaFiscal& nota = componente.AdicionarNota(126);
   TEmailNFe e = email();
   e.SenhaSmtp.Definir("senha-errada-123");
-  const std::string direto = falha([&] { nota.MandarEmail(e); });
+  const std::string direto = TextoDaFalha([&] { nota.MandarEmail(e); });
   EXPECT_EQ("SMTP ERROR: Login: Permanent Failure - Security or Policy Status - Authentication credentials invalid"
             "\r\n535 5.7.8 Authentication credentials invalid",
             direto);
@@ -207,7 +196,7 @@ TEST_F(EmailNFe, UnreachableServerGivesTheLoginTextWithTheTransportReasonAndNoth
   const int porta = PortaSemServidor();
   TEmailNFe e = email(porta);
   e.HostSmtp = "127.0.0.1";
-  const std::string direto = falha([&] { nota.MandarEmail(e); });
+  const std::string direto = TextoDaFalha([&] { nota.MandarEmail(e); });
   EXPECT_EQ("SMTP ERROR: Login: \r\n", direto.substr(0, 21)) << direto;
   EXPECT_NE(std::string::npos, direto.find("port " + std::to_string(porta))) << direto;
 
@@ -223,7 +212,7 @@ TEST_F(EmailNFe, RefusedCopyFailsTheWholeSendWithTheMailToText) {
   e.Copias = {"boa@cliente.teste", "recusado@cliente.teste"};
   EXPECT_EQ("SMTP ERROR: MailTo: Permanent Failure - Addressing Status - Bad destination mailbox address\r\n"
             "550 5.1.1 <recusado@cliente.teste>: Recipient address rejected",
-            falha([&] { nota.MandarEmail(e); }));
+            TextoDaFalha([&] { nota.MandarEmail(e); }));
   EXPECT_TRUE(servidor.Mensagens().empty());
 }
 
@@ -241,11 +230,11 @@ TEST_F(EmailNFe, LineBreaksInTheSubjectOpenNoHeaderAndBadAddressesAreRefusedBefo
   for (const std::string ruim : {"a@b>\r\nRCPT TO:<espiao@fora.teste", "sem-arroba", "dois@@x.teste", "a b@c.teste"}) {
     TEmailNFe x = email();
     x.Destinatario = ruim;
-    EXPECT_EQ("Endereço de e-mail inválido: " + ruim, falha([&] { nota.MandarEmail(x); }));
+    EXPECT_EQ("Endereço de e-mail inválido: " + ruim, TextoDaFalha([&] { nota.MandarEmail(x); }));
     x = email();
     x.Copias = {ruim};
     x.UsarThread = true;
-    EXPECT_EQ("Endereço de e-mail inválido: " + ruim, falha([&] { nota.MandarEmail(x); }));
+    EXPECT_EQ("Endereço de e-mail inválido: " + ruim, TextoDaFalha([&] { nota.MandarEmail(x); }));
   }
   EXPECT_EQ(1u, servidor.Mensagens().size());
 }

@@ -9,6 +9,15 @@
 
 namespace nfe::test {
 
+std::string TextoDaFalha(const std::function<void()>& chamada) {
+  try {
+    chamada();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(nenhuma exceção)";
+}
+
 std::string PastaSchemasDoComponente() { return PastaFonte() + "/tests/data/componente/schemas"; }
 
 NfxNFeDeTeste::NfxNFeDeTeste(const std::string& pastaSalvar, const ServidorSefaz* servidor) : pasta(pastaSalvar) {

@@ -4,6 +4,9 @@
 // the tax authority (when given), a recorded log, recorded status changes and recorded pauses; its
 // notes filled from the example notes of the document model; and DANFE printers that record what
 // they are asked to print.
+#include <exception>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,18 @@ class NfxNFeDeTeste : public TNfxNFe {
   std::vector<int> estados;
   std::vector<unsigned> pausas;
 };
+
+// A component of the services that is not the NF-e component (what the component's list and its
+// printers refuse as owner).
+class ComponenteQualquer : public TComponenteNFe {
+ public:
+  ComponenteQualquer() : TComponenteNFe(configuracoes) {}
+  TNotasDoLote& NotasFiscais() override { throw std::logic_error("sem notas"); }
+  TConfiguracoes configuracoes;
+};
+
+// The text of the exception the call raises; "(nenhuma exceção)" when it raises nothing.
+std::string TextoDaFalha(const std::function<void()>& chamada);
 
 // The folder of the schemas the component tests validate against.
 std::string PastaSchemasDoComponente();
