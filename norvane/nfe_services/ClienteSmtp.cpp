@@ -217,6 +217,8 @@ std::string TextoDoCodigoEstendido(std::string_view resposta) {
   return texto;
 }
 
+TClienteSmtp::TClienteSmtp() { iniciarCurl(); }
+
 void ConferirEnderecos(const std::string& remetente, const std::vector<std::string>& destinatarios) {
   if (!EnderecoEmailValido(remetente)) throw ESmtpException("Endereço de e-mail inválido: " + remetente);
   for (const std::string& d : destinatarios)
@@ -226,7 +228,6 @@ void ConferirEnderecos(const std::string& remetente, const std::vector<std::stri
 void TClienteSmtp::Enviar(const std::string& remetente, const std::vector<std::string>& destinatarios,
                           const std::string& mensagem, const std::string& separador) const {
   ConferirEnderecos(remetente, destinatarios);
-  iniciarCurl();
 
   CURL* h = curl_easy_init();
   if (!h) throw ESmtpException(std::string(prefixo(Etapa::Login)) + separador + "\r\nlibcurl");

@@ -23,6 +23,9 @@ class ESmtpException : public std::runtime_error {
 
 class TClienteSmtp {
  public:
+  // Makes the transport ready for the process (once), on the thread that configures the client.
+  TClienteSmtp();
+
   std::string Host;
   std::string Porta;  // blank: the client's default port (25, or 465 with SSL)
   std::string Usuario;

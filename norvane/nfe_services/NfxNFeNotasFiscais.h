@@ -56,6 +56,9 @@ class NotaFiscal : public TNotaDoLote {
  public:
   // A new note with the defaults of the component's settings and DANFE printer.
   explicit NotaFiscal(TNotasFiscais& notas);
+  // A note lives in its list only (XmlGerado and Motivo are its own fields under their names).
+  NotaFiscal(const NotaFiscal&) = delete;
+  NotaFiscal& operator=(const NotaFiscal&) = delete;
 
   TNFe& NFe() override { return nfe_; }
   const TNFe& NFe() const { return nfe_; }

@@ -8,6 +8,7 @@
 #include <future>
 
 #include "norvane/nfe_services/ClienteSmtp.h"
+#include "norvane/nfe_services/MensagemMime.h"
 #include "support/CertificadosDeTeste.h"
 #include "support/NfxNFeDeTeste.h"
 #include "support/ServidorSmtp.h"
@@ -22,6 +23,21 @@ constexpr const char* kUsuario = "loja@norvane.teste";
 constexpr const char* kSenha = "s3nh@-Sm7p";
 constexpr const char* kRemetente = "nfe@norvane.teste";
 constexpr const char* kDestinatario = "compras@cliente.teste";
+
+// An e-mail to the local server with its login, by STARTTLS, sent on the caller's thread.
+TEmailNFe emailDeTeste(int porta) {
+  TEmailNFe e;
+  e.HostSmtp = "localhost";
+  e.PortaSmtp = std::to_string(porta);
+  e.UsuarioSmtp = kUsuario;
+  e.SenhaSmtp.Definir(kSenha);
+  e.Remetente = kRemetente;
+  e.Destinatario = kDestinatario;
+  e.Assunto = "NF-e 123";
+  e.TLS = true;
+  e.UsarThread = false;
+  return e;
+}
 
 class EmailNFe : public ::testing::Test {
  protected:
@@ -40,19 +56,7 @@ class EmailNFe : public ::testing::Test {
     fs::remove_all(pasta, ec);
   }
 
-  TEmailNFe email(int porta = 0) const {
-    TEmailNFe e;
-    e.HostSmtp = "localhost";
-    e.PortaSmtp = std::to_string(porta ? porta : servidor.Porta());
-    e.UsuarioSmtp = kUsuario;
-    e.SenhaSmtp.Definir(kSenha);
-    e.Remetente = kRemetente;
-    e.Destinatario = kDestinatario;
-    e.Assunto = "NF-e 123";
-    e.TLS = true;
-    e.UsarThread = false;
-    return e;
-  }
+  TEmailNFe email(int porta = 0) const { return emailDeTeste(porta ? porta : servidor.Porta()); }
 
   // Sends by the mail thread and waits for its report.
   TResultadoEmail porThread(NotaFiscal& nota, TEmailNFe e) {
@@ -76,7 +80,8 @@ TEST_F(EmailNFe, StartTlsLoginDeliversSubjectAddressesBodyAndBothAttachmentsUnch
   NotaFiscal& nota = componente.AdicionarNota(123);
   componente.SetDANFE(&danfe);
   TEmailNFe e = email();
-  e.Assunto = "Nota Fiscal Eletrônica nº 123 – Loja Ação & Cia";
+  // Runs of non-ASCII words long enough to need several encoded words, folded over lines.
+  e.Assunto = "Nota Fiscal Eletrônica nº 123 – Loja Ação & Cia – Ação Promoção Comunicação Informação Atenção";
   e.NomeRemetente = "Loja Norvane Ação";
   e.Copias = {"financeiro@cliente.teste", "contador@cliente.teste"};
   // A line of a dot alone would end the data if the client did not double it.
@@ -245,17 +250,9 @@ TEST(EmailNFeSmtps, TlsFromTheFirstByte) {
   NfxNFeDeTeste componente{pasta};
   componente.CertificadosACEmail = ServidorSmtp::ArquivoAC();
   NotaFiscal& nota = componente.AdicionarNota(130);
-  TEmailNFe e;
-  e.HostSmtp = "localhost";
-  e.PortaSmtp = std::to_string(servidor.Porta());
-  e.UsuarioSmtp = kUsuario;
-  e.SenhaSmtp.Definir(kSenha);
-  e.Remetente = kRemetente;
-  e.Destinatario = kDestinatario;
-  e.Assunto = "NF-e 130";
+  TEmailNFe e = emailDeTeste(servidor.Porta());
   e.SSL = true;
   e.TLS = false;
-  e.UsarThread = false;
   nota.MandarEmail(e);
   const auto recebidas = servidor.Mensagens();
   ASSERT_EQ(1u, recebidas.size());
@@ -263,16 +260,27 @@ TEST(EmailNFeSmtps, TlsFromTheFirstByte) {
 
   // A server certificate the client does not trust stops the login.
   componente.CertificadosACEmail = Certificados().caPem;
-  const std::string erro = [&] {
-    try {
-      nota.MandarEmail(e);
-    } catch (const std::exception& x) {
-      return std::string(x.what());
-    }
-    return std::string();
-  }();
+  const std::string erro = TextoDaFalha([&] { nota.MandarEmail(e); });
   EXPECT_EQ("SMTP ERROR: Login: \r\n", erro.substr(0, 21)) << erro;
   EXPECT_EQ(1u, servidor.Mensagens().size());
-  std::error_code ec;
-  fs::remove_all(pasta, ec);
+}
+
+TEST(EmailNFeQuit, ARefusedQuitIsReportedAsTheLogoutStepAfterTheMessageWasAccepted) {
+  ServidorSmtp servidor{ServidorSmtp::Modo::QuitRecusado, kUsuario, kSenha};
+  TClienteSmtp smtp;
+  smtp.Host = "localhost";
+  smtp.Porta = std::to_string(servidor.Porta());
+  smtp.Usuario = kUsuario;
+  smtp.Senha.Definir(kSenha);
+  smtp.TLS = true;
+  smtp.CertificadosAC = ServidorSmtp::ArquivoAC();
+  TMensagemMime m;
+  m.De = kRemetente;
+  m.Para = kDestinatario;
+  m.Assunto = "NF-e";
+  const std::string texto = TextoDaFalha([&] { smtp.Enviar(kRemetente, {kDestinatario}, m.Codificar(), ""); });
+  EXPECT_EQ("SMTP ERROR: Logout:Permanent Failure - Mail System Status - Other or undefined mail system status"
+            "\r\n554 5.3.0 Encerramento recusado",
+            texto);
+  EXPECT_EQ(1u, servidor.Mensagens().size());
 }

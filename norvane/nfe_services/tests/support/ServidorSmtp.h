@@ -1,7 +1,7 @@
 #pragma once
 // A local SMTP server for the tests of the invoice e-mail (aiosmtpd on 127.0.0.1, started by the
 // test): STARTTLS required before the login, or TLS from the first byte; one user and password;
-// recipients whose address holds "recusado" refused. Its certificate is the one of the local
+// recipients whose address holds "recusado" refused; optionally QUIT refused. Its certificate is the one of the local
 // tax-authority peer (it names "localhost"), so the client trusts ServidorSefaz::ArquivoAC().
 // Every message received is read back decoded by Python's own e-mail parser.
 #include <string>
@@ -27,7 +27,7 @@ struct MensagemRecebida {
 
 class ServidorSmtp {
  public:
-  enum class Modo { StartTls, Smtps };
+  enum class Modo { StartTls, Smtps, QuitRecusado };
   ServidorSmtp(Modo modo, const std::string& usuario, const std::string& senha);
   ~ServidorSmtp();
   ServidorSmtp(const ServidorSmtp&) = delete;

@@ -1,7 +1,7 @@
 """A local SMTP server for the tests of the invoice e-mail (aiosmtpd on 127.0.0.1).
 
-Modes: "starttls" (STARTTLS required before anything else, then AUTH) or "smtps" (TLS from the
-first byte). Every session must log in with the given user and password. A recipient whose
+Modes: "starttls" (STARTTLS required before anything else, then AUTH), "smtps" (TLS from the
+first byte) or "quit-recusado" (as "starttls", but QUIT is answered with a refusal). Every session must log in with the given user and password. A recipient whose
 address holds "recusado" is refused with 550. Every message received is recorded in the output
 folder as NNN.envelope (MAIL FROM, its options, each RCPT TO, the TLS and login state),
 NNN.eml (the message as received), NNN.cabecalhos (each header decoded: "Name: value"),
@@ -74,14 +74,21 @@ def autenticar(server, session, envelope, mechanism, auth_data):
     return AuthResult(success=False, handled=False)
 
 
+class SmtpQueRecusaQuit(SMTP):
+    async def smtp_QUIT(self, arg):
+        await self.push("554 5.3.0 Encerramento recusado")
+        self.transport.close()
+
+
 async def principal():
     contexto = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     contexto.load_cert_chain(CERT, KEY)
     tratador = Tratador()
-    starttls = MODO == "starttls"
+    starttls = MODO in ("starttls", "quit-recusado")
+    classe = SmtpQueRecusaQuit if MODO == "quit-recusado" else SMTP
 
     def fabrica():
-        return SMTP(tratador, hostname="servidor.teste", decode_data=False,
+        return classe(tratador, hostname="servidor.teste", decode_data=False,
                     tls_context=contexto if starttls else None, require_starttls=starttls,
                     authenticator=autenticar, auth_required=True, auth_require_tls=starttls)
 
