@@ -1,13 +1,73 @@
-// Program entry of Norvane.
+// Program entry of Norvane: the application object with its title and its error box, the program
+// folder's embedded default on the first start, the main window with its start-up and login, the
+// message loop.
 #include <QApplication>
-#include <QMainWindow>
+
+#include <exception>
+
+#include "norvane/core/U_PastaPrograma.h"
+#include "norvane/core/U_Principal.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+
+// Every exception that reaches the message loop is shown in the application-wide error box; the
+// program carries on.
+class TAplicacaoNorvane : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+      mostra(QString::fromUtf8(e.what()));
+    } catch (...) {
+      mostra(QStringLiteral("Erro desconhecido."));
+    }
+    return false;
+  }
+
+ private:
+  static void mostra(const QString& mensagem) {
+    if (FrmPrincipal)
+      FrmPrincipal->ApplicationEvents1Exception(mensagem);
+    else
+      plat::ShowError(mensagem);
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("Norvane ERP");
-  QMainWindow w;
-  w.setWindowTitle("Norvane ERP");
-  w.resize(1024, 700);
-  w.show();
-  return app.exec();
+  TAplicacaoNorvane app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Norvane ERP"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Norvane ERP"));
+
+  try {
+    if (PreparaPastaDoPrograma() == TPreparoPasta::Cancelado) return 1;
+  } catch (const std::exception& e) {
+    plat::ShowError(QString::fromUtf8(e.what()));
+    return 1;
+  }
+
+  auto* principal = new TFrmPrincipal;
+  bool executa = false;
+  try {
+    executa = IniciaPrograma(*principal);
+  } catch (const std::exception& e) {
+    // The connection could not be made: the database layer's report, and the program ends.
+    plat::ShowError(QString::fromUtf8(e.what()));
+    delete principal;
+    return 1;
+  }
+  if (!executa) {
+    const int tag = principal->Tag;
+    delete principal;
+    return tag;
+  }
+  principal->showMaximized();
+  const int resultado = app.exec();
+  delete principal;
+  return resultado;
 }

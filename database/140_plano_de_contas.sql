@@ -1,0 +1,56 @@
+-- The chart of accounts, three levels. Numbers are kept per level across the whole chart: a new
+-- account takes the largest number of its level plus one. DEBCRED: 'C' credits only, 'D' debits
+-- only, 'A' both; TIPO: the two-letter fixed-account code of automatic postings; TIPOCUSTO: 'F'
+-- fixed, 'V' variable, 'N' or empty neither.
+
+CREATE TABLE CONTA (
+  NUMCONTA         SMALLINT NOT NULL,
+  NOME             VARCHAR(40),
+  DEBCRED          CHAR(1),
+  TIPO             CHAR(2),
+  TIPOCUSTO        CHAR(1),
+  MOSTRASALDO      CHAR(1),
+  EMISSAOCHEQUE    CHAR(1),
+  AGENCIA          VARCHAR(6),
+  NUMCONTABANCO    VARCHAR(15),
+  CONTASECUNDARIA  CHAR(1),
+  FILIAL           CHAR(1),
+  CONSTRAINT PK_CONTA PRIMARY KEY (NUMCONTA)
+);
+CREATE INDEX IDX_CONTA_NOME ON CONTA (NOME);
+CREATE INDEX IDX_CONTA_TIPO ON CONTA (TIPO);
+
+CREATE TABLE SUBCONTA (
+  SUBNUMCONTA      SMALLINT NOT NULL,
+  NUMCONTA         SMALLINT,
+  NOME             VARCHAR(40),
+  DEBCRED          CHAR(1),
+  TIPO             CHAR(2),
+  TIPOCUSTO        CHAR(1),
+  MOSTRASALDO      CHAR(1),
+  EMISSAOCHEQUE    CHAR(1),
+  AGENCIA          VARCHAR(6),
+  NUMCONTABANCO    VARCHAR(15),
+  CONTASECUNDARIA  CHAR(1),
+  FILIAL           CHAR(1),
+  CONSTRAINT PK_SUBCONTA PRIMARY KEY (SUBNUMCONTA)
+);
+CREATE INDEX IDX_SUBCONTA_NUMCONTA ON SUBCONTA (NUMCONTA);
+
+CREATE TABLE SUBSUBCONTA (
+  SUBSUBNUMCONTA   SMALLINT NOT NULL,
+  SUBNUMCONTA      SMALLINT,
+  NUMCONTA         SMALLINT,
+  NOME             VARCHAR(40),
+  DEBCRED          CHAR(1),
+  TIPO             CHAR(2),
+  TIPOCUSTO        CHAR(1),
+  MOSTRASALDO      CHAR(1),
+  EMISSAOCHEQUE    CHAR(1),
+  AGENCIA          VARCHAR(6),
+  NUMCONTABANCO    VARCHAR(15),
+  CONTASECUNDARIA  CHAR(1),
+  FILIAL           CHAR(1),
+  CONSTRAINT PK_SUBSUBCONTA PRIMARY KEY (SUBSUBNUMCONTA)
+);
+CREATE INDEX IDX_SUBSUBCONTA_SUBNUMCONTA ON SUBSUBCONTA (SUBNUMCONTA);

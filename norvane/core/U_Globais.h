@@ -1,0 +1,87 @@
+#pragma once
+// The process-wide values that the windows of every subsystem read and write: who is logged in,
+// the file paths and switches fixed at start-up, the focus colour, the pending shortcut, the
+// open-invoice slots, the modes that menu commands set before they open a window, the documents
+// that the panels ask the menu to open, and the customer picker's choice.
+//
+// Everything starts at zero, false or empty, except TipoEstoqueVenda ("D"); the main window's
+// start-up sets the paths, switches and initial values, and each value's owner resets it. All of it
+// lives on the user-interface thread.
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+// ---- Login context (filled by the login dialogs; empty while access control is off) -----------
+
+extern int CdUsuarioLogado;        // USUARIO.CDUSUARIO of the working user
+extern int CdFuncLogado;           // the user's employee (USUARIO.CDFUNC); 0 = may not sell
+extern QString NomeUsuarioLogado;  // USUARIO.NOME
+extern QString UsuarioMaster;      // 'S' = master user
+extern int CdGrupoLogado;          // the user's group; 0 when none
+extern int CdSkinUsuario;          // the user's colour theme; 0 when none
+extern QString VerAvisoUsuario;    // 'S' = the daily billing notices run after the menu rights
+
+// ---- Set at start-up ---------------------------------------------------------------------------
+
+// The focus colour of edit controls: $B0FFFF in the blue-green-red order of the settings (a light
+// yellow).
+extern QColor CorFoco;
+// The automatic backup's command file, the access log, the Sintegra file and the NF-e folder, all
+// in the program folder.
+extern QString ArquivoBackupBat;
+extern QString ArquivoLogAcesso;
+extern QString ArquivoSintegra;
+extern QString PastaNFE;
+// The client-specific variant ("BRAVELO", "TOLVERINA", "QUELA_MOTI", "FALGORIVANTERA" or empty).
+extern QString ClienteEspecifico;
+// Loyalty points and customer relationship, on sales and on service orders (feature switches).
+extern bool UsaRelacionamentoCliente;
+extern bool UsaRelacionamentoClienteOS;
+
+// ---- Main window services ----------------------------------------------------------------------
+
+// A Ctrl shortcut of the main menu waiting to be replayed (a Qt key code such as Qt::Key_C); 0 = none.
+extern int AtalhoPendente;
+
+// The open invoice windows: ten slots handed out in order (1..10), the count handed out so far and
+// the slot of the invoice now shown.
+struct TNotasAbertas {
+  static constexpr int MaxNotas = 10;
+  QPointer<QWidget> Formulario[MaxNotas + 1];  // slots 1..10
+  bool Usado[MaxNotas + 1] = {};
+  int Quantidade = 0;
+  int Atual = 0;
+};
+extern TNotasAbertas NotasAbertas;
+
+// ---- Modes that the menu commands set before opening a window (read by that window) ------------
+
+extern QString TipoDevolucao;       // "total" or "parcial"
+extern int ModoNotaDoMenu;          // the invoice window was opened by the menu
+extern int ModoNotaEditavel;        // freely editable invoice
+extern int ModoNotaCupons;          // invoice of fiscal coupons
+extern int ModoManutencaoNota;      // browse and edit existing outgoing invoices
+extern int EntradaModoSintegra;     // 0 goods receipt, 1 maintenance of purchase invoices
+extern int SintegraModoInventario;  // 0 the Sintegra file, 1 the inventory records
+extern int FaturaEstoqueMedio;      // bill assembly on the average stock
+extern int ModoConsultaProduto;     // 1 while the product picker is open for consultation
+extern QString TipoEstoqueVenda;    // stock kind of the product pickers: "D", or "M" (average stock)
+
+// ---- Documents that the panels ask the menu to open (0 = a new one) ---------------------------
+
+extern int PainelPedidoAberto;     // sales-order number
+extern int PainelOrcamentoAberto;  // quote number
+extern int PainelOSAberto;         // service-order number
+extern bool NovoOrcamentoPainel;   // the quote commands start a new quote
+
+// ---- Picker results ----------------------------------------------------------------------------
+
+// The customer chosen by the customer picker or a fingerprint (0 and empty: nothing chosen).
+extern int CdClienteEscolhido;
+extern QString NomeClienteEscolhido;
+
+// Clears the document-to-open codes and the mode globals (start-up).
+void LimpaModosDosComandos();
+// Empties the login context (a test starting again, a change of user before the new login).
+void LimpaContextoLogin();

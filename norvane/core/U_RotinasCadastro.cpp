@@ -1,0 +1,154 @@
+#include "norvane/core/U_RotinasCadastro.h"
+
+#include <QHash>
+#include <QTabBar>
+
+#include <functional>
+
+#include "norvane/core/U_Cores.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/DBNavigator.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/Panel.h"
+
+const QString MensagemFalhaGravacao =
+    QStringLiteral("Não foi possível completar a operação!") + QChar(13) +
+    QStringLiteral("Você está tentando remover ou alterar um registro que possui relacionamentos com outros "
+                   "registros no Banco de Dados. Por favor, remova todos os relacionamentos, antes de tentar "
+                   "novamente!");
+
+bool EstaEditando(const plat::ClientDataSet& DataSet) {
+  return DataSet.State() == plat::DataSetState::Edit || DataSet.State() == plat::DataSetState::Insert;
+}
+
+bool EstaEditando(const plat::ClientDataSet* DataSet) { return DataSet && EstaEditando(*DataSet); }
+
+bool GravaAlteracoes(plat::ClientDataSet& DataSet) {
+  if (EstaEditando(DataSet)) DataSet.Post();
+  if (!DataSet.UpdatesPending()) return true;
+  const plat::ApplyResult r = DataSet.ApplyUpdates();
+  if (r.ok()) return true;
+  DataSet.CancelUpdates();
+  plat::ShowWarning(MensagemFalhaGravacao);
+  return false;
+}
+
+void NavegaRegistro(QWidget* BtPrimeiro, QWidget* BtAnterior, QWidget* BtProximo, QWidget* BtUltimo,
+                    const QString& Acao, plat::ClientDataSet& DataSet) {
+  if (DataSet.RecordCount() <= 1) return;
+  auto estados = [&](bool primeiros, bool ultimos) {
+    BtPrimeiro->setEnabled(primeiros);
+    BtAnterior->setEnabled(primeiros);
+    BtProximo->setEnabled(ultimos);
+    BtUltimo->setEnabled(ultimos);
+  };
+  if (Acao == QLatin1String("Primeiro")) {
+    if (!DataSet.Bof()) DataSet.First();
+    estados(false, true);
+  } else if (Acao == QLatin1String("Anterior")) {
+    if (!DataSet.Bof()) DataSet.Prior();
+    if (DataSet.Bof())
+      estados(false, true);
+    else
+      estados(true, true);
+  } else if (Acao == QLatin1String("Proximo")) {
+    if (!DataSet.Eof()) DataSet.Next();
+    if (DataSet.Eof())
+      estados(true, false);
+    else
+      estados(true, true);
+  } else if (Acao == QLatin1String("Ultimo")) {
+    if (!DataSet.Eof()) DataSet.Last();
+    estados(true, false);
+  } else if (Acao == QLatin1String("Scroll")) {
+    if (DataSet.Bof())
+      estados(false, true);
+    else if (DataSet.Eof())
+      estados(true, false);
+    else
+      estados(true, true);
+  }
+}
+
+namespace {
+
+plat::ClientDataSet* temaAtual = nullptr;
+
+// The form a widget belongs to: its nearest parent that is a form or a window.
+QWidget* DonoDe(QWidget* w) {
+  for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    if (qobject_cast<plat::Form*>(p) || p->isWindow()) return p;
+  return nullptr;
+}
+
+}  // namespace
+
+void DefineTemaAtual(plat::ClientDataSet* Tema) { temaAtual = Tema; }
+
+plat::ClientDataSet* TemaAtual() { return temaAtual; }
+
+void AplicaSkin(QWidget* Form) {
+  plat::ClientDataSet* tema = temaAtual;
+  if (!Form || !tema || !tema->Active()) return;
+  // Each colour is converted when first needed, as the theme row stands now.
+  QHash<QString, QColor> lidas;
+  auto cor = [&](const char* coluna) {
+    const QString c = QString::fromLatin1(coluna);
+    auto it = lidas.constFind(c);
+    if (it != lidas.constEnd()) return *it;
+    const QColor v = TextoParaCor(tema->FieldByName(c).AsString());
+    lidas.insert(c, v);
+    return v;
+  };
+  static const QColor clSkyBlue = TextoParaCor(QStringLiteral("clSkyBlue"));
+  static const QColor clNavy = TextoParaCor(QStringLiteral("clNavy"));
+  static const QColor realce = TextoParaCor(QStringLiteral("$FFEFE0"));
+  static const QColor sombra = TextoParaCor(QStringLiteral("$CB8B64"));
+
+  const QList<QWidget*> componentes = Form->findChildren<QWidget*>();
+  for (QWidget* w : componentes) {
+    if (DonoDe(w) != Form) continue;
+    plat::SetWindowColor(Form, cor("ESCURO"));
+
+    if (auto* g = qobject_cast<plat::DBGrid*>(w)) {
+      g->setTitleColor(cor("ESCURO"));
+      g->setTitleFontColor(cor("TITULOGRID"));
+      g->setBackgroundColor(cor("CLARO"));
+      g->setFontColor(cor("TEXTOGRID"));
+      g->setCurrentRowColor(cor("LINHA_ATIVA_GRID"));
+      g->setAlternateRowColor(cor("LINHA_ALTERNADA_GRID"));
+      g->setLineColor(clSkyBlue);
+      g->setFixedLineColor(clNavy);
+      g->setHighlightColor(realce);
+      g->setShadowColor(sombra);
+    }
+    if (auto* g = qobject_cast<plat::StandardDBGrid*>(w)) {
+      g->setTitleColor(cor("ESCURO"));
+      g->setTitleFontColor(cor("TITULOGRID"));
+      g->setFontColor(cor("TEXTOGRID"));
+      g->setBackgroundColor(cor("TITULOGRID"));
+    }
+    if (auto* p = qobject_cast<plat::Panel*>(w)) {
+      plat::SetWindowColor(p, cor("CLARO"));
+      p->setFrameShadow(QFrame::Plain);
+    }
+    if (auto* n = qobject_cast<plat::DBNavigator*>(w)) plat::SetWindowColor(n, cor("MEDIO"));
+    if (auto* b = qobject_cast<plat::NavButton*>(w)) b->setDisabledCaptionColors(Qt::black, Qt::white);
+    if (auto* pc = qobject_cast<plat::PageControl*>(w)) {
+      QFont f = pc->tabBar()->font();
+      f.setBold(true);
+      pc->tabBar()->setFont(f);
+    }
+    // A tab sheet: a page of a tab control.
+    if (QWidget* pilha = w->parentWidget()) {
+      if (auto* pc = qobject_cast<plat::PageControl*>(pilha->parentWidget())) {
+        const int i = pc->indexOf(w);
+        if (i >= 0) pc->setPageHighlighted(i, true);
+      }
+    }
+  }
+}
