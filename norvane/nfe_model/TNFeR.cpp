@@ -68,28 +68,8 @@ bool NumeroSimples(std::string_view texto) {
 
 // A layout version written as digits with an optional decimal point ("3.10", "2.00", "3").
 bool LerVersao(std::string_view texto, double& versao) {
-  bool ponto = false;
-  bool digito = false;
-  double inteira = 0;
-  double fracao = 0;
-  double escala = 1;
-  for (char c : texto) {
-    if (c >= '0' && c <= '9') {
-      digito = true;
-      if (ponto) {
-        escala /= 10;
-        fracao += (c - '0') * escala;
-      } else {
-        inteira = inteira * 10 + (c - '0');
-      }
-    } else if (c == '.' && !ponto) {
-      ponto = true;
-    } else {
-      return false;
-    }
-  }
-  if (!digito) return false;
-  versao = inteira + fracao;
+  if (!NumeroSimples(texto) || texto.front() == '-' || texto.front() == '+') return false;
+  versao = plat::Decimal::fromString(texto).toDouble();
   return true;
 }
 
@@ -122,8 +102,7 @@ bool DeclaraTipoDeDocumento(std::string_view texto) {
 
 TNFeR::TNFeR(TNFe& nfe) : NFe(nfe) {}
 
-// ---- the tag reader over the enclosing group
-// -----------------------------------------------------
+// ---- the tag reader over the enclosing group --------------------------------------------------
 
 bool TNFeR::Recortar(const std::string& pai, std::string_view tag, std::string_view tagFim) {
   Leitor.Arquivo = pai;
@@ -170,10 +149,10 @@ int TNFeR::Inteiro(std::string_view tag) const {
 }
 
 Currency TNFeR::Valor(std::string_view tag) const {
-  // The tag reader's decimal: "." is the point and a text that is not a number gives 0. Stored at
-  // the model's precision, four decimal places, the nearest value. No element of the layout has
-  // more than 13 digits before the point: a larger number is no value of a note (and its sums and
-  // products would leave the range of the program's decimals), so it is refused.
+  // As the tag reader reads a decimal: "." is the point, a text that is not a number gives 0.
+  // Kept at the model's precision, four decimal places, the nearest value. No element of the
+  // layout has more than 13 digits before the point: a larger number is no value of a note (and
+  // its sums and products would leave the range of the program's decimals), so it is refused.
   const std::string texto = Bruto(tag);
   const std::optional<plat::Decimal> lido = plat::Decimal::parse(texto);
   if (!lido) {
