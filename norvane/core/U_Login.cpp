@@ -1,0 +1,249 @@
+#include "norvane/core/U_Login.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QHash>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "norvane/core/UPrimeiroUsuario.h"
+#include "norvane/core/USenha.h"
+#include "norvane/core/U_AcessoMenu.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_Principal.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/Dialogs.h"
+
+const QString MensagemLoginIncorreto = QStringLiteral("Login ou Senha Incorretos !!!");
+const QString MensagemUsuarioDesabilitado = QStringLiteral("Usuário não habilitado !!!");
+const QString LoginSuporte = QStringLiteral("SUPORTE");
+
+namespace {
+
+// The program's login step: on a database without users the master user is made first.
+const TRegistroFormulario RegistroLogin("TFrm_Login", [] {
+  if (FrmPrincipal) GaranteUsuarioMestre(*FrmPrincipal);
+  return new TFrm_Login();
+});
+
+plat::Connection* ConexaoPrincipal() { return FrmPrincipal ? &FrmPrincipal->DB_Norvane : nullptr; }
+
+void DefineTagPrincipal(int Tag) {
+  if (FrmPrincipal) FrmPrincipal->Tag = Tag;
+}
+
+// The confirm picture: a key in the program's blue.
+QPixmap FiguraConfirma() {
+  QPixmap px(44, 44);
+  px.fill(Qt::transparent);
+  QPainter p(&px);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x1F, 0x4E, 0x8C));
+  p.drawEllipse(QRectF(1, 1, 42, 42));
+  p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QPointF(16, 22), 6, 6);
+  p.drawLine(QPointF(22, 22), QPointF(34, 22));
+  p.drawLine(QPointF(30, 22), QPointF(30, 27));
+  p.drawLine(QPointF(34, 22), QPointF(34, 26));
+  return px;
+}
+
+QLabel* Titulo(const QString& Texto, int Pontos, bool Negrito, QWidget* Pai) {
+  auto* l = new QLabel(Texto, Pai);
+  QFont f = l->font();
+  f.setPointSize(Pontos);
+  f.setBold(Negrito);
+  l->setFont(f);
+  return l;
+}
+
+}  // namespace
+
+bool LocalizaUsuarioPorSenha(plat::ClientDataSet& Usuarios, const QString& Login, const QString& Senha,
+                             const QString& CampoSenha) {
+  Usuarios.Close();
+  Usuarios.ParamByName(QStringLiteral("PLOGIN")) = Login;
+  Usuarios.Open();
+  for (Usuarios.First(); !Usuarios.Eof(); Usuarios.Next())
+    if (ConfereSenha(Senha, Usuarios.FieldByName(CampoSenha).AsString())) return true;
+  return false;
+}
+
+TFrm_Login::TFrm_Login(plat::Connection* Conexao, QWidget* parent)
+    : plat::Form(parent),
+      T_Usuario(nullptr, QStringLiteral("T_Usuario")),
+      T_Acesso(nullptr, QStringLiteral("T_Acesso")),
+      conexao_(Conexao ? Conexao : ConexaoPrincipal()) {
+  setObjectName(QStringLiteral("Frm_Login"));
+  setCaption(QStringLiteral("Controle de Acesso"));
+  setDefaultCloseAction(plat::CloseAction::Hide);  // the caller frees it
+  setFixedSize(420, 300);
+
+  T_Usuario.SetConnection(conexao_);
+  T_Usuario.SetCommandText(QStringLiteral("SELECT * FROM USUARIO WHERE LOGIN = :PLOGIN ORDER BY CDUSUARIO"));
+  T_Acesso.SetConnection(conexao_);
+  T_Acesso.SetCommandText(QStringLiteral("SELECT * FROM CONFIGACESSO WHERE CDGRUPO = :CDGRUPO"));
+  T_Acesso.SetMasterSource(&T_Usuario);
+
+  auto* raiz = new QVBoxLayout(this);
+  raiz->setContentsMargins(22, 16, 22, 12);
+  auto* topo = new QHBoxLayout;
+  auto* titulos = new QVBoxLayout;
+  titulos->addWidget(Titulo(QStringLiteral("Norvane ERP"), 20, true, this));
+  titulos->addWidget(Titulo(QStringLiteral("Administrativo"), 10, false, this));
+  topo->addLayout(titulos);
+  topo->addStretch(1);
+  raiz->addLayout(topo);
+
+  DBText1 = new QLabel(this);
+  DBText1->setObjectName(QStringLiteral("DBText1"));
+  raiz->addWidget(DBText1);
+
+  auto* campos = new QGridLayout;
+  campos->setHorizontalSpacing(10);
+  E_Usuario = new plat::DBEdit(this);
+  E_Usuario->setObjectName(QStringLiteral("E_Usuario"));
+  E_Usuario->setCharCase(plat::CharCase::Upper);
+  E_Usuario->setMaxLength(10);
+  E_Senha = new plat::DBEdit(this);
+  E_Senha->setObjectName(QStringLiteral("E_Senha"));
+  E_Senha->setCharCase(plat::CharCase::Upper);
+  E_Senha->setMaxLength(10);
+  E_Senha->setEchoMode(QLineEdit::Password);
+  campos->addWidget(new QLabel(QStringLiteral("Login"), this), 0, 0);
+  campos->addWidget(E_Usuario, 0, 1);
+  campos->addWidget(new QLabel(QStringLiteral("Senha"), this), 1, 0);
+  campos->addWidget(E_Senha, 1, 1);
+  Image3 = new QToolButton(this);
+  Image3->setObjectName(QStringLiteral("Image3"));
+  Image3->setIcon(QIcon(FiguraConfirma()));
+  Image3->setIconSize(QSize(44, 44));
+  Image3->setAutoRaise(true);
+  Image3->setFocusPolicy(Qt::NoFocus);
+  Image3->setToolTip(QStringLiteral("Entrar"));
+  campos->addWidget(Image3, 0, 2, 2, 1);
+  raiz->addSpacing(8);
+  raiz->addLayout(campos);
+  raiz->addStretch(1);
+
+  auto* rodape = new QHBoxLayout;
+  lb_versao = new QLabel(this);
+  lb_versao->setObjectName(QStringLiteral("lb_versao"));
+  rodape->addWidget(lb_versao);
+  rodape->addStretch(1);
+  rodape->addWidget(new QLabel(QStringLiteral("Versão BD"), this));
+  DBText2 = new QLabel(this);
+  DBText2->setObjectName(QStringLiteral("DBText2"));
+  rodape->addWidget(DBText2);
+  raiz->addLayout(rodape);
+
+  connect(Image3, &QToolButton::clicked, this, [this] { Image3Click(); });
+
+  // FormCreate.
+  DefineTagPrincipal(1);
+  if (FrmPrincipal) {
+    lb_versao->setText(FrmPrincipal->lb_versao ? FrmPrincipal->lb_versao->text() : VersaoSistema);
+    if (FrmPrincipal->tb_empresa.Active())
+      DBText1->setText(FrmPrincipal->tb_empresa.FieldByName(QStringLiteral("RAZAOSOCIAL")).AsString());
+    if (FrmPrincipal->Tb_Geral.Active())
+      DBText2->setText(FrmPrincipal->Tb_Geral.FieldByName(QStringLiteral("VERSAOBD")).AsString());
+  } else {
+    lb_versao->setText(VersaoSistema);
+  }
+  E_Usuario->setFocus();
+}
+
+TFrm_Login::~TFrm_Login() {
+  T_Acesso.SetMasterSource(nullptr);
+  T_Acesso.Close();
+  T_Usuario.Close();
+}
+
+void TFrm_Login::Image3Click() {
+  // 1. The rows of the typed login, and among them the one whose password matches.
+  const QString login = E_Usuario->text();
+  if (!LocalizaUsuarioPorSenha(T_Usuario, login, E_Senha->text())) {
+    // 2. Wrong login or password: the dialog stays with both fields as typed.
+    plat::ShowInformation(MensagemLoginIncorreto);
+    DefineTagPrincipal(1);
+    return;
+  }
+  // 3. Enabled, and a group with rights; the support account needs no rights rows.
+  if (!T_Acesso.Active()) T_Acesso.Open();
+  const bool habilitado = T_Usuario.FieldByName(QStringLiteral("HABILITADO")).AsString() == QLatin1String("S");
+  const bool suporte = T_Usuario.FieldByName(QStringLiteral("LOGIN")).AsString() == LoginSuporte;
+  if (!habilitado || (T_Acesso.IsEmpty() && !suporte)) {
+    plat::ShowInformation(MensagemUsuarioDesabilitado);
+    DefineTagPrincipal(1);
+    return;
+  }
+  // 4. The login context, in this order.
+  DefineTagPrincipal(0);
+  NomeUsuarioLogado = T_Usuario.FieldByName(QStringLiteral("NOME")).AsString();
+  CdUsuarioLogado = T_Usuario.FieldByName(QStringLiteral("CDUSUARIO")).AsInteger();
+  CdGrupoLogado = T_Usuario.FieldByName(QStringLiteral("CDGRUPO")).AsInteger();
+  CdFuncLogado = T_Usuario.FieldByName(QStringLiteral("CDFUNC")).AsInteger();
+  CdSkinUsuario = T_Usuario.FieldByName(QStringLiteral("CDSKIN")).AsInteger();
+  UsuarioMaster = T_Usuario.FieldByName(QStringLiteral("MASTER")).AsString();
+  VerAvisoUsuario = T_Usuario.FieldByName(QStringLiteral("VERAVISO")).AsString();
+  // 5. The status area and the access log.
+  if (FrmPrincipal) FrmPrincipal->MostraUsuarioLogado();
+  // 6. Closing applies the menu rights.
+  close();
+}
+
+bool TFrm_Login::CarregaUsuario(int CdUsuario) {
+  const QString login = conexao_->scalar("SELECT LOGIN FROM USUARIO WHERE CDUSUARIO = :PCDUSUARIO",
+                                         {{"PCDUSUARIO", CdUsuario}}).asString();
+  T_Usuario.Close();
+  T_Usuario.ParamByName(QStringLiteral("PLOGIN")) = login;
+  T_Usuario.Open();
+  if (!T_Usuario.Locate(QStringLiteral("CDUSUARIO"), CdUsuario)) return false;
+  if (!T_Acesso.Active()) T_Acesso.Open();
+  return true;
+}
+
+void TFrm_Login::AplicaAcessoMenu() {
+  if (!T_Acesso.Active() && T_Usuario.Active()) T_Acesso.Open();
+  if (T_Acesso.Active() && !T_Acesso.IsEmpty() && FrmPrincipal) {
+    // 2. and 3. The items by the group's rows; the window list stays visible.
+    QHash<QString, QString> direitos;
+    for (T_Acesso.First(); !T_Acesso.Eof(); T_Acesso.Next())
+      direitos.insert(T_Acesso.FieldByName(QStringLiteral("MENU")).AsString(),
+                      T_Acesso.FieldByName(QStringLiteral("VISIVEL")).AsString());
+    AplicaVisibilidadeDoMenu(FrmPrincipal->MainMenu1,
+                             FrmPrincipal->Janelas1 ? FrmPrincipal->Janelas1->menuAction() : nullptr,
+                             [&direitos](const QString& nome) { return direitos.value(nome) == QLatin1String("S"); });
+    // 4. The daily notices.
+    if (VerAvisoUsuario == QLatin1String("S")) FrmPrincipal->GeraAvisosDiarios();
+  }
+  // 5.
+  T_Acesso.Close();
+  T_Usuario.Close();
+}
+
+void TFrm_Login::formKeyDown(plat::FormKey& Key) {
+  QWidget* foco = focusWidget();
+  if (foco == E_Senha && Key.isEnter()) {
+    Key.handled = true;
+    Image3Click();
+    return;
+  }
+  if (foco == E_Senha && Key.isEscape()) {
+    Key.handled = true;
+    E_Usuario->setFocus();
+  }
+}
+
+void TFrm_Login::formClose(plat::CloseAction& Action) {
+  Action = plat::CloseAction::Hide;
+  if (FrmPrincipal && FrmPrincipal->Tag == 0) AplicaAcessoMenu();
+}
