@@ -1,0 +1,108 @@
+// The component first: its event records have a member whose name Qt takes as a keyword.
+#include "norvane/nfe_services/NfxNFe.h"
+#include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include "norvane/nfe_model/NfxUtil.h"
+#include "norvane/nfe_services/ENfxNFeException.h"
+#include "norvane/nfe_services/NfxDANFeCBRave.h"
+#include "platform/print/LayoutOutput.h"
+
+namespace nfe {
+
+namespace {
+
+// The text without its first occurrence of `parte`, letter case ignored.
+std::string SemPrimeiro(const std::string& texto, const QString& parte) {
+  QString t = QString::fromStdString(texto);
+  const int i = int(t.indexOf(parte, 0, Qt::CaseInsensitive));
+  if (i >= 0) t.remove(i, parte.size());
+  return t.toStdString();
+}
+
+}  // namespace
+
+QImage TNfxNFeDANFERaveCB::CarregarLogo() const {
+  const QString logo = QString::fromStdString(Logo).trimmed();
+  if (logo.isEmpty()) return {};
+  const QFileInfo arquivo(logo);
+  if (arquivo.exists() && arquivo.isFile()) {
+    const QString ext = arquivo.suffix().toUpper();
+    const char* formato = ext == QLatin1String("JPG") ? "JPG" : ext == QLatin1String("BMP") ? "BMP" : nullptr;
+    if (!formato) throw ENfxNFeException("Logo não é uma imagem JPG ou BMP válida.");
+    QImage img(arquivo.filePath(), formato);
+    if (img.isNull()) throw ENfxNFeException("Logo não é uma imagem JPG ou BMP válida.");
+    if (ext == QLatin1String("BMP")) {
+      // A bitmap is carried as JPEG, as every logo of the pages.
+      QByteArray jpeg;
+      QBuffer buffer(&jpeg);
+      buffer.open(QIODevice::WriteOnly);
+      img.save(&buffer, "JPG", 90);
+      img = QImage::fromData(jpeg, "JPG");
+    }
+    return img;
+  }
+  return QImage::fromData(QByteArray::fromStdString(Logo), "JPG");
+}
+
+int TNfxNFeDANFERaveCB::indiceDaNota(const TNFe* NFe) {
+  if (!NFe || !NfxNFe()) return -1;
+  TNotasFiscais& notas = NfxNFe()->NotasFiscais();
+  int achada = -1;
+  for (int i = 0; i < notas.Count(); ++i)
+    if (notas.Items(i).NFe().infNFe.ID == NFe->infNFe.ID) achada = i;
+  return achada;
+}
+
+plat::LayoutDocument TNfxNFeDANFERaveCB::GerarDocumento(const TNFe* NFe) {
+  QImage logo = CarregarLogo();
+  std::vector<const TNFe*> notas;
+  if (NfxNFe()) {
+    TNotasFiscais& lista = NfxNFe()->NotasFiscais();
+    const int indice = indiceDaNota(NFe);
+    if (indice >= 0) {
+      notas.push_back(&lista.Items(indice).NFe());
+    } else {
+      for (int i = 0; i < lista.Count(); ++i) notas.push_back(&lista.Items(i).NFe());
+    }
+  } else if (NFe) {
+    notas.push_back(NFe);
+  }
+  TDANFeRave driver(*this, std::move(notas), std::move(logo));
+  driver.Gerar();
+  return std::move(driver.Documento());
+}
+
+std::string TNfxNFeDANFERaveCB::NomeArquivoPDF(const TNFe* NFe) {
+  std::string id;
+  if (NFe) {
+    id = NFe->infNFe.ID;
+  } else if (NfxNFe() && NfxNFe()->NotasFiscais().Count() > 0) {
+    id = NfxNFe()->NotasFiscais().Items(0).NFe().infNFe.ID;
+  }
+  std::string pasta = PathPDF();
+  if (!pasta.empty() && pasta.back() != '/' && pasta.back() != '\\') pasta += '/';
+  return pasta + SemPrimeiro(id, QStringLiteral("NFe")) + "-nfe.pdf";
+}
+
+void TNfxNFeDANFERaveCB::Imprimir(const TNFe* NFe) {
+  const plat::LayoutDocument doc = GerarDocumento(NFe);
+  if (MostrarPreview) {
+    plat::LayoutOutput::preview(doc, nullptr, QStringLiteral("Visualizar DANFE"));
+  } else {
+    plat::LayoutPrintOptions opcoes;
+    opcoes.printer = QString::fromStdString(Impressora).trimmed();
+    opcoes.copies = NumCopias;
+    plat::LayoutOutput::print(doc, opcoes);
+  }
+}
+
+void TNfxNFeDANFERaveCB::ImprimirPDF(const TNFe* NFe) {
+  const plat::LayoutDocument doc = GerarDocumento(NFe);
+  plat::LayoutOutput::writePdf(doc, QString::fromStdString(NomeArquivoPDF(NFe)));
+}
+
+}  // namespace nfe

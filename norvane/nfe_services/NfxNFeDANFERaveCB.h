@@ -1,0 +1,59 @@
+#pragma once
+// The code-drawn DANFE printer: every page of the DANFE is drawn by the program on the layout
+// layer (millimetres from the paper's corner), without a report-design file. Linked to the NF-e
+// component it prints every note of the component's list in one run, to the preview, the printer
+// or one PDF file named after the first (or the given) note.
+#include <QImage>
+#include <string>
+
+#include "norvane/nfe_services/NfxNFeDANFEClass.h"
+#include "platform/print/LayoutDocument.h"
+
+namespace nfe {
+
+class TNfxNFeDANFERaveCB : public TNfxNFeDANFEClass {
+ public:
+  // The typefaces of the pages (this printer's own choice, not a window-system font).
+  enum TFont { ftTimes, ftCourier };
+
+  TNfxNFeDANFERaveCB() = default;
+
+  int TamanhoCampoCodigo = 0;   // item-code column width in millimetres; 0 keeps the page's own
+  int TamanhoCampoVlUnit = 0;   // kept with the settings
+  int TamanhoFonte_ANTT = 10;
+  int TamanhoFonte_infComplementares = 6;
+  TFont Fonte = ftTimes;
+  int EspessuraBorda = 2;       // pen width of the lines, in device units (tenths of a millimetre)
+  bool ExpandirDadosAdicionaisAuto = false;
+  bool MostrarSetup = false;
+  std::string TributosFonte;
+  TdfePercentualTributos TributosPercentual = ptValorProdutos;
+  std::string MarcaDaguaMSG;
+  bool ImprimirDesconto = true;
+  bool ImprimirTributosItem = false;
+
+  // The DANFE of the given note (the component's note of the same infNFe.ID) or, when none is given
+  // or none matches, of every note of the list; to the preview with MostrarPreview, else the printer.
+  void Imprimir(const TNFe* NFe = nullptr) override;
+  void ImprimirDANFE(const TNFe* NFe = nullptr) { Imprimir(NFe); }
+  // The same job into the PDF file NomeArquivoPDF(NFe).
+  void ImprimirPDF(const TNFe* NFe = nullptr) override;
+  void ImprimirDANFEPDF(const TNFe* NFe = nullptr) { ImprimirPDF(NFe); }
+  bool ImprimeTodasAsNotas() const override { return true; }
+
+  // PathPDF, then the key of the given note (or of the list's first note) with its first "NFe"
+  // taken out, then "-nfe.pdf".
+  std::string NomeArquivoPDF(const TNFe* NFe = nullptr);
+  // The pages of the job, drawn but not yet sent anywhere: portrait with TipoDANFE tiRetrato.
+  plat::LayoutDocument GerarDocumento(const TNFe* NFe = nullptr);
+
+  // The logo: none when Logo is blank; an existing ".JPG" or ".BMP" file; otherwise the text itself
+  // as the bytes of a JPEG image. Any other kind of file raises
+  // "Logo não é uma imagem JPG ou BMP válida.".
+  QImage CarregarLogo() const;
+
+ private:
+  int indiceDaNota(const TNFe* NFe);
+};
+
+}  // namespace nfe

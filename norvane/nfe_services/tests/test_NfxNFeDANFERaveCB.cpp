@@ -1,0 +1,263 @@
+// The code-drawn DANFE in portrait: the PDF of an example note read back with the PDF tools (key,
+// emitter, recipient, item lines, totals, protocol), the access-key bar code decoded from the page
+// image, "k/N" on every page of a long note and of several notes in one file, the marks of
+// homologation and cancelled notes, the file name, the logo rules.
+#include "norvane/nfe_services/NfxNFe.h"  // first: its event records use a name Qt takes as a keyword
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QRegularExpression>
+#include <QProcess>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "norvane/nfe_model/tests/NotasDeExemplo.h"
+#include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
+#include "support/NfxNFeDeTeste.h"
+
+using namespace nfe;
+using namespace nfe::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kChave = "35150340718263000155550010000001231123456782";
+
+QString Rodar(const QString& programa, const QStringList& args) {
+  QProcess p;
+  p.start(programa, args);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString TextoDoPdf(const std::string& pdf, int pagina = 0) {
+  QStringList args{QStringLiteral("-layout")};
+  if (pagina > 0) args << "-f" << QString::number(pagina) << "-l" << QString::number(pagina);
+  args << QString::fromStdString(pdf) << QStringLiteral("-");
+  return Rodar(QStringLiteral("pdftotext"), args);
+}
+
+int PaginasDoPdf(const std::string& pdf) {
+  const QString info = Rodar(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf)});
+  for (const QString& l : info.split('\n'))
+    if (l.startsWith(QLatin1String("Pages:"))) return l.mid(6).trimmed().toInt();
+  return 0;
+}
+
+class DANFERetrato : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char nome[] = "danfe";
+    static char* argv[] = {nome, nullptr};
+    if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc, argv);
+  }
+
+  void SetUp() override {
+    pasta = fs::temp_directory_path() / ("danfe_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+    nfe = std::make_unique<NfxNFeDeTeste>(pasta.string());
+    danfe.TipoDANFE = tiRetrato;
+    danfe.SetPathPDF(pasta.string());
+    danfe.SetNfxNFe(nfe.get());
+  }
+  void TearDown() override {
+    danfe.SetNfxNFe(nullptr);
+    fs::remove_all(pasta);
+  }
+
+  // The example sale of model 55, authorised, number nNF.
+  TNFe& Nota(int nNF = 123, const std::string& chave = kChave) {
+    TNFe& n = nfe->AdicionarNota(nNF).NFe();
+    n.infNFe.ID = "NFe" + chave;
+    n.Ide.tpAmb = taProducao;
+    exemplo::PreencherProtocolo(n);
+    return n;
+  }
+
+  static void MaisItens(TNFe& n, int total) {
+    while (n.Det.Count() < total) {
+      TDetCollectionItem& it = n.Det.Add();
+      const int i = n.Det.Count();
+      it.Prod.nItem = i;
+      it.Prod.cProd = "ITEM-" + std::to_string(i);
+      it.Prod.xProd = "Produto de teste numero " + std::to_string(i);
+      it.Prod.NCM = "61091000";
+      it.Prod.CFOP = "5102";
+      it.Prod.uCom = "UN";
+      it.Prod.uTrib = "UN";
+      it.Prod.qCom = exemplo::D("1");
+      it.Prod.vUnCom = exemplo::D("10");
+      it.Prod.vProd = exemplo::D("10.00");
+    }
+  }
+
+  static inline QGuiApplication* app_ = nullptr;
+  fs::path pasta;
+  std::unique_ptr<NfxNFeDeTeste> nfe;
+  TNfxNFeDANFERaveCB danfe;
+};
+
+TEST_F(DANFERetrato, TheExampleNotePrintsEveryBlockIntoItsPdf) {
+  Nota();
+  danfe.Sistema = "Norvane";
+  danfe.ImprimirPDF();
+  const std::string pdf = (pasta / (kChave + "-nfe.pdf")).string();
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(1, PaginasDoPdf(pdf));
+  const QString t = TextoDoPdf(pdf);
+  for (const char* esperado :
+       {"3515 0340 7182 6300 0155 5500 1000 0001 2311 2345 6782", "Norvane Comércio de Roupas e",
+        "Rua Augusta 7, Loja 2", "Bar e Lanches Campinas Ltda", "11.222.333/0001-81", "CAM-001", "Camiseta algodão M",
+        "REF-350", "Refrigerante lata 350 ml", "Produto sujeito à substituição tributária", "99,80", "27,00",
+        "126,80", "17,96", "135150000123456 10/03/2015 14:06:12", "PROTOCOLO DE AUTORIZAÇÃO DE USO", "N.º 000.000.123",
+        "SÉRIE 1-FOLHA 1/1", "Transportes Rápido Paulista Ltda", "000123-1", "63,40", "Vendedor: Ana Souza",
+        "Pedido 456 & entrega agendada para 12/03", "DANFE", "Desenvolvido por Norvane", "Venda de mercadoria"})
+    EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << (getenv("DANFE_TEXTO") ? t.toStdString() : "");
+  EXPECT_FALSE(t.contains(QStringLiteral("HOMOLOGAÇÃO - SEM VALOR")));
+  EXPECT_FALSE(t.contains(QStringLiteral("Cancelada")));
+}
+
+TEST_F(DANFERetrato, TheBarCodeOfThePageDecodesToTheAccessKey) {
+  Nota();
+  danfe.ImprimirPDF();
+  const std::string pdf = (pasta / (kChave + "-nfe.pdf")).string();
+  const QString raiz = QString::fromStdString((pasta / "pagina").string());
+  Rodar(QStringLiteral("pdftoppm"), {"-r", "300", "-png", "-f", "1", "-l", "1", "-singlefile",
+                                     QString::fromStdString(pdf), raiz});
+  const QString lido = Rodar(QStringLiteral("zbarimg"), {"-q", "--raw", "-Scode128.enable", raiz + ".png"});
+  EXPECT_TRUE(lido.split('\n').contains(QString::fromStdString(kChave))) << lido.toStdString();
+}
+
+TEST_F(DANFERetrato, ALongNoteNumbersEachOfItsPagesOfTheTotal) {
+  MaisItens(Nota(), 120);
+  danfe.ImprimirPDF();
+  const std::string pdf = (pasta / (kChave + "-nfe.pdf")).string();
+  const int paginas = PaginasDoPdf(pdf);
+  ASSERT_GE(paginas, 3);
+  for (int k = 1; k <= paginas; ++k) {
+    const QString t = TextoDoPdf(pdf, k);
+    EXPECT_TRUE(t.contains(QStringLiteral("SÉRIE 1-FOLHA %1/%2").arg(k).arg(paginas))) << k;
+    EXPECT_TRUE(t.contains(QStringLiteral("3515 0340 7182"))) << k;
+  }
+  // Every item is printed once, and the first page alone carries the recipient.
+  const QString todo = TextoDoPdf(pdf);
+  for (int i = 3; i <= 120; ++i)
+    EXPECT_EQ(1, todo.count(QRegularExpression(QStringLiteral("\\bProduto de teste numero %1\\b").arg(i)))) << i;
+  EXPECT_EQ(1, todo.count(QStringLiteral("DESTINATÁRIO / REMETENTE")));
+}
+
+TEST_F(DANFERetrato, ItemsPerPageLimitsTheLinesOfEachPage) {
+  MaisItens(Nota(), 25);
+  danfe.ProdutosPorPagina = 10;
+  const plat::LayoutDocument doc = danfe.GerarDocumento();
+  ASSERT_EQ(3, doc.pageCount());
+  for (int p = 0; p < 3; ++p) {
+    int itens = 0;
+    for (const QString& t : doc.pageTexts(p))
+      if (t.startsWith(QLatin1String("ITEM-")) || t == QLatin1String("CAM-001") || t == QLatin1String("REF-350")) ++itens;
+    EXPECT_EQ(p < 2 ? 10 : 5, itens) << p;
+    EXPECT_TRUE(doc.pageTexts(p).contains(QStringLiteral("SÉRIE 1-FOLHA %1/3").arg(p + 1)));
+  }
+}
+
+TEST_F(DANFERetrato, SeveralNotesGoIntoOneFileNamedAfterTheFirst) {
+  Nota(123);
+  Nota(124, "35150340718263000155550010000001241123456786");
+  MaisItens(Nota(125, "35150340718263000155550010000001251123456780"), 120);
+  EXPECT_EQ((pasta / (kChave + "-nfe.pdf")).string(), danfe.NomeArquivoPDF());
+  const plat::LayoutDocument doc = danfe.GerarDocumento();
+  ASSERT_GE(doc.pageCount(), 5);
+  EXPECT_TRUE(doc.pageTexts(0).contains(QStringLiteral("SÉRIE 1-FOLHA 1/1")));
+  EXPECT_TRUE(doc.pageTexts(1).contains(QStringLiteral("SÉRIE 1-FOLHA 1/1")));
+  const int n = doc.pageCount() - 2;
+  for (int k = 1; k <= n; ++k)
+    EXPECT_TRUE(doc.pageTexts(k + 1).contains(QStringLiteral("SÉRIE 1-FOLHA %1/%2").arg(k).arg(n))) << k;
+  // One note asked for: only that one, found by its key.
+  TNFe outra;
+  outra.infNFe.ID = "NFe35150340718263000155550010000001241123456786";
+  const plat::LayoutDocument so = danfe.GerarDocumento(&outra);
+  ASSERT_EQ(1, so.pageCount());
+  EXPECT_TRUE(so.pageTexts(0).contains(QStringLiteral("N.º 000.000.124")));
+  // A note that is not in the list prints them all.
+  outra.infNFe.ID = "NFe00000000000000000000000000000000000000000000";
+  EXPECT_EQ(doc.pageCount(), danfe.GerarDocumento(&outra).pageCount());
+}
+
+TEST_F(DANFERetrato, MarksOfHomologationCancelledAndUnauthorisedNotes) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TNFe&, TNfxNFeDANFERaveCB&)> preparar;
+    const char* marca;
+    const char* titulo;
+  };
+  const std::vector<Caso> casos = {
+      {"homologação", [](TNFe& n, auto&) { n.Ide.tpAmb = taHomologacao; n.procNFe.cStat = 101; },
+       "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"},
+      {"cancelada", [](TNFe& n, auto&) { n.procNFe.cStat = 101; }, "NFe Cancelada",
+       "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"},
+      {"cancelada pela impressora", [](TNFe&, TNfxNFeDANFERaveCB& d) { d.NFeCancelada = true; }, "NFe Cancelada",
+       "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"},
+      {"denegada", [](TNFe& n, auto&) { n.procNFe.cStat = 110; }, "NFe Denegada", "PROTOCOLO DE DENEGAÇÃO"},
+      {"sem protocolo", [](TNFe& n, auto&) { n.procNFe = TProcNFe(); },
+       "NFe não autorizada pela SEFAZ(SEM VALIDADE FISCAL)", "N F E   A I N D A   N Ã O   F O I"},
+      {"rejeitada", [](TNFe& n, auto&) { n.procNFe.cStat = 204; n.procNFe.xMotivo = "Duplicidade de NF-e"; },
+       "204-Duplicidade de NF-e", "PROTOCOLO DE AUTORIZAÇÃO DE USO"},
+  };
+  for (const Caso& caso : casos) {
+    nfe->NotasFiscais().Clear();
+    danfe.NFeCancelada = false;
+    TNFe& n = Nota();
+    caso.preparar(n, danfe);
+    const QStringList textos = danfe.GerarDocumento().pageTexts(0);
+    EXPECT_TRUE(textos.contains(QString::fromUtf8(caso.marca))) << caso.nome;
+    EXPECT_TRUE(textos.contains(QString::fromUtf8(caso.titulo))) << caso.nome;
+  }
+}
+
+TEST_F(DANFERetrato, TheNoteOfTheWriterFilesIsTheOneTheComponentLoads) {
+  // The golden nfeProc document of the writer read back through the component prints too.
+  nfe->NotasFiscais().CarregarArquivo(
+      (fs::path(NFE_SERVICES_TESTDATA) / ".." / ".." / ".." / "nfe_model" / "tests" / "golden" / "nfeproc55_v310.xml")
+          .string());
+  ASSERT_EQ(1, nfe->NotasFiscais().Count());
+  const QStringList t = danfe.GerarDocumento().pageTexts(0);
+  const QString tudo = t.join('\n');
+  EXPECT_TRUE(tudo.contains(QStringLiteral("Bar e Lanches Campinas Ltda")));
+  EXPECT_TRUE(tudo.contains(QStringLiteral("Camiseta algodao M")));
+  EXPECT_TRUE(tudo.contains(QStringLiteral("135150000123456")));
+}
+
+TEST_F(DANFERetrato, LogoRulesAndTheAllNotesFlag) {
+  EXPECT_TRUE(danfe.ImprimeTodasAsNotas());
+  const fs::path png = pasta / "logo.png";
+  QImage img(10, 10, QImage::Format_RGB32);
+  img.fill(Qt::blue);
+  ASSERT_TRUE(img.save(QString::fromStdString(png.string()), "PNG"));
+  danfe.Logo = png.string();
+  EXPECT_EQ("Logo não é uma imagem JPG ou BMP válida.", TextoDaFalha([&] { danfe.CarregarLogo(); }));
+  const fs::path bmp = pasta / "logo.bmp";
+  ASSERT_TRUE(img.save(QString::fromStdString(bmp.string()), "BMP"));
+  danfe.Logo = bmp.string();
+  EXPECT_EQ(QSize(10, 10), danfe.CarregarLogo().size());
+  QByteArray jpeg;
+  {
+    QBuffer b(&jpeg);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "JPG");
+  }
+  danfe.Logo = jpeg.toStdString();
+  EXPECT_EQ(QSize(10, 10), danfe.CarregarLogo().size());
+  danfe.Logo = "  ";
+  EXPECT_TRUE(danfe.CarregarLogo().isNull());
+}
+
+}  // namespace
