@@ -113,6 +113,8 @@ TEST_F(DANFERetrato, TheExampleNotePrintsEveryBlockIntoItsPdf) {
   const std::string pdf = (pasta / (kChave + "-nfe.pdf")).string();
   ASSERT_TRUE(fs::exists(pdf));
   EXPECT_EQ(1, PaginasDoPdf(pdf));
+  // DANFE_PASTA keeps a copy of the page to look at.
+  if (const char* copia = getenv("DANFE_PASTA")) fs::copy_file(pdf, fs::path(copia) / "danfe.pdf", fs::copy_options::overwrite_existing);
   const QString t = TextoDoPdf(pdf);
   for (const char* esperado :
        {"3515 0340 7182 6300 0155 5500 1000 0001 2311 2345 6782", "Norvane Comércio de Roupas e",
