@@ -315,6 +315,20 @@ double Destinatario(TDANFeRave& d, double y) {
   return d.CursorY + 0.08;
 }
 
+// Pick-up or delivery place, only when the group names a CNPJ or CPF.
+double Local(TDANFeRave& d, double y, const QString& titulo, const TLocal& l) {
+  if (EmBranco(l.CNPJCPF)) return y;
+  y = Titulo(d, y, titulo);
+  const double dados = d.TamanhoDados;
+  if (d.Face.contains(QLatin1String("Courier"))) d.TamanhoDados = 8;
+  d.DesenharCaixa(0, QStringLiteral("CNPJ/CPF"), d.L, y, 34, 5.7, CnpjOuCpf(l.CNPJCPF), alCentro);
+  d.TamanhoDados = dados;
+  d.DesenharCaixa(bEsquerda, QStringLiteral("Endereço"), d.CursorX, y, 0, 5.7,
+                  Endereco(l.xLgr, l.nro, l.xCpl) + " - " + Q(l.xBairro) + " - " + Q(l.xMun) + " - " + Q(l.UF),
+                  alEsquerda, true, false, true);
+  return d.CursorY + 0.08;
+}
+
 double Fatura(TDANFeRave& d, double y) {
   const TNFe& n = d.Nota();
   const bool temFatura = !EmBranco(n.Cobr.Fat.nFat);
@@ -624,6 +638,8 @@ void DesenharRetrato(TDANFeRave& d) {
     double yi;
     if (primeira) {
       y = Destinatario(d, y);
+      y = Local(d, y, QStringLiteral("LOCAL DE RETIRADA"), n.Retirada);
+      y = Local(d, y, QStringLiteral("LOCAL DE ENTREGA"), n.Entrega);
       y = Fatura(d, y);
       y = Impostos(d, y);
       y = Transportador(d, y);

@@ -128,6 +128,21 @@ TEST_F(DANFERetrato, TheExampleNotePrintsEveryBlockIntoItsPdf) {
   EXPECT_FALSE(t.contains(QStringLiteral("Cancelada")));
 }
 
+TEST_F(DANFERetrato, PickUpAndDeliveryPlacesOnlyWhenTheyNameADocument) {
+  TNFe& n = Nota();
+  n.Entrega.CNPJCPF = "12345678909";
+  n.Entrega.xLgr = "Rua das Flores";
+  n.Entrega.nro = "SN";
+  n.Entrega.xBairro = "Centro";
+  n.Entrega.xMun = "Valinhos";
+  n.Entrega.UF = "SP";
+  const QStringList t = danfe.GerarDocumento().pageTexts(0);
+  EXPECT_TRUE(t.contains(QStringLiteral("LOCAL DE ENTREGA")));
+  EXPECT_TRUE(t.contains(QStringLiteral("123.456.789-09")));
+  EXPECT_TRUE(t.contains(QStringLiteral("Rua das Flores - Centro - Valinhos - SP")));
+  EXPECT_FALSE(t.contains(QStringLiteral("LOCAL DE RETIRADA")));
+}
+
 TEST_F(DANFERetrato, TheBarCodeOfThePageDecodesToTheAccessKey) {
   Nota();
   danfe.ImprimirPDF();
