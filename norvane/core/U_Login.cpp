@@ -2,12 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QGridLayout>
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "norvane/core/UPrimeiroUsuario.h"
@@ -32,28 +29,8 @@ const TRegistroFormulario RegistroLogin("TFrm_Login", [] {
   return new TFrm_Login();
 });
 
-plat::Connection* ConexaoPrincipal() { return FrmPrincipal ? &FrmPrincipal->DB_Norvane : nullptr; }
-
 void DefineTagPrincipal(int Tag) {
   if (FrmPrincipal) FrmPrincipal->Tag = Tag;
-}
-
-// The confirm picture: a key in the program's blue.
-QPixmap FiguraConfirma() {
-  QPixmap px(44, 44);
-  px.fill(Qt::transparent);
-  QPainter p(&px);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0x1F, 0x4E, 0x8C));
-  p.drawEllipse(QRectF(1, 1, 42, 42));
-  p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::NoBrush);
-  p.drawEllipse(QPointF(16, 22), 6, 6);
-  p.drawLine(QPointF(22, 22), QPointF(34, 22));
-  p.drawLine(QPointF(30, 22), QPointF(30, 27));
-  p.drawLine(QPointF(34, 22), QPointF(34, 26));
-  return px;
 }
 
 QLabel* Titulo(const QString& Texto, int Pontos, bool Negrito, QWidget* Pai) {
@@ -78,62 +55,23 @@ bool LocalizaUsuarioPorSenha(plat::ClientDataSet& Usuarios, const QString& Login
 }
 
 TFrm_Login::TFrm_Login(plat::Connection* Conexao, QWidget* parent)
-    : plat::Form(parent),
-      T_Usuario(nullptr, QStringLiteral("T_Usuario")),
-      T_Acesso(nullptr, QStringLiteral("T_Acesso")),
-      conexao_(Conexao ? Conexao : ConexaoPrincipal()) {
+    : TFrm_LoginBase(Conexao, QStringLiteral("Norvane ERP"), QStringLiteral("Login"), QStringLiteral("Senha"), 10, false,
+                     parent),
+      T_Usuario(&this->Conexao(), QStringLiteral("T_Usuario")),
+      T_Acesso(&this->Conexao(), QStringLiteral("T_Acesso")) {
   setObjectName(QStringLiteral("Frm_Login"));
   setCaption(QStringLiteral("Controle de Acesso"));
   setDefaultCloseAction(plat::CloseAction::Hide);  // the caller frees it
   setFixedSize(420, 300);
 
-  T_Usuario.SetConnection(conexao_);
   T_Usuario.SetCommandText(QStringLiteral("SELECT * FROM USUARIO WHERE LOGIN = :PLOGIN ORDER BY CDUSUARIO"));
-  T_Acesso.SetConnection(conexao_);
   T_Acesso.SetCommandText(QStringLiteral("SELECT * FROM CONFIGACESSO WHERE CDGRUPO = :CDGRUPO"));
   T_Acesso.SetMasterSource(&T_Usuario);
 
-  auto* raiz = new QVBoxLayout(this);
-  raiz->setContentsMargins(22, 16, 22, 12);
-  auto* topo = new QHBoxLayout;
-  auto* titulos = new QVBoxLayout;
-  titulos->addWidget(Titulo(QStringLiteral("Norvane ERP"), 20, true, this));
-  titulos->addWidget(Titulo(QStringLiteral("Administrativo"), 10, false, this));
-  topo->addLayout(titulos);
-  topo->addStretch(1);
-  raiz->addLayout(topo);
-
+  Corpo()->addWidget(Titulo(QStringLiteral("Administrativo"), 10, false, this));
   DBText1 = new QLabel(this);
   DBText1->setObjectName(QStringLiteral("DBText1"));
-  raiz->addWidget(DBText1);
-
-  auto* campos = new QGridLayout;
-  campos->setHorizontalSpacing(10);
-  E_Usuario = new plat::DBEdit(this);
-  E_Usuario->setObjectName(QStringLiteral("E_Usuario"));
-  E_Usuario->setCharCase(plat::CharCase::Upper);
-  E_Usuario->setMaxLength(10);
-  E_Senha = new plat::DBEdit(this);
-  E_Senha->setObjectName(QStringLiteral("E_Senha"));
-  E_Senha->setCharCase(plat::CharCase::Upper);
-  E_Senha->setMaxLength(10);
-  E_Senha->setEchoMode(QLineEdit::Password);
-  campos->addWidget(new QLabel(QStringLiteral("Login"), this), 0, 0);
-  campos->addWidget(E_Usuario, 0, 1);
-  campos->addWidget(new QLabel(QStringLiteral("Senha"), this), 1, 0);
-  campos->addWidget(E_Senha, 1, 1);
-  Image3 = new QToolButton(this);
-  Image3->setObjectName(QStringLiteral("Image3"));
-  Image3->setIcon(QIcon(FiguraConfirma()));
-  Image3->setIconSize(QSize(44, 44));
-  Image3->setAutoRaise(true);
-  Image3->setFocusPolicy(Qt::NoFocus);
-  Image3->setToolTip(QStringLiteral("Entrar"));
-  campos->addWidget(Image3, 0, 2, 2, 1);
-  raiz->addSpacing(8);
-  raiz->addLayout(campos);
-  raiz->addStretch(1);
-
+  Corpo()->addWidget(DBText1);
   auto* rodape = new QHBoxLayout;
   lb_versao = new QLabel(this);
   lb_versao->setObjectName(QStringLiteral("lb_versao"));
@@ -143,9 +81,8 @@ TFrm_Login::TFrm_Login(plat::Connection* Conexao, QWidget* parent)
   DBText2 = new QLabel(this);
   DBText2->setObjectName(QStringLiteral("DBText2"));
   rodape->addWidget(DBText2);
-  raiz->addLayout(rodape);
-
-  connect(Image3, &QToolButton::clicked, this, [this] { Image3Click(); });
+  Corpo()->addStretch(1);
+  Corpo()->addLayout(rodape);
 
   // FormCreate.
   DefineTagPrincipal(1);
@@ -158,7 +95,6 @@ TFrm_Login::TFrm_Login(plat::Connection* Conexao, QWidget* parent)
   } else {
     lb_versao->setText(VersaoSistema);
   }
-  E_Usuario->setFocus();
 }
 
 TFrm_Login::~TFrm_Login() {
@@ -201,7 +137,7 @@ void TFrm_Login::Image3Click() {
 }
 
 bool TFrm_Login::CarregaUsuario(int CdUsuario) {
-  const QString login = conexao_->scalar("SELECT LOGIN FROM USUARIO WHERE CDUSUARIO = :PCDUSUARIO",
+  const QString login = Conexao().scalar("SELECT LOGIN FROM USUARIO WHERE CDUSUARIO = :PCDUSUARIO",
                                          {{"PCDUSUARIO", CdUsuario}}).asString();
   T_Usuario.Close();
   T_Usuario.ParamByName(QStringLiteral("PLOGIN")) = login;
@@ -228,19 +164,6 @@ void TFrm_Login::AplicaAcessoMenu() {
   // 5.
   T_Acesso.Close();
   T_Usuario.Close();
-}
-
-void TFrm_Login::formKeyDown(plat::FormKey& Key) {
-  QWidget* foco = focusWidget();
-  if (foco == E_Senha && Key.isEnter()) {
-    Key.handled = true;
-    Image3Click();
-    return;
-  }
-  if (foco == E_Senha && Key.isEscape()) {
-    Key.handled = true;
-    E_Usuario->setFocus();
-  }
 }
 
 void TFrm_Login::formClose(plat::CloseAction& Action) {

@@ -14,16 +14,10 @@
 //
 // The program's factory creates the dialog under the class name "TFrm_Login"; on a database that has
 // no user yet it first asks for the master user (UPrimeiroUsuario).
+#include "norvane/core/U_LoginBase.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/ui/Form.h"
 
 class QLabel;
-class QToolButton;
-
-namespace plat {
-class Connection;
-class DBEdit;
-}  // namespace plat
 
 // The texts of the refusals.
 extern const QString MensagemLoginIncorreto;      // "Login ou Senha Incorretos !!!"
@@ -38,7 +32,7 @@ extern const QString LoginSuporte;
 bool LocalizaUsuarioPorSenha(plat::ClientDataSet& Usuarios, const QString& Login, const QString& Senha,
                              const QString& CampoSenha = QStringLiteral("SENHA"));
 
-class TFrm_Login : public plat::Form {
+class TFrm_Login : public TFrm_LoginBase {
   Q_OBJECT
  public:
   // Conexao: the database (the main window's DB_Norvane when null).
@@ -48,15 +42,12 @@ class TFrm_Login : public plat::Form {
   plat::ClientDataSet T_Usuario;  // the USUARIO rows of the typed login
   plat::ClientDataSet T_Acesso;   // the CONFIGACESSO rows of the found user's group (detail by CDGRUPO)
 
-  plat::DBEdit* E_Usuario;
-  plat::DBEdit* E_Senha;
-  QToolButton* Image3;
   QLabel* lb_versao;
   QLabel* DBText1;  // the company's legal name
   QLabel* DBText2;  // the database version, beside "Versão BD"
 
   // The login check (the confirm picture and Enter in the password).
-  void Image3Click();
+  void Image3Click() override;
   // The menu rights of the group of the user in T_Usuario: with no rights row the menu keeps its
   // state and no notices run; otherwise every item of the walk is shown exactly when the group's
   // row for its name says 'S', the window list stays visible, and the daily notices run when
@@ -67,9 +58,5 @@ class TFrm_Login : public plat::Form {
   bool CarregaUsuario(int CdUsuario);
 
  protected:
-  void formKeyDown(plat::FormKey& Key) override;
   void formClose(plat::CloseAction& Action) override;
-
- private:
-  plat::Connection* conexao_;
 };
