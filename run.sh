@@ -9,6 +9,10 @@ cmake --build "$BUILD" -j"$(nproc)" --target Norvane norvane-db
 export FIREBIRD_LOCK=${FIREBIRD_LOCK:-/tmp/norvane-fb-lock}
 mkdir -p "$FIREBIRD_LOCK"
 # The program folder holds NORVANE.INI, PASSNORVANE.INI and the database; it survives rebuilds.
+# On the first start the program makes them there: the database NORVANE.FDB from database/ (the
+# embedded engine, in this process), NORVANE.INI naming it and PASSNORVANE.INI (owner-only) with
+# scrambled credentials of its own.
 export NORVANE_HOME=${NORVANE_HOME:-$PWD/home}
+export NORVANE_DB_SCRIPTS=${NORVANE_DB_SCRIPTS:-$PWD/database}
 mkdir -p "$NORVANE_HOME"
 exec "$BUILD/norvane/app/Norvane" "$@"

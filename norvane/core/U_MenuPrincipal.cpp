@@ -377,9 +377,11 @@ bool TComandosMenu::Disponivel(const char* Classe) {
   return false;
 }
 
-QWidget* TComandosMenu::Abre(const QString& Classe) {
-  if (QWidget* w = Formulario(Classe)) return w;
-  return CriaFormulario(Classe);
+QWidget* TComandosMenu::AbreOuAvisa(const char* Classe) {
+  const QString classe = QString::fromLatin1(Classe);
+  if (QWidget* w = Formulario(classe)) return w;
+  if (!Disponivel(Classe)) return nullptr;
+  return CriaFormulario(classe);
 }
 
 void TComandosMenu::MostraFilha(QWidget* Form, bool Maximizada) { p_.MostraFilha(Form, Maximizada); }
@@ -413,32 +415,16 @@ void TComandosMenu::AbreListada(const TComandoMenu& c, bool Modal) {
 }
 
 void TComandosMenu::AbreJanela(const TComandoMenu& c) {
-  const QString classe = QString::fromLatin1(c.Classe);
-  QWidget* w = Formulario(classe);
-  if (!w) {
-    if (!Disponivel(c.Classe)) return;
-    w = CriaFormulario(classe);
-  }
-  MostraFilha(w);
+  if (QWidget* w = AbreOuAvisa(c.Classe)) MostraFilha(w);
 }
 
 void TComandosMenu::AbreDialogo(const TComandoMenu& c) {
-  const QString classe = QString::fromLatin1(c.Classe);
-  QWidget* w = Formulario(classe);
-  if (!w) {
-    if (!Disponivel(c.Classe)) return;
-    w = CriaFormulario(classe);
-  }
-  plat::ShowModal(w);
+  if (QWidget* w = AbreOuAvisa(c.Classe)) plat::ShowModal(w);
 }
 
 void TComandosMenu::AbrePainel(const TComandoMenu& c) {
-  const QString classe = QString::fromLatin1(c.Classe);
-  QWidget* w = Formulario(classe);
-  if (!w) {
-    if (!Disponivel(c.Classe)) return;
-    w = CriaFormulario(classe);
-  }
+  QWidget* w = AbreOuAvisa(c.Classe);
+  if (!w) return;
   MostraFilha(w);
   if (QMdiSubWindow* f = qobject_cast<QMdiSubWindow*>(w->parentWidget())) f->showNormal();
   w->showNormal();
@@ -622,13 +608,14 @@ void TComandosMenu::AbreNota(const TComandoMenu& c) {
 void TComandosMenu::ComandoProprio(const TComandoMenu& c) {
   const QString classe = QString::fromLatin1(c.Classe);
   if (EhDe(c, "Consulta_de_Produtos")) {
+    // The picker reads the mode when it is created.
     if (!Formulario(classe) && !Disponivel(c.Classe)) return;
     ModoConsultaProduto = 1;
-    plat::ShowModal(Abre(classe));
+    plat::ShowModal(AbreOuAvisa(c.Classe));
     ModoConsultaProduto = 0;
   } else if (EhDe(c, "Impressao_de_Pedidos")) {
-    if (!Formulario(classe) && !Disponivel(c.Classe)) return;
-    QWidget* w = Abre(classe);
+    QWidget* w = AbreOuAvisa(c.Classe);
+    if (!w) return;
     if (CdFuncLogado == 0) {
       DefineTagDoFormulario(w, -1);
       plat::ShowError(QString::fromUtf8(kErroVendas));
@@ -666,14 +653,13 @@ void TComandosMenu::ComandoProprio(const TComandoMenu& c) {
     MostraFilha(w, true);
     p_.RegistraJanela(w);
   } else if (EhDe(c, "Relatorio_Cliente_Historico")) {
-    if (!Formulario(classe) && !Disponivel(c.Classe)) return;
-    plat::ShowModal(Abre(classe));
+    QWidget* picker = AbreOuAvisa(c.Classe);
+    if (!picker) return;
+    plat::ShowModal(picker);
     if (CdClienteEscolhido == 0) return;
-    const QString historico = QStringLiteral("TFrmRelHistoricoCliente");
-    if (!Formulario(historico) && !Disponivel("TFrmRelHistoricoCliente")) return;
+    if (!Formulario(QStringLiteral("TFrmRelHistoricoCliente")) && !Disponivel("TFrmRelHistoricoCliente")) return;
     MostraSplash(QStringLiteral("Aguarde ..."));
-    QWidget* h = Abre(historico);
-    MostraFilha(h);
+    MostraFilha(AbreOuAvisa("TFrmRelHistoricoCliente"));
     FechaSplash();
   }
 }

@@ -67,7 +67,9 @@ class TComandosMenu {
 
  private:
   bool Disponivel(const char* Classe);
-  QWidget* Abre(const QString& Classe);  // the form variable, or a new window when empty
+  // The form variable, or a new window when it is empty; nullptr (after the box) when this version
+  // has no such window.
+  QWidget* AbreOuAvisa(const char* Classe);
   void MostraFilha(QWidget* Form, bool Maximizada = false);
   void FechaRecusado(QWidget* Form);
   void AbreListada(const TComandoMenu& c, bool Modal);

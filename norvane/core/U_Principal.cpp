@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -19,6 +20,7 @@
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_Icones.h"
 #include "norvane/core/U_MenuPrincipal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/core/USplash.h"
@@ -66,108 +68,13 @@ class TAreaJanelas : public QMdiArea {
     f.setPixelSize(std::max(28, viewport()->height() / 10));
     f.setBold(true);
     p.setFont(f);
-    p.setPen(QColor(0x1F, 0x4E, 0x8C, 28));
+    QColor marca = CorDaMarca();
+    marca.setAlpha(28);
+    p.setPen(marca);
     QRect r = viewport()->rect().adjusted(0, 0, -24, -18);
     p.drawText(r, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Norvane ERP"));
   }
 };
-
-// The pictures of the shortcut bar, drawn in two tones.
-QPixmap IconeAtalho(int tipo) {
-  QPixmap px(34, 34);
-  px.fill(Qt::transparent);
-  QPainter p(&px);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QColor escuro(0x1F, 0x4E, 0x8C), claro(0xFF, 0xFF, 0xFF), realce(0xF2, 0x9C, 0x1F);
-  p.setPen(Qt::NoPen);
-  p.setBrush(escuro);
-  p.drawRoundedRect(QRectF(1, 1, 32, 32), 7, 7);
-  p.setPen(QPen(claro, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::NoBrush);
-  switch (tipo) {
-    case 0: {  // cart: the sale
-      QPainterPath c;
-      c.moveTo(7, 10);
-      c.lineTo(10, 10);
-      c.lineTo(13, 21);
-      c.lineTo(24, 21);
-      c.lineTo(26, 13);
-      c.lineTo(11.5, 13);
-      p.drawPath(c);
-      p.setBrush(realce);
-      p.setPen(Qt::NoPen);
-      p.drawEllipse(QPointF(14, 25), 2.2, 2.2);
-      p.drawEllipse(QPointF(23, 25), 2.2, 2.2);
-      break;
-    }
-    case 1:  // a sheet with lines: the quote
-      p.drawRect(QRectF(10, 7, 14, 20));
-      p.drawLine(QPointF(13, 12), QPointF(21, 12));
-      p.drawLine(QPointF(13, 16), QPointF(21, 16));
-      p.setPen(QPen(realce, 2.2, Qt::SolidLine, Qt::RoundCap));
-      p.drawLine(QPointF(13, 20), QPointF(18, 20));
-      break;
-    case 2: {  // a box: the product
-      QPolygonF frente({QPointF(8, 13), QPointF(17, 17), QPointF(17, 27), QPointF(8, 23)});
-      QPolygonF lado({QPointF(17, 17), QPointF(26, 13), QPointF(26, 23), QPointF(17, 27)});
-      QPolygonF topo({QPointF(8, 13), QPointF(17, 9), QPointF(26, 13), QPointF(17, 17)});
-      p.drawPolygon(frente);
-      p.drawPolygon(lado);
-      p.setBrush(realce);
-      p.drawPolygon(topo);
-      break;
-    }
-    case 3:  // a book: the telephone book
-      p.drawRoundedRect(QRectF(9, 7, 16, 20), 2, 2);
-      p.drawLine(QPointF(13, 7), QPointF(13, 27));
-      p.setPen(QPen(realce, 2.2, Qt::SolidLine, Qt::RoundCap));
-      p.drawLine(QPointF(16, 13), QPointF(22, 13));
-      break;
-    case 4: {  // a gear: the service order
-      p.drawEllipse(QPointF(17, 17), 6.5, 6.5);
-      for (int i = 0; i < 8; ++i) {
-        p.save();
-        p.translate(17, 17);
-        p.rotate(i * 45);
-        p.drawLine(QPointF(0, -7.5), QPointF(0, -10.5));
-        p.restore();
-      }
-      p.setBrush(realce);
-      p.setPen(Qt::NoPen);
-      p.drawEllipse(QPointF(17, 17), 2.5, 2.5);
-      break;
-    }
-    default:  // the calculator
-      p.drawRoundedRect(QRectF(10, 6, 14, 22), 2, 2);
-      p.setBrush(realce);
-      p.setPen(Qt::NoPen);
-      p.drawRect(QRectF(12.5, 9, 9, 4));
-      p.setBrush(claro);
-      for (int l = 0; l < 3; ++l)
-        for (int c = 0; c < 3; ++c) p.drawRect(QRectF(12.5 + c * 3.3, 15.5 + l * 3.8, 2.2, 2.4));
-      break;
-  }
-  return px;
-}
-
-// The picture of the logged user.
-QPixmap IconeUsuario() {
-  QPixmap px(40, 40);
-  px.fill(Qt::transparent);
-  QPainter p(&px);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0x1F, 0x4E, 0x8C));
-  p.drawEllipse(QRectF(1, 1, 38, 38));
-  p.setBrush(Qt::white);
-  p.drawEllipse(QPointF(20, 15), 6.5, 6.5);
-  QPainterPath corpo;
-  corpo.moveTo(8.5, 33);
-  corpo.cubicTo(9.5, 23, 30.5, 23, 31.5, 33);
-  corpo.closeSubpath();
-  p.drawPath(corpo);
-  return px;
-}
 
 bool TemFilhaAberta(QMdiArea* area) {
   for (QMdiSubWindow* s : area->subWindowList())
@@ -243,7 +150,7 @@ QLabel* TFrmPrincipal::Link(const QString& Nome, const QString& Texto) {
   return l;
 }
 
-QFrame* TFrmPrincipal::PainelDeAtalho(const QString& Nome, const QString& Titulo, const QString& Tecla, int Icone,
+QFrame* TFrmPrincipal::PainelDeAtalho(const QString& Nome, const QString& Titulo, const QString& Tecla, TIconeAtalho Icone,
                                       std::function<void()> Acao) {
   auto* pn = new QFrame(Painel_Atalhos);
   pn->setObjectName(Nome);
@@ -278,6 +185,8 @@ QFrame* TFrmPrincipal::PainelDeAtalho(const QString& Nome, const QString& Titulo
 
 void TFrmPrincipal::MontaTela() {
   setWindowTitle(QStringLiteral("Norvane ERP"));
+  setWindowIcon(IconePrograma());
+  if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(windowIcon());  // the child windows' too
   resize(1036, 656);
   QPalette branco = palette();
   branco.setColor(QPalette::Window, Qt::white);
@@ -309,7 +218,7 @@ void TFrmPrincipal::MontaTela() {
   fm.setBold(true);
   marca->setFont(fm);
   QPalette pm = marca->palette();
-  pm.setColor(QPalette::WindowText, QColor(0x1F, 0x4E, 0x8C));
+  pm.setColor(QPalette::WindowText, CorDaMarca());
   marca->setPalette(pm);
   lateral->addWidget(marca);
   lateral->addSpacing(14);
@@ -377,18 +286,18 @@ void TFrmPrincipal::MontaTela() {
   auto* atalhos = new QHBoxLayout(Painel_Atalhos);
   atalhos->setContentsMargins(8, 3, 8, 3);
   atalhos->setSpacing(6);
-  pn_prevenda = PainelDeAtalho(QStringLiteral("pn_prevenda"), QStringLiteral("Pré-Venda"), QStringLiteral("F1"), 0,
+  pn_prevenda = PainelDeAtalho(QStringLiteral("pn_prevenda"), QStringLiteral("Pré-Venda"), QStringLiteral("F1"), TIconeAtalho::PreVenda,
                                [this] { Pre_Vendas_em_AbertoClick(); });
-  pn_orcamento = PainelDeAtalho(QStringLiteral("pn_orcamento"), QStringLiteral("Orçamento"), QStringLiteral("F3"), 1,
+  pn_orcamento = PainelDeAtalho(QStringLiteral("pn_orcamento"), QStringLiteral("Orçamento"), QStringLiteral("F3"), TIconeAtalho::Orcamento,
                                 [this] { Orcamentos_em_AbertoClick(); });
-  pn_produto = PainelDeAtalho(QStringLiteral("pn_produto"), QStringLiteral("Produto"), QStringLiteral("Ctrl + C"), 2,
+  pn_produto = PainelDeAtalho(QStringLiteral("pn_produto"), QStringLiteral("Produto"), QStringLiteral("Ctrl + C"), TIconeAtalho::Produto,
                               [this] { Consulta_de_ProdutosClick(); });
-  pn_agenda = PainelDeAtalho(QStringLiteral("pn_agenda"), QStringLiteral("Agenda"), QStringLiteral("Ctrl + A"), 3,
+  pn_agenda = PainelDeAtalho(QStringLiteral("pn_agenda"), QStringLiteral("Agenda"), QStringLiteral("Ctrl + A"), TIconeAtalho::Agenda,
                              [this] { Agenda_TelefonicaClick(); });
-  pn_os = PainelDeAtalho(QStringLiteral("pn_os"), QStringLiteral("Ordem de Serviço"), QStringLiteral("F2"), 4,
+  pn_os = PainelDeAtalho(QStringLiteral("pn_os"), QStringLiteral("Ordem de Serviço"), QStringLiteral("F2"), TIconeAtalho::OrdemServico,
                          [this] { Ordens_de_Servico_em_AbertoClick(); });
   pn_calculadora = PainelDeAtalho(QStringLiteral("pn_calculadora"), QStringLiteral("Calculadora"),
-                                  QStringLiteral("Ctrl + K"), 5, [this] { CalculadoraClick(); });
+                                  QStringLiteral("Ctrl + K"), TIconeAtalho::Calculadora, [this] { CalculadoraClick(); });
   for (QFrame* pn : {pn_prevenda, pn_orcamento, pn_produto, pn_agenda, pn_os, pn_calculadora}) atalhos->addWidget(pn);
   atalhos->addStretch(1);
   Painel_Atalhos->hide();

@@ -25,6 +25,7 @@ class QMenu;
 class QMenuBar;
 class TBarPopupMenu;
 class TComandosMenu;
+enum class TIconeAtalho;
 
 namespace plat {
 class DataSource;
@@ -202,7 +203,7 @@ class TFrmPrincipal : public QMainWindow {
 
  private:
   void MontaTela();
-  QFrame* PainelDeAtalho(const QString& Nome, const QString& Titulo, const QString& Tecla, int Icone,
+  QFrame* PainelDeAtalho(const QString& Nome, const QString& Titulo, const QString& Tecla, TIconeAtalho Icone,
                          std::function<void()> Acao);
   QLabel* Link(const QString& Nome, const QString& Texto);
   void FalhaAoIniciar(const QString& Motivo);
