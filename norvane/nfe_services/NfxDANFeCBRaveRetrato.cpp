@@ -61,8 +61,19 @@ QString Mascara(const std::string& mascara, int casas) {
 
 QString Descricao(TDANFeRave& d, const TDetCollectionItem& item) {
   QString t = Q(item.Prod.xProd).trimmed();
+  if (d.Impressora.ImprimirDetalhamentoEspecifico) {
+    const TveicProd& v = item.Prod.veicProd;
+    if (!v.chassi.empty())
+      t += "\n  CHASSI: " + Q(v.chassi) + "\n  COMBUSTÍVEL: " + Q(v.CombDescricao()) + "\n  COR: " + Q(v.xCor) +
+           "\n  FAB./MOD.: " + QString::number(v.anoFab) + "/" + QString::number(v.anoMod) + "\n  Nº DO MOTOR: " +
+           Q(v.nMotor);
+    for (int i = 0; i < item.Prod.med.Count(); ++i) {
+      const TmedCollectionItem& m = item.Prod.med[i];
+      t += " -LOTE: " + Q(m.nLote) + " QTDADE: " + Valor(m.qLote) + " FABR.: " + Data(m.dFab) + " VAL.: " + Data(m.dVal);
+      if (m.vPMC > plat::Decimal()) t += " PMC: " + Valor(m.vPMC);
+    }
+  }
   if (!EmBranco(item.infAdProd)) t += "\n" + Q(item.infAdProd).replace(';', '\n');
-  (void)d;
   return t;
 }
 

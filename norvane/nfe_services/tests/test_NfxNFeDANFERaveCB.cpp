@@ -143,6 +143,28 @@ TEST_F(DANFERetrato, PickUpAndDeliveryPlacesOnlyWhenTheyNameADocument) {
   EXPECT_FALSE(t.contains(QStringLiteral("LOCAL DE RETIRADA")));
 }
 
+TEST_F(DANFERetrato, SpecificDetailOfVehiclesAndMedicinesFollowsTheDescription) {
+  TNFe& n = Nota();
+  n.Det[0].Prod.veicProd.chassi = "9BWZZZ377VT004251";
+  n.Det[0].Prod.veicProd.xCor = "PRATA";
+  n.Det[0].Prod.veicProd.anoFab = 2014;
+  n.Det[0].Prod.veicProd.anoMod = 2015;
+  TmedCollectionItem& m = n.Det[1].Prod.med.Add();
+  m.nLote = "L77";
+  m.qLote = exemplo::D("3");
+  m.dFab = DataHora(2015, 1, 2);
+  m.dVal = DataHora(2016, 1, 2);
+  const QStringList t = danfe.GerarDocumento().pageTexts(0);
+  // Wrapped lines of the description column are printed without their leading blanks.
+  EXPECT_TRUE(t.contains(QStringLiteral("CHASSI: 9BWZZZ377VT004251")));
+  EXPECT_TRUE(t.contains(QStringLiteral("FAB./MOD.: 2014/2015")));
+  const QString tudo = t.join(' ');
+  EXPECT_TRUE(tudo.contains(QStringLiteral("-LOTE: L77 QTDADE: 3,00")));
+  EXPECT_TRUE(tudo.contains(QStringLiteral("FABR.: 02/01/2015 VAL.: 02/01/2016")));
+  danfe.ImprimirDetalhamentoEspecifico = false;
+  EXPECT_FALSE(danfe.GerarDocumento().pageTexts(0).join('\n').contains(QStringLiteral("CHASSI")));
+}
+
 TEST_F(DANFERetrato, TheBarCodeOfThePageDecodesToTheAccessKey) {
   Nota();
   danfe.ImprimirPDF();
