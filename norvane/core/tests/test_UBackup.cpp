@@ -1,0 +1,336 @@
+#include "norvane/core/UBackup.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "norvane/core/tests/ImpressaoQt.h"
+#include "norvane/core/tests/PastaDeTeste.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+#include "platform/db/testing/TestDatabase.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/HostInfo.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/testing/ScriptedDialogs.h"
+
+namespace {
+
+TEST(NomesDeBackup, Manual) {
+  const QDate dia(2026, 3, 5);
+  struct Caso {
+    QString pasta;
+    TNomeBackup opcao;
+    QString texto;
+    QString nome;
+  };
+  const Caso casos[] = {
+      {"/srv/copias", TNomeBackup::Simples, "ignorado", "/srv/copias/NORVANE_.GDB"},
+      {"/srv/copias/", TNomeBackup::Simples, "", "/srv/copias/NORVANE_.GDB"},
+      {"/srv/copias", TNomeBackup::ComData, "", "/srv/copias/NORVANE_05_03_.GDB"},
+      {"/srv/copias", TNomeBackup::ComTexto, "FIM DE \"MES\"", "/srv/copias/NORVANE_FIM DE MES.GDB"},
+      {"/srv/copias", TNomeBackup::ComTexto, "", "/srv/copias/NORVANE_.GDB"},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(NomeBackupManual(c.pasta, c.opcao, c.texto, dia), c.nome) << c.nome.toStdString();
+}
+
+TEST(NomesDeBackup, Automatico) {
+  const QDateTime momento(QDate(2026, 12, 4), QTime(9, 5));
+  EXPECT_EQ(NomeBackupAutomatico("/srv/auto", momento), "/srv/auto/NORVANE_04_12_2026_09_05.GDB");
+  EXPECT_EQ(NomeBackupAutomatico("/srv/auto/", QDateTime(QDate(2026, 1, 31), QTime(23, 59))),
+            "/srv/auto/NORVANE_31_01_2026_23_59.GDB");
+}
+
+class Backup : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { GaranteAplicacao(); }
+  void TearDown() override { plat::Clock::reset(); }
+
+  QString copia(const char* nome) const { return pasta_.filePath(QString::fromLatin1(nome)); }
+  // Some rows that must come back from the copy.
+  void contas() {
+    for (int i = 1; i <= 3; ++i)
+      db_->execute("INSERT INTO CONTA (NUMCONTA, NOME, DEBCRED) VALUES (:N, :NOME, 'A')",
+                   {{"N", i}, {"NOME", QString("CONTA Nº %1 ÇÃO").arg(i)}});
+  }
+  // The rows of CONTA of a database file restored from a backup with the engine's own tool.
+  QStringList restaura(const QString& backup) {
+    const QString banco = pasta_.filePath("restaurado.fdb");
+    QFile::remove(banco);
+    QProcess gbak;
+    gbak.start("gbak", {"-c", backup, banco, "-user", "SYSDBA"});
+    EXPECT_TRUE(gbak.waitForFinished(60000));
+    EXPECT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
+    plat::ConnectionOptions o;
+    o.location = banco.toStdString();
+    o.user = "SYSDBA";
+    plat::Connection c = plat::Connection::attach(o);
+    QStringList linhas;
+    for (const plat::Record& r : c.query("SELECT NUMCONTA, NOME FROM CONTA ORDER BY NUMCONTA"))
+      linhas << r[0].asString() + ":" + r[1].asString();
+    return linhas;
+  }
+  QStringList linhasDaConta() {
+    QStringList linhas;
+    for (const plat::Record& r : db_->query("SELECT NUMCONTA, NOME FROM CONTA ORDER BY NUMCONTA"))
+      linhas << r[0].asString() + ":" + r[1].asString();
+    return linhas;
+  }
+  plat::ConnectionOptions banco() { return db_->options(); }
+
+  plat::test::TestDatabase db_;
+  QTemporaryDir pasta_;
+};
+
+TEST_F(Backup, ACopyOfTheOpenDatabaseRestoresToTheSameRows) {
+  contas();
+  GravaArquivoBackup(banco(), copia("NORVANE_.GDB"));
+  EXPECT_TRUE(QFile::exists(copia("NORVANE_.GDB")));
+  EXPECT_FALSE(QFile::exists(copia("NORVANE_.GDB.parcial")));
+  // The program's connection went on working during the copy.
+  db_->execute("INSERT INTO CONTA (NUMCONTA, NOME) VALUES (9, 'DEPOIS DA COPIA')");
+  const QStringList restaurado = restaura(copia("NORVANE_.GDB"));
+  EXPECT_EQ(restaurado.size(), 3);
+  EXPECT_EQ(restaurado, linhasDaConta().mid(0, 3));
+  EXPECT_EQ(restaurado.first(), "1:CONTA Nº 1 ÇÃO");
+}
+
+TEST_F(Backup, AFailedCopyGivesTheReasonAndKeepsTheEarlierFile) {
+  // A folder that does not exist.
+  try {
+    GravaArquivoBackup(banco(), copia("nao/existe/NORVANE_.GDB"));
+    FAIL() << "no error";
+  } catch (const EBackup& e) {
+    EXPECT_TRUE(e.Motivo().contains("nao/existe")) << e.Motivo().toStdString();
+  }
+  // A database that cannot be read: the copy made before stays as it was.
+  {
+    QFile anterior(copia("NORVANE_.GDB"));
+    ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    anterior.write("copia de ontem");
+  }
+  plat::ConnectionOptions outro = banco();
+  outro.location = copia("sumiu.fdb").toStdString();
+  EXPECT_THROW(GravaArquivoBackup(outro, copia("NORVANE_.GDB")), EBackup);
+  QFile anterior(copia("NORVANE_.GDB"));
+  ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+  EXPECT_EQ(anterior.readAll(), "copia de ontem");
+  EXPECT_FALSE(QFile::exists(copia("NORVANE_.GDB.parcial")));
+  EXPECT_THROW(GravaArquivoBackup(banco(), ""), EBackup);
+}
+
+TEST_F(Backup, TheAddressOfThisWorkstation) {
+  const QString ip = plat::HostIPv4();
+  plat::test::ScriptedDialogs caixas;
+  if (ip.isEmpty()) caixas.expectError();
+  EXPECT_EQ(IPDaMaquina(), ip);
+  if (ip.isEmpty()) {
+    EXPECT_EQ(caixas.last().text, MensagemErroIP);
+  }
+}
+
+// The automatic copy of the start-up on the GERAL row.
+class BackupAutomaticoTeste : public Backup {
+ protected:
+  void SetUp() override {
+    if (plat::HostIPv4().isEmpty()) GTEST_SKIP() << "this machine has no IPv4 address";
+    db_->execute("UPDATE GERAL SET ATIVABCKUPAUTO = 'S', HOSTBCKUPAUTO = :IP, LOCALBCKUPAUTO = :PASTA, "
+                 "DTBCKUP = :DIA",
+                 {{"IP", plat::HostIPv4()}, {"PASTA", pasta_.path()}, {"DIA", QDate(2026, 12, 13)}});
+    plat::Clock::set(QDate(2026, 12, 14), QTime(9, 5));
+    geral_ = std::make_unique<plat::ClientDataSet>(&db_.connection(), "Tb_Geral");
+    geral_->SetTable("GERAL");
+    geral_->Open();
+  }
+  QDate dtBackup() { return db_->scalar("SELECT DTBCKUP FROM GERAL").asDate(); }
+  std::unique_ptr<plat::ClientDataSet> geral_;
+};
+
+TEST_F(BackupAutomaticoTeste, OnceADayOnTheChosenWorkstation) {
+  contas();
+  EXPECT_TRUE(BackupAutomatico(*geral_, banco()));
+  const QString arquivo = copia("NORVANE_14_12_2026_09_05.GDB");
+  EXPECT_TRUE(QFile::exists(arquivo));
+  EXPECT_EQ(dtBackup(), QDate(2026, 12, 14));
+  EXPECT_EQ(restaura(arquivo).size(), 3);
+  // The same day again: nothing.
+  plat::Clock::set(QDate(2026, 12, 14), QTime(15, 0));
+  EXPECT_FALSE(BackupAutomatico(*geral_, banco()));
+  EXPECT_FALSE(QFile::exists(copia("NORVANE_14_12_2026_15_00.GDB")));
+  // The next day.
+  plat::Clock::set(QDate(2026, 12, 15), QTime(8, 0));
+  EXPECT_TRUE(BackupAutomatico(*geral_, banco()));
+  EXPECT_TRUE(QFile::exists(copia("NORVANE_15_12_2026_08_00.GDB")));
+}
+
+TEST_F(BackupAutomaticoTeste, OffOrAnotherWorkstationMakesNoCopy) {
+  struct Caso {
+    const char* ajuste;
+  };
+  const Caso casos[] = {{"UPDATE GERAL SET ATIVABCKUPAUTO = 'N'"},
+                        {"UPDATE GERAL SET ATIVABCKUPAUTO = NULL"},
+                        {"UPDATE GERAL SET HOSTBCKUPAUTO = '10.255.255.1'"},
+                        {"UPDATE GERAL SET DTBCKUP = '2026-12-14'"}};
+  for (const Caso& c : casos) {
+    SetUp();
+    db_->execute(c.ajuste);
+    geral_->Refresh();
+    EXPECT_FALSE(BackupAutomatico(*geral_, banco())) << c.ajuste;
+  }
+  EXPECT_TRUE(QDir(pasta_.path()).entryList({"*.GDB"}).isEmpty());
+}
+
+TEST_F(BackupAutomaticoTeste, NoDateStoredYetMakesTheFirstCopy) {
+  db_->execute("UPDATE GERAL SET DTBCKUP = NULL");
+  geral_->Refresh();
+  EXPECT_TRUE(BackupAutomatico(*geral_, banco()));
+  EXPECT_EQ(dtBackup(), QDate(2026, 12, 14));
+}
+
+TEST_F(BackupAutomaticoTeste, AFailedCopyShowsWhyAndLeavesTheDate) {
+  db_->execute("UPDATE GERAL SET LOCALBCKUPAUTO = :P", {{"P", pasta_.filePath("nao/existe")}});
+  geral_->Refresh();
+  plat::test::ScriptedDialogs caixas;
+  caixas.expectError();
+  EXPECT_FALSE(BackupAutomatico(*geral_, banco()));
+  EXPECT_TRUE(caixas.last().text.startsWith(MensagemBackupAutoFalhou + "\r\r")) << caixas.last().text.toStdString();
+  EXPECT_TRUE(caixas.last().text.contains("nao/existe"));
+  EXPECT_EQ(dtBackup(), QDate(2026, 12, 13));
+}
+
+// The settings form.
+class FormBackup : public Backup {
+ protected:
+  void TearDown() override {
+    delete form_;
+    Backup::TearDown();
+  }
+  TFrmconfBkup* abre() {
+    form_ = new TFrmconfBkup(&db_.connection());
+    form_->show();
+    form_->activateWindow();
+    QApplication::processEvents();
+    return form_;
+  }
+  QString geral(const char* coluna) {
+    return db_->scalar(std::string("SELECT ") + coluna + " FROM GERAL").asString();
+  }
+  QPointer<TFrmconfBkup> form_;
+};
+
+TEST_F(FormBackup, ABackupNowWithTheChosenName) {
+  contas();
+  plat::Clock::set(QDate(2026, 12, 14), QTime(10, 30));
+  TFrmconfBkup* f = abre();
+  EXPECT_EQ(f->caption(), "Configuração Backup de Segurança");
+  EXPECT_FALSE(f->RB_DATA->isChecked());
+  EXPECT_FALSE(f->RB_TEXTO->isChecked());
+  f->DirLBox_bkp->definePasta(pasta_.path());
+  plat::test::ScriptedDialogs caixas;
+  caixas.expectInformation();
+  f->BT_EFETUAR->click();
+  EXPECT_EQ(caixas.last().text, MensagemBackupSucesso);
+  EXPECT_TRUE(QFile::exists(copia("NORVANE_.GDB")));
+  EXPECT_EQ(geral("DTBCKUP"), "2026-12-14");
+  EXPECT_EQ(f->Lb_data->text(), "    DATA: 14/12/2026");
+  EXPECT_EQ(restaura(copia("NORVANE_.GDB")).size(), 3);
+
+  caixas.expectInformation().expectInformation();
+  f->RB_DATA->setChecked(true);
+  f->BT_EFETUAR->click();
+  EXPECT_TRUE(QFile::exists(copia("NORVANE_14_12_.GDB")));
+  f->RB_TEXTO->setChecked(true);
+  f->Edit_addtexto->setText("\"ANTES\" DO INVENTARIO");
+  f->BT_EFETUAR->click();
+  EXPECT_TRUE(QFile::exists(copia("NORVANE_ANTES DO INVENTARIO.GDB")));
+}
+
+TEST_F(FormBackup, AFailedBackupNowIsNotReportedAsDone) {
+  plat::Clock::set(QDate(2026, 12, 14), QTime(10, 30));
+  TFrmconfBkup* f = abre();
+  f->DirLBox_bkp->definePasta(pasta_.filePath("nao/existe"));
+  plat::test::ScriptedDialogs caixas;
+  caixas.expectError();
+  f->BT_EFETUAR->click();
+  EXPECT_EQ(caixas.count(), 1);
+  EXPECT_TRUE(caixas.last().text.startsWith(MensagemBackupFalhou));
+  EXPECT_EQ(geral("DTBCKUP"), "");
+  EXPECT_EQ(f->Lb_data->text(), "    DATA: ");
+}
+
+TEST_F(FormBackup, TheStoredWorkstationIsKeptUntilTheBoxIsTickedAgain) {
+  const QString ip = plat::HostIPv4();
+  if (ip.isEmpty()) GTEST_SKIP() << "this machine has no IPv4 address";
+  db_->execute("UPDATE GERAL SET ATIVABCKUPAUTO = 'S', HOSTBCKUPAUTO = '10.0.0.99', LOCALBCKUPAUTO = :P",
+               {{"P", pasta_.path()}});
+  TFrmconfBkup* f = abre();
+  EXPECT_TRUE(f->CK_ATIVABCKUPAUTO->isChecked());
+  EXPECT_TRUE(f->GB_Configuracoes->isEnabled());
+  EXPECT_EQ(f->Edit_host->text(), "10.0.0.99");
+  f->CK_ATIVABCKUPAUTO->click();
+  EXPECT_FALSE(f->GB_Configuracoes->isEnabled());
+  f->CK_ATIVABCKUPAUTO->click();
+  EXPECT_EQ(f->Edit_host->text(), ip);
+  f->BT_SALVAR->click();
+  EXPECT_EQ(geral("HOSTBCKUPAUTO"), ip);
+  EXPECT_EQ(geral("ATIVABCKUPAUTO"), "S");
+}
+
+TEST_F(FormBackup, SwitchingItOffIsStored) {
+  db_->execute("UPDATE GERAL SET ATIVABCKUPAUTO = 'S', HOSTBCKUPAUTO = '10.0.0.99', LOCALBCKUPAUTO = :P",
+               {{"P", pasta_.path()}});
+  TFrmconfBkup* f = abre();
+  f->CK_ATIVABCKUPAUTO->click();
+  f->BT_SALVAR->click();
+  EXPECT_EQ(geral("ATIVABCKUPAUTO"), "N");
+  EXPECT_EQ(geral("HOSTBCKUPAUTO"), "10.0.0.99");
+}
+
+TEST_F(FormBackup, SavingNeedsTheFolderAndTheWorkstation) {
+  TFrmconfBkup* f = abre();
+  EXPECT_FALSE(f->CK_ATIVABCKUPAUTO->isChecked());
+  EXPECT_FALSE(f->GB_Configuracoes->isEnabled());
+  plat::test::ScriptedDialogs caixas;
+  f->CK_ATIVABCKUPAUTO->click();  // the first tick keeps the stored (empty) workstation
+  EXPECT_EQ(f->Edit_host->text(), "");
+  caixas.expectInformation();
+  f->BT_SALVAR->click();
+  EXPECT_EQ(caixas.last().text, MensagemCamposBackup);
+  ASSERT_FALSE(form_.isNull());
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(geral("ATIVABCKUPAUTO"), "N");
+
+  // A folder chosen and an address typed: stored.
+  f->DirLBox_bkpAuto->definePasta(pasta_.path());
+  EXPECT_EQ(f->Edit_caminho->text(), pasta_.path());
+  f->Edit_host->setFocus();
+  QTest::keyClicks(f->Edit_host, "192.168.0.7");
+  f->BT_SALVAR->click();
+  EXPECT_EQ(geral("ATIVABCKUPAUTO"), "S");
+  EXPECT_EQ(geral("HOSTBCKUPAUTO"), "192.168.0.7");
+  EXPECT_EQ(geral("LOCALBCKUPAUTO"), pasta_.path());
+  EXPECT_EQ(geral("CDGERAL"), "1");
+}
+
+TEST_F(FormBackup, CancelKeepsTheStoredSettings) {
+  TFrmconfBkup* f = abre();
+  f->CK_ATIVABCKUPAUTO->click();
+  f->DirLBox_bkpAuto->definePasta(pasta_.path());
+  f->BT_CANCELAR->click();
+  EXPECT_EQ(geral("ATIVABCKUPAUTO"), "N");
+  EXPECT_EQ(geral("LOCALBCKUPAUTO"), "");
+}
+
+}  // namespace
