@@ -54,14 +54,20 @@ void AplicaVisibilidadeDoMenu(QMenuBar* Menu, QAction* Janelas, const std::funct
   if (Janelas) Janelas->setVisible(true);
 }
 
-QStringList ItensComDireitos(TFrmPrincipal& Principal, plat::Connection& Conexao) {
+std::vector<TItemDoMenu> ItensDoCatalogoNoMenu(TFrmPrincipal& Principal, plat::Connection& Conexao) {
   QSet<QString> catalogo;
   for (const plat::Record& r : Conexao.query("SELECT MENU FROM PERMITEACESSO WHERE VISIVEL = 'S'"))
     catalogo.insert(r[0].asString());
-  QStringList nomes;
+  std::vector<TItemDoMenu> itens;
   QAction* janelas = Principal.Janelas1 ? Principal.Janelas1->menuAction() : nullptr;
   for (const TItemDoMenu& i : ItensDoMenu(Principal.MainMenu1, janelas, true))
-    if (catalogo.contains(i.Nome)) nomes << i.Nome;
+    if (catalogo.contains(i.Nome)) itens.push_back(i);
+  return itens;
+}
+
+QStringList ItensComDireitos(TFrmPrincipal& Principal, plat::Connection& Conexao) {
+  QStringList nomes;
+  for (const TItemDoMenu& i : ItensDoCatalogoNoMenu(Principal, Conexao)) nomes << i.Nome;
   return nomes;
 }
 

@@ -40,8 +40,9 @@ std::vector<TItemDoMenu> ItensDoMenu(QMenuBar* Menu, QAction* Janelas, bool Pula
 // makes the window list visible, whatever its rights.
 void AplicaVisibilidadeDoMenu(QMenuBar* Menu, QAction* Janelas, const std::function<bool(const QString& Nome)>& Visivel);
 
-// The names of the main window's menu items that take part in the rights (PERMITEACESSO rows with
-// VISIVEL 'S'), in walk order, the window list left out.
+// The main window's menu items that take part in the rights (PERMITEACESSO rows with VISIVEL 'S'),
+// in walk order, the window list left out; and their names.
+std::vector<TItemDoMenu> ItensDoCatalogoNoMenu(TFrmPrincipal& Principal, plat::Connection& Conexao);
 QStringList ItensComDireitos(TFrmPrincipal& Principal, plat::Connection& Conexao);
 
 // The rights seeding of a group: when the group has no CONFIGACESSO row, one row with VISIVEL 'S'
