@@ -12,10 +12,12 @@
 
 #include "platform/data/Decimal.h"
 
-// The same library's taxpayer-number, bar-code, price-letter and scrambler routines: a form that
-// includes this unit has them all.
+// The same library's taxpayer-number, bar-code, price-letter and scrambler routines, and the
+// register-form routines (save, navigation buttons, editing test, colours): a form that includes
+// this unit has them all.
 #include "norvane/core/U_Codificacao.h"
 #include "norvane/core/U_Documentos.h"
+#include "norvane/core/U_RotinasCadastro.h"
 
 // Decimals kept by the routines that divide (Percentual, RegraDeTres, CalculaJuros).
 inline constexpr int EscalaDeCalculo = 10;
