@@ -23,11 +23,10 @@ const QString LoginSuporte = QStringLiteral("SUPORTE");
 
 namespace {
 
-// The program's login step: on a database without users the master user is made first.
-const TRegistroFormulario RegistroLogin("TFrm_Login", [] {
-  if (FrmPrincipal) GaranteUsuarioMestre(*FrmPrincipal);
-  return new TFrm_Login();
-});
+const bool LoginRegistrado = [] {
+  RegistraLogin();
+  return true;
+}();
 
 void DefineTagPrincipal(int Tag) {
   if (FrmPrincipal) FrmPrincipal->Tag = Tag;
@@ -43,6 +42,14 @@ QLabel* Titulo(const QString& Texto, int Pontos, bool Negrito, QWidget* Pai) {
 }
 
 }  // namespace
+
+void RegistraLogin() {
+  // The program's login step: on a database without users the master user is made first.
+  RegistraFormulario(QStringLiteral("TFrm_Login"), [] {
+    if (FrmPrincipal) GaranteUsuarioMestre(*FrmPrincipal);
+    return new TFrm_Login();
+  });
+}
 
 bool LocalizaUsuarioPorSenha(plat::ClientDataSet& Usuarios, const QString& Login, const QString& Senha,
                              const QString& CampoSenha) {

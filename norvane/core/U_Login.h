@@ -19,6 +19,10 @@
 
 class QLabel;
 
+// Registers the dialog in the form factory under "TFrm_Login", with the master user asked for first
+// on a database without users (done at program start).
+void RegistraLogin();
+
 // The texts of the refusals.
 extern const QString MensagemLoginIncorreto;      // "Login ou Senha Incorretos !!!"
 extern const QString MensagemUsuarioDesabilitado; // "Usuário não habilitado !!!"

@@ -9,7 +9,14 @@
 #include "platform/ui/Dialogs.h"
 
 namespace {
-REGISTRA_FORMULARIO(TFrm_LoginVendedor);
+const bool LoginVendedorRegistrado = [] {
+  RegistraLoginVendedor();
+  return true;
+}();
+}  // namespace
+
+void RegistraLoginVendedor() {
+  RegistraFormulario(QStringLiteral("TFrm_LoginVendedor"), [] { return new TFrm_LoginVendedor(); });
 }
 
 TFrm_LoginVendedor::TFrm_LoginVendedor(plat::Connection* Conexao, QWidget* parent)

@@ -13,6 +13,9 @@
 
 #include "norvane/core/U_LoginBase.h"
 
+// Registers the dialog in the form factory under "TFrm_LoginVendedor" (done at program start).
+void RegistraLoginVendedor();
+
 class TFrm_LoginVendedor : public TFrm_LoginBase {
   Q_OBJECT
   Q_PROPERTY(QObject* FormDestino READ formDestino WRITE setFormDestino)

@@ -8,6 +8,8 @@
 
 #include "PrincipalDeTeste.h"
 #include "norvane/core/USenha.h"
+#include "norvane/core/U_Login.h"
+#include "norvane/core/U_LoginVendedor.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
 
@@ -44,6 +46,9 @@ class TesteDeAcesso : public TesteComPrincipal {
   void SetUp() override {
     TesteComPrincipal::SetUp();
     DefineIteracoesSenha(1000);
+    // The program's own logins (the shared set-up leaves the factory without them).
+    RegistraLogin();
+    RegistraLoginVendedor();
   }
   void TearDown() override {
     TesteComPrincipal::TearDown();
