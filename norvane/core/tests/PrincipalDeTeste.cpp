@@ -54,6 +54,9 @@ void ReiniciaGlobais() {
   TFormularioFalso::Chamadas.clear();
   TFormularioFalso::TagNaCriacao = 0;
   RemoveFalsos();
+  // The tests give the program its logins themselves (or none): the real ones would ask.
+  RemoveRegistroFormulario(QStringLiteral("TFrm_Login"));
+  RemoveRegistroFormulario(QStringLiteral("TFrm_LoginVendedor"));
   DefineTemaAtual(nullptr);
 }
 

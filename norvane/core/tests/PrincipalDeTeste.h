@@ -41,7 +41,7 @@ class TPastaDeTeste {
 };
 
 // Puts every global of the program back to its start (login context, modes, slots, services,
-// the form factory's stand-ins) and the clock to `dia`.
+// the form factory's stand-ins and its login dialogs).
 void ReiniciaGlobais();
 
 // Runs the deferred deletions (windows that freed themselves).

@@ -97,6 +97,8 @@ TEST_F(Menu, CadaComandoComNomeCaptionTagEAtalho) {
 }
 
 TEST_F(Menu, JanelaQueNaoExisteNestaVersao) {
+  RemoveRegistroFormulario(QStringLiteral("TFrmCadCliente"));
+  RemoveRegistroFormulario(QStringLiteral("TFrmPedidoVenda"));
   dialogos->expectInformation();
   Item("Cadastro_de_Clientes")->trigger();
   EXPECT_EQ(dialogos->count(), 1);
