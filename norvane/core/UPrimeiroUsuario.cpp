@@ -92,25 +92,27 @@ TFrmPrimeiroUsuario::TFrmPrimeiroUsuario(TFrmPrincipal& Principal, plat::Connect
 }
 
 void TFrmPrimeiroUsuario::B_CriarClick() {
-  const QString login = E_Login->text().trimmed();
+  // Logins and passwords are kept in capitals, as the login dialog types them.
+  const QString login = E_Login->text().trimmed().toUpper();
+  const QString senha = E_Senha->text().toUpper();
   if (login.isEmpty()) {
     plat::ShowWarning(QStringLiteral("Digite o login do usuário master!"));
     E_Login->setFocus();
     return;
   }
-  if (E_Senha->text().isEmpty()) {
+  if (senha.isEmpty()) {
     plat::ShowWarning(QStringLiteral("Digite a senha do usuário master!"));
     E_Senha->setFocus();
     return;
   }
-  if (E_Senha->text() != E_Confirma->text()) {
+  if (senha != E_Confirma->text().toUpper()) {
     plat::ShowWarning(QStringLiteral("As senhas digitadas não conferem!"));
     E_Senha->clear();
     E_Confirma->clear();
     E_Senha->setFocus();
     return;
   }
-  CdUsuarioCriado = CriaUsuarioMestre(principal_, conexao_, login, E_Senha->text());
+  CdUsuarioCriado = CriaUsuarioMestre(principal_, conexao_, login, senha);
   plat::ShowInformation(QStringLiteral("Usuário master criado. Entre no sistema com o login e a senha escolhidos."));
   setModalResult(plat::mrOk);
   close();

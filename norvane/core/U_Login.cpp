@@ -53,11 +53,13 @@ void RegistraLogin() {
 
 bool LocalizaUsuarioPorSenha(plat::ClientDataSet& Usuarios, const QString& Login, const QString& Senha,
                              const QString& CampoSenha) {
+  // Logins and passwords are typed in capitals (the edits turn letters into capitals as they come).
+  const QString senha = Senha.toUpper();
   Usuarios.Close();
-  Usuarios.ParamByName(QStringLiteral("PLOGIN")) = Login;
+  Usuarios.ParamByName(QStringLiteral("PLOGIN")) = Login.toUpper();
   Usuarios.Open();
   for (Usuarios.First(); !Usuarios.Eof(); Usuarios.Next())
-    if (ConfereSenha(Senha, Usuarios.FieldByName(CampoSenha).AsString())) return true;
+    if (ConfereSenha(senha, Usuarios.FieldByName(CampoSenha).AsString())) return true;
   return false;
 }
 

@@ -29,7 +29,8 @@ extern const QString MensagemUsuarioDesabilitado; // "Usuário não habilitado !
 // The support account's login.
 extern const QString LoginSuporte;
 
-// The USUARIO row of the login whose stored password hash matches the typed password: the
+// The USUARIO row of the login whose stored password hash matches the typed password (both in
+// capitals, as the login edits type them): the
 // dataset (opened on the rows of that login) is left on it. False, and the dataset on no matching
 // row, when none matches. Every row of the login is checked, so two users sharing a login still
 // log in with their own passwords.

@@ -427,7 +427,9 @@ TEST_F(Login, PrimeiroInicioCriaOUsuarioMasterAntesDoLogin) {
     EXPECT_EQ(dialogos->last().text, QStringLiteral("As senhas digitadas não conferem!"));
     EXPECT_TRUE(f->E_Senha->text().isEmpty());
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO"), 0);
-    f->E_Senha->setText(QStringLiteral("ABC123"));
+    // Kept in capitals, as the login dialog types them.
+    f->E_Login->setText(QStringLiteral("dono"));
+    f->E_Senha->setText(QStringLiteral("abc123"));
     f->E_Confirma->setText(QStringLiteral("ABC123"));
     dialogos->expectInformation();
     f->B_CriarClick();
