@@ -132,12 +132,14 @@ void RegistraPerfisDoMenu() {
   };
 }
 
-bool ItemDeMenuLiberado(const QString& Nome) {
-  if (!FrmPrincipal || !FrmPrincipal->MainMenu1) return false;
-  QAction* janelas = FrmPrincipal->Janelas1 ? FrmPrincipal->Janelas1->menuAction() : nullptr;
+bool ItemDeMenuLiberado(const QString& Nome) { return FrmPrincipal && ItemDeMenuLiberado(*FrmPrincipal, Nome); }
+
+bool ItemDeMenuLiberado(TFrmPrincipal& Principal, const QString& Nome) {
+  if (!Principal.MainMenu1) return false;
+  QAction* janelas = Principal.Janelas1 ? Principal.Janelas1->menuAction() : nullptr;
   // The item and the chain of menus above it, found by the walk.
   std::vector<QAction*> cadeia(NiveisDoMenu + 1, nullptr);
-  for (const TItemDoMenu& i : ItensDoMenu(FrmPrincipal->MainMenu1, janelas, true)) {
+  for (const TItemDoMenu& i : ItensDoMenu(Principal.MainMenu1, janelas, true)) {
     cadeia[i.Nivel] = i.Item;
     if (i.Nome != Nome) continue;
     for (int n = 1; n <= i.Nivel; ++n)

@@ -62,3 +62,4 @@ void RegistraPerfisDoMenu();
 // that holds it are visible. An item the menu does not have is not reachable. A window reachable
 // without its menu item (the shortcut bar, a panel) asks this before it does the item's work.
 bool ItemDeMenuLiberado(const QString& Nome);
+bool ItemDeMenuLiberado(TFrmPrincipal& Principal, const QString& Nome);

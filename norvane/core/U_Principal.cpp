@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "norvane/core/BarPopupMenu.h"
+#include "norvane/core/U_AcessoMenu.h"
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
@@ -857,7 +858,12 @@ void TFrmPrincipal::GeraAvisosDiarios() {
 
 // ---- Menu commands -----------------------------------------------------------------------------
 
-void TFrmPrincipal::ExecutaMenu(const QString& Item) { comandos_->Executa(Item); }
+void TFrmPrincipal::ExecutaMenu(const QString& Item) {
+  // The shortcut bar and other windows reach the commands without their menu items: an item the
+  // rights (or the side-bar profile) hide stays closed to them too.
+  if (!ItemDeMenuLiberado(*this, Item)) return;
+  comandos_->Executa(Item);
+}
 void TFrmPrincipal::Pre_VendaClick() { ExecutaMenu(QStringLiteral("Pre_Venda")); }
 void TFrmPrincipal::Ordem_de_ServicoClick() { ExecutaMenu(QStringLiteral("Ordem_de_Servico")); }
 void TFrmPrincipal::OrcamentoClick() { ExecutaMenu(QStringLiteral("Orcamento")); }

@@ -328,6 +328,14 @@ TEST_F(Direitos, ItemEscondidoNaoAbrePeloAtalhoNemPeloPainel) {
   // An item whose menu is hidden is not reachable either.
   p.ItemDeMenu(QStringLiteral("Cadastros_Cliente"))->setVisible(false);
   EXPECT_FALSE(ItemDeMenuLiberado(QStringLiteral("Cadastro_de_Clientes")));
+  // The shortcut bar's panel of a hidden item opens nothing either.
+  teste::RegistraFalso(QStringLiteral("TFrmCadAgenda"));
+  p.ItemDeMenu(QStringLiteral("Agenda_Telefonica"))->setVisible(false);
+  p.Agenda_TelefonicaClick();
+  EXPECT_FALSE(Formulario(QStringLiteral("TFrmCadAgenda")));
+  p.ItemDeMenu(QStringLiteral("Agenda_Telefonica"))->setVisible(true);
+  p.Agenda_TelefonicaClick();
+  EXPECT_TRUE(Formulario(QStringLiteral("TFrmCadAgenda")));
   // A visible item's shortcut works.
   p.ItemDeMenu(QStringLiteral("Calculadora"))->setVisible(true);
   QTest::keyClick(&p, Qt::Key_K, Qt::ControlModifier);
