@@ -1,7 +1,5 @@
 #include "norvane/core/UConfiguraAcessoForms.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
 
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Principal.h"
@@ -27,12 +25,7 @@ TFrmConfiguraAcessoForms::TFrmConfiguraAcessoForms(plat::Connection* Conexao, QW
   Configura(c);
   // The code is the same on every row: a switch is found by its name.
   Tb_ConfigUsa.SetKeyFields(QStringLiteral("NOMECAMPO"));
-  auto* titulo = new QLabel(QStringLiteral("Configusa - Configuração Interna dos Forms"), this);
-  QFont f = titulo->font();
-  f.setBold(true);
-  f.setPointSize(12);
-  titulo->setFont(f);
-  if (auto* l = qobject_cast<QVBoxLayout*>(layout())) l->insertWidget(0, titulo);
+  MostraTitulo(QStringLiteral("Configusa - Configuração Interna dos Forms"));
   Edit_NomeCampo = AdicionaEdit(QStringLiteral("Edit_NomeCampo"), QStringLiteral("DEFINIÇÃO/CONFIGURAÇÃO"),
                                 QStringLiteral("NOMECAMPO"), 40, true, QString(), false);
   DB_Ver = new plat::DBCheckBox(QStringLiteral("ACESSA"), Painel_Dados);

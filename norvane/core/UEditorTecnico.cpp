@@ -1,6 +1,8 @@
 #include "norvane/core/UEditorTecnico.h"
 
+#include <QLabel>
 #include <QMenu>
+#include <QVBoxLayout>
 
 #include "norvane/core/U_RotinasCadastro.h"
 #include "platform/db/Connection.h"
@@ -27,6 +29,16 @@ void TFrmEditorTecnico::AbreEditor() {
   TbCadastro().Open();
   Painel_Dados->setEnabled(false);
   PageControl->setActivePage(TabSheet_Consulta);
+}
+
+void TFrmEditorTecnico::MostraTitulo(const QString& Titulo) {
+  auto* titulo = new QLabel(Titulo, this);
+  titulo->setObjectName(QStringLiteral("lb_Titulo"));
+  QFont f = titulo->font();
+  f.setBold(true);
+  f.setPointSize(12);
+  titulo->setFont(f);
+  if (auto* l = qobject_cast<QVBoxLayout*>(layout())) l->insertWidget(0, titulo);
 }
 
 void TFrmEditorTecnico::RecarregaLista() {

@@ -35,5 +35,7 @@ class TFrmEditorTecnico : public TFrmCadastroBase {
   void AbreEditor();
   // The table's rows read again.
   void RecarregaLista();
+  // The heading above the tabs.
+  void MostraTitulo(const QString& Titulo);
   void formKeyDown(plat::FormKey& Key) override;
 };

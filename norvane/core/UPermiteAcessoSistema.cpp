@@ -1,10 +1,8 @@
 #include "norvane/core/UPermiteAcessoSistema.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QMenu>
 #include <QSet>
-#include <QVBoxLayout>
 
 #include "norvane/core/U_AcessoMenu.h"
 #include "norvane/core/U_FabricaFormularios.h"
@@ -29,12 +27,7 @@ TFrmPermissaoAcessoSistema::TFrmPermissaoAcessoSistema(plat::Connection* Conexao
   c.ColunaOrdem = QStringLiteral("MENU");
   c.ColunaChave = QStringLiteral("MENU");
   Configura(c);
-  auto* titulo = new QLabel(QStringLiteral("Permite Acesso - Configuração do Menu"), this);
-  QFont f = titulo->font();
-  f.setBold(true);
-  f.setPointSize(12);
-  titulo->setFont(f);
-  if (auto* l = qobject_cast<QVBoxLayout*>(layout())) l->insertWidget(0, titulo);
+  MostraTitulo(QStringLiteral("Permite Acesso - Configuração do Menu"));
   Edit_Menu = AdicionaEdit(QStringLiteral("Edit_Menu"), QStringLiteral("MENU"), QStringLiteral("MENU"), 100, true,
                            QString(), false);
   DB_Visivel = new plat::DBCheckBox(QStringLiteral("VISIVEL"), Painel_Dados);
