@@ -1,5 +1,5 @@
-// Costs of the printing layer: laying out a long banded report, writing it as PDF, encoding text
-// pages for a dot-matrix printer.
+// Costs of the printing layer: laying out a long banded report, running a report project over a
+// long list, writing it as PDF, encoding text pages for a dot-matrix printer.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -7,6 +7,7 @@
 
 #include "platform/print/BandedReport.h"
 #include "platform/print/LayoutOutput.h"
+#include "platform/print/ReportProject.h"
 #include "platform/print/TextDocument.h"
 
 namespace {
@@ -66,6 +67,35 @@ void BM_BandedPdf(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BandedPdf)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A project of a header, a detail band over the rows and "k/N" on every page.
+void BM_ReportProjectRun(benchmark::State& state) {
+  app();
+  plat::ReportTableConnection data(QStringLiteral("ItensCXN"), {{QStringLiteral("CODIGO"), plat::ReportFieldType::Integer},
+                                                                {QStringLiteral("DESCRICAO"), plat::ReportFieldType::Text, 60},
+                                                                {QStringLiteral("VALOR"), plat::ReportFieldType::Number}});
+  for (int i = 0; i < state.range(0); ++i)
+    data.addRow({i + 1, QStringLiteral("PRODUTO DE TESTE NÚMERO %1").arg(i + 1), 1234.56});
+  plat::ReportProject project = plat::ReportProject::fromText(QStringLiteral(R"(<ReportProject units="mm">
+  <DataView name="ItensCX" connection="ItensCXN"/>
+  <Report name="Lista"><Page name="Page1" repeat="untilDone">
+    <Text left="10" top="8" width="100" height="6" size="12" bold="true" text="RELAÇÃO DE PRODUTOS"/>
+    <Text left="150" top="8" width="50" height="6" align="right" text="{page}/{pages}"/>
+    <Region name="Region1" left="10" top="20" width="190" height="267">
+      <Band name="Item" kind="detail" dataView="ItensCX" height="5">
+        <DataText left="0" top="0" width="20" height="5" size="9" field="ItensCX.CODIGO" format="0000"/>
+        <DataText left="20" top="0" width="120" height="5" size="9" field="ItensCX.DESCRICAO"/>
+        <DataText left="140" top="0" width="50" height="5" size="9" align="right" field="ItensCX.VALOR" format="#,##0.00"/>
+        <HLine left="0" top="5" width="190" lineWidth="0.3"/>
+      </Band>
+    </Region>
+  </Page></Report>
+</ReportProject>)"));
+  project.setConnection(&data);
+  for (auto _ : state) benchmark::DoNotOptimize(project.run().pageCount());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReportProjectRun)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_TextPagesEncode(benchmark::State& state) {
   plat::TextPageSettings s;

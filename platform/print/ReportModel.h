@@ -1,0 +1,64 @@
+#pragma once
+// A report project as loaded, shared by its reader, its runner and ReportProject: the units, the
+// parameters' values by default, the data views, the global pages and the reports with their pages.
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "platform/print/PageSetup.h"
+#include "platform/print/ReportProject.h"
+
+namespace plat {
+
+// The reader and the runner reach the parts of components and views the public API keeps to itself.
+struct ReportProjectAccess {
+  using ComponentData = ReportComponent::Data;
+  static auto& data(ReportComponent& c) { return c.d_; }
+  static const auto& data(const ReportComponent& c) { return c.d_; }
+  static const std::vector<std::unique_ptr<ReportComponent>>& children(const ReportComponent& c) { return c.children_; }
+  // Adds `child` at the end of `parent`'s components and returns it.
+  static ReportComponent& adopt(ReportComponent& parent, std::unique_ptr<ReportComponent> child);
+
+  static QString& name(ReportDataField& f) { return f.name_; }
+  static QString& column(ReportDataField& f) { return f.column_; }
+  static QString& format(ReportDataField& f) { return f.format_; }
+
+  static QString& name(ReportDataView& v) { return v.name_; }
+  static QString& connection(ReportDataView& v) { return v.connection_; }
+  static int& line(ReportDataView& v) { return v.line_; }
+  static bool& declared(ReportDataView& v) { return v.declared_; }
+  static std::vector<std::unique_ptr<ReportDataField>>& fields(ReportDataView& v) { return v.fields_; }
+};
+
+struct ReportDefinition {
+  QString name;
+  int line = 0;
+  Paper paper = Paper::A4;
+  Orientation orientation = Orientation::Portrait;
+  double width = 0, height = 0;  // Paper::Custom, in the project's units, as it lies in portrait
+  std::vector<std::unique_ptr<ReportComponent>> pages;  // kind "Page"
+};
+
+struct ReportModel {
+  QString source;   // the file's name, or empty for a project given as text
+  QString baseDir;  // where image files are looked for
+  ReportUnits units = ReportUnits::Millimetres;
+  QHash<QString, QString> parameters;  // by lower-cased name
+  std::vector<std::unique_ptr<ReportDataView>> views;
+  std::vector<std::unique_ptr<ReportComponent>> globalPages;  // kind "GlobalPage"
+  std::vector<ReportDefinition> reports;
+
+  // Names compare without regard to case.
+  ReportComponent* page(const QString& name) const;  // a report page or a global page
+  ReportComponent* globalPage(const QString& name) const;
+  ReportDataView* view(const QString& name) const;
+  const ReportDefinition* report(const QString& name) const;  // empty: the first
+};
+
+double mmPerUnit(ReportUnits units);
+
+// The component `name` anywhere under `root` (not inside referenced global pages), or nullptr.
+ReportComponent* findInTree(const ReportComponent& root, const QString& name);
+
+}  // namespace plat
