@@ -76,6 +76,12 @@ plat::LayoutDocument TNfxNFeDANFERaveCB::GerarDocumento(const TNFe* NFe) {
   return std::move(driver.Documento());
 }
 
+std::string TNfxNFeDANFERaveCB::nomeNaPastaPDF(const std::string& id, const QString& prefixo, const char* fim) {
+  std::string pasta = PathPDF();
+  if (!pasta.empty() && pasta.back() != '/' && pasta.back() != '\\') pasta += '/';
+  return pasta + SemPrimeiro(id, prefixo) + fim;
+}
+
 std::string TNfxNFeDANFERaveCB::NomeArquivoPDF(const TNFe* NFe) {
   std::string id;
   if (NFe) {
@@ -83,15 +89,13 @@ std::string TNfxNFeDANFERaveCB::NomeArquivoPDF(const TNFe* NFe) {
   } else if (NfxNFe() && NfxNFe()->NotasFiscais().Count() > 0) {
     id = NfxNFe()->NotasFiscais().Items(0).NFe().infNFe.ID;
   }
-  std::string pasta = PathPDF();
-  if (!pasta.empty() && pasta.back() != '/' && pasta.back() != '\\') pasta += '/';
-  return pasta + SemPrimeiro(id, QStringLiteral("NFe")) + "-nfe.pdf";
+  return nomeNaPastaPDF(id, QStringLiteral("NFe"), "-nfe.pdf");
 }
 
-void TNfxNFeDANFERaveCB::Imprimir(const TNFe* NFe) {
-  const plat::LayoutDocument doc = GerarDocumento(NFe);
+void TNfxNFeDANFERaveCB::enviar(const plat::LayoutDocument& doc, const QString& tituloDaVisualizacao) {
+  if (doc.pageCount() == 0) return;
   if (MostrarPreview) {
-    plat::LayoutOutput::preview(doc, nullptr, QStringLiteral("Visualizar DANFE"));
+    plat::LayoutOutput::preview(doc, nullptr, tituloDaVisualizacao);
   } else {
     plat::LayoutPrintOptions opcoes;
     opcoes.printer = QString::fromStdString(Impressora).trimmed();
@@ -100,9 +104,53 @@ void TNfxNFeDANFERaveCB::Imprimir(const TNFe* NFe) {
   }
 }
 
+void TNfxNFeDANFERaveCB::gravarPdf(const plat::LayoutDocument& doc, const std::string& arquivo) {
+  if (doc.pageCount() > 0) plat::LayoutOutput::writePdf(doc, QString::fromStdString(arquivo));
+}
+
+void TNfxNFeDANFERaveCB::Imprimir(const TNFe* NFe) { enviar(GerarDocumento(NFe), QStringLiteral("Visualizar DANFE")); }
+
 void TNfxNFeDANFERaveCB::ImprimirPDF(const TNFe* NFe) {
   const plat::LayoutDocument doc = GerarDocumento(NFe);
   plat::LayoutOutput::writePdf(doc, QString::fromStdString(NomeArquivoPDF(NFe)));
+}
+
+plat::LayoutDocument TNfxNFeDANFERaveCB::GerarDocumentoEvento() {
+  TEventoRave driver(*this, CarregarLogo());
+  driver.Gerar();
+  return std::move(driver.Documento());
+}
+
+std::string TNfxNFeDANFERaveCB::NomeArquivoEventoPDF() {
+  std::string id;
+  if (NfxNFe() && NfxNFe()->EventoNFe.evento.Count() > 0) id = NfxNFe()->EventoNFe.evento[0].infEvento.Id;
+  return nomeNaPastaPDF(id, QStringLiteral("ID"), "-procEventoNFe.pdf");
+}
+
+void TNfxNFeDANFERaveCB::ImprimirEvento(const TInfEventoCollectionItem*) {
+  enviar(GerarDocumentoEvento(), QStringLiteral("Visualizar EVENTO"));
+}
+
+void TNfxNFeDANFERaveCB::ImprimirEventoPDF(const TInfEventoCollectionItem*) {
+  gravarPdf(GerarDocumentoEvento(), NomeArquivoEventoPDF());
+}
+
+plat::LayoutDocument TNfxNFeDANFERaveCB::GerarDocumentoInutilizacao() {
+  TInutilizacaoRave driver(*this, CarregarLogo());
+  driver.Gerar();
+  return std::move(driver.Documento());
+}
+
+std::string TNfxNFeDANFERaveCB::NomeArquivoInutilizacaoPDF() {
+  return nomeNaPastaPDF(NfxNFe() ? NfxNFe()->InutNFe.ID : std::string(), QStringLiteral("ID"), "-procInutNFe.pdf");
+}
+
+void TNfxNFeDANFERaveCB::ImprimirInutilizacao(const TinutNFe*) {
+  enviar(GerarDocumentoInutilizacao(), QStringLiteral("Visualizar EVENTO"));
+}
+
+void TNfxNFeDANFERaveCB::ImprimirInutilizacaoPDF(const TinutNFe*) {
+  gravarPdf(GerarDocumentoInutilizacao(), NomeArquivoInutilizacaoPDF());
 }
 
 }  // namespace nfe

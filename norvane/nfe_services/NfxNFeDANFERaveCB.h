@@ -1,8 +1,9 @@
 #pragma once
-// The code-drawn DANFE printer: every page of the DANFE is drawn by the program on the layout
-// layer (millimetres from the paper's corner), without a report-design file. Linked to the NF-e
-// component it prints every note of the component's list in one run, to the preview, the printer
-// or one PDF file named after the first (or the given) note.
+// The code-drawn DANFE printer: every page of the DANFE, of the event printout and of the
+// number-voiding printout is drawn by the program on the layout layer (millimetres from the
+// paper's corner), without a report-design file. Linked to the NF-e component it prints every note
+// of the component's list in one run, every event of its event batch in one run, or its voiding
+// record; to the preview, the printer or one PDF file.
 #include <QImage>
 #include <string>
 
@@ -47,6 +48,29 @@ class TNfxNFeDANFERaveCB : public TNfxNFeDANFEClass {
   // The pages of the job, drawn but not yet sent anywhere: portrait with TipoDANFE tiRetrato.
   plat::LayoutDocument GerarDocumento(const TNFe* NFe = nullptr);
 
+  // The event printout of every event of the linked component's event batch (the argument is not
+  // looked at): to the preview with MostrarPreview, else the printer. An event without organ code,
+  // or of a type without code or description, raises EventoException and nothing is printed. An
+  // empty batch, or no component, prints nothing.
+  void ImprimirEvento(const TInfEventoCollectionItem* evento = nullptr) override;
+  // The same job into the PDF file NomeArquivoEventoPDF().
+  void ImprimirEventoPDF(const TInfEventoCollectionItem* evento = nullptr) override;
+  // PathPDF, then the Id of the batch's first event with its first "ID" taken out, then
+  // "-procEventoNFe.pdf".
+  std::string NomeArquivoEventoPDF();
+  // The pages of the event job: A4 (portrait only with tiRetrato) when the batch begins with a
+  // correction letter, A5 landscape otherwise.
+  plat::LayoutDocument GerarDocumentoEvento();
+
+  // The printout of the linked component's voiding record (the argument is not looked at), as the
+  // event printout; no component prints nothing.
+  void ImprimirInutilizacao(const TinutNFe* inutilizacao = nullptr) override;
+  void ImprimirInutilizacaoPDF(const TinutNFe* inutilizacao = nullptr) override;
+  // PathPDF, then the record's ID with its first "ID" taken out, then "-procInutNFe.pdf".
+  std::string NomeArquivoInutilizacaoPDF();
+  // The page of the voiding job, on A4 (portrait only with tiRetrato).
+  plat::LayoutDocument GerarDocumentoInutilizacao();
+
   // The logo: none when Logo is blank; an existing ".JPG" or ".BMP" file; otherwise the text itself
   // as the bytes of a JPEG image. Any other kind of file raises
   // "Logo não é uma imagem JPG ou BMP válida.".
@@ -54,6 +78,12 @@ class TNfxNFeDANFERaveCB : public TNfxNFeDANFEClass {
 
  private:
   int indiceDaNota(const TNFe* NFe);
+  // PathPDF ending in a separator, then `id` less its first `prefixo` (any case), then `fim`.
+  std::string nomeNaPastaPDF(const std::string& id, const QString& prefixo, const char* fim);
+  // The pages to the preview (with its caption) when MostrarPreview, else to the printer.
+  void enviar(const plat::LayoutDocument& doc, const QString& tituloDaVisualizacao);
+  // The pages into the PDF file; a job without pages writes nothing.
+  static void gravarPdf(const plat::LayoutDocument& doc, const std::string& arquivo);
 };
 
 }  // namespace nfe

@@ -1,0 +1,82 @@
+// DANFE output: the PDF of one authorised note of 10 items, drawn by the code-drawn printer in
+// portrait and in landscape and written to a file; items/s is pages per second.
+#include "norvane/nfe_services/NfxNFe.h"  // first: its event records use a name Qt takes as a keyword
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <filesystem>
+#include <memory>
+
+#include "norvane/nfe_model/tests/NotasDeExemplo.h"
+#include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
+#include "../tests/support/NfxNFeDeTeste.h"
+
+using namespace nfe;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kItens = 10;
+
+QGuiApplication& Aplicacao() {
+  static int argc = 1;
+  static char nome[] = "bench_danfe";
+  static char* argv[] = {nome, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication app(argc, argv);
+  return app;
+}
+
+// A component holding the example sale, authorised, grown to kItens items.
+struct NotaDeDezItens {
+  NotaDeDezItens() : pasta(fs::temp_directory_path() / ("bench_danfe_" + std::to_string(::getpid()))) {
+    Aplicacao();
+    fs::create_directories(pasta);
+    componente = std::make_unique<test::NfxNFeDeTeste>(pasta.string());
+    TNFe& n = componente->AdicionarNota(123).NFe();
+    n.infNFe.ID = "NFe35150340718263000155550010000001231123456782";
+    n.Ide.tpAmb = taProducao;
+    exemplo::PreencherProtocolo(n);
+    while (n.Det.Count() < kItens) {
+      TDetCollectionItem& it = n.Det.Add();
+      it.Prod.nItem = n.Det.Count();
+      it.Prod.cProd = "ITEM-" + std::to_string(it.Prod.nItem);
+      it.Prod.xProd = "Produto de teste numero " + std::to_string(it.Prod.nItem);
+      it.Prod.NCM = "61091000";
+      it.Prod.CFOP = "5102";
+      it.Prod.uCom = it.Prod.uTrib = "UN";
+      it.Prod.qCom = exemplo::D("1");
+      it.Prod.vUnCom = exemplo::D("10");
+      it.Prod.vProd = exemplo::D("10.00");
+    }
+  }
+  ~NotaDeDezItens() { fs::remove_all(pasta); }
+
+  fs::path pasta;
+  std::unique_ptr<test::NfxNFeDeTeste> componente;
+};
+
+void PdfDoCodigo(benchmark::State& state, TdfeTipoImpressao tipo) {
+  NotaDeDezItens nota;
+  TNfxNFeDANFERaveCB danfe;
+  danfe.TipoDANFE = tipo;
+  danfe.SetPathPDF(nota.pasta.string());
+  danfe.SetNfxNFe(nota.componente.get());
+  const int paginas = danfe.GerarDocumento().pageCount();
+  for (auto _ : state) danfe.ImprimirPDF();
+  danfe.SetNfxNFe(nullptr);
+  state.SetItemsProcessed(state.iterations() * paginas);
+  state.SetLabel(std::to_string(paginas) + " page(s) a note; items/s = pages/s");
+}
+
+void BM_DANFEPdfRetrato(benchmark::State& state) { PdfDoCodigo(state, tiRetrato); }
+BENCHMARK(BM_DANFEPdfRetrato)->Unit(benchmark::kMillisecond);
+
+void BM_DANFEPdfPaisagem(benchmark::State& state) { PdfDoCodigo(state, tiPaisagem); }
+BENCHMARK(BM_DANFEPdfPaisagem)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
