@@ -1,0 +1,435 @@
+// The report-project DANFE: the shipped project printed as PDF for the writer's golden notes and
+// the example notes, read back with the PDF tools (key, emitter, recipient, items, totals,
+// protocol, "k/N" of every page, the key's bar code), the marks of cancelled and homologation notes,
+// one file per note, the loading errors, and the adjustments the printer makes to the project.
+#include "norvane/nfe_services/NfxNFe.h"  // first: its event records use a name Qt takes as a keyword
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <filesystem>
+#include <memory>
+
+#include "norvane/nfe_model/tests/NotasDeExemplo.h"
+#include "norvane/nfe_services/NfxNFeDANFERave.h"
+#include "norvane/nfe_services/NfxNFeUtil.h"
+#include "platform/print/PrintError.h"
+#include "support/AplicacaoDeTeste.h"
+#include "support/NfxNFeDeTeste.h"
+#include "support/NotaDeTesteDANFE.h"
+#include "support/PdfDeTeste.h"
+
+using namespace nfe;
+using namespace nfe::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kChave = "35150340718263000155550010000001231123456782";
+
+std::string ProjetoDoPrograma() {
+  return (fs::path(NFE_SERVICES_TESTDATA) / ".." / ".." / "Report" / "NotaFiscalEletronica.rav").lexically_normal().string();
+}
+
+std::string NotaDoEscritor(const char* arquivo) {
+  return (fs::path(NFE_SERVICES_TESTDATA) / ".." / ".." / ".." / "nfe_model" / "tests" / "golden" / arquivo).string();
+}
+
+class DANFEProjeto : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { IniciarAplicacaoGrafica(); }
+
+  void SetUp() override {
+    pasta = PastaDoTeste("danfe_rav");
+    nfe = std::make_unique<NfxNFeDeTeste>(pasta.string());
+    danfe.RavFile = ProjetoDoPrograma();
+    danfe.SetPathPDF(pasta.string());
+    danfe.SetNfxNFe(nfe.get());
+    danfe.Sistema = "Norvane";
+  }
+  void TearDown() override {
+    danfe.SetNfxNFe(nullptr);
+    fs::remove_all(pasta);
+  }
+
+  // The example sale of model 55, authorised, number nNF.
+  TNFe& Nota(int nNF = 123, const std::string& chave = kChave) { return NotaAutorizada(*nfe, nNF, chave); }
+
+  static void MaisItens(TNFe& n, int total) {
+    while (n.Det.Count() < total) ItemSimples(n, "Produto de teste numero " + std::to_string(n.Det.Count() + 1));
+  }
+
+  std::string Pdf(const std::string& chave = kChave) const { return (pasta / (chave + "-nfe.pdf")).string(); }
+
+  // A copy of the page for the eye: DANFE_PASTA=<folder> keeps the PDF and a 100-dpi picture.
+  void Guardar(const std::string& pdf, const char* nome) const {
+    const char* destino = getenv("DANFE_PASTA");
+    if (!destino) return;
+    const fs::path alvo = fs::path(destino) / nome;
+    fs::copy_file(pdf, alvo.string() + ".pdf", fs::copy_options::overwrite_existing);
+    SaidaDe(QStringLiteral("pdftoppm"), {"-r", "100", "-png", QString::fromStdString(pdf), QString::fromStdString(alvo.string())});
+  }
+
+  fs::path pasta;
+  std::unique_ptr<NfxNFeDeTeste> nfe;
+  TNfxNFeDANFERave danfe;
+};
+
+TEST_F(DANFEProjeto, TheExampleNotePrintsEveryBlockIntoItsPdf) {
+  Nota();
+  danfe.ImprimirPDF();
+  ASSERT_TRUE(fs::exists(Pdf()));
+  Guardar(Pdf(), "exemplo");
+  EXPECT_EQ(1, LerInfoDoPdf(Pdf()).paginas);
+  const QString t = TextoDoPdf(Pdf());
+  for (const char* esperado :
+       {"3515 0340 7182 6300 0155 5500 1000 0001 2311 2345 6782", "Norvane Comércio de Roupas", "Rua Augusta, 7 Loja 2",
+        "SAO PAULO - SP", "40.718.263/0001-55", "110.042.490.114", "Bar e Lanches Campinas Ltda", "11.222.333/0001-81",
+        "CAMPINAS", "13025-320", "CAM-001", "Camiseta algodão M", "REF-350", "Refrigerante lata 350 ml",
+        "Produto sujeito à substituição tributária", "99,80", "27,00", "126,80", "17,96", "31,27(24,66%)",
+        "135150000123456 10/03/2015 14:06:12", "PROTOCOLO DE AUTORIZAÇÃO DE USO", "Nº 000.000.123",
+        "FOLHA 1/1", "Transportes Rápido Paulista Ltda", "0-EMITENTE", "000123-1", "000123-2", "10/04/2015", "63,40",
+        "CAIXA", "FARDO", "13,250", "Vendedor: Ana Souza", "Pedido 456 & entrega agendada para 12/03", "DANFE",
+        "Venda de mercadoria", "RECEBEMOS DE Norvane", "Norvane", "Página 1 de 1"})
+    EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << (getenv("DANFE_TEXTO") ? t.toStdString() : "");
+  for (const char* ausente : {"HOMOLOGAÇÃO", "Cancelada", "LOCAL DE ENTREGA", "CÁLCULO DO ISSQN", "PAGAMENTO À VISTA"})
+    EXPECT_FALSE(t.contains(QString::fromUtf8(ausente))) << ausente;
+  // ProtocoloNFe serves one run only.
+  danfe.ProtocoloNFe = "PROT-DADO";
+  danfe.ImprimirPDF();
+  EXPECT_TRUE(TextoDoPdf(Pdf()).contains(QStringLiteral("PROT-DADO")));
+  EXPECT_EQ("", danfe.ProtocoloNFe);
+}
+
+TEST_F(DANFEProjeto, TheWritersGoldenNotesPrintThroughTheComponent) {
+  struct Caso {
+    const char* arquivo;
+    bool protocolo;
+  };
+  for (const Caso& c : {Caso{"nfe55_v310.xml", false}, Caso{"nfe55_v200.xml", false}, Caso{"nfeproc55_v310.xml", true}}) {
+    SCOPED_TRACE(c.arquivo);
+    nfe->NotasFiscais().Clear();
+    nfe->NotasFiscais().CarregarArquivo(NotaDoEscritor(c.arquivo));
+    ASSERT_EQ(1, nfe->NotasFiscais().Count());
+    const TNFe& n = nfe->NotasFiscais().Items(0).NFe();
+    const std::string chave = QString::fromStdString(n.infNFe.ID).remove(QStringLiteral("NFe")).toStdString();
+    danfe.ImprimirPDF();
+    ASSERT_TRUE(fs::exists(Pdf(chave)));
+    if (c.protocolo) Guardar(Pdf(chave), "golden_proc");
+    const QString t = TextoDoPdf(Pdf(chave));
+    for (const char* esperado : {"Bar e Lanches Campinas Ltda", "Camiseta algodao M", "Refrigerante lata 350 ml",
+                                 "CAM-001", "REF-350", "99,80", "27,00", "126,80", "17,96", "Venda de mercadoria"})
+      EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << (getenv("DANFE_TEXTO") ? t.toStdString() : "");
+    EXPECT_TRUE(t.contains(QString::fromStdString(n.Emit.xNome).left(20))) << n.Emit.xNome;
+    EXPECT_TRUE(t.contains(QString::fromStdString(NotaUtil::FormatarChaveAcesso(chave))));
+    if (c.protocolo) {
+      EXPECT_TRUE(t.contains(QStringLiteral("135150000123456")));
+      EXPECT_FALSE(t.contains(QStringLiteral("NFe sem Autorização de Uso da SEFAZ")));
+    } else {
+      EXPECT_TRUE(t.contains(QStringLiteral("NFe sem Autorização de Uso da SEFAZ")));
+    }
+    EXPECT_TRUE(CodigosDaPagina(Pdf(chave), pasta).contains(QString::fromStdString(chave)));
+  }
+}
+
+TEST_F(DANFEProjeto, TheBarCodeOfThePageDecodesToTheAccessKey) {
+  Nota();
+  danfe.ImprimirPDF();
+  const QStringList lidos = CodigosDaPagina(Pdf(), pasta);
+  EXPECT_TRUE(lidos.contains(QString::fromStdString(kChave))) << lidos.join(' ').toStdString();
+  // A normal emission carries no contingency bar code.
+  EXPECT_EQ(1, lidos.size());
+}
+
+TEST_F(DANFEProjeto, ALongNoteNumbersEachOfItsPagesOfTheTotal) {
+  MaisItens(Nota(), 120);
+  danfe.ImprimirPDF();
+  Guardar(Pdf(), "longa");
+  const int paginas = LerInfoDoPdf(Pdf()).paginas;
+  ASSERT_GE(paginas, 3);
+  for (int k = 1; k <= paginas; ++k) {
+    const QString t = TextoDoPdf(Pdf(), k);
+    EXPECT_TRUE(t.contains(QStringLiteral("FOLHA %1/%2").arg(k).arg(paginas))) << k;
+    EXPECT_TRUE(t.contains(QStringLiteral("3515 0340 7182 6300 0155"))) << k;
+    EXPECT_TRUE(t.contains(QStringLiteral("DADOS DOS PRODUTOS"))) << k;
+  }
+  // Every item is printed once, and the first page alone carries the recipient and the stub.
+  const QString todo = TextoDoPdf(Pdf());
+  for (int i = 3; i <= 120; ++i)
+    EXPECT_EQ(1, todo.count(QRegularExpression(QStringLiteral("\\bProduto de teste numero %1\\b").arg(i)))) << i;
+  EXPECT_EQ(1, todo.count(QStringLiteral("DESTINATÁRIO / REMETENTE")));
+  EXPECT_EQ(1, todo.count(QStringLiteral("RECEBEMOS DE")));
+  EXPECT_FALSE(TextoDoPdf(Pdf(), 2).contains(QStringLiteral("DADOS ADICIONAIS")));
+}
+
+TEST_F(DANFEProjeto, MarksOfCancelledAndHomologationNotes) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TNFe&, TNfxNFeDANFERave&)> preparar;
+    const char* marca;
+    const char* titulo;
+  };
+  const std::vector<Caso> casos = {
+      {"cancelada", [](TNFe& n, auto&) { n.procNFe.cStat = 101; }, "NFe Cancelada",
+       "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"},
+      {"cancelada pela impressora", [](TNFe&, TNfxNFeDANFERave& d) { d.NFeCancelada = true; }, "NFe Cancelada",
+       "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"},
+      {"denegada", [](TNFe& n, auto&) { n.procNFe.cStat = 110; }, "NFe com Uso Denegado", "PROTOCOLO DE DENEGAÇÃO DE USO"},
+      {"homologação", [](TNFe& n, auto&) { n.Ide.tpAmb = taHomologacao; n.procNFe.cStat = 101; },
+       "NFe sem Valor Fiscal - HOMOLOGAÇÃO", "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"},
+      {"marca própria", [](TNFe&, TNfxNFeDANFERave& d) { d.MarcaDaguaMSG = "SEGUNDA VIA"; }, "SEGUNDA VIA",
+       "PROTOCOLO DE AUTORIZAÇÃO DE USO"},
+  };
+  for (const Caso& caso : casos) {
+    nfe->NotasFiscais().Clear();
+    danfe.NFeCancelada = false;
+    danfe.MarcaDaguaMSG.clear();
+    TNFe& n = Nota();
+    caso.preparar(n, danfe);
+    danfe.ImprimirPDF();
+    if (std::string(caso.nome) == "cancelada") Guardar(Pdf(), "cancelada");
+    const QStringList textos = danfe.Documento().pageTexts(0);
+    EXPECT_TRUE(textos.contains(QString::fromUtf8(caso.marca))) << caso.nome;
+    EXPECT_TRUE(textos.contains(QString::fromUtf8(caso.titulo))) << caso.nome;
+  }
+  // On the paper the mark of a cancelled note of production is red; a homologation mark is grey.
+  const auto vermelhos = [&] {
+    const QString raiz = QString::fromStdString((pasta / "marca").string());
+    SaidaDe(QStringLiteral("pdftoppm"), {"-r", "30", "-png", "-singlefile", QString::fromStdString(Pdf()), raiz});
+    const QImage img(raiz + ".png");
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QColor c = img.pixelColor(x, y);
+        if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++n;
+      }
+    return n;
+  };
+  nfe->NotasFiscais().Clear();
+  danfe.MarcaDaguaMSG.clear();
+  TNFe& n = Nota();
+  n.procNFe.cStat = 101;
+  danfe.ImprimirPDF();
+  EXPECT_GT(vermelhos(), 50);
+  n.Ide.tpAmb = taHomologacao;
+  n.procNFe.tpAmb = taHomologacao;
+  danfe.ImprimirPDF();
+  EXPECT_EQ(0, vermelhos());
+}
+
+TEST_F(DANFEProjeto, PdfOfTwoNotesWritesTwoFilesNamedByTheirKeys) {
+  const std::string outra = "35150340718263000155550010000001241123456786";
+  Nota(123);
+  Nota(124, outra);
+  danfe.ImprimirPDF();
+  ASSERT_TRUE(fs::exists(Pdf()));
+  ASSERT_TRUE(fs::exists(Pdf(outra)));
+  EXPECT_TRUE(TextoDoPdf(Pdf()).contains(QStringLiteral("Nº 000.000.123")));
+  EXPECT_TRUE(TextoDoPdf(Pdf(outra)).contains(QStringLiteral("Nº 000.000.124")));
+  EXPECT_TRUE(TextoDoPdf(Pdf(outra)).contains(QStringLiteral("FOLHA 1/1")));
+  // One note given: only its file.
+  fs::remove(Pdf());
+  fs::remove(Pdf(outra));
+  danfe.ImprimirPDF(&nfe->NotasFiscais().Items(1).NFe());
+  EXPECT_FALSE(fs::exists(Pdf()));
+  EXPECT_TRUE(fs::exists(Pdf(outra)));
+}
+
+TEST_F(DANFEProjeto, PrintingAllNotesMakesOneJobWithEachNoteNumberedOnItsOwn) {
+  Nota(123);
+  MaisItens(Nota(124, "35150340718263000155550010000001241123456786"), 90);
+  danfe.MostrarPreview = false;
+  danfe.Impressora = "impressora que nao existe";
+  // No printer on the test machine: the job is built, then refused by the printing layer.
+  EXPECT_THROW(danfe.Imprimir(), plat::PrintError);
+  const plat::LayoutDocument& doc = danfe.Documento();
+  ASSERT_GE(doc.pageCount(), 3);
+  const int n = doc.pageCount() - 1;
+  EXPECT_TRUE(doc.pageTexts(0).join('\n').contains(QStringLiteral("FOLHA 1/1")));
+  for (int k = 1; k <= n; ++k)
+    EXPECT_TRUE(doc.pageTexts(k).join('\n').contains(QStringLiteral("FOLHA %1/%2").arg(k).arg(n))) << k;
+  EXPECT_TRUE(doc.pageTexts(1).contains(QStringLiteral("Nº 000.000.124")));
+  EXPECT_EQ("", danfe.ProtocoloNFe);
+}
+
+TEST_F(DANFEProjeto, LoadingTheProject) {
+  Nota();
+  danfe.RavFile.clear();
+  EXPECT_EQ(" Arquivo de Relatório nao informado.", TextoDaFalha([&] { danfe.ImprimirPDF(); }));
+  EXPECT_EQ(" Arquivo de Relatório nao informado.", TextoDaFalha([&] { danfe.Imprimir(); }));
+  danfe.RavFile = (pasta / "Falta.RAV").string();
+  EXPECT_EQ("Arquivo " + danfe.RavFile + " Nao encontrado", TextoDaFalha([&] { danfe.ImprimirPDF(); }));
+  EXPECT_FALSE(fs::exists(Pdf()));
+  // Not ending in ".rav": the text is the project itself.
+  QFile arquivo(QString::fromStdString(ProjetoDoPrograma()));
+  ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+  danfe.RavFile = QString::fromUtf8(arquivo.readAll()).toStdString();
+  danfe.ImprimirPDF();
+  EXPECT_TRUE(TextoDoPdf(Pdf()).contains(QStringLiteral("Bar e Lanches Campinas Ltda")));
+  // A file whose name ends in ".Rav" in any case is read as a file.
+  const fs::path copia = pasta / "Danfe.Rav";
+  fs::copy_file(ProjetoDoPrograma(), copia);
+  danfe.RavFile = copia.string();
+  fs::remove(Pdf());
+  danfe.ImprimirPDF();
+  EXPECT_TRUE(fs::exists(Pdf()));
+}
+
+TEST_F(DANFEProjeto, ReportEngineErrorsReachTheCallerAndTheRunIsStillClosed) {
+  Nota();
+  danfe.RavFile = "<ReportProject><Report name=\"DANFE1\"><Page name=\"Page1\"><DataText name=\"X\" "
+                  "text=\"{Falta.Campo}\"/></Page></Report></ReportProject>";
+  danfe.ProtocoloNFe = "123";
+  EXPECT_THROW(danfe.ImprimirPDF(), plat::PrintError);
+  EXPECT_EQ("", danfe.ProtocoloNFe);
+  EXPECT_FALSE(danfe.dmDanfe().RvProject.isOpen());
+}
+
+// A small project with the named components the printer adjusts, to read back what it did.
+const char* const kProjetoDeAjustes = R"(<ReportProject units="in">
+  <DataView name="CustomDadosProdutosCX" connection="CustomDadosProdutosCXN">
+    <Field name="CustomDadosProdutosCXQCom" column="QCom"/>
+    <Field name="CustomDadosProdutosCXVUnCom" column="VUnCom"/>
+  </DataView>
+  <DataView name="CustomParametrosCX" connection="CustomParametrosCXN"/>
+  <DataView name="CustomCalculoImpostoCX" connection="CustomCalculoImpostoCXN"/>
+  <GlobalPage name="GlobalDANFE">
+    <DataText name="DataText4" left="1" top="0.1" width="2" height="0.2" text="{CustomParametrosCX.Sistema}" size="12"/>
+    <DataText name="DataText9" left="1" top="0.4" width="2" height="0.2" text="[{CustomDadosProdutosCX.QCom}]" size="8"/>
+    <DataText name="DataText10" left="1" top="0.6" width="2" height="0.2" text="[{CustomDadosProdutosCX.VUnCom}]" size="8"/>
+    <DataImage name="Bitmap1" left="0.1" top="0.3" width="1" height="1" field="CustomParametrosCX.Imagem"/>
+    <BarCode name="BarCode_Contigencia" left="4" top="0.1" width="3" height="0.4" field="CustomParametrosCX.Contigencia_ID"/>
+    <DataText name="DataText_DANFE1" left="4" top="0.6" width="3" height="0.2" text="consulta"/>
+  </GlobalPage>
+  <GlobalPage name="GlobalDestinatario">
+    <DataText name="DataText8" left="1" top="1" width="3" height="0.3" field="CustomParametrosCX.Mensagem0" size="20"/>
+  </GlobalPage>
+  <GlobalPage name="GlobalCalculoImposto">
+    <Text name="Text7" left="5" top="0" width="2.5" height="0.1" text="APROX"/>
+    <DataText name="DataText7" left="5" top="0.1" width="2.5" height="0.15" field="CustomCalculoImpostoCX.VTotTribText"/>
+    <Text name="Text10" left="1" top="0" width="1" height="0.1" text="ICMS"/>
+    <DataText name="DataText8" left="1" top="0.1" width="1" height="0.15" field="CustomCalculoImpostoCX.VICMS"/>
+    <DataText name="DataText14" left="0" top="0.1" width="1" height="0.15" field="CustomCalculoImpostoCX.VBC"/>
+    <VLine name="VLine10" left="5" top="0" width="0" height="0.25"/>
+    <VLine name="VLine6" left="7.5" top="0" width="0" height="0.25"/>
+    <VLine name="VLine4" left="2" top="0" width="0" height="0.25"/>
+  </GlobalPage>
+  <GlobalPage name="GlobalDadosProdutos">
+    <Text name="Text1" left="2" top="0.1" width="0.3" height="0.1" text="CST" size="6"/>
+    <Text name="Text_vTotal" left="3" top="0.1" width="1.5" height="0.1" text="V.TOTAL"/>
+  </GlobalPage>
+  <Report name="DANFE1" paper="A4">
+    <Page name="Page1">
+      <DataText name="DataText1" left="0.2" top="11.2" width="3" height="0.12" text="rodape"/>
+      <Region name="Region1" left="0.2" top="0.3" width="7.8" height="10">
+        <Band name="Cabecalho" kind="header" height="1.5"><PageRef page="GlobalDANFE"/></Band>
+        <Band name="Destino" kind="header" height="1.5"><PageRef page="GlobalDestinatario"/></Band>
+        <Band name="Imposto" kind="header" height="0.5"><PageRef page="GlobalCalculoImposto"/></Band>
+        <Band name="Titulos" kind="header" height="0.3"><PageRef page="GlobalDadosProdutos"/></Band>
+      </Region>
+    </Page>
+  </Report>
+</ReportProject>)";
+
+// Runs the project of adjustments as PDF and reads back what lies on its page: a component the
+// printer takes off the page (30 inches to the right) is drawn, but not on the paper.
+class AjustesDoProjeto : public DANFEProjeto {
+ protected:
+  QStringList Textos() {
+    danfe.RavFile = kProjetoDeAjustes;
+    danfe.ImprimirPDF();
+    QStringList textos;
+    for (const plat::LayoutOp& op : danfe.Documento().ops(0))
+      if (const auto* t = std::get_if<plat::layout_op::Text>(&op); t && t->anchor.x() < 210) textos << t->text;
+    return textos;
+  }
+  int BarrasNaPagina() const {
+    int n = 0;
+    for (const plat::LayoutOp& op : danfe.Documento().ops(0))
+      if (const auto* b = std::get_if<plat::layout_op::Shapes>(&op); b && b->path.boundingRect().left() < 210) ++n;
+    return n;
+  }
+};
+
+TEST_F(AjustesDoProjeto, DecimalMasksOfQuantityAndUnitValue) {
+  Nota();
+  danfe.CasasDecimais().SetqCom(3);
+  danfe.CasasDecimais().SetvUnCom(0);
+  QStringList t = Textos();
+  EXPECT_TRUE(t.contains(QStringLiteral("[2,000]"))) << t.join('|').toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("[50]"))) << t.join('|').toStdString();
+  danfe.CasasDecimais().Mask_qCom = "0.0";
+  danfe.CasasDecimais().Mask_vUnCom = "#,##0.0000";
+  t = Textos();
+  EXPECT_TRUE(t.contains(QStringLiteral("[2,0]"))) << t.join('|').toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("[49,9000]"))) << t.join('|').toStdString();
+}
+
+TEST_F(AjustesDoProjeto, ContingencyFormsSwapTheConsultationTextForTheSecondBarCode) {
+  TNFe& n = Nota();
+  n.Dest.CNPJCPF = "11222333000181";
+  EXPECT_TRUE(Textos().contains(QStringLiteral("consulta")));
+  EXPECT_EQ(0, BarrasNaPagina());
+  n.Ide.tpEmis = teFSDA;
+  EXPECT_FALSE(Textos().contains(QStringLiteral("consulta")));
+  EXPECT_EQ(1, BarrasNaPagina());
+}
+
+TEST_F(AjustesDoProjeto, SimplesNacionalAndNetTotalCaptions) {
+  TNFe& n = Nota();
+  danfe.ImprimirTotalLiquido = false;
+  QStringList t = Textos();
+  EXPECT_TRUE(t.contains(QStringLiteral("CST")));
+  EXPECT_TRUE(t.contains(QStringLiteral("V.TOTAL")));
+  n.Emit.CRT = crtSimplesNacional;
+  danfe.ImprimirTotalLiquido = true;
+  t = Textos();
+  EXPECT_TRUE(t.contains(QStringLiteral("CSOSN")));
+  EXPECT_TRUE(t.contains(QStringLiteral("V.LÍQUIDO")));
+}
+
+TEST_F(AjustesDoProjeto, TaxApproximationCaptionByItsTotal) {
+  TNFe& n = Nota();
+  danfe.TributosFonte = "IBPT";
+  const auto xDoIcms = [&] {
+    for (const plat::LayoutOp& op : danfe.Documento().ops(0))
+      if (const auto* t = std::get_if<plat::layout_op::Text>(&op); t && t->text == QLatin1String("17,96")) return t->anchor.x();
+    return -1.0;
+  };
+  QStringList t = Textos();
+  EXPECT_TRUE(t.contains(QStringLiteral("V.APROX.TRIBUTOS (Fonte:IBPT)"))) << t.join('|').toStdString();
+  const double antes = xDoIcms();
+  EXPECT_TRUE(t.contains(QStringLiteral("31,27(24,66%)")));
+  n.Total.ICMSTot.vTotTrib = plat::Decimal();
+  t = Textos();
+  // The empty column is taken off the page; its caption text is set all the same.
+  EXPECT_FALSE(t.contains(QStringLiteral("V.Aprox.Tributos-Fonte:IBPT")));
+  EXPECT_FALSE(t.contains(QStringLiteral("APROX")));
+  EXPECT_TRUE(t.contains(QStringLiteral("17,96")));
+  // The ICMS value moved right by half the column's width (1.25 of 2.5 inches).
+  EXPECT_NEAR(25.4 * 1.25, xDoIcms() - antes, 0.1);
+}
+
+TEST_F(AjustesDoProjeto, ALogoIsDrawnOnlyWhenOneIsSet) {
+  Nota();
+  Textos();
+  const auto imagens = [&] {
+    int n = 0;
+    for (const plat::LayoutOp& op : danfe.Documento().ops(0))
+      if (std::holds_alternative<plat::layout_op::Image>(op)) ++n;
+    return n;
+  };
+  EXPECT_EQ(0, imagens());
+  QImage img(20, 20, QImage::Format_RGB32);
+  img.fill(Qt::darkBlue);
+  const fs::path png = pasta / "logo.png";
+  ASSERT_TRUE(img.save(QString::fromStdString(png.string())));
+  danfe.Logo = png.string();
+  Textos();
+  EXPECT_EQ(1, imagens());
+}
+
+}  // namespace
