@@ -1,16 +1,18 @@
 // DANFE output: the PDF of one authorised note of 10 items, drawn by the code-drawn printer in
-// portrait and in landscape and written to a file; items/s is pages per second.
+// portrait and in landscape, and laid out by the report project, written to a file; items/s is
+// pages per second.
 #include "norvane/nfe_services/NfxNFe.h"  // first: its event records use a name Qt takes as a keyword
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <filesystem>
 #include <memory>
 
 #include "norvane/nfe_model/tests/NotasDeExemplo.h"
+#include "norvane/nfe_services/NfxNFeDANFERave.h"
 #include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
+#include "../tests/support/AplicacaoDeTeste.h"
 #include "../tests/support/NfxNFeDeTeste.h"
 
 using namespace nfe;
@@ -20,19 +22,10 @@ namespace {
 
 constexpr int kItens = 10;
 
-QGuiApplication& Aplicacao() {
-  static int argc = 1;
-  static char nome[] = "bench_danfe";
-  static char* argv[] = {nome, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication app(argc, argv);
-  return app;
-}
-
 // A component holding the example sale, authorised, grown to kItens items.
 struct NotaDeDezItens {
   NotaDeDezItens() : pasta(fs::temp_directory_path() / ("bench_danfe_" + std::to_string(::getpid()))) {
-    Aplicacao();
+    test::IniciarAplicacaoGrafica();
     fs::create_directories(pasta);
     componente = std::make_unique<test::NfxNFeDeTeste>(pasta.string());
     TNFe& n = componente->AdicionarNota(123).NFe();
@@ -76,6 +69,21 @@ BENCHMARK(BM_DANFEPdfRetrato)->Unit(benchmark::kMillisecond);
 
 void BM_DANFEPdfPaisagem(benchmark::State& state) { PdfDoCodigo(state, tiPaisagem); }
 BENCHMARK(BM_DANFEPdfPaisagem)->Unit(benchmark::kMillisecond);
+
+void BM_DANFEPdfProjeto(benchmark::State& state) {
+  NotaDeDezItens nota;
+  TNfxNFeDANFERave danfe;
+  danfe.RavFile = std::string(NFE_SERVICES_TESTDATA) + "/../../Report/NotaFiscalEletronica.rav";
+  danfe.SetPathPDF(nota.pasta.string());
+  danfe.SetNfxNFe(nota.componente.get());
+  danfe.ImprimirPDF();
+  const int paginas = danfe.Documento().pageCount();
+  for (auto _ : state) danfe.ImprimirPDF();
+  danfe.SetNfxNFe(nullptr);
+  state.SetItemsProcessed(state.iterations() * paginas);
+  state.SetLabel(std::to_string(paginas) + " page(s) a note; items/s = pages/s");
+}
+BENCHMARK(BM_DANFEPdfProjeto)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
