@@ -510,7 +510,8 @@ void TabelaDeItens(TDANFeRave& d, double x0, double y, double yi, TPaginaDANFE p
     yy = separador + lh - 0.3;
   } else {
     yy += 2 * lhc;
-    separador = yy - lhc / 1.2 + 0.5;
+    // Midway between the header's second line and the top of the first item line.
+    separador = yy - (lhc + plat::TextMetrics::ascentMm(fv)) / 2;
   }
   c.horizontalLine(x0, d.R, separador, d.Caneta());
   // On the landscape page the last line's descent must stay inside the frame, which closes the

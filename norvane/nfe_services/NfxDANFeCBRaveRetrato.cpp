@@ -224,9 +224,9 @@ void Itens(TDANFeRave& d, double y, double yi) {
 void DesenharRetrato(TDANFeRave& d) {
   const TNFe& n = d.Nota();
   QStringList adicionais = IniciarNota(d, 124 - 3);
-  const TEstiloMarcas marcas{25, 45, {d.L + 5, d.B - 5}, {d.L + 80, d.B - 85}, 0, false, 0};
+  const TEstiloMarcas marcas{25, 45, {d.L + 5, d.B - 5}, {d.L + 80, d.B - 85}, 45, true, d.L + 5};
   const TLayoutCabecalho cabecalho{d.L, 85, d.Courier() ? 37.0 : 36.0, QStringLiteral("-FOLHA "),
-                                   d.Courier() ? 6.3 : 8, 0.254, false, false, 75};
+                                   d.Courier() ? 6.3 : 8, 0.254, false, false, 75, true};
   bool primeira = true;
   while (primeira || d.ProximoItem < n.Det.Count() || !adicionais.isEmpty()) {
     d.NovaPagina();

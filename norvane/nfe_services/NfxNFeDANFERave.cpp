@@ -8,7 +8,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "norvane/nfe_model/DataHoraNFe.h"
 #include "norvane/nfe_services/ENfxNFeException.h"
+#include "norvane/nfe_services/NfxDANFeCBRave.h"
 #include "platform/print/LayoutOutput.h"
 #include "platform/print/ReportProject.h"
 
@@ -18,7 +20,6 @@ namespace {
 
 using plat::ReportComponent;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 bool EmBranco(const std::string& s) { return Q(s).trimmed().isEmpty(); }
 
 // Moving a component's left edge to 30 units puts it off the page.
@@ -103,6 +104,9 @@ void TNfxNFeDANFERave::AbrirProjeto() {
   for (TNfxConexaoDANFE* c : dmDanfe_->Conexoes()) projeto.setConnection(c);
   // Loading forgets the parameters: the note's service flag is set again on the fresh project.
   projeto.setParameter(QStringLiteral("wISSQN"), dmDanfe_->ValorWISSQN());
+  // The footer's printing date and time.
+  const TDateTime agora = Agora();
+  projeto.setParameter(QStringLiteral("DataHoraImpressao"), Data(agora) + " " + Hora(agora));
 }
 
 void TNfxNFeDANFERave::PreencherRelatorio() {

@@ -211,7 +211,8 @@ std::string DadosContingencia(const TNFe& nfe) {
     case teSVCRS: dados += '7'; break;
     default: dados += '0'; break;
   }
-  std::string documento = exterior ? std::string() : trim(nfe.Dest.CNPJCPF).substr(0, 14);
+  // The document's digits: a CNPJ or CPF typed with its punctuation gives the same data.
+  std::string documento = exterior ? std::string() : SomenteDigitos(nfe.Dest.CNPJCPF).substr(0, 14);
   if (documento.size() < 14) documento.insert(0, 14 - documento.size(), '0');
   dados += documento;
   std::string total = SomenteDigitos(nfe.Total.ICMSTot.vNF.toFixed(2));

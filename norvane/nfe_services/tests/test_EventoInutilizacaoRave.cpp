@@ -6,19 +6,20 @@
 #include "norvane/nfe_services/NfxNFe.h"  // first: its event records use a name Qt takes as a keyword
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QRegularExpression>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
-#include "norvane/nfe_model/tests/NotasDeExemplo.h"
 #include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
 #include "platform/print/LayoutOutput.h"
+#include "support/AplicacaoDeTeste.h"
 #include "support/NfxNFeDeTeste.h"
+#include "support/NotaDeTesteDANFE.h"
 #include "support/PdfDeTeste.h"
 
 using namespace nfe;
@@ -70,19 +71,10 @@ void GuardarCopia(const plat::LayoutDocument& doc, const char* nome) {
 
 class EventoInutilizacaoRave : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nome[] = "evento";
-    static char* argv[] = {nome, nullptr};
-    if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { IniciarAplicacaoGrafica(); }
 
   void SetUp() override {
-    pasta = fs::temp_directory_path() / ("evento_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
+    pasta = PastaDoTeste("evento");
     nfe = std::make_unique<NfxNFeDeTeste>(pasta.string());
     danfe.TipoDANFE = tiRetrato;
     danfe.MostrarPreview = false;
@@ -97,13 +89,7 @@ class EventoInutilizacaoRave : public ::testing::Test {
   }
 
   // The example sale of the shop, authorised, as the component holds it after loading it.
-  TNFe& Nota() {
-    TNFe& n = nfe->AdicionarNota(123).NFe();
-    n.infNFe.ID = "NFe" + kChave;
-    n.Ide.tpAmb = taProducao;
-    exemplo::PreencherProtocolo(n);
-    return n;
-  }
+  TNFe& Nota() { return NotaAutorizada(*nfe, 123, kChave); }
 
   // An event of the shop on the example note, registered by the authority.
   TInfEventoCollectionItem& Evento(TdfeTpEvento tipo, const std::string& id) {
@@ -163,7 +149,6 @@ class EventoInutilizacaoRave : public ::testing::Test {
     return (pasta / "35154071826300015555001000000010000000015-procInutNFe.pdf").string();
   }
 
-  static inline QGuiApplication* app_ = nullptr;
   fs::path pasta;
   std::unique_ptr<NfxNFeDeTeste> nfe;
   TNfxNFeDANFERaveCB danfe;

@@ -58,10 +58,6 @@ class DANFEProjeto : public ::testing::Test {
   // The example sale of model 55, authorised, number nNF.
   TNFe& Nota(int nNF = 123, const std::string& chave = kChave) { return NotaAutorizada(*nfe, nNF, chave); }
 
-  static void MaisItens(TNFe& n, int total) {
-    while (n.Det.Count() < total) ItemSimples(n, "Produto de teste numero " + std::to_string(n.Det.Count() + 1));
-  }
-
   std::string Pdf(const std::string& chave = kChave) const { return (pasta / (chave + "-nfe.pdf")).string(); }
 
   // A copy of the page for the eye: DANFE_PASTA=<folder> keeps the PDF and a 100-dpi picture.
@@ -145,7 +141,7 @@ TEST_F(DANFEProjeto, TheBarCodeOfThePageDecodesToTheAccessKey) {
 }
 
 TEST_F(DANFEProjeto, ALongNoteNumbersEachOfItsPagesOfTheTotal) {
-  MaisItens(Nota(), 120);
+  CompletarItens(Nota(), 120);
   danfe.ImprimirPDF();
   Guardar(Pdf(), "longa");
   const int paginas = LerInfoDoPdf(Pdf()).paginas;
@@ -240,7 +236,7 @@ TEST_F(DANFEProjeto, PdfOfTwoNotesWritesTwoFilesNamedByTheirKeys) {
 
 TEST_F(DANFEProjeto, PrintingAllNotesMakesOneJobWithEachNoteNumberedOnItsOwn) {
   Nota(123);
-  MaisItens(Nota(124, "35150340718263000155550010000001241123456786"), 90);
+  CompletarItens(Nota(124, "35150340718263000155550010000001241123456786"), 90);
   danfe.MostrarPreview = false;
   danfe.Impressora = "impressora que nao existe";
   // No printer on the test machine: the job is built, then refused by the printing layer.

@@ -5,20 +5,22 @@
 #include "norvane/nfe_services/NfxNFe.h"  // first: its event records use a name Qt takes as a keyword
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <QGuiApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QRegularExpression>
-#include <QProcess>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "norvane/nfe_model/tests/NotasDeExemplo.h"
 #include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
+#include "support/AplicacaoDeTeste.h"
 #include "support/NfxNFeDeTeste.h"
+#include "support/NotaDeTesteDANFE.h"
+#include "support/PdfDeTeste.h"
 
 using namespace nfe;
 using namespace nfe::test;
@@ -28,42 +30,12 @@ namespace {
 
 const std::string kChave = "35150340718263000155550010000001231123456782";
 
-QString Rodar(const QString& programa, const QStringList& args) {
-  QProcess p;
-  p.start(programa, args);
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString TextoDoPdf(const std::string& pdf, int pagina = 0) {
-  QStringList args{QStringLiteral("-layout")};
-  if (pagina > 0) args << "-f" << QString::number(pagina) << "-l" << QString::number(pagina);
-  args << QString::fromStdString(pdf) << QStringLiteral("-");
-  return Rodar(QStringLiteral("pdftotext"), args);
-}
-
-int PaginasDoPdf(const std::string& pdf) {
-  const QString info = Rodar(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf)});
-  for (const QString& l : info.split('\n'))
-    if (l.startsWith(QLatin1String("Pages:"))) return l.mid(6).trimmed().toInt();
-  return 0;
-}
-
 class DANFERetrato : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nome[] = "danfe";
-    static char* argv[] = {nome, nullptr};
-    if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { IniciarAplicacaoGrafica(); }
 
   void SetUp() override {
-    pasta = fs::temp_directory_path() / ("danfe_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
+    pasta = PastaDoTeste("danfe");
     nfe = std::make_unique<NfxNFeDeTeste>(pasta.string());
     danfe.TipoDANFE = tiRetrato;
     danfe.SetPathPDF(pasta.string());
@@ -75,32 +47,8 @@ class DANFERetrato : public ::testing::Test {
   }
 
   // The example sale of model 55, authorised, number nNF.
-  TNFe& Nota(int nNF = 123, const std::string& chave = kChave) {
-    TNFe& n = nfe->AdicionarNota(nNF).NFe();
-    n.infNFe.ID = "NFe" + chave;
-    n.Ide.tpAmb = taProducao;
-    exemplo::PreencherProtocolo(n);
-    return n;
-  }
+  TNFe& Nota(int nNF = 123, const std::string& chave = kChave) { return NotaAutorizada(*nfe, nNF, chave); }
 
-  static void MaisItens(TNFe& n, int total) {
-    while (n.Det.Count() < total) {
-      TDetCollectionItem& it = n.Det.Add();
-      const int i = n.Det.Count();
-      it.Prod.nItem = i;
-      it.Prod.cProd = "ITEM-" + std::to_string(i);
-      it.Prod.xProd = "Produto de teste numero " + std::to_string(i);
-      it.Prod.NCM = "61091000";
-      it.Prod.CFOP = "5102";
-      it.Prod.uCom = "UN";
-      it.Prod.uTrib = "UN";
-      it.Prod.qCom = exemplo::D("1");
-      it.Prod.vUnCom = exemplo::D("10");
-      it.Prod.vProd = exemplo::D("10.00");
-    }
-  }
-
-  static inline QGuiApplication* app_ = nullptr;
   fs::path pasta;
   std::unique_ptr<NfxNFeDeTeste> nfe;
   TNfxNFeDANFERaveCB danfe;
@@ -112,7 +60,7 @@ TEST_F(DANFERetrato, TheExampleNotePrintsEveryBlockIntoItsPdf) {
   danfe.ImprimirPDF();
   const std::string pdf = (pasta / (kChave + "-nfe.pdf")).string();
   ASSERT_TRUE(fs::exists(pdf));
-  EXPECT_EQ(1, PaginasDoPdf(pdf));
+  EXPECT_EQ(1, LerInfoDoPdf(pdf).paginas);
   // DANFE_PASTA keeps a copy of the page to look at.
   if (const char* copia = getenv("DANFE_PASTA")) fs::copy_file(pdf, fs::path(copia) / "danfe.pdf", fs::copy_options::overwrite_existing);
   const QString t = TextoDoPdf(pdf);
@@ -169,18 +117,15 @@ TEST_F(DANFERetrato, TheBarCodeOfThePageDecodesToTheAccessKey) {
   Nota();
   danfe.ImprimirPDF();
   const std::string pdf = (pasta / (kChave + "-nfe.pdf")).string();
-  const QString raiz = QString::fromStdString((pasta / "pagina").string());
-  Rodar(QStringLiteral("pdftoppm"), {"-r", "300", "-png", "-f", "1", "-l", "1", "-singlefile",
-                                     QString::fromStdString(pdf), raiz});
-  const QString lido = Rodar(QStringLiteral("zbarimg"), {"-q", "--raw", "-Scode128.enable", raiz + ".png"});
-  EXPECT_TRUE(lido.split('\n').contains(QString::fromStdString(kChave))) << lido.toStdString();
+  const QStringList lidos = CodigosDaPagina(pdf, pasta);
+  EXPECT_TRUE(lidos.contains(QString::fromStdString(kChave))) << lidos.join(';').toStdString();
 }
 
 TEST_F(DANFERetrato, ALongNoteNumbersEachOfItsPagesOfTheTotal) {
-  MaisItens(Nota(), 120);
+  CompletarItens(Nota(), 120);
   danfe.ImprimirPDF();
   const std::string pdf = (pasta / (kChave + "-nfe.pdf")).string();
-  const int paginas = PaginasDoPdf(pdf);
+  const int paginas = LerInfoDoPdf(pdf).paginas;
   ASSERT_GE(paginas, 3);
   for (int k = 1; k <= paginas; ++k) {
     const QString t = TextoDoPdf(pdf, k);
@@ -195,7 +140,7 @@ TEST_F(DANFERetrato, ALongNoteNumbersEachOfItsPagesOfTheTotal) {
 }
 
 TEST_F(DANFERetrato, ItemsPerPageLimitsTheLinesOfEachPage) {
-  MaisItens(Nota(), 25);
+  CompletarItens(Nota(), 25);
   danfe.ProdutosPorPagina = 10;
   const plat::LayoutDocument doc = danfe.GerarDocumento();
   ASSERT_EQ(3, doc.pageCount());
@@ -211,7 +156,7 @@ TEST_F(DANFERetrato, ItemsPerPageLimitsTheLinesOfEachPage) {
 TEST_F(DANFERetrato, SeveralNotesGoIntoOneFileNamedAfterTheFirst) {
   Nota(123);
   Nota(124, "35150340718263000155550010000001241123456786");
-  MaisItens(Nota(125, "35150340718263000155550010000001251123456780"), 120);
+  CompletarItens(Nota(125, "35150340718263000155550010000001251123456780"), 120);
   EXPECT_EQ((pasta / (kChave + "-nfe.pdf")).string(), danfe.NomeArquivoPDF());
   const plat::LayoutDocument doc = danfe.GerarDocumento();
   ASSERT_GE(doc.pageCount(), 5);

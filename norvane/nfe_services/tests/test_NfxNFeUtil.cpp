@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Incoming: the issuer's state; a normal form gives 0; a CPF is padded to 14.
         CasoContingencia{"entrada_normal", tnEntrada, teNormal, "SP", 3550308, 4305108, " 12345678901 ", "0", "0", "0",
                          31, "430000123456789010000000000000022312"},
+        // A document typed with its punctuation counts by its digits.
+        CasoContingencia{"cnpj_pontuado", tnSaida, teContingencia, "RJ", 3550308, 3304557, "11.222.333/0001-81",
+                         "1234.56", "10", "0", 5, "352112223330001810000000012345612059"},
         CasoContingencia{"svcrs_com_st", tnSaida, teSVCRS, "SP", 3550308, 0, "11222333000181", "10.5", "0", "1.5", 9,
                          "357112223330001810000000000105021096"}),
     [](const auto& info) { return std::string(info.param.nome); });

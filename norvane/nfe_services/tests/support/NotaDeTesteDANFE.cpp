@@ -29,4 +29,8 @@ TDetCollectionItem& ItemSimples(TNFe& n, const std::string& descricao) {
   return it;
 }
 
+void CompletarItens(TNFe& n, int total) {
+  while (n.Det.Count() < total) ItemSimples(n, "Produto de teste numero " + std::to_string(n.Det.Count() + 1));
+}
+
 }  // namespace nfe::test

@@ -16,4 +16,7 @@ TNFe& NotaAutorizada(NfxNFeDeTeste& nfe, int nNF, const std::string& chave);
 // One unit at 10,00 with code "ITEM-" + its number in the note and the given description.
 TDetCollectionItem& ItemSimples(TNFe& n, const std::string& descricao);
 
+// Plain items described "Produto de teste numero " + their number until the note has `total` items.
+void CompletarItens(TNFe& n, int total);
+
 }  // namespace nfe::test
