@@ -5,11 +5,13 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSpinBox>
 
 #include "norvane/nfe_model/NfxUtil.h"
 #include "norvane/nfe_services/ENfxNFeException.h"
 #include "norvane/nfe_services/NfxDANFeCBRave.h"
 #include "platform/print/LayoutOutput.h"
+#include "platform/print/PrinterSetupDialog.h"
 
 namespace nfe {
 
@@ -100,6 +102,15 @@ void TNfxNFeDANFERaveCB::enviar(const plat::LayoutDocument& doc, const QString& 
     plat::LayoutPrintOptions opcoes;
     opcoes.printer = QString::fromStdString(Impressora).trimmed();
     opcoes.copies = NumCopias;
+    if (MostrarSetup) {
+      // The printer and the copies are asked first; giving up there prints nothing.
+      plat::PrinterSetupDialog configuracao(opcoes.printer);
+      configuracao.setWindowTitle(QStringLiteral("Configurações"));
+      configuracao.copiesBox()->setValue(NumCopias);
+      if (configuracao.exec() != QDialog::Accepted) return;
+      opcoes.printer = configuracao.printerName();
+      opcoes.copies = configuracao.copies();
+    }
     plat::LayoutOutput::print(doc, opcoes);
   }
 }

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTimer>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -17,6 +20,7 @@
 
 #include "norvane/nfe_model/tests/NotasDeExemplo.h"
 #include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
+#include "platform/print/PrintError.h"
 #include "support/AplicacaoDeTeste.h"
 #include "support/NfxNFeDeTeste.h"
 #include "support/NotaDeTesteDANFE.h"
@@ -242,6 +246,28 @@ TEST_F(DANFERetrato, LogoRulesAndTheAllNotesFlag) {
   EXPECT_EQ(QSize(10, 10), danfe.CarregarLogo().size());
   danfe.Logo = "  ";
   EXPECT_TRUE(danfe.CarregarLogo().isNull());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DANFERetrato, DirectPrintingAsksForThePrinterOnlyWithTheSetupAllowed) {
+  Nota();
+  danfe.MostrarPreview = false;
+  // Without the setup the job goes straight to the printing system, which has no printer here.
+  EXPECT_THROW(danfe.Imprimir(), plat::PrintError);
+  // With it the printer is asked first; closing the question prints nothing.
+  danfe.MostrarSetup = true;
+  QString titulo;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      titulo = w->windowTitle();
+      w->close();
+    }
+  });
+  EXPECT_NO_THROW(danfe.Imprimir());
+  EXPECT_EQ(QStringLiteral("Configurações"), titulo);
 }
 
 }  // namespace

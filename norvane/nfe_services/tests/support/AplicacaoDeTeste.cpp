@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 namespace nfe::test {
 
@@ -13,7 +13,7 @@ void IniciarAplicacaoGrafica() {
   static int argc = 1;
   static char nome[] = "teste";
   static char* argv[] = {nome, nullptr};
-  new QGuiApplication(argc, argv);  // lives as long as the test program
+  new QApplication(argc, argv);  // lives as long as the test program; printers may ask in a dialog
 }
 
 std::filesystem::path PastaDoTeste(const std::string& prefixo) {

@@ -1,6 +1,7 @@
 #pragma once
-// What a printing test needs around it: the Qt application the page drawing measures its fonts
-// with (on the offscreen platform unless QT_QPA_PLATFORM names another), and a folder of its own.
+// What a printing test needs around it: the Qt application (with widgets, for the printers'
+// dialogs) the page drawing measures its fonts with, on the offscreen platform unless
+// QT_QPA_PLATFORM names another; and a folder of its own.
 #include <filesystem>
 #include <string>
 
