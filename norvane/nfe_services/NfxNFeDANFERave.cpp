@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "norvane/nfe_model/DataHoraNFe.h"
@@ -21,6 +22,14 @@ namespace {
 using plat::ReportComponent;
 
 bool EmBranco(const std::string& s) { return Q(s).trimmed().isEmpty(); }
+
+// The paper's orientation by the DANFE's kind: portrait or landscape; any other kind leaves the
+// project's own (its first report).
+std::optional<plat::Orientation> OrientacaoDoDANFE(TdfeTipoImpressao tipo) {
+  if (tipo == tiRetrato) return plat::Orientation::Portrait;
+  if (tipo == tiPaisagem) return plat::Orientation::Landscape;
+  return std::nullopt;
+}
 
 // Moving a component's left edge to 30 units puts it off the page.
 void Ocultar(ReportComponent& c) { c.setLeft(30); }
@@ -102,6 +111,8 @@ void TNfxNFeDANFERave::AbrirProjeto() {
   else
     projeto.loadText(Q(RavFile), QStringLiteral("DANFE"));
   for (TNfxConexaoDANFE* c : dmDanfe_->Conexoes()) projeto.setConnection(c);
+  // The variant of the report (and of its global pages) that runs and that the adjustments reach.
+  projeto.setOrientation(OrientacaoDoDANFE(TipoDANFE));
   // Loading forgets the parameters: the note's service flag is set again on the fresh project.
   projeto.setParameter(QStringLiteral("wISSQN"), dmDanfe_->ValorWISSQN());
   // The footer's printing date and time.
@@ -130,7 +141,10 @@ void TNfxNFeDANFERave::PreencherRelatorio() {
 void TNfxNFeDANFERave::ExecutarRelatorio() {
   TRvSystem& sistema = dmDanfe_->RvSystem1;
   if (sistema.OnBeforePrint) sistema.OnBeforePrint();
-  dmDanfe_->RvProject.runInto(documento_, QStringLiteral("DANFE1"));
+  plat::ReportProject& projeto = dmDanfe_->RvProject;
+  // The job's paper is that of the report variant that runs (A4 standing or lying down).
+  if (documento_.pageCount() == 0) documento_ = plat::LayoutDocument(projeto.pageSetup(QStringLiteral("DANFE1")));
+  projeto.runInto(documento_, QStringLiteral("DANFE1"));
   if (!emLote_) Entregar();
 }
 
@@ -340,15 +354,19 @@ void TNfxNFeDANFERave::ConfigurarImpressao() {
   s.PreviewMaximizado = true;
   s.ZoomPreview = 100;
   s.Copias = NumCopias;
-  if (TipoDANFE == tiRetrato) s.Orientacao = plat::Orientation::Portrait;
-  if (TipoDANFE == tiPaisagem) s.Orientacao = plat::Orientation::Landscape;
+  DefinirOrientacao();
   s.LinhasPorPolegada = 8;
   s.FatorUnidades = 25.4;
   s.Impressora = Q(Impressora).trimmed();
 }
 
+void TNfxNFeDANFERave::DefinirOrientacao() {
+  if (const auto o = OrientacaoDoDANFE(TipoDANFE)) dmDanfe_->RvSystem1.Orientacao = *o;
+}
+
 void TNfxNFeDANFERave::ConfigurarPDF() {
   TRvSystem& s = dmDanfe_->RvSystem1;
+  DefinirOrientacao();
   s.Destino = rdFile;
   s.SaidaNativa = false;
   s.RenderizadorPDF = true;

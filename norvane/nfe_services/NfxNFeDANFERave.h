@@ -52,6 +52,8 @@ class TNfxNFeDANFERave : public TNfxNFeDANFEClass {
   void AjustarMargens();
   void ExecutarRelatorio();
   void Entregar();
+  // The report system's orientation by TipoDANFE (portrait, landscape, or left as it is).
+  void DefinirOrientacao();
   void ConfigurarImpressao();
   void ConfigurarPDF();
 

@@ -44,17 +44,45 @@ ReportComponent& ReportProjectAccess::adopt(ReportComponent& parent, std::unique
   return *parent.children_.back();
 }
 
-ReportComponent* ReportModel::globalPage(const QString& name) const {
-  for (const auto& g : globalPages)
-    if (sameName(g->name(), name)) return g.get();
-  return nullptr;
+namespace {
+
+// The variant of `orientation` among the candidates (in file order), else the first one.
+template <class T, class OrientationOf>
+T* pick(const std::vector<T*>& candidates, std::optional<Orientation> orientation, OrientationOf orientationOf) {
+  if (candidates.empty()) return nullptr;
+  if (orientation)
+    for (T* c : candidates)
+      if (orientationOf(*c) == *orientation) return c;
+  return candidates.front();
 }
 
-ReportComponent* ReportModel::page(const QString& name) const {
+}  // namespace
+
+Orientation ReportModel::variantOf(const ReportComponent& page) {
+  return ReportProjectAccess::data(page).orientation;
+}
+
+ReportComponent* ReportModel::globalPage(const QString& name, std::optional<Orientation> orientation) const {
+  std::vector<ReportComponent*> found;
+  for (const auto& g : globalPages)
+    if (sameName(g->name(), name)) found.push_back(g.get());
+  return pick<ReportComponent>(found, orientation, variantOf);
+}
+
+ReportComponent* ReportModel::page(const QString& name, std::optional<Orientation> orientation) const {
+  std::vector<ReportComponent*> found;
   for (const ReportDefinition& r : reports)
     for (const auto& p : r.pages)
-      if (sameName(p->name(), name)) return p.get();
-  return globalPage(name);
+      if (sameName(p->name(), name)) found.push_back(p.get());
+  if (found.empty()) return globalPage(name, orientation);
+  return pick<ReportComponent>(found, orientation, variantOf);
+}
+
+ReportComponent* ReportModel::pageVariant(const QString& name, Orientation orientation) const {
+  ReportComponent* p = page(name, orientation);
+  if (p && variantOf(*p) == orientation) return p;
+  ReportComponent* g = globalPage(name, orientation);
+  return g && variantOf(*g) == orientation ? g : nullptr;
 }
 
 ReportDataView* ReportModel::view(const QString& name) const {
@@ -63,11 +91,13 @@ ReportDataView* ReportModel::view(const QString& name) const {
   return nullptr;
 }
 
-const ReportDefinition* ReportModel::report(const QString& name) const {
-  if (name.isEmpty()) return reports.empty() ? nullptr : &reports.front();
+const ReportDefinition* ReportModel::report(const QString& name, std::optional<Orientation> orientation) const {
+  if (reports.empty()) return nullptr;
+  const QString wanted = name.isEmpty() ? reports.front().name : name;
+  std::vector<const ReportDefinition*> found;
   for (const ReportDefinition& r : reports)
-    if (sameName(r.name, name)) return &r;
-  return nullptr;
+    if (sameName(r.name, wanted)) found.push_back(&r);
+  return pick<const ReportDefinition>(found, orientation, [](const ReportDefinition& r) { return r.orientation; });
 }
 
 double mmPerUnit(ReportUnits units) {

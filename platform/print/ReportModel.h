@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/print/PageSetup.h"
@@ -49,11 +50,17 @@ struct ReportModel {
   std::vector<std::unique_ptr<ReportComponent>> globalPages;  // kind "GlobalPage"
   std::vector<ReportDefinition> reports;
 
-  // Names compare without regard to case.
-  ReportComponent* page(const QString& name) const;  // a report page or a global page
-  ReportComponent* globalPage(const QString& name) const;
+  // Names compare without regard to case. A report or a global page may come once per orientation:
+  // the lookups below take the variant of `orientation` and, when there is none (or no orientation
+  // is given), the first of that name in the file.
+  ReportComponent* page(const QString& name, std::optional<Orientation> orientation = {}) const;  // report or global page
+  ReportComponent* globalPage(const QString& name, std::optional<Orientation> orientation = {}) const;
   ReportDataView* view(const QString& name) const;
-  const ReportDefinition* report(const QString& name) const;  // empty: the first
+  const ReportDefinition* report(const QString& name, std::optional<Orientation> orientation = {}) const;  // empty: the first
+  // The page of exactly this name and orientation (report pages take their report's), or nullptr.
+  ReportComponent* pageVariant(const QString& name, Orientation orientation) const;
+  // The orientation of a page's variant: its report's, or its own for a global page.
+  static Orientation variantOf(const ReportComponent& page);
 };
 
 double mmPerUnit(ReportUnits units);

@@ -21,12 +21,18 @@ struct ReportProject::Impl {
     return *model;
   }
   const ReportDefinition& report(const QString& name) const {
-    const ReportDefinition* r = loaded().report(name);
+    const ReportDefinition* r = loaded().report(name, orientation);
     if (!r) {
       if (name.isEmpty()) throw PrintError(QStringLiteral("O projeto de relatório não tem nenhum relatório."));
       throw PrintError(QStringLiteral("O relatório \"%1\" não existe no projeto.").arg(name));
     }
     return *r;
+  }
+  // The variant the program's lookups adjust: the orientation asked for, else the first report's.
+  std::optional<Orientation> variant() const {
+    if (orientation || !model) return orientation;
+    const ReportDefinition* first = model->report(QString());
+    return first ? std::optional<Orientation>(first->orientation) : std::nullopt;
   }
   template <class Text>
   void load(const Text& xml, const QString& source, const QString& baseDir) {
@@ -75,7 +81,8 @@ double ReportProject::mmPerUnit() const { return plat::mmPerUnit(units()); }
 QStringList ReportProject::reportNames() const {
   QStringList names;
   if (d_->model)
-    for (const ReportDefinition& r : d_->model->reports) names << r.name;
+    for (const ReportDefinition& r : d_->model->reports)
+      if (!names.contains(r.name, Qt::CaseInsensitive)) names << r.name;
   return names;
 }
 
@@ -95,7 +102,7 @@ void ReportProject::removeConnection(const QString& name) { d_->connections.remo
 
 ReportComponent* ReportProject::findComponent(const QString& pageName, const QString& componentName) const {
   if (!d_->model) return nullptr;
-  const ReportComponent* page = d_->model->page(pageName);
+  const ReportComponent* page = d_->model->page(pageName, d_->variant());
   return page ? findInTree(*page, componentName) : nullptr;
 }
 
@@ -104,6 +111,8 @@ ReportDataView* ReportProject::findDataView(const QString& name) const {
 }
 
 void ReportProject::setOrientation(std::optional<Orientation> orientation) { d_->orientation = orientation; }
+
+std::optional<Orientation> ReportProject::orientation() const { return d_->orientation; }
 
 PageSetup ReportProject::pageSetup(const QString& reportName) const {
   return reportPageSetup(d_->loaded(), d_->report(reportName), d_->orientation);
@@ -119,6 +128,7 @@ int ReportProject::runInto(LayoutDocument& doc, const QString& reportName) {
   ReportRunInput in;
   in.model = &d_->loaded();
   in.report = &d_->report(reportName);
+  in.orientation = d_->orientation.value_or(in.report->orientation);
   in.parameters = in.model->parameters;
   for (auto it = d_->parameters.cbegin(); it != d_->parameters.cend(); ++it) in.parameters.insert(it.key(), it.value());
   in.connections = d_->connections;

@@ -15,6 +15,7 @@
 //     <GlobalPage name="GlobalCabecalho" width="8" height="1.5">   a block shared by report pages
 //       ...components...
 //     </GlobalPage>
+//     <GlobalPage name="GlobalCabecalho" orientation="landscape"> ... </GlobalPage>   see "Variants"
 //     <Report name="DANFE1" paper="A4" orientation="portrait">     paper: A4, A5, Letter, Legal,
 //       <Page name="Page1">                                        Custom (with width, height)
 //         ...components...
@@ -27,6 +28,7 @@
 //       </Page>
 //       <Page name="Page2" repeat="whileRows"> ... </Page>
 //     </Report>
+//     <Report name="DANFE1" paper="A4" orientation="landscape"> ...same page names... </Report>
 //   </ReportProject>
 //
 // Units. Every position and size in the file (left, top, width, height, paper width and height,
@@ -43,8 +45,12 @@
 //   Text       a fixed text: text="..." (see "Texts"), font="Arial", size="8" (points),
 //              bold, italic, underline="true", color="#RRGGBB" or a colour name,
 //              align="left|center|right", valign="top|middle|bottom", wrap="true" (break into
-//              lines within the width), grow="true" (see "Growing"), angle="90" (degrees,
-//              counter-clockwise about the top-left corner; rotated texts do not wrap).
+//              lines within the width), grow="true" (see "Growing"), angle="45" (degrees,
+//              counter-clockwise about the top-left corner; rotated texts do not wrap). At
+//              angle="90" (reading upwards) or "270" (downwards) the text lies in its box: align
+//              places it along the box's height (left: from the end it starts reading at),
+//              valign across its width (top: against the side the letters' tops face). Any other
+//              angle with align="center" valign="middle" turns the text about its box's centre.
 //   Memo       a Text that wraps (wrap defaults to true).
 //   DataText   a Text whose text is a data field: field="View.Field" (see "Data views"); also
 //              format="..." (a number mask overriding the field's display format), prefix, suffix.
@@ -95,6 +101,20 @@
 // A page (or a region) with printIf= false or visible="false" is left out. A page that would be
 // printed again without placing a row raises PrintError. Page numbers count the pages of the run:
 // "{page}" and "{pages}".
+//
+// Variants by orientation. A report and a global page may each be given twice under one name, once
+// with orientation="portrait" (the default when the attribute is left out) and once with
+// orientation="landscape"; the pages of a report variant may reuse the names of the other
+// variant's pages (a page name is unique among the pages of one orientation). The orientation asked
+// for with ReportProject::setOrientation picks the variant everywhere: run() and runInto() run the
+// report of that orientation, and its page references take the global pages of that orientation;
+// findComponent(page, name) finds the component in the page of that orientation, so adjustments
+// made before a run reach the variant that runs. Where a name has no variant of the orientation
+// asked for, the one there is serves (a portrait-only project run in landscape prints its portrait
+// pages on landscape paper, as before). With no orientation asked for, a run takes the first report
+// of the name in the file and its own orientation, and findComponent the variant of the first
+// report's orientation. Data views and parameters belong to the project, not to a variant: both
+// variants read the same views, so findDataView is the same whatever the orientation.
 //
 // Texts. In text="..." (Text, Memo, DataText, BarCode, and ReportComponent::setText):
 //   {page}          the page's number in the run      {pages}  the run's page count (filled in
@@ -217,6 +237,7 @@ class ReportComponent {
     double columnGap = 0, columnWidth = 0;
     QString printIf;
     bool visible = true;
+    Orientation orientation = Orientation::Portrait;  // pages: the variant they belong to
   };
   Data d_;
   ReportComponent* parent_ = nullptr;
@@ -288,14 +309,18 @@ class ReportProject {
 
   // The component `componentName` of page `pageName` (a report page or a global page; anywhere in
   // its regions, bands and sections, not inside the global pages it references), or nullptr.
-  // Names compare without regard to case.
+  // Names compare without regard to case. The page is the variant of the orientation asked for.
   ReportComponent* findComponent(const QString& pageName, const QString& componentName) const;
   ReportDataView* findDataView(const QString& name) const;
 
-  // Overrides the paper orientation of every report (nullopt: as the file says).
+  // The orientation of the runs: picks the variant of reports and global pages (see "Variants by
+  // orientation") and overrides the paper orientation of the report that runs (nullopt: as the
+  // file says). Kept across loads and closes.
   void setOrientation(std::optional<Orientation> orientation);
-  // The paper of a report (margins 0: the project places everything from the paper's corner).
-  // Empty name: the first report. Throws PrintError for a report the project lacks.
+  std::optional<Orientation> orientation() const;
+  // The paper of a report (margins 0: the project places everything from the paper's corner), of
+  // the variant of the orientation asked for. Empty name: the first report. Throws PrintError for
+  // a report the project lacks.
   PageSetup pageSetup(const QString& reportName = {}) const;
 
   // Runs a report (empty name: the first) onto a new document of its paper.

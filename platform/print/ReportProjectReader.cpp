@@ -34,7 +34,7 @@ const QSet<QString>& allowedAttributes(const QString& element) {
     t["Parameter"] = set({{"name", "value"}});
     t["DataView"] = set({{"name", "connection"}});
     t["Field"] = set({{"name", "column", "format"}});
-    t["GlobalPage"] = set({{"name", "width", "height"}});
+    t["GlobalPage"] = set({{"name", "width", "height", "orientation"}});
     t["Report"] = set({{"name", "paper", "orientation", "width", "height"}});
     t["Page"] = set({{"name", "repeat", "printIf", "visible"}});
     t["Region"] = set({common});
@@ -202,8 +202,13 @@ class Reader {
     m_.views.push_back(std::move(v));
   }
 
+  Orientation orientation() const {
+    static const QStringList orientations = {"portrait", "landscape"};
+    return Orientation(choice("orientation", orientations, 0));
+  }
+
   void readGlobalPage() {
-    auto page = newPage(QStringLiteral("GlobalPage"));
+    auto page = newPage(QStringLiteral("GlobalPage"), orientation());
     auto& d = Access::data(*page);
     d.width = num("width", 0);
     d.height = num("height", 0);
@@ -211,16 +216,17 @@ class Reader {
     m_.globalPages.push_back(std::move(page));
   }
 
-  // A report page or a global page: its name is unique among all pages, and so are the names of
-  // the components it holds.
-  std::unique_ptr<ReportComponent> newPage(const QString& kind) {
+  // A report page or a global page: its name is unique among the pages of its orientation (a page
+  // may come once in portrait and once in landscape), and so are the names of the components it holds.
+  std::unique_ptr<ReportComponent> newPage(const QString& kind, Orientation variant) {
     checkAttributes(kind);
     auto page = std::make_unique<ReportComponent>();
     auto& d = Access::data(*page);
     d.kind = kind;
     d.name = required("name");
     d.line = line();
-    if (m_.page(d.name)) fail(QStringLiteral("a página \"%1\" está repetida.").arg(d.name));
+    d.orientation = variant;
+    if (m_.pageVariant(d.name, variant)) fail(QStringLiteral("a página \"%1\" está repetida.").arg(d.name));
     names_.clear();
     return page;
   }
@@ -230,11 +236,11 @@ class Reader {
     ReportDefinition r;
     r.name = required("name");
     r.line = line();
-    if (m_.report(r.name)) fail(QStringLiteral("o relatório \"%1\" está repetido.").arg(r.name));
     static const QStringList papers = {"A4", "A5", "Letter", "Legal", "Custom"};
     r.paper = Paper(choice("paper", papers, 0));
-    static const QStringList orientations = {"portrait", "landscape"};
-    r.orientation = Orientation(choice("orientation", orientations, 0));
+    r.orientation = orientation();
+    if (const ReportDefinition* same = m_.report(r.name, r.orientation); same && same->orientation == r.orientation)
+      fail(QStringLiteral("o relatório \"%1\" está repetido.").arg(r.name));
     r.width = num("width", 0);
     r.height = num("height", 0);
     if (r.paper == Paper::Custom && (r.width <= 0 || r.height <= 0))
@@ -242,7 +248,7 @@ class Reader {
     m_.reports.push_back(std::move(r));
     while (x_.readNextStartElement()) {
       if (element() != QLatin1String("Page")) unknown(QStringLiteral("<Report>"));
-      auto page = newPage(QStringLiteral("Page"));
+      auto page = newPage(QStringLiteral("Page"), m_.reports.back().orientation);
       auto& d = Access::data(*page);
       static const QStringList repeats = {"once", "whileRows", "untilDone"};
       d.repeat = repeats[choice("repeat", repeats, 0)];
@@ -424,16 +430,19 @@ class Reader {
     for (const ReportComponent* ref : pageRefs_)
       if (!m_.globalPage(Access::data(*ref).pageRef))
         fail(QStringLiteral("a página global \"%1\" não existe no projeto.").arg(Access::data(*ref).pageRef), ref->line());
-    for (const auto& g : m_.globalPages) checkCycle(*g, {});
+    // A run in either orientation follows the references to the variants of its orientation.
+    for (const Orientation o : {Orientation::Portrait, Orientation::Landscape})
+      for (const auto& g : m_.globalPages)
+        if (m_.globalPage(g->name(), o) == g.get()) checkCycle(*g, {}, o);
   }
 
-  void checkCycle(const ReportComponent& page, QStringList path) const {
+  void checkCycle(const ReportComponent& page, QStringList path, Orientation o) const {
     path << page.name().toLower();
     forEachRef(page, [&](const ReportComponent& ref) {
-      const ReportComponent* target = m_.globalPage(Access::data(ref).pageRef);
+      const ReportComponent* target = m_.globalPage(Access::data(ref).pageRef, o);
       if (path.contains(target->name().toLower()))
         fail(QStringLiteral("a página global \"%1\" inclui a si mesma.").arg(target->name()), ref.line());
-      checkCycle(*target, path);
+      checkCycle(*target, path, o);
     });
   }
 

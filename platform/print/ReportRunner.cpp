@@ -256,7 +256,7 @@ class Runner {
     if (!d.printIf.isEmpty()) condition(c);
     if (!d.dataView.isEmpty()) viewState(d.dataView, c);
     if (is(c, "PageRef")) {
-      const ReportComponent* g = m_.globalPage(d.pageRef);
+      const ReportComponent* g = m_.globalPage(d.pageRef, in_.orientation);
       if (!g) fail(c, QStringLiteral("A página global \"%1\" não existe no projeto").arg(d.pageRef));
       if (checked_.insert(g).second) check(*g);
     }
@@ -360,7 +360,7 @@ class Runner {
     else if (is(c, "BarCode")) drawBarcode(c, r);
     else if (is(c, "Section")) drawChildren(c, r.topLeft(), arrange(c));
     else if (is(c, "PageRef")) {
-      const ReportComponent& g = *m_.globalPage(d.pageRef);
+      const ReportComponent& g = *m_.globalPage(d.pageRef, in_.orientation);
       drawChildren(g, r.topLeft(), arrange(g));
     } else if (is(c, "Region")) {
       progress_ = printRegion(c, r) || progress_;
@@ -385,6 +385,10 @@ class Runner {
       const double y = valign == VAlign::Middle ? r.center().y() : valign == VAlign::Bottom ? r.bottom() : r.top();
       if (pages) cv.variableText({x, y}, s, f, align, valign);
       else cv.text({x, y}, s, f, align, valign);
+    } else if (d.angle == 90 || d.angle == 270) {
+      drawUpright(cv, r, s, f, d.angle, align, valign);
+    } else if (d.angle != 0 && align == HAlign::Center && valign == VAlign::Middle) {
+      cv.rotatedText(r.center(), s, f, d.angle, HAlign::Center, VAlign::Middle);  // turned about the box's centre
     } else if (d.angle != 0) {
       cv.rotatedText(r.topLeft(), s, f, d.angle, HAlign::Left, VAlign::Top);
     } else {
@@ -393,6 +397,19 @@ class Runner {
       box.setHeight(std::max(r.height(), TextMetrics::lineHeightMm(f)));
       cv.textBox(box, s, f, TextOptions{align, valign, d.wrap, true, 1.0});
     }
+  }
+
+  // A text turned a quarter (reading upwards at 90 degrees, downwards at 270) inside its box: `align`
+  // along the box's height from the end the reading starts at, `valign` across its width from the
+  // side the letters' tops face.
+  static void drawUpright(LayoutCanvas& cv, const QRectF& r, const QString& s, const LayoutFont& f, double angle,
+                          HAlign align, VAlign valign) {
+    const bool up = angle == 90;
+    const double start = up ? r.bottom() : r.top(), end = up ? r.top() : r.bottom();
+    const double y = align == HAlign::Left ? start : align == HAlign::Center ? r.center().y() : end;
+    const double topSide = up ? r.left() : r.right(), footSide = up ? r.right() : r.left();
+    const double x = valign == VAlign::Middle ? r.center().x() : valign == VAlign::Bottom ? footSide : topSide;
+    cv.rotatedText({x, y}, s, f, angle, align, valign == VAlign::Baseline ? VAlign::Top : valign);
   }
 
   void drawImage(const ReportComponent& c, const QRectF& r, const QByteArray& bytes) {

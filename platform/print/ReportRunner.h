@@ -15,6 +15,8 @@ namespace plat {
 struct ReportRunInput {
   const ReportModel* model = nullptr;
   const ReportDefinition* report = nullptr;
+  // The orientation of the run: page references take the global pages of this variant.
+  Orientation orientation = Orientation::Portrait;
   QHash<QString, QString> parameters;                   // by lower-cased name
   QHash<QString, ReportDataConnection*> connections;    // by lower-cased name
 };

@@ -11,7 +11,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "norvane/nfe_model/tests/NotasDeExemplo.h"
 #include "norvane/nfe_services/NfxNFeDANFERave.h"
@@ -37,6 +39,13 @@ std::string ProjetoDoPrograma() {
 std::string NotaDoEscritor(const char* arquivo) {
   return (fs::path(NFE_SERVICES_TESTDATA) / ".." / ".." / ".." / "nfe_model" / "tests" / "golden" / arquivo).string();
 }
+
+// The writer's golden notes, and whether each carries its authorisation protocol.
+struct NotaDoEscritorCaso {
+  const char* arquivo;
+  bool protocolo;
+};
+const NotaDoEscritorCaso kNotasDoEscritor[] = {{"nfe55_v310.xml", false}, {"nfe55_v200.xml", false}, {"nfeproc55_v310.xml", true}};
 
 class DANFEProjeto : public ::testing::Test {
  protected:
@@ -67,6 +76,74 @@ class DANFEProjeto : public ::testing::Test {
     const fs::path alvo = fs::path(destino) / nome;
     fs::copy_file(pdf, alvo.string() + ".pdf", fs::copy_options::overwrite_existing);
     SaidaDe(QStringLiteral("pdftoppm"), {"-r", "100", "-png", QString::fromStdString(pdf), QString::fromStdString(alvo.string())});
+  }
+
+  // Loads a golden note as the component's only note and writes its PDF; returns its key (the PDF
+  // is Pdf(key)). The one with the protocol is kept for the eye under `nome`.
+  std::string PdfDaNotaDoEscritor(const NotaDoEscritorCaso& c, const char* nome) {
+    nfe->NotasFiscais().Clear();
+    nfe->NotasFiscais().CarregarArquivo(NotaDoEscritor(c.arquivo));
+    EXPECT_EQ(1, nfe->NotasFiscais().Count());
+    const TNFe& n = nfe->NotasFiscais().Items(0).NFe();
+    const std::string chave = QString::fromStdString(n.infNFe.ID).remove(QStringLiteral("NFe")).toStdString();
+    danfe.ImprimirPDF();
+    EXPECT_TRUE(fs::exists(Pdf(chave)));
+    if (c.protocolo) Guardar(Pdf(chave), nome);
+    return chave;
+  }
+
+  // What every golden note shows in the text `t` of its PDF (recipient, items, totals, emitter, key,
+  // protocol, the key's bar code), and the texts of `outros`.
+  void ConferirNotaDoEscritor(const std::string& chave, bool protocolo, const QString& t,
+                              std::initializer_list<const char*> outros) {
+    const TNFe& n = nfe->NotasFiscais().Items(0).NFe();
+    std::vector<const char*> esperados = {"Bar e Lanches Campinas Ltda", "Camiseta algodao M", "Refrigerante lata 350 ml",
+                                          "CAM-001", "REF-350", "99,80", "27,00", "126,80", "17,96", "Venda de mercadoria"};
+    esperados.insert(esperados.end(), outros.begin(), outros.end());
+    for (const char* esperado : esperados)
+      EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << (getenv("DANFE_TEXTO") ? t.toStdString() : "");
+    EXPECT_TRUE(t.contains(QString::fromStdString(n.Emit.xNome).left(20))) << n.Emit.xNome;
+    EXPECT_TRUE(t.contains(QString::fromStdString(NotaUtil::FormatarChaveAcesso(chave))));
+    if (protocolo) {
+      EXPECT_TRUE(t.contains(QStringLiteral("135150000123456")));
+      EXPECT_FALSE(t.contains(QStringLiteral("NFe sem Autorização de Uso da SEFAZ")));
+    } else {
+      EXPECT_TRUE(t.contains(QStringLiteral("NFe sem Autorização de Uso da SEFAZ")));
+    }
+    EXPECT_TRUE(CodigosDaPagina(Pdf(chave), pasta).contains(QString::fromStdString(chave)));
+  }
+
+  // A note of `itens` items (the example's two, then "Produto de teste numero 3"...) over three pages
+  // or more: each page carries "FOLHA k/N", "Página k de N", the key and the items' block, and every
+  // item is printed once. Returns N.
+  int ConferirNotaLonga(const std::string& pdf, int itens) const {
+    const int paginas = LerInfoDoPdf(pdf).paginas;
+    EXPECT_GE(paginas, 3);
+    for (int k = 1; k <= paginas; ++k) {
+      const QString t = TextoDoPdf(pdf, k);
+      EXPECT_TRUE(t.contains(QStringLiteral("FOLHA %1/%2").arg(k).arg(paginas))) << k;
+      EXPECT_TRUE(t.contains(QStringLiteral("Página %1 de %2").arg(k).arg(paginas))) << k;
+      EXPECT_TRUE(t.contains(QStringLiteral("3515 0340 7182 6300 0155"))) << k;
+      EXPECT_TRUE(t.contains(QStringLiteral("DADOS DOS PRODUTOS"))) << k;
+    }
+    const QString todo = TextoDoPdf(pdf);
+    for (int i = 3; i <= itens; ++i)
+      EXPECT_EQ(1, todo.count(QRegularExpression(QStringLiteral("\\bProduto de teste numero %1\\b").arg(i)))) << i;
+    return paginas;
+  }
+
+  // The red dots of the first page seen at 30 dpi (the mark of a cancelled note of production).
+  int PontosVermelhos(const std::string& pdf) const {
+    const QString raiz = QString::fromStdString((pasta / "marca").string());
+    SaidaDe(QStringLiteral("pdftoppm"), {"-r", "30", "-png", "-singlefile", QString::fromStdString(pdf), raiz});
+    const QImage img(raiz + ".png");
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QColor c = img.pixelColor(x, y);
+        if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++n;
+      }
+    return n;
   }
 
   fs::path pasta;
@@ -101,33 +178,10 @@ TEST_F(DANFEProjeto, TheExampleNotePrintsEveryBlockIntoItsPdf) {
 }
 
 TEST_F(DANFEProjeto, TheWritersGoldenNotesPrintThroughTheComponent) {
-  struct Caso {
-    const char* arquivo;
-    bool protocolo;
-  };
-  for (const Caso& c : {Caso{"nfe55_v310.xml", false}, Caso{"nfe55_v200.xml", false}, Caso{"nfeproc55_v310.xml", true}}) {
+  for (const NotaDoEscritorCaso& c : kNotasDoEscritor) {
     SCOPED_TRACE(c.arquivo);
-    nfe->NotasFiscais().Clear();
-    nfe->NotasFiscais().CarregarArquivo(NotaDoEscritor(c.arquivo));
-    ASSERT_EQ(1, nfe->NotasFiscais().Count());
-    const TNFe& n = nfe->NotasFiscais().Items(0).NFe();
-    const std::string chave = QString::fromStdString(n.infNFe.ID).remove(QStringLiteral("NFe")).toStdString();
-    danfe.ImprimirPDF();
-    ASSERT_TRUE(fs::exists(Pdf(chave)));
-    if (c.protocolo) Guardar(Pdf(chave), "golden_proc");
-    const QString t = TextoDoPdf(Pdf(chave));
-    for (const char* esperado : {"Bar e Lanches Campinas Ltda", "Camiseta algodao M", "Refrigerante lata 350 ml",
-                                 "CAM-001", "REF-350", "99,80", "27,00", "126,80", "17,96", "Venda de mercadoria"})
-      EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << (getenv("DANFE_TEXTO") ? t.toStdString() : "");
-    EXPECT_TRUE(t.contains(QString::fromStdString(n.Emit.xNome).left(20))) << n.Emit.xNome;
-    EXPECT_TRUE(t.contains(QString::fromStdString(NotaUtil::FormatarChaveAcesso(chave))));
-    if (c.protocolo) {
-      EXPECT_TRUE(t.contains(QStringLiteral("135150000123456")));
-      EXPECT_FALSE(t.contains(QStringLiteral("NFe sem Autorização de Uso da SEFAZ")));
-    } else {
-      EXPECT_TRUE(t.contains(QStringLiteral("NFe sem Autorização de Uso da SEFAZ")));
-    }
-    EXPECT_TRUE(CodigosDaPagina(Pdf(chave), pasta).contains(QString::fromStdString(chave)));
+    const std::string chave = PdfDaNotaDoEscritor(c, "golden_proc");
+    ConferirNotaDoEscritor(chave, c.protocolo, TextoDoPdf(Pdf(chave)), {});
   }
 }
 
@@ -144,18 +198,9 @@ TEST_F(DANFEProjeto, ALongNoteNumbersEachOfItsPagesOfTheTotal) {
   CompletarItens(Nota(), 120);
   danfe.ImprimirPDF();
   Guardar(Pdf(), "longa");
-  const int paginas = LerInfoDoPdf(Pdf()).paginas;
-  ASSERT_GE(paginas, 3);
-  for (int k = 1; k <= paginas; ++k) {
-    const QString t = TextoDoPdf(Pdf(), k);
-    EXPECT_TRUE(t.contains(QStringLiteral("FOLHA %1/%2").arg(k).arg(paginas))) << k;
-    EXPECT_TRUE(t.contains(QStringLiteral("3515 0340 7182 6300 0155"))) << k;
-    EXPECT_TRUE(t.contains(QStringLiteral("DADOS DOS PRODUTOS"))) << k;
-  }
-  // Every item is printed once, and the first page alone carries the recipient and the stub.
+  ConferirNotaLonga(Pdf(), 120);
+  // The first page alone carries the recipient and the stub.
   const QString todo = TextoDoPdf(Pdf());
-  for (int i = 3; i <= 120; ++i)
-    EXPECT_EQ(1, todo.count(QRegularExpression(QStringLiteral("\\bProduto de teste numero %1\\b").arg(i)))) << i;
   EXPECT_EQ(1, todo.count(QStringLiteral("DESTINATÁRIO / REMETENTE")));
   EXPECT_EQ(1, todo.count(QStringLiteral("RECEBEMOS DE")));
   EXPECT_FALSE(TextoDoPdf(Pdf(), 2).contains(QStringLiteral("DADOS ADICIONAIS")));
@@ -192,18 +237,7 @@ TEST_F(DANFEProjeto, MarksOfCancelledAndHomologationNotes) {
     EXPECT_TRUE(textos.contains(QString::fromUtf8(caso.titulo))) << caso.nome;
   }
   // On the paper the mark of a cancelled note of production is red; a homologation mark is grey.
-  const auto vermelhos = [&] {
-    const QString raiz = QString::fromStdString((pasta / "marca").string());
-    SaidaDe(QStringLiteral("pdftoppm"), {"-r", "30", "-png", "-singlefile", QString::fromStdString(Pdf()), raiz});
-    const QImage img(raiz + ".png");
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-      for (int x = 0; x < img.width(); ++x) {
-        const QColor c = img.pixelColor(x, y);
-        if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++n;
-      }
-    return n;
-  };
+  const auto vermelhos = [&] { return PontosVermelhos(Pdf()); };
   nfe->NotasFiscais().Clear();
   danfe.MarcaDaguaMSG.clear();
   TNFe& n = Nota();
@@ -282,6 +316,147 @@ TEST_F(DANFEProjeto, ReportEngineErrorsReachTheCallerAndTheRunIsStillClosed) {
   EXPECT_THROW(danfe.ImprimirPDF(), plat::PrintError);
   EXPECT_EQ("", danfe.ProtocoloNFe);
   EXPECT_FALSE(danfe.dmDanfe().RvProject.isOpen());
+}
+
+// ---- landscape ----------------------------------------------------------------------------------
+
+// The same project in landscape: TipoDANFE tiPaisagem runs the landscape variant of "DANFE1" on A4
+// lying down, with the stub at the side.
+class DANFEPaisagem : public DANFEProjeto {
+ protected:
+  void SetUp() override {
+    DANFEProjeto::SetUp();
+    danfe.TipoDANFE = tiPaisagem;
+  }
+  static void EsperarPaisagem(const std::string& pdf) {
+    const InfoDoPdf info = LerInfoDoPdf(pdf);
+    ASSERT_GE(info.paginas, 1);
+    for (const QString& tamanho : info.tamanhos) EXPECT_TRUE(tamanho.startsWith(QStringLiteral("842 x 595"))) << tamanho.toStdString();
+  }
+};
+
+TEST_F(DANFEPaisagem, TheWritersGoldenNotesPrintOnALandscapePage) {
+  for (const NotaDoEscritorCaso& c : kNotasDoEscritor) {
+    SCOPED_TRACE(c.arquivo);
+    const std::string chave = PdfDaNotaDoEscritor(c, "paisagem_golden_proc");
+    EsperarPaisagem(Pdf(chave));
+    EXPECT_EQ(1, LerInfoDoPdf(Pdf(chave)).paginas);
+    ConferirNotaDoEscritor(chave, c.protocolo, TextoDoPdf(Pdf(chave)),
+                           {"11.222.333/0001-81", "CAMPINAS", "FOLHA 1/1", "Transportes Rapido Paulista Ltda", "VALOR TOTAL DA NOTA",
+                            "DADOS DOS PRODUTOS / SERVIÇOS", "Página 1 de 1",
+                            c.protocolo ? "PROTOCOLO DE AUTORIZAÇÃO DE USO" : "NFe sem Autorização de Uso da SEFAZ"});
+    // The stub and the labels of the blocks read upwards at the side.
+    const QString corrido = TextoDoPdf(Pdf(chave), 0, false);
+    for (const char* esperado : {"RECEBEMOS DE", "DATA DE RECEBIMENTO", "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", "DESTINATÁRIO /",
+                                 "REMETENTE", "CÁLCULO DO", "TRANSPORTADOR", "DADOS ADICIONAIS"})
+      EXPECT_TRUE(corrido.contains(QString::fromUtf8(esperado))) << esperado;
+  }
+}
+
+TEST_F(DANFEPaisagem, TheKindOfDANFEChoosesTheVariantForPdfAndPrint) {
+  struct Caso {
+    TdfeTipoImpressao tipo;
+    const char* tamanho;
+  };
+  // Kinds other than portrait and landscape keep the project's own: its first report, in portrait.
+  for (const Caso& c : {Caso{tiPaisagem, "842 x 595"}, Caso{tiRetrato, "595 x 842"}, Caso{tiSimplificado, "595 x 842"}}) {
+    SCOPED_TRACE(int(c.tipo));
+    nfe->NotasFiscais().Clear();
+    Nota();
+    danfe.TipoDANFE = c.tipo;
+    danfe.ImprimirPDF();
+    const InfoDoPdf info = LerInfoDoPdf(Pdf());
+    ASSERT_EQ(1, info.paginas);
+    EXPECT_TRUE(info.tamanhos.value(0).startsWith(QString::fromLatin1(c.tamanho))) << info.tamanhos.value(0).toStdString();
+    // The stub lies at the top in portrait and at the side in landscape.
+    const bool paisagem = c.tipo == tiPaisagem;
+    const plat::LayoutDocument& doc = danfe.Documento();
+    EXPECT_NEAR(doc.pageSizeMm().width(), paisagem ? 297 : 210, 0.5);
+    bool deLado = false;
+    for (const plat::LayoutOp& op : doc.ops(0))
+      if (const auto* t = std::get_if<plat::layout_op::Text>(&op); t && t->text.startsWith(QStringLiteral("RECEBEMOS DE")))
+        deLado = t->angle == 90;
+    EXPECT_EQ(paisagem, deLado);
+  }
+  // Printing builds the same landscape pages (no printer here: the job is refused after it is built).
+  nfe->NotasFiscais().Clear();
+  Nota();
+  danfe.TipoDANFE = tiPaisagem;
+  danfe.MostrarPreview = false;
+  danfe.Impressora = "impressora que nao existe";
+  EXPECT_THROW(danfe.Imprimir(), plat::PrintError);
+  EXPECT_NEAR(danfe.Documento().pageSizeMm().width(), 297, 0.5);
+  EXPECT_EQ(plat::Orientation::Landscape, danfe.dmDanfe().RvSystem1.Orientacao);
+}
+
+TEST_F(DANFEPaisagem, ALongNoteNumbersEachPageAndPrintsEachItemOnce) {
+  CompletarItens(Nota(), 120);
+  danfe.ImprimirPDF();
+  Guardar(Pdf(), "paisagem_longa");
+  EsperarPaisagem(Pdf());
+  const int paginas = ConferirNotaLonga(Pdf(), 120);
+  ASSERT_GE(paginas, 3);
+  EXPECT_EQ(1, TextoDoPdf(Pdf()).count(QStringLiteral("Camiseta algodão M")));
+  // The recipient, the totals and the stub on the first page only.
+  const QString corrido = TextoDoPdf(Pdf(), 0, false);
+  EXPECT_EQ(1, corrido.count(QStringLiteral("RECEBEMOS DE")));
+  EXPECT_EQ(1, corrido.count(QStringLiteral("Bar e Lanches Campinas Ltda")));
+  EXPECT_EQ(1, corrido.count(QStringLiteral("VALOR TOTAL DA NOTA")));
+  EXPECT_FALSE(TextoDoPdf(Pdf(), 2, false).contains(QStringLiteral("DADOS ADICIONAIS")));
+  EXPECT_TRUE(CodigosDaPagina(Pdf(), pasta, paginas).contains(QString::fromStdString(kChave)));
+}
+
+TEST_F(DANFEPaisagem, CancelledAndHomologationNotesCarryTheirMarks) {
+  struct Caso {
+    const char* nome;
+    TdfeTipoAmbiente ambiente;
+    const char* marca;
+    bool vermelha;
+  };
+  for (const Caso& c : {Caso{"paisagem_cancelada", taProducao, "NFe Cancelada", true},
+                        Caso{"paisagem_homologacao", taHomologacao, "NFe sem Valor Fiscal - HOMOLOGAÇÃO", false}}) {
+    SCOPED_TRACE(c.nome);
+    nfe->NotasFiscais().Clear();
+    TNFe& n = Nota();
+    n.procNFe.cStat = 101;
+    n.Ide.tpAmb = c.ambiente;
+    n.procNFe.tpAmb = c.ambiente;
+    danfe.ImprimirPDF();
+    Guardar(Pdf(), c.nome);
+    EsperarPaisagem(Pdf());
+    // The mark lies across the page: red on the paper for a cancelled note of production.
+    EXPECT_TRUE(danfe.Documento().pageTexts(0).contains(QString::fromUtf8(c.marca)));
+    if (c.vermelha) EXPECT_GT(PontosVermelhos(Pdf()), 50);
+    else EXPECT_EQ(0, PontosVermelhos(Pdf()));
+    const QString t = TextoDoPdf(Pdf());
+    EXPECT_TRUE(t.contains(QStringLiteral("PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO")));
+    EXPECT_TRUE(t.contains(QStringLiteral("135150000123456")));
+  }
+}
+
+TEST_F(DANFEPaisagem, TheAdjustmentsReachTheLandscapeVariant) {
+  Nota();
+  danfe.ExpandirLogoMarca = false;
+  danfe.ImprimirTotalLiquido = true;
+  danfe.TamanhoFonte_RazaoSocial = 9;
+  danfe.ImprimirPDF();
+  const plat::LayoutDocument& doc = danfe.Documento();
+  bool liquido = false, nome = false, aprox = false;
+  for (const plat::LayoutOp& op : doc.ops(0))
+    if (const auto* t = std::get_if<plat::layout_op::Text>(&op)) {
+      liquido = liquido || t->text == QStringLiteral("V.LÍQUIDO");
+      nome = nome || (t->text.startsWith(QStringLiteral("Norvane Com")) && t->font.pointSize == 9);
+      aprox = aprox || t->text == QStringLiteral("V.APROX.TRIBUTOS");
+    }
+  EXPECT_TRUE(liquido);
+  EXPECT_TRUE(nome);
+  EXPECT_TRUE(aprox);
+  // The page's regions start on the top margin and the footer line sits on the bottom one.
+  for (const plat::LayoutOp& op : doc.ops(0))
+    if (const auto* t = std::get_if<plat::layout_op::Text>(&op); t && t->text.startsWith(QStringLiteral("DATA E HORA DA IMPRESSÃO"))) {
+      EXPECT_LT(t->anchor.y(), 210 - 8);
+      EXPECT_GT(t->anchor.y(), 210 - 12);
+    }
 }
 
 // A small project with the named components the printer adjusts, to read back what it did.

@@ -675,4 +675,202 @@ TEST(ReportProject, OrientationAndPaperOfTheReport) {
   EXPECT_EQ(p.reportNames(), QStringList({QStringLiteral("A")}));
 }
 
+// One report and one global page given once per orientation: the portrait variant places the
+// header high on a narrow page, the landscape one at the side of a wide page.
+const char* const kVariantsProject = R"(<ReportProject units="mm">
+  <DataView name="EmpresaCX" connection="EmpresaCXN"/>
+  <GlobalPage name="GlobalCabecalho">
+    <Text name="Text1" left="0" top="0" width="100" height="6" text="CABECALHO RETRATO"/>
+    <DataText name="DataText1" left="0" top="8" width="100" height="5" field="EmpresaCX.XNome"/>
+  </GlobalPage>
+  <GlobalPage name="GlobalCabecalho" orientation="landscape">
+    <Text name="Text1" left="0" top="0" width="100" height="6" text="CABECALHO PAISAGEM"/>
+    <DataText name="DataText1" left="20" top="8" width="100" height="5" field="EmpresaCX.XNome"/>
+  </GlobalPage>
+  <GlobalPage name="GlobalRodape">
+    <Text name="Text1" left="0" top="0" width="100" height="5" text="RODAPE COMUM"/>
+  </GlobalPage>
+  <Report name="R" paper="A4">
+    <Page name="Page1">
+      <PageRef name="Cab" page="GlobalCabecalho" left="10" top="10"/>
+      <PageRef name="Rod" page="GlobalRodape" left="10" top="280"/>
+      <Text name="Marca" left="10" top="40" width="100" height="5" text="PAGINA RETRATO"/>
+    </Page>
+  </Report>
+  <Report name="R" paper="A4" orientation="landscape">
+    <Page name="Page1">
+      <PageRef name="Cab" page="GlobalCabecalho" left="200" top="10"/>
+      <PageRef name="Rod" page="GlobalRodape" left="10" top="195"/>
+      <Text name="Marca" left="10" top="40" width="100" height="5" text="PAGINA PAISAGEM"/>
+    </Page>
+  </Report>
+</ReportProject>)";
+
+TEST(ReportProject, EachOrientationRunsItsOwnVariantOfReportAndGlobalPages) {
+  struct Case {
+    std::optional<plat::Orientation> asked;
+    const char* page;
+    const char* header;
+    double headerLeft, footerTop, widthMm;
+  };
+  // Nothing asked: the first report of the name, in its own orientation.
+  const Case cases[] = {{std::nullopt, "PAGINA RETRATO", "CABECALHO RETRATO", 10, 280, 210},
+                        {plat::Orientation::Portrait, "PAGINA RETRATO", "CABECALHO RETRATO", 10, 280, 210},
+                        {plat::Orientation::Landscape, "PAGINA PAISAGEM", "CABECALHO PAISAGEM", 200, 195, 297}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    ReportProject p = ReportProject::fromText(QString::fromUtf8(kVariantsProject));
+    ReportTableConnection emp = company();
+    p.setConnection(&emp);
+    p.setOrientation(c.asked);
+    EXPECT_EQ(p.reportNames(), QStringList({QStringLiteral("R")}));
+    const LayoutDocument doc = p.run();
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_NEAR(doc.pageSizeMm().width(), c.widthMm, 0.5);
+    const QStringList texts = doc.pageTexts(0);
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(c.page))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(c.header))) << texts.join('|').toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("LOJA DO BAIRRO LTDA")), 1);
+    EXPECT_FALSE(texts.join('|').contains(c.asked == plat::Orientation::Landscape ? QStringLiteral("RETRATO")
+                                                                                   : QStringLiteral("PAISAGEM")));
+    const auto* header = findText(doc, 0, QString::fromUtf8(c.header));
+    ASSERT_TRUE(header);
+    EXPECT_NEAR(header->anchor.x(), c.headerLeft, 1e-9);
+    // The global page given once serves both variants.
+    const auto* footer = findText(doc, 0, QStringLiteral("RODAPE COMUM"));
+    ASSERT_TRUE(footer);
+    EXPECT_GT(footer->anchor.y(), c.footerTop);
+    EXPECT_LT(footer->anchor.y(), c.footerTop + 5);
+  }
+}
+
+TEST(ReportProject, AdjustmentsReachTheVariantOfTheOrientationAskedFor) {
+  ReportProject p = ReportProject::fromText(QString::fromUtf8(kVariantsProject));
+  ReportTableConnection emp = company();
+  p.setConnection(&emp);
+  p.setOrientation(plat::Orientation::Landscape);
+  plat::ReportComponent* text1 = p.findComponent(QStringLiteral("GlobalCabecalho"), QStringLiteral("Text1"));
+  plat::ReportComponent* marca = p.findComponent(QStringLiteral("Page1"), QStringLiteral("Marca"));
+  ASSERT_TRUE(text1 && marca);
+  EXPECT_EQ(text1->text(), QStringLiteral("CABECALHO PAISAGEM"));
+  EXPECT_EQ(marca->text(), QStringLiteral("PAGINA PAISAGEM"));
+  EXPECT_NEAR(p.findComponent(QStringLiteral("GlobalCabecalho"), QStringLiteral("DataText1"))->left(), 20, 1e-9);
+  text1->setText(QStringLiteral("AJUSTADO"));
+  marca->setLeft(50);
+  // A global page with no landscape variant is found all the same.
+  ASSERT_TRUE(p.findComponent(QStringLiteral("GlobalRodape"), QStringLiteral("Text1")));
+  LayoutDocument doc = p.run();
+  ASSERT_TRUE(findText(doc, 0, QStringLiteral("AJUSTADO")));
+  EXPECT_NEAR(findText(doc, 0, QStringLiteral("PAGINA PAISAGEM"))->anchor.x(), 50, 1e-9);
+  // The portrait variant was left as the file gives it.
+  p.setOrientation(plat::Orientation::Portrait);
+  EXPECT_EQ(p.findComponent(QStringLiteral("GlobalCabecalho"), QStringLiteral("Text1"))->text(),
+            QStringLiteral("CABECALHO RETRATO"));
+  doc = p.run();
+  EXPECT_TRUE(findText(doc, 0, QStringLiteral("CABECALHO RETRATO")));
+  EXPECT_NEAR(findText(doc, 0, QStringLiteral("PAGINA RETRATO"))->anchor.x(), 10, 1e-9);
+  EXPECT_FALSE(findText(doc, 0, QStringLiteral("AJUSTADO")));
+  // The orientation asked for is kept across loads; the paper follows the variant that runs.
+  p.loadText(QString::fromUtf8(kVariantsProject));
+  EXPECT_EQ(p.orientation(), plat::Orientation::Portrait);
+  EXPECT_EQ(p.pageSetup(QStringLiteral("R")).orientation, plat::Orientation::Portrait);
+  QTemporaryDir dir;
+  p.setOrientation(plat::Orientation::Landscape);
+  const QString size = plat::test::pdfPageSize(writePdf(p.run(), dir));
+  EXPECT_TRUE(size.startsWith(QStringLiteral("842 x 595"))) << size.toStdString();
+}
+
+TEST(ReportProject, AProjectWithoutVariantsPrintsTheSameInBothOrientations) {
+  // The project of the global page, whose report says nothing of its orientation (portrait).
+  for (const plat::Orientation o : {plat::Orientation::Portrait, plat::Orientation::Landscape}) {
+    SCOPED_TRACE(int(o));
+    ReportProject p = ReportProject::fromText(QString::fromUtf8(kGlobalProject));
+    ReportTableConnection emp = company();
+    p.setConnection(&emp);
+    p.setOrientation(o);
+    plat::ReportComponent* text1 = p.findComponent(QStringLiteral("GlobalCabecalho"), QStringLiteral("Text1"));
+    ASSERT_TRUE(text1);
+    text1->setText(QStringLiteral("DANFE"));
+    const LayoutDocument doc = p.run();
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_NEAR(doc.pageSizeMm().width(), o == plat::Orientation::Portrait ? 210 : 297, 0.5);
+    for (int page = 0; page < 2; ++page) {
+      EXPECT_TRUE(findText(doc, page, QStringLiteral("DANFE"))) << page;
+      const auto* name = findText(doc, page, QStringLiteral("LOJA DO BAIRRO LTDA"));
+      ASSERT_TRUE(name) << page;
+      EXPECT_NEAR(name->anchor.x(), 15, 1e-9);
+    }
+    EXPECT_TRUE(doc.pageTexts(0).contains(QStringLiteral("PAGINA UM")));
+  }
+}
+
+TEST(ReportProject, VariantsMayRepeatNamesOnlyAcrossOrientations) {
+  struct Case {
+    const char* xml;
+    const char* message;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"<ReportProject>\n<Report name=\"R\"><Page name=\"P\"/></Report>\n<Report name=\"R\" orientation=\"portrait\">"
+       "<Page name=\"Q\"/></Report></ReportProject>",
+       "linha 3: o relatório \"R\" está repetido."},
+      {"<ReportProject>\n<GlobalPage name=\"G\"/>\n<GlobalPage name=\"G\" orientation=\"portrait\"/></ReportProject>",
+       "linha 3: a página \"G\" está repetida."},
+      {"<ReportProject>\n<Report name=\"R\"><Page name=\"P\"/></Report>\n<Report name=\"R\" orientation=\"landscape\">\n"
+       "<Page name=\"P\"/>\n<Page name=\"P\"/></Report></ReportProject>",
+       "linha 5: a página \"P\" está repetida."},
+      {"<ReportProject>\n<GlobalPage name=\"G\" orientation=\"sideways\"/></ReportProject>",
+       "linha 2: o atributo \"orientation\" de <GlobalPage> não aceita \"sideways\" (valores: portrait, landscape)."},
+      // Landscape variants that refer to each other in a cycle are refused like portrait ones.
+      {"<ReportProject>\n<GlobalPage name=\"A\"><PageRef page=\"B\"/></GlobalPage>\n<GlobalPage name=\"B\"/>\n"
+       "<GlobalPage name=\"B\" orientation=\"landscape\">\n<PageRef page=\"A\"/>\n</GlobalPage></ReportProject>",
+       "linha 5: a página global \"A\" inclui a si mesma."},
+      {"<ReportProject>\n<GlobalPage name=\"G\"/>\n<GlobalPage name=\"G\" orientation=\"landscape\"/>\n"
+       "<Report name=\"R\"><Page name=\"P\"/></Report>\n<Report name=\"R\" orientation=\"landscape\"><Page name=\"P\"/></Report>"
+       "</ReportProject>",
+       ""},
+  };
+  for (const Case& c : cases) {
+    const QString message = errorOf([&] { ReportProject::fromText(QString::fromUtf8(c.xml), QStringLiteral("x.xml")); });
+    if (*c.message == 0) EXPECT_EQ(message, QStringLiteral("(sem erro)"));
+    else EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << message.toStdString() << "\n  expected: " << c.message;
+  }
+}
+
+TEST(ReportProject, QuarterTurnedTextsLieInTheirBoxes) {
+  ReportProject p = ReportProject::fromText(QStringLiteral(R"(<ReportProject units="mm">
+  <Report name="R" orientation="landscape"><Page name="P">
+    <Text name="Sobe" left="10" top="20" width="6" height="80" text="LENDO PARA CIMA" angle="90" align="center" valign="middle"/>
+    <Text name="Base" left="30" top="20" width="6" height="80" text="DO PE" angle="90"/>
+    <Text name="Desce" left="50" top="20" width="6" height="80" text="LENDO PARA BAIXO" angle="270" align="right"/>
+    <Text name="Marca" left="100" top="90" width="100" height="20" text="MARCA AO CENTRO" angle="45" align="center" valign="middle"/>
+  </Page></Report>
+</ReportProject>)"));
+  const LayoutDocument doc = p.run();
+  const auto* sobe = findText(doc, 0, QStringLiteral("LENDO PARA CIMA"));
+  const auto* base = findText(doc, 0, QStringLiteral("DO PE"));
+  const auto* desce = findText(doc, 0, QStringLiteral("LENDO PARA BAIXO"));
+  ASSERT_TRUE(sobe && base && desce);
+  EXPECT_EQ(sobe->align, plat::HAlign::Center);
+  EXPECT_NEAR(sobe->anchor.y(), 60, 1e-9);  // the middle of the box's height
+  EXPECT_GT(sobe->anchor.x(), 10);          // the baseline inside the box's width
+  EXPECT_LT(sobe->anchor.x(), 16);
+  EXPECT_NEAR(base->anchor.y(), 100, 1e-9);  // reading starts at the box's foot
+  EXPECT_GT(base->anchor.x(), 30);
+  EXPECT_LT(base->anchor.x(), 36);
+  EXPECT_NEAR(desce->anchor.y(), 100, 1e-9);  // right-aligned: ends at the foot
+  EXPECT_GT(desce->anchor.x(), 50);
+  EXPECT_LT(desce->anchor.x(), 56);
+  // Another angle, centred, turns about the middle of its box.
+  const auto* marca = findText(doc, 0, QStringLiteral("MARCA AO CENTRO"));
+  ASSERT_TRUE(marca);
+  EXPECT_EQ(marca->align, plat::HAlign::Center);
+  EXPECT_NEAR(marca->anchor.x(), 150, 3);
+  EXPECT_NEAR(marca->anchor.y(), 100, 3);
+  // On the paper each one reads whole within its box.
+  QTemporaryDir dir;
+  const QString text = plat::test::pdfText(writePdf(doc, dir));
+  for (const char* t : {"LENDO PARA CIMA", "DO PE", "LENDO PARA BAIXO"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
+}
+
 }  // namespace
