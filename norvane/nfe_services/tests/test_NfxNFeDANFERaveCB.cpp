@@ -20,6 +20,7 @@
 
 #include "norvane/nfe_model/tests/NotasDeExemplo.h"
 #include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
+#include "norvane/nfe_services/NfxNFeUtil.h"
 #include "platform/print/PrintError.h"
 #include "support/AplicacaoDeTeste.h"
 #include "support/NfxNFeDeTeste.h"
@@ -123,6 +124,31 @@ TEST_F(DANFERetrato, TheBarCodeOfThePageDecodesToTheAccessKey) {
   const std::string pdf = (pasta / (kChave + "-nfe.pdf")).string();
   const QStringList lidos = CodigosDaPagina(pdf, pasta);
   EXPECT_TRUE(lidos.contains(QString::fromStdString(kChave))) << lidos.join(';').toStdString();
+}
+
+TEST_F(DANFERetrato, AnFsDaNotePrintsItsContingencyDataInsteadOfTheConsultation) {
+  TNFe& n = Nota();
+  n.Ide.tpEmis = teFSDA;
+  n.Ide.dhCont = DataHora(2015, 3, 10, 13, 0, 0);
+  n.Ide.xJust = "Sem comunicacao com a SEFAZ";
+  n.procNFe = TProcNFe();
+  danfe.ImprimirPDF();
+  const std::string pdf = (pasta / (kChave + "-nfe.pdf")).string();
+  if (const char* copia = getenv("DANFE_PASTA")) fs::copy_file(pdf, fs::path(copia) / "fsda.pdf", fs::copy_options::overwrite_existing);
+  const std::string dados = NotaUtil::DadosContingencia(n);
+  const QStringList textos = danfe.GerarDocumento().pageTexts(0);
+  EXPECT_TRUE(textos.contains(QStringLiteral("DADOS DA NFE")));
+  EXPECT_TRUE(textos.contains(QString::fromStdString(NotaUtil::FormatarDadosContingencia(dados))));
+  EXPECT_FALSE(textos.join('\n').contains(QStringLiteral("Consulta de autenticidade")));
+  // The contingency lines across the page and at the end of the additional information.
+  EXPECT_TRUE(textos.contains(QStringLiteral("DANFE em Contingência - impresso em")));
+  EXPECT_TRUE(textos.contains(QStringLiteral("DANFE em Contingência - impresso em decorrência de problemas técnicos")));
+  EXPECT_TRUE(textos.contains(QStringLiteral("DATA/HORA INÍCIO: 10/03/2015 13:00:00")));
+  EXPECT_TRUE(textos.contains(QStringLiteral("MOTIVO CONTINGÊNCIA: Sem comunicacao com a SEFAZ")));
+  // Both bar codes read back: the access key and the contingency data.
+  const QStringList lidos = CodigosDaPagina(pdf, pasta);
+  EXPECT_TRUE(lidos.contains(QString::fromStdString(kChave))) << lidos.join(';').toStdString();
+  EXPECT_TRUE(lidos.contains(QString::fromStdString(dados))) << lidos.join(';').toStdString();
 }
 
 TEST_F(DANFERetrato, ALongNoteNumbersEachOfItsPagesOfTheTotal) {
