@@ -16,5 +16,5 @@ export NORVANE_HOME=${NORVANE_HOME:-$PWD/home}
 export NORVANE_DB_SCRIPTS=${NORVANE_DB_SCRIPTS:-$PWD/database}
 mkdir -p "$NORVANE_HOME"
 # The report projects shipped with the program; a copy the shop has adjusted is kept.
-cp -rn "$BUILD/norvane/app/Report" "$NORVANE_HOME/"
+if [ -d "$BUILD/norvane/app/Report" ]; then cp -rn "$BUILD/norvane/app/Report" "$NORVANE_HOME/"; fi
 exec "$BUILD/norvane/app/Norvane" "$@"
