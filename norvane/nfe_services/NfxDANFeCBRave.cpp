@@ -52,6 +52,7 @@ QString TextoDoAmbiente(TdfeTipoAmbiente ambiente) {
 
 TRelatorioRave::TRelatorioRave(TNfxNFeDANFERaveCB& impressora, QImage logo, plat::PageSetup pagina)
     : Impressora(impressora), Logo(std::move(logo)), doc_(pagina) {
+  doc_.setTitle(QStringLiteral("DANFE"));
   CorDaLinha = impressora.FormularioContinuo ? QColor(Qt::white) : QColor(Qt::black);
   // Margins are kept in centimetres.
   L = impressora.MargemEsquerda * 10;
@@ -67,9 +68,7 @@ TRelatorioRave::TRelatorioRave(TNfxNFeDANFERaveCB& impressora, QImage logo, plat
 TDANFeRave::TDANFeRave(TNfxNFeDANFERaveCB& impressora, std::vector<const TNFe*> notas, QImage logo)
     : TRelatorioRave(impressora, std::move(logo), PapelDaImpressora(impressora)),
       Notas(std::move(notas)),
-      paisagem_(impressora.TipoDANFE != tiRetrato) {
-  doc_.setTitle(QStringLiteral("DANFE"));
-}
+      paisagem_(impressora.TipoDANFE != tiRetrato) {}
 
 void TDANFeRave::Gerar() {
   for (NotaAtual = 0; NotaAtual < int(Notas.size()); ++NotaAtual) {
@@ -207,15 +206,23 @@ double TRelatorioRave::Secao(const QString& titulo, double y, double linhas) {
   return base + 2;
 }
 
+QString TRelatorioRave::TextoDaImpressao() const {
+  QString t = "DATA E HORA DA IMPRESSÃO: " + DataHoraTexto(Agora());
+  if (!Q(Impressora.Usuario).trimmed().isEmpty()) t += " - " + Q(Impressora.Usuario);
+  return t;
+}
+
+QString TRelatorioRave::TextoDoSistema() const {
+  return Q(Impressora.Sistema).trimmed().isEmpty() ? QString() : "Desenvolvido por " + Q(Impressora.Sistema);
+}
+
 void TRelatorioRave::RodapeDaImpressao() {
   plat::LayoutCanvas c = Pagina();
   const plat::LayoutFont f = FonteTitulo();
   const double y = B - plat::TextMetrics::descentMm(f);
-  QString t = "DATA E HORA DA IMPRESSÃO: " + DataHoraTexto(Agora());
-  if (!Q(Impressora.Usuario).trimmed().isEmpty()) t += " - " + Q(Impressora.Usuario);
-  c.text({10, y}, t, f);
-  if (!Q(Impressora.Sistema).trimmed().isEmpty())
-    c.text({R - 5, y}, "Desenvolvido por " + Q(Impressora.Sistema), f, plat::HAlign::Right);
+  c.text({10, y}, TextoDaImpressao(), f);
+  const QString sistema = TextoDoSistema();
+  if (!sistema.isEmpty()) c.text({R - 5, y}, sistema, f, plat::HAlign::Right);
 }
 
 namespace {
@@ -243,9 +250,7 @@ plat::PageSetup PapelDaImpressora(const TNfxNFeDANFEClass& impressora) {
 }
 
 TEventoRave::TEventoRave(TNfxNFeDANFERaveCB& impressora, QImage logo)
-    : TRelatorioRave(impressora, std::move(logo), PapelDoEvento(impressora)) {
-  doc_.setTitle(QStringLiteral("DANFE"));
-}
+    : TRelatorioRave(impressora, std::move(logo), PapelDoEvento(impressora)) {}
 
 int TEventoRave::QuantidadeDeEventos() const {
   const TEventoNFe* lote = LoteDeEventos(Impressora);
@@ -268,9 +273,7 @@ void TEventoRave::Gerar() {
 }
 
 TInutilizacaoRave::TInutilizacaoRave(TNfxNFeDANFERaveCB& impressora, QImage logo)
-    : TRelatorioRave(impressora, std::move(logo), PapelDaImpressora(impressora)) {
-  doc_.setTitle(QStringLiteral("DANFE"));
-}
+    : TRelatorioRave(impressora, std::move(logo), PapelDaImpressora(impressora)) {}
 
 const TinutNFe& TInutilizacaoRave::Inutilizacao() const { return Impressora.NfxNFe()->InutNFe; }
 

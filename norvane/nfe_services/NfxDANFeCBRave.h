@@ -37,6 +37,7 @@ struct TCaixa {
 // DANFE, event and voiding drivers derive from it.
 class TRelatorioRave {
  public:
+  // Every job's document is titled "DANFE".
   TRelatorioRave(TNfxNFeDANFERaveCB& impressora, QImage logo, plat::PageSetup pagina);
   virtual ~TRelatorioRave() = default;
   TRelatorioRave(const TRelatorioRave&) = delete;
@@ -95,6 +96,11 @@ class TRelatorioRave {
   // "DATA E HORA DA IMPRESSÃO: " with the user, at (10, B); "Desenvolvido por " and the system
   // name right-aligned at R - 5.
   void RodapeDaImpressao();
+
+  // The texts of every footer: "DATA E HORA DA IMPRESSÃO: " with the current date and time and
+  // " - " and the user unless blank; "Desenvolvido por " and the system name, empty when it is blank.
+  QString TextoDaImpressao() const;
+  QString TextoDoSistema() const;
 
  protected:
   plat::LayoutDocument doc_;

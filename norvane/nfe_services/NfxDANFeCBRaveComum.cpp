@@ -13,17 +13,11 @@ namespace nfe {
 
 namespace {
 
-struct Coluna {
-  QString linha1, linha2;
-  double largura;
-  TAlinhamento alinhamento;
-};
-
 const QColor kPrata(192, 192, 192);
 
 // The columns of the items table with the widths of the page, adjusted by the printer's settings
 // (code width, discount and per-item tax columns shown or not).
-std::vector<Coluna> ColunasDosItens(const TDANFeRave& d, TPaginaDANFE pagina) {
+std::vector<TColunaDeItens> ColunasDosItens(const TDANFeRave& d, TPaginaDANFE pagina) {
   const bool paisagem = pagina == TPaginaDANFE::Paisagem;
   const TNfxNFeDANFERaveCB& p = d.Impressora;
   const TNFe& n = d.Nota();
@@ -33,7 +27,7 @@ std::vector<Coluna> ColunasDosItens(const TDANFeRave& d, TPaginaDANFE pagina) {
   static const double retrato[18] = {15, 50, 12, 7, 7, 6, 11, 12, 13, 10, 11, 12, 0, 0, 9, 9, 7, 7};
   static const double larga[18] = {15, 67, 13, 7, 7, 9, 15, 13, 13, 11, 11, 15, 15, 11, 11, 11, 7, 7};
   const double* w = paisagem ? larga : retrato;
-  std::vector<Coluna> col = {
+  std::vector<TColunaDeItens> col = {
       {QStringLiteral("CÓDIGO"), {}, w[0], alCentro},
       {QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO"), {}, w[1], alEsquerda},
       {QStringLiteral("NCM/SH"), {}, w[2], alCentro},
@@ -81,6 +75,11 @@ QString DescontoDoItem(const TDANFeRave& d, const TDetCollectionItem& it, TPagin
                               ? plat::Decimal::fromString(QString::number(pc, 'f', 1).toStdString())
                               : plat::Decimal::fromDouble(pc, 10, plat::Rounding::HalfAwayFromZero);
   return Valor(v) + "%";
+}
+
+// The headers of the item columns.
+plat::LayoutFont FonteDoCabecalho(const TDANFeRave& d, TPaginaDANFE pagina) {
+  return pagina == TPaginaDANFE::Paisagem ? d.Fonte(5) : d.FonteTitulo().withBold();
 }
 
 // The thin line between two item lines.
@@ -163,9 +162,8 @@ QString DadosAdicionais(const TNFe& n) {
   return texto.replace(';', '\n');
 }
 
-QString Mascara(const std::string& mascara, int casas) {
-  if (!mascara.empty()) return Q(mascara);
-  return casas > 0 ? "0." + QString(casas, '0') : QStringLiteral("0");
+std::string Mascara(const std::string& mascara, int casas) {
+  return mascara.empty() ? NotaUtil::MascaraDecimais(casas) : mascara;
 }
 
 QString Descricao(const TDANFeRave& d, const TDetCollectionItem& item, TPaginaDANFE pagina) {
@@ -215,8 +213,7 @@ QStringList IniciarNota(TDANFeRave& d, double largura) {
   d.TamanhoDados = d.Impressora.TamanhoFonte_DemaisCampos;
   d.ProximoItem = 0;
   d.Chave = Q(n.infNFe.ID).right(44);
-  const QString numero = QStringLiteral("%1").arg(n.Ide.nNF, 9, 10, QLatin1Char('0'));
-  d.NumeroTexto = numero.left(3) + "." + numero.mid(3, 3) + "." + numero.mid(6);
+  d.NumeroTexto = Q(DFeUtil::MascaraNumeroNota(std::to_string(n.Ide.nNF)));
   d.SerieTexto = QString::number(n.Ide.serie);
   QStringList adicionais = DadosAdicionais(n).split('\n');
   if (adicionais.size() == 1 && adicionais.first().trimmed().isEmpty()) return {};
@@ -436,12 +433,10 @@ double Cabecalho(TDANFeRave& d, double y, const TLayoutCabecalho& layout) {
 double Rodape(TDANFeRave& d, double x0, double yf) {
   plat::LayoutCanvas c = d.Pagina();
   const plat::LayoutFont f = d.FonteTitulo();
-  const double y = yf - d.AlturaDoTexto(f);
-  QString t = "DATA E HORA DA IMPRESSÃO: " + Data(Agora()) + " " + Hora(Agora());
-  if (!EmBranco(d.Impressora.Usuario)) t += " - " + Q(d.Impressora.Usuario);
-  c.text({x0, y + plat::TextMetrics::ascentMm(f)}, t, f);
-  if (!EmBranco(d.Impressora.Sistema))
-    c.text({d.R, y + plat::TextMetrics::ascentMm(f)}, "Desenvolvido por " + Q(d.Impressora.Sistema), f, plat::HAlign::Right);
+  const double y = yf - d.AlturaDoTexto(f), base = y + plat::TextMetrics::ascentMm(f);
+  c.text({x0, base}, d.TextoDaImpressao(), f);
+  const QString sistema = d.TextoDoSistema();
+  if (!sistema.isEmpty()) c.text({d.R, base}, sistema, f, plat::HAlign::Right);
   return y;
 }
 
@@ -472,35 +467,57 @@ double AlturaDosDadosAdicionais(TDANFeRave& d, double h, double limite, double d
   return h;
 }
 
-void TabelaDeItens(TDANFeRave& d, double x0, double y, double yi, TPaginaDANFE pagina) {
+TTabelaDeItens PrepararTabelaDeItens(const TDANFeRave& d, double x0, double direita, TPaginaDANFE pagina) {
+  const TNfxNFeDANFERaveCB& p = d.Impressora;
+  TTabelaDeItens t{pagina, ColunasDosItens(d, pagina), {}, Mascara(p.CasasDecimais().Mask_qCom, p.CasasDecimais().qCom()),
+                   Mascara(p.CasasDecimais().Mask_vUnCom, p.CasasDecimais().vUnCom())};
+  std::vector<TColunaDeItens>& col = t.colunas;
+  if (p.MargemDireita * 10 != 5.1) col[1].largura -= p.MargemDireita * 10 - 5.1;
+  t.x.resize(col.size() + 1);
+  t.x[0] = x0;
+  for (size_t i = 0; i < col.size(); ++i) t.x[i + 1] = t.x[i] + col[i].largura;
+  t.x.back() = direita;
+  const plat::LayoutFont fc = FonteDoCabecalho(d, pagina);
+  for (size_t i = 0; i < col.size(); ++i) {
+    if (col[i].largura <= 0) continue;
+    const double w = t.x[i + 1] - t.x[i] - 1;
+    col[i].linha1 = plat::TextMetrics::fit(col[i].linha1, fc, w);
+    col[i].linha2 = plat::TextMetrics::fit(col[i].linha2, fc, w);
+  }
+  return t;
+}
+
+void TabelaDeItens(TDANFeRave& d, const TTabelaDeItens& tabela, double y, double yi) {
+  const TPaginaDANFE pagina = tabela.pagina;
   const bool paisagem = pagina == TPaginaDANFE::Paisagem;
   const TNFe& n = d.Nota();
   const TNfxNFeDANFERaveCB& p = d.Impressora;
   const bool simples = n.Emit.CRT == crtSimplesNacional;
-  std::vector<Coluna> col = ColunasDosItens(d, pagina);
-  if (p.MargemDireita * 10 != 5.1) col[1].largura -= p.MargemDireita * 10 - 5.1;
-  std::vector<double> x(col.size() + 1);
-  x[0] = x0;
-  for (size_t i = 0; i < col.size(); ++i) x[i + 1] = x[i] + col[i].largura;
-  x.back() = d.R;
+  const std::vector<TColunaDeItens>& col = tabela.colunas;
+  const std::vector<double>& x = tabela.x;
+  const double x0 = x[0];
 
   plat::LayoutCanvas c = d.Pagina();
   for (size_t i = 1; i < col.size(); ++i)
     if (col[i].largura > 0) c.verticalLine(x[i], y, yi, d.Caneta());
-  const plat::LayoutFont fc = paisagem ? d.Fonte(5) : d.FonteTitulo().withBold(), fv = d.FonteTitulo();
+  const plat::LayoutFont fc = FonteDoCabecalho(d, pagina), fv = d.FonteTitulo();
   const double lh = d.AlturaDaLinha(fv), lhc = paisagem ? d.AlturaDaLinha(fc) : lh;
-  auto textoNaColuna = [&](size_t i, double yy, const QString& t, const plat::LayoutFont& f, TAlinhamento a) {
-    if (col[i].largura <= 0 || t.isEmpty()) return;
+  // A text already cut to its column.
+  auto ajustadoNaColuna = [&](size_t i, double yy, const QString& v, const plat::LayoutFont& f, TAlinhamento a) {
+    if (col[i].largura <= 0 || v.isEmpty()) return;
     const double w = x[i + 1] - x[i] - 1;
-    const QString v = plat::TextMetrics::fit(t, f, w);
     if (a == alDireita) c.text({x[i] + 0.5 + w, yy}, v, f, plat::HAlign::Right);
     else if (a == alCentro) c.text({x[i] + 0.5 + w / 2, yy}, v, f, plat::HAlign::Center);
     else c.text({x[i] + 0.5, yy}, v, f);
   };
+  auto textoNaColuna = [&](size_t i, double yy, const QString& t, const plat::LayoutFont& f, TAlinhamento a) {
+    if (col[i].largura <= 0 || t.isEmpty()) return;
+    ajustadoNaColuna(i, yy, plat::TextMetrics::fit(t, f, x[i + 1] - x[i] - 1), f, a);
+  };
   double yy = y + lhc;
   for (size_t i = 0; i < col.size(); ++i) {
-    textoNaColuna(i, yy, col[i].linha1, fc, alCentro);
-    textoNaColuna(i, yy + lhc, col[i].linha2, fc, alCentro);
+    ajustadoNaColuna(i, yy, col[i].linha1, fc, alCentro);
+    ajustadoNaColuna(i, yy + lhc, col[i].linha2, fc, alCentro);
   }
   double separador;
   if (paisagem) {
@@ -517,8 +534,6 @@ void TabelaDeItens(TDANFeRave& d, double x0, double y, double yi, TPaginaDANFE p
   // On the landscape page the last line's descent must stay inside the frame, which closes the
   // area right on the section below.
   const double fundo = paisagem ? yi - plat::TextMetrics::descentMm(fv) - 0.2 : yi;
-  const QString mq = Mascara(p.CasasDecimais().Mask_qCom, p.CasasDecimais().qCom());
-  const QString mv = Mascara(p.CasasDecimais().Mask_vUnCom, p.CasasDecimais().vUnCom());
   int naPagina = 0;
   while (d.ProximoItem < n.Det.Count()) {
     if (p.ProdutosPorPagina > 0 && naPagina >= p.ProdutosPorPagina) break;
@@ -543,8 +558,8 @@ void TabelaDeItens(TDANFeRave& d, double x0, double y, double yi, TPaginaDANFE p
                         Q(simples ? CSOSNIcmsParaCodigo(icms.CSOSN) : CSTIcmsParaCodigo(icms.CST));
     const QString valores[] = {
         Q(it.Prod.cProd), {}, Q(it.Prod.NCM) + (EmBranco(it.Prod.EXTIPI) ? QString() : "/" + Q(it.Prod.EXTIPI)), cst,
-        Q(it.Prod.CFOP), Q(it.Prod.uCom), Valor(it.Prod.qCom, mq.toLatin1().constData()),
-        Valor(it.Prod.vUnCom, mv.toLatin1().constData()),
+        Q(it.Prod.CFOP), Q(it.Prod.uCom), Valor(it.Prod.qCom, tabela.mascaraQuantidade.c_str()),
+        Valor(it.Prod.vUnCom, tabela.mascaraValor.c_str()),
         Valor(p.ImprimirTotalLiquido ? it.Prod.vProd - it.Prod.vDesc : it.Prod.vProd), DescontoDoItem(d, it, pagina),
         p.ImprimirTributosItem ? Valor(it.Imposto.vTotTrib) : QString(), Valor(icms.vBC), Valor(icms.vBCST),
         Valor(icms.vICMSST), Valor(icms.vICMS), Valor(it.Imposto.IPI.vIPI), Valor(icms.pICMS), Valor(it.Imposto.IPI.pIPI)};

@@ -36,7 +36,7 @@ QString ValorDaAproximacao(const TDANFeRave& d);
 // complementary information and, in contingency, the contingency sentence, start and reason).
 QString DadosAdicionais(const TNFe& n);
 // The number format of a quantity or unit value: the printer's mask, or "0" and the decimals.
-QString Mascara(const std::string& mascara, int casas);
+std::string Mascara(const std::string& mascara, int casas);
 // The description column of an item: xProd and, with the specific detail, the vehicle lines and
 // the medicine batches (the landscape page leaves the batch quantity out), then infAdProd.
 QString Descricao(const TDANFeRave& d, const TDetCollectionItem& item, TPaginaDANFE pagina);
@@ -94,8 +94,29 @@ void TextoDosDadosAdicionais(TDANFeRave& d, double x, double topo, double yb, do
 // `limite`.
 double AlturaDosDadosAdicionais(TDANFeRave& d, double h, double limite, double divisor, int linhas);
 
-// The item columns, their headers and vertical lines, and the item lines from the next item not yet
-// printed, inside a frame the page has drawn from (x, y) to the right limit and down to yi.
-void TabelaDeItens(TDANFeRave& d, double x, double y, double yi, TPaginaDANFE pagina);
+// One column of the items table: its two header lines (already cut to the column), width and the
+// alignment of its values.
+struct TColunaDeItens {
+  QString linha1, linha2;
+  double largura;
+  TAlinhamento alinhamento;
+};
+
+// What the items table of a note keeps on every page: the columns with the widths of the page kind
+// adjusted by the printer's settings, their left edges from x0 (the last edge at the right limit)
+// and the number formats of the quantity and the unit value.
+struct TTabelaDeItens {
+  TPaginaDANFE pagina;
+  std::vector<TColunaDeItens> colunas;
+  std::vector<double> x;
+  std::string mascaraQuantidade, mascaraValor;
+};
+// The table of the driver's current note from x0 to `direita`, worked out once for all its pages.
+TTabelaDeItens PrepararTabelaDeItens(const TDANFeRave& d, double x0, double direita, TPaginaDANFE pagina);
+
+// The headers and vertical lines of the columns, and the item lines from the next item not yet
+// printed, inside a frame the page has drawn from the table's left edge at y to the right limit and
+// down to yi.
+void TabelaDeItens(TDANFeRave& d, const TTabelaDeItens& tabela, double y, double yi);
 
 }  // namespace nfe

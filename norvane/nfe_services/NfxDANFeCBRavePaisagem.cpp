@@ -297,11 +297,11 @@ double DadosAdicionais(TDANFeRave& d, double x0, double h, double yb, bool prime
 }
 
 // The items table from y down to yi, from the next item not yet printed.
-void Itens(TDANFeRave& d, double x0, double y, double yi) {
-  const double x = x0 + kRotulo;
+void Itens(TDANFeRave& d, const TTabelaDeItens& tabela, double y, double yi) {
+  const double x = tabela.x.front();
   DesenharRotuloPaisagem(d, x, y, yi, QStringLiteral("DADOS DOS PRODUTOS / SERVIÇOS"));
   d.DesenharCaixa(bTopo, {}, x, y, d.R - x, yi - y, {});
-  TabelaDeItens(d, x, y, yi, TPaginaDANFE::Paisagem);
+  TabelaDeItens(d, tabela, y, yi);
 }
 
 }  // namespace
@@ -317,6 +317,7 @@ void DesenharPaisagem(TDANFeRave& d) {
   const TEstiloMarcas marcas{28, 33, {x0 + 5, d.B - 5}, {x0 + 5, d.B - 5}, 33, true, x0 + 5, direita - x0 - 10};
   const TLayoutCabecalho cabecalho{x0, 106, 41, QStringLiteral(" - FOLHA "), d.TamanhoDados, 0.39, true, true, 82,
                                    true};
+  const TTabelaDeItens itens = PrepararTabelaDeItens(d, x0 + kRotulo, direita, TPaginaDANFE::Paisagem);
   bool primeira = true;
   while (primeira || d.ProximoItem < n.Det.Count() || !adicionais.isEmpty()) {
     d.NovaPagina();
@@ -342,7 +343,7 @@ void DesenharPaisagem(TDANFeRave& d) {
       yi = DadosAdicionais(d, x0, d.ProximoItem < n.Det.Count() ? 29 : yb - y, yb, false, adicionais);
     }
     // An area too short for the header and one item line leaves the items to the next page.
-    if (d.ProximoItem < n.Det.Count() && yi - y >= kAreaMinimaDeItens) Itens(d, x0, y, yi);
+    if (d.ProximoItem < n.Det.Count() && yi - y >= kAreaMinimaDeItens) Itens(d, itens, y, yi);
     primeira = false;
   }
   d.R = limite;

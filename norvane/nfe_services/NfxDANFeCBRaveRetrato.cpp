@@ -17,7 +17,7 @@ void Canhoto(TDANFeRave& d, double y0) {
   d.DesenharCaixa(bTopo | bDireita, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), L + 39.92, y0 + 9.92,
                   R - L - 75, 8, {});
   plat::LayoutCanvas c = d.Pagina();
-  const bool courier = d.Face.contains(QLatin1String("Courier"));
+  const bool courier = d.Courier();
   const plat::LayoutFont f = d.Fonte(courier ? 6.9 : 8, true);
   const double lh = d.AlturaDaLinha(f);
   const double xc = L + (R - L - 35) / 2;
@@ -83,7 +83,7 @@ double Local(TDANFeRave& d, double y, const QString& titulo, const TLocal& l) {
   if (EmBranco(l.CNPJCPF)) return y;
   y = Titulo(d, y, titulo);
   const double dados = d.TamanhoDados;
-  if (d.Face.contains(QLatin1String("Courier"))) d.TamanhoDados = 8;
+  if (d.Courier()) d.TamanhoDados = 8;
   d.DesenharCaixa(0, QStringLiteral("CNPJ/CPF"), d.L, y, 34, 5.7, CnpjOuCpf(l.CNPJCPF), alCentro);
   d.TamanhoDados = dados;
   d.DesenharCaixa(bEsquerda, QStringLiteral("Endereço"), d.CursorX, y, 0, 5.7,
@@ -114,7 +114,7 @@ double Fatura(TDANFeRave& d, double y) {
   }
   plat::LayoutCanvas c = d.Pagina();
   const plat::LayoutFont ft = d.FonteTitulo().withUnderline();
-  const plat::LayoutFont fd = d.Fonte(d.Face.contains(QLatin1String("Courier")) ? 8 : 7);
+  const plat::LayoutFont fd = d.Fonte(d.Courier() ? 8 : 7);
   const double lh = d.AlturaDaLinha(fd);
   double yl = y + d.AlturaDaLinha(ft);
   for (int g = 0; g < 3; ++g) {
@@ -213,10 +213,10 @@ double BlocoDadosAdicionais(TDANFeRave& d, double h, double yb, bool primeira, Q
 }
 
 // The items table from y down to yi, from the next item not yet printed.
-void Itens(TDANFeRave& d, double y, double yi) {
+void Itens(TDANFeRave& d, const TTabelaDeItens& tabela, double y, double yi) {
   y = Titulo(d, y, QStringLiteral("DADOS DOS PRODUTOS / SERVIÇOS"));
   d.Pagina().rect(QRectF(d.L, y, d.R - d.L, yi - y), d.Caneta());
-  TabelaDeItens(d, d.L, y, yi, TPaginaDANFE::Retrato);
+  TabelaDeItens(d, tabela, y, yi);
 }
 
 }  // namespace
@@ -224,6 +224,7 @@ void Itens(TDANFeRave& d, double y, double yi) {
 void DesenharRetrato(TDANFeRave& d) {
   const TNFe& n = d.Nota();
   QStringList adicionais = IniciarNota(d, 124 - 3);
+  const TTabelaDeItens itens = PrepararTabelaDeItens(d, d.L, d.R, TPaginaDANFE::Retrato);
   const TEstiloMarcas marcas{25, 45, {d.L + 5, d.B - 5}, {d.L + 80, d.B - 85}, 45, true, d.L + 5};
   const TLayoutCabecalho cabecalho{d.L, 85, d.Courier() ? 37.0 : 36.0, QStringLiteral("-FOLHA "),
                                    d.Courier() ? 6.3 : 8, 0.254, false, false, 75, true};
@@ -275,7 +276,7 @@ void DesenharRetrato(TDANFeRave& d) {
         yi = BlocoDadosAdicionais(d, h, yb, false, adicionais);
       }
     }
-    if (d.ProximoItem < n.Det.Count()) Itens(d, y, yi - 0.5);
+    if (d.ProximoItem < n.Det.Count()) Itens(d, itens, y, yi - 0.5);
     primeira = false;
   }
 }

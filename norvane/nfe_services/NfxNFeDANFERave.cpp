@@ -3,6 +3,7 @@
 #include "norvane/nfe_services/NfxNFeDANFERave.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <exception>
 #include <functional>
 #include <initializer_list>
@@ -11,7 +12,7 @@
 
 #include "norvane/nfe_model/DataHoraNFe.h"
 #include "norvane/nfe_services/ENfxNFeException.h"
-#include "norvane/nfe_services/NfxDANFeCBRave.h"
+#include "norvane/nfe_services/NfxDANFeCBRaveComum.h"
 #include "platform/print/LayoutOutput.h"
 #include "platform/print/ReportProject.h"
 
@@ -21,7 +22,8 @@ namespace {
 
 using plat::ReportComponent;
 
-bool EmBranco(const std::string& s) { return Q(s).trimmed().isEmpty(); }
+// A RavFile ending in ".rav" (in any case) names the project file; any other is the project's text.
+bool ProjetoEmArquivo(const std::string& ravFile) { return Q(ravFile).endsWith(QLatin1String(".rav"), Qt::CaseInsensitive); }
 
 // The paper's orientation by the DANFE's kind: portrait or landscape; any other kind leaves the
 // project's own (its first report).
@@ -45,18 +47,6 @@ std::vector<int> Juntar(std::initializer_list<std::vector<int>> partes) {
   for (const auto& p : partes) r.insert(r.end(), p.begin(), p.end());
   return r;
 }
-
-// Runs the action on exit from the scope, also when an exception leaves it.
-class AoSair {
- public:
-  explicit AoSair(std::function<void()> f) : f_(std::move(f)) {}
-  ~AoSair() { f_(); }
-  AoSair(const AoSair&) = delete;
-  AoSair& operator=(const AoSair&) = delete;
-
- private:
-  std::function<void()> f_;
-};
 
 // The named components of a project's pages; a component the project lacks is skipped.
 class Componentes {
@@ -90,38 +80,35 @@ TNfxNFeDANFERave::~TNfxNFeDANFERave() = default;
 std::string TNfxNFeDANFERave::NomeArquivoPDF(const TNFe& NFe) {
   QString id = Q(NFe.infNFe.ID);
   id.remove(QStringLiteral("NFe"), Qt::CaseInsensitive);
-  std::string pasta = PathPDF();
-  if (!pasta.empty() && pasta.back() != '/' && pasta.back() != '\\') pasta += '/';
-  return pasta + id.toStdString() + "-nfe.pdf";
+  return PathPDF() + id.toStdString() + "-nfe.pdf";  // PathPDF ends in "/" unless empty
 }
 
 // ---- the project ---------------------------------------------------------------------------------
 
 void TNfxNFeDANFERave::ValidarProjeto() {
   if (RavFile.empty()) throw ENfxNFeException(" Arquivo de Relatório nao informado.");
-  if (!Q(RavFile).right(4).toUpper().endsWith(QLatin1String(".RAV"))) return;  // the project as text
+  if (!ProjetoEmArquivo(RavFile)) return;
   if (!QFileInfo(Q(RavFile)).isFile()) throw ENfxNFeException("Arquivo " + RavFile + " Nao encontrado");
   dmDanfe_->RvProject.close();
 }
 
 void TNfxNFeDANFERave::AbrirProjeto() {
   plat::ReportProject& projeto = dmDanfe_->RvProject;
-  if (Q(RavFile).right(4).toUpper() == QLatin1String(".RAV"))
+  if (ProjetoEmArquivo(RavFile))
     projeto.loadFile(Q(RavFile));
   else
     projeto.loadText(Q(RavFile), QStringLiteral("DANFE"));
   for (TNfxConexaoDANFE* c : dmDanfe_->Conexoes()) projeto.setConnection(c);
   // The variant of the report (and of its global pages) that runs and that the adjustments reach.
   projeto.setOrientation(OrientacaoDoDANFE(TipoDANFE));
-  // Loading forgets the parameters: the note's service flag is set again on the fresh project.
+  // The note's service flag, for every run (the notes of a batch run have no OnBeforePrint).
   projeto.setParameter(QStringLiteral("wISSQN"), dmDanfe_->ValorWISSQN());
   // The footer's printing date and time.
-  const TDateTime agora = Agora();
-  projeto.setParameter(QStringLiteral("DataHoraImpressao"), Data(agora) + " " + Hora(agora));
+  projeto.setParameter(QStringLiteral("DataHoraImpressao"), DataHoraTexto(Agora()));
 }
 
 void TNfxNFeDANFERave::PreencherRelatorio() {
-  AoSair fim([this] {
+  const auto fim = qScopeGuard([this] {
     dmDanfe_->RvProject.close();
     ProtocoloNFe.clear();  // a protocol text given by a caller serves one run only
   });
@@ -400,12 +387,11 @@ void TNfxNFeDANFERave::Imprimir(const TNFe* NFe) {
       const TNFe& nota = notas.Items(i).NFe();
       dmDanfe_->DefinirNFe(nota);
       dmDanfe_->RvSystem1.TituloImpressora = Q(nota.infNFe.ID);
-      dmDanfe_->RvProject.setParameter(QStringLiteral("wISSQN"), dmDanfe_->ValorWISSQN());
       PreencherRelatorio();
     }
   };
   s.FatorUnidades = 1;
-  AoSair restaurar([this] {
+  const auto restaurar = qScopeGuard([this] {
     emLote_ = false;
     dmDanfe_->RvSystem1.OnPrint = nullptr;
     dmDanfe_->RvSystem1.OnBeforePrint = [this] { dmDanfe_->RvSystem1BeforePrint(); };
@@ -421,7 +407,7 @@ void TNfxNFeDANFERave::ImprimirPDF(const TNFe* NFe) {
   ConfigurarPDF();
   TRvSystem& s = dmDanfe_->RvSystem1;
   s.OnBeforePrint = [this] { dmDanfe_->RvSystem1BeforePrint(); };
-  AoSair desativar([this] { dmDanfe_->RvRenderPDF1.Ativo = false; });
+  const auto desativar = qScopeGuard([this] { dmDanfe_->RvRenderPDF1.Ativo = false; });
   const auto gerar = [&](const TNFe& nota) {
     s.ArquivoSaida = Q(NomeArquivoPDF(nota));
     documento_ = plat::LayoutDocument();

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "norvane/nfe_model/NfxDFeUtil.h"
-#include "norvane/nfe_services/NfxDANFeCBRave.h"
+#include "norvane/nfe_services/NfxDANFeCBRaveComum.h"
 #include "norvane/nfe_services/NfxNFeDANFEClass.h"
 #include "norvane/nfe_services/NfxNFeUtil.h"
 #include "platform/print/TextMetrics.h"
@@ -25,10 +25,15 @@ ReportColumn Numero(const char* nome, int largura = 0) {
 }
 ReportColumn Inteiro(const char* nome) { return {QString::fromLatin1(nome), ReportFieldType::Integer, 0}; }
 
-bool EmBranco(const std::string& s) { return Q(s).trimmed().isEmpty(); }
+// The columns of the delivery and the pick-up place.
+std::vector<ReportColumn> ColunasDoLocal() {
+  return {Texto("CNPJ", 18), Texto("XLgr", 60), Texto("Nro", 60), Texto("XCpl", 60),
+          Texto("XBairro", 60), Texto("CMun", 7), Texto("XMun", 60), Texto("UF", 2)};
+}
+
 double N(const plat::Decimal& v) { return v.toDouble(); }
-QString Dois(const plat::Decimal& v) { return Valor(v, "#,##0.00"); }
-QString Cep(int cep) { return Q(DFeUtil::MascaraCEP(std::to_string(cep))); }
+// Blank for a CEP of zeros (the code-drawn pages print the zeros).
+QString CepDaConexao(int cep) { return Q(DFeUtil::MascaraCEP(std::to_string(cep))); }
 QString Fone(const std::string& fone) { return Q(DFeUtil::MascaraTelefone(fone)); }
 
 // The text split at ";" into trimmed lines.
@@ -40,7 +45,7 @@ QString LinhasDoTexto(const QString& texto) {
 
 // A value as a percentage of a base, with two decimals ("24,66").
 QString Percentual(const plat::Decimal& valor, const plat::Decimal& base) {
-  return Dois((valor * 100).divide(base, 2, plat::Rounding::HalfAwayFromZero));
+  return Valor((valor * 100).divide(base, 2, plat::Rounding::HalfAwayFromZero));
 }
 
 bool ICMSComValores(TdfeCSTIcms cst) {
@@ -124,115 +129,13 @@ QByteArray BytesDoLogo(const std::string& logo) {
 
 }  // namespace DANFERave
 
-// ---- module ----------------------------------------------------------------------------------------
-
-TdmNfxNFeRave::TdmNfxNFeRave(TNfxNFeDANFEClass& impressora)
-    : CustomIdentificacaoCXN(QStringLiteral("CustomIdentificacaoCXN"),
-                             {Texto("Id", 44), Texto("Chave", 60), Texto("CUF", 2), Texto("CNF", 9), Texto("NatOp", 60),
-                              Texto("IndPag", 1), Texto("Mod_", 2), Texto("Serie", 3), Texto("NNF", 11),
-                              Texto("DEmi", 10), Texto("DSaiEnt", 10), Texto("TpNF", 1), Texto("CMunFG", 7),
-                              Texto("TpImp", 1), Texto("TpEmis", 1), Texto("CDV", 1), Texto("TpAmb", 1),
-                              Texto("FinNFe", 1), Texto("ProcEmi", 1), Texto("VerProc", 20), Texto("HoraSaida", 10)},
-                             [this] { return Identificacao(); }),
-      CustomEmitenteCXN(QStringLiteral("CustomEmitenteCXN"),
-                        {Texto("CNPJ", 18), Texto("XNome", 60), Texto("XFant", 60), Texto("XLgr", 60), Texto("Nro", 60),
-                         Texto("XCpl", 60), Texto("XBairro", 60), Texto("CMun", 7), Texto("XMun", 60), Texto("UF", 2),
-                         Texto("CEP", 9), Texto("CPais", 4), Texto("XPais", 60), Texto("Fone", 15), Texto("IE", 14),
-                         Texto("IM", 15), Texto("IEST", 15)},
-                        [this] { return Emitente(); }),
-      CustomDestinatarioCXN(QStringLiteral("CustomDestinatarioCXN"),
-                            {Texto("CNPJCPF", 18), Texto("XNome", 60), Texto("XLgr", 60), Texto("Nro", 60),
-                             Texto("XCpl", 60), Texto("XBairro", 60), Texto("CMun", 7), Texto("XMun", 60),
-                             Texto("UF", 2), Texto("CEP", 9), Texto("CPais", 4), Texto("XPais", 60), Texto("Fone", 15),
-                             Texto("IE", 14)},
-                            [this] { return Destinatario(); }),
-      CustomDadosProdutosCXN(QStringLiteral("CustomDadosProdutosCXN"),
-                             {Texto("CProd", 60), Texto("cEAN", 60), Memo("XProd", 120), Memo("infAdProd", 500),
-                              Texto("NCM", 8), Texto("EXTIPI", 8), Texto("genero", 8), Texto("CFOP", 4),
-                              Texto("UCom", 6), Numero("QCom"), Numero("VUnCom"), Numero("VProd"),
-                              Texto("cEANTrib", 60), Texto("UTrib", 6), Numero("QTrib"), Numero("VUnTrib"),
-                              Numero("vFrete"), Numero("vSeg"), Texto("vDesc", 16), Texto("ORIGEM", 1),
-                              Texto("CST", 2), Numero("VBC"), Numero("PICMS"), Numero("VICMS"), Numero("VIPI"),
-                              Numero("PIPI"), Numero("VTotTrib")},
-                             [this] { return DadosProdutos(); }),
-      CustomCalculoImpostoCXN(QStringLiteral("CustomCalculoImpostoCXN"),
-                              {Numero("VBC", 15), Numero("VICMS", 15), Numero("VBCST", 15), Numero("VST", 15),
-                               Numero("VProd", 15), Numero("VFrete", 15), Numero("VSeg", 15), Numero("VDesc", 15),
-                               Numero("VII", 15), Numero("VIPI", 15), Numero("VPIS", 15), Numero("VCOFINS", 15),
-                               Numero("VOutro", 15), Numero("VNF", 15), Numero("VTotTrib", 15),
-                               Texto("VTotTribText", 100)},
-                              [this] { return CalculoImposto(); }),
-      CustomTransportadorCXN(QStringLiteral("CustomTransportadorCXN"),
-                             {Texto("ModFrete", 14), Texto("CNPJCPF", 18), Texto("XNome", 60), Texto("IE", 14),
-                              Texto("XEnder", 60), Texto("XMun", 60), Texto("UF", 2)},
-                             [this] { return Transportador(); }),
-      CustomVeiculoCXN(QStringLiteral("CustomVeiculoCXN"), {Texto("PLACA", 8), Texto("UF", 2), Texto("RNTC", 20)},
-                       [this] { return Veiculo(); }),
-      CustomVolumesCXN(QStringLiteral("CustomVolumesCXN"),
-                       {Numero("QVol"), Texto("Esp", 60), Texto("Marca", 60), Texto("NVol", 60), Numero("PesoL"),
-                        Numero("PesoB")},
-                       [this] { return Volumes(); }),
-      CustomFaturaCXN(QStringLiteral("CustomFaturaCXN"),
-                      {Texto("Pagamento", 20), Texto("nFat", 60), Numero("vOrig"), Numero("vDesc"), Numero("vLiq")},
-                      [this] { return Fatura(); }),
-      CustomDuplicatasCXN(QStringLiteral("CustomDuplicatasCXN"), {Texto("NDup", 60), Texto("DVenc", 10), Numero("VDup")},
-                          [this] { return Duplicatas(); }),
-      CustomISSQNCXN(QStringLiteral("CustomISSQNCXN"), {Numero("vSERV"), Numero("vBC"), Numero("vISS")},
-                     [this] { return ISSQN(); }),
-      CustomInformacoesAdicionaisCXN(QStringLiteral("CustomInformacoesAdicionaisCXN"),
-                                     {Memo("OBS", 6900), Inteiro("LinhasOBS"), Memo("OBSFisco", 6900)},
-                                     [this] { return InformacoesAdicionais(); }),
-      CustomLocalEntregaCXN(QStringLiteral("CustomLocalEntregaCXN"),
-                            {Texto("CNPJ", 18), Texto("XLgr", 60), Texto("Nro", 60), Texto("XCpl", 60),
-                             Texto("XBairro", 60), Texto("CMun", 7), Texto("XMun", 60), Texto("UF", 2)},
-                            [this] { return nfe_ ? Local(nfe_->Entrega) : Linhas(); }),
-      CustomLocalRetiradaCXN(QStringLiteral("CustomLocalRetiradaCXN"),
-                             {Texto("CNPJ", 18), Texto("XLgr", 60), Texto("Nro", 60), Texto("XCpl", 60),
-                              Texto("XBairro", 60), Texto("CMun", 7), Texto("XMun", 60), Texto("UF", 2)},
-                             [this] { return nfe_ ? Local(nfe_->Retirada) : Linhas(); }),
-      CustomParametrosCXN(QStringLiteral("CustomParametrosCXN"),
-                          {Texto("ResumoCanhoto", 200), Texto("Mensagem0", 60), {QStringLiteral("Imagem"), ReportFieldType::Image, 0},
-                           Texto("Sistema", 60), Texto("Usuario", 60), Texto("Fax", 60), Texto("Site", 60),
-                           Texto("Email", 60), Texto("Desconto", 60), Texto("ChaveAcesso_Descricao", 90),
-                           Texto("Contigencia_ID", 36), Texto("Contigencia_Descricao", 60),
-                           Texto("Contigencia_Valor", 60), Inteiro("LinhasPorPagina")},
-                          [this] { return Parametros(); }),
-      impressora_(impressora) {}
-
-std::vector<TNfxConexaoDANFE*> TdmNfxNFeRave::Conexoes() {
-  return {&CustomIdentificacaoCXN, &CustomEmitenteCXN,       &CustomDestinatarioCXN,
-          &CustomDadosProdutosCXN, &CustomCalculoImpostoCXN, &CustomTransportadorCXN,
-          &CustomVeiculoCXN,       &CustomVolumesCXN,        &CustomFaturaCXN,
-          &CustomDuplicatasCXN,    &CustomISSQNCXN,          &CustomInformacoesAdicionaisCXN,
-          &CustomLocalEntregaCXN,  &CustomLocalRetiradaCXN,  &CustomParametrosCXN};
-}
-
-QString TdmNfxNFeRave::ValorWISSQN() const {
-  if (!nfe_) return QStringLiteral("N");
-  const TISSQNtot& s = nfe_->Total.ISSQNtot;
-  return (s.vServ.isZero() && s.vBC.isZero() && s.vISS.isZero()) ? QStringLiteral("N") : QStringLiteral("S");
-}
-
-void TdmNfxNFeRave::RvSystem1BeforePrint() {
-  RvSystem1.Papel = QStringLiteral("A4");
-  RvSystem1.CodigoPapel = 9;
-  RvProject.setParameter(QStringLiteral("wISSQN"), ValorWISSQN());
-}
-
 // ---- rows ------------------------------------------------------------------------------------------
 
-Linhas TdmNfxNFeRave::Identificacao() const {
-  if (!nfe_) return {};
-  const TNFe& n = *nfe_;
+namespace {
+
+Linhas Identificacao(const TNFe& n) {
   const TIde& i = n.Ide;
   const std::string chave = DFeUtil::SoAlgarismos(n.infNFe.ID);
-  QString hora;
-  if (n.infNFe.Versao() > 2.0) {
-    const TDataHoraPartes p = DecodificarDataHora(i.dSaiEnt);
-    if (i.dSaiEnt != 0 && (p.hora || p.minuto || p.segundo)) hora = Hora(i.dSaiEnt);
-  } else if (i.hSaiEnt != 0) {
-    hora = Hora(i.hSaiEnt);
-  }
   return {{Q(chave), Q(NotaUtil::FormatarChaveAcesso(chave)), QString::number(i.cUF), QString::number(i.cNF), Q(i.natOp),
            QString::number(int(i.indPag)), QString::number(i.modelo), QString::number(i.serie),
            Q(NotaUtil::FormatarNumeroDocumento(std::to_string(i.nNF))), Data(i.dEmi), Data(i.dSaiEnt),
@@ -241,31 +144,27 @@ Linhas TdmNfxNFeRave::Identificacao() const {
            i.tpEmis == teNormal ? QStringLiteral("1") : QStringLiteral("5"), QString::number(i.cDV),
            i.tpAmb == taHomologacao ? QStringLiteral("2") : QStringLiteral("1"),
            i.finNFe == fnNormal ? QStringLiteral("1") : i.finNFe == fnComplementar ? QStringLiteral("2") : QStringLiteral("3"),
-           i.procEmi == peAplicativoContribuinte ? QStringLiteral("0") : QString(), Q(i.verProc), hora}};
+           i.procEmi == peAplicativoContribuinte ? QStringLiteral("0") : QString(), Q(i.verProc), HoraDeSaidaEntrada(n)}};
 }
 
-Linhas TdmNfxNFeRave::Emitente() const {
-  if (!nfe_) return {};
-  const TEmit& e = nfe_->Emit;
+Linhas Emitente(const TNFe& n) {
+  const TEmit& e = n.Emit;
   const TenderEmit& a = e.EnderEmit;
   return {{Q(DFeUtil::MascaraCNPJ(e.CNPJCPF)), Q(e.xNome), Q(e.xFant), Q(a.xLgr), Q(a.nro), Q(a.xCpl), Q(a.xBairro),
-           QString::number(a.cMun), DANFERave::MaiusculasSemAcentos(Q(a.xMun)), Q(a.UF), Cep(a.CEP),
+           QString::number(a.cMun), DANFERave::MaiusculasSemAcentos(Q(a.xMun)), Q(a.UF), CepDaConexao(a.CEP),
            QString::number(a.cPais), Q(a.xPais), Fone(a.fone), Q(e.IE), Q(e.IM), Q(e.IEST)}};
 }
 
-Linhas TdmNfxNFeRave::Destinatario() const {
-  if (!nfe_) return {};
-  const TDest& d = nfe_->Dest;
+Linhas Destinatario(const TNFe& n) {
+  const TDest& d = n.Dest;
   const TenderDest& a = d.EnderDest;
   return {{CnpjOuCpf(d.CNPJCPF), Q(d.xNome), Q(a.xLgr), Q(a.nro), Q(a.xCpl), Q(a.xBairro), QString::number(a.cMun),
-           DANFERave::MaiusculasSemAcentos(Q(a.xMun)), Q(a.UF), Cep(a.CEP), QString::number(a.cPais), Q(a.xPais),
+           DANFERave::MaiusculasSemAcentos(Q(a.xMun)), Q(a.UF), CepDaConexao(a.CEP), QString::number(a.cPais), Q(a.xPais),
            Fone(a.fone), Q(d.IE)}};
 }
 
-Linhas TdmNfxNFeRave::DadosProdutos() const {
-  if (!nfe_) return {};
-  const TNFe& n = *nfe_;
-  const TNfxNFeDANFEClass& p = impressora_;
+Linhas DadosProdutos(const TdmNfxNFeRave& m, const TNFe& n) {
+  const TNfxNFeDANFEClass& p = m.Impressora();
   const bool simples = n.Emit.CRT == crtSimplesNacional;
   Linhas linhas;
   for (int k = 0; k < n.Det.Count(); ++k) {
@@ -283,15 +182,15 @@ Linhas TdmNfxNFeRave::DadosProdutos() const {
                      "; Nº DO MOTOR: " + Q(v.nMotor);
       for (int m = 0; m < prod.med.Count(); ++m) {
         const TmedCollectionItem& med = prod.med[m];
-        adicional += ";-LOTE: " + Q(med.nLote) + "; QTDADE: " + Dois(med.qLote) + "; FABR.: " + Data(med.dFab) +
-                     "; VAL.: " + Data(med.dVal) + ";" + (med.vPMC.sign() > 0 ? " PMC: " + Dois(med.vPMC) : QString());
+        adicional += ";-LOTE: " + Q(med.nLote) + "; QTDADE: " + Valor(med.qLote) + "; FABR.: " + Data(med.dFab) +
+                     "; VAL.: " + Data(med.dVal) + ";" + (med.vPMC.sign() > 0 ? " PMC: " + Valor(med.vPMC) : QString());
       }
     }
 
-    QString desconto = Dois(prod.vDesc);
+    QString desconto = Valor(prod.vDesc);
     const plat::Decimal bruto = prod.vUnCom * prod.qCom;
     if (p.ImprimirDescPorc && prod.vDesc.sign() > 0)
-      desconto = (bruto.isZero() ? Dois(0) : Percentual(prod.vDesc, bruto)) + "%";
+      desconto = (bruto.isZero() ? Valor(0) : Percentual(prod.vDesc, bruto)) + "%";
 
     QVariant cst, vbc, picms, vicms;
     if (simples) {
@@ -324,49 +223,42 @@ Linhas TdmNfxNFeRave::DadosProdutos() const {
   return linhas;
 }
 
-Linhas TdmNfxNFeRave::CalculoImposto() const {
-  if (!nfe_) return {};
-  const TICMSTot& t = nfe_->Total.ICMSTot;
+Linhas CalculoImposto(const TdmNfxNFeRave& m, const TNFe& n) {
+  const TICMSTot& t = n.Total.ICMSTot;
   QString texto;
   if (!t.vTotTrib.isZero()) {
-    texto = Dois(t.vTotTrib);
+    texto = Valor(t.vTotTrib);
     const plat::Decimal base = t.vProd - t.vDesc;
-    if (TributosPercentual == ptValorProdutos && t.vProd.sign() > 0 && !base.isZero())
+    if (m.TributosPercentual == ptValorProdutos && t.vProd.sign() > 0 && !base.isZero())
       texto += "(" + Percentual(t.vTotTrib, base) + "%)";
-    else if (TributosPercentual == ptValorNF && t.vNF.sign() > 0)
+    else if (m.TributosPercentual == ptValorNF && t.vNF.sign() > 0)
       texto += "(" + Percentual(t.vTotTrib, t.vNF) + "%)";
   }
   return {{N(t.vBC), N(t.vICMS), N(t.vBCST), N(t.vST), N(t.vProd), N(t.vFrete), N(t.vSeg), N(t.vDesc), N(t.vII),
            N(t.vIPI), N(t.vPIS), N(t.vCOFINS), N(t.vOutro), N(t.vNF), N(t.vTotTrib), texto}};
 }
 
-Linhas TdmNfxNFeRave::Transportador() const {
-  if (!nfe_) return {};
-  const TTransporta& t = nfe_->Transp.Transporta;
-  static const char* const modos[] = {"0-EMITENTE", "1-DEST/REM", "2-TERCEIROS", "9-SEM FRETE"};
-  return {{QString::fromLatin1(modos[int(nfe_->Transp.modFrete)]), CnpjOuCpf(t.CNPJCPF), Q(t.xNome), Q(t.IE),
+Linhas Transportador(const TNFe& n) {
+  const TTransporta& t = n.Transp.Transporta;
+  return {{TextoDoFrete(n.Transp.modFrete), CnpjOuCpf(t.CNPJCPF), Q(t.xNome), Q(t.IE),
            Q(t.xEnder), DANFERave::MaiusculasSemAcentos(Q(t.xMun)), Q(t.UF)}};
 }
 
-Linhas TdmNfxNFeRave::Veiculo() const {
-  if (!nfe_) return {};
-  const TveicTransp& v = nfe_->Transp.veicTransp;
+Linhas Veiculo(const TNFe& n) {
+  const TveicTransp& v = n.Transp.veicTransp;
   return {{Q(v.placa), Q(v.UF), Q(v.RNTC)}};
 }
 
-Linhas TdmNfxNFeRave::Volumes() const {
-  if (!nfe_) return {};
+Linhas Volumes(const TNFe& n) {
   Linhas linhas;
-  for (int k = 0; k < nfe_->Transp.Vol.Count(); ++k) {
-    const TVolCollectionItem& v = nfe_->Transp.Vol[k];
+  for (int k = 0; k < n.Transp.Vol.Count(); ++k) {
+    const TVolCollectionItem& v = n.Transp.Vol[k];
     linhas.push_back({double(v.qVol), Q(v.esp), Q(v.marca), Q(v.nVol), N(v.pesoL), N(v.pesoB)});
   }
   return linhas;
 }
 
-Linhas TdmNfxNFeRave::Fatura() const {
-  if (!nfe_) return {};
-  const TNFe& n = *nfe_;
+Linhas Fatura(const TNFe& n) {
   const TFat& f = n.Cobr.Fat;
   const bool semFatura = EmBranco(f.nFat);
   const bool semDuplicatas = n.Cobr.Dup.Count() == 0;
@@ -377,25 +269,21 @@ Linhas TdmNfxNFeRave::Fatura() const {
   return {{pagamento, Q(f.nFat), N(f.vOrig), N(f.vDesc), N(f.vLiq)}};
 }
 
-Linhas TdmNfxNFeRave::Duplicatas() const {
-  if (!nfe_) return {};
+Linhas Duplicatas(const TNFe& n) {
   Linhas linhas;
-  for (int k = 0; k < nfe_->Cobr.Dup.Count(); ++k) {
-    const TDupCollectionItem& d = nfe_->Cobr.Dup[k];
+  for (int k = 0; k < n.Cobr.Dup.Count(); ++k) {
+    const TDupCollectionItem& d = n.Cobr.Dup[k];
     linhas.push_back({Q(d.nDup), Data(d.dVenc), N(d.vDup)});
   }
   return linhas;
 }
 
-Linhas TdmNfxNFeRave::ISSQN() const {
-  if (!nfe_) return {};
-  const TISSQNtot& s = nfe_->Total.ISSQNtot;
+Linhas ISSQN(const TNFe& n) {
+  const TISSQNtot& s = n.Total.ISSQNtot;
   return {{N(s.vServ), N(s.vBC), N(s.vISS)}};
 }
 
-Linhas TdmNfxNFeRave::InformacoesAdicionais() const {
-  if (!nfe_) return {};
-  const TNFe& n = *nfe_;
+Linhas InformacoesAdicionais(const TNFe& n) {
   const TInfAdic& a = n.InfAdic;
   QString obs;
   for (int k = 0; k < a.obsFisco.Count(); ++k) obs += Q(a.obsFisco[k].xCampo) + ": " + Q(a.obsFisco[k].xTexto) + ";";
@@ -417,16 +305,14 @@ Linhas TdmNfxNFeRave::InformacoesAdicionais() const {
   return {{obs, qlonglong(DANFERave::LinhasDoMemo(obs)), QString()}};
 }
 
-Linhas TdmNfxNFeRave::Local(const TLocal& l) const {
+Linhas Local(const TLocal& l) {
   if (EmBranco(l.CNPJCPF)) return {};
   return {{CnpjOuCpf(l.CNPJCPF), Q(l.xLgr), Q(l.nro), Q(l.xCpl), Q(l.xBairro), QString::number(l.cMun),
            DANFERave::MaiusculasSemAcentos(Q(l.xMun)), Q(l.UF)}};
 }
 
-Linhas TdmNfxNFeRave::Parametros() const {
-  if (!nfe_) return {};
-  const TNFe& n = *nfe_;
-  const TNfxNFeDANFEClass& p = impressora_;
+Linhas Parametros(const TdmNfxNFeRave& m, const TNFe& n) {
+  const TNfxNFeDANFEClass& p = m.Impressora();
   const TProcNFe& proc = n.procNFe;
   const TdfeTipoEmissao forma = n.Ide.tpEmis;
   const bool semProtocolo = EmBranco(proc.nProt);
@@ -436,12 +322,12 @@ Linhas TdmNfxNFeRave::Parametros() const {
   if (p.ExibirResumoCanhoto)
     resumo = EmBranco(p.ExibirResumoCanhoto_Texto)
                  ? "Emissão: " + Data(n.Ide.dEmi) + "  Dest/Reme: " + Q(n.Dest.xNome) + "  Valor Total: " +
-                       Dois(n.Total.ICMSTot.vNF)
+                       Valor(n.Total.ICMSTot.vNF)
                  : Q(p.ExibirResumoCanhoto_Texto);
 
   QString marca;
-  if (!EmBranco(MarcaDaguaMSG))
-    marca = Q(MarcaDaguaMSG);
+  if (!EmBranco(m.MarcaDaguaMSG))
+    marca = Q(m.MarcaDaguaMSG);
   else if (n.Ide.tpAmb == taHomologacao)
     marca = QStringLiteral("NFe sem Valor Fiscal - HOMOLOGAÇÃO");
   else if (FormaFSouFSDA(forma))
@@ -481,6 +367,107 @@ Linhas TdmNfxNFeRave::Parametros() const {
            Q(p.Site), Q(p.Email), p.ImprimirDescPorc ? QStringLiteral("DESC %") : QStringLiteral("V.DESC."),
            QStringLiteral("CHAVE DE ACESSO"), comDadosContingencia ? Q(contingencia) : QString(), descricao, valor,
            qlonglong(p.ProdutosPorPagina)}};
+}
+
+// A connection's rows built from the module's note; none before the first note.
+TNfxConexaoDANFE::TLinhas DaNota(const TdmNfxNFeRave* m, Linhas (*linhas)(const TNFe&)) {
+  return [m, linhas] { return m->NFe() ? linhas(*m->NFe()) : Linhas(); };
+}
+TNfxConexaoDANFE::TLinhas DaNota(const TdmNfxNFeRave* m, Linhas (*linhas)(const TdmNfxNFeRave&, const TNFe&)) {
+  return [m, linhas] { return m->NFe() ? linhas(*m, *m->NFe()) : Linhas(); };
+}
+
+}  // namespace
+
+// ---- module ----------------------------------------------------------------------------------------
+
+TdmNfxNFeRave::TdmNfxNFeRave(TNfxNFeDANFEClass& impressora)
+    : CustomIdentificacaoCXN(QStringLiteral("CustomIdentificacaoCXN"),
+                             {Texto("Id", 44), Texto("Chave", 60), Texto("CUF", 2), Texto("CNF", 9), Texto("NatOp", 60),
+                              Texto("IndPag", 1), Texto("Mod_", 2), Texto("Serie", 3), Texto("NNF", 11),
+                              Texto("DEmi", 10), Texto("DSaiEnt", 10), Texto("TpNF", 1), Texto("CMunFG", 7),
+                              Texto("TpImp", 1), Texto("TpEmis", 1), Texto("CDV", 1), Texto("TpAmb", 1),
+                              Texto("FinNFe", 1), Texto("ProcEmi", 1), Texto("VerProc", 20), Texto("HoraSaida", 10)},
+                             DaNota(this, Identificacao)),
+      CustomEmitenteCXN(QStringLiteral("CustomEmitenteCXN"),
+                        {Texto("CNPJ", 18), Texto("XNome", 60), Texto("XFant", 60), Texto("XLgr", 60), Texto("Nro", 60),
+                         Texto("XCpl", 60), Texto("XBairro", 60), Texto("CMun", 7), Texto("XMun", 60), Texto("UF", 2),
+                         Texto("CEP", 9), Texto("CPais", 4), Texto("XPais", 60), Texto("Fone", 15), Texto("IE", 14),
+                         Texto("IM", 15), Texto("IEST", 15)},
+                        DaNota(this, Emitente)),
+      CustomDestinatarioCXN(QStringLiteral("CustomDestinatarioCXN"),
+                            {Texto("CNPJCPF", 18), Texto("XNome", 60), Texto("XLgr", 60), Texto("Nro", 60),
+                             Texto("XCpl", 60), Texto("XBairro", 60), Texto("CMun", 7), Texto("XMun", 60),
+                             Texto("UF", 2), Texto("CEP", 9), Texto("CPais", 4), Texto("XPais", 60), Texto("Fone", 15),
+                             Texto("IE", 14)},
+                            DaNota(this, Destinatario)),
+      CustomDadosProdutosCXN(QStringLiteral("CustomDadosProdutosCXN"),
+                             {Texto("CProd", 60), Texto("cEAN", 60), Memo("XProd", 120), Memo("infAdProd", 500),
+                              Texto("NCM", 8), Texto("EXTIPI", 8), Texto("genero", 8), Texto("CFOP", 4),
+                              Texto("UCom", 6), Numero("QCom"), Numero("VUnCom"), Numero("VProd"),
+                              Texto("cEANTrib", 60), Texto("UTrib", 6), Numero("QTrib"), Numero("VUnTrib"),
+                              Numero("vFrete"), Numero("vSeg"), Texto("vDesc", 16), Texto("ORIGEM", 1),
+                              Texto("CST", 2), Numero("VBC"), Numero("PICMS"), Numero("VICMS"), Numero("VIPI"),
+                              Numero("PIPI"), Numero("VTotTrib")},
+                             DaNota(this, DadosProdutos)),
+      CustomCalculoImpostoCXN(QStringLiteral("CustomCalculoImpostoCXN"),
+                              {Numero("VBC", 15), Numero("VICMS", 15), Numero("VBCST", 15), Numero("VST", 15),
+                               Numero("VProd", 15), Numero("VFrete", 15), Numero("VSeg", 15), Numero("VDesc", 15),
+                               Numero("VII", 15), Numero("VIPI", 15), Numero("VPIS", 15), Numero("VCOFINS", 15),
+                               Numero("VOutro", 15), Numero("VNF", 15), Numero("VTotTrib", 15),
+                               Texto("VTotTribText", 100)},
+                              DaNota(this, CalculoImposto)),
+      CustomTransportadorCXN(QStringLiteral("CustomTransportadorCXN"),
+                             {Texto("ModFrete", 14), Texto("CNPJCPF", 18), Texto("XNome", 60), Texto("IE", 14),
+                              Texto("XEnder", 60), Texto("XMun", 60), Texto("UF", 2)},
+                             DaNota(this, Transportador)),
+      CustomVeiculoCXN(QStringLiteral("CustomVeiculoCXN"), {Texto("PLACA", 8), Texto("UF", 2), Texto("RNTC", 20)},
+                       DaNota(this, Veiculo)),
+      CustomVolumesCXN(QStringLiteral("CustomVolumesCXN"),
+                       {Numero("QVol"), Texto("Esp", 60), Texto("Marca", 60), Texto("NVol", 60), Numero("PesoL"),
+                        Numero("PesoB")},
+                       DaNota(this, Volumes)),
+      CustomFaturaCXN(QStringLiteral("CustomFaturaCXN"),
+                      {Texto("Pagamento", 20), Texto("nFat", 60), Numero("vOrig"), Numero("vDesc"), Numero("vLiq")},
+                      DaNota(this, Fatura)),
+      CustomDuplicatasCXN(QStringLiteral("CustomDuplicatasCXN"), {Texto("NDup", 60), Texto("DVenc", 10), Numero("VDup")},
+                          DaNota(this, Duplicatas)),
+      CustomISSQNCXN(QStringLiteral("CustomISSQNCXN"), {Numero("vSERV"), Numero("vBC"), Numero("vISS")},
+                     DaNota(this, ISSQN)),
+      CustomInformacoesAdicionaisCXN(QStringLiteral("CustomInformacoesAdicionaisCXN"),
+                                     {Memo("OBS", 6900), Inteiro("LinhasOBS"), Memo("OBSFisco", 6900)},
+                                     DaNota(this, InformacoesAdicionais)),
+      CustomLocalEntregaCXN(QStringLiteral("CustomLocalEntregaCXN"), ColunasDoLocal(),
+                            DaNota(this, [](const TNFe& n) { return Local(n.Entrega); })),
+      CustomLocalRetiradaCXN(QStringLiteral("CustomLocalRetiradaCXN"), ColunasDoLocal(),
+                             DaNota(this, [](const TNFe& n) { return Local(n.Retirada); })),
+      CustomParametrosCXN(QStringLiteral("CustomParametrosCXN"),
+                          {Texto("ResumoCanhoto", 200), Texto("Mensagem0", 60), {QStringLiteral("Imagem"), ReportFieldType::Image, 0},
+                           Texto("Sistema", 60), Texto("Usuario", 60), Texto("Fax", 60), Texto("Site", 60),
+                           Texto("Email", 60), Texto("Desconto", 60), Texto("ChaveAcesso_Descricao", 90),
+                           Texto("Contigencia_ID", 36), Texto("Contigencia_Descricao", 60),
+                           Texto("Contigencia_Valor", 60), Inteiro("LinhasPorPagina")},
+                          DaNota(this, Parametros)),
+      impressora_(impressora) {}
+
+std::vector<TNfxConexaoDANFE*> TdmNfxNFeRave::Conexoes() {
+  return {&CustomIdentificacaoCXN, &CustomEmitenteCXN,       &CustomDestinatarioCXN,
+          &CustomDadosProdutosCXN, &CustomCalculoImpostoCXN, &CustomTransportadorCXN,
+          &CustomVeiculoCXN,       &CustomVolumesCXN,        &CustomFaturaCXN,
+          &CustomDuplicatasCXN,    &CustomISSQNCXN,          &CustomInformacoesAdicionaisCXN,
+          &CustomLocalEntregaCXN,  &CustomLocalRetiradaCXN,  &CustomParametrosCXN};
+}
+
+QString TdmNfxNFeRave::ValorWISSQN() const {
+  if (!nfe_) return QStringLiteral("N");
+  const TISSQNtot& s = nfe_->Total.ISSQNtot;
+  return (s.vServ.isZero() && s.vBC.isZero() && s.vISS.isZero()) ? QStringLiteral("N") : QStringLiteral("S");
+}
+
+void TdmNfxNFeRave::RvSystem1BeforePrint() {
+  RvSystem1.Papel = QStringLiteral("A4");
+  RvSystem1.CodigoPapel = 9;
+  RvProject.setParameter(QStringLiteral("wISSQN"), ValorWISSQN());
 }
 
 }  // namespace nfe

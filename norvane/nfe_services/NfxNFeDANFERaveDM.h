@@ -31,9 +31,6 @@ class TNfxConexaoDANFE : public plat::ReportDataConnection {
   int open() override;
   QVariantList row(int linha) const override;
 
-  // The rows as they are now (each call builds them anew).
-  std::vector<QVariantList> Linhas() const { return linhas_(); }
-
  private:
   QString nome_;
   std::vector<plat::ReportColumn> colunas_;
@@ -125,21 +122,6 @@ class TdmNfxNFeRave {
   std::vector<TNfxConexaoDANFE*> Conexoes();
 
  private:
-  std::vector<QVariantList> Identificacao() const;
-  std::vector<QVariantList> Emitente() const;
-  std::vector<QVariantList> Destinatario() const;
-  std::vector<QVariantList> DadosProdutos() const;
-  std::vector<QVariantList> CalculoImposto() const;
-  std::vector<QVariantList> Transportador() const;
-  std::vector<QVariantList> Veiculo() const;
-  std::vector<QVariantList> Volumes() const;
-  std::vector<QVariantList> Fatura() const;
-  std::vector<QVariantList> Duplicatas() const;
-  std::vector<QVariantList> ISSQN() const;
-  std::vector<QVariantList> InformacoesAdicionais() const;
-  std::vector<QVariantList> Local(const TLocal& local) const;
-  std::vector<QVariantList> Parametros() const;
-
   TNfxNFeDANFEClass& impressora_;
   std::optional<TNFe> nfe_;
 };

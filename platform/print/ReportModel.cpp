@@ -8,29 +8,17 @@ namespace {
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// Moves the component to one end of its container's drawing order.
-void reorder(ReportComponent& c, std::vector<std::unique_ptr<ReportComponent>>& siblings, bool toFront) {
-  const auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &c; });
-  if (it == siblings.end()) return;
-  std::unique_ptr<ReportComponent> self = std::move(*it);
-  siblings.erase(it);
-  if (toFront) siblings.push_back(std::move(self));
-  else siblings.insert(siblings.begin(), std::move(self));
-}
-
 }  // namespace
 
 void ReportComponent::bringToFront() {
-  if (parent_) reorder(*this, parent_->children_, true);
-}
-
-void ReportComponent::sendToBack() {
-  if (parent_) reorder(*this, parent_->children_, false);
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  const auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == this; });
+  if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
 }
 
 ReportDataField* ReportDataView::field(const QString& name) {
-  for (const auto& f : fields_)
-    if (sameName(f->name(), name) || sameName(f->column(), name) || sameName(name_ + f->column(), name)) return f.get();
+  if (ReportDataField* f = listedField(*this, name)) return f;
   if (declared_ || name.isEmpty()) return nullptr;
   auto f = std::make_unique<ReportDataField>();
   ReportProjectAccess::name(*f) = name;
@@ -116,6 +104,50 @@ ReportComponent* findInTree(const ReportComponent& root, const QString& name) {
     if (ReportComponent* inner = findInTree(*c, name)) return inner;
   }
   return nullptr;
+}
+
+ReportDataField* listedField(const ReportDataView& view, const QString& name) {
+  for (const auto& f : ReportProjectAccess::fields(view))
+    if (sameName(f->name(), name) || sameName(f->column(), name) || sameName(view.name() + f->column(), name)) return f.get();
+  return nullptr;
+}
+
+ReportCondition parseCondition(const QString& condition) {
+  ReportCondition c;
+  const qsizetype eq = condition.indexOf(QLatin1Char('='));
+  if (eq < 0) {
+    const bool negated = condition.startsWith(QLatin1Char('!'));
+    c.test = negated ? ReportCondition::Test::Empty : ReportCondition::Test::NotEmpty;
+    c.name = (negated ? condition.mid(1) : condition).trimmed();
+    return c;
+  }
+  const bool different = eq > 0 && condition[eq - 1] == QLatin1Char('!');
+  c.test = different ? ReportCondition::Test::Different : ReportCondition::Test::Equal;
+  c.name = condition.left(different ? eq - 1 : eq).trimmed();
+  c.value = condition.mid(eq + 1).trimmed();
+  return c;
+}
+
+QString expandReportText(const QString& text, const std::function<QString(const QString& key)>& value) {
+  if (!text.contains(QLatin1Char('{')) && !text.contains(QLatin1Char('}'))) return text;
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const bool doubled = i + 1 < text.size() && text[i + 1] == c;
+    if ((c == QLatin1Char('{') || c == QLatin1Char('}')) && doubled) {
+      out += c;
+      ++i;
+      continue;
+    }
+    const qsizetype end = c == QLatin1Char('{') ? text.indexOf(QLatin1Char('}'), i) : -1;
+    if (end < 0) {
+      out += c;
+      continue;
+    }
+    out += value(text.mid(i + 1, end - i - 1).trimmed());
+    i = end;
+  }
+  return out;
 }
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 // parameters' values by default, the data views, the global pages and the reports with their pages.
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,9 +28,9 @@ struct ReportProjectAccess {
 
   static QString& name(ReportDataView& v) { return v.name_; }
   static QString& connection(ReportDataView& v) { return v.connection_; }
-  static int& line(ReportDataView& v) { return v.line_; }
   static bool& declared(ReportDataView& v) { return v.declared_; }
   static std::vector<std::unique_ptr<ReportDataField>>& fields(ReportDataView& v) { return v.fields_; }
+  static const std::vector<std::unique_ptr<ReportDataField>>& fields(const ReportDataView& v) { return v.fields_; }
 };
 
 struct ReportDefinition {
@@ -67,5 +68,23 @@ double mmPerUnit(ReportUnits units);
 
 // The component `name` anywhere under `root` (not inside referenced global pages), or nullptr.
 ReportComponent* findInTree(const ReportComponent& root, const QString& name);
+
+// The field a view lists under `name` (its Field name, its column, or the view's name followed by
+// the column; any case), or nullptr. Fields the program asked of a view without Field children
+// are listed too.
+ReportDataField* listedField(const ReportDataView& view, const QString& name);
+
+// A printIf= condition: "name=value", "name!=value", "name" (not empty), "!name" (empty); `name`
+// is a parameter or View.Field, trimmed, and so is `value`.
+struct ReportCondition {
+  enum class Test { NotEmpty, Empty, Equal, Different };
+  Test test = Test::NotEmpty;
+  QString name, value;
+};
+ReportCondition parseCondition(const QString& condition);
+
+// A text with each "{key}" replaced by `value(key)` (the key trimmed); "{{" and "}}" are literal
+// braces, and a brace without its closing one stays as it is.
+QString expandReportText(const QString& text, const std::function<QString(const QString& key)>& value);
 
 }  // namespace plat

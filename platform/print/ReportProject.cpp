@@ -50,10 +50,11 @@ ReportProject::ReportProject(ReportProject&&) noexcept = default;
 ReportProject& ReportProject::operator=(ReportProject&&) noexcept = default;
 
 void ReportProject::loadFile(const QString& path) {
+  const QFileInfo info(path);
   QFile f(path);
-  if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+  if (!info.isFile() || !f.open(QIODevice::ReadOnly))
     throw PrintError(QStringLiteral("Arquivo de relatório \"%1\" não encontrado.").arg(path));
-  d_->load(f.readAll(), QFileInfo(path).fileName(), QFileInfo(path).absolutePath());
+  d_->load(f.readAll(), info.fileName(), info.absolutePath());
 }
 
 void ReportProject::loadText(const QString& xml, const QString& sourceName) { d_->load(xml, sourceName, QString()); }

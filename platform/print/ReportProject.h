@@ -152,6 +152,7 @@
 // the view and the field, before anything is drawn.
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -197,8 +198,6 @@ class ReportComponent {
 
   // Draws it after (in front of) the other components of its container.
   void bringToFront();
-  // Draws it before (behind) the other components of its container.
-  void sendToBack();
 
   ReportComponent* parent() const { return parent_; }
   const std::vector<std::unique_ptr<ReportComponent>>& children() const { return children_; }
@@ -226,7 +225,7 @@ class ReportComponent {
     QColor fill;
     double radius = 0;
     // Images and bar codes
-    QByteArray imageData;
+    QImage image;  // a fixed picture, decoded once when the project is read
     bool keepAspect = true;
     int barcodeType = 0;  // BarcodeType
     bool humanReadable = false;
@@ -270,7 +269,6 @@ class ReportDataView {
  private:
   friend struct ReportProjectAccess;
   QString name_, connection_;
-  int line_ = 0;
   bool declared_ = false;  // fields listed in the file
   std::vector<std::unique_ptr<ReportDataField>> fields_;
 };

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -16,6 +15,12 @@ namespace plat {
 namespace {
 
 using Access = ReportProjectAccess;
+
+// "Erro no projeto de relatório "x.xml", linha 12: ..." (the source left out when empty).
+QString reportProjectError(const QString& source, int line, const QString& message) {
+  const QString where = source.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(source);
+  return QStringLiteral("Erro no projeto de relatório%1, linha %2: %3").arg(where).arg(line).arg(message);
+}
 
 // The attributes each element accepts.
 const QSet<QString>& allowedAttributes(const QString& element) {
@@ -184,7 +189,6 @@ class Reader {
     auto v = std::make_unique<ReportDataView>();
     Access::name(*v) = required("name");
     Access::connection(*v) = required("connection");
-    Access::line(*v) = line();
     if (m_.view(v->name())) fail(QStringLiteral("a visão de dados \"%1\" está repetida.").arg(v->name()));
     while (x_.readNextStartElement()) {
       if (element() != QLatin1String("Field")) unknown(QStringLiteral("<DataView>"));
@@ -261,16 +265,7 @@ class Reader {
   void readCondition(Access::ComponentData& d) {
     d.printIf = str("printIf").trimmed();
     d.visible = boolean("visible", true);
-    checkFieldsOf(conditionName(d.printIf), d.line);
-  }
-
-  // The parameter or View.Field a condition tests.
-  static QString conditionName(const QString& condition) {
-    QString name = condition;
-    const qsizetype eq = name.indexOf(QLatin1Char('='));
-    if (eq >= 0) name = name.left(eq > 0 && name[eq - 1] == QLatin1Char('!') ? eq - 1 : eq);
-    else if (name.startsWith(QLatin1Char('!'))) name = name.mid(1);
-    return name.trimmed();
+    checkFieldsOf(parseCondition(d.printIf).name, d.line);
   }
 
   // A "View.Field" reference must name a view of the project (the field is checked at run, when the
@@ -285,10 +280,12 @@ class Reader {
       fail(QStringLiteral("o campo \"%1\" não existe na visão de dados \"%2\".").arg(fieldName, viewName), atLine);
   }
 
+  // The fields a text shows in braces (read as the run reads them: "{{" and "}}" are literal braces).
   void checkTextFields(const QString& text, int atLine) const {
-    static const QRegularExpression token(QStringLiteral("\\{([^{}]+)\\}"));
-    auto it = token.globalMatch(text);
-    while (it.hasNext()) checkFieldsOf(it.next().captured(1).trimmed(), atLine);
+    expandReportText(text, [&](const QString& key) {
+      checkFieldsOf(key, atLine);
+      return QString();
+    });
   }
 
   // Components (and, on report pages, regions) inside `parent`, up to its end tag.
@@ -413,16 +410,18 @@ class Reader {
   }
 
   void readImage(Access::ComponentData& d) {
+    QByteArray bytes;
     if (has("file")) {
       const QString path = QDir(m_.baseDir).filePath(str("file"));
       QFile f(path);
       if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral("o arquivo de imagem \"%1\" não foi encontrado.").arg(path));
-      d.imageData = f.readAll();
+      bytes = f.readAll();
     } else {
-      d.imageData = QByteArray::fromBase64(str("data").toLatin1());
+      bytes = QByteArray::fromBase64(str("data").toLatin1());
     }
-    if (!d.imageData.isEmpty() && QImage::fromData(d.imageData).isNull())
-      fail(QStringLiteral("a imagem de \"%1\" não pôde ser lida.").arg(d.name));
+    if (bytes.isEmpty()) return;
+    d.image = QImage::fromData(bytes);
+    if (d.image.isNull()) fail(QStringLiteral("a imagem de \"%1\" não pôde ser lida.").arg(d.name));
   }
 
   // Every PageRef names a global page, and no global page contains itself.
@@ -461,11 +460,6 @@ class Reader {
 };
 
 }  // namespace
-
-QString reportProjectError(const QString& source, int line, const QString& message) {
-  const QString where = source.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(source);
-  return QStringLiteral("Erro no projeto de relatório%1, linha %2: %3").arg(where).arg(line).arg(message);
-}
 
 void readReportProject(const QString& xml, ReportModel& model) { Reader(xml, model).read(); }
 void readReportProject(const QByteArray& xml, ReportModel& model) { Reader(xml, model).read(); }

@@ -13,7 +13,4 @@ namespace plat {
 void readReportProject(const QString& xml, ReportModel& model);
 void readReportProject(const QByteArray& xml, ReportModel& model);
 
-// "Erro no projeto de relatório "x.xml", linha 12: ..." (the source left out when empty).
-QString reportProjectError(const QString& source, int line, const QString& message);
-
 }  // namespace plat

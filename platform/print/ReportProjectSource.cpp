@@ -29,9 +29,11 @@ QString ReportProjectSource::newerFileQuestion(const QString& path) {
 }
 
 QString ReportProjectSource::load(ReportProject& project, const QString& fileName, const NewerFileQuestion& ask) const {
-  const QString file = fileInFolder(fileName);
   const auto copy = carried_.constFind(fileName.toUpper());
-  if (copy == carried_.constEnd()) {
+  // The folder is looked at only when its file may serve: nothing carried, or a question to ask.
+  const bool carried = copy != carried_.constEnd();
+  const QString file = !carried || ask ? fileInFolder(fileName) : QString();
+  if (!carried) {
     if (file.isEmpty())
       throw PrintError(QStringLiteral("Arquivo %1 não encontrado")
                            .arg(QDir::toNativeSeparators(QDir(folder_).filePath(fileName))));

@@ -20,7 +20,6 @@ using Access = ReportProjectAccess;
 using Data = Access::ComponentData;
 
 constexpr double kEps = 1e-6;
-constexpr double kMmPerPoint = 25.4 / 72.0;
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 bool is(const ReportComponent& c, const char* kind) { return c.kind() == QLatin1String(kind); }
@@ -158,13 +157,13 @@ class Runner {
     const qsizetype dot = ref.indexOf(QLatin1Char('.'));
     const QString fieldName = ref.mid(dot + 1).trimmed();
     ViewState& s = viewState(ref.left(dot).trimmed(), at);
+    // A view with Field children reads the field it lists under that name (as the project was
+    // checked when read); one without them reads the connection's columns.
     int col = -1;
-    for (const auto& f : Access::fields(*s.view))
-      if (sameName(f->name(), fieldName) && !f->column().isEmpty()) col = columnIndex(s, f->column());
-    if (col < 0 && !Access::declared(*s.view)) col = matchColumn(s, fieldName);
-    if (col < 0 && Access::declared(*s.view)) {
-      for (const auto& f : Access::fields(*s.view))
-        if (sameName(f->column(), fieldName) || sameName(s.view->name() + f->column(), fieldName)) col = columnIndex(s, f->column());
+    if (Access::declared(*s.view)) {
+      if (const ReportDataField* f = listedField(*s.view, fieldName)) col = columnIndex(s, f->column());
+    } else {
+      col = matchColumn(s, fieldName);
     }
     if (col < 0)
       fail(at, QStringLiteral("O campo \"%1\" não existe na visão de dados \"%2\"").arg(fieldName, s.view->name()));
@@ -201,47 +200,28 @@ class Runner {
 
   // A text with its "{...}" parts filled in; `pages` tells whether it shows the page count.
   QString expand(const QString& text, const ReportComponent& at, bool* pages = nullptr) {
-    if (!text.contains(QLatin1Char('{')) && !text.contains(QLatin1Char('}'))) return text;
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      const QChar c = text[i];
-      const bool doubled = i + 1 < text.size() && text[i + 1] == c;
-      if ((c == QLatin1Char('{') || c == QLatin1Char('}')) && doubled) {
-        out += c;
-        ++i;
-        continue;
-      }
-      const qsizetype end = c == QLatin1Char('{') ? text.indexOf(QLatin1Char('}'), i) : -1;
-      if (end < 0) {
-        out += c;
-        continue;
-      }
-      const QString key = text.mid(i + 1, end - i - 1).trimmed();
-      if (key == QLatin1String("page")) {
-        out += QString::number(pages_);
-      } else if (key == QLatin1String("pages")) {
-        out += QStringLiteral("{%1}").arg(pagesVariable_);
+    return expandReportText(text, [&](const QString& key) {
+      if (key == QLatin1String("page")) return QString::number(pages_);
+      if (key == QLatin1String("pages")) {
         if (pages) *pages = true;
-      } else {
-        out += valueOf(key, at);
+        return QStringLiteral("{%1}").arg(pagesVariable_);
       }
-      i = end;
-    }
-    return out;
+      return valueOf(key, at);
+    });
   }
 
   bool condition(const ReportComponent& c) {
-    const QString cond = Access::data(c).printIf;
+    const QString& cond = Access::data(c).printIf;
     if (cond.isEmpty()) return true;
-    const qsizetype eq = cond.indexOf(QLatin1Char('='));
-    if (eq < 0) {
-      const bool negated = cond.startsWith(QLatin1Char('!'));
-      const bool empty = valueOf(negated ? cond.mid(1) : cond, c).isEmpty();
-      return negated ? empty : !empty;
+    const ReportCondition t = parseCondition(cond);
+    const QString value = valueOf(t.name, c);
+    switch (t.test) {
+      case ReportCondition::Test::NotEmpty: return !value.isEmpty();
+      case ReportCondition::Test::Empty: return value.isEmpty();
+      case ReportCondition::Test::Equal: return value == t.value;
+      case ReportCondition::Test::Different: break;
     }
-    const bool different = eq > 0 && cond[eq - 1] == QLatin1Char('!');
-    const QString value = valueOf(cond.left(different ? eq - 1 : eq), c);
-    return (value == cond.mid(eq + 1).trimmed()) != different;
+    return value != t.value;
   }
 
   bool shown(const ReportComponent& c) { return Access::data(c).visible && condition(c); }
@@ -352,10 +332,13 @@ class Runner {
     if (isText(c)) drawText(c, r);
     else if (is(c, "Line")) cv.line(r.topLeft(), r.bottomRight(), pen(d));
     else if (is(c, "Rectangle")) cv.rect(r, pen(d), d.fill, d.radius * k_);
-    else if (is(c, "Image")) drawImage(c, r, d.imageData);
+    else if (is(c, "Image")) {
+      if (!d.image.isNull()) drawImage(c, r, d.image);
+    }
     else if (is(c, "DataImage")) {
       const FieldRef f = field(d.field, c);
-      drawImage(c, r, f.view->value(f.column).toByteArray());
+      const QByteArray bytes = f.view->value(f.column).toByteArray();
+      if (!bytes.isEmpty()) drawImage(c, r, QImage::fromData(bytes));
     }
     else if (is(c, "BarCode")) drawBarcode(c, r);
     else if (is(c, "Section")) drawChildren(c, r.topLeft(), arrange(c));
@@ -368,7 +351,8 @@ class Runner {
   }
 
   static LayoutPen pen(const Data& d) {
-    return LayoutPen{std::max(0.0, d.lineWidth) * kMmPerPoint, d.lineColor, Qt::PenStyle(d.lineStyle)};
+    static const double mmPerPoint = mmPerUnit(ReportUnits::Points);
+    return LayoutPen{std::max(0.0, d.lineWidth) * mmPerPoint, d.lineColor, Qt::PenStyle(d.lineStyle)};
   }
 
   void drawText(const ReportComponent& c, const QRectF& r) {
@@ -412,16 +396,7 @@ class Runner {
     cv.rotatedText({x, y}, s, f, angle, align, valign == VAlign::Baseline ? VAlign::Top : valign);
   }
 
-  void drawImage(const ReportComponent& c, const QRectF& r, const QByteArray& bytes) {
-    if (bytes.isEmpty()) return;
-    QImage img;
-    if (is(c, "Image")) {
-      auto it = images_.find(&c);
-      if (it == images_.end()) it = images_.emplace(&c, QImage::fromData(bytes)).first;
-      img = it->second;
-    } else {
-      img = QImage::fromData(bytes);
-    }
+  void drawImage(const ReportComponent& c, const QRectF& r, const QImage& img) {
     canvas().image(r, img, Access::data(c).keepAspect ? ImageFit::KeepAspect : ImageFit::Stretch);
   }
 
@@ -473,8 +448,6 @@ class Runner {
     return band.height() + a.growth;
   }
 
-  void drawBand(const ReportComponent& band, QPointF at, const Arrangement& a) { drawChildren(band, at, a); }
-
   // Fills a region with bands; returns whether a row (or a pending summary) was printed.
   bool printRegion(const ReportComponent& region, const QRectF& r) {
     RegionState& st = regions_[&region];
@@ -493,7 +466,7 @@ class Runner {
     auto place = [&](const ReportComponent& b) {
       Arrangement a;
       const double h = bandHeight(b, a);
-      drawBand(b, QPointF(left, y) * k_, a);
+      drawChildren(b, QPointF(left, y) * k_, a);
       y += h;
     };
     for (const auto& b : region.children())
@@ -510,6 +483,7 @@ class Runner {
         if (!shown(b)) continue;
         ViewState& v = viewState(Access::data(b).dataView, b);
         const int rowLimit = maxRows(b);
+        const double cellWidth = columnWidth(b, r.width() / k_);
         int printed = 0;
         while (v.hasRows() && (rowLimit <= 0 || printed < rowLimit)) {
           int across = std::min(std::max(1, Access::data(b).columns), v.count - v.cursor);
@@ -521,10 +495,9 @@ class Runner {
             rowHeight = std::max(rowHeight, bandHeight(b, cells[std::size_t(i)]));
           }
           if (placed && y + rowHeight > limit + kEps) break;
-          const double cellWidth = columnWidth(b, r.width() / k_);
           for (int i = 0; i < across; ++i) {
             v.current = v.cursor + i;
-            drawBand(b, QPointF(left + i * (cellWidth + Access::data(b).columnGap), y) * k_, cells[std::size_t(i)]);
+            drawChildren(b, QPointF(left + i * (cellWidth + Access::data(b).columnGap), y) * k_, cells[std::size_t(i)]);
           }
           v.cursor += across;
           printed += across;
@@ -538,7 +511,7 @@ class Runner {
         Arrangement a;
         const double h = bandHeight(b, a);
         if (placed && y + h > limit + kEps) break;
-        drawBand(b, QPointF(left, y) * k_, a);
+        drawChildren(b, QPointF(left, y) * k_, a);
         y += h;
         placed = true;
         if (summary) {
@@ -551,7 +524,7 @@ class Runner {
     for (const ReportComponent* b : footers) {
       Arrangement a;
       const double h = bandHeight(*b, a);
-      drawBand(*b, QPointF(left, fy) * k_, a);
+      drawChildren(*b, QPointF(left, fy) * k_, a);
       fy += h;
     }
     return progress;
@@ -582,7 +555,6 @@ class Runner {
   std::map<const ReportDataView*, std::unique_ptr<ViewState>> views_;
   QHash<QString, FieldRef> fields_;
   std::map<const ReportComponent*, RegionState> regions_;
-  std::map<const ReportComponent*, QImage> images_;
   std::set<const ReportComponent*> checked_;
 };
 

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "norvane/nfe_model/tests/NotasDeExemplo.h"
 #include "norvane/nfe_services/NfxNFeDANFERave.h"
 #include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
 #include "../tests/support/AplicacaoDeTeste.h"
 #include "../tests/support/NfxNFeDeTeste.h"
+#include "../tests/support/NotaDeTesteDANFE.h"
 
 using namespace nfe;
 namespace fs = std::filesystem;
@@ -28,22 +28,7 @@ struct NotaDeDezItens {
     test::IniciarAplicacaoGrafica();
     fs::create_directories(pasta);
     componente = std::make_unique<test::NfxNFeDeTeste>(pasta.string());
-    TNFe& n = componente->AdicionarNota(123).NFe();
-    n.infNFe.ID = "NFe35150340718263000155550010000001231123456782";
-    n.Ide.tpAmb = taProducao;
-    exemplo::PreencherProtocolo(n);
-    while (n.Det.Count() < kItens) {
-      TDetCollectionItem& it = n.Det.Add();
-      it.Prod.nItem = n.Det.Count();
-      it.Prod.cProd = "ITEM-" + std::to_string(it.Prod.nItem);
-      it.Prod.xProd = "Produto de teste numero " + std::to_string(it.Prod.nItem);
-      it.Prod.NCM = "61091000";
-      it.Prod.CFOP = "5102";
-      it.Prod.uCom = it.Prod.uTrib = "UN";
-      it.Prod.qCom = exemplo::D("1");
-      it.Prod.vUnCom = exemplo::D("10");
-      it.Prod.vProd = exemplo::D("10.00");
-    }
+    test::CompletarItens(test::NotaAutorizada(*componente, 123, "35150340718263000155550010000001231123456782"), kItens);
   }
   ~NotaDeDezItens() { fs::remove_all(pasta); }
 

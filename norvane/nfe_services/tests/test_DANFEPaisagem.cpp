@@ -21,8 +21,7 @@
 #include "norvane/nfe_services/NfxDANFeCBRaveComum.h"
 #include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
 #include "norvane/nfe_services/NfxNFeUtil.h"
-#include "support/AplicacaoDeTeste.h"
-#include "support/NfxNFeDeTeste.h"
+#include "support/ImpressaoDeTeste.h"
 #include "support/NotaDeTesteDANFE.h"
 #include "support/PdfDeTeste.h"
 
@@ -86,21 +85,14 @@ int Contar(const std::vector<Palavra>& palavras, const QString& texto) {
   return int(std::count_if(palavras.begin(), palavras.end(), [&](const Palavra& p) { return p.texto == texto; }));
 }
 
-class DANFEPaisagem : public ::testing::Test {
+class DANFEPaisagem : public ImpressaoDeTeste<TNfxNFeDANFERaveCB> {
  protected:
-  static void SetUpTestSuite() { IniciarAplicacaoGrafica(); }
+  DANFEPaisagem() : ImpressaoDeTeste("danfe_paisagem") {}
 
   void SetUp() override {
-    pasta = PastaDoTeste("danfe_paisagem");
-    nfe = std::make_unique<NfxNFeDeTeste>(pasta.string());
+    ImpressaoDeTeste::SetUp();
     danfe.TipoDANFE = tiPaisagem;
     danfe.Sistema = "Norvane";
-    danfe.SetPathPDF(pasta.string());
-    danfe.SetNfxNFe(nfe.get());
-  }
-  void TearDown() override {
-    danfe.SetNfxNFe(nullptr);
-    fs::remove_all(pasta);
   }
 
   // The example sale of model 55, authorised.
@@ -118,17 +110,9 @@ class DANFEPaisagem : public ::testing::Test {
   }
 
   // The first page of the PDF as an image of `dpi` dots per inch.
-  QImage Imagem(const std::string& pdf, int dpi) {
-    const QString raiz = QString::fromStdString((pasta / "imagem").string());
-    SaidaDe(QStringLiteral("pdftoppm"), {"-r", QString::number(dpi), "-png", "-f", "1", "-l", "1", "-singlefile",
-                                         QString::fromStdString(pdf), raiz});
-    return QImage(raiz + ".png");
-  }
+  QImage Imagem(const std::string& pdf, int dpi) { return ImagemDaPagina(pdf, pasta, "imagem", dpi); }
 
   int copias = 0;
-  fs::path pasta;
-  std::unique_ptr<NfxNFeDeTeste> nfe;
-  TNfxNFeDANFERaveCB danfe;
 };
 
 TEST_F(DANFEPaisagem, TheGoldenNotesOfTheWriterPrintAsLandscapeDanfes) {

@@ -17,8 +17,7 @@
 
 #include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
 #include "platform/print/LayoutOutput.h"
-#include "support/AplicacaoDeTeste.h"
-#include "support/NfxNFeDeTeste.h"
+#include "support/ImpressaoDeTeste.h"
 #include "support/NotaDeTesteDANFE.h"
 #include "support/PdfDeTeste.h"
 
@@ -45,10 +44,7 @@ void EsperarTextos(const QString& texto, std::initializer_list<const char*> espe
 // The pixels of about the homologation mark's silver on the first page rendered at 50 dpi (the edges
 // of black letters and lines give some too).
 int PontosPrateados(const std::string& pdf, const fs::path& pasta) {
-  const QString raiz = QString::fromStdString((pasta / "prata").string());
-  SaidaDe(QStringLiteral("pdftoppm"), {"-r", "50", "-png", "-f", "1", "-l", "1", "-singlefile",
-                                       QString::fromStdString(pdf), raiz});
-  const QImage img(raiz + ".png");
+  const QImage img = ImagemDaPagina(pdf, pasta, "prata", 50);
   int n = 0;
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x) {
@@ -69,23 +65,16 @@ void GuardarCopia(const plat::LayoutDocument& doc, const char* nome) {
     plat::LayoutOutput::writePdf(doc, QString::fromStdString((fs::path(copia) / nome).string()));
 }
 
-class EventoInutilizacaoRave : public ::testing::Test {
+class EventoInutilizacaoRave : public ImpressaoDeTeste<TNfxNFeDANFERaveCB> {
  protected:
-  static void SetUpTestSuite() { IniciarAplicacaoGrafica(); }
+  EventoInutilizacaoRave() : ImpressaoDeTeste("evento") {}
 
   void SetUp() override {
-    pasta = PastaDoTeste("evento");
-    nfe = std::make_unique<NfxNFeDeTeste>(pasta.string());
+    ImpressaoDeTeste::SetUp();
     danfe.TipoDANFE = tiRetrato;
     danfe.MostrarPreview = false;
-    danfe.SetPathPDF(pasta.string());
     danfe.Sistema = "Norvane";
     danfe.Usuario = "ANA";
-    danfe.SetNfxNFe(nfe.get());
-  }
-  void TearDown() override {
-    danfe.SetNfxNFe(nullptr);
-    fs::remove_all(pasta);
   }
 
   // The example sale of the shop, authorised, as the component holds it after loading it.
@@ -149,9 +138,6 @@ class EventoInutilizacaoRave : public ::testing::Test {
     return (pasta / "35154071826300015555001000000010000000015-procInutNFe.pdf").string();
   }
 
-  fs::path pasta;
-  std::unique_ptr<NfxNFeDeTeste> nfe;
-  TNfxNFeDANFERaveCB danfe;
 };
 
 TEST_F(EventoInutilizacaoRave, TheCorrectionLetterPrintsEverySectionOnA4) {

@@ -22,6 +22,7 @@
 #include "support/AplicacaoDeTeste.h"
 #include "support/NfxNFeDeTeste.h"
 #include "support/NotaDeTesteDANFE.h"
+#include "support/ImpressaoDeTeste.h"
 #include "support/PdfDeTeste.h"
 
 using namespace nfe;
@@ -47,21 +48,14 @@ struct NotaDoEscritorCaso {
 };
 const NotaDoEscritorCaso kNotasDoEscritor[] = {{"nfe55_v310.xml", false}, {"nfe55_v200.xml", false}, {"nfeproc55_v310.xml", true}};
 
-class DANFEProjeto : public ::testing::Test {
+class DANFEProjeto : public ImpressaoDeTeste<TNfxNFeDANFERave> {
  protected:
-  static void SetUpTestSuite() { IniciarAplicacaoGrafica(); }
+  DANFEProjeto() : ImpressaoDeTeste("danfe_rav") {}
 
   void SetUp() override {
-    pasta = PastaDoTeste("danfe_rav");
-    nfe = std::make_unique<NfxNFeDeTeste>(pasta.string());
+    ImpressaoDeTeste::SetUp();
     danfe.RavFile = ProjetoDoPrograma();
-    danfe.SetPathPDF(pasta.string());
-    danfe.SetNfxNFe(nfe.get());
     danfe.Sistema = "Norvane";
-  }
-  void TearDown() override {
-    danfe.SetNfxNFe(nullptr);
-    fs::remove_all(pasta);
   }
 
   // The example sale of model 55, authorised, number nNF.
@@ -134,9 +128,7 @@ class DANFEProjeto : public ::testing::Test {
 
   // The red dots of the first page seen at 30 dpi (the mark of a cancelled note of production).
   int PontosVermelhos(const std::string& pdf) const {
-    const QString raiz = QString::fromStdString((pasta / "marca").string());
-    SaidaDe(QStringLiteral("pdftoppm"), {"-r", "30", "-png", "-singlefile", QString::fromStdString(pdf), raiz});
-    const QImage img(raiz + ".png");
+    const QImage img = ImagemDaPagina(pdf, pasta, "marca", 30);
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) {
@@ -145,10 +137,6 @@ class DANFEProjeto : public ::testing::Test {
       }
     return n;
   }
-
-  fs::path pasta;
-  std::unique_ptr<NfxNFeDeTeste> nfe;
-  TNfxNFeDANFERave danfe;
 };
 
 TEST_F(DANFEProjeto, TheExampleNotePrintsEveryBlockIntoItsPdf) {

@@ -22,8 +22,7 @@
 #include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
 #include "norvane/nfe_services/NfxNFeUtil.h"
 #include "platform/print/PrintError.h"
-#include "support/AplicacaoDeTeste.h"
-#include "support/NfxNFeDeTeste.h"
+#include "support/ImpressaoDeTeste.h"
 #include "support/NotaDeTesteDANFE.h"
 #include "support/PdfDeTeste.h"
 
@@ -35,28 +34,18 @@ namespace {
 
 const std::string kChave = "35150340718263000155550010000001231123456782";
 
-class DANFERetrato : public ::testing::Test {
+class DANFERetrato : public ImpressaoDeTeste<TNfxNFeDANFERaveCB> {
  protected:
-  static void SetUpTestSuite() { IniciarAplicacaoGrafica(); }
+  DANFERetrato() : ImpressaoDeTeste("danfe") {}
 
   void SetUp() override {
-    pasta = PastaDoTeste("danfe");
-    nfe = std::make_unique<NfxNFeDeTeste>(pasta.string());
+    ImpressaoDeTeste::SetUp();
     danfe.TipoDANFE = tiRetrato;
-    danfe.SetPathPDF(pasta.string());
-    danfe.SetNfxNFe(nfe.get());
-  }
-  void TearDown() override {
-    danfe.SetNfxNFe(nullptr);
-    fs::remove_all(pasta);
   }
 
   // The example sale of model 55, authorised, number nNF.
   TNFe& Nota(int nNF = 123, const std::string& chave = kChave) { return NotaAutorizada(*nfe, nNF, chave); }
 
-  fs::path pasta;
-  std::unique_ptr<NfxNFeDeTeste> nfe;
-  TNfxNFeDANFERaveCB danfe;
 };
 
 TEST_F(DANFERetrato, TheExampleNotePrintsEveryBlockIntoItsPdf) {

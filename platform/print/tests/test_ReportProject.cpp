@@ -106,6 +106,17 @@ TEST(ReportProject, TextsDataTextsAndParametersFromAProjectText) {
   EXPECT_TRUE(text.contains(QStringLiteral("CNPJ: 12.345.678/0001-95"))) << text.toStdString();
 }
 
+// Doubled braces are literal braces when the project is read, as when it runs: what they enclose
+// is no field, so a view the project lacks is no error.
+TEST(ReportProject, LiteralBracesAreNoFieldWhenTheProjectIsRead) {
+  ReportProject p = ReportProject::fromText(QStringLiteral(R"(<ReportProject>
+  <Report name="R"><Page name="Page1">
+    <Text left="10" top="10" width="100" height="5" text="{{Nada.Campo}} {{Titulo}}"/>
+  </Page></Report>
+</ReportProject>)"));
+  EXPECT_EQ(p.run().pageTexts(0), QStringList({QStringLiteral("{Nada.Campo} {Titulo}")}));
+}
+
 // A list of items over pages: Page1 takes a few rows, Page2 is repeated while rows remain; each
 // page shows "k/N" at the right.
 QString listingProject(const QString& page1Region) {

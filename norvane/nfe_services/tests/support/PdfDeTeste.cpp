@@ -34,11 +34,26 @@ InfoDoPdf LerInfoDoPdf(const std::string& pdf) {
   return info;
 }
 
-QStringList CodigosDaPagina(const std::string& pdf, const std::filesystem::path& pasta, int pagina) {
-  const QString raiz = QString::fromStdString((pasta / ("pagina" + std::to_string(pagina))).string());
-  SaidaDe(QStringLiteral("pdftoppm"), {"-r", "300", "-png", "-f", QString::number(pagina), "-l",
+namespace {
+
+QString RaizDaImagem(const std::filesystem::path& pasta, const std::string& nome) {
+  return QString::fromStdString((pasta / nome).string());
+}
+
+}  // namespace
+
+QImage ImagemDaPagina(const std::string& pdf, const std::filesystem::path& pasta, const std::string& nome, int dpi,
+                      int pagina) {
+  const QString raiz = RaizDaImagem(pasta, nome);
+  SaidaDe(QStringLiteral("pdftoppm"), {"-r", QString::number(dpi), "-png", "-f", QString::number(pagina), "-l",
                                        QString::number(pagina), "-singlefile", QString::fromStdString(pdf), raiz});
-  return SaidaDe(QStringLiteral("zbarimg"), {"-q", "--raw", "-Scode128.enable", raiz + ".png"})
+  return QImage(raiz + ".png");
+}
+
+QStringList CodigosDaPagina(const std::string& pdf, const std::filesystem::path& pasta, int pagina) {
+  const std::string nome = "pagina" + std::to_string(pagina);
+  ImagemDaPagina(pdf, pasta, nome, 300, pagina);
+  return SaidaDe(QStringLiteral("zbarimg"), {"-q", "--raw", "-Scode128.enable", RaizDaImagem(pasta, nome) + ".png"})
       .split('\n', Qt::SkipEmptyParts);
 }
 

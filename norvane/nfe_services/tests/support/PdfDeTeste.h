@@ -1,7 +1,8 @@
 #pragma once
 // Reading a printout's PDF back with the PDF tools, as a person would check it: its text (pdftotext),
-// its pages and their paper (pdfinfo), and the bar codes of a page rendered at 300 dpi (pdftoppm and
-// zbarimg).
+// its pages and their paper (pdfinfo), a page as an image (pdftoppm), and the bar codes of a page
+// rendered at 300 dpi (zbarimg).
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
@@ -21,6 +22,10 @@ struct InfoDoPdf {
   QStringList tamanhos;  // each page's "Page size" as pdfinfo gives it: "595 x 842 pts (A4)"
 };
 InfoDoPdf LerInfoDoPdf(const std::string& pdf);
+
+// Page `pagina` (from 1) at `dpi` dots per inch; the image is left in `pasta` as `nome` + ".png".
+QImage ImagemDaPagina(const std::string& pdf, const std::filesystem::path& pasta, const std::string& nome, int dpi,
+                      int pagina = 1);
 
 // The Code 128 symbols read on a page (from 1); the image is left in `pasta`.
 QStringList CodigosDaPagina(const std::string& pdf, const std::filesystem::path& pasta, int pagina = 1);
