@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
 # Sets up (packages, build) and runs every test of Norvane.
+# NORVANE_BUILD_BENCH=OFF leaves the benchmarks out of the build (CI builds them in a step of its own).
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/install-deps.sh
+source tools/ccache-env.sh
+read -r hits0 misses0 < <(ccache_counts)
 BUILD=${NORVANE_BUILD_DIR:-build}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+JOBS=${NORVANE_JOBS:-$(nproc)}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DNORVANE_BUILD_BENCH="${NORVANE_BUILD_BENCH:-ON}" >/dev/null
+cmake --build "$BUILD" -j"$JOBS"
 export QT_QPA_PLATFORM=offscreen
 # The embedded engine keeps its lock files here when not run as root.
 export FIREBIRD_LOCK=${FIREBIRD_LOCK:-/tmp/norvane-fb-lock}
 mkdir -p "$FIREBIRD_LOCK"
-ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "$@"
+status=0
+# Most cases wait on the database or a local peer: twice as many at once as there are cores.
+ctest --test-dir "$BUILD" --output-on-failure -j"$((2 * JOBS))" "$@" || status=$?
+read -r hits1 misses1 < <(ccache_counts)
+echo "compiler cache, this run: $((hits1 - hits0)) hits, $((misses1 - misses0)) misses"
+exit $status

@@ -1,41 +1,108 @@
 # The template database is built once by database/ (target norvane_template_db) at this fixed path;
 # every database test copies it. Targets may depend on it before database/ is added.
 set(NORVANE_TEMPLATE_DB ${CMAKE_BINARY_DIR}/template/norvane.fdb)
+set(NORVANE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 if(NOT NORVANE_DIRS OR "database" IN_LIST NORVANE_DIRS)
   set(NORVANE_WITH_DATABASE ON)
 else()
   set(NORVANE_WITH_DATABASE OFF)
 endif()
 
-# norvane_add_test(NAME <suite> SOURCES <files...> LIBS <targets...> [ENV <VAR=value...>])
-# One GoogleTest executable per suite; each test case is registered with CTest.
+# Precompiled headers: the system headers (standard library, Qt, GoogleTest) that most units of a
+# target include are compiled once per target. Only headers from outside the tree go in: their paths
+# are the same in every clone, so the compiler cache serves a fresh clone in another folder too.
+option(NORVANE_TESTS_PER_CASE "One CTest test per test case instead of one per suite" OFF)
+option(NORVANE_PCH "Precompile the heavy system headers of each target" ON)
+set(NORVANE_PCH_STD <algorithm> <cstdint> <filesystem> <functional> <map> <memory> <optional>
+    <stdexcept> <string> <string_view> <vector>)
+set(NORVANE_PCH_QTCORE <QString> <QStringList> <QVariant> <QDate> <QDateTime> <QFile> <QDir>
+    <QObject> <QPointer> <QHash>)
+set(NORVANE_PCH_QTWIDGETS <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton>
+    <QVBoxLayout> <QHBoxLayout> <QComboBox> <QAction> <QMenu> <QTableView> <QImage>)
+
+# norvane_precompile(<target> [QTCORE] [QTWIDGETS] [GTEST])
+# Gives <target> a precompiled header of the standard library and of the named groups. A target
+# whose units must not see Qt's keywords (signals, slots, emit) names no Qt group.
+function(norvane_precompile target)
+  if(NOT NORVANE_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(P "QTCORE;QTWIDGETS;GTEST" "" "" ${ARGN})
+  set(headers ${NORVANE_PCH_STD})
+  if(P_QTCORE OR P_QTWIDGETS)
+    list(APPEND headers ${NORVANE_PCH_QTCORE})
+  endif()
+  if(P_QTWIDGETS)
+    list(APPEND headers ${NORVANE_PCH_QTWIDGETS})
+  endif()
+  if(P_GTEST)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# Unity builds: the units of a target compiled in batches. Off by default: a batch names its units
+# by their full paths, which makes every batch miss the compiler cache in a clone in another folder.
+# A developer building one tree cold may turn it on (-DNORVANE_UNITY=ON); a target that cannot be
+# batched sets its UNITY_BUILD property OFF.
+option(NORVANE_UNITY "Compile the units of each library in batches" OFF)
+if(NORVANE_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+endif()
+
+# norvane_add_test(NAME <program> SOURCES <files...> LIBS <targets...> [ENV <VAR=value...>]
+#                  [PCH <groups...>])
+# One GoogleTest program per folder, holding every suite of that folder: a change relinks one
+# program. Each suite is one CTest test, run in a process of its own (most of a database or widget
+# case's time is the start of the process: the engine and the application object); a failing case
+# names itself in the output CTest shows. -DNORVANE_TESTS_PER_CASE=ON registers every case as a
+# test of its own instead (GoogleTest discovery), for hunting a case that leans on another.
 # Widget tests run on the offscreen platform; database tests find the template database through
 # NORVANE_TEMPLATE_DB (set by database/CMakeLists.txt once the template target exists).
 function(norvane_add_test)
   if(NOT NORVANE_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;PCH" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  norvane_precompile(${T_NAME} GTEST ${T_PCH})
   set(env QT_QPA_PLATFORM=offscreen NORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}
           NORVANE_BINARY_DIR=${CMAKE_BINARY_DIR} ${T_ENV})
   if(NORVANE_WITH_DATABASE)
     add_dependencies(${T_NAME} norvane_template_db)
     list(APPEND env NORVANE_TEMPLATE_DB=${NORVANE_TEMPLATE_DB})
   endif()
-  if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 300)
+  if(NORVANE_TESTS_PER_CASE)
+    gtest_discover_tests(${T_NAME}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES TIMEOUT 300
+      DISCOVERY_TIMEOUT 60)
+    # A list given to gtest_discover_tests' PROPERTIES keeps only its first element: the environment
+    # is set on the discovered tests by a file CTest includes after discovery.
+    file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_env.cmake
+         CONTENT "set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_env.cmake)
+    return()
   endif()
-  gtest_discover_tests(${T_NAME}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${T_TIMEOUT}
-    DISCOVERY_TIMEOUT 60)
-  # A list given to gtest_discover_tests' PROPERTIES keeps only its first element: the environment is
-  # set on the discovered tests by a file CTest includes after discovery.
-  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_env.cmake
-       CONTENT "set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_env.cmake)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 1200)
+  endif()
+  # The suites are registered after each build of the program: its post-build step lists them into
+  # a file that CTest includes (a program not built yet shows as one test that fails).
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_suites.cmake)
+  string(REPLACE ";" "|" env_arg "${env}")
+  add_custom_command(TARGET ${T_NAME} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${T_NAME}> -D OUT=${suites_file}
+            -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=${T_TIMEOUT} -D "ENV=${env_arg}"
+            -P ${NORVANE_CMAKE_DIR}/ListSuites.cmake
+    BYPRODUCTS ${suites_file}
+    VERBATIM)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_include.cmake
+       "if(EXISTS [==[${suites_file}]==])\n  include([==[${suites_file}]==])\nelse()\n"
+       "  add_test([==[${T_NAME}_NOT_BUILT]==] [==[${T_NAME}_NOT_BUILT]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_include.cmake)
 endfunction()
 
 # norvane_add_bench(NAME <program> SOURCES <files...> LIBS <targets...>)
@@ -48,6 +115,7 @@ function(norvane_add_bench)
   cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${B_NAME} ${B_SOURCES})
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
+  set_target_properties(${B_NAME} PROPERTIES AUTOMOC OFF)
   set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench-bin)
   if(NORVANE_WITH_DATABASE)
     add_dependencies(${B_NAME} norvane_template_db)
