@@ -14,6 +14,7 @@
 #include "norvane/nfe_model/TNFeW.h"
 #include "norvane/nfe_model/dfeAuxiliar.h"
 #include "norvane/nfe_model/tests/NotasDeExemplo.h"
+#include "norvane/nfe_model/tests/PastaDosTestes.h"
 
 using namespace nfe;
 using nfe::exemplo::D;
@@ -21,14 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path PastaTestes() { return fs::path(__FILE__).parent_path(); }
+fs::path PastaTestes() { return teste::PastaDosTestes(); }
 
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+std::string Ler(const fs::path& p) { return teste::LerArquivo(p); }
 
 std::string Golden(const char* nome) { return Ler(PastaTestes() / "golden" / nome); }
 
