@@ -211,6 +211,18 @@ TEST(Emit, DocumentoEMunicipioComoDoBrasilSejaQualForOPais) {
   }
 }
 
+TEST(Emit, NomeQueOPreparoEsvaziaEAlertado) {
+  for (const char* nome : {"北京贸易有限公司", "\u00A0", "€"}) {
+    SCOPED_TRACE(nome);
+    std::unique_ptr<TNFe> n(Nota55(3.10));
+    n->Emit.xNome = nome;
+    const Saida s = Escrever(*n);
+    EXPECT_FALSE(s.ok);
+    EXPECT_TRUE(s.alertou("TAG:<emit> ID:C03/xNome(Razão Social ou Nome) - Nenhum valor informado."));
+    EXPECT_TRUE(s.tem("</CNPJ><xNome/><xFant>"));
+  }
+}
+
 TEST(Emit, NumeroSemAjuste) {
   std::unique_ptr<TNFe> n(Nota55(3.10));
   EXPECT_TRUE(Escrever(*n, [](TNFeW& w) { w.Opcoes.AjustarTagNro = false; }).tem("<nro>7</nro>"));
