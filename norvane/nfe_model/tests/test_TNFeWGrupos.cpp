@@ -223,6 +223,24 @@ TEST(Emit, NomeQueOPreparoEsvaziaEAlertado) {
   }
 }
 
+TEST(Emit, InscricoesDeNoveDigitosDaBahiaEOnzeDoTocantins) {
+  std::unique_ptr<TNFe> n(Nota55(3.10));
+  n->Ide.cUF = 29;
+  n->Emit.IE = "1000003-06";
+  n->Dest.EnderDest.UF = "TO";
+  n->Dest.IE = "29.01.022783-6";
+  Saida s = Escrever(*n, [](TNFeW& w) { w.Opcoes.ValidarInscricoes = true; });
+  EXPECT_TRUE(s.tem("<IE>100000306</IE>"));
+  EXPECT_TRUE(s.tem("<IE>29010227836</IE>"));
+  EXPECT_FALSE(s.alertou("ID:C17/IE"));
+  EXPECT_FALSE(s.alertou("ID:E17/IE"));
+  n->Emit.IE = "100000307";
+  n->Dest.IE = "29040227836";  // category 04 does not exist
+  s = Escrever(*n, [](TNFeW& w) { w.Opcoes.ValidarInscricoes = true; });
+  EXPECT_TRUE(s.alertou("ID:C17/IE(Inscrição Estadual) - Conteúdo inválido."));
+  EXPECT_TRUE(s.alertou("ID:E17/IE(Inscrição Estadual) - Conteúdo inválido."));
+}
+
 TEST(Emit, NumeroSemAjuste) {
   std::unique_ptr<TNFe> n(Nota55(3.10));
   EXPECT_TRUE(Escrever(*n, [](TNFeW& w) { w.Opcoes.AjustarTagNro = false; }).tem("<nro>7</nro>"));
