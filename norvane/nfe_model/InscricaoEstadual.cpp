@@ -28,12 +28,22 @@ struct Digito {
   int e = 0;
 };
 
+// Digits of the (padded) IE that choose the rule: the `tamanho` digits from `posicao` on must be one
+// of `valores` (each value between bars). BA's nine-digit form takes its modulus from the second
+// digit; TO's eleven-digit form holds its taxpayer category in the third and fourth.
+struct Condicao {
+  int posicao = 0;  // 0: the rule has no such condition
+  int tamanho = 0;
+  std::string_view valores;
+};
+
 struct Regra {
   std::string_view uf;
   int digitos;
   Digito primeiro;
   Digito segundo;
   long long de = 0, ate = -1;  // AP only: the range of the IE's number the rule is chosen for
+  Condicao condicao = {};
 };
 
 const std::vector<int> kPadrao{9, 8, 7, 6, 5, 4, 3, 2};
@@ -56,6 +66,18 @@ const std::vector<Regra>& Regras() {
       {"AM", 9, Dv(9, kPadrao), {}},
       {"BA", 8, Dv(8, {7, 6, 5, 4, 3, 2}, A, 10), Dv(7, {8, 7, 6, 5, 4, 3, 0, 2}, A, 10)},
       {"BA", 8, Dv(8, {7, 6, 5, 4, 3, 2}, A, 11), Dv(7, {8, 7, 6, 5, 4, 3, 0, 2}, A, 11)},
+      // Nine digits: the last one over positions 1-7, then the eighth over positions 1-7 and the
+      // ninth; modulus 10 or 11 as the second digit says.
+      {.uf = "BA",
+       .digitos = 9,
+       .primeiro = Dv(9, {8, 7, 6, 5, 4, 3, 2}, A, 10),
+       .segundo = Dv(8, {9, 8, 7, 6, 5, 4, 3, 0, 2}, A, 10),
+       .condicao = {2, 1, "|0|1|2|3|4|5|8|"}},
+      {.uf = "BA",
+       .digitos = 9,
+       .primeiro = Dv(9, {8, 7, 6, 5, 4, 3, 2}, A, 11),
+       .segundo = Dv(8, {9, 8, 7, 6, 5, 4, 3, 0, 2}, A, 11),
+       .condicao = {2, 1, "|6|7|9|"}},
       {"CE", 9, Dv(9, kPadrao), {}},
       {"DF", 13, Dv(12, kAC12), Dv(13, kAC13)},
       {"ES", 9, Dv(9, kPadrao), {}},
@@ -81,6 +103,12 @@ const std::vector<Regra>& Regras() {
       {"SP", 12, Dv(9, kSP9, B), {}},
       {"SE", 9, Dv(9, kPadrao), {}},
       {"TO", 9, Dv(9, kPadrao), {}},
+      // Eleven digits: the category (01, 02, 03 or 99) in positions 3-4 does not enter the sum.
+      {.uf = "TO",
+       .digitos = 11,
+       .primeiro = Dv(11, {9, 8, 0, 0, 7, 6, 5, 4, 3, 2}),
+       .segundo = {},
+       .condicao = {3, 2, "|01|02|03|99|"}},
       {"PE", 9, Dv(8, {8, 7, 6, 5, 4, 3, 2}), Dv(9, kPadrao)},
       {"RN", 10, Dv(10, {10, 9, 8, 7, 6, 5, 4, 3, 2}, C), {}},
   };
@@ -111,6 +139,13 @@ bool Confere(const Digito& dv, const std::string& digitos) {
   return dv.posicao == 0 || Calcular(dv, digitos) == digitos[static_cast<std::size_t>(dv.posicao - 1)] - '0';
 }
 
+bool Atende(const Condicao& c, const std::string& digitos) {
+  if (c.posicao == 0) return true;
+  const std::string valor =
+      "|" + digitos.substr(static_cast<std::size_t>(c.posicao - 1), static_cast<std::size_t>(c.tamanho)) + "|";
+  return c.valores.find(valor) != std::string_view::npos;
+}
+
 // The number the digits form; a very long number counts as the largest.
 long long NumeroDosDigitos(const std::string& digitos) {
   if (digitos.size() > 18) return 999999999999999999;
@@ -137,6 +172,7 @@ bool InscricaoEstadualValida(std::string_view IEIn, std::string_view uf) {
     if (regra.ate >= regra.de && (numero < regra.de || numero > regra.ate)) continue;
     if (digitos.size() > static_cast<std::size_t>(regra.digitos)) continue;
     const std::string preenchido = std::string(static_cast<std::size_t>(regra.digitos) - digitos.size(), '0') + digitos;
+    if (!Atende(regra.condicao, preenchido)) continue;
     if (Confere(regra.primeiro, preenchido) && Confere(regra.segundo, preenchido)) return true;
   }
   return false;

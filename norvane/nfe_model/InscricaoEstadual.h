@@ -1,7 +1,8 @@
 #pragma once
 // Whether a state registration (IE) is plausible for the state that issued it: one table of rules,
-// each with the number of digits and the weights and formula of one or two check digits. A state may
-// own several rules; the IE is valid when any of them accepts it.
+// each with the number of digits and the weights and formula of one or two check digits, and for some
+// forms the digits that choose the rule (BA's modulus, TO's category). A state may own several
+// rules; the IE is valid when any of them accepts it.
 #include <string_view>
 
 namespace nfe {

@@ -122,11 +122,18 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, std::string_view IDIn, std::string
   const std::string ID(Aparar(IDIn));
   const std::string TAG(Aparar(TAGIn));
   std::string conteudo;
+  std::string preparado;  // the text as it goes into the XML, for texts
   bool ausente = false;
 
   switch (Tipo) {
     case tcTexto: {
       conteudo = std::string(Aparar(valor.Texto()));
+      // A text whose every character the preparation removes (letters outside Latin-1, a lone
+      // non-breaking space, "€") has no value in the document: it is treated as an empty text.
+      preparado = JaPreparado(conteudo)
+                      ? conteudo
+                      : PrepararTextoXml(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos);
+      if (preparado.empty()) conteudo.clear();
       ausente = conteudo.empty();
       break;
     }
@@ -229,7 +236,9 @@ void TGerador::EscreverCampo(TTipoCampo Tipo, std::string_view IDIn, std::string
     if (!Opcoes.TagVaziaNoFormatoResumido) xml.append(TAG).append(">");
   } else {
     xml.append("<").append(TAG).append(">");
-    if (JaPreparado(conteudo)) {
+    if (Tipo == tcTexto) {
+      xml.append(preparado);
+    } else if (JaPreparado(conteudo)) {
       xml.append(conteudo);
     } else {
       xml.append(PrepararTextoXml(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos));

@@ -98,6 +98,37 @@ bool DeclaraTipoDeDocumento(std::string_view texto) {
   return false;
 }
 
+// The encoding named by the first XML declaration of the text that names one ("<?xml" followed by a
+// blank ... "?>"), as written; empty when none does (XML then means UTF-8).
+std::string CodificacaoDeclarada(std::string_view texto) {
+  for (std::size_t p = texto.find("<?xml"); p != std::string_view::npos; p = texto.find("<?xml", p + 5)) {
+    const std::size_t depois = p + 5;
+    if (depois >= texto.size() || (texto[depois] != ' ' && texto[depois] != '\t' && texto[depois] != '\r' &&
+                                   texto[depois] != '\n')) {
+      continue;
+    }
+    const std::size_t fim = texto.find("?>", depois);
+    const std::string_view declaracao = texto.substr(depois, fim == std::string_view::npos ? fim : fim - depois);
+    const std::size_t nome = MinusculasAscii(declaracao).find("encoding");
+    if (nome == std::string::npos) continue;
+    std::string_view resto = Aparar(declaracao.substr(nome + 8));
+    if (resto.empty() || resto.front() != '=') return std::string(Aparar(declaracao.substr(nome)));
+    resto = Aparar(resto.substr(1));
+    if (resto.empty() || (resto.front() != '"' && resto.front() != '\'')) return std::string(resto);
+    const std::size_t aspa = resto.find(resto.front(), 1);
+    return std::string(resto.substr(1, aspa == std::string_view::npos ? aspa : aspa - 1));
+  }
+  return {};
+}
+
+// A name quoted in a refusal, with what is not printable ASCII shown as "?".
+std::string NomeCitado(std::string_view nome) {
+  std::string r = Trecho(nome);
+  for (char& c : r)
+    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
+  return r;
+}
+
 }  // namespace
 
 TNFeR::TNFeR(TNFe& nfe) : NFe(nfe) {}
@@ -192,6 +223,18 @@ bool TNFeR::InterpretarXml() {
   if (Leitor.Arquivo.size() > TamanhoMaximo) {
     Recusar("Documento XML com " + std::to_string(Leitor.Arquivo.size()) +
             " bytes, acima do máximo de " + std::to_string(TamanhoMaximo) + " bytes.");
+  }
+  // An NF-e is UTF-8: a text in another encoding would be read as broken letters and written back
+  // so, under the issuer's signature.
+  const std::string codificacao = CodificacaoDeclarada(Leitor.Arquivo);
+  if (!codificacao.empty() && MaiusculasAscii(codificacao) != "UTF-8") {
+    Recusar("Documento XML na codificação \"" + NomeCitado(codificacao) +
+            "\": uma NF-e é lida somente em UTF-8.");
+  }
+  const std::size_t foraDoUtf8 = PosicaoForaDoUtf8(Leitor.Arquivo);
+  if (foraDoUtf8 != std::string::npos) {
+    Recusar("Documento XML com texto fora da codificação UTF-8 (byte " + std::to_string(foraDoUtf8 + 1) +
+            "): uma NF-e é lida somente em UTF-8.");
   }
   if (DeclaraTipoDeDocumento(Leitor.Arquivo)) {
     Recusar("Documento XML com declaração <!DOCTYPE>, que uma NF-e não tem.");

@@ -7,8 +7,8 @@
 //
 // It is also the door of outside files into the program (a supplier's note imported by the goods
 // receipt, a note read back from disk), so a text that cannot be read is refused with an
-// ELeitorException naming what was wrong: no Id, a text larger than TamanhoMaximo, a DOCTYPE
-// declaration, a version, item number, date or integer that cannot be read, an item left open.
+// ELeitorException naming what was wrong: no Id, a text larger than TamanhoMaximo, a declared
+// encoding other than UTF-8 or bytes that are not UTF-8, a DOCTYPE declaration, a version, item number, date or integer that cannot be read, an item left open.
 // The reading time grows with the size of the text and nothing in it is expanded.
 #include <cstddef>
 #include <string>

@@ -29,6 +29,11 @@ constexpr const char* kDscIE = "Inscrição Estadual";
 constexpr const char* kDscNome = "Razão Social ou Nome";
 constexpr const char* kHomologacao = "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
 
+// The issuer of an NF-e is always a Brazilian taxpayer: its CNPJ or CPF, its municipality and the
+// groups that follow its country (the referenced producer's note, the pick-up place) are written
+// as for Brazil, as enderEmit's cPais always is, whatever country code the address holds.
+constexpr int kPaisDoEmitente = 1058;
+
 
 // "ISENTO" unchanged, any other registration as its digits.
 std::string inscricao(const std::string& ie) { return ie == "ISENTO" ? ie : SomenteDigitos(ie); }
@@ -178,7 +183,7 @@ void TNFeW::MontarRefNFP(int i) {
   if (!CodigoUFValido(r.cUF)) Gerador.AnotarAlerta("B20b", "cUF", kDscCUF, kAlertaConteudoInvalido);
   Gerador.EscreverCampo(tcEspecial, "B20c", "AAMM", 4, 4, 1, r.AAMM, kDscAAMM);
   if (!AnoMesValido(r.AAMM)) Gerador.AnotarAlerta("B20c", "AAMM", kDscAAMM, "Periodo inválido");
-  Gerador.EscreverCNPJouCPF("B20d", "B20e", r.CNPJCPF, NFe.Emit.EnderEmit.cPais);
+  Gerador.EscreverCNPJouCPF("B20d", "B20e", r.CNPJCPF, kPaisDoEmitente);
   Gerador.EscreverCampo(tcTexto, "B20f", "IE", 1, 14, 1, r.IE, kDscMod);
   Gerador.EscreverCampo(tcInteiro, "B20f", "mod", 2, 2, 1, r.modelo, kDscMod);
   Gerador.EscreverCampo(tcInteiro, "B20g", "serie", 1, 3, 1, r.serie, kDscSerie);
@@ -209,7 +214,7 @@ void TNFeW::MontarRefECF(int i) {
 void TNFeW::MontarEmit() {
   const TEmit& e = NFe.Emit;
   Gerador.AbrirFecharGrupo("emit", "C01");
-  Gerador.EscreverCNPJouCPF("C02", "C02a", e.CNPJCPF, e.EnderEmit.cPais);
+  Gerador.EscreverCNPJouCPF("C02", "C02a", e.CNPJCPF, kPaisDoEmitente);
   Gerador.EscreverCampo(tcTexto, "C03", "xNome", 2, 60, 1, e.xNome, kDscNome);
   Gerador.EscreverCampo(tcTexto, "C04", "xFant", 1, 60, 0, e.xFant, "Nome de Fantasia");
   MontarEnderEmit();
@@ -239,11 +244,11 @@ void TNFeW::MontarEnderEmit() {
   std::string UF = a.UF;
   std::string xMun = a.xMun;
   int cMun = a.cMun;
-  AjustarMunicipio(UF, xMun, cMun, a.cPais);
+  AjustarMunicipio(UF, xMun, cMun, kPaisDoEmitente);
   Gerador.AbrirFecharGrupo("enderEmit", "C05");
   EscreverLogradouro({"C06", "C07", "C08", "C09", "C10", "C11", "C12"}, a, 2, cMun, a.cMun, xMun, UF);
   Gerador.EscreverCampo(tcInteiro, "C13", "CEP", 8, 8, 1, a.CEP, "CEP");
-  Gerador.EscreverCampo(tcInteiro, "C14", "cPais", 4, 4, 0, 1058, "Código do País");
+  Gerador.EscreverCampo(tcInteiro, "C14", "cPais", 4, 4, 0, kPaisDoEmitente, "Código do País");
   Gerador.EscreverCampo(tcTexto, "C15", "xPais", 1, 60, 0, a.xPais, "Nome do País");
   Gerador.EscreverCampo(tcTexto, "C16", "fone", 6, 14, 0, SomenteDigitos(a.fone), kDscFone);
   Gerador.AbrirFecharGrupo("/enderEmit");
@@ -346,9 +351,9 @@ void TNFeW::MontarRetirada() {
   std::string UF = r.UF;
   std::string xMun = r.xMun;
   int cMun = r.cMun;
-  AjustarMunicipio(UF, xMun, cMun, NFe.Emit.EnderEmit.cPais);
+  AjustarMunicipio(UF, xMun, cMun, kPaisDoEmitente);
   Gerador.AbrirFecharGrupo("retirada", "F01");
-  Gerador.EscreverCNPJouCPF("F02", "F02a", r.CNPJCPF, NFe.Emit.EnderEmit.cPais);
+  Gerador.EscreverCNPJouCPF("F02", "F02a", r.CNPJCPF, kPaisDoEmitente);
   EscreverLogradouro({"F03", "F04", "F05", "F06", "F07", "F08", "F09"}, r, 1, cMun, cMun, xMun, UF);
   Gerador.AbrirFecharGrupo("/retirada");
 }

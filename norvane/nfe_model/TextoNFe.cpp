@@ -51,6 +51,17 @@ char32_t LerCaractere(std::string_view texto, std::size_t& i) {
 
 }  // namespace
 
+std::size_t PosicaoForaDoUtf8(std::string_view texto) {
+  std::size_t i = 0;
+  while (i < texto.size()) {
+    const std::size_t inicio = i;
+    LerCaractere(texto, i);
+    // A byte read alone that is not ASCII is one that no valid sequence holds.
+    if (i == inicio + 1 && static_cast<unsigned char>(texto[inicio]) >= 0x80) return inicio;
+  }
+  return std::string_view::npos;
+}
+
 void AcrescentarCaractere(std::string& texto, char32_t c) {
   if (c < 0x80) {
     texto += static_cast<char>(c);

@@ -15,6 +15,9 @@ std::u32string CaracteresDoTexto(std::string_view texto);
 std::string TextoDosCaracteres(std::u32string_view caracteres);
 // Appends one character to a UTF-8 text.
 void AcrescentarCaractere(std::string& texto, char32_t c);
+// The position of the first byte that is not part of a valid UTF-8 sequence (an overlong form, a
+// surrogate and a value beyond Unicode are not); npos for a valid UTF-8 text.
+std::size_t PosicaoForaDoUtf8(std::string_view texto);
 // The number of characters of a UTF-8 text.
 std::size_t ComprimentoTexto(std::string_view texto);
 // The same text with every character outside Latin-1 (above 255) replaced by "?", as happens when a

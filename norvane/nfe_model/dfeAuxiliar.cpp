@@ -70,8 +70,18 @@ std::string AnoMesDaChave(TDateTime dEmi) {
   return InteiroComZeros(p.ano, 4).substr(2, 2) + InteiroComZeros(p.mes, 2);
 }
 
+// The issuer's 14 positions of a key: a CNPJ as it is, a CPF (11 digits) with zeros on the left,
+// as the tax authority composes and checks the key of a note issued by a person.
 std::string CNPJDaChave(std::string_view CNPJ) {
-  return (SomenteDigitos(CNPJ) + "00000000000000").substr(0, 14);
+  const std::string digitos = SomenteDigitos(CNPJ);
+  if (digitos.size() == 11) return "000" + digitos;
+  return (digitos + "00000000000000").substr(0, 14);
+}
+
+// The issuer's 14 positions of a key: a valid CNPJ, or a valid CPF after three zeros.
+bool EmitenteDaChaveValido(std::string_view digitos) {
+  if (CNPJValido(digitos)) return true;
+  return digitos.size() == 14 && digitos.substr(0, 3) == "000" && CPFValido(digitos.substr(3));
 }
 
 bool CompletarChave(std::string& chave, const std::string& prefixo, const std::string& digitos) {
@@ -349,7 +359,7 @@ bool ChaveAcessoValida(std::string_view chave) {
   if (!DigitoChaveAcesso(dv, std::string_view(d).substr(0, 43)) || dv != Digito(d[43])) return false;
   if (!CodigoUFValido(static_cast<int>(Numero(d, 1, 2)))) return false;
   if (!AnoMesValido(std::string_view(d).substr(2, 4))) return false;
-  return CNPJValido(std::string_view(d).substr(6, 14));
+  return EmitenteDaChaveValido(std::string_view(d).substr(6, 14));
 }
 
 int CodigoNumericoDaChave(std::string_view chave, double versao) {

@@ -73,7 +73,8 @@ bool CNPJValido(std::string_view cnpj);  // 14 digits
 bool CPFValido(std::string_view cpf);    // 11 digits
 
 // The key "NFe" + 43 digits + check digit. cNF 0 draws a random code, -1 derives it from the note
-// number, -2 uses 0. False (and an empty key) when the key cannot be built.
+// number, -2 uses 0. The issuer's CNPJ fills 14 positions; a CPF takes them with three zeros on the
+// left. False (and an empty key) when the key cannot be built.
 bool GerarChaveAcesso(std::string& chave, int cUF, int cNF, std::string_view CNPJ, TDateTime dEmi,
                       int tpEmis, int nNF, int serie, int modelo);
 // The transport document's key: "CTe", no emission-form digit, a 9-digit numeric code.
@@ -81,6 +82,8 @@ bool GerarChaveAcessoCTe(std::string& chave, int cUF, int cCT, std::string_view 
                          int nCT, int serie, int modelo);
 // Check digit of a text of exactly 43 digits (other characters are dropped first).
 bool DigitoChaveAcesso(int& digito, std::string_view texto);
+// 44 digits ("NFe" may precede them) with the right check digit, state, year and month, and an
+// issuer that is a valid CNPJ or a valid CPF after three zeros.
 bool ChaveAcessoValida(std::string_view chave);
 bool AnoMesValido(std::string_view texto);
 // The numeric code inside a key: 8 digits for layout 2.00 and above, 9 below.

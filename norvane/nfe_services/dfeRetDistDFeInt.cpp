@@ -93,9 +93,9 @@ void lerDocumento(TdocZipCollectionItem& item) {
         c.dhRecbto = LerDataHora(l, "dhRecbto");
       }
       if (!l.RecortarGrupo(3, "emit").empty()) {
-        p.detEvento.emit.CNPJ = LerTexto(l, "CNPJ");
-        p.detEvento.emit.IE = LerTexto(l, "IE");
-        p.detEvento.emit.xNome = LerTexto(l, "xNome");
+        p.detEvento.emitente.CNPJ = LerTexto(l, "CNPJ");
+        p.detEvento.emitente.IE = LerTexto(l, "IE");
+        p.detEvento.emitente.xNome = LerTexto(l, "xNome");
       }
     }
     if (!l.RecortarGrupo(2, "retEvento").empty()) {

@@ -47,7 +47,7 @@ class TprocEvento_DetEvento {
   std::string nProt;
   std::string xJust;
   TDetEventoCTe CTe;
-  TDetEventoEmit emit;
+  TDetEventoEmit emitente;  // the emit group; "emit" itself is a keyword macro of Qt
 };
 
 class TprocEvento_RetInfEvento {

@@ -16,7 +16,7 @@ struct Caso {
   const char* invalida;
 };
 
-// One case per rule, in the table's order.
+// One case per rule, in the table's order (the last three: forms the states issue today).
 const Caso kPorRegra[] = {
     {1, "AC", "012345679", "012345670"},
     {2, "AC", "0100482300112", "0100482300113"},
@@ -54,6 +54,10 @@ const Caso kPorRegra[] = {
     {34, "TO", "001007912", "001007913"},
     {35, "PE", "001031600", "001031602"},
     {36, "RN", "2000400400", "2000400401"},
+    // The nine-digit BA form (modulus 10, then 11 by the second digit) and the eleven-digit TO form.
+    {37, "BA", "100000306", "100000307"},
+    {38, "BA", "061234557", "061234558"},
+    {39, "TO", "29010227836", "29010227837"},
 };
 
 }  // namespace
@@ -77,6 +81,31 @@ TEST(InscricaoEstadual, NumerosPublicadosComPontuacao) {
       {"RO", "0000000062521-3"},   {"RR", "24008266-8"},         {"SC", "251.040.852"},
       {"SP", "110.042.490.114"},   {"SP", "P-01100424.3/002"},   {"SE", "27123456-3"}};
   for (const auto& [uf, ie] : casos) EXPECT_TRUE(InscricaoEstadualValida(ie, uf)) << uf << " " << ie;
+}
+
+TEST(InscricaoEstadual, BahiaNoveDigitosEscolheOModuloPeloSegundoDigito) {
+  // Second digit 0, 1, 2, 3, 4, 5 or 8: modulus 10; 6, 7 or 9: modulus 11.
+  for (const char* ie : {"100000306", "123456748", "589076456", "634567801", "000000118", "061234557",
+                         "070000104", "290012314", "092468159", "1000003-06", "0612345-57"}) {
+    EXPECT_TRUE(InscricaoEstadualValida(ie, "BA")) << ie;
+  }
+  // The first check digit wrong, and numbers whose digits follow the other modulus.
+  EXPECT_FALSE(InscricaoEstadualValida("100000316", "BA"));
+  EXPECT_FALSE(InscricaoEstadualValida("061234518", "BA"));  // 0612345 by modulus 10
+  EXPECT_FALSE(InscricaoEstadualValida("123456779", "BA"));  // 1234567 by modulus 11
+  EXPECT_FALSE(InscricaoEstadualValida("1000003060", "BA"));  // ten digits: no BA rule
+}
+
+TEST(InscricaoEstadual, TocantinsOnzeDigitosComCategoria) {
+  // The category (01, 02, 03, 99) in the third and fourth digits is left out of the sum.
+  for (const char* ie : {"29010227836", "29021234569", "29039876543", "29990000173", "29010000009",
+                         "01012345679", "29.01.022783-6"}) {
+    EXPECT_TRUE(InscricaoEstadualValida(ie, "TO")) << ie;
+  }
+  EXPECT_FALSE(InscricaoEstadualValida("29040227836", "TO"));  // category 04
+  EXPECT_FALSE(InscricaoEstadualValida("29000227836", "TO"));  // category 00
+  EXPECT_FALSE(InscricaoEstadualValida("29010227830", "TO"));
+  EXPECT_FALSE(InscricaoEstadualValida("29010227836", "BA"));
 }
 
 TEST(InscricaoEstadual, SaoPauloSoConfereONonoDigitoNaSegundaRegra) {

@@ -11,20 +11,16 @@
 #include "norvane/nfe_model/LayoutTXT.h"
 #include "norvane/nfe_model/TNFeW.h"
 #include "norvane/nfe_model/tests/NotasDeExemplo.h"
+#include "norvane/nfe_model/tests/PastaDosTestes.h"
 
 using namespace nfe;
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path PastaGolden() { return fs::path(__FILE__).parent_path() / "txt"; }
+fs::path PastaGolden() { return teste::PastaDosTestes() / "txt"; }
 
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+std::string Ler(const fs::path& p) { return teste::LerArquivo(p); }
 
 std::vector<std::string> Linhas(const std::string& texto) {
   std::vector<std::string> r;

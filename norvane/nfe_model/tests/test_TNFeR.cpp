@@ -14,6 +14,7 @@
 #include "norvane/nfe_model/TNFeW.h"
 #include "norvane/nfe_model/dfeAuxiliar.h"
 #include "norvane/nfe_model/tests/NotasDeExemplo.h"
+#include "norvane/nfe_model/tests/PastaDosTestes.h"
 
 using namespace nfe;
 using nfe::exemplo::D;
@@ -21,14 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path PastaTestes() { return fs::path(__FILE__).parent_path(); }
+fs::path PastaTestes() { return teste::PastaDosTestes(); }
 
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+std::string Ler(const fs::path& p) { return teste::LerArquivo(p); }
 
 std::string Golden(const char* nome) { return Ler(PastaTestes() / "golden" / nome); }
 
@@ -984,6 +980,25 @@ const CasoRecusado kRecusados[] = {
      "Documento XML com declaração <!DOCTYPE>"},
     {"DoctypeEmMinusculas", [] { return "<!doctype nfe>" + Nota(""); },
      "Documento XML com declaração <!DOCTYPE>"},
+    {"DeclaradoEmLatin1",
+     [] { return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Nota("<ide><natOp>Venda</natOp></ide>"); },
+     "Documento XML na codificação \"ISO-8859-1\": uma NF-e é lida somente em UTF-8."},
+    {"DeclaradoEntreApostrofosComBrancos",
+     [] { return "<?xml version='1.0' encoding = 'windows-1252' ?>\r\n" + Nota(""); },
+     "Documento XML na codificação \"windows-1252\": uma NF-e é lida somente em UTF-8."},
+    {"DeclaradoNaSegundaDeclaracao",
+     [] { return "<?xml version=\"1.0\"?><?xml\tversion=\"1.0\" encoding=\"UTF-16\"?>" + Nota(""); },
+     "Documento XML na codificação \"UTF-16\""},
+    {"BytesDeLatin1SemDeclaracao", [] { return Nota("<ide><natOp>Devolu\xE7\xE3o</natOp></ide>"); },
+     "Documento XML com texto fora da codificação UTF-8 (byte "},
+    {"SequenciaCortadaNoFim", [] { return Nota("") + "\xC3"; },
+     "Documento XML com texto fora da codificação UTF-8 (byte "},
+    {"FormaSobrelonga", [] { return Nota("<ide><natOp>a\xC0\xAF" "b</natOp></ide>"); },
+     "Documento XML com texto fora da codificação UTF-8 (byte "},
+    {"MetadeDeUmParSubstituto", [] { return Nota("<ide><natOp>\xED\xA0\x80</natOp></ide>"); },
+     "Documento XML com texto fora da codificação UTF-8 (byte "},
+    {"TextoEmUTF16", [] { return std::string("\xFF\xFE<\0?\0x\0m\0l\0", 12) + Nota(""); },
+     "Documento XML com texto fora da codificação UTF-8 (byte 1)"},
     {"TextoEnorme",
      [] {
        return Nota("<infAdic><infCpl>" + std::string(TNFeR::TamanhoMaximo, 'a') +
@@ -1035,6 +1050,22 @@ const CasoRecusado kRecusados[] = {
 
 INSTANTIATE_TEST_SUITE_P(Malformados, TextosRecusados, ::testing::ValuesIn(kRecusados),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(TNFeR, CodificacaoUTF8DeclaradaOuNao) {
+  // UTF-8 declared in any case, with or without the byte-order mark, or not declared at all.
+  for (const std::string inicio : {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version='1.0' encoding='utf-8'?>",
+                                   "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                                   "<?xml version=\"1.0\"?>", ""}) {
+    SCOPED_TRACE(inicio);
+    TNFe nfe;
+    LerTexto(nfe, inicio + Nota("<ide><natOp>Devolução à vista – 北京</natOp></ide>"));
+    EXPECT_EQ(nfe.Ide.natOp, "Devolução à vista – 北京");
+  }
+  // The refusal names the first byte that is not UTF-8.
+  const std::string latin1 = Nota("<ide><natOp>Devolu\xE7\xE3o</natOp></ide>");
+  EXPECT_EQ(Recusa(latin1), "Documento XML com texto fora da codificação UTF-8 (byte " +
+                                std::to_string(latin1.find('\xE7') + 1) + "): uma NF-e é lida somente em UTF-8.");
+}
 
 TEST(TNFeR, TextoCitadoNaRecusaECurto) {
   const std::string msg = Recusa(

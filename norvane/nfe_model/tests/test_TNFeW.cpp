@@ -13,6 +13,7 @@
 #include "norvane/nfe_model/TNFeW.h"
 #include "norvane/nfe_model/dfeAuxiliar.h"
 #include "norvane/nfe_model/tests/NotasDeExemplo.h"
+#include "norvane/nfe_model/tests/PastaDosTestes.h"
 #include "norvane/nfe_model/tests/XmlDeTeste.h"
 
 using namespace nfe;
@@ -23,15 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The golden files sit beside this source file.
-fs::path PastaGolden() { return fs::path(__FILE__).parent_path() / "golden"; }
+fs::path PastaGolden() { return teste::PastaDosTestes() / "golden"; }
 
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+std::string Ler(const fs::path& p) { return teste::LerArquivo(p); }
 
 
 // Writes the note as the notes list saves it and compares it with its golden file; with

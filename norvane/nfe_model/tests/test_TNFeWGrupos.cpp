@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "norvane/nfe_model/TNFeW.h"
+#include "norvane/nfe_model/dfeAuxiliar.h"
 #include "norvane/nfe_model/tests/NotasDeExemplo.h"
 
 using namespace nfe;
@@ -19,6 +20,7 @@ namespace {
 struct Saida {
   std::string xml;
   std::vector<std::string> alertas;
+  bool ok = false;  // what the writer answered
   bool tem(const std::string& trecho) const { return xml.find(trecho) != std::string::npos; }
   int conta(const std::string& trecho) const {
     int n = 0;
@@ -43,14 +45,25 @@ struct Saida {
 Saida Escrever(TNFe& nfe, const std::function<void(TNFeW&)>& opcoes = {}) {
   TNFeW w(nfe);
   if (opcoes) opcoes(w);
-  w.MontarXml();
-  return {w.Gerador.ArquivoFormatoXML, w.Gerador.ListaDeAlertas};
+  const bool ok = w.MontarXml();
+  return {w.Gerador.ArquivoFormatoXML, w.Gerador.ListaDeAlertas, ok};
 }
 
 TNFe* Nota55(double versao) {
   auto* n = new TNFe;
   exemplo::PreencherNFe55(*n, versao);
   return n;
+}
+
+// A pick-up place in São Paulo under the given CNPJ or CPF.
+void PreencherRetirada(TNFe& n, const char* documento) {
+  n.Retirada.CNPJCPF = documento;
+  n.Retirada.xLgr = "Rua do Depósito";
+  n.Retirada.nro = "12";
+  n.Retirada.xBairro = "Brás";
+  n.Retirada.cMun = 3550308;
+  n.Retirada.xMun = "São Paulo";
+  n.Retirada.UF = "SP";
 }
 
 // ---- identification and parties -----------------------------------------------------------------
@@ -166,6 +179,68 @@ TEST(Emit, ValidacaoDaInscricaoEAutXML) {
   EXPECT_TRUE(s.alertou("ID:G50/autXML() - Número de ocorrências maior que o máximo permitido - Máximo 10."));
 }
 
+TEST(Emit, PessoaFisicaNaChaveENoGrupo) {
+  std::unique_ptr<TNFe> n(Nota55(3.10));
+  n->Emit.CNPJCPF = "529.982.247-25";
+  const Saida s = Escrever(*n);
+  EXPECT_TRUE(s.ok) << (s.alertas.empty() ? "" : s.alertas[0]);
+  // The key holds the CPF after three zeros, and the program's own test accepts it.
+  EXPECT_EQ(n->infNFe.ID.substr(9, 14), "00052998224725");
+  EXPECT_TRUE(ChaveAcessoValida(n->infNFe.ID)) << n->infNFe.ID;
+  EXPECT_TRUE(s.tem("<emit><CPF>52998224725</CPF>"));
+  // Written again with that Id, the note keeps it.
+  const std::string id = n->infNFe.ID;
+  n->Ide.cNF = 1;
+  TNFeW(*n).MontarXml();
+  EXPECT_EQ(n->infNFe.ID, id);
+}
+
+TEST(Emit, DocumentoEMunicipioComoDoBrasilSejaQualForOPais) {
+  for (int pais : {0, 1058, 2496, 9999}) {
+    SCOPED_TRACE(pais);
+    std::unique_ptr<TNFe> n(Nota55(3.10));
+    n->Emit.EnderEmit.cPais = pais;
+    PreencherRetirada(*n, "11222333000181");
+    const Saida s = Escrever(*n);
+    EXPECT_TRUE(s.ok) << (s.alertas.empty() ? "" : s.alertas[0]);
+    EXPECT_TRUE(s.tem("<emit><CNPJ>40718263000155</CNPJ>"));
+    EXPECT_TRUE(s.tem("<cMun>3550308</cMun><xMun>Sao Paulo</xMun><UF>SP</UF><CEP>01305000</CEP>"
+                      "<cPais>1058</cPais>"));
+    EXPECT_TRUE(s.tem("<retirada><CNPJ>11222333000181</CNPJ>"));
+    EXPECT_TRUE(s.elemento("retirada").find("<UF>SP</UF>") != std::string::npos);
+  }
+}
+
+TEST(Emit, NomeQueOPreparoEsvaziaEAlertado) {
+  for (const char* nome : {"北京贸易有限公司", "\u00A0", "€"}) {
+    SCOPED_TRACE(nome);
+    std::unique_ptr<TNFe> n(Nota55(3.10));
+    n->Emit.xNome = nome;
+    const Saida s = Escrever(*n);
+    EXPECT_FALSE(s.ok);
+    EXPECT_TRUE(s.alertou("TAG:<emit> ID:C03/xNome(Razão Social ou Nome) - Nenhum valor informado."));
+    EXPECT_TRUE(s.tem("</CNPJ><xNome/><xFant>"));
+  }
+}
+
+TEST(Emit, InscricoesDeNoveDigitosDaBahiaEOnzeDoTocantins) {
+  std::unique_ptr<TNFe> n(Nota55(3.10));
+  n->Ide.cUF = 29;
+  n->Emit.IE = "1000003-06";
+  n->Dest.EnderDest.UF = "TO";
+  n->Dest.IE = "29.01.022783-6";
+  Saida s = Escrever(*n, [](TNFeW& w) { w.Opcoes.ValidarInscricoes = true; });
+  EXPECT_TRUE(s.tem("<IE>100000306</IE>"));
+  EXPECT_TRUE(s.tem("<IE>29010227836</IE>"));
+  EXPECT_FALSE(s.alertou("ID:C17/IE"));
+  EXPECT_FALSE(s.alertou("ID:E17/IE"));
+  n->Emit.IE = "100000307";
+  n->Dest.IE = "29040227836";  // category 04 does not exist
+  s = Escrever(*n, [](TNFeW& w) { w.Opcoes.ValidarInscricoes = true; });
+  EXPECT_TRUE(s.alertou("ID:C17/IE(Inscrição Estadual) - Conteúdo inválido."));
+  EXPECT_TRUE(s.alertou("ID:E17/IE(Inscrição Estadual) - Conteúdo inválido."));
+}
+
 TEST(Emit, NumeroSemAjuste) {
   std::unique_ptr<TNFe> n(Nota55(3.10));
   EXPECT_TRUE(Escrever(*n, [](TNFeW& w) { w.Opcoes.AjustarTagNro = false; }).tem("<nro>7</nro>"));
@@ -173,13 +248,7 @@ TEST(Emit, NumeroSemAjuste) {
 
 TEST(Locais, RetiradaEEntrega) {
   std::unique_ptr<TNFe> n(Nota55(3.10));
-  n->Retirada.CNPJCPF = "40718263000155";
-  n->Retirada.xLgr = "Rua do Depósito";
-  n->Retirada.nro = "12";
-  n->Retirada.xBairro = "Brás";
-  n->Retirada.cMun = 3550308;
-  n->Retirada.xMun = "São Paulo";
-  n->Retirada.UF = "SP";
+  PreencherRetirada(*n, "40718263000155");
   n->Entrega.CNPJCPF = "11222333000181";
   n->Entrega.xLgr = "Rua B";
   n->Entrega.nro = "S/N";

@@ -189,8 +189,12 @@ TEST(ChaveDeAcesso, CodigoNumericoDerivadoZeroESorteado) {
 
 TEST(ChaveDeAcesso, EmitentePessoaFisicaEValoresLargos) {
   std::string chave;
+  // A person's CPF takes the 14 positions with zeros on the left, and the key is valid.
   ASSERT_TRUE(GerarChaveAcesso(chave, 35, 1, "529.982.247-25", DataHora(2015, 3, 10), 1, 123, 1, 55));
-  EXPECT_EQ(chave.substr(9, 14), "52998224725000");
+  EXPECT_EQ(chave.substr(9, 14), "00052998224725");
+  EXPECT_TRUE(ChaveAcessoValida(chave)) << chave;
+  ASSERT_TRUE(GerarChaveAcessoCTe(chave, 35, 1, "52998224725", DataHora(2015, 3, 10), 123, 1, 57));
+  EXPECT_EQ(chave.substr(9, 14), "00052998224725");
   // Numbers wider than their fields keep their rightmost digits.
   ASSERT_TRUE(GerarChaveAcesso(chave, 135, 1, "40718263000155", DataHora(2015, 3, 10), 11, 1234567890, 1001, 155));
   EXPECT_EQ(chave.substr(3, 2), "35");
@@ -229,6 +233,13 @@ TEST(ChaveDeAcesso, DigitoEValidacao) {
   EXPECT_FALSE(ChaveAcessoValida(uf99));
   EXPECT_FALSE(ChaveAcessoValida(cnpjRuim));
   EXPECT_TRUE(ChaveAcessoValida(comDigito("3515034071826300015555001000000123112345670")));
+  // A person as issuer: the CPF after three zeros; padded on the right, with a wrong check digit
+  // or without the zeros in front it is refused.
+  EXPECT_TRUE(ChaveAcessoValida(comDigito("3515030005299822472555001000000123112345678")));
+  EXPECT_TRUE(ChaveAcessoValida(comDigito("3515030001114447773555001000000123112345678")));
+  EXPECT_FALSE(ChaveAcessoValida(comDigito("3515035299822472500055001000000123112345678")));
+  EXPECT_FALSE(ChaveAcessoValida(comDigito("3515030005299822472655001000000123112345678")));
+  EXPECT_FALSE(ChaveAcessoValida(comDigito("3515031005299822472555001000000123112345678")));
 }
 
 TEST(ChaveDeAcesso, AnoMesEChaveDoCTe) {
