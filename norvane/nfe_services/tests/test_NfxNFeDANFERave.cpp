@@ -19,6 +19,7 @@
 #include "norvane/nfe_services/NfxNFeDANFERave.h"
 #include "norvane/nfe_services/NfxNFeUtil.h"
 #include "platform/print/PrintError.h"
+#include "support/PastasDeTeste.h"
 #include "support/AplicacaoDeTeste.h"
 #include "support/NfxNFeDeTeste.h"
 #include "support/NotaDeTesteDANFE.h"
@@ -34,11 +35,11 @@ namespace {
 const std::string kChave = "35150340718263000155550010000001231123456782";
 
 std::string ProjetoDoPrograma() {
-  return (fs::path(NFE_SERVICES_TESTDATA) / ".." / ".." / "Report" / "NotaFiscalEletronica.rav").lexically_normal().string();
+  return nfe::test::ProjetoDANFE();
 }
 
 std::string NotaDoEscritor(const char* arquivo) {
-  return (fs::path(NFE_SERVICES_TESTDATA) / ".." / ".." / ".." / "nfe_model" / "tests" / "golden" / arquivo).string();
+  return nfe::test::ArquivoDouradoDoModelo(arquivo);
 }
 
 // The writer's golden notes, and whether each carries its authorisation protocol.
