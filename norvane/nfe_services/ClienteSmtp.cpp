@@ -225,9 +225,20 @@ void ConferirEnderecos(const std::string& remetente, const std::vector<std::stri
     if (!EnderecoEmailValido(d)) throw ESmtpException("Endereço de e-mail inválido: " + d);
 }
 
+bool ServidorLocal(std::string_view host) {
+  std::string h = MinusculasAscii(Aparar(host));
+  if (h.size() > 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
+  if (!h.empty() && h.back() == '.') h.pop_back();
+  return h == "localhost" || h == "127.0.0.1" || h == "::1";
+}
+
 void TClienteSmtp::Enviar(const std::string& remetente, const std::vector<std::string>& destinatarios,
                           const std::string& mensagem, const std::string& separador) const {
   ConferirEnderecos(remetente, destinatarios);
+  // A login without TLS or SSL would carry the password in clear over the network: only a server
+  // on this machine may receive it so.
+  if (!SSL && !TLS && !Aparar(Usuario).empty() && !ServidorLocal(Host))
+    throw ESmtpException(std::string(prefixo(Etapa::Login)) + separador + "\r\n" + kSemCriptografia);
 
   CURL* h = curl_easy_init();
   if (!h) throw ESmtpException(std::string(prefixo(Etapa::Login)) + separador + "\r\nlibcurl");

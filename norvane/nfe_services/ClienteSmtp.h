@@ -23,6 +23,11 @@ class ESmtpException : public std::runtime_error {
 
 class TClienteSmtp {
  public:
+  // Why a login is refused before anything is sent.
+  static constexpr const char* kSemCriptografia =
+      "Sem TLS nem SSL a senha só é enviada a um servidor desta máquina (localhost, 127.0.0.1 ou ::1). "
+      "Ative TLS ou SSL para enviar por este servidor.";
+
   // Makes the transport ready for the process (once), on the thread that configures the client.
   TClienteSmtp();
 
@@ -41,10 +46,16 @@ class TClienteSmtp {
   // "SMTP ERROR: Login:", "SMTP ERROR: MailFrom:", "SMTP ERROR: MailTo:", "SMTP ERROR: MailData:"
   // or "SMTP ERROR: Logout:", then `separador`, the code text, CR LF and the server's reply (the
   // transport's own text when the server gave no refusal, as when it cannot be reached). An
-  // address that cannot travel in a command raises before anything is sent.
+  // address that cannot travel in a command raises before anything is sent, and so does a login
+  // with neither TLS nor SSL to a server that is not on this machine ("SMTP ERROR: Login:",
+  // `separador`, CR LF and kSemCriptografia).
   void Enviar(const std::string& remetente, const std::vector<std::string>& destinatarios, const std::string& mensagem,
               const std::string& separador = " ") const;
 };
+
+// True for the names of this machine's own loopback: localhost, 127.0.0.1 and ::1 (letter case,
+// brackets and a final dot ignored).
+bool ServidorLocal(std::string_view host);
 
 // Raises ESmtpException "Endereço de e-mail inválido: " plus the address for the first address
 // that cannot travel in an SMTP command.

@@ -52,6 +52,11 @@ std::string DescompactarDocumento(std::string_view base64) {
       inflateEnd(&z);
       throw std::runtime_error("Falha ao descompactar o documento.");
     }
+    if (saida.size() + (sizeof bloco - z.avail_out) > kTamanhoMaximoDocumento) {
+      inflateEnd(&z);
+      throw std::runtime_error("Documento compactado superior a " + std::to_string(kTamanhoMaximoDocumento / 1024) +
+                               " Kbytes.");
+    }
     saida.append(bloco, sizeof bloco - z.avail_out);
   } while (r != Z_STREAM_END && (z.avail_in > 0 || z.avail_out == 0));
   inflateEnd(&z);

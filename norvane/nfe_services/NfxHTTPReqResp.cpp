@@ -74,8 +74,20 @@ CURLcode prepararTls(CURL*, void* sslctx, void* dados) {
   return CURLE_OK;
 }
 
+struct Recebido {
+  std::string texto;
+  std::size_t limite = 0;
+  bool excedido = false;
+};
+
+// Stops the transfer (a short count) as soon as the answer would pass its bound.
 size_t receber(char* dados, size_t tamanho, size_t n, void* destino) {
-  static_cast<std::string*>(destino)->append(dados, tamanho * n);
+  Recebido& r = *static_cast<Recebido*>(destino);
+  if (r.texto.size() + tamanho * n > r.limite) {
+    r.excedido = true;
+    return 0;
+  }
+  r.texto.append(dados, tamanho * n);
   return tamanho * n;
 }
 
@@ -197,14 +209,17 @@ std::string TNfxHTTPReqResp::Postar() {
 
   curl_easy_setopt(h, CURLOPT_POSTFIELDS, Dados.data());
   curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Dados.size()));
-  std::string resposta;
+  Recebido recebido;
+  recebido.limite = TamanhoMaximoResposta;
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, receber);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &resposta);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &recebido);
 
   const CURLcode r = curl_easy_perform(h);
   // Forget the proxy password held by the handle as soon as the exchange is over.
   curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, "");
   if (contexto.falhaCertificado) throw ENfxHTTPException("Erro: Problema ao inserir o certificado", false);
+  if (recebido.excedido) throw ENfxHTTPException(kRespostaGrande, true);
+  std::string resposta = std::move(recebido.texto);
   if (r != CURLE_OK) {
     // The request may have reached the server once the connection to it (TLS included) was up
     // and bytes of the request went out; a refusal of the proxy or of the handshake sent nothing.

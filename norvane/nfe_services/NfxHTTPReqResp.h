@@ -2,6 +2,7 @@
 // The SOAP poster: one HTTP POST over TLS to a tax-authority endpoint, presenting the user's A1
 // client certificate, optionally through a proxy, returning the answer body as text. The service
 // base creates one poster per call, fills it, posts and drops it.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -51,6 +52,13 @@ class TNfxHTTPReqResp {
   bool UsaCertificado = true;
   bool SempreSelecionar = false;
   bool UsaSSL = true;
+
+  // The largest answer read (16 MiB: a distribution answer of 50 compressed documents fits many
+  // times); a longer one is cut off and the call fails with kRespostaGrande. The request may have
+  // been received, so the outcome is unknown.
+  static constexpr std::size_t kTamanhoMaximoResposta = 16u * 1024u * 1024u;
+  static constexpr const char* kRespostaGrande = "Erro: Resposta do WebService superior a 16384 Kbytes.";
+  std::size_t TamanhoMaximoResposta = kTamanhoMaximoResposta;
 
   // Limit of the whole exchange in milliseconds (0: none). A call that reaches it fails with the
   // transport's timeout error.

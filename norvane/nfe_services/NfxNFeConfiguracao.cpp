@@ -11,6 +11,7 @@
 #include "norvane/nfe_services/CertificadoA1.h"
 #include "norvane/nfe_services/ENfxNFeException.h"
 #include "norvane/nfe_services/RepositorioCertificados.h"
+#include "platform/sys/AtomicFile.h"
 
 namespace nfe {
 namespace fs = std::filesystem;
@@ -98,11 +99,9 @@ bool TGeralConf::SalvarArquivo(const std::string& NomeArquivo, const std::string
     std::string texto = Conteudo;
     SubstituirTodos(texto, "<-><->", "");
     fs::create_directories(pasta);
-    std::ofstream saida(pasta + arquivo, std::ios::binary | std::ios::trunc);
-    if (!saida) throw std::runtime_error("Não foi possível criar o arquivo " + pasta + arquivo);
-    saida << comoLinhas(texto);
-    saida.close();
-    if (!saida) throw std::runtime_error("Não foi possível gravar o arquivo " + pasta + arquivo);
+    // Written whole or not at all: the nfeProc saved over a signed note must never leave half of
+    // either on the disk.
+    plat::WriteFileAtomically(pasta + arquivo, comoLinhas(texto));
     return true;
   } catch (const std::exception& e) {
     throw ENfxNFeException(std::string("Erro ao salvar .") + e.what());

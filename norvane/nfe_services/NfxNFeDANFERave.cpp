@@ -94,9 +94,20 @@ void TNfxNFeDANFERave::ValidarProjeto() {
 
 void TNfxNFeDANFERave::AbrirProjeto() {
   plat::ReportProject& projeto = dmDanfe_->RvProject;
-  if (ProjetoEmArquivo(RavFile))
-    projeto.loadFile(Q(RavFile));
-  else
+  if (ProjetoEmArquivo(RavFile)) {
+    // Each run changes the components of its project: it gets a copy of the file as read, and the
+    // file is read again (and refused when it is gone) whenever it is not the one read last.
+    const QFileInfo info(Q(RavFile));
+    if (!lido_.isOpen() || !info.isFile() || info.absoluteFilePath() != arquivoLido_ || info.size() != tamanhoLido_ ||
+        info.lastModified() != modificadoLido_) {
+      lido_.close();
+      lido_.loadFile(Q(RavFile));
+      arquivoLido_ = info.absoluteFilePath();
+      tamanhoLido_ = info.size();
+      modificadoLido_ = info.lastModified();
+    }
+    projeto.loadCopyOf(lido_);
+  } else
     projeto.loadText(Q(RavFile), QStringLiteral("DANFE"));
   for (TNfxConexaoDANFE* c : dmDanfe_->Conexoes()) projeto.setConnection(c);
   // The variant of the report (and of its global pages) that runs and that the adjustments reach.

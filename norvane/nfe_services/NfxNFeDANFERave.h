@@ -3,6 +3,9 @@
 // "<program folder>/Report/NotaFiscalEletronica.rav"); the printer feeds it the note through the
 // data module's connections, adjusts a few named components of the project to its settings before
 // each run, and sends the pages to the preview, the printer or one PDF file per note.
+#include <QDateTime>
+#include <QString>
+
 #include <memory>
 #include <string>
 
@@ -58,6 +61,12 @@ class TNfxNFeDANFERave : public TNfxNFeDANFEClass {
   void ConfigurarPDF();
 
   std::unique_ptr<TdmNfxNFeRave> dmDanfe_;
+  // The project file as last read, with what identifies that reading (path, size, modification
+  // time): every run adjusts a copy of it, so the file is read again only when it changed.
+  plat::ReportProject lido_;
+  QString arquivoLido_;
+  qint64 tamanhoLido_ = -1;
+  QDateTime modificadoLido_;
   plat::LayoutDocument documento_;
   bool emLote_ = false;  // pages of several notes gathered into one job
 };

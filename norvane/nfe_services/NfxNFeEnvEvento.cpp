@@ -1,5 +1,7 @@
 #include "norvane/nfe_services/NfxNFeEnvEvento.h"
 
+#include <vector>
+
 #include "norvane/nfe_model/TLeitor.h"
 #include "norvane/nfe_model/dfeAuxiliar.h"
 #include "norvane/nfe_services/ComponenteNFe.h"
@@ -20,6 +22,26 @@ std::string grupo(const std::string& texto, const char* tag, int n) {
 }
 
 }  // namespace
+
+bool EventoRegistrado(int cStat) { return cStat == 135 || cStat == 136 || cStat == 155; }
+
+int RespostaDoEvento(const TRetEventoNFe& resposta, const TInfEvento& evento, const std::vector<bool>& tomada) {
+  const std::string chave = SomenteDigitos(evento.chNFe);
+  int semSequencia = -1;
+  for (int k = 0; k < resposta.retEvento.Count(); ++k) {
+    if (k < static_cast<int>(tomada.size()) && tomada[static_cast<std::size_t>(k)]) continue;
+    const TRetInfEvento& r = resposta.retEvento[k].RetInfEvento;
+    if (SomenteDigitos(r.chNFe) != chave || r.tpEvento != evento.tpEvento) continue;
+    if (r.nSeqEvento == evento.nSeqEvento) return k;
+    if (r.nSeqEvento == 0 && semSequencia < 0) semSequencia = k;
+  }
+  return semSequencia;
+}
+
+std::string DescricaoDoEvento(const TInfEvento& evento) {
+  return SomenteDigitos(evento.chNFe) + " " + TpEventoParaCodigo(evento.tpEvento) + " seq. " +
+         std::to_string(evento.nSeqEvento);
+}
 
 TNFeEnvEvento::TNFeEnvEvento(TComponenteNFe& componente) : TWebServicesBase(componente) {
   StatusDoServico = 13;
@@ -146,22 +168,33 @@ bool TNFeEnvEvento::LerRetorno() {
   const bool resultado = cStat == 128 || cStat == 135 || cStat == 136 || cStat == 155;
   if (!resultado) return false;
 
+  // Each event takes the answer with its key, type and sequence (two correction letters of one
+  // note differ only by their sequence); an answer is taken once. Only an event the authority
+  // registered gets its processed event: a refusal inside a processed batch (573 and the like)
+  // is that event's failure, and no file may read as proof of it.
   const std::string versao = VersaoDados(svEvento);
+  std::vector<bool> tomada(static_cast<std::size_t>(r.retEvento.Count()), false);
+  std::string naoRegistrados;
   for (int n = 0; n < lote.evento.Count(); ++n) {
     TInfEventoCollectionItem& item = lote.evento[n];
-    int m = -1;
-    for (int k = 0; k < r.retEvento.Count(); ++k) {
-      if (r.retEvento[k].RetInfEvento.chNFe == item.infEvento.chNFe) {
-        m = k;
-        break;
-      }
+    const int m = RespostaDoEvento(r, item.infEvento, tomada);
+    if (m < 0) {
+      item.retEvento = TRetInfEvento();
+      naoRegistrados += DescricaoDoEvento(item.infEvento) + "->Evento sem resposta no lote\r\n";
+      continue;
     }
-    if (m < 0) continue;
+    tomada[static_cast<std::size_t>(m)] = true;
     TRetInfEvento& resposta = r.retEvento[m].RetInfEvento;
-    item.retEvento.nProt = resposta.nProt;
     item.retEvento.dhRegEvento = resposta.dhRegEvento;
     item.retEvento.cStat = resposta.cStat;
     item.retEvento.xMotivo = resposta.xMotivo;
+    item.retEvento.XML.clear();
+    if (!EventoRegistrado(resposta.cStat)) {
+      item.retEvento.nProt.clear();
+      naoRegistrados += DescricaoDoEvento(item.infEvento) + "->" + resposta.xMotivo + "\r\n";
+      continue;
+    }
+    item.retEvento.nProt = resposta.nProt;
 
     const std::string proc =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
@@ -183,7 +216,11 @@ bool TNFeEnvEvento::LerRetorno() {
     if (Configuracoes.Geral().Salvar) Salvar(nome, proc);
     if (Configuracoes.Arquivos().Salvar) Salvar(nome, proc, PastaDoEvento());
   }
-  return true;
+  if (naoRegistrados.empty()) return true;
+  Mensagem = lote.evento.Count() == 1 && !lote.evento[0].retEvento.xMotivo.empty()
+                 ? lote.evento[0].retEvento.xMotivo
+                 : "Evento(s) não registrado(s):\r\n" + naoRegistrados;
+  return false;
 }
 
 void TNFeEnvEvento::GuardarRetorno() {

@@ -1,9 +1,11 @@
 #pragma once
 // The event send (TNFeEnvEvento): the component's event batch, each event signed on its own,
-// validated against its schema, sent, each answer handed back to its event, and one processed
-// event document (procEventoNFe) written per registered event.
+// validated against its schema, sent, each answer handed back to its event (by key, type and
+// sequence), and one processed event document (procEventoNFe) written per registered event. A
+// batch is a success only when every event of it was registered.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "norvane/nfe_services/NfxNFeWebServicesBase.h"
 #include "norvane/nfe_services/dfeRetEnvEventoNFe.h"
@@ -35,5 +37,14 @@ class TNFeEnvEvento : public TWebServicesBase {
   std::string TextoDoLog() override;
   std::string PrefixoDeArquivo() override;
 };
+
+// True for the statuses of an event the authority registered: 135, 136 and 155.
+bool EventoRegistrado(int cStat);
+// The index of the answer of the batch that belongs to the event: the same key, type and sequence
+// (an answer without a sequence matches the key and type), skipping the answers already taken;
+// -1 when none.
+int RespostaDoEvento(const TRetEventoNFe& resposta, const TInfEvento& evento, const std::vector<bool>& tomada);
+// "<key> <type code> seq. <n>", how an event is named in the list of events not registered.
+std::string DescricaoDoEvento(const TInfEvento& evento);
 
 }  // namespace nfe

@@ -16,6 +16,7 @@
 #include "norvane/nfe_services/NfxNFeDANFEClass.h"
 #include "norvane/nfe_services/NfxNFeUtil.h"
 #include "norvane/nfe_services/ProtocoloDaNota.h"
+#include "platform/sys/AtomicFile.h"
 
 namespace nfe {
 namespace fs = std::filesystem;
@@ -105,8 +106,9 @@ bool NotaFiscal::GravarXml(const std::string& arquivo, bool GerarTXT) {
   std::string nome = arquivo;
   if (Aparar(nome).empty()) nome = notas_.Configuracoes().Geral().PathSalvar() + ultimos44(nfe_.infNFe.ID) + "-nfe.xml";
   if (!pastaExiste(fs::path(nome).parent_path())) throw ENfxNFeException("Caminho Inválido: " + nome);
-  GravarTextoEmArquivo(nome, xml, false, false);
-  if (GerarTXT) GravarTextoEmArquivo(fs::path(nome).replace_extension(".txt").string(), txt, false, false);
+  // The signed note is the document the authority may authorise: it is replaced whole or not at all.
+  plat::WriteFileAtomically(nome, xml);
+  if (GerarTXT) plat::WriteFileAtomically(fs::path(nome).replace_extension(".txt").string(), txt);
   NomeArquivo = nome;
   return true;
 }

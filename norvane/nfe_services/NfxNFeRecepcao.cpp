@@ -141,12 +141,19 @@ bool TNFeRecepcao::LerRetorno() {
     // The note named by the protocol takes it, denied ones included (their number is used and their
     // protocol must be kept) and refused ones too (their reason). Only an authorised note makes
     // the send a success.
+    // A protocol whose digest does not match the signed note is not handed to it: the note stays
+    // pending, and the answer is saved like any other, for whoever must examine it.
     const bool processado = r.cStat == 104 && NotaUtil::StatusProcessado(r.protNFe.cStat);
     if (TNotaDoLote* nota = NotaDaChave(Componente.NotasFiscais(), r.protNFe.chNFe)) {
       TProtocoloRecebido p = ProtocoloDe(r.protNFe);
       p.tpAmb = r.tpAmb;  // environment and application of the answer
       p.verAplic = r.verAplic;
-      if (processado) ConferirDigest(Configuracoes, *nota, p.digVal);
+      if (processado && !DigestConfere(Configuracoes, *nota, p.digVal)) {
+        MarcarDigestDivergente(*nota);
+        Mensagem = nota->Mensagem;
+        GerarLog("ERRO: " + Mensagem, false);
+        return false;
+      }
       AplicarProtocolo(*nota, p);
       if (processado) GravarNFeProc(Configuracoes, *nota, p, VersaoDados());
     }
@@ -288,7 +295,13 @@ bool TNFeRetRecepcao::DistribuirProtocolos() {
     p.digVal = item.digVal;
     p.cStat = item.cStat;
     p.xMotivo = item.xMotivo;
-    ConferirDigest(Configuracoes, *nota, p.digVal);
+    // A digest that does not match leaves this note pending; the other notes of the batch still
+    // take their protocols.
+    if (NotaUtil::StatusProcessado(p.cStat) && !DigestConfere(Configuracoes, *nota, p.digVal)) {
+      MarcarDigestDivergente(*nota);
+      GerarLog("ERRO: " + nota->Mensagem, false);
+      continue;
+    }
     AplicarProtocolo(*nota, p);
     // The processed note is built from the protocol just received, whatever files are saved.
     if (NotaUtil::StatusProcessado(p.cStat)) GravarNFeProc(Configuracoes, *nota, p, versaoProc);

@@ -45,18 +45,21 @@ bool TWebServices::recuperarPorConsulta(const std::string& erro) {
     }
     if (nota.Pendente) nota.Mensagem = "Envio sem resposta: " + erro + "\r\nSituação consultada: " + Consulta.xMotivo;
   }
-  bool algumaConfirmada = false, algumaPendente = false;
-  for (int i = 0; i < notas.Count(); ++i) {
-    algumaConfirmada = algumaConfirmada || notas.Items(i).Confirmada;
-    algumaPendente = algumaPendente || notas.Items(i).Pendente;
-  }
+  bool algumaConfirmada = false;
+  for (int i = 0; i < notas.Count(); ++i) algumaConfirmada = algumaConfirmada || notas.Items(i).Confirmada;
   if (algumaConfirmada) return true;
-  const std::string texto = NotasNaoConfirmadas(notas);
-  if (algumaPendente) {
-    Recepcao.GerarLog("ERRO: " + texto, false);
-    throw ENfxNFeSemResposta(texto);
+  falharEnvio(Recepcao, NotasNaoConfirmadas(notas));
+}
+
+void TWebServices::falharEnvio(TWebServicesBase& servico, const std::string& texto) {
+  TNotasDoLote& notas = componente_.NotasFiscais();
+  for (int i = 0; i < notas.Count(); ++i) {
+    if (!notas.Items(i).Pendente) continue;
+    const std::string naoConfirmadas = NotasNaoConfirmadas(notas);
+    servico.GerarLog("ERRO: " + naoConfirmadas, false);
+    throw ENfxNFeSemResposta(naoConfirmadas);
   }
-  Recepcao.GerarErro(texto);
+  servico.GerarErro(texto);
 }
 
 // A note refused as a duplicate (204, 539) was received before: its situation by its key brings the
@@ -78,9 +81,11 @@ void TWebServices::resolverDuplicidades() {
     Consulta.NFeChave = chave;
     try {
       Consulta.Processar();
-    } catch (const ENfxNFeException&) {
+    } catch (const ENfxNFeException& e) {
+      // The authority holds a note with this key, but which one and in what situation is not
+      // known: the note stays pending, to be queried again on the next try.
       nota.Pendente = true;
-      nota.Mensagem = motivo;
+      nota.Mensagem = motivo + "\r\nSituação desconhecida, consulta sem resposta: " + e.what();
       continue;
     }
     if (status == 539) {
@@ -107,7 +112,7 @@ bool TWebServices::Envia(const std::string& lote, bool sincrono) {
       resolverDuplicidades();
       for (int i = 0; i < notas.Count(); ++i)
         if (notas.Items(i).Confirmada) return true;
-      Recepcao.GerarErro(Recepcao.Mensagem);
+      falharEnvio(Recepcao, Recepcao.Mensagem);
     }
     return true;
   }
@@ -128,7 +133,7 @@ bool TWebServices::Envia(const std::string& lote, bool sincrono) {
     const std::string naoConfirmadas = NotasNaoConfirmadas(notas);
     if (!naoConfirmadas.empty()) RetRecepcao.Mensagem = naoConfirmadas;
   }
-  if (!ok) RetRecepcao.GerarErro(RetRecepcao.Mensagem);
+  if (!ok) falharEnvio(RetRecepcao, RetRecepcao.Mensagem);
   return true;
 }
 

@@ -51,6 +51,10 @@ class TWebServices {
   TComponenteNFe& componente_;
   bool recuperarPorConsulta(const std::string& erro);
   void resolverDuplicidades();
+  // Ends a send in which no note was authorised: ENfxNFeSemResposta with the unconfirmed notes
+  // when a note is still pending (its outcome is unknown and it must be queried again),
+  // ENfxNFeException with `texto` otherwise.
+  [[noreturn]] void falharEnvio(TWebServicesBase& servico, const std::string& texto);
 };
 
 }  // namespace nfe

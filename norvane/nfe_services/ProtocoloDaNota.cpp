@@ -35,10 +35,24 @@ bool StatusAutorizado(int c) { return c == 100 || c == 150; }
 bool StatusDenegado(int c) { return c == 110 || c == 301 || c == 302; }
 bool StatusDuplicidade(int c) { return c == 204 || c == 539; }
 
+bool StatusQueDecide(int c) { return NotaUtil::StatusProcessado(c) || c == 101 || c == 151 || c == 155; }
+
+std::string TextoDigestDivergente(TNotaDoLote& nota) {
+  return "DigestValue do documento " + ChaveDaNota(nota) + " não confere.";
+}
+
+bool DigestConfere(const TConfiguracoes& configuracoes, TNotaDoLote& nota, const std::string& digVal) {
+  return !configuracoes.Geral().ValidarDigest || digVal.empty() || digVal == nota.NFe().signature.DigestValue;
+}
+
 void ConferirDigest(const TConfiguracoes& configuracoes, TNotaDoLote& nota, const std::string& digVal) {
-  if (!configuracoes.Geral().ValidarDigest || digVal.empty()) return;
-  if (digVal != nota.NFe().signature.DigestValue)
-    throw ENfxNFeException("DigestValue do documento " + ChaveDaNota(nota) + " não confere.");
+  if (!DigestConfere(configuracoes, nota, digVal)) throw ENfxNFeException(TextoDigestDivergente(nota));
+}
+
+void MarcarDigestDivergente(TNotaDoLote& nota) {
+  nota.Confirmada = false;
+  nota.Pendente = true;
+  nota.Mensagem = TextoDigestDivergente(nota);
 }
 
 void AplicarProtocolo(TNotaDoLote& nota, const TProtocoloRecebido& p) {
@@ -47,13 +61,16 @@ void AplicarProtocolo(TNotaDoLote& nota, const TProtocoloRecebido& p) {
   nota.Mensagem = p.xMotivo;
   // A refusal never replaces the protocol of a note the authority has already processed (a note
   // sent again is refused as a duplicate, and it stays authorised).
-  const bool decide = NotaUtil::StatusProcessado(p.cStat) || p.cStat == 101 || p.cStat == 151 || p.cStat == 155;
+  const bool decide = StatusQueDecide(p.cStat);
   if (!decide && !proc.nProt.empty() && NotaUtil::StatusProcessado(proc.cStat)) {
     nota.Confirmada = StatusAutorizado(proc.cStat);
     return;
   }
   nota.Confirmada = StatusAutorizado(p.cStat);
   CopiarProtocolo(p, proc);
+  // A refusal carries no protocol of the note, whatever number its answer holds: a printout or a
+  // form that looks for a protocol would take the note as authorised.
+  if (!decide) proc.nProt.clear();
 }
 
 std::string ArquivoDaNota(const TConfiguracoes& configuracoes, TNotaDoLote& nota) {
@@ -69,7 +86,7 @@ bool GravarNFeProc(const TConfiguracoes& configuracoes, TNotaDoLote& nota, const
 
 bool GravarNFeProcNoArquivo(const TConfiguracoes& configuracoes, const std::string& arquivo,
                             const TProtocoloRecebido& p, const std::string& versao) {
-  if (!existe(arquivo) || p.nProt.empty()) return false;
+  if (!existe(arquivo) || p.nProt.empty() || !StatusQueDecide(p.cStat)) return false;
   TProcNFe proc;
   proc.PathNFe = arquivo;
   CopiarProtocolo(p, proc);

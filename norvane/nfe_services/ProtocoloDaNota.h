@@ -38,18 +38,27 @@ bool StatusDenegado(int cStat);
 // True for the answers that a note with this key was already received: 204 and 539.
 bool StatusDuplicidade(int cStat);
 
-// With ValidarDigest on, a digest of the protocol that differs from the note's signature raises
-// ENfxNFeException "DigestValue do documento <key> não confere.".
+// True for the statuses that settle a note and carry its protocol: processed (authorised or
+// denied) and the cancellations (101, 151, 155).
+bool StatusQueDecide(int cStat);
+
+// False when ValidarDigest is on and a digest of the protocol differs from the note's signature.
+bool DigestConfere(const TConfiguracoes& configuracoes, TNotaDoLote& nota, const std::string& digVal);
+// Raises ENfxNFeException "DigestValue do documento <key> não confere." when DigestConfere is false.
 void ConferirDigest(const TConfiguracoes& configuracoes, TNotaDoLote& nota, const std::string& digVal);
+// A protocol whose digest does not match is not the protocol of this signed note: the note takes
+// nothing of it, stays pending (to be queried by its key) and its Mensagem says why.
+void MarcarDigestDivergente(TNotaDoLote& nota);
 // The note takes the protocol: Confirmada, Mensagem, its model's procNFe; it is no longer pending.
-// A refusal does not replace the protocol of a note already processed.
+// A refusal does not replace the protocol of a note already processed, and never puts a protocol
+// number on the note.
 void AplicarProtocolo(TNotaDoLote& nota, const TProtocoloRecebido& protocolo);
 // The file of the note's signed XML: its NomeArquivo, else the save folder + key + "-nfe.xml";
 // empty when neither exists.
 std::string ArquivoDaNota(const TConfiguracoes& configuracoes, TNotaDoLote& nota);
 // Rewrites the note's file as nfeProc with this protocol (built from the protocol itself, not from
-// a file of an earlier call). False, leaving the file as it was, when the note has no file or the
-// processed note cannot be built.
+// a file of an earlier call). False, leaving the file as it was, when the note has no file, the
+// protocol settles nothing (a refusal) or the processed note cannot be built.
 bool GravarNFeProc(const TConfiguracoes& configuracoes, TNotaDoLote& nota, const TProtocoloRecebido& protocolo,
                    const std::string& versao);
 // The same for a file given by its name (a note that is not in the list).

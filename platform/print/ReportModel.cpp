@@ -34,6 +34,47 @@ ReportComponent& ReportProjectAccess::adopt(ReportComponent& parent, std::unique
 
 namespace {
 
+std::unique_ptr<ReportComponent> copyComponent(const ReportComponent& c) {
+  auto r = std::make_unique<ReportComponent>();
+  ReportProjectAccess::data(*r) = ReportProjectAccess::data(c);
+  for (const auto& child : ReportProjectAccess::children(c)) ReportProjectAccess::adopt(*r, copyComponent(*child));
+  return r;
+}
+
+}  // namespace
+
+std::unique_ptr<ReportModel> copyModel(const ReportModel& model) {
+  auto m = std::make_unique<ReportModel>();
+  m->source = model.source;
+  m->baseDir = model.baseDir;
+  m->units = model.units;
+  m->parameters = model.parameters;
+  for (const auto& v : model.views) {
+    auto view = std::make_unique<ReportDataView>();
+    ReportProjectAccess::name(*view) = ReportProjectAccess::name(*v);
+    ReportProjectAccess::connection(*view) = ReportProjectAccess::connection(*v);
+    ReportProjectAccess::declared(*view) = ReportProjectAccess::declared(*v);
+    for (const auto& f : ReportProjectAccess::fields(*v))
+      ReportProjectAccess::fields(*view).push_back(std::make_unique<ReportDataField>(*f));
+    m->views.push_back(std::move(view));
+  }
+  for (const auto& g : model.globalPages) m->globalPages.push_back(copyComponent(*g));
+  for (const ReportDefinition& d : model.reports) {
+    ReportDefinition r;
+    r.name = d.name;
+    r.line = d.line;
+    r.paper = d.paper;
+    r.orientation = d.orientation;
+    r.width = d.width;
+    r.height = d.height;
+    for (const auto& page : d.pages) r.pages.push_back(copyComponent(*page));
+    m->reports.push_back(std::move(r));
+  }
+  return m;
+}
+
+namespace {
+
 // The variant of `orientation` among the candidates (in file order), else the first one.
 template <class T, class OrientationOf>
 T* pick(const std::vector<T*>& candidates, std::optional<Orientation> orientation, OrientationOf orientationOf) {

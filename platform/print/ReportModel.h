@@ -66,6 +66,10 @@ struct ReportModel {
 
 double mmPerUnit(ReportUnits units);
 
+// A copy of the whole model (every view, field, global page, report, page and component) that
+// shares nothing that can be changed with the original.
+std::unique_ptr<ReportModel> copyModel(const ReportModel& model);
+
 // The component `name` anywhere under `root` (not inside referenced global pages), or nullptr.
 ReportComponent* findInTree(const ReportComponent& root, const QString& name);
 

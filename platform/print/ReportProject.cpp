@@ -59,6 +59,8 @@ void ReportProject::loadFile(const QString& path) {
 
 void ReportProject::loadText(const QString& xml, const QString& sourceName) { d_->load(xml, sourceName, QString()); }
 
+void ReportProject::loadCopyOf(const ReportProject& other) { d_->model = copyModel(other.d_->loaded()); }
+
 ReportProject ReportProject::fromFile(const QString& path) {
   ReportProject p;
   p.loadFile(path);

@@ -285,6 +285,10 @@ class ReportProject {
   void loadFile(const QString& path);
   // Loads a project from its text; `sourceName` names it in error messages.
   void loadText(const QString& xml, const QString& sourceName = {});
+  // Loads a copy of what `other` has loaded (nothing shared with it), replacing what was loaded;
+  // this project's parameters, connections and orientation stay. A project read once can so serve
+  // many runs that each change their copy. Throws PrintError when `other` has nothing loaded.
+  void loadCopyOf(const ReportProject& other);
   static ReportProject fromFile(const QString& path);
   static ReportProject fromText(const QString& xml, const QString& sourceName = {});
   // Forgets the loaded project (its components, views and adjustments); the connections and the

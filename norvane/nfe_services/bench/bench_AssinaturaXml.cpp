@@ -1,8 +1,16 @@
 // Signing and schema validation of notes: 1,000 notes of 10 items signed and validated per run,
-// next to the xmlsec1 command line signing the same note file.
+// next to the limit they stand against, a bare RSA-2048 signature (SHA-1) of as many bytes through
+// OpenSSL with the same key, and the xmlsec1 command line signing the same note file. At the end
+// of the run the rates are printed as ratios of the bare signature.
 #include <benchmark/benchmark.h>
 
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 #include "norvane/nfe_services/CertificadoA1.h"
@@ -10,6 +18,7 @@
 #include "norvane/nfe_services/Segredo.h"
 #include "../tests/support/CertificadosDeTeste.h"
 #include "../tests/support/DocumentosDeTeste.h"
+#include "../tests/support/PastasDeTeste.h"
 
 using namespace nfe;
 
@@ -25,7 +34,7 @@ const TCertificadoA1& certificado() {
   return *c;
 }
 
-std::string pastaSchemas() { return std::string(NFE_SERVICES_TESTDATA) + "/schemas"; }
+std::string pastaSchemas() { return nfe::test::PastaDadosDeTeste() + "/schemas"; }
 
 void BM_AssinarNota(benchmark::State& state) {
   const std::string nota = nfe::test::NotaComItens(kItens, 1);
@@ -69,6 +78,35 @@ void BM_AssinarEValidarMilNotas(benchmark::State& state) {
 }
 BENCHMARK(BM_AssinarEValidarMilNotas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The limit: the RSA-2048 signature alone, with SHA-1 over as many bytes as the note, the
+// certificate's own key, through OpenSSL; no canonical form, no digest reference, no XML.
+void BM_AssinaturaRsa2048Pura(benchmark::State& state) {
+  const std::string nota = nfe::test::NotaComItens(kItens, 1);
+  const std::string arquivoChave = nfe::test::Certificados().pasta + "/empresa.key";
+  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_file(arquivoChave.c_str(), "r"), BIO_free);
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> chave(
+      bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr, EVP_PKEY_free);
+  if (!chave || EVP_PKEY_get_bits(chave.get()) != 2048) {
+    state.SkipWithError("chave RSA-2048 de teste não abriu");
+    return;
+  }
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  unsigned char assinatura[512];
+  for (auto _ : state) {
+    std::size_t tamanho = sizeof assinatura;
+    if (EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha1(), nullptr, chave.get()) != 1 ||
+        EVP_DigestSignUpdate(ctx.get(), nota.data(), nota.size()) != 1 ||
+        EVP_DigestSignFinal(ctx.get(), assinatura, &tamanho) != 1) {
+      state.SkipWithError("assinatura RSA falhou");
+      break;
+    }
+    benchmark::DoNotOptimize(assinatura);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(std::to_string(nota.size()) + " bytes");
+}
+BENCHMARK(BM_AssinaturaRsa2048Pura)->Unit(benchmark::kMicrosecond);
+
 // The xmlsec1 command line signing the same note with its template, one process per note: with
 // the PKCS#12 file (as the program's store holds it) and with the key and certificate in PEM.
 void xmlsec1LinhaDeComando(benchmark::State& state, bool pem) {
@@ -100,6 +138,37 @@ BENCHMARK(BM_Xmlsec1LinhaDeComandoPkcs12)->Unit(benchmark::kMillisecond)->Iterat
 void BM_Xmlsec1LinhaDeComandoPem(benchmark::State& state) { xmlsec1LinhaDeComando(state, true); }
 BENCHMARK(BM_Xmlsec1LinhaDeComandoPem)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 
+// The console report that also keeps each benchmark's items per second for the ratios.
+class RelatorioComRazoes : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> taxas;
+
+  void ReportRuns(const std::vector<Run>& execucoes) override {
+    for (const Run& r : execucoes) {
+      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+      const auto it = r.counters.find("items_per_second");
+      if (it != r.counters.end()) taxas[r.run_name.function_name] = it->second.value;
+    }
+    ConsoleReporter::ReportRuns(execucoes);
+  }
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RelatorioComRazoes relatorio;
+  benchmark::RunSpecifiedBenchmarks(&relatorio);
+  const auto limite = relatorio.taxas.find("BM_AssinaturaRsa2048Pura");
+  if (limite != relatorio.taxas.end() && limite->second > 0) {
+    std::printf("\nRatio to the bare RSA-2048 signature (%.0f/s):\n", limite->second);
+    for (const char* nome : {"BM_AssinarNota", "BM_AssinarEValidarMilNotas", "BM_Xmlsec1LinhaDeComandoPkcs12",
+                             "BM_Xmlsec1LinhaDeComandoPem"}) {
+      const auto t = relatorio.taxas.find(nome);
+      if (t != relatorio.taxas.end()) std::printf("  %-32s %10.1f/s  %.3f\n", nome, t->second, t->second / limite->second);
+    }
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -14,6 +14,7 @@
 #include "../tests/support/AplicacaoDeTeste.h"
 #include "../tests/support/NfxNFeDeTeste.h"
 #include "../tests/support/NotaDeTesteDANFE.h"
+#include "../tests/support/PastasDeTeste.h"
 
 using namespace nfe;
 namespace fs = std::filesystem;
@@ -58,7 +59,7 @@ BENCHMARK(BM_DANFEPdfPaisagem)->Unit(benchmark::kMillisecond);
 void BM_DANFEPdfProjeto(benchmark::State& state) {
   NotaDeDezItens nota;
   TNfxNFeDANFERave danfe;
-  danfe.RavFile = std::string(NFE_SERVICES_TESTDATA) + "/../../Report/NotaFiscalEletronica.rav";
+  danfe.RavFile = nfe::test::ProjetoDANFE();
   danfe.SetPathPDF(nota.pasta.string());
   danfe.SetNfxNFe(nota.componente.get());
   danfe.ImprimirPDF();

@@ -21,6 +21,7 @@
 #include "norvane/nfe_services/NfxDANFeCBRaveComum.h"
 #include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
 #include "norvane/nfe_services/NfxNFeUtil.h"
+#include "support/PastasDeTeste.h"
 #include "support/ImpressaoDeTeste.h"
 #include "support/NotaDeTesteDANFE.h"
 #include "support/PdfDeTeste.h"
@@ -136,8 +137,7 @@ TEST_F(DANFEPaisagem, TheGoldenNotesOfTheWriterPrintAsLandscapeDanfes) {
   for (const Caso& caso : casos) {
     SCOPED_TRACE(std::string(caso.arquivo) + (caso.tipo == tiPaisagem ? " tiPaisagem" : " tiSemGeracao"));
     nfe->NotasFiscais().Clear();
-    nfe->NotasFiscais().CarregarArquivo(
-        (fs::path(NFE_SERVICES_TESTDATA) / ".." / ".." / ".." / "nfe_model" / "tests" / "golden" / caso.arquivo).string());
+    nfe->NotasFiscais().CarregarArquivo(nfe::test::ArquivoDouradoDoModelo(caso.arquivo));
     ASSERT_EQ(1, nfe->NotasFiscais().Count());
     danfe.TipoDANFE = caso.tipo;
     const std::string pdf = Pdf();

@@ -284,3 +284,36 @@ TEST(EmailNFeQuit, ARefusedQuitIsReportedAsTheLogoutStepAfterTheMessageWasAccept
             texto);
   EXPECT_EQ(1u, servidor.Mensagens().size());
 }
+
+TEST(EmailNFeSemTls, APasswordTravelsInClearOnlyToAServerOnThisMachine) {
+  ServidorSmtp servidor{ServidorSmtp::Modo::SemTls, kUsuario, kSenha};
+  TMensagemMime m;
+  m.De = kRemetente;
+  m.Para = kDestinatario;
+  m.Assunto = "NF-e";
+  auto cliente = [&](const std::string& host) {
+    TClienteSmtp smtp;
+    smtp.Host = host;
+    smtp.Porta = std::to_string(servidor.Porta());
+    smtp.Usuario = kUsuario;
+    smtp.Senha.Definir(kSenha);
+    smtp.TempoLimite = 15000;
+    return smtp;
+  };
+  std::size_t entregues = 0;
+  for (const char* local : {"localhost", "127.0.0.1"}) {
+    SCOPED_TRACE(local);
+    cliente(local).Enviar(kRemetente, {kDestinatario}, m.Codificar());
+    const auto recebidas = servidor.Mensagens();
+    ASSERT_EQ(++entregues, recebidas.size());
+    EXPECT_EQ(kUsuario, recebidas.back().login);
+    EXPECT_FALSE(recebidas.back().tls);
+  }
+  for (const char* remoto : {"smtp.exemplo.teste", "192.0.2.10", "127.0.0.2", "localhost.exemplo.teste", "::2"}) {
+    SCOPED_TRACE(remoto);
+    EXPECT_EQ(std::string("SMTP ERROR: Login:\r\n") + TClienteSmtp::kSemCriptografia,
+              TextoDaFalha([&] { cliente(remoto).Enviar(kRemetente, {kDestinatario}, m.Codificar(), ""); }));
+  }
+  EXPECT_EQ(entregues, servidor.Mensagens().size());
+  for (const char* local : {"localhost", "127.0.0.1", "::1", "[::1]", " LocalHost. "}) EXPECT_TRUE(ServidorLocal(local)) << local;
+}

@@ -7,10 +7,12 @@
 #include <filesystem>
 
 #include "norvane/nfe_model/dfeAuxiliar.h"
+#include "norvane/nfe_services/NfxHTTPReqResp.h"
 #include "norvane/nfe_services/NfxNFeWebServices.h"
 #include "support/CertificadosDeTeste.h"
 #include "support/ComponenteDeTeste.h"
 #include "support/DocumentosDeTeste.h"
+#include "support/LimiteDeArquivo.h"
 #include "support/ServidorSefaz.h"
 
 using namespace nfe;
@@ -62,6 +64,24 @@ class Fluxos : public ::testing::Test {
     const std::string assinado = n.XmlAssinado();
     const std::string nfe = assinado.substr(assinado.find("<NFe"));
     EXPECT_NE(std::string::npos, arquivo(nome).find(nfe.substr(0, nfe.find("</NFe>") + 6)));
+  }
+
+  // An event of the test company for the note with this key, in the component's batch.
+  TInfEvento& evento(const std::string& chave, TdfeTpEvento tipo, int seq) {
+    TInfEvento& e = componente.EventoNFe.evento.Add().infEvento;
+    e.chNFe = chave;
+    e.CNPJ = "11222333000181";
+    e.dhEvento = DataHora(2015, 3, 10, 15, seq - 1, 0);
+    e.tpEvento = tipo;
+    e.nSeqEvento = seq;
+    return e;
+  }
+
+  TInfEvento& cancelamento(const std::string& chave) {
+    TInfEvento& e = evento(chave, teCancelamento, 1);
+    e.detEvento.nProt = "135150000000101";
+    e.detEvento.xJust = "Cancelamento por erro de digitacao";
+    return e;
   }
 
   template <class E = ENfxNFeException>
@@ -397,14 +417,7 @@ TEST_F(Fluxos, SituationAnswerCannotNameAFileOutsideTheSaveFolder) {
 TEST_F(Fluxos, CancellationEventIsSignedSentAndItsProcessedEventWritten) {
   NotaDeTeste& n = nota();
   const std::string chave = SomenteDigitos(n.NFe().infNFe.ID);
-  TInfEvento& e = componente.EventoNFe.evento.Add().infEvento;
-  e.chNFe = chave;
-  e.CNPJ = "11222333000181";
-  e.dhEvento = DataHora(2015, 3, 10, 15, 0, 0);
-  e.tpEvento = teCancelamento;
-  e.nSeqEvento = 1;
-  e.detEvento.nProt = "135150000000101";
-  e.detEvento.xJust = "Cancelamento por erro de digitacao";
+  TInfEvento& e = cancelamento(chave);
   ws.EnvEvento.idLote = 42;
   servidor.Responder(resposta("evento-registrado.xml", n));
   EXPECT_TRUE(ws.EnvEvento.Processar());
@@ -700,14 +713,215 @@ TEST_F(Fluxos, DuplicateWithAnotherKeyReportsTheNoteTheAuthorityHolds) {
   EXPECT_NE(std::string::npos, reqs[2].corpo.find("<chNFe>" + outra + "</chNFe>"));
 }
 
-TEST_F(Fluxos, ProtocolWhoseDigestDiffersFromTheSignedNoteIsRefused) {
+TEST_F(Fluxos, ProtocolWhoseDigestDiffersFromTheSignedNoteIsNotTakenAndTheNoteStaysPending) {
   NotaDeTeste& n = nota();
   componente.configuracoes.Geral().ValidarDigest = true;
   servidor.Responder(resposta("lote-recebido.xml", n));
   servidor.Responder(resposta("lote-autorizado.xml", n, {{"{DIGEST}", "outroDigest="}}));
-  EXPECT_EQ("DigestValue do documento " + SomenteDigitos(n.NFe().infNFe.ID) + " não confere.", falhaDeEnvia());
+  EXPECT_EQ("Nota(s) não confirmadas:\r\n123->DigestValue do documento " + SomenteDigitos(n.NFe().infNFe.ID) +
+                " não confere.\r\n",
+            falhaDeEnvia<ENfxNFeSemResposta>());
+  EXPECT_FALSE(n.Confirmada);
+  EXPECT_TRUE(n.Pendente);
+  EXPECT_TRUE(n.NFe().procNFe.nProt.empty());
+}
+
+TEST_F(Fluxos, OneMismatchingDigestInABatchLeavesThatNotePendingAndTheOthersTakeTheirProtocols) {
+  componente.configuracoes.Geral().ValidarDigest = true;
+  NotaDeTeste& boa = nota(123);
+  NotaDeTeste& divergente = nota(124);
+  const std::string chaveBoa = SomenteDigitos(boa.NFe().infNFe.ID);
+  const std::string chaveDivergente = SomenteDigitos(divergente.NFe().infNFe.ID);
+  servidor.Responder(resposta("lote-recebido.xml", boa));
+  // The mismatching protocol comes first in the answer.
+  servidor.Responder(resposta("lote-digest-divergente.xml", boa, {{"{CHAVE2}", chaveDivergente}}));
+  EXPECT_TRUE(ws.Envia("123", false));
+
+  EXPECT_TRUE(boa.Confirmada);
+  EXPECT_FALSE(boa.Pendente);
+  EXPECT_EQ("135150000000101", boa.NFe().procNFe.nProt);
+  EXPECT_NE(std::string::npos, arquivo(chaveBoa + "-nfe.xml").find("<nProt>135150000000101</nProt>"));
+
+  EXPECT_FALSE(divergente.Confirmada);
+  EXPECT_TRUE(divergente.Pendente);
+  EXPECT_EQ("DigestValue do documento " + chaveDivergente + " não confere.", divergente.Mensagem);
+  EXPECT_TRUE(divergente.NFe().procNFe.nProt.empty());
+  EXPECT_EQ(std::string::npos, arquivo(chaveDivergente + "-nfe.xml").find("<nfeProc"));
+  notaAssinadaNoDisco(divergente);
+  // The answer is kept, for whoever must examine it.
+  EXPECT_NE(std::string::npos, arquivo(std::string(kRecibo) + "-pro-rec.xml").find("outroDigestQueNaoConfere="));
+  EXPECT_EQ("Nota(s) não confirmadas:\r\n124->DigestValue do documento " + chaveDivergente + " não confere.\r\n",
+            ws.RetRecepcao.Mensagem);
+}
+
+TEST_F(Fluxos, SynchronousAnswerWithAMismatchingDigestIsKeptInItsFileAndTheNoteStaysPending) {
+  NotaDeTeste& n = nota();
+  componente.configuracoes.Geral().ValidarDigest = true;
+  const std::string chave = SomenteDigitos(n.NFe().infNFe.ID);
+  servidor.Responder(resposta("sincrono-digest-divergente.xml", n));
+  try {
+    ws.Envia("77", true);
+    ADD_FAILURE() << "a protocol of another document was taken";
+  } catch (const ENfxNFeSemResposta& e) {
+    EXPECT_STREQ(("Nota(s) não confirmadas:\r\n123->DigestValue do documento " + chave + " não confere.\r\n").c_str(),
+                 e.what());
+  }
+  EXPECT_TRUE(n.Pendente);
   EXPECT_FALSE(n.Confirmada);
   EXPECT_TRUE(n.NFe().procNFe.nProt.empty());
+  EXPECT_NE(std::string::npos, arquivo("77-pro-lot.xml").find("outroDigestQueNaoConfere="));
+  EXPECT_TRUE(existe("77-pro-lot-soap.xml"));
+  EXPECT_EQ(std::string::npos, arquivo(chave + "-nfe.xml").find("<nfeProc"));
+  notaAssinadaNoDisco(n);
+}
+
+TEST_F(Fluxos, DuplicateWhoseSituationCannotBeQueriedStaysPendingAndIsQueriedAgainOnTheNextTry) {
+  struct Caso {
+    const char* nome;
+    int nNF;
+    int status;
+    double atraso;
+    const char* tipo;
+    const char* corpo;  // empty: the situation fixture, late
+  };
+  const Caso casos[] = {{"HTML page", 123, 503, 0, "text/html", "pagina-erro.html"},
+                        {"timeout", 124, 200, 3, "application/soap+xml; charset=utf-8", ""}};
+  componente.Conexao.TempoLimite = 1500;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    componente.notas.Clear();
+    NotaDeTeste& n = nota(c.nNF);
+    servidor.Responder(resposta("lote-recebido.xml", n));
+    servidor.Responder(resposta("lote-duplicidade.xml", n));
+    servidor.Responder(*c.corpo ? Resposta(c.corpo) : resposta("situacao-autorizada.xml", n), c.status, c.atraso, false,
+                       c.tipo);
+    const std::string texto = falhaDeEnvia<ENfxNFeSemResposta>();
+    EXPECT_NE(std::string::npos,
+              texto.find("->Rejeicao: Duplicidade de NF-e [nRec:351000000099999]\r\nSituação desconhecida, consulta "
+                         "sem resposta: Erro: Requisição não enviada."))
+        << texto;
+    EXPECT_TRUE(n.Pendente);
+    EXPECT_FALSE(n.Confirmada);
+    EXPECT_TRUE(n.NFe().procNFe.nProt.empty());
+    notaAssinadaNoDisco(n);
+
+    // The next try asks again and takes the protocol the authority holds.
+    servidor.Responder(resposta("lote-recebido.xml", n));
+    servidor.Responder(resposta("lote-duplicidade.xml", n));
+    servidor.Responder(resposta("situacao-autorizada.xml", n));
+    EXPECT_TRUE(ws.Envia("124", false));
+    EXPECT_TRUE(n.Confirmada);
+    EXPECT_FALSE(n.Pendente);
+    EXPECT_EQ("135150000000777", n.NFe().procNFe.nProt);
+  }
+}
+
+TEST_F(Fluxos, RefusalWhoseAnswerCarriesAProtocolNumberPutsNoNumberOnTheNote) {
+  NotaDeTeste& n = nota();
+  const std::string chave = SomenteDigitos(n.NFe().infNFe.ID);
+  servidor.Responder(resposta("lote-recebido.xml", n));
+  servidor.Responder(resposta("lote-rejeitado-com-protocolo.xml", n));
+  EXPECT_EQ("Nota(s) não confirmadas:\r\n123->Rejeicao: Erro nao catalogado\r\n", falhaDeEnvia());
+  EXPECT_EQ(999, n.NFe().procNFe.cStat);
+  EXPECT_EQ("Rejeicao: Erro nao catalogado", n.NFe().procNFe.xMotivo);
+  EXPECT_TRUE(n.NFe().procNFe.nProt.empty());
+  EXPECT_EQ(std::string::npos, arquivo(chave + "-nfe.xml").find("135150000000333"));
+  notaAssinadaNoDisco(n);
+
+  // The same refusal in a synchronous answer.
+  componente.notas.Clear();
+  NotaDeTeste& s = nota(124);
+  servidor.Responder(resposta("sincrono-processado.xml", s, {{"{CSTAT}", "999"}, {"{MOTIVO}", "Rejeicao: Erro nao catalogado"}}));
+  try {
+    ws.Envia("78", true);
+    ADD_FAILURE() << "a refused note was reported as sent";
+  } catch (const ENfxNFeException& e) {
+    EXPECT_STREQ("Rejeicao: Erro nao catalogado", e.what());
+  }
+  EXPECT_EQ(999, s.NFe().procNFe.cStat);
+  EXPECT_TRUE(s.NFe().procNFe.nProt.empty());
+  EXPECT_EQ(std::string::npos, arquivo(SomenteDigitos(s.NFe().infNFe.ID) + "-nfe.xml").find("135150000000201"));
+}
+
+TEST_F(Fluxos, ProcessedNoteReplacesTheSignedOneWholeOrNotAtAll) {
+  NotaDeTeste& n = nota();
+  const std::string chave = SomenteDigitos(n.NFe().infNFe.ID);
+  n.GravarXml("");
+  const std::string assinado = arquivo(chave + "-nfe.xml");
+  ws.Consulta.NFeChave = chave;
+  // A disk that takes a few bytes more than the signed note: the processed note cannot be written.
+  servidor.Responder(resposta("situacao-autorizada.xml", n));
+  {
+    LimiteDeArquivo limite(assinado.size() + 64);
+    EXPECT_THROW(ws.Consulta.Processar(), ENfxNFeException);
+  }
+  EXPECT_EQ(assinado, arquivo(chave + "-nfe.xml"));
+  for (const std::string& f : arquivos()) EXPECT_EQ(std::string::npos, f.find(".xml.")) << "temporary left: " << f;
+
+  servidor.Responder(resposta("situacao-autorizada.xml", n));
+  EXPECT_TRUE(ws.Consulta.Processar());
+  const std::string proc = arquivo(chave + "-nfe.xml");
+  EXPECT_NE(std::string::npos, proc.find("<nfeProc versao=\"3.10\""));
+  EXPECT_NE(std::string::npos, proc.find("<nProt>135150000000777</nProt>"));
+  notaAssinadaNoDisco(n);
+  for (const std::string& f : arquivos()) EXPECT_EQ(std::string::npos, f.find(".xml.")) << "temporary left: " << f;
+}
+
+TEST_F(Fluxos, AnswerPastItsBoundIsAClearErrorAndTheOutcomeStaysUnknown) {
+  NotaDeTeste& n = nota();
+  servidor.Responder(std::string(TNfxHTTPReqResp::kTamanhoMaximoResposta + 1, ' '));
+  ws.Consulta.NFeChave = SomenteDigitos(n.NFe().infNFe.ID);
+  try {
+    ws.Consulta.Processar();
+    ADD_FAILURE() << "an answer past the bound was read";
+  } catch (const ENfxNFeSemResposta& e) {
+    EXPECT_STREQ(TNfxHTTPReqResp::kRespostaGrande, e.what());
+  }
+  EXPECT_EQ(std::string("ERRO: ") + TNfxHTTPReqResp::kRespostaGrande, componente.log.back());
+}
+
+TEST_F(Fluxos, EachEventTakesTheAnswerOfItsKeyTypeAndSequence) {
+  NotaDeTeste& n = nota();
+  const std::string chave = SomenteDigitos(n.NFe().infNFe.ID);
+  for (int seq = 1; seq <= 2; ++seq) {
+    TInfEvento& e = evento(chave, teCCe, seq);
+    e.detEvento.xCorrecao = "Correcao numero " + std::to_string(seq) + " do endereco de entrega";
+    e.detEvento.AtribuirCondUso("");
+  }
+  ws.EnvEvento.idLote = 42;
+  // The answer lists the second letter first.
+  servidor.Responder(resposta("eventos-cce-duas-sequencias.xml", n));
+  EXPECT_TRUE(ws.EnvEvento.Processar());
+  for (int seq = 1; seq <= 2; ++seq) {
+    SCOPED_TRACE(seq);
+    const TInfEventoCollectionItem& item = componente.EventoNFe.evento[seq - 1];
+    const std::string protocolo = "13515000000090" + std::to_string(seq);
+    EXPECT_EQ(protocolo, item.retEvento.nProt);
+    EXPECT_EQ(135, item.retEvento.cStat);
+    const std::string proc = arquivo(SomenteDigitos(item.infEvento.Id) + "-procEventoNFe.xml");
+    EXPECT_NE(std::string::npos, proc.find("<nProt>" + protocolo + "</nProt>"));
+    EXPECT_NE(std::string::npos, proc.find("Correcao numero " + std::to_string(seq)));
+    EXPECT_EQ(proc, item.retEvento.XML);
+  }
+}
+
+TEST_F(Fluxos, EventRefusedInsideAProcessedBatchIsNoSuccessAndGetsNoProcessedEvent) {
+  NotaDeTeste& n = nota();
+  const std::string chave = SomenteDigitos(n.NFe().infNFe.ID);
+  cancelamento(chave);
+  ws.EnvEvento.idLote = 42;
+  servidor.Responder(resposta("evento-rejeitado.xml", n));
+  EXPECT_FALSE(ws.EnvEvento.Processar());
+  EXPECT_EQ(128, ws.EnvEvento.cStat);
+  EXPECT_EQ("Rejeicao: Duplicidade de Evento", ws.EnvEvento.Mensagem);
+  const TRetInfEvento& ret = componente.EventoNFe.evento[0].retEvento;
+  EXPECT_EQ(573, ret.cStat);
+  EXPECT_EQ("Rejeicao: Duplicidade de Evento", ret.xMotivo);
+  EXPECT_TRUE(ret.nProt.empty());
+  EXPECT_TRUE(ret.XML.empty());
+  for (const std::string& f : arquivos()) EXPECT_EQ(std::string::npos, f.find("procEventoNFe")) << f;
+  // The answer itself is kept.
+  EXPECT_TRUE(existe("42-eve.xml"));
 }
 
 TEST_F(Fluxos, RegisterQueryGoesToTheAuthorityOfTheQueriedState) {

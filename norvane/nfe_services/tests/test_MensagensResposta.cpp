@@ -206,3 +206,27 @@ TEST(MensagensResposta, CompressedDocumentsOfTheDownloadAndTheDistribution) {
                               "</docZip></retDistDFeInt>";
   EXPECT_THROW(danificado.InterpretarXml(), std::runtime_error);
 }
+
+TEST(MensagensResposta, ACompressedDocumentThatInflatesPastItsBoundIsAClearError) {
+  // A few kilobytes that inflate to more than the bound.
+  const std::string exato(kTamanhoMaximoDocumento, 'a');
+  EXPECT_EQ(exato, DescompactarDocumento(CompactarDocumento(exato)));
+  const std::string compactado = CompactarDocumento(exato + "a");
+  EXPECT_LT(compactado.size(), 64u * 1024u);
+  const std::string esperado = "Documento compactado superior a 4096 Kbytes.";
+  try {
+    DescompactarDocumento(compactado);
+    ADD_FAILURE() << "inflated past the bound";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(esperado, e.what());
+  }
+  TRetDistDFeInt dist;
+  dist.Leitor.Arquivo = "<retDistDFeInt versao=\"1.00\"" + kNS + "><cStat>138</cStat><loteDistDFeInt><docZip NSU=\"1\" "
+                        "schema=\"procNFe_v3.10.xsd\">" + compactado + "</docZip></loteDistDFeInt></retDistDFeInt>";
+  try {
+    dist.InterpretarXml();
+    ADD_FAILURE() << "a distribution document inflated past the bound";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(esperado, e.what());
+  }
+}

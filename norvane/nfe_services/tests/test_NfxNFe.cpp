@@ -13,6 +13,7 @@
 #include "norvane/nfe_services/ProtocoloDaNota.h"
 #include "support/CertificadosDeTeste.h"
 #include "support/DocumentosDeTeste.h"
+#include "support/LimiteDeArquivo.h"
 #include "support/NfxNFeDeTeste.h"
 #include "support/ScriptDeTeste.h"
 #include "support/ServidorSefaz.h"
@@ -25,7 +26,7 @@ namespace {
 
 // A golden file of the NF-e writer, without its final line break.
 std::string golden(const std::string& nome) {
-  std::string t = LerTexto(PastaFonte() + "/../nfe_model/tests/golden/" + nome);
+  std::string t = LerTexto(ArquivoDouradoDoModelo(nome));
   while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
   return t;
 }
@@ -184,6 +185,23 @@ TEST_F(Componente, SavingNamesTheFileByTheKeyAndRefusesAFolderThatDoesNotExist) 
   std::ostringstream fluxo;
   EXPECT_TRUE(n.GravarEmFluxo(fluxo));
   EXPECT_EQ(n.XmlAtual(), fluxo.str());
+}
+
+TEST_F(Componente, ASaveThatCannotCompleteLeavesTheNoteFileAsItWas) {
+  NotaFiscal& n = nfe.AdicionarNota(78);
+  const std::string nome = pasta + "/nota.xml";
+  GravarTexto(nome, "<anterior/>");
+  {
+    // A disk with room for a few bytes only.
+    LimiteDeArquivo limite(64);
+    EXPECT_ANY_THROW(n.GravarXml(nome, false));
+  }
+  EXPECT_EQ("<anterior/>", arquivo("nota.xml"));
+  for (const auto& e : fs::directory_iterator(pasta))
+    EXPECT_NE(0u, e.path().filename().string().find("nota.xml.")) << "temporary left: " << e.path();
+
+  EXPECT_TRUE(n.GravarXml(nome, false));
+  EXPECT_EQ(n.XmlAtual(), arquivo("nota.xml"));
 }
 
 TEST_F(Componente, SavingAllNotesUsesTheFolderOfTheNameGiven) {
@@ -357,17 +375,23 @@ std::string situacaoAutorizada(const std::string& chave, const std::string& nPro
                       "</retConsSitNFe>");
 }
 
-std::string eventoRespondido(const std::string& chave, int cStat, const std::string& motivo) {
+// A processed event batch with one answer per key, each with this status.
+std::string eventosRespondidos(const std::vector<std::string>& chaves, int cStat, const std::string& motivo) {
+  std::string respostas;
+  for (const std::string& chave : chaves)
+    respostas += "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic>"
+                 "<cOrgao>35</cOrgao><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + motivo +
+                 "</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+                 "<dhRegEvento>2015-03-10T15:00:00-03:00</dhRegEvento>" +
+                 (cStat == 135 ? "<nProt>135150000000900</nProt>" : "") + "</infEvento></retEvento>";
   return envelope("nfeRecepcaoEventoResult", "RecepcaoEvento",
                   std::string("<retEnvEvento versao=\"1.00\" xmlns=\"") + kNs +
                       "\"><idLote>42</idLote><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao>"
-                      "<cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo><retEvento versao=\"1.00\">"
-                      "<infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>" +
-                      std::to_string(cStat) + "</cStat><xMotivo>" + motivo + "</xMotivo><chNFe>" + chave +
-                      "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
-                      "<dhRegEvento>2015-03-10T15:00:00-03:00</dhRegEvento>" +
-                      (cStat == 135 ? "<nProt>135150000000900</nProt>" : "") +
-                      "</infEvento></retEvento></retEnvEvento>");
+                      "<cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo>" + respostas + "</retEnvEvento>");
+}
+
+std::string eventoRespondido(const std::string& chave, int cStat, const std::string& motivo) {
+  return eventosRespondidos({chave}, cStat, motivo);
 }
 
 class ComponenteNaSefaz : public ::testing::Test {
@@ -550,7 +574,7 @@ TEST_F(ComponenteNaSefaz, AFailingSituationQueryLeavesTheCancellationWithoutProt
   TInfEvento& e = cancelamento();
   servidor.Responder("erro interno", 500, 0, false, "text/plain");
   servidor.Responder(eventoRespondido(chave, 573, "Rejeicao: Duplicidade de Evento"));
-  EXPECT_TRUE(nfe.EnviarEventos(44));
+  EXPECT_EQ("Rejeicao: Duplicidade de Evento", TextoDaFalha([&] { nfe.EnviarEventos(44); }));
   EXPECT_EQ("", e.detEvento.nProt);
   EXPECT_EQ(2u, servidor.Requisicoes().size());
   EXPECT_EQ(573, nfe.EventoNFe.evento[0].retEvento.cStat);
@@ -564,7 +588,9 @@ TEST_F(ComponenteNaSefaz, TwentyEventsAreSentInOneBatch) {
     e.chNFe = "351503407182630001555500100000" + std::to_string(1000 + i) + "1123456782";
     e.detEvento.nProt = "135150000000" + std::to_string(100 + i);
   }
-  servidor.Responder(eventoRespondido(nfe.EventoNFe.evento[0].infEvento.chNFe, 135, "Evento registrado"));
+  std::vector<std::string> chaves;
+  for (int i = 0; i < nfe.EventoNFe.evento.Count(); ++i) chaves.push_back(nfe.EventoNFe.evento[i].infEvento.chNFe);
+  servidor.Responder(eventosRespondidos(chaves, 135, "Evento registrado"));
   EXPECT_TRUE(nfe.EnviarEventos(45));
   const auto pedidos = servidor.Requisicoes();
   ASSERT_EQ(1u, pedidos.size());

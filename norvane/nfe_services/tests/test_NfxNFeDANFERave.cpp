@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "norvane/nfe_services/NfxNFeDANFERave.h"
 #include "norvane/nfe_services/NfxNFeUtil.h"
 #include "platform/print/PrintError.h"
+#include "support/PastasDeTeste.h"
 #include "support/AplicacaoDeTeste.h"
 #include "support/NfxNFeDeTeste.h"
 #include "support/NotaDeTesteDANFE.h"
@@ -34,11 +36,11 @@ namespace {
 const std::string kChave = "35150340718263000155550010000001231123456782";
 
 std::string ProjetoDoPrograma() {
-  return (fs::path(NFE_SERVICES_TESTDATA) / ".." / ".." / "Report" / "NotaFiscalEletronica.rav").lexically_normal().string();
+  return nfe::test::ProjetoDANFE();
 }
 
 std::string NotaDoEscritor(const char* arquivo) {
-  return (fs::path(NFE_SERVICES_TESTDATA) / ".." / ".." / ".." / "nfe_model" / "tests" / "golden" / arquivo).string();
+  return nfe::test::ArquivoDouradoDoModelo(arquivo);
 }
 
 // The writer's golden notes, and whether each carries its authorisation protocol.
@@ -294,6 +296,47 @@ TEST_F(DANFEProjeto, LoadingTheProject) {
   fs::remove(Pdf());
   danfe.ImprimirPDF();
   EXPECT_TRUE(fs::exists(Pdf()));
+}
+
+TEST_F(DANFEProjeto, EachRunAdjustsItsOwnCopyOfTheFileAndAChangedFileIsReadAgain) {
+  TNFe& n = Nota();
+  const fs::path copia = pasta / "Projeto.rav";
+  fs::copy_file(ProjetoDoPrograma(), copia);
+  danfe.RavFile = copia.string();
+  auto textos = [&] {
+    danfe.ImprimirPDF();
+    std::vector<std::pair<QString, QPointF>> r;
+    for (const plat::LayoutOp& op : danfe.Documento().ops(0))
+      // The printing time and the page-count markers differ from run to run by themselves.
+      if (const auto* t = std::get_if<plat::layout_op::Text>(&op);
+          t && !t->text.contains('{') && !t->text.startsWith(QStringLiteral("DATA E HORA")))
+        r.push_back({t->text, t->anchor});
+    return r;
+  };
+  auto tem = [](const std::vector<std::pair<QString, QPointF>>& t, const QString& texto) {
+    return std::any_of(t.begin(), t.end(), [&](const auto& p) { return p.first == texto; });
+  };
+  const auto normal = textos();
+  EXPECT_FALSE(tem(normal, QStringLiteral("CSOSN")));
+  // The adjustments of one note (a caption, a position moved) do not stay for the next one.
+  n.Emit.CRT = crtSimplesNacional;
+  EXPECT_TRUE(tem(textos(), QStringLiteral("CSOSN")));
+  n.Emit.CRT = crtRegimeNormal;
+  EXPECT_EQ(normal, textos());
+
+  // A file changed on disk is read again.
+  QFile f(QString::fromStdString(copia.string()));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray conteudo = f.readAll();
+  f.close();
+  conteudo.replace("text=\"DADOS ADICIONAIS\"", "text=\"DADOS ADICIONAIS DA NOTA\"");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(conteudo);
+  f.close();
+  EXPECT_TRUE(tem(textos(), QStringLiteral("DADOS ADICIONAIS DA NOTA")));
+  // A file gone is refused as before.
+  fs::remove(copia);
+  EXPECT_EQ("Arquivo " + danfe.RavFile + " Nao encontrado", TextoDaFalha([&] { danfe.ImprimirPDF(); }));
 }
 
 TEST_F(DANFEProjeto, ReportEngineErrorsReachTheCallerAndTheRunIsStillClosed) {

@@ -22,6 +22,7 @@
 #include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
 #include "norvane/nfe_services/NfxNFeUtil.h"
 #include "platform/print/PrintError.h"
+#include "support/PastasDeTeste.h"
 #include "support/ImpressaoDeTeste.h"
 #include "support/NotaDeTesteDANFE.h"
 #include "support/PdfDeTeste.h"
@@ -229,8 +230,7 @@ TEST_F(DANFERetrato, MarksOfHomologationCancelledAndUnauthorisedNotes) {
 TEST_F(DANFERetrato, TheNoteOfTheWriterFilesIsTheOneTheComponentLoads) {
   // The golden nfeProc document of the writer read back through the component prints too.
   nfe->NotasFiscais().CarregarArquivo(
-      (fs::path(NFE_SERVICES_TESTDATA) / ".." / ".." / ".." / "nfe_model" / "tests" / "golden" / "nfeproc55_v310.xml")
-          .string());
+nfe::test::ArquivoDouradoDoModelo("nfeproc55_v310.xml"));
   ASSERT_EQ(1, nfe->NotasFiscais().Count());
   const QStringList t = danfe.GerarDocumento().pageTexts(0);
   const QString tudo = t.join('\n');

@@ -9,6 +9,7 @@
 #include "norvane/nfe_services/ENfxNFeException.h"
 #include "norvane/nfe_services/NfxNFeUtil.h"
 #include "norvane/nfe_services/Segredo.h"
+#include "support/PastasDeTeste.h"
 #include "support/CertificadosDeTeste.h"
 #include "support/DocumentosDeTeste.h"
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string pastaSchemas() { return std::string(NFE_SERVICES_TESTDATA) + "/schemas"; }
+std::string pastaSchemas() { return nfe::test::PastaDadosDeTeste() + "/schemas"; }
 
 std::string assinado(const std::string& xml) {
   static auto cert = TCertificadoA1::DePkcs12(nfe::test::LerTexto(Certificados().empresa.p12),

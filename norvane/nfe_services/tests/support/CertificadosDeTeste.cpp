@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "PastasDeTeste.h"
+
 namespace nfe::test {
 namespace fs = std::filesystem;
 
@@ -22,12 +24,8 @@ namespace {
 constexpr const char* kVersao = "v3";
 
 std::string pastaBase() {
-#ifdef NFE_SERVICES_BINARY_DIR
-  const char* bin = NFE_SERVICES_BINARY_DIR;
-#else
-  const char* bin = std::getenv("NORVANE_BINARY_DIR");
-#endif
-  fs::path base = (bin && *bin) ? fs::path(bin) : fs::temp_directory_path();
+  const std::string bin = PastaDoBuild();
+  fs::path base = !bin.empty() ? fs::path(bin) : fs::temp_directory_path();
   return (base / (std::string("nfe_services_certificados_") + kVersao)).string();
 }
 

@@ -4,6 +4,7 @@
 
 #include "CertificadosDeTeste.h"
 #include "DocumentosDeTeste.h"
+#include "PastasDeTeste.h"
 #include "ServidorSefaz.h"
 #include "norvane/nfe_model/dfeAuxiliar.h"
 #include "norvane/nfe_services/CertificadoA1.h"
@@ -29,11 +30,7 @@ std::string ChaveDeTeste(int nNF) {
 }
 
 std::string Resposta(const std::string& arquivo, const std::vector<std::pair<std::string, std::string>>& trocas) {
-#ifdef NFE_SERVICES_TESTDATA
-  std::string texto = LerTexto(std::string(NFE_SERVICES_TESTDATA) + "/sefaz/" + arquivo);
-#else
-  std::string texto;
-#endif
+  std::string texto = LerTexto(PastaDadosDeTeste() + "/sefaz/" + arquivo);
   if (texto.empty()) throw std::runtime_error("fixture vazia ou ausente: " + arquivo);
   for (const auto& [de, para] : trocas)
     for (std::size_t p = texto.find(de); p != std::string::npos; p = texto.find(de, p + para.size()))
@@ -91,9 +88,7 @@ ComponenteDeTeste::ComponenteDeTeste(const std::string& pastaSalvar, const Servi
   g.Salvar = true;
   g.VersaoDF = ve310;
   g.SetModeloDF(moNFe);
-#ifdef NFE_SERVICES_TESTDATA
-  g.PathSchemas = std::string(NFE_SERVICES_TESTDATA) + "/sefaz/schemas";
-#endif
+  g.PathSchemas = PastaDadosDeTeste() + "/sefaz/schemas";
   TWebServicesConf& ws = configuracoes.WebServices();
   ws.SetUF("SP");
   ws.SetAmbiente(taHomologacao);

@@ -17,15 +17,6 @@
 namespace nfe::test {
 namespace fs = std::filesystem;
 
-std::string PastaFonte() {
-#ifdef NFE_SERVICES_TESTDATA
-  return fs::path(NFE_SERVICES_TESTDATA).parent_path().parent_path().string();
-#else
-  const char* src = std::getenv("NORVANE_SOURCE_DIR");
-  return std::string(src ? src : ".") + "/norvane/nfe_services";
-#endif
-}
-
 int IniciarScript(const std::string& script, std::vector<std::string> argumentos, const std::string& arquivoPorta,
                   int& porta) {
   argumentos.insert(argumentos.begin(), script);

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace nfe::test {
+#include "PastasDeTeste.h"
 
-// The source folder of the NF-e services (norvane/nfe_services).
-std::string PastaFonte();
+namespace nfe::test {
 
 // Starts a script of this folder (its full name) with its arguments and the port file as the last
 // one, and waits until it has written its port there. Returns the process id; throws

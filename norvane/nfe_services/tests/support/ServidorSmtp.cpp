@@ -51,7 +51,7 @@ ServidorSmtp::ServidorSmtp(Modo modo, const std::string& usuario, const std::str
   fs::create_directories(pasta_ + "/recebidas");
   pid_ = IniciarScript(PastaFonte() + "/tests/support/servidor_smtp.py",
                        {certificados + "/servidor.pem", certificados + "/servidor.key",
-                        modo == Modo::StartTls ? "starttls" : modo == Modo::Smtps ? "smtps" : "quit-recusado", usuario, senha, pasta_ + "/recebidas"},
+                        modo == Modo::StartTls ? "starttls" : modo == Modo::Smtps ? "smtps" : modo == Modo::SemTls ? "sem-tls" : "quit-recusado", usuario, senha, pasta_ + "/recebidas"},
                        pasta_ + "/porta", porta_);
 }
 

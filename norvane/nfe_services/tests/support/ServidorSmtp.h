@@ -1,6 +1,6 @@
 #pragma once
 // A local SMTP server for the tests of the invoice e-mail (aiosmtpd on 127.0.0.1, started by the
-// test): STARTTLS required before the login, or TLS from the first byte; one user and password;
+// test): STARTTLS required before the login, TLS from the first byte, or no TLS at all; one user and password;
 // recipients whose address holds "recusado" refused; optionally QUIT refused. Its certificate is the one of the local
 // tax-authority peer (it names "localhost"), so the client trusts ServidorSefaz::ArquivoAC().
 // Every message received is read back decoded by Python's own e-mail parser.
@@ -27,7 +27,8 @@ struct MensagemRecebida {
 
 class ServidorSmtp {
  public:
-  enum class Modo { StartTls, Smtps, QuitRecusado };
+  // SemTls: no encryption at all, the login in clear (a server on this machine).
+  enum class Modo { StartTls, Smtps, QuitRecusado, SemTls };
   ServidorSmtp(Modo modo, const std::string& usuario, const std::string& senha);
   ~ServidorSmtp();
   ServidorSmtp(const ServidorSmtp&) = delete;

@@ -93,7 +93,7 @@ async def principal():
                     authenticator=autenticar, auth_required=True, auth_require_tls=starttls)
 
     servidor = await asyncio.get_running_loop().create_server(
-        fabrica, "127.0.0.1", 0, ssl=None if starttls else contexto)
+        fabrica, "127.0.0.1", 0, ssl=contexto if MODO == "smtps" else None)
     temporario = ARQUIVO_PORTA + ".tmp"
     with open(temporario, "w") as f:
         f.write(str(servidor.sockets[0].getsockname()[1]))
