@@ -148,6 +148,29 @@ TEST_F(Backup, AFailedCopyGivesTheReasonAndKeepsTheEarlierFile) {
   EXPECT_THROW(GravaArquivoBackup(banco(), ""), EBackup);
 }
 
+TEST_F(Backup, ADatabaseThatBreaksDuringTheBackupLeavesNoFile) {
+  // A copy of the database with data pages wiped: it opens, and the backup stops at the first of
+  // them after part of the file came back.
+  const QString arquivo = copia("quebrado.fdb");
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(plat::test::templateDatabase().string()), arquivo));
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(150 * 8192));
+    f.write(QByteArray(30 * 8192, '\0'));
+  }
+  plat::ConnectionOptions quebrado = banco();
+  quebrado.location = arquivo.toStdString();
+  try {
+    GravaArquivoBackup(quebrado, copia("NORVANE_.GDB"));
+    ADD_FAILURE() << "a backup of a broken database was reported whole";
+  } catch (const EBackup& e) {
+    EXPECT_TRUE(e.Motivo().contains("corrupt")) << e.Motivo().toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(copia("NORVANE_.GDB")));
+  EXPECT_FALSE(QFile::exists(copia("NORVANE_.GDB.parcial")));
+}
+
 TEST_F(Backup, ANameWithoutItsFolderIsRefusedAndNothingIsWrittenWhereTheProgramRuns) {
   QTemporaryDir trabalho;
   const QString antes = QDir::currentPath();
@@ -304,6 +327,22 @@ TEST_F(BackupAutomaticoTeste, AFailedCopyShowsWhyAndLeavesTheDate) {
   EXPECT_FALSE(BackupAutomatico(*geral_, banco()));
   EXPECT_TRUE(caixas.last().text.startsWith(MensagemBackupAutoFalhou + "\r\r")) << caixas.last().text.toStdString();
   EXPECT_TRUE(caixas.last().text.contains("nao/existe"));
+  EXPECT_EQ(dtBackup(), QDate(2026, 12, 13));
+}
+
+TEST_F(BackupAutomaticoTeste, NoFolderStoredMakesNoCopyWhereTheProgramRuns) {
+  db_->execute("UPDATE GERAL SET LOCALBCKUPAUTO = NULL");
+  geral_->Refresh();
+  QTemporaryDir trabalho;
+  const QString antes = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(trabalho.path()));
+  plat::test::ScriptedDialogs caixas;
+  caixas.expectError();
+  const bool feito = BackupAutomatico(*geral_, banco());
+  QDir::setCurrent(antes);
+  EXPECT_FALSE(feito);
+  EXPECT_TRUE(caixas.last().text.startsWith(MensagemBackupAutoFalhou + "\r\r")) << caixas.last().text.toStdString();
+  EXPECT_TRUE(QDir(trabalho.path()).isEmpty());
   EXPECT_EQ(dtBackup(), QDate(2026, 12, 13));
 }
 
