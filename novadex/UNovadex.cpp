@@ -39,7 +39,7 @@ QString NomeDoBackup(const QString& ExecutavelLocal, const QDateTime& Momento) {
   return ExecutavelLocal + Momento.toString(QStringLiteral("dd_MM__HH_mm")) + QStringLiteral(".exe");
 }
 
-bool ProcessoRodando(const QString& Nome) { return !Nome.isEmpty() && plat::ProcessRunning(Nome); }
+bool ProcessoRodando(const QString& Executavel) { return plat::ProcessRunning(Executavel); }
 
 bool OperacaoArquivo(const QString& Origem, const QString& PastaDestino, int Operacao, QString* Motivo) {
   auto falha = [&](const QString& m) {
@@ -96,7 +96,9 @@ TAtualizador::TAtualizador(TArgumentosNovadex Argumentos, TAvisos Avisos)
 }
 
 bool TAtualizador::ProgramaRodando() const {
-  return plat::SingleInstance::isRunning(chave_) || ProcessoRodando(args_.NomeExecutavel);
+  if (plat::SingleInstance::isRunning(chave_)) return true;
+  if (args_.ExecutavelLocal.isEmpty() || args_.NomeExecutavel.isEmpty()) return false;
+  return ProcessoRodando(PastaCom(QFileInfo(args_.ExecutavelLocal).absolutePath()) + args_.NomeExecutavel);
 }
 
 // Up to the most requests: ask, then look every moment until the pause is over. True once the

@@ -37,9 +37,10 @@ extern const QString MensagemProblemaCopia;
 // hour (00-23) and minute joined by "_", then ".exe".
 QString NomeDoBackup(const QString& ExecutavelLocal, const QDateTime& Momento);
 
-// True when a process of this computer runs an executable of that file name (letters case
-// ignored).
-bool ProcessoRodando(const QString& Nome);
+// True when a process of this user runs the executable at that path (its file name's letter case
+// ignored). A program of the same name in another folder, or one of another user, is not the one
+// being updated and does not count.
+bool ProcessoRodando(const QString& Executavel);
 
 // Copies (Operacao 2) or moves (1) one file into a folder under its own name. The copy keeps the
 // file's date and permissions and appears whole or not at all; an existing file of that name is not
@@ -70,8 +71,8 @@ class TAtualizador {
   // The whole run.
   TResultado Executa();
 
-  // Whether the program still runs: its single-instance guard is held, or a process of its file
-  // name runs.
+  // Whether the program still runs: its single-instance guard is held, or this user runs the
+  // executable of its file name (argument 3) in the folder of argument 1.
   bool ProgramaRodando() const;
   int PedidosDeFechamento() const { return pedidos_; }
 

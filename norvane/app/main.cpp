@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
   try {
     executa = IniciaPrograma(*principal);
   } catch (const std::exception& e) {
-    // The connection could not be made: the database layer's report, and the program ends.
+    // The connection could not be made: the file at fault, what to check and the engine's text
+    // (EFalhaConexao), and the program ends.
     plat::ShowError(QString::fromUtf8(e.what()));
     delete principal;
     return 1;

@@ -1,6 +1,7 @@
 #include "norvane/core/UBackup.h"
 
 #include <firebird/Interface.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -14,14 +15,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "norvane/core/UBotoesSalvarCancelar.h"
+#include "norvane/core/UCadastroBase.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -39,6 +47,11 @@ const QString MensagemCamposBackup =
     QStringLiteral("Preecha Todos os Campos! (Local de Gravação e Nome da Máquina)");
 const QString MensagemBackupFalhou = QStringLiteral("A CÓPIA DE SEGURANÇA NÃO FOI FEITA!");
 const QString MensagemBackupAutoFalhou = QStringLiteral("O BACKUP AUTOMÁTICO NÃO FOI FEITO!");
+const QString MensagemEscolhaPastaBackup =
+    QStringLiteral("Escolha o local do backup: a pasta onde a cópia de segurança será gravada.");
+const QString AvisoArquivoDeBackup =
+    QStringLiteral("A cópia é um arquivo de backup do banco de dados, não uma cópia do banco: para usá-la, "
+                   "restaure-a com o serviço de backup do Firebird (gbak -c).");
 
 EBackup::EBackup(const QString& Motivo) : std::runtime_error(Motivo.toStdString()) {}
 
@@ -82,9 +95,12 @@ LocalServico LocalDoServico(const plat::ConnectionOptions& o) {
   return l;
 }
 
-// Runs one backup through the service manager and reads its output to the end; the service's own
-// error (a file that cannot be written, a database that cannot be read) arrives with that reading.
-void ExecutaBackup(const plat::ConnectionOptions& o, const LocalServico& l, const std::string& arquivo) {
+// Runs one backup through the service manager with its output sent back to this program ("stdout"
+// as the backup file) and hands every piece of the backup file to Grava, in order, until the end.
+// The service's own error (a database that cannot be read) arrives with that reading; Grava
+// returns false when it could not keep a piece, which ends the backup.
+void ExecutaBackup(const plat::ConnectionOptions& o, const LocalServico& l,
+                   const std::function<bool(const unsigned char*, unsigned)>& Grava) {
   Firebird::IMaster* master = Firebird::fb_get_master_interface();
   Firebird::IUtil* util = master->getUtilInterface();
   Firebird::IStatus* status = master->getStatus();
@@ -105,25 +121,34 @@ void ExecutaBackup(const plat::ConnectionOptions& o, const LocalServico& l, cons
     inicio = util->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0);
     inicio->insertTag(&st, isc_action_svc_backup);
     inicio->insertString(&st, isc_spb_dbname, l.banco.c_str());
-    inicio->insertString(&st, isc_spb_bkp_file, arquivo.c_str());
-    inicio->insertTag(&st, isc_spb_verbose);
+    inicio->insertString(&st, isc_spb_bkp_file, "stdout");
     servico->start(&st, inicio->getBufferLength(&st), inicio->getBuffer(&st));
 
-    const unsigned char pedido[] = {isc_info_svc_line};
-    std::vector<unsigned char> resposta(16 * 1024);
-    for (bool mais = true; mais;) {
+    const unsigned char pedido[] = {isc_info_svc_to_eof};
+    std::vector<unsigned char> resposta(60 * 1024);
+    for (bool mais = true; mais && erro.isEmpty();) {
       servico->query(&st, 0, nullptr, sizeof pedido, pedido, unsigned(resposta.size()), resposta.data());
       mais = false;
       const unsigned char* p = resposta.data();
       const unsigned char* fim = p + resposta.size();
       while (p < fim && *p != isc_info_end) {
         const unsigned char item = *p++;
-        if (item == isc_info_svc_line && p + 2 <= fim) {
+        if (item == isc_info_svc_to_eof && p + 2 <= fim) {
           const unsigned tamanho = unsigned(p[0]) | (unsigned(p[1]) << 8);
-          p += 2 + tamanho;
-          if (tamanho > 0) mais = true;
+          p += 2;
+          if (p + tamanho > fim) break;
+          if (tamanho > 0) {
+            mais = true;
+            if (!Grava(p, tamanho)) {
+              erro = QStringLiteral("A gravação do arquivo foi interrompida.");
+              break;
+            }
+          }
+          p += tamanho;
+        } else if (item == isc_info_truncated || item == isc_info_data_not_ready || item == isc_info_svc_timeout) {
+          mais = true;  // more to come: ask again
+          break;
         } else {
-          mais = item == isc_info_truncated;  // the buffer was full: ask again
           break;
         }
       }
@@ -155,12 +180,19 @@ QString IPDaMaquina() {
   return ip;
 }
 
+QString TextoDoNomeBackup(const QString& Texto) {
+  QString limpo;
+  for (const QChar c : Texto)
+    if (c.isLetterOrNumber() || c == ' ' || c == '-' || c == '_') limpo += c;
+  return limpo;
+}
+
 QString NomeBackupManual(const QString& Pasta, TNomeBackup Opcao, const QString& Texto, const QDate& Dia) {
   QString nome = PrefixoBackup;
   if (Opcao == TNomeBackup::ComData)
     nome += Dia.toString(QStringLiteral("dd")) + '_' + Dia.toString(QStringLiteral("MM")) + '_';
   else if (Opcao == TNomeBackup::ComTexto)
-    nome += QString(Texto).remove('"');
+    nome += TextoDoNomeBackup(Texto);
   return JuntaPasta(Pasta, nome + ExtensaoBackup);
 }
 
@@ -170,29 +202,44 @@ QString NomeBackupAutomatico(const QString& Pasta, const QDateTime& Momento) {
 
 void GravaArquivoBackup(const plat::ConnectionOptions& Banco, const QString& Destino) {
   if (Destino.isEmpty()) throw EBackup(QStringLiteral("O arquivo da cópia não foi informado."));
-  const LocalServico local = LocalDoServico(Banco);
-  if (!local.embarcado) {
-    // The server writes the file on its own disk, under the name it is given.
-    ExecutaBackup(Banco, local, Destino.toStdString());
-    return;
-  }
-  // The copy is written beside its final name and takes that name only once it is complete.
-  const std::filesystem::path destino = std::filesystem::absolute(Destino.toStdString());
-  std::filesystem::path parcial = destino;
-  parcial += ".parcial";
-  std::error_code ec;
-  std::filesystem::remove(parcial, ec);
+  // A name without its folder would land in whatever folder the program happens to run in.
+  if (QFileInfo(Destino).isRelative())
+    throw EBackup(QStringLiteral("O local da cópia não foi escolhido (%1): informe a pasta onde ela será gravada.")
+                      .arg(Destino));
+  // The backup comes back from the engine (embedded, or the server over the network) and is written
+  // here, beside its final name; it takes that name only once it is complete and on disk.
+  const QString destino = QFileInfo(Destino).absoluteFilePath();
+  const QString parcial = destino + QStringLiteral(".parcial");
+  QFile::remove(parcial);
+  QFile arquivo(parcial);
+  auto falhaArquivo = [&](const QString& Motivo) {
+    arquivo.close();
+    QFile::remove(parcial);
+    return EBackup(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(destino, Motivo));
+  };
+  if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw falhaArquivo(arquivo.errorString());
+  QString erroGravacao;
   try {
-    ExecutaBackup(Banco, local, parcial.string());
-  } catch (...) {
-    std::filesystem::remove(parcial, ec);
+    ExecutaBackup(Banco, LocalDoServico(Banco), [&](const unsigned char* Dados, unsigned Tamanho) {
+      if (arquivo.write(reinterpret_cast<const char*>(Dados), qint64(Tamanho)) == qint64(Tamanho)) return true;
+      erroGravacao = arquivo.errorString();
+      return false;
+    });
+  } catch (const EBackup& e) {
+    if (!erroGravacao.isEmpty()) throw falhaArquivo(erroGravacao);
+    arquivo.close();
+    QFile::remove(parcial);
     throw;
   }
-  std::filesystem::rename(parcial, destino, ec);
+  if (!arquivo.flush()) throw falhaArquivo(arquivo.errorString());
+  if (::fsync(arquivo.handle()) != 0) throw falhaArquivo(QString::fromLocal8Bit(std::strerror(errno)));
+  arquivo.close();
+  std::error_code ec;
+  std::filesystem::rename(QFile::encodeName(parcial).toStdString(), QFile::encodeName(destino).toStdString(), ec);
   if (ec) {
-    std::filesystem::remove(parcial, ec);
+    QFile::remove(parcial);
     throw EBackup(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                      .arg(Destino, QString::fromStdString(ec.message())));
+                      .arg(destino, QString::fromStdString(ec.message())));
   }
 }
 
@@ -254,6 +301,24 @@ void TListaPastas::definePasta(const QString& Pasta) {
 
 // ---- TFrmconfBkup -------------------------------------------------------------------------------
 
+namespace {
+
+// The menu's "Configuração de Backup": the window on the main window's connection, owned by the
+// main window, over which it opens centred.
+const TRegistroFormulario RegistroConfBkup("TFrmconfBkup", [] {
+  return FrmPrincipal ? new TFrmconfBkup(&FrmPrincipal->DB_Norvane, FrmPrincipal) : new TFrmconfBkup(nullptr);
+});
+
+// The note beside a folder: what the file written there is.
+QLabel* AvisoDoArquivo(QWidget* Pai, const QString& Nome) {
+  auto* l = new QLabel(AvisoArquivoDeBackup, Pai);
+  l->setObjectName(Nome);
+  l->setWordWrap(true);
+  return l;
+}
+
+}  // namespace
+
 TFrmconfBkup::TFrmconfBkup(plat::Connection* Conexao, QWidget* parent)
     : plat::Form(parent), banco_(Conexao ? Conexao->options() : plat::ConnectionOptions{}) {
   setObjectName(QStringLiteral("FrmconfBkup"));
@@ -300,10 +365,12 @@ TFrmconfBkup::TFrmconfBkup(plat::Connection* Conexao, QWidget* parent)
   DirLBox_bkpAuto = new TListaPastas(GB_Configuracoes);
   DirLBox_bkpAuto->setObjectName(QStringLiteral("DirLBox_bkpAuto"));
   lConf->addWidget(DirLBox_bkpAuto, 4, 0);
+  Lb_arquivoAuto = AvisoDoArquivo(GB_Configuracoes, QStringLiteral("Lb_arquivoAuto"));
+  lConf->addWidget(Lb_arquivoAuto, 5, 0);
   lConf->addWidget(new QLabel(QStringLiteral("(O Backup será feito toda dia que o sistema") + '\n' +
                                   QStringLiteral("Norvane for iniciado nestá máquina)"),
                               GB_Configuracoes),
-                   5, 0);
+                   6, 0);
   layout->addWidget(GB_Configuracoes);
 
   auto* gAgora = new QGroupBox(QStringLiteral("Efetuar Backup Agora"), this);
@@ -312,6 +379,8 @@ TFrmconfBkup::TFrmconfBkup(plat::Connection* Conexao, QWidget* parent)
   DirLBox_bkp = new TListaPastas(gAgora);
   DirLBox_bkp->setObjectName(QStringLiteral("DirLBox_bkp"));
   lAgora->addWidget(DirLBox_bkp);
+  Lb_arquivo = AvisoDoArquivo(gAgora, QStringLiteral("Lb_arquivo"));
+  lAgora->addWidget(Lb_arquivo);
   auto* gNome = new QGroupBox(QStringLiteral("Nome Backup"), gAgora);
   auto* lNome = new QVBoxLayout(gNome);
   RB_DATA = new QRadioButton(QStringLiteral("ADICONAR DATA AO NOME DO ARQUIVO"), gNome);
@@ -357,6 +426,18 @@ void TFrmconfBkup::mostraData() {
   Lb_data->setText(QStringLiteral("    DATA: ") + (d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString()));
 }
 
+void TFrmconfBkup::showEvent(QShowEvent* event) {
+  plat::Form::showEvent(event);
+  if (centrada_ || event->spontaneous()) return;
+  centrada_ = true;
+  // Over the window it was opened from (the main window), else in the middle of the screen.
+  const QWidget* dono = parentWidget() ? parentWidget()->window() : nullptr;
+  if (dono && dono->isVisible())
+    move(pos() + dono->frameGeometry().center() - frameGeometry().center());
+  else
+    CentralizaNaTela(this);
+}
+
 void TFrmconfBkup::formActivate() {
   if (ativado_) return;
   ativado_ = true;
@@ -392,6 +473,11 @@ void TFrmconfBkup::DirLBox_bkpAutoChange(const QString& Pasta) {
 }
 
 void TFrmconfBkup::BT_EFETUARClick() {
+  if (DirLBox_bkp->pasta().isEmpty()) {
+    plat::ShowWarning(MensagemEscolhaPastaBackup);
+    DirLBox_bkp->arvore()->setFocus();
+    return;
+  }
   const TNomeBackup opcao = RB_DATA->isChecked()    ? TNomeBackup::ComData
                             : RB_TEXTO->isChecked() ? TNomeBackup::ComTexto
                                                     : TNomeBackup::Simples;
@@ -415,7 +501,8 @@ void TFrmconfBkup::BT_EFETUARClick() {
   tb_geral_->Refresh();
   editaGeral();
   mostraData();
-  plat::ShowInformation(MensagemBackupSucesso);
+  plat::ShowInformation(MensagemBackupSucesso + QStringLiteral("\n\n") + QStringLiteral("Arquivo: ") +
+                        QDir::toNativeSeparators(QFileInfo(destino).absoluteFilePath()));
 }
 
 void TFrmconfBkup::BT_SALVARClick() {

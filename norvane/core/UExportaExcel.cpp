@@ -11,6 +11,7 @@
 #include "platform/data/Field.h"
 #include "platform/export/DesktopOpen.h"
 #include "platform/export/XlsxWriter.h"
+#include "platform/sys/UserFolder.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Dialogs.h"
 
@@ -182,8 +183,9 @@ QString ArquivoDeExportacao(const QString& Titulo) {
   while (nome.startsWith('_')) nome.remove(0, 1);
   while (nome.endsWith('_')) nome.chop(1);
   if (nome.isEmpty()) nome = QStringLiteral("Planilha");
-  const QDir pasta(QDir::temp().filePath(QStringLiteral("Norvane")));
-  QDir().mkpath(pasta.path());
+  // The user's own folder: the sheet holds the shop's data, which no other user of the computer
+  // may read, and nobody else can put a file or a link under the name it is about to take.
+  const QDir pasta(plat::UserFolder());
   const QString carimbo = plat::Clock::Now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
   QString arquivo = pasta.filePath(nome + '_' + carimbo + QStringLiteral(".xlsx"));
   for (int n = 2; QFile::exists(arquivo); ++n)

@@ -46,6 +46,7 @@ void GravaPlanilhaTitulo(plat::ClientDataSet& DataSet, int NumColunas, const QSt
 void GravaPlanilha(plat::ClientDataSet& DataSet, int NumColunas, const QString& Titulo, const QStringList& Cabecalho,
                    int QtdCabecalho, const QStringList& Rodape, int QtdRodape, const QString& Arquivo);
 
-// A new file name for an export titled so, in the temporary folder's "Norvane" folder: the title's
-// letters and digits, then the date and time ("Estoque_20261214_090512.xlsx").
+// A new file name for an export titled so, in the folder of the user's own (plat::UserFolder): the
+// title's letters and digits, then the date and time ("Estoque_20261214_090512.xlsx"). Throws
+// plat::SysError when that folder cannot be had.
 QString ArquivoDeExportacao(const QString& Titulo);

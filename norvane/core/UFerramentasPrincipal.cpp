@@ -13,10 +13,6 @@ const TRegistroFormulario RegistroConfImpressora("TFrmConfImpressora", [] {
   return new TFrmConfImpressora(FrmPrincipal ? &FrmPrincipal->Tb_Configuracao : nullptr);
 });
 
-const TRegistroFormulario RegistroConfBkup("TFrmconfBkup", [] {
-  return new TFrmconfBkup(FrmPrincipal ? &FrmPrincipal->DB_Norvane : nullptr);
-});
-
 const bool ServicosRegistrados = [] {
   ServicosPrincipal().VerificaAtualizacao = [] {
     if (!FrmPrincipal || !FrmPrincipal->Tb_Geral.Active()) return;

@@ -372,7 +372,11 @@ bool TFrmPrincipal::Cria() {
   }
   plat::ConnectionOptions opcoes;
   DB_NorvaneBeforeConnect(opcoes);
-  DB_Norvane = plat::Connection::attach(opcoes);
+  try {
+    DB_Norvane = plat::Connection::attach(opcoes);
+  } catch (const plat::DbError& e) {
+    throw EFalhaConexao(MensagemFalhaConexao(LocalConexao(QString::fromStdString(opcoes.location)), e), e);
+  }
   FormCreate();
   return true;
 }
@@ -395,15 +399,20 @@ QString TFrmPrincipal::LinhaSuporte(const QString& Chave) const {
   return ini.readString(QStringLiteral("SUPORTE"), Chave, padrao);
 }
 
-void TFrmPrincipal::FalhaAoIniciar(const QString& Motivo) {
-  qWarning("Falha ao iniciar o sistema: %s", qUtf8Printable(Motivo));
+TLocalConexao TFrmPrincipal::LocalConexao(const QString& Banco) const {
+  return {plat::ProgramFile(QStringLiteral("NORVANE.INI")), plat::ProgramFile(QStringLiteral("PASSNORVANE.INI")), Banco};
+}
+
+void TFrmPrincipal::FalhaAoIniciar(const std::exception& Erro) {
+  qWarning("Falha ao iniciar o sistema: %s", Erro.what());
   for (int i = 0; i < 3; ++i) QApplication::beep();
   const QString versaoBD = Tb_Geral.Active() ? Tb_Geral.FieldByName(QStringLiteral("VERSAOBD")).AsString() : QString();
   plat::ShowError(QStringLiteral("                     ERRO AO INICIAR O SISTEMA NORVANE!!!") + QStringLiteral("\n\n") +
                   QStringLiteral("  ENTRE EM CONTATO COM O SUPORTE PARA RESOLUÇÃO DO PROBLEMA") + QStringLiteral("\n\n") +
                   LinhaSuporte(QStringLiteral("EMPRESA")) + QStringLiteral("\n") + LinhaSuporte(QStringLiteral("CONTATO")) +
                   QStringLiteral("\n\n\n") + lb_versao->text() + QStringLiteral("\n") + QStringLiteral("Versão BD ") +
-                  versaoBD);
+                  versaoBD + QStringLiteral("\n\n") +
+                  DetalheFalhaInicio(LocalConexao(QString::fromStdString(DB_Norvane.options().location)), Erro));
   Tag = 2;
 }
 
@@ -427,7 +436,7 @@ void TFrmPrincipal::FormCreate() {
     Tb_Configuracao.Open();
     IniciaSistema();
   } catch (const std::exception& e) {
-    FalhaAoIniciar(QString::fromUtf8(e.what()));
+    FalhaAoIniciar(e);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "norvane/core/U_FalhaInicio.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
 
@@ -63,8 +64,8 @@ class TFrmPrincipal : public QMainWindow {
   // Creation, in order: the caption; the single-instance guard (before the database is touched,
   // since the embedded database admits one program); the connection (DB_NorvaneBeforeConnect);
   // FormCreate. False when the program must end at once (another instance runs: after its
-  // warning). A connection that cannot be made throws the database layer's error. A failure of
-  // FormCreate leaves Tag 2.
+  // warning). A connection that cannot be made throws EFalhaConexao (a database layer's error whose
+  // text names the file, what to check and the engine's text). A failure of FormCreate leaves Tag 2.
   bool Cria();
   void DB_NorvaneBeforeConnect(plat::ConnectionOptions& Opcoes);
   void FormCreate();
@@ -206,7 +207,9 @@ class TFrmPrincipal : public QMainWindow {
   QFrame* PainelDeAtalho(const QString& Nome, const QString& Titulo, const QString& Tecla, TIconeAtalho Icone,
                          std::function<void()> Acao);
   QLabel* Link(const QString& Nome, const QString& Texto);
-  void FalhaAoIniciar(const QString& Motivo);
+  // The start-up error box: its fixed text, then the database, what to check and the error's text.
+  void FalhaAoIniciar(const std::exception& Erro);
+  TLocalConexao LocalConexao(const QString& Banco) const;
   void AbrePerfil(const QString& Area);
   QString LinhaSuporte(const QString& Chave) const;
 

@@ -14,6 +14,9 @@
 
 #include "platform/sys/Clock.h"
 #include "platform/sys/SingleInstance.h"
+#include "platform/sys/tests/RunningCopy.h"
+
+#include <unistd.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -150,6 +153,40 @@ TEST_F(Atualizador, AProgramThatClosesAfterTheThirdRequest) {
   EXPECT_EQ(Conteudo(local_), "versao 2");
 }
 
+TEST_F(Atualizador, OnlyTheProgramOfItsFolderAndUserIsWaitedFor) {
+  // The same file name running from another folder (another installation, a copy being tried): not
+  // the program being updated.
+  plat::test::RunningCopy outra(pasta_.filePath("outra/" + nome_));
+  ASSERT_TRUE(outra.start());
+  {
+    auto u = atualizador();
+    EXPECT_EQ(u->Executa(), TAtualizador::TResultado::Atualizado);
+    EXPECT_EQ(u->PedidosDeFechamento(), 0);
+  }
+  // The program of the station's folder, run by this user, is waited for even without its guard.
+  ASSERT_TRUE(QFile::remove(local_));
+  ASSERT_TRUE(QFile::copy("/bin/sleep", local_));
+  plat::test::RunningCopy estacao(local_);
+  ASSERT_TRUE(estacao.start());
+  auto u = atualizador();
+  EXPECT_EQ(u->Executa(), TAtualizador::TResultado::ProgramaNaoFechou);
+  EXPECT_EQ(u->PedidosDeFechamento(), 10);
+}
+
+TEST_F(Atualizador, TheProgramOfAnotherUserIsNotWaitedFor) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running a program as another user needs root";
+  if (!QFileInfo::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv";
+  for (const QString& p : {pasta_.path(), pasta_.filePath("estacao")})
+    ASSERT_TRUE(QFile::setPermissions(p, QFile::permissions(p) | QFile::ExeOther | QFile::ReadOther));
+  ASSERT_TRUE(QFile::remove(local_));
+  ASSERT_TRUE(QFile::copy("/bin/sleep", local_));
+  plat::test::RunningCopy outroUsuario(local_);
+  ASSERT_TRUE(outroUsuario.start({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}));
+  auto u = atualizador();
+  EXPECT_EQ(u->Executa(), TAtualizador::TResultado::Atualizado);
+  EXPECT_EQ(u->PedidosDeFechamento(), 0);
+}
+
 TEST_F(Atualizador, StartedWithoutArguments) {
   auto u = atualizador(TArgumentosNovadex::De({}));
   EXPECT_EQ(u->Executa(), TAtualizador::TResultado::FalhaNaCopia);
@@ -201,9 +238,11 @@ TEST(Novadex, FileOperations) {
   EXPECT_FALSE(OperacaoArquivo(pasta.filePath("nada"), pasta.filePath("c"), 2, &motivo));
 }
 
-TEST(Novadex, ProcessByFileName) {
-  EXPECT_TRUE(ProcessoRodando(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
-  EXPECT_FALSE(ProcessoRodando("NenhumProgramaComEsteNome"));
+TEST(Novadex, ProcessByExecutablePath) {
+  const QFileInfo self(QCoreApplication::applicationFilePath());
+  EXPECT_TRUE(ProcessoRodando(self.absoluteFilePath()));
+  EXPECT_FALSE(ProcessoRodando(self.absolutePath() + "/NenhumProgramaComEsteNome"));
+  EXPECT_FALSE(ProcessoRodando("/pasta/que/nao/existe/" + self.fileName()));
   EXPECT_FALSE(ProcessoRodando(""));
 }
 

@@ -1,8 +1,11 @@
 #include "platform/sys/Process.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <unistd.h>
 
 namespace plat {
 
@@ -18,18 +21,47 @@ bool StartDetached(const QString& program, const QStringList& arguments, const Q
   return ok;
 }
 
-bool ProcessRunning(const QString& executableFileName) {
+namespace {
+
+// The real user id of a process, from its status file; -1 when it cannot be read.
+long long RealUserOf(const QString& procEntry) {
+  QFile status(procEntry + QStringLiteral("/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  // Read whole: the kernel gives its files no size, so reading up to a known end finds nothing.
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("Uid:")) {
+      bool ok = false;
+      const long long uid = line.mid(4).simplified().split(' ').value(0).toLongLong(&ok);
+      return ok ? uid : -1;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool ProcessRunning(const QString& executablePath) {
+  if (executablePath.isEmpty()) return false;
+  const QFileInfo wanted(executablePath);
+  const QString wantedFolder = QFileInfo(wanted.absolutePath()).canonicalFilePath();
+  if (wantedFolder.isEmpty()) return false;  // no such folder: nothing can run from it
+  const QString wantedName = wanted.fileName();
+  const long long me = static_cast<long long>(::getuid());
   const QDir proc(QStringLiteral("/proc"));
   const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   for (const QString& e : entries) {
     bool isPid = false;
     e.toLongLong(&isPid);
     if (!isPid) continue;
-    const QString exe = QFileInfo(proc.filePath(e + QStringLiteral("/exe"))).symLinkTarget();
+    const QString entry = proc.filePath(e);
+    QString exe = QFileInfo(entry + QStringLiteral("/exe")).symLinkTarget();
     if (exe.isEmpty()) continue;
-    QString name = QFileInfo(exe).fileName();
-    name.remove(QStringLiteral(" (deleted)"));  // an executable replaced while it runs
-    if (name.compare(executableFileName, Qt::CaseInsensitive) == 0) return true;
+    if (exe.endsWith(QStringLiteral(" (deleted)"))) exe.chop(10);  // replaced or removed while it runs
+    const QFileInfo running(exe);
+    if (running.fileName().compare(wantedName, Qt::CaseInsensitive) != 0) continue;
+    if (running.absolutePath() != wantedFolder) continue;
+    if (RealUserOf(entry) != me) continue;
+    return true;
   }
   return false;
 }

@@ -12,9 +12,10 @@ namespace plat {
 bool StartDetached(const QString& program, const QStringList& arguments = {},
                    const QString& workingFolder = {}, qint64* pid = nullptr);
 
-// True when a process of this computer runs the executable with this file name (the name alone,
-// "Norvane", compared without regard to letter case). Only processes whose executable can be read
-// (this user's, or every one for root) are seen.
-bool ProcessRunning(const QString& executableFileName);
+// True when a process of this user (the same real user id) runs the executable at this path: the
+// same folder (links resolved) and the same file name, its letter case ignored. A program of the
+// same name in another folder, or run by another user, does not count. An executable replaced or
+// removed while it runs still counts for its path.
+bool ProcessRunning(const QString& executablePath);
 
 }  // namespace plat

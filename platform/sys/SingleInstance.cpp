@@ -11,6 +11,8 @@
 #include <csignal>
 
 #include "platform/sys/ProgramFolder.h"
+#include "platform/sys/SysError.h"
+#include "platform/sys/UserFolder.h"
 
 namespace plat {
 
@@ -33,9 +35,9 @@ QString SingleInstance::keyFor(const QString& programFolder) {
 
 QString SingleInstance::defaultKey() { return keyFor(ProgramFolder()); }
 
-QString SingleInstance::lockPath(const QString& key) {
-  return QDir(QDir::tempPath()).filePath(key + QStringLiteral(".lock"));
-}
+QString SingleInstance::lockPath(const QString& key) { return UserFolder() + key + QStringLiteral(".lock"); }
+
+QString SingleInstance::channelPath(const QString& key) { return UserFolder() + key; }
 
 SingleInstance::SingleInstance(QString key, QObject* parent) : QObject(parent), key_(std::move(key)) {}
 
@@ -57,8 +59,9 @@ bool SingleInstance::acquire() {
   primary_ = true;
   server_ = new QLocalServer(this);
   server_->setSocketOptions(QLocalServer::UserAccessOption);
-  QLocalServer::removeServer(key_);  // a channel left behind by a program that died
-  if (server_->listen(key_))
+  const QString channel = channelPath(key_);
+  QLocalServer::removeServer(channel);  // a channel left behind by a program that died
+  if (server_->listen(channel))
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
   return true;
 }
@@ -76,8 +79,14 @@ void SingleInstance::onConnection() {
 
 bool SingleInstance::isRunning(const QString& key) {
   // Only reads the lock: taking it to look would, for a moment, keep a program that is starting
-  // from taking it itself.
-  QLockFile lock(lockPath(key));
+  // from taking it itself. Without a folder of the user's own no instance of the user can hold it.
+  QString path;
+  try {
+    path = lockPath(key);
+  } catch (const SysError&) {
+    return false;
+  }
+  QLockFile lock(path);
   qint64 pid = 0;
   QString host, app;
   if (!lock.getLockInfo(&pid, &host, &app) || pid <= 0) return false;
@@ -86,8 +95,14 @@ bool SingleInstance::isRunning(const QString& key) {
 }
 
 bool SingleInstance::requestClose(const QString& key, int timeoutMs) {
+  QString channel;
+  try {
+    channel = channelPath(key);
+  } catch (const SysError&) {
+    return false;
+  }
   QLocalSocket s;
-  s.connectToServer(key);
+  s.connectToServer(channel);
   if (!s.waitForConnected(timeoutMs)) return false;
   s.write(kCloseMessage);
   const bool sent = s.waitForBytesWritten(timeoutMs);

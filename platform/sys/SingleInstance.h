@@ -2,8 +2,9 @@
 // The single-instance guard of the program ("GlobalMutex"): one running program per program folder
 // and user. The first instance holds a lock file and listens on a local channel; a second instance
 // finds the lock held and ends after its warning. The channel also carries the updater's request to
-// the running program to close ("please close"), in place of a message to its window. The channel is
-// open to the same user only.
+// the running program to close ("please close"), in place of a message to its window. The lock and
+// the channel live in the folder of the user's own (UserFolder, mode 0700): no other user can see,
+// hold or pre-empt them.
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -26,6 +27,7 @@ class SingleInstance : public QObject {
 
   // Takes the guard: true when this is the only instance (it then holds the lock and listens until
   // destroyed); false when another live instance holds it. Calling it again returns the same answer.
+  // Throws SysError when the folder of the user's own cannot be had.
   bool acquire();
   bool isPrimary() const { return primary_; }
   const QString& key() const { return key_; }
@@ -42,6 +44,7 @@ class SingleInstance : public QObject {
 
  private:
   static QString lockPath(const QString& key);
+  static QString channelPath(const QString& key);
   void onConnection();
 
   QString key_;

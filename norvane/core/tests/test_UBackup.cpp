@@ -8,14 +8,25 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
+#include <QHostAddress>
+#include <QProcessEnvironment>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include "norvane/core/tests/ImpressaoQt.h"
+#include "norvane/core/tests/PrincipalDeTeste.h"
 #include "norvane/core/tests/PastaDeTeste.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -23,6 +34,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/HostInfo.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 namespace {
@@ -41,6 +53,11 @@ TEST(NomesDeBackup, Manual) {
       {"/srv/copias", TNomeBackup::ComData, "", "/srv/copias/NORVANE_05_03_.GDB"},
       {"/srv/copias", TNomeBackup::ComTexto, "FIM DE \"MES\"", "/srv/copias/NORVANE_FIM DE MES.GDB"},
       {"/srv/copias", TNomeBackup::ComTexto, "", "/srv/copias/NORVANE_.GDB"},
+      // Only letters, digits, blanks, '-' and '_' of a typed text reach the file name.
+      {"/srv/copias", TNomeBackup::ComTexto, "Março-2026_fim 2", "/srv/copias/NORVANE_Março-2026_fim 2.GDB"},
+      {"/srv/copias", TNomeBackup::ComTexto, "../../etc/passwd", "/srv/copias/NORVANE_etcpasswd.GDB"},
+      {"/srv/copias", TNomeBackup::ComTexto, "a\\b:c*d?e|f<g>h'i$j;k", "/srv/copias/NORVANE_abcdefghijk.GDB"},
+      {"/srv/copias", TNomeBackup::ComTexto, "linha\nnova\tcom tab", "/srv/copias/NORVANE_linhanovacom tab.GDB"},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(NomeBackupManual(c.pasta, c.opcao, c.texto, dia), c.nome) << c.nome.toStdString();
@@ -131,6 +148,109 @@ TEST_F(Backup, AFailedCopyGivesTheReasonAndKeepsTheEarlierFile) {
   EXPECT_THROW(GravaArquivoBackup(banco(), ""), EBackup);
 }
 
+TEST_F(Backup, ADatabaseThatBreaksDuringTheBackupLeavesNoFile) {
+  // A copy of the database with data pages wiped: it opens, and the backup stops at the first of
+  // them after part of the file came back.
+  const QString arquivo = copia("quebrado.fdb");
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(plat::test::templateDatabase().string()), arquivo));
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(150 * 8192));
+    f.write(QByteArray(30 * 8192, '\0'));
+  }
+  plat::ConnectionOptions quebrado = banco();
+  quebrado.location = arquivo.toStdString();
+  try {
+    GravaArquivoBackup(quebrado, copia("NORVANE_.GDB"));
+    ADD_FAILURE() << "a backup of a broken database was reported whole";
+  } catch (const EBackup& e) {
+    EXPECT_TRUE(e.Motivo().contains("corrupt")) << e.Motivo().toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(copia("NORVANE_.GDB")));
+  EXPECT_FALSE(QFile::exists(copia("NORVANE_.GDB.parcial")));
+}
+
+TEST_F(Backup, ANameWithoutItsFolderIsRefusedAndNothingIsWrittenWhereTheProgramRuns) {
+  QTemporaryDir trabalho;
+  const QString antes = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(trabalho.path()));
+  try {
+    GravaArquivoBackup(banco(), "NORVANE_.GDB");
+    ADD_FAILURE() << "a copy without a folder was made";
+  } catch (const EBackup& e) {
+    EXPECT_TRUE(e.Motivo().contains("NORVANE_.GDB")) << e.Motivo().toStdString();
+  }
+  QDir::setCurrent(antes);
+  EXPECT_TRUE(QDir(trabalho.path()).isEmpty());
+}
+
+// Against a Firebird server started by the test on 127.0.0.1 (needs root and a free port 3050,
+// otherwise skipped): the server's backup comes back to this program, which writes it into the
+// folder chosen here, complete or not at all.
+class BackupNoServidor : public Backup {
+ protected:
+  static bool PortaResponde() {
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, 3050);
+    return s.waitForConnected(300);
+  }
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "starting the Firebird server needs root";
+    passwd* pw = ::getpwnam("firebird");
+    if (!pw || !QFile::exists("/usr/sbin/firebird")) GTEST_SKIP() << "no Firebird server installed";
+    if (PortaResponde()) GTEST_SKIP() << "port 3050 is taken by another program";
+    // The server opens only databases it owns: a folder of its own with a copy of the database,
+    // taken once its rows are written and the file closed.
+    contas();
+    db_->close();
+    const QString banco = servidor_.filePath("norvane.fdb");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(db_.path().string()), banco));
+    ASSERT_TRUE(QDir().mkdir(servidor_.filePath("lock")));
+    for (const QString& f : {servidor_.path(), banco, servidor_.filePath("lock")})
+      ASSERT_EQ(::chown(QFile::encodeName(f).constData(), pw->pw_uid, pw->pw_gid), 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FIREBIRD_LOCK", servidor_.filePath("lock"));
+    processo_.setProcessEnvironment(env);
+    processo_.start("setpriv", {"--reuid=firebird", "--regid=firebird", "--init-groups", "/usr/sbin/firebird"});
+    ASSERT_TRUE(processo_.waitForStarted(5000));
+    for (int i = 0; i < 200 && !PortaResponde(); ++i) QThread::msleep(50);
+    ASSERT_TRUE(PortaResponde()) << "the server does not listen on 127.0.0.1:3050";
+    opcoes_.location = "localhost:" + banco.toStdString();
+    opcoes_.user = "SYSDBA";
+    opcoes_.password = qEnvironmentVariable("NORVANE_TEST_SYSDBA_PASSWORD", "masterkey").toStdString();
+  }
+  void TearDown() override {
+    if (processo_.state() != QProcess::NotRunning) {
+      ::kill(pid_t(processo_.processId()), SIGTERM);
+      if (!processo_.waitForFinished(10000)) processo_.kill();
+    }
+    Backup::TearDown();
+  }
+  QTemporaryDir servidor_;
+  QProcess processo_;
+  plat::ConnectionOptions opcoes_;
+};
+
+TEST_F(BackupNoServidor, TheCopyIsWrittenWholeUnderItsNameInTheChosenFolder) {
+  GravaArquivoBackup(opcoes_, copia("NORVANE_SERVIDOR.GDB"));
+  EXPECT_TRUE(QFile::exists(copia("NORVANE_SERVIDOR.GDB")));
+  EXPECT_FALSE(QFile::exists(copia("NORVANE_SERVIDOR.GDB.parcial")));
+  EXPECT_EQ(QDir(pasta_.path()).entryList(QDir::Files), QStringList{"NORVANE_SERVIDOR.GDB"});
+  EXPECT_EQ(restaura(copia("NORVANE_SERVIDOR.GDB")).size(), 3);
+
+  // A database the server cannot open: the reason, the earlier file as it was, nothing partial.
+  plat::ConnectionOptions sumiu = opcoes_;
+  sumiu.location = "localhost:" + servidor_.filePath("sumiu.fdb").toStdString();
+  try {
+    GravaArquivoBackup(sumiu, copia("NORVANE_SERVIDOR.GDB"));
+    ADD_FAILURE() << "no error";
+  } catch (const EBackup& e) {
+    EXPECT_TRUE(e.Motivo().contains("sumiu.fdb")) << e.Motivo().toStdString();
+  }
+  EXPECT_EQ(QDir(pasta_.path()).entryList({"NORVANE_*"}, QDir::Files), QStringList{"NORVANE_SERVIDOR.GDB"});
+}
+
 TEST_F(Backup, TheAddressOfThisWorkstation) {
   const QString ip = plat::HostIPv4();
   plat::test::ScriptedDialogs caixas;
@@ -210,6 +330,22 @@ TEST_F(BackupAutomaticoTeste, AFailedCopyShowsWhyAndLeavesTheDate) {
   EXPECT_EQ(dtBackup(), QDate(2026, 12, 13));
 }
 
+TEST_F(BackupAutomaticoTeste, NoFolderStoredMakesNoCopyWhereTheProgramRuns) {
+  db_->execute("UPDATE GERAL SET LOCALBCKUPAUTO = NULL");
+  geral_->Refresh();
+  QTemporaryDir trabalho;
+  const QString antes = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(trabalho.path()));
+  plat::test::ScriptedDialogs caixas;
+  caixas.expectError();
+  const bool feito = BackupAutomatico(*geral_, banco());
+  QDir::setCurrent(antes);
+  EXPECT_FALSE(feito);
+  EXPECT_TRUE(caixas.last().text.startsWith(MensagemBackupAutoFalhou + "\r\r")) << caixas.last().text.toStdString();
+  EXPECT_TRUE(QDir(trabalho.path()).isEmpty());
+  EXPECT_EQ(dtBackup(), QDate(2026, 12, 13));
+}
+
 // The settings form.
 class FormBackup : public Backup {
  protected:
@@ -241,7 +377,8 @@ TEST_F(FormBackup, ABackupNowWithTheChosenName) {
   plat::test::ScriptedDialogs caixas;
   caixas.expectInformation();
   f->BT_EFETUAR->click();
-  EXPECT_EQ(caixas.last().text, MensagemBackupSucesso);
+  // The message names the whole path of the file written.
+  EXPECT_EQ(caixas.last().text, MensagemBackupSucesso + "\n\nArquivo: " + copia("NORVANE_.GDB"));
   EXPECT_TRUE(QFile::exists(copia("NORVANE_.GDB")));
   EXPECT_EQ(geral("DTBCKUP"), "2026-12-14");
   EXPECT_EQ(f->Lb_data->text(), "    DATA: 14/12/2026");
@@ -255,6 +392,40 @@ TEST_F(FormBackup, ABackupNowWithTheChosenName) {
   f->Edit_addtexto->setText("\"ANTES\" DO INVENTARIO");
   f->BT_EFETUAR->click();
   EXPECT_TRUE(QFile::exists(copia("NORVANE_ANTES DO INVENTARIO.GDB")));
+}
+
+TEST_F(FormBackup, ABackupNowWithNoFolderChosenIsRefused) {
+  QTemporaryDir trabalho;
+  const QString antes = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(trabalho.path()));
+  plat::Clock::set(QDate(2026, 12, 14), QTime(10, 30));
+  TFrmconfBkup* f = abre();
+  ASSERT_TRUE(f->DirLBox_bkp->pasta().isEmpty());
+  plat::test::ScriptedDialogs caixas;
+  caixas.expectWarning();
+  f->BT_EFETUAR->setFocus();
+  QTest::keyClick(f->BT_EFETUAR, Qt::Key_Space);  // the button pressed from the keyboard
+  QDir::setCurrent(antes);
+  EXPECT_EQ(caixas.count(), 1);
+  EXPECT_EQ(caixas.last().text, MensagemEscolhaPastaBackup);
+  EXPECT_TRUE(QDir(trabalho.path()).isEmpty());  // no NORVANE_.GDB where the program runs
+  EXPECT_EQ(geral("DTBCKUP"), "");
+  EXPECT_EQ(f->Lb_data->text(), "    DATA: ");
+  EXPECT_TRUE(f->DirLBox_bkp->arvore()->hasFocus());  // the folder list, to choose one
+}
+
+TEST_F(FormBackup, BesideEachFolderTheWindowSaysTheFileIsABackupToRestore) {
+  TFrmconfBkup* f = abre();
+  for (QLabel* l : {f->Lb_arquivo, f->Lb_arquivoAuto}) {
+    EXPECT_EQ(l->text(), AvisoArquivoDeBackup);
+    EXPECT_TRUE(l->isVisible());
+  }
+  EXPECT_TRUE(AvisoArquivoDeBackup.contains("restaure"));
+  // Each note sits right under its folder list.
+  EXPECT_EQ(f->Lb_arquivo->parentWidget(), f->DirLBox_bkp->parentWidget());
+  EXPECT_EQ(f->Lb_arquivoAuto->parentWidget(), f->DirLBox_bkpAuto->parentWidget());
+  EXPECT_GE(f->Lb_arquivo->y(), f->DirLBox_bkp->geometry().bottom());
+  EXPECT_GE(f->Lb_arquivoAuto->y(), f->DirLBox_bkpAuto->geometry().bottom());
 }
 
 TEST_F(FormBackup, AFailedBackupNowIsNotReportedAsDone) {
@@ -331,6 +502,30 @@ TEST_F(FormBackup, CancelKeepsTheStoredSettings) {
   f->BT_CANCELAR->click();
   EXPECT_EQ(geral("ATIVABCKUPAUTO"), "N");
   EXPECT_EQ(geral("LOCALBCKUPAUTO"), "");
+}
+
+// Opened from the main menu, the window comes up centred on the main window, wherever that is.
+class BackupDoMenu : public teste::TesteComPrincipal {};
+
+TEST_F(BackupDoMenu, TheSettingsWindowOpensCentredOnTheMainWindow) {
+  TFrmPrincipal& p = Inicia();
+  p.showNormal();
+  p.setGeometry(40, 30, 1100, 760);
+  QApplication::processEvents();
+  ASSERT_TRUE(p.ItemDeMenu("Configuracao_de_Backup"));
+  plat::test::ModalScript modais;
+  QRect janela;
+  modais.then<TFrmconfBkup>([&](TFrmconfBkup* f) {
+    QApplication::processEvents();
+    janela = f->frameGeometry();
+    EXPECT_EQ(f->caption(), "Configuração Backup de Segurança");
+  });
+  p.ItemDeMenu("Configuracao_de_Backup")->trigger();
+  ASSERT_EQ(modais.pending(), 0);
+  const QPoint centro = p.frameGeometry().center();
+  EXPECT_LE(std::abs(janela.center().x() - centro.x()), 1) << janela.x() << "," << janela.y();
+  EXPECT_LE(std::abs(janela.center().y() - centro.y()), 1) << janela.x() << "," << janela.y();
+  teste::Processa();
 }
 
 }  // namespace

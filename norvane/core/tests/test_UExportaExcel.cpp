@@ -17,6 +17,10 @@
 #include "platform/data/Field.h"
 #include "platform/export/XlsxWriter.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/UserFolder.h"
+#include "platform/sys/tests/TemporaryEnvironment.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -300,6 +304,17 @@ TEST(ArquivoDeExportacao, NamedAfterTheTitleAndTheMoment) {
   EXPECT_EQ(QFileInfo(a).fileName(), "Relação_de_Produtos_Estoque_20261214_090512.xlsx");
   EXPECT_TRUE(QFileInfo(a).dir().exists());
   EXPECT_EQ(QFileInfo(ArquivoDeExportacao("***")).fileName().left(9), "Planilha_");
+}
+
+TEST(ArquivoDeExportacao, InTheFolderOfTheUsersOwnNotInTheSharedTemporaryFolder) {
+  QTemporaryDir tmp;
+  plat::test::TemporaryEnvironment env{{{"TMPDIR", tmp.path()}, {"XDG_RUNTIME_DIR", QString()}}};
+  const QFileInfo a(ArquivoDeExportacao("Estoque"));
+  EXPECT_EQ(a.absolutePath() + '/', plat::UserFolder());
+  EXPECT_EQ(a.absolutePath(), QDir(tmp.path()).filePath(QStringLiteral("norvane-%1").arg(::geteuid())));
+  EXPECT_EQ(QFile::permissions(a.absolutePath()) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+            QFileDevice::Permissions());
 }
 
 }  // namespace

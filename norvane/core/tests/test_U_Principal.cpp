@@ -14,10 +14,12 @@
 
 #include "PrincipalDeTeste.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_FalhaInicio.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/core/USplash.h"
 #include "platform/db/DbError.h"
+#include "platform/db/testing/TestDatabase.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/FocusHighlight.h"
@@ -171,11 +173,21 @@ TEST_F(Partida, FalhaAoIniciarMostraOSuporteEAVersao) {
   principal = std::make_unique<TFrmPrincipal>();
   EXPECT_TRUE(principal->Cria());
   EXPECT_EQ(principal->Tag, 2);
-  EXPECT_EQ(dialogos->last().text,
-            QStringLiteral("                     ERRO AO INICIAR O SISTEMA NORVANE!!!\n\n"
-                           "  ENTRE EM CONTATO COM O SUPORTE PARA RESOLUÇÃO DO PROBLEMA\n\n"
-                           "Suporte Exemplo Ltda\n(41) 3333-4444\n\n\n"
-                           "Versão Sistema 2026.12-00\nVersão BD 1"));
+  // The box's own text, then the database, what to check and the engine's text.
+  const QString texto = dialogos->last().text;
+  const QString fixo = QStringLiteral(
+      "                     ERRO AO INICIAR O SISTEMA NORVANE!!!\n\n"
+      "  ENTRE EM CONTATO COM O SUPORTE PARA RESOLUÇÃO DO PROBLEMA\n\n"
+      "Suporte Exemplo Ltda\n(41) 3333-4444\n\n\n"
+      "Versão Sistema 2026.12-00\nVersão BD 1\n\n");
+  EXPECT_TRUE(texto.startsWith(fixo)) << texto.toStdString();
+  const QStringList resto = texto.mid(fixo.size()).split('\n');
+  ASSERT_GE(resto.size(), 5) << texto.toStdString();
+  EXPECT_EQ(resto[0], QStringLiteral("Banco de dados: ") + QString::fromStdString(pasta->Banco.path().string()));
+  EXPECT_TRUE(resto[1].contains(QStringLiteral("tabela ou coluna"))) << resto[1].toStdString();
+  EXPECT_TRUE(resto[1].contains(pasta->Pasta() + QStringLiteral("NORVANE.INI")));
+  EXPECT_EQ(resto[3], QStringLiteral("Mensagem do banco de dados:"));
+  EXPECT_TRUE(resto.mid(4).join('\n').contains(QStringLiteral("SKIN"))) << texto.toStdString();
   // The login is skipped and the program ends.
   teste::RegistraFalso(QStringLiteral("TFrm_Login"));
   plat::test::ModalScript modais;
@@ -204,6 +216,71 @@ TEST_F(Partida, SemArquivosDeConexaoAConexaoFalha) {
   TFrmPrincipal p;
   EXPECT_THROW(p.Cria(), plat::DbError);
   EXPECT_FALSE(p.DB_Norvane.isOpen());
+}
+
+// A connection that fails is told in Portuguese: the file at fault (the database, or the INI that
+// names it), what to check, and the engine's own text below.
+TEST_F(Partida, AConexaoQueFalhaNomeiaOArquivoOQueVerificarEOTextoDoBanco) {
+  const QString ini = pasta->Pasta() + QStringLiteral("NORVANE.INI");
+  const QString danificado = pasta->Pasta() + QStringLiteral("danificado.fdb");
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(plat::test::templateDatabase().string()), danificado));
+  {
+    // A page whose flags read "encrypted": what a damaged file shows.
+    QFile f(danificado);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(3 * 8192));
+    f.write(QByteArray(8192, char(0xFF)));
+  }
+  const QString texto = pasta->Pasta() + QStringLiteral("texto.fdb");
+  {
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("isto nao e um banco de dados\n");
+  }
+  const QString ausente = pasta->Pasta() + QStringLiteral("nao-existe.fdb");
+  struct Caso {
+    const char* nome;
+    QString servidor;   // [DADOS] SERVIDOR; a null text removes NORVANE.INI
+    QString arquivo;    // the line that names the file
+    QString verificar;  // a piece of what to check
+    QString motor;      // a piece of the engine's text
+  };
+  const Caso casos[] = {
+      {"sem NORVANE.INI", QString(), QStringLiteral("Arquivo de configuração: ") + ini,
+       QStringLiteral("NORVANE.INI não foi encontrado"), QStringLiteral("não informado")},
+      {"SERVIDOR vazio", QStringLiteral(""), QStringLiteral("Arquivo de configuração: ") + ini,
+       QStringLiteral("chave SERVIDOR da seção [DADOS]"), QStringLiteral("não informado")},
+      {"banco inexistente", ausente, QStringLiteral("Banco de dados: ") + ausente,
+       QStringLiteral("não foi encontrado ou não pode ser aberto"), QStringLiteral("No such file")},
+      {"banco danificado", danificado, QStringLiteral("Banco de dados: ") + danificado,
+       QStringLiteral("danificado, restaure a última cópia de segurança"),
+       QStringLiteral("Missing crypt plugin, but page appears encrypted")},
+      {"arquivo que não é banco", texto, QStringLiteral("Banco de dados: ") + texto,
+       QStringLiteral("não é um banco de dados do sistema"), QStringLiteral("texto.fdb")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (c.servidor.isNull()) {
+      QFile::remove(ini);
+    } else {
+      plat::IniFile(ini).writeString(QStringLiteral("DADOS"), QStringLiteral("SERVIDOR"), c.servidor);
+    }
+    TFrmPrincipal p;
+    try {
+      p.Cria();
+      ADD_FAILURE() << "connected";
+    } catch (const EFalhaConexao& e) {
+      const QStringList linhas = e.Mensagem().split('\n');
+      ASSERT_GE(linhas.size(), 7) << e.what();
+      EXPECT_EQ(linhas[0], QStringLiteral("NÃO FOI POSSÍVEL CONECTAR AO BANCO DE DADOS DO SISTEMA NORVANE!"));
+      EXPECT_EQ(linhas[2], c.arquivo);
+      EXPECT_TRUE(linhas[4].contains(c.verificar)) << linhas[4].toStdString();
+      EXPECT_EQ(linhas[6], QStringLiteral("Mensagem do banco de dados:"));
+      EXPECT_TRUE(linhas.mid(7).join('\n').contains(c.motor)) << e.what();
+      EXPECT_FALSE(e.Mensagem().contains(QStringLiteral("teste")));  // never the password
+    }
+    EXPECT_FALSE(p.DB_Norvane.isOpen());
+  }
 }
 
 TEST_F(Partida, CredenciaisDesembaralhadasNaConexao) {

@@ -1,12 +1,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include "platform/sys/Process.h"
+#include "platform/sys/tests/RunningCopy.h"
+
+#include <unistd.h>
 
 namespace {
 bool waitForFile(const QString& path, int ms = 10000) {
@@ -43,9 +48,43 @@ TEST(Process, StartOfAMissingProgramReportsFalse) {
   EXPECT_EQ(pid, 0);
 }
 
-TEST(Process, RunningProgramIsFoundByItsFileNameInAnyLetterCase) {
-  const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-  EXPECT_TRUE(plat::ProcessRunning(self));
-  EXPECT_TRUE(plat::ProcessRunning(self.toUpper()));
-  EXPECT_FALSE(plat::ProcessRunning(QStringLiteral("NoSuchProgram-7f3a")));
+TEST(Process, TheRunningProgramIsFoundByItsPathWithTheFileNameInAnyLetterCase) {
+  const QFileInfo self(QCoreApplication::applicationFilePath());
+  EXPECT_TRUE(plat::ProcessRunning(self.absoluteFilePath()));
+  EXPECT_TRUE(plat::ProcessRunning(self.absolutePath() + '/' + self.fileName().toUpper()));
+  EXPECT_FALSE(plat::ProcessRunning(self.absolutePath() + QStringLiteral("/NoSuchProgram-7f3a")));
+  EXPECT_FALSE(plat::ProcessRunning(QString()));
+}
+
+TEST(Process, AProgramOfTheSameNameInAnotherFolderDoesNotCount) {
+  QTemporaryDir dir;
+  plat::test::RunningCopy elsewhere(dir.filePath(QStringLiteral("outra/Norvane")));
+  ASSERT_TRUE(elsewhere.start());
+  EXPECT_TRUE(plat::ProcessRunning(dir.filePath(QStringLiteral("outra/Norvane"))));
+  EXPECT_FALSE(plat::ProcessRunning(dir.filePath(QStringLiteral("estacao/Norvane"))));
+  EXPECT_FALSE(plat::ProcessRunning(dir.filePath(QStringLiteral("Norvane"))));
+}
+
+TEST(Process, AProgramRemovedWhileItRunsStillCountsForItsPath) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Norvane"));
+  plat::test::RunningCopy running(path);
+  ASSERT_TRUE(running.start());
+  ASSERT_TRUE(QFile::remove(path));
+  EXPECT_TRUE(plat::ProcessRunning(path));
+}
+
+TEST(Process, AProgramOfAnotherUserDoesNotCount) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running a program as another user needs root";
+  if (!QFileInfo::exists(QStringLiteral("/usr/bin/setpriv"))) GTEST_SKIP() << "no setpriv";
+  QTemporaryDir dir;
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther | QFile::ReadOther));
+  const QString path = dir.filePath(QStringLiteral("Norvane"));
+  plat::test::RunningCopy other(path);
+  ASSERT_TRUE(other.start({QStringLiteral("/usr/bin/setpriv"), QStringLiteral("--reuid=65534"),
+                           QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")}));
+  EXPECT_FALSE(plat::ProcessRunning(path));
+  plat::test::RunningCopy mine(path);
+  ASSERT_TRUE(mine.start());
+  EXPECT_TRUE(plat::ProcessRunning(path));
 }

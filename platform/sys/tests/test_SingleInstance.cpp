@@ -1,12 +1,18 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 #include <gtest/gtest.h>
 
 #include "platform/sys/SingleInstance.h"
+#include "platform/sys/tests/TemporaryEnvironment.h"
+
+#include <unistd.h>
 
 using plat::SingleInstance;
 
@@ -87,6 +93,27 @@ TEST(SingleInstance, LockLeftByAKilledProgramDoesNotBlockTheNextStart) {
   SingleInstance next(key);
   EXPECT_TRUE(next.acquire());
   QSignalSpy spy(&next, &SingleInstance::closeRequested);
+  EXPECT_TRUE(SingleInstance::requestClose(key));
+  EXPECT_TRUE(spy.wait(5000));
+}
+
+TEST(SingleInstance, LockAndChannelLiveInTheFolderOfTheUsersOwn) {
+  QTemporaryDir tmp;
+  plat::test::TemporaryEnvironment env{{{"TMPDIR", tmp.path()}, {"XDG_RUNTIME_DIR", QString()}}};
+  const QString own = tmp.filePath(QStringLiteral("norvane-%1").arg(::geteuid()));
+  const QString key = freshKey();
+  SingleInstance guard(key);
+  ASSERT_TRUE(guard.acquire());
+  EXPECT_TRUE(QFileInfo::exists(own + '/' + key + QStringLiteral(".lock")));
+  EXPECT_TRUE(QFileInfo(own + '/' + key).exists());  // the channel
+  EXPECT_EQ(QFileInfo(own).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser |
+                                             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner),
+            QFileDevice::Permissions());
+  // Nothing of the guard in the shared temporary folder itself.
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{QFileInfo(own).fileName()});
+  EXPECT_TRUE(SingleInstance::isRunning(key));
+  QSignalSpy spy(&guard, &SingleInstance::closeRequested);
   EXPECT_TRUE(SingleInstance::requestClose(key));
   EXPECT_TRUE(spy.wait(5000));
 }
