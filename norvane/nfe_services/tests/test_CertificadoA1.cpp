@@ -37,16 +37,16 @@ TEST(CertificadoA1, OldRc2FileIsReallyRc2AndOpensWithThePin) {
   EXPECT_EQ("44555666000172", cert->CNPJ());
 }
 
-struct CasoCertificado {
+struct CasoPropriedades {
   const char* nome;
   const nfe::test::CertificadoDeTeste& (*qual)();
   const char* trechoDoSujeito;
   bool vencido;
 };
 
-void PrintTo(const CasoCertificado& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const CasoPropriedades& c, std::ostream* os) { *os << c.nome; }
 
-class PropriedadesDoCertificado : public ::testing::TestWithParam<CasoCertificado> {};
+class PropriedadesDoCertificado : public ::testing::TestWithParam<CasoPropriedades> {};
 
 TEST_P(PropriedadesDoCertificado, SerialSubjectExpiryAndCnpjComeFromTheFile) {
   const auto& caso = GetParam();
@@ -65,13 +65,13 @@ TEST_P(PropriedadesDoCertificado, SerialSubjectExpiryAndCnpjComeFromTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Certificados, PropriedadesDoCertificado,
     ::testing::Values(
-        CasoCertificado{"empresa", []() -> const nfe::test::CertificadoDeTeste& { return Certificados().empresa; },
+        CasoPropriedades{"empresa", []() -> const nfe::test::CertificadoDeTeste& { return Certificados().empresa; },
                         "CN=EMPRESA TESTE LTDA:11222333000181", false},
-        CasoCertificado{"legado", []() -> const nfe::test::CertificadoDeTeste& { return Certificados().legado; },
+        CasoPropriedades{"legado", []() -> const nfe::test::CertificadoDeTeste& { return Certificados().legado; },
                         "LOJA ANTIGA ME", false},
-        CasoCertificado{"vencido", []() -> const nfe::test::CertificadoDeTeste& { return Certificados().vencido; },
+        CasoPropriedades{"vencido", []() -> const nfe::test::CertificadoDeTeste& { return Certificados().vencido; },
                         "EMPRESA VENCIDA LTDA", true},
-        CasoCertificado{"semcnpj", []() -> const nfe::test::CertificadoDeTeste& { return Certificados().semCnpj; },
+        CasoPropriedades{"semcnpj", []() -> const nfe::test::CertificadoDeTeste& { return Certificados().semCnpj; },
                         "PESSOA SEM CNPJ", false}),
     [](const auto& info) { return std::string(info.param.nome); });
 
