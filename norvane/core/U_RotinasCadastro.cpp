@@ -69,6 +69,7 @@ TResultadoGravacao AplicaEmUmaTransacao(plat::Connection& Conexao, const std::ve
       plat::TransactionScope unidade(Conexao);
       if (ChavesNovas) ChavesNovas();
       for (plat::ClientDataSet* d : DataSets) {
+        if (!d->Active()) continue;  // a closed dataset holds no change
         g.Resultado = d->ApplyUpdates();
         if (!g.Resultado.ok()) {
           g.Recusou = d;
