@@ -106,8 +106,8 @@ void TFrmCadGrupoUsuario::GravarClick() {
     return;
   }
   Tb_Grupo.Post();
+  const bool gravou = GravaCadastro();  // a new group takes its key here
   const int grupo = Tb_Grupo.FieldByName(QStringLiteral("CDGRUPO")).AsInteger();
-  const bool gravou = GravaAlteracoes(Tb_Grupo);
   EstadoNavegacao();
   // A group saved without rights gets the whole catalogue.
   if (gravou && FrmPrincipal) SemeiaDireitosDoGrupo(*FrmPrincipal, *Conexao(), grupo);

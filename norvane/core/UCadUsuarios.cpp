@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "norvane/core/USenha.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Principal.h"
@@ -240,6 +242,20 @@ void TFrmCadUsuario::AdicionarClick() {
   FocaPrimeiroCampo();
 }
 
+void TFrmCadUsuario::DefineCodigoDoNovoUsuario(int Codigo) {
+  plat::Field& chave = Tb_Usuario.FieldByName(QStringLiteral("CDUSUARIO"));
+  if (chave.AsInteger() == Codigo) return;
+  Tb_Usuario.Edit();
+  chave.SetAsInteger(Codigo);
+  Tb_Usuario.Post();
+  for (Tb_UsuarioSuperSenha.First(); !Tb_UsuarioSuperSenha.Eof(); Tb_UsuarioSuperSenha.Next()) {
+    Tb_UsuarioSuperSenha.Edit();
+    Tb_UsuarioSuperSenha.FieldByName(QStringLiteral("CDUSUARIO")).SetAsInteger(Codigo);
+    Tb_UsuarioSuperSenha.Post();
+  }
+  Tb_UsuarioSuperSenha.First();
+}
+
 void TFrmCadUsuario::AlterarClick() {
   if (Tb_Usuario.IsEmpty()) {
     plat::ShowError(kBancoVazio);
@@ -272,20 +288,20 @@ void TFrmCadUsuario::GravarClick() {
   }
   if (!Edit_senha->text().isEmpty())
     Tb_Usuario.FieldByName(QStringLiteral("SENHA")).SetAsString(GeraHashSenha(Edit_senha->text()));
-  // 3. The user, then its supervisor-action rows.
+  // 3. The user and its supervisor-action rows, stored together or not at all; a new user takes
+  // its key inside that transaction (its rows with it).
   const bool novo = !alterando_;
-  const int codigo = Tb_Usuario.FieldByName(QStringLiteral("CDUSUARIO")).AsInteger();
   const QString nome = Tb_Usuario.FieldByName(QStringLiteral("NOME")).AsString();
   Tb_Usuario.Post();
-  if (!GravaAlteracoes(Tb_Usuario)) {
-    Tb_UsuarioSuperSenha.CancelUpdates();
+  std::function<void()> chave;
+  if (novo) chave = [this] { DefineCodigoDoNovoUsuario(ProximoCodigoUsuario(*Conexao())); };
+  if (!GravaAlteracoes(*Conexao(), {&Tb_Usuario, &Tb_UsuarioSuperSenha}, chave)) {
     EstadoNavegacao();
     LimpaSenhas();
     RecarregaPermissoes();
     return;
   }
-  if (EstaEditando(Tb_UsuarioSuperSenha)) Tb_UsuarioSuperSenha.Post();
-  GravaAlteracoes(Tb_UsuarioSuperSenha);
+  const int codigo = Tb_Usuario.FieldByName(QStringLiteral("CDUSUARIO")).AsInteger();
   // 4.
   EstadoNavegacao();
   LimpaSenhas();

@@ -3,8 +3,10 @@
 // who may log in - their login and password, group, flags, personal supervisor password - and which
 // supervisor actions each may authorise (USUARIOSUPERSENHA). It follows the register pattern with
 // these differences:
-// - a new user takes the largest key plus 201, the defaults MASTER 'N', HABILITADO 'S' and the other
-//   flags 'N', and one unticked supervisor-action row per active action, in action order;
+// - a new user takes the largest key plus 201 (proposed at "Adicionar", read again inside the saving
+//   transaction), the defaults MASTER 'N', HABILITADO 'S' and the other flags 'N', and one unticked
+//   supervisor-action row per active action, in action order;
+// - the user and its supervisor-action rows are saved in one transaction;
 // - the login password is never shown: the "SENHA" edit starts empty; a new user must type one, an
 //   existing user keeps its password while the edit is left empty. What is stored is its hash;
 // - while "SUPER SENHA ATIVA" is ticked every save asks for the previous supervisor password (an
@@ -84,6 +86,8 @@ class TFrmCadUsuario : public TFrmCadastroBase {
 
  private:
   void RecarregaPermissoes();
+  // The key of the user being added, on the user's row and on its supervisor-action rows.
+  void DefineCodigoDoNovoUsuario(int Codigo);
   void FocaPrimeiroCampo();
   void LimpaSenhas();
   bool alterando_ = false;

@@ -223,6 +223,8 @@ void TFrmCadastroBase::Configura(const TConfiguracaoCadastro& Configuracao) {
   config_ = Configuracao;
   tabela_->SetName(QStringLiteral("Tb_") + config_.Tabela);
   tabela_->SetTable(config_.Tabela, config_.ColunaOrdem);
+  // The rows keep the register's order in memory too: a row saved goes to its place in it.
+  tabela_->SetIndexFieldNames(config_.ColunaOrdem);
   Q_MAX.SetCommandText(QStringLiteral("select max(%1) as MAXCD from %2").arg(config_.ColunaChave, config_.Tabela));
   if (!config_.ConsultaUso.isEmpty()) Q_CONSULTA.SetCommandText(config_.ConsultaUso);
 }
@@ -315,17 +317,40 @@ void TFrmCadastroBase::EstadoNavegacao() {
   HabilitaNavegacao();
 }
 
+plat::Value TFrmCadastroBase::ProximaChave() {
+  // An empty table has no largest key, which counts as 0.
+  if (Q_MAX.Active()) Q_MAX.Close();
+  Q_MAX.Open();
+  const std::int64_t maior = Q_MAX.FieldByName(QStringLiteral("MAXCD")).AsLargeInt();
+  Q_MAX.Close();
+  return static_cast<long long>(maior + 1);
+}
+
+std::function<void()> TFrmCadastroBase::ChaveNaGravacao() {
+  if (!config_.ProcedimentoChave.isEmpty() || tabela_->RecordUpdateStatus() != plat::UpdateStatus::Inserted) return {};
+  return [this] {
+    const plat::Value chave = ProximaChave();
+    plat::Field& campo = tabela_->FieldByName(config_.ColunaChave);
+    if (campo.AsValue() == chave) return;
+    tabela_->Edit();
+    campo.SetValue(chave);
+    tabela_->Post();
+  };
+}
+
+bool TFrmCadastroBase::GravaCadastro() {
+  if (EstaEditando(*tabela_)) tabela_->Post();
+  return GravaAlteracoes(*conexao_, {tabela_.get()}, ChaveNaGravacao());
+}
+
 void TFrmCadastroBase::AdicionarClick() {
   Painel_Dados->setEnabled(true);
   PageControl->setActivePage(TabSheet_MANUTENCAO);
   plat::Value chave;
   if (config_.ProcedimentoChave.isEmpty()) {
-    // The largest key is read now; an empty table has none, which counts as 0.
-    if (Q_MAX.Active()) Q_MAX.Close();
-    Q_MAX.Open();
-    const std::int64_t maior = Q_MAX.FieldByName(QStringLiteral("MAXCD")).AsLargeInt();
+    // The key proposed now; the one stored is read again when the row is saved.
+    chave = ProximaChave();
     tabela_->Insert();
-    chave = static_cast<long long>(maior + 1);
   } else {
     plat::Statement proc = conexao_->prepare(QStringLiteral("EXECUTE PROCEDURE %1").arg(config_.ProcedimentoChave).toStdString());
     chave = proc.execute().outputs["CODIGO"];
@@ -378,12 +403,19 @@ void TFrmCadastroBase::GravarClick() {
   }
   tabela_->Post();
   if (config_.MensagemRecusaGravacao.isEmpty()) {
-    GravaAlteracoes(*tabela_);
+    GravaCadastro();
     EstadoNavegacao();
     return;
   }
-  // The save that keeps the row: a refusal leaves the typed values in the cache, back in edit.
-  if (tabela_->ApplyUpdates().ok()) {
+  // The save that keeps the row: a refusal leaves the typed values in the cache, back in edit;
+  // a row another user changed or removed meanwhile is read again instead, as by the standard save.
+  const TResultadoGravacao g = AplicaEmUmaTransacao(*conexao_, {tabela_.get()}, ChaveNaGravacao());
+  if (g.ok()) {
+    EstadoNavegacao();
+    return;
+  }
+  if (g.Resultado.changedElsewhere) {
+    AvisaFalhaGravacao(g.Resultado, {tabela_.get()}, g.Recusou);
     EstadoNavegacao();
     return;
   }

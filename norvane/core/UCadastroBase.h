@@ -26,6 +26,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -54,8 +55,10 @@ struct TConfiguracaoCadastro {
   QString Tabela;       // "FAMILIA"
   QString ColunaOrdem;  // the order of the rows ("DESCRICAO")
   QString ColunaChave;  // "CDFAMILIA"
-  // The key of a new row: empty for the largest key plus one (Q_MAX); otherwise the database
-  // procedure run just before the insert, whose output CODIGO is the key ("INCREMENTA_AGENDA").
+  // The key of a new row: empty for the largest key plus one (Q_MAX: proposed at "Adicionar",
+  // read again inside the saving transaction, and once more when another workstation stored the
+  // same key meanwhile); otherwise the database procedure run just before the insert, whose output
+  // CODIGO is the key ("INCREMENTA_AGENDA").
   QString ProcedimentoChave;
   // The text of the required-fields warning ("Preencha os campos! (" text ")").
   QString TextoObrigatorios;
@@ -159,6 +162,16 @@ class TFrmCadastroBase : public plat::Form {
   void EstadoNavegacao();
   void DesabilitaNavegacao();
   void HabilitaNavegacao();
+
+  // The save step of the register: the row being edited is posted, then applied in one
+  // transaction; a new row under the largest-plus-one rule takes its key there (ChaveNaGravacao).
+  // A refusal is handled as by GravaAlteracoes. True when stored.
+  bool GravaCadastro();
+  // The largest key of the table plus one, read now (Q_MAX).
+  plat::Value ProximaChave();
+  // For a new row under the largest-plus-one rule (no key procedure): what reads its key inside
+  // the saving transaction and puts it in the row; empty for any other row.
+  std::function<void()> ChaveNaGravacao();
 
   // The closing question; true for Yes.
   bool ConfirmaCancelamento();

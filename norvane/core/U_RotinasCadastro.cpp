@@ -7,6 +7,9 @@
 
 #include "norvane/core/U_Cores.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/DataGrid.h"
@@ -27,13 +30,67 @@ bool EstaEditando(const plat::ClientDataSet& DataSet) {
 
 bool EstaEditando(const plat::ClientDataSet* DataSet) { return DataSet && EstaEditando(*DataSet); }
 
+QString MotivoFalhaGravacao(const plat::ApplyResult& Resultado) {
+  if (Resultado.changedElsewhere) return Resultado.message;
+  const plat::DbError erro("", Resultado.sqlCode, Resultado.gdsCodes);
+  if (erro.isUniqueViolation()) return QStringLiteral("Já existe um registro com este código ou com este valor, que não pode se repetir.");
+  if (erro.isForeignKeyViolation()) return QStringLiteral("O registro está ligado a outros registros do Banco de Dados.");
+  if (erro.isTruncation()) return QStringLiteral("Um texto é mais longo do que o campo permite.");
+  if (erro.isTransliteration())
+    return QStringLiteral("Um texto tem caractere que o Banco de Dados não aceita (somente os caracteres do Latin-1).");
+  if (erro.isUpdateConflict()) return QStringLiteral("O registro está sendo alterado por outro usuário neste momento.");
+  return Resultado.message;
+}
+
+void AvisaFalhaGravacao(const plat::ApplyResult& Resultado, const std::vector<plat::ClientDataSet*>& DataSets,
+                        plat::ClientDataSet* Recusou) {
+  for (plat::ClientDataSet* d : DataSets)
+    if (d && d->Active()) d->CancelUpdates();
+  if (Resultado.changedElsewhere && Recusou && Recusou->Active()) Recusou->Refresh();
+  plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(Resultado));
+}
+
 bool GravaAlteracoes(plat::ClientDataSet& DataSet) {
   if (EstaEditando(DataSet)) DataSet.Post();
   if (!DataSet.UpdatesPending()) return true;
   const plat::ApplyResult r = DataSet.ApplyUpdates();
   if (r.ok()) return true;
-  DataSet.CancelUpdates();
-  plat::ShowWarning(MensagemFalhaGravacao);
+  AvisaFalhaGravacao(r, {&DataSet}, &DataSet);
+  return false;
+}
+
+TResultadoGravacao AplicaEmUmaTransacao(plat::Connection& Conexao, const std::vector<plat::ClientDataSet*>& DataSets,
+                                        const std::function<void()>& ChavesNovas) {
+  for (plat::ClientDataSet* d : DataSets)
+    if (EstaEditando(d)) d->Post();
+  for (int tentativa = 1;; ++tentativa) {
+    TResultadoGravacao g;
+    {
+      plat::TransactionScope unidade(Conexao);
+      if (ChavesNovas) ChavesNovas();
+      for (plat::ClientDataSet* d : DataSets) {
+        if (!d->Active()) continue;  // a closed dataset holds no change
+        g.Resultado = d->ApplyUpdates();
+        if (!g.Resultado.ok()) {
+          g.Recusou = d;
+          break;
+        }
+      }
+      if (!g.Recusou) {
+        unidade.commit();
+        return g;
+      }
+    }  // refused: the whole unit is undone, the datasets keep their cached changes
+    const bool chaveRepetida = plat::DbError("", g.Resultado.sqlCode, g.Resultado.gdsCodes).isUniqueViolation();
+    if (!ChavesNovas || !chaveRepetida || tentativa > 1) return g;
+  }
+}
+
+bool GravaAlteracoes(plat::Connection& Conexao, const std::vector<plat::ClientDataSet*>& DataSets,
+                     const std::function<void()>& ChavesNovas) {
+  const TResultadoGravacao g = AplicaEmUmaTransacao(Conexao, DataSets, ChavesNovas);
+  if (g.ok()) return true;
+  AvisaFalhaGravacao(g.Resultado, DataSets, g.Recusou);
   return false;
 }
 

@@ -1,13 +1,19 @@
 #pragma once
 // The routines that every data form repeats: whether a dataset is being edited, the one save step
-// (apply the cached changes, or throw them all away and warn), the first / prior / next / last
+// (apply the cached changes, or throw them all away and warn with the reason), the save of a
+// document over several datasets in one transaction, the first / prior / next / last
 // buttons with their enabled states, and the colouring of a form from the current colour theme.
 // They keep no state of their own.
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
+#include "platform/data/ClientDataSet.h"
+
 namespace plat {
-class ClientDataSet;
+class Connection;
 }
 
 // The warning of a save that the database refused (two sentences joined by one carriage return).
@@ -17,13 +23,46 @@ extern const QString MensagemFalhaGravacao;
 bool EstaEditando(const plat::ClientDataSet& DataSet);
 bool EstaEditando(const plat::ClientDataSet* DataSet);
 
+// Why the database refused a save, in the user's words: the row changed or removed by another
+// user since it was read, a key or unique value that already exists, a row that others point at, a
+// text longer than its field, a character outside Latin-1, a row locked by another workstation;
+// otherwise the database's own message.
+QString MotivoFalhaGravacao(const plat::ApplyResult& Resultado);
+
+// After a refused save: every cached change of the datasets is thrown away (their rows are back
+// as last read or applied, in browse state); when the refusal was a row changed or removed by
+// another user, the dataset that refused (Recusou) is read again, so the user sees what the other
+// workstation saved. Then the warning: MensagemFalhaGravacao, a carriage return and the reason
+// (MotivoFalhaGravacao), with an OK button.
+void AvisaFalhaGravacao(const plat::ApplyResult& Resultado, const std::vector<plat::ClientDataSet*>& DataSets,
+                        plat::ClientDataSet* Recusou);
+
 // Applies the dataset's cached changes in one transaction (a row still being edited is posted
-// first; with no change nothing is sent). When a change fails, every cached change is thrown away
-// (the rows are back as last read or applied, in browse state) and the warning
-// MensagemFalhaGravacao is shown with an OK button. Returns true when the apply succeeded (or there
-// was nothing to apply), so that a caller saving a document over several tables can stop. An error
-// that is not a row's (the connection lost) is not caught here.
+// first; with no change nothing is sent). When a change fails, AvisaFalhaGravacao. Returns true
+// when the apply succeeded (or there was nothing to apply), so that a caller saving a document
+// over several tables can stop. An error that is not a row's (the connection lost) is not caught
+// here.
 bool GravaAlteracoes(plat::ClientDataSet& DataSet);
+
+// The outcome of a save over several datasets: ok, or the refusal and the dataset that gave it.
+struct TResultadoGravacao {
+  plat::ApplyResult Resultado;
+  plat::ClientDataSet* Recusou = nullptr;
+  bool ok() const { return Resultado.ok(); }
+};
+
+// A document kept in several datasets, saved whole or not at all: one transaction in which
+// ChavesNovas runs first (it reads the keys of the new rows there and puts them in the rows, so
+// two workstations saving at once never take the same key), then the datasets are applied in
+// order. When a key or unique value that already exists refuses it and ChavesNovas is given (a
+// workstation stored the same key between the reading and the insert), the transaction is run once
+// more, ChavesNovas taking the next key; the user sees nothing of it. On a refusal nothing is
+// stored and the cached changes are kept; nothing is shown.
+TResultadoGravacao AplicaEmUmaTransacao(plat::Connection& Conexao, const std::vector<plat::ClientDataSet*>& DataSets,
+                                        const std::function<void()>& ChavesNovas = {});
+// The same, and on a refusal AvisaFalhaGravacao over all the datasets. True when stored.
+bool GravaAlteracoes(plat::Connection& Conexao, const std::vector<plat::ClientDataSet*>& DataSets,
+                     const std::function<void()>& ChavesNovas = {});
 
 // The navigation buttons (any widgets; only their Enabled state is changed) after the action
 // "Primeiro", "Anterior", "Proximo", "Ultimo" (moves) or "Scroll" (the cursor moved elsewhere),

@@ -7,7 +7,8 @@ namespace plat {
 class Connection;
 }
 
-// The key of a new user: the largest key plus 201 (201 in an empty table), read now.
+// The key of a new user: the largest key plus 201 (201 in an empty table), read now: inside the
+// transaction that stores the user, so that two workstations do not take the same one.
 int ProximoCodigoUsuario(plat::Connection& Conexao);
 
 // Gives the user an employee row of its own, named after it, and points USUARIO.CDFUNC at it:

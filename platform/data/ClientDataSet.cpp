@@ -56,6 +56,15 @@ struct RowNotFound {};
 // The same value, of the same kind (a number and its text are different values).
 bool sameValue(const Value& a, const Value& b) { return a == b && a.kind() == b.kind(); }
 
+// A fixed-length text without the blanks that pad it.
+void trimTrailingBlanks(Value& v) {
+  const QString* s = v.get<QString>();
+  if (!s || s->isEmpty() || s->back() != QLatin1Char(' ')) return;
+  qsizetype n = s->size();
+  while (n > 0 && s->at(n - 1) == QLatin1Char(' ')) --n;
+  v = Value(s->left(n));
+}
+
 // Key of a row for the lookup cache: the texts of the key values.
 QString keyText(const std::vector<const Value*>& values) {
   QString k;
@@ -379,14 +388,7 @@ void ClientDataSet::loadFrom(ResultSet& rs) {
   while (rs.next()) {
     auto row = std::make_unique<Row>();
     row->values = rs.takeValues();
-    for (int i : trimFields_) {
-      const QString* s = row->values[i].get<QString>();
-      if (s && !s->isEmpty() && s->back() == QLatin1Char(' ')) {
-        qsizetype n = s->size();
-        while (n > 0 && s->at(n - 1) == QLatin1Char(' ')) --n;
-        row->values[i] = Value(s->left(n));
-      }
-    }
+    for (int i : trimFields_) trimTrailingBlanks(row->values[i]);
     if (row->values.size() < total) row->values.resize(total);
     row->id = nextId_++;
     rows.push_back(std::move(row));
@@ -1224,7 +1226,7 @@ void ClientDataSet::unitCommitted() {
 }
 
 // The unit was undone: nothing sent in it is stored, so the change log is what it was before the
-// apply (with what changed since). Keys the database had filled in are empty again.
+// apply (with what changed since). Keys and defaults the database had filled in are empty again.
 void ClientDataSet::unitRolledBack() {
   bool shown = false;
   Row* editing = state_ == DataSetState::Edit && cur_ >= 0 ? view_[cur_] : nullptr;
@@ -1379,6 +1381,13 @@ ClientDataSet::ApplyTarget ClientDataSet::resolveApplyTarget() {
       t.keyColumns.push_back(col);
     }
   }
+  t.compared.assign(t.columns.size(), true);
+  for (std::size_t k = 0; k < t.columnFields.size(); ++k) {
+    const SqlType type = fields_[t.columnFields[k]]->type_;
+    if (type == SqlType::Blob || type == SqlType::TextBlob) t.compared[k] = false;
+    for (const QString& key : t.keyColumns)
+      if (key.compare(t.columns[k], Qt::CaseInsensitive) == 0) t.compared[k] = false;
+  }
   t.signature = t.table.toStdString();
   for (const QString& c : t.columns) t.signature += '|' + c.toStdString();
   t.signature += '#';
@@ -1401,29 +1410,41 @@ Statement& ClientDataSet::shapeStatement(const ApplyTarget& t, const std::string
 
 void ClientDataSet::applyRow(Row& row, UpdateStatus kind, const ApplyTarget& t,
                              std::vector<std::pair<int, Value>>& returned) {
+  const std::size_t nColumns = t.columnFields.size();
   std::string shape;
-  shape.reserve(t.columnFields.size() + t.keyFields.size() + 1);
+  shape.reserve(nColumns + t.keyFields.size() + 1);
   if (kind == UpdateStatus::Inserted) {
-    // A column left NULL is left to its default (or the table's trigger); a key left NULL is
-    // filled by the database and read back so the row can be found later.
+    // A column left NULL is left to its default (or the table's trigger) and read back, as is a key
+    // left NULL, which the database fills: the row then holds what was stored, so a later change
+    // of it finds it by its values.
     shape += 'I';
     for (int f : t.columnFields) shape += row.values[f].isNull() ? '0' : '1';
     for (int f : t.keyFields) shape += row.values[f].isNull() ? '1' : '0';
+    std::vector<int> backFields;  // the fields the outputs fill, in their order
+    for (std::size_t k = 0; k < t.keyFields.size(); ++k)
+      if (shape[1 + nColumns + k] == '1') backFields.push_back(t.keyFields[k]);
+    for (std::size_t k = 0; k < nColumns; ++k)
+      if (shape[1 + k] == '0' && t.compared[k]) backFields.push_back(t.columnFields[k]);
     Statement& st = shapeStatement(t, shape, [&] {
       std::vector<QString> cols, back;
-      for (std::size_t k = 0; k < t.columnFields.size(); ++k)
+      for (std::size_t k = 0; k < nColumns; ++k)
         if (shape[1 + k] == '1') cols.push_back(t.columns[k]);
       for (std::size_t k = 0; k < t.keyFields.size(); ++k)
-        if (shape[1 + t.columnFields.size() + k] == '1') back.push_back(t.keyColumns[k]);
+        if (shape[1 + nColumns + k] == '1') back.push_back(t.keyColumns[k]);
+      for (std::size_t k = 0; k < nColumns; ++k)
+        if (shape[1 + k] == '0' && t.compared[k]) back.push_back(t.columns[k]);
       return InsertSql(t.table, cols, back);
     });
     std::size_t p = 0;
     for (int f : t.columnFields)
       if (!row.values[f].isNull()) st.setAt(p++, row.values[f]);
     const ExecResult r = st.execute();
-    std::size_t out = 0;
-    for (int f : t.keyFields)
-      if (row.values[f].isNull() && out < r.outputs.size()) returned.emplace_back(f, r.outputs[out++]);
+    for (std::size_t out = 0; out < backFields.size() && out < r.outputs.size(); ++out) {
+      if (r.outputs[out].isNull()) continue;
+      Value v = r.outputs[out];
+      if (fields_[backFields[out]]->trimOnLoad_) trimTrailingBlanks(v);
+      returned.emplace_back(backFields[out], std::move(v));
+    }
     return;
   }
   if (t.keyFields.empty())
@@ -1437,35 +1458,51 @@ void ClientDataSet::applyRow(Row& row, UpdateStatus kind, const ApplyTarget& t,
     for (char c : keyShape) out.push_back(c == '1');
     return out;
   };
+  // The row is found by its key and by the values it had when read: an update by those of the
+  // columns it changes (a column someone else changed meanwhile is theirs, and stays so), a delete
+  // by all of them. A row changed or removed by someone else since then is not found.
+  std::vector<bool> matched(nColumns, false);
   std::size_t p = 0;
   Statement* st = nullptr;
   if (kind == UpdateStatus::Modified) {
     shape += 'U';
     bool any = false;
-    for (int f : t.columnFields) {
+    for (std::size_t k = 0; k < nColumns; ++k) {
+      const int f = t.columnFields[k];
       const bool changed = !sameValue(row.values[f], orig[f]);
       shape += changed ? '1' : '0';
+      matched[k] = changed && t.compared[k];
       any = any || changed;
     }
     if (!any) return;  // posted without a change
     shape += keyShape;
     st = &shapeStatement(t, shape, [&] {
-      std::vector<QString> cols;
-      for (std::size_t k = 0; k < t.columnFields.size(); ++k)
+      std::vector<QString> cols, match;
+      for (std::size_t k = 0; k < nColumns; ++k)
         if (shape[1 + k] == '1') cols.push_back(t.columns[k]);
-      return UpdateSql(t.table, cols, t.keyColumns, keyIsNull());
+      for (std::size_t k = 0; k < nColumns; ++k)
+        if (matched[k]) match.push_back(t.columns[k]);
+      return UpdateSql(t.table, cols, t.keyColumns, keyIsNull(), match);
     });
-    for (std::size_t k = 0; k < t.columnFields.size(); ++k)
+    for (std::size_t k = 0; k < nColumns; ++k)
       if (shape[1 + k] == '1') st->setAt(p++, row.values[t.columnFields[k]]);
   } else if (kind == UpdateStatus::Deleted) {
     shape += 'D';
     shape += keyShape;
-    st = &shapeStatement(t, shape, [&] { return DeleteSql(t.table, t.keyColumns, keyIsNull()); });
+    matched = t.compared;
+    st = &shapeStatement(t, shape, [&] {
+      std::vector<QString> match;
+      for (std::size_t k = 0; k < nColumns; ++k)
+        if (matched[k]) match.push_back(t.columns[k]);
+      return DeleteSql(t.table, t.keyColumns, keyIsNull(), match);
+    });
   } else {
     return;
   }
   for (int f : t.keyFields)
     if (!orig[f].isNull()) st->setAt(p++, orig[f]);
+  for (std::size_t k = 0; k < nColumns; ++k)
+    if (matched[k]) st->setAt(p++, orig[t.columnFields[k]]);
   if (st->execute().rowsAffected == 0) throw RowNotFound{};
 }
 
@@ -1491,7 +1528,7 @@ std::vector<ClientDataSet::PendingChange> ClientDataSet::pendingChanges() {
 }
 
 // The changes went into the open unit: what it holds for each row is kept aside until it ends.
-// Keys the database filled in are shown at once (the rest of the document may need them).
+// Keys and defaults the database filled in are shown at once (the rest of the document may need them).
 void ClientDataSet::markSent(const std::vector<PendingChange>& changes,
                              std::vector<std::pair<Row*, std::vector<std::pair<int, Value>>>>& returned) {
   for (auto& [row, keys] : returned)
@@ -1547,6 +1584,7 @@ ApplyResult ClientDataSet::ApplyUpdates() {
   } catch (const RowNotFound&) {
     result.errorCount = 1;
     result.message = QStringLiteral("Registro não encontrado ou alterado por outro usuário");
+    result.changedElsewhere = true;
     result.failedChange = failedKind;
     return result;
   }

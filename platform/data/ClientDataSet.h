@@ -23,7 +23,12 @@
 //
 // Apply: every cached insert, edit and delete is sent in the order it was made, resolved to the
 // base table by its key columns (the table's primary key, or the fields named by SetKeyFields), in
-// one transaction. When a change fails, the whole transaction is rolled back, nothing is stored,
+// one transaction. An edit writes only the columns it changed, and only while the row still holds,
+// in those columns, the values it was read with; a delete only while the row holds all the values
+// it was read with (blobs are not compared). A row that someone else changed or removed since it
+// was read is therefore not overwritten: the apply fails with "Registro não encontrado ou alterado
+// por outro usuário" (changedElsewhere). Two users changing different columns of one row both
+// succeed. An insert reads back the columns it left to the database (defaults, keys filled in). When a change fails, the whole transaction is rolled back, nothing is stored,
 // the change log is kept as it was and the result reports the failure; the caller then cancels the
 // changes or keeps them. A failure that is not a row's (the connection lost) is thrown as DbError,
 // also keeping the change log.
@@ -79,6 +84,8 @@ struct ApplyResult {
   int sqlCode = 0;
   std::vector<std::intptr_t> gdsCodes;
   UpdateStatus failedChange = UpdateStatus::Unmodified;  // the kind of change that failed
+  // The row to update or delete was no longer as it was read: another user changed or removed it.
+  bool changedElsewhere = false;
   bool ok() const { return errorCount == 0; }
   explicit operator bool() const { return ok(); }
 };
@@ -308,6 +315,9 @@ class ClientDataSet {
     std::vector<QString> columns;   // their columns, in the same order
     std::vector<int> keyFields;
     std::vector<QString> keyColumns;
+    // per column: its value as read takes part in finding the row (every column but the key
+    // columns, matched already, and blobs)
+    std::vector<bool> compared;
     std::string signature;  // table and columns: the statements of one target serve only it
   };
 

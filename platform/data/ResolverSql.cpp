@@ -21,7 +21,8 @@ bool IsPlainIdentifier(const QString& name) {
 
 namespace {
 
-void appendWhere(QString& sql, const std::vector<QString>& keyColumns, const std::vector<bool>& keyIsNull) {
+void appendWhere(QString& sql, const std::vector<QString>& keyColumns, const std::vector<bool>& keyIsNull,
+                 const std::vector<QString>& matchColumns) {
   sql += QLatin1String(" WHERE ");
   int k = 0;
   for (std::size_t i = 0; i < keyColumns.size(); ++i) {
@@ -33,6 +34,10 @@ void appendWhere(QString& sql, const std::vector<QString>& keyColumns, const std
       sql += QStringLiteral(" = :K%1").arg(++k);
     }
   }
+  // The values the row had when it was read: a row changed since by someone else matches no more.
+  for (std::size_t i = 0; i < matchColumns.size(); ++i)
+    sql += QLatin1String(" AND ") + QuotedIdentifier(matchColumns[i]) +
+           QStringLiteral(" IS NOT DISTINCT FROM :O%1").arg(i + 1);
 }
 
 }  // namespace
@@ -66,20 +71,21 @@ std::string InsertSql(const QString& table, const std::vector<QString>& columns,
 }
 
 std::string UpdateSql(const QString& table, const std::vector<QString>& columns,
-                      const std::vector<QString>& keyColumns, const std::vector<bool>& keyIsNull) {
+                      const std::vector<QString>& keyColumns, const std::vector<bool>& keyIsNull,
+                      const std::vector<QString>& matchColumns) {
   QString sql = QLatin1String("UPDATE ") + QuotedIdentifier(table) + QLatin1String(" SET ");
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i) sql += QLatin1String(", ");
     sql += QuotedIdentifier(columns[i]) + QStringLiteral(" = :V%1").arg(i + 1);
   }
-  appendWhere(sql, keyColumns, keyIsNull);
+  appendWhere(sql, keyColumns, keyIsNull, matchColumns);
   return sql.toStdString();
 }
 
 std::string DeleteSql(const QString& table, const std::vector<QString>& keyColumns,
-                      const std::vector<bool>& keyIsNull) {
+                      const std::vector<bool>& keyIsNull, const std::vector<QString>& matchColumns) {
   QString sql = QLatin1String("DELETE FROM ") + QuotedIdentifier(table);
-  appendWhere(sql, keyColumns, keyIsNull);
+  appendWhere(sql, keyColumns, keyIsNull, matchColumns);
   return sql.toStdString();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The statements that send a dataset's cached changes to its base table. Names come from the
 // database's own description of the columns and are always written as quoted identifiers; values
-// always travel as parameters (:V1.. for the row's values, :K1.. for its key as last read).
+// always travel as parameters (:V1.. for the row's values, :K1.. for its key as last read, :O1.. for
+// the other values it had when last read).
 #include <QString>
 
 #include <string>
@@ -19,13 +20,15 @@ bool IsPlainIdentifier(const QString& name);
 // INSERT INTO "T" ("A", "B") VALUES (:V1, :V2) [RETURNING "K"]
 std::string InsertSql(const QString& table, const std::vector<QString>& columns,
                       const std::vector<QString>& returning = {});
-// UPDATE "T" SET "A" = :V1, "B" = :V2 WHERE "K" = :K1 AND "L" IS NULL
-// (a key column whose value is NULL is matched with IS NULL and takes no parameter).
+// UPDATE "T" SET "A" = :V1, "B" = :V2 WHERE "K" = :K1 AND "L" IS NULL AND "A" IS NOT DISTINCT FROM :O1
+// (a key column whose value is NULL is matched with IS NULL and takes no parameter; each column of
+// `matchColumns` must still hold the value :On it had when read, NULL included).
 std::string UpdateSql(const QString& table, const std::vector<QString>& columns,
-                      const std::vector<QString>& keyColumns, const std::vector<bool>& keyIsNull);
-// DELETE FROM "T" WHERE "K" = :K1
+                      const std::vector<QString>& keyColumns, const std::vector<bool>& keyIsNull,
+                      const std::vector<QString>& matchColumns = {});
+// DELETE FROM "T" WHERE "K" = :K1 AND "A" IS NOT DISTINCT FROM :O1
 std::string DeleteSql(const QString& table, const std::vector<QString>& keyColumns,
-                      const std::vector<bool>& keyIsNull);
+                      const std::vector<bool>& keyIsNull, const std::vector<QString>& matchColumns = {});
 
 // The columns of the table's primary key, in key order (empty when it has none).
 std::vector<QString> PrimaryKeyColumns(Connection& conn, const QString& table);

@@ -45,11 +45,12 @@ class CadUsuario : public teste::TesteDeAcesso {
     return f;
   }
   // Fills the required fields of the row in edit.
-  void Preenche(const QString& Nome, const QString& Login, const QString& Senha) {
-    f->Tb_Usuario.FieldByName(QStringLiteral("NOME")).SetAsString(Nome);
-    f->Tb_Usuario.FieldByName(QStringLiteral("LOGIN")).SetAsString(Login);
-    f->Tb_Usuario.FieldByName(QStringLiteral("CDGRUPO")).SetAsInteger(1);
-    f->Edit_senha->setText(Senha);
+  void Preenche(const QString& Nome, const QString& Login, const QString& Senha, TFrmCadUsuario* Form = nullptr) {
+    TFrmCadUsuario* r = Form ? Form : f.data();
+    r->Tb_Usuario.FieldByName(QStringLiteral("NOME")).SetAsString(Nome);
+    r->Tb_Usuario.FieldByName(QStringLiteral("LOGIN")).SetAsString(Login);
+    r->Tb_Usuario.FieldByName(QStringLiteral("CDGRUPO")).SetAsInteger(1);
+    r->Edit_senha->setText(Senha);
   }
   plat::Value Coluna(int Usuario, const char* Coluna) {
     return Banco().scalar(std::string("SELECT ") + Coluna + " FROM USUARIO WHERE CDUSUARIO = :C", {{"C", Usuario}});
@@ -69,6 +70,51 @@ TEST_F(CadUsuario, ChaveDoNovoUsuarioEhOMaiorMais201) {
   Usuario(UmUsuario(500, QStringLiteral("OUTRO"), QStringLiteral("X"), 1));
   f->AdicionarClick();
   EXPECT_EQ(f->Tb_Usuario.FieldByName(QStringLiteral("CDUSUARIO")).AsInteger(), 701);
+}
+
+TEST_F(CadUsuario, DuasEstacoesIncluindoUsuariosAoMesmoTempoGravamChavesDiferentes) {
+  Inicia();
+  Abre();
+  // the register of another workstation, on an attachment of its own
+  QPointer<TFrmCadUsuario> g = new TFrmCadUsuario(&Banco());
+  principal->MostraFilha(g);
+  f->AdicionarClick();
+  Preenche(QStringLiteral("ANA"), QStringLiteral("ANA"), QStringLiteral("A1"));
+  g->AdicionarClick();
+  Preenche(QStringLiteral("BIA"), QStringLiteral("BIA"), QStringLiteral("B1"), g);
+  EXPECT_EQ(g->Tb_Usuario.FieldByName(QStringLiteral("CDUSUARIO")).AsInteger(), 201);  // both propose 201
+  f->GravarClick();
+  g->GravarClick();
+  EXPECT_EQ(Coluna(201, "LOGIN").asString(), QStringLiteral("ANA"));
+  EXPECT_EQ(Coluna(402, "LOGIN").asString(), QStringLiteral("BIA"));
+  EXPECT_EQ(g->Tb_Usuario.FieldByName(QStringLiteral("CDUSUARIO")).AsInteger(), 402);
+  // the supervisor-action rows went with the key their user stored
+  const int acoes = Conta("SELECT COUNT(*) FROM ACAOSUPERSENHA WHERE ATIVO = 'S'");
+  EXPECT_GT(acoes, 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIOSUPERSENHA WHERE CDUSUARIO = 201"), acoes);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIOSUPERSENHA WHERE CDUSUARIO = 402"), acoes);
+  g->Tb_Usuario.CancelUpdates();
+  delete g.data();
+}
+
+TEST_F(CadUsuario, UsuarioESuasPermissoesSaoGravadosJuntosOuNenhum) {
+  Inicia();
+  Abre();
+  f->AdicionarClick();
+  Preenche(QStringLiteral("ANA"), QStringLiteral("ANA"), QStringLiteral("A1"));
+  // a supervisor-action row the database refuses: a flag longer than its column
+  f->Tb_UsuarioSuperSenha.Last();
+  f->Tb_UsuarioSuperSenha.Edit();
+  f->Tb_UsuarioSuperSenha.FieldByName(QStringLiteral("PERMITE")).SetAsString(QStringLiteral("SIM"));
+  dialogos->expectWarning();
+  f->GravarClick();
+  EXPECT_EQ(dialogos->last().text,
+            MensagemFalhaGravacao + QChar(13) + QStringLiteral("Um texto é mais longo do que o campo permite."));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO WHERE LOGIN = 'ANA'"), 0);  // not a user without its rows
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIOSUPERSENHA WHERE CDUSUARIO = 201"), 0);
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(f->Tb_Usuario.ChangeCount(), 0);
+  EXPECT_EQ(f->Tb_UsuarioSuperSenha.ChangeCount(), 0);
 }
 
 TEST_F(CadUsuario, NovoUsuarioTemOsPadroesEUmaPermissaoDesmarcadaPorAcaoAtiva) {

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 #include "PrincipalDeTeste.h"
 #include "norvane/core/U_Cores.h"
 #include "norvane/core/U_RotinasCadastro.h"
@@ -16,6 +18,9 @@ namespace {
 
 using plat::test::ScriptedDialogs;
 using teste::TFrmCadastroTeste;
+
+const QString MotivoChaveRepetida =
+    QStringLiteral("Já existe um registro com este código ou com este valor, que não pode se repetir.");
 
 // Two tables of the test's own: groups and the items that reference them.
 void CriaTabelas(plat::Connection& c) {
@@ -94,7 +99,8 @@ TEST_F(RotinasCadastro, ApagarRegistroComRelacionamentoAvisaEDevolveOsRegistros)
   EXPECT_EQ(aviso.text,
             QStringLiteral("Não foi possível completar a operação!\rVocê está tentando remover ou alterar um registro "
                            "que possui relacionamentos com outros registros no Banco de Dados. Por favor, remova todos "
-                           "os relacionamentos, antes de tentar novamente!"));
+                           "os relacionamentos, antes de tentar novamente!\rO registro está ligado a outros registros "
+                           "do Banco de Dados."));
   EXPECT_FALSE(aviso.text.contains('\n'));
   // The deleted row is back, nothing is cached, and the database is unchanged.
   EXPECT_EQ(grupos.RecordCount(), 3);
@@ -120,6 +126,148 @@ TEST_F(RotinasCadastro, TresInclusoesComAChaveDaSegundaRepetidaNaoGravamNenhuma)
   EXPECT_FALSE(grupos.Locate(QStringLiteral("CDGRUPO"), 10));
   EXPECT_FALSE(grupos.Locate(QStringLiteral("CDGRUPO"), 11));
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TESTE_GRUPO"), 3);
+}
+
+// The reason below the shared text: one line each, whatever refused the save.
+TEST_F(RotinasCadastro, OAvisoDizEmUmaLinhaPropriaPorQueOBancoRecusou) {
+  struct Caso {
+    const char* nome;
+    std::function<void(plat::ClientDataSet&)> altera;
+    QString motivo;
+  };
+  auto inclui = [](int chave, const QString& descricao) {
+    return [chave, descricao](plat::ClientDataSet& g) {
+      g.Append();
+      g.FieldByName(QStringLiteral("CDGRUPO")).SetAsInteger(chave);
+      g.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(descricao);
+      g.Post();
+    };
+  };
+  const Caso casos[] = {
+      {"chave repetida", inclui(1, QStringLiteral("DE NOVO")), MotivoChaveRepetida},
+      {"texto longo", inclui(20, QString(31, QLatin1Char('A'))), QStringLiteral("Um texto é mais longo do que o campo permite.")},
+      {"fora do Latin-1", inclui(21, QStringLiteral("GRUPO \u20AC")),
+       QStringLiteral("Um texto tem caractere que o Banco de Dados não aceita (somente os caracteres do Latin-1).")},
+      {"relacionamento",
+       [](plat::ClientDataSet& g) {
+         g.Locate(QStringLiteral("CDGRUPO"), 2);
+         g.Delete();
+       },
+       QStringLiteral("O registro está ligado a outros registros do Banco de Dados.")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ScriptedDialogs dialogos;
+    dialogos.expectWarning();
+    c.altera(grupos);
+    EXPECT_FALSE(GravaAlteracoes(grupos));
+    EXPECT_EQ(dialogos.last().text, MensagemFalhaGravacao + QChar(13) + c.motivo);
+    EXPECT_EQ(grupos.ChangeCount(), 0);
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TESTE_GRUPO"), 3);
+  }
+}
+
+// Two workstations on the same row: the second save is refused, says so, and shows the first one's.
+TEST_F(RotinasCadastro, RegistroAlteradoEmOutraEstacaoEhLidoDeNovoEOAvisoDizPorQue) {
+  plat::Connection outra = plat::Connection::attach(banco.options());
+  plat::ClientDataSet daOutra(&outra, QStringLiteral("Tb_Grupo"));
+  daOutra.SetTable(QStringLiteral("TESTE_GRUPO"), QStringLiteral("CDGRUPO"));
+  daOutra.Open();
+  // here: the name of group 1 changed and saved
+  grupos.Locate(QStringLiteral("CDGRUPO"), 1);
+  grupos.Edit();
+  grupos.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("FERRAGENS"));
+  ASSERT_TRUE(GravaAlteracoes(grupos));
+  // there: the same row, still showing the old name, changed too
+  ScriptedDialogs dialogos;
+  dialogos.expectWarning();
+  daOutra.Locate(QStringLiteral("CDGRUPO"), 1);
+  daOutra.Edit();
+  daOutra.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("FERRAMENTAS"));
+  EXPECT_FALSE(GravaAlteracoes(daOutra));
+  EXPECT_EQ(dialogos.last().text,
+            MensagemFalhaGravacao + QChar(13) + QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+  // read again: the other workstation's name, on the same row, nothing pending
+  EXPECT_EQ(daOutra.FieldByName(QStringLiteral("CDGRUPO")).AsInteger(), 1);
+  EXPECT_EQ(daOutra.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("FERRAGENS"));
+  EXPECT_EQ(daOutra.ChangeCount(), 0);
+  EXPECT_EQ(banco->scalar("SELECT DESCRICAO FROM TESTE_GRUPO WHERE CDGRUPO = 1").asString(), QStringLiteral("FERRAGENS"));
+  daOutra.Close();
+  outra.close();
+}
+
+// A document over two datasets: both stored or neither; one warning.
+TEST_F(RotinasCadastro, DocumentoEmDoisDataSetsGravaTudoOuNada) {
+  plat::ClientDataSet itens(&banco.connection(), QStringLiteral("Tb_Item"));
+  itens.SetTable(QStringLiteral("TESTE_ITEM"), QStringLiteral("CDITEM"));
+  itens.Open();
+  auto novoGrupoEItem = [&](int item, int grupoDoItem) {
+    grupos.Append();
+    grupos.FieldByName(QStringLiteral("CDGRUPO")).SetAsInteger(4);
+    grupos.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("NOVO"));
+    grupos.Post();
+    itens.Append();
+    itens.FieldByName(QStringLiteral("CDITEM")).SetAsInteger(item);
+    itens.FieldByName(QStringLiteral("CDGRUPO")).SetAsInteger(grupoDoItem);
+    itens.Post();
+  };
+  {
+    ScriptedDialogs dialogos;
+    dialogos.expectWarning();
+    novoGrupoEItem(2, 99);  // the item points at a group that does not exist
+    EXPECT_FALSE(GravaAlteracoes(banco.connection(), {&grupos, &itens}));
+    EXPECT_EQ(dialogos.count(), 1);
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TESTE_GRUPO WHERE CDGRUPO = 4"), 0);  // the first is undone too
+    EXPECT_EQ(grupos.ChangeCount(), 0);
+    EXPECT_EQ(itens.ChangeCount(), 0);
+  }
+  ScriptedDialogs nenhum;
+  novoGrupoEItem(2, 4);
+  EXPECT_TRUE(GravaAlteracoes(banco.connection(), {&grupos, &itens}));
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TESTE_ITEM WHERE CDITEM = 2 AND CDGRUPO = 4"), 1);
+  EXPECT_EQ(nenhum.count(), 0);
+}
+
+// The keys of new rows are read inside the saving transaction; a key another workstation stored
+// between the reading and the insert makes the save read the next one and apply again, once.
+TEST_F(RotinasCadastro, ChaveTomadaPorOutraEstacaoFazLerAProximaUmaVez) {
+  struct Caso {
+    const char* nome;
+    std::vector<int> chaves;  // the key each reading gives
+    bool grava;
+    int leituras;
+  };
+  const Caso casos[] = {
+      {"a segunda leitura dá uma livre", {3, 4}, true, 2},
+      {"livre já na primeira", {5}, true, 1},
+      {"as duas tomadas: recusa", {1, 2}, false, 2},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ScriptedDialogs dialogos;
+    if (!c.grava) dialogos.expectWarning();
+    grupos.Append();
+    grupos.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("NOVO"));
+    grupos.Post();
+    int leituras = 0;
+    const bool gravou = GravaAlteracoes(banco.connection(), {&grupos}, [&] {
+      EXPECT_TRUE(banco->inTransaction());  // read inside the saving transaction
+      const int chave = c.chaves.at(std::min<std::size_t>(leituras++, c.chaves.size() - 1));
+      grupos.Edit();
+      grupos.FieldByName(QStringLiteral("CDGRUPO")).SetAsInteger(chave);
+      grupos.Post();
+    });
+    EXPECT_EQ(gravou, c.grava);
+    EXPECT_EQ(leituras, c.leituras);
+    if (c.grava)
+      EXPECT_EQ(Linhas(("SELECT COUNT(*) FROM TESTE_GRUPO WHERE DESCRICAO = 'NOVO' AND CDGRUPO = " +
+                        std::to_string(c.chaves.back())).c_str()), 1);
+    else
+      EXPECT_EQ(dialogos.last().text, MensagemFalhaGravacao + QChar(13) + MotivoChaveRepetida);
+    banco->execute("DELETE FROM TESTE_GRUPO WHERE DESCRICAO = 'NOVO'");
+    grupos.Close();
+    grupos.Open();
+  }
 }
 
 // ---- NavegaRegistro -------------------------------------------------------------------------------
@@ -279,7 +427,7 @@ TEST_F(RotinasCadastro, FormularioDeCadastroDigitadoGravadoENavegado) {
   QTest::keyClicks(form.EDIT_CHAVE, QStringLiteral("2"));
   form.Gravar->click();
   EXPECT_FALSE(form.UltimaGravacao);
-  EXPECT_EQ(dialogos.last().text, MensagemFalhaGravacao);
+  EXPECT_EQ(dialogos.last().text, MensagemFalhaGravacao + QChar(13) + MotivoChaveRepetida);
   EXPECT_EQ(form.Tb_Dados.FieldByName(QStringLiteral("CDGRUPO")).AsInteger(), 1);
   EXPECT_EQ(form.Tb_Dados.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("FERRAGENS"));
   EXPECT_EQ(form.EDIT_CHAVE->text(), QStringLiteral("1"));

@@ -231,20 +231,36 @@ TEST_F(CadFamilia, DeletarAUnicaLinhaDeixaAGradeVaziaEDepoisAvisaQueEstaVazio) {
   EXPECT_FALSE(editando());
 }
 
-TEST_F(CadFamilia, GravacaoRecusadaPeloBancoAvisaEDescartaAAlteracao) {
+TEST_F(CadFamilia, ChaveTomadaPorOutraEstacaoAntesDaGravacaoLevaAProximaSemAviso) {
   abre();
-  tecla(Qt::Key_F4);  // takes key 8
+  tecla(Qt::Key_F4);  // proposes key 8
   db->execute("INSERT INTO FAMILIA (CDFAMILIA, DESCRICAO) VALUES (8, 'OUTRA ESTAÇÃO')");
   digita("velas");
+  ScriptedDialogs caixas;  // no box: the key is read again when the row is saved
+  tecla(Qt::Key_F7);
+  EXPECT_EQ(caixas.count(), 0);
+  EXPECT_FALSE(editando());
+  EXPECT_EQ(habilitados(), kNavegando);
+  EXPECT_EQ(f->Tb_Familia.ChangeCount(), 0);
+  EXPECT_EQ(f->Tb_Familia.FieldByName("CDFAMILIA").AsInteger(), 9);
+  EXPECT_EQ(descricao(8), "OUTRA ESTAÇÃO");
+  EXPECT_EQ(descricao(9), "VELAS");
+}
+
+TEST_F(CadFamilia, GravacaoRecusadaPeloBancoAvisaComOMotivoEDescartaAAlteracao) {
+  abre();
+  tecla(Qt::Key_F4);
+  f->Tb_Familia.FieldByName("DESCRICAO").SetAsString(QString::fromUtf8("VELAS \u20AC"));  // outside Latin-1
   ScriptedDialogs caixas;
   caixas.expectWarning();
   tecla(Qt::Key_F7);
   EXPECT_TRUE(caixas.last().text.startsWith("Não foi possível completar a operação!\r"));
+  EXPECT_TRUE(caixas.last().text.endsWith("\rUm texto tem caractere que o Banco de Dados não aceita (somente os "
+                                          "caracteres do Latin-1)."));
   EXPECT_FALSE(editando());
   EXPECT_EQ(habilitados(), kNavegando);
   EXPECT_EQ(f->Tb_Familia.RecordCount(), 3);
   EXPECT_EQ(f->Tb_Familia.ChangeCount(), 0);
-  EXPECT_EQ(descricao(8), "OUTRA ESTAÇÃO");
 }
 
 TEST_F(CadFamilia, EscEditandoPerguntaENaoMantemAJanelaEOsValores) {

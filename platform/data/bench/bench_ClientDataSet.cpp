@@ -3,6 +3,11 @@
 //      same statement;
 //  (b) apply 1,000 cached inserts, against a hand-written prepared insert loop in one transaction.
 // Both are meant to stay within 1.5 times their plain counterpart.
+//  (c) apply 1,000 cached edits (two columns of each row), whose statements find the row by its key
+//      and by the values it was read with, against a hand-written loop of the same updates found by
+//      the key alone (the statements the dataset sent before it guarded against lost updates), and
+//      against a hand-written loop of the guarded statements. Meant to stay within 1.2 times the
+//      key-only loop.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,6 +23,7 @@ using namespace plat;
 
 constexpr int kRows = 100000;
 constexpr int kInserts = 1000;
+constexpr int kUpdates = 1000;
 const char* const kSelect = "SELECT * FROM LEITURA ORDER BY ID";
 const char* const kColumns =
     "(ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), CIDADE VARCHAR(30), VALOR NUMERIC(15,2), "
@@ -48,12 +54,19 @@ Connection& database() {
     c.executeRaw(std::string("CREATE TABLE LEITURA ") + kColumns);
     c.executeRaw(std::string("CREATE TABLE GRAVA_DATASET ") + kColumns);
     c.executeRaw(std::string("CREATE TABLE GRAVA_MANUAL ") + kColumns);
+    c.executeRaw(std::string("CREATE TABLE ALTERA ") + kColumns);
     TransactionScope scope(c);
     Statement ins = c.prepare(std::string("INSERT INTO LEITURA ") + kInsertColumns);
     for (int i = 1; i <= kRows; ++i) {
       const std::vector<Value> v = rowValues(i);
       for (std::size_t k = 0; k < v.size(); ++k) ins.setAt(k, v[k]);
       ins.execute();
+    }
+    Statement altera = c.prepare(std::string("INSERT INTO ALTERA ") + kInsertColumns);
+    for (int i = 1; i <= kUpdates; ++i) {
+      const std::vector<Value> v = rowValues(i);
+      for (std::size_t k = 0; k < v.size(); ++k) altera.setAt(k, v[k]);
+      altera.execute();
     }
     scope.commit();
     return d;
@@ -167,6 +180,87 @@ void BM_DataSetApplyInserts(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kInserts);
 }
 BENCHMARK(BM_DataSetApplyInserts)->ArgName("with_append")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// ---- (c) cached edits
+
+// The two columns an edit changes in round n: a name and an amount that differ from round n - 1.
+QString editedName(int id, int round) { return QStringLiteral("CLIENTE %1 ALTERADO %2").arg(id).arg(round); }
+Decimal editedAmount(int id, int round) { return Decimal::fromUnscaled((id * 31 + round) % 100000, 2); }
+
+int updateRound = 0;  // every loop edits the rows of ALTERA from the values the last one left
+
+// The same updates by hand, one prepared statement in one transaction: `sql` takes the new name and
+// amount, the key, and (guarded) the name and amount as the last round left them.
+void handWrittenUpdates(benchmark::State& state, const char* sql, bool guarded) {
+  Connection& c = database();
+  Statement st = c.prepare(sql);
+  for (auto _ : state) {
+    state.PauseTiming();
+    // the parameters of each row, made outside the time as the dataset's edits are
+    const int round = ++updateRound;
+    std::vector<std::vector<Value>> params;
+    params.reserve(kUpdates);
+    for (int id = 1; id <= kUpdates; ++id) {
+      std::vector<Value> p{Value(editedName(id, round)), Value(editedAmount(id, round)), Value(id)};
+      if (guarded) {
+        // the values as read: what the last round stored (the first round finds the inserted ones)
+        const std::vector<Value> first = rowValues(id);
+        p.push_back(round == 1 ? first[1] : Value(editedName(id, round - 1)));
+        p.push_back(round == 1 ? first[3] : Value(editedAmount(id, round - 1)));
+      }
+      params.push_back(std::move(p));
+    }
+    state.ResumeTiming();
+    TransactionScope scope(c);
+    for (const std::vector<Value>& p : params) {
+      for (std::size_t k = 0; k < p.size(); ++k) st.setAt(k, p[k]);
+      if (st.execute().rowsAffected != 1) state.SkipWithError("row not found");
+    }
+    scope.commit();
+  }
+  state.SetItemsProcessed(state.iterations() * kUpdates);
+}
+
+void BM_HandWrittenKeyOnlyUpdateLoop(benchmark::State& state) {
+  handWrittenUpdates(state, "UPDATE ALTERA SET NOME = :V1, VALOR = :V2 WHERE ID = :K1", false);
+}
+BENCHMARK(BM_HandWrittenKeyOnlyUpdateLoop)->Unit(benchmark::kMillisecond);
+
+void BM_HandWrittenGuardedUpdateLoop(benchmark::State& state) {
+  handWrittenUpdates(state,
+                     "UPDATE ALTERA SET NOME = :V1, VALOR = :V2 WHERE ID = :K1 AND NOME IS NOT DISTINCT FROM :O1 "
+                     "AND VALOR IS NOT DISTINCT FROM :O2",
+                     true);
+}
+BENCHMARK(BM_HandWrittenGuardedUpdateLoop)->Unit(benchmark::kMillisecond);
+
+// Apply of 1,000 cached edits of two columns each; the edits are made outside the time.
+void BM_DataSetApplyUpdates(benchmark::State& state) {
+  Connection& c = database();
+  ClientDataSet ds(&c);
+  ds.SetCommandText("SELECT * FROM ALTERA ORDER BY ID");
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int round = ++updateRound;
+    if (!ds.Active()) ds.Open();
+    else ds.Refresh();  // what the hand-written loops stored in between
+    Field& nome = ds.FieldByName("NOME");
+    Field& valor = ds.FieldByName("VALOR");
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      const int id = ds.FieldByName("ID").AsInteger();
+      ds.Edit();
+      nome.SetAsString(editedName(id, round));
+      valor.SetValue(editedAmount(id, round));
+      ds.Post();
+    }
+    if (ds.ChangeCount() != kUpdates) state.SkipWithError("wrong change count");
+    state.ResumeTiming();
+    const ApplyResult r = ds.ApplyUpdates();
+    if (!r) state.SkipWithError(r.message.toStdString().c_str());
+  }
+  state.SetItemsProcessed(state.iterations() * kUpdates);
+}
+BENCHMARK(BM_DataSetApplyUpdates)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

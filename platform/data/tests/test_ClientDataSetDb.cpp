@@ -1,11 +1,13 @@
 // The client dataset on a real embedded database: reading, the apply of cached changes (all or
-// nothing), refresh, master-detail and the apply inside a transaction scope.
+// nothing), refresh, master-detail and the apply inside a transaction scope; and two workstations
+// changing the same rows, on the embedded engine and through a server.
 #include <gtest/gtest.h>
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/tests/DataSetFixtures.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/TestDatabase.h"
+#include "platform/db/testing/TestServer.h"
 
 namespace plat {
 namespace {
@@ -389,6 +391,200 @@ TEST_F(DataSetDb, AFailedApplyUndoesTheWholeScope) {
   EXPECT_FALSE(scope.isActive());
   EXPECT_THROW(scope.commit(), DbError);  // the document is not half stored
   EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM PEDIDO").asInt(), 0);
+}
+
+TEST_F(DataSetDb, AnInsertReadsBackWhatTheDatabaseFilledIn) {
+  ClientDataSet ds(&*db);
+  openClientes(ds);
+  append(ds, 60, "PADRAO");  // ATIVO left to the column's default
+  ASSERT_TRUE(ds.ApplyUpdates());
+  EXPECT_EQ(ds.FieldByName("ATIVO").AsString(), "S");
+  EXPECT_TRUE(ds.FieldByName("CIDADE").IsNull());
+  // the row is found by the values stored, so it can be changed and deleted at once
+  ds.Edit();
+  ds.FieldByName("ATIVO").SetAsString("N");
+  ASSERT_TRUE(ds.ApplyUpdates());
+  ds.Delete();
+  const ApplyResult r = ds.ApplyUpdates();
+  ASSERT_TRUE(r) << r.message.toStdString();
+  EXPECT_EQ(committed("SELECT COUNT(*) FROM CLIENTE WHERE CDCLIENTE = 60"), 0);
+}
+
+// ---- Two workstations ------------------------------------------------------------------------
+
+enum class Place { Embedded, Server };
+
+// Two attachments on one database, as two workstations: on the embedded engine (one process holds
+// the file, several attachments in it) or through a server of the test's own.
+class TwoWorkstations : public ::testing::TestWithParam<Place> {
+ protected:
+  void SetUp() override {
+    ConnectionOptions o;
+    if (GetParam() == Place::Server) {
+      std::string whyNot;
+      server_ = test::TestServer::start(whyNot);
+      if (!server_) GTEST_SKIP() << whyNot;
+      o = server_->options();
+    } else {
+      local_ = std::make_unique<TestDatabase>();
+      o = local_->options();
+    }
+    a_ = Connection::attach(o);
+    b_ = Connection::attach(o);
+    a_.execute("INSERT INTO FAMILIA (CDFAMILIA, DESCRICAO) VALUES (1, 'FERRAGENS')");
+    a_.execute("INSERT INTO FAMILIA (CDFAMILIA, DESCRICAO) VALUES (2, NULL)");
+  }
+  void TearDown() override {
+    a_.close();
+    b_.close();
+  }
+
+  static void openFamilia(ClientDataSet& ds, int codigo) {
+    ds.SetCommandText("SELECT * FROM FAMILIA WHERE CDFAMILIA = :PCODIGO");
+    ds.ParamByName("PCODIGO") = codigo;
+    ds.Open();
+  }
+  // What is stored, read by a third attachment.
+  Value stored(const std::string& sql) {
+    Connection c = Connection::attach(server_ ? server_->options() : local_->options());
+    return c.scalar(sql);
+  }
+
+  std::unique_ptr<test::TestServer> server_;
+  std::unique_ptr<TestDatabase> local_;
+  Connection a_, b_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, TwoWorkstations, ::testing::Values(Place::Embedded, Place::Server),
+                         [](const ::testing::TestParamInfo<Place>& p) {
+                           return p.param == Place::Server ? std::string("Server") : std::string("Embedded");
+                         });
+
+TEST_P(TwoWorkstations, AChangeOverAnotherUsersChangeIsRefusedAndNothingIsLost) {
+  struct Case {
+    const char* name;
+    bool aDeletes;  // A removes the row instead of changing it
+    bool bDeletes;
+    const char* kept;  // DESCRICAO stored at the end; nullptr: no row
+  };
+  const Case cases[] = {
+      {"edit over edit", false, false, "FERRAGENS A"},
+      {"delete over edit", false, true, "FERRAGENS A"},
+      {"edit over delete", true, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    a_.execute("UPDATE OR INSERT INTO FAMILIA (CDFAMILIA, DESCRICAO) VALUES (1, 'FERRAGENS')");
+    ClientDataSet da(&a_, "Tb_Familia"), dbb(&b_, "Tb_Familia");
+    openFamilia(da, 1);
+    openFamilia(dbb, 1);  // B shows the row as it was read, as does A
+    if (c.aDeletes) {
+      da.Delete();
+    } else {
+      da.Edit();
+      da.FieldByName("DESCRICAO").SetAsString("FERRAGENS A");
+    }
+    ASSERT_TRUE(da.ApplyUpdates());
+
+    if (c.bDeletes) {
+      dbb.Delete();
+    } else {
+      dbb.Edit();
+      dbb.FieldByName("DESCRICAO").SetAsString("FERRAGENS B");
+      dbb.Post();
+    }
+    const ApplyResult r = dbb.ApplyUpdates();
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.changedElsewhere);
+    EXPECT_EQ(r.message, QString::fromUtf8("Registro não encontrado ou alterado por outro usuário"));
+    EXPECT_EQ(r.failedChange, c.bDeletes ? UpdateStatus::Deleted : UpdateStatus::Modified);
+    EXPECT_EQ(dbb.ChangeCount(), 1);  // the change log stays for the caller
+    const Value kept = stored("SELECT DESCRICAO FROM FAMILIA WHERE CDFAMILIA = 1");
+    if (c.kept) EXPECT_EQ(kept.asString(), c.kept);
+    else EXPECT_TRUE(kept.isNull());
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM FAMILIA WHERE CDFAMILIA = 1").asInt(), c.kept ? 1 : 0);
+
+    // read again, B sees A's work and can change it
+    dbb.CancelUpdates();
+    dbb.Refresh();
+    if (!c.kept) {
+      EXPECT_TRUE(dbb.IsEmpty());
+      continue;
+    }
+    EXPECT_EQ(dbb.FieldByName("DESCRICAO").AsString(), c.kept);
+    dbb.Edit();
+    dbb.FieldByName("DESCRICAO").SetAsString("FERRAGENS B");
+    ASSERT_TRUE(dbb.ApplyUpdates());
+    EXPECT_EQ(stored("SELECT DESCRICAO FROM FAMILIA WHERE CDFAMILIA = 1").asString(), "FERRAGENS B");
+  }
+}
+
+TEST_P(TwoWorkstations, ChangesToDifferentColumnsOfOneRowAreBothStored) {
+  a_.execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, CDFAMILIA, ESTOQUE) VALUES (7, 'MARTELO', 1, 10)");
+  ClientDataSet produto(&a_, "Tb_Produto");
+  produto.SetCommandText("SELECT * FROM PRODUTO WHERE CDPRODUTO = 7");
+  produto.Open();
+  // the stock moves at another workstation (a sale) after A read the product
+  ClientDataSet venda(&b_, "Tb_Venda");
+  venda.SetCommandText("SELECT CDPRODUTO, ESTOQUE FROM PRODUTO WHERE CDPRODUTO = 7");
+  venda.Open();
+  venda.Edit();
+  venda.FieldByName("ESTOQUE").SetAsString("8");
+  ASSERT_TRUE(venda.ApplyUpdates());
+  b_.execute("UPDATE PRODUTO SET ESTOQUE = ESTOQUE - 1 WHERE CDPRODUTO = 7");  // and again, by a statement
+
+  produto.Edit();
+  produto.FieldByName("DESCRICAO").SetAsString("MARTELO DE BORRACHA");
+  produto.FieldByName("CDFAMILIA").SetAsInteger(2);
+  const ApplyResult r = produto.ApplyUpdates();
+  ASSERT_TRUE(r) << r.message.toStdString();
+  EXPECT_EQ(stored("SELECT DESCRICAO FROM PRODUTO WHERE CDPRODUTO = 7").asString(), "MARTELO DE BORRACHA");
+  EXPECT_EQ(stored("SELECT CDFAMILIA FROM PRODUTO WHERE CDPRODUTO = 7").asInt(), 2);
+  // the stock A read (10) is never written back
+  EXPECT_EQ(stored("SELECT ESTOQUE FROM PRODUTO WHERE CDPRODUTO = 7").asDecimal(), Decimal(7));
+}
+
+TEST_P(TwoWorkstations, RowsAreFoundByValuesOfEveryKindAsRead) {
+  a_.executeRaw(
+      "CREATE TABLE NOTA (ID INTEGER NOT NULL PRIMARY KEY, TEXTO VARCHAR(20), CODIGO CHAR(8), VALOR NUMERIC(15,2), "
+      "QTD NUMERIC(15,8), TAXA DOUBLE PRECISION, DATA DATE, HORA TIME, MOMENTO TIMESTAMP, OBS BLOB SUB_TYPE TEXT)");
+  for (int id = 1; id <= 2; ++id)
+    a_.execute("INSERT INTO NOTA VALUES (:ID, 'NOTA', 'AB', 12.34, 0.12345678, 0.1, '2024-02-29', '10:11:12.345', "
+               "'2024-02-29 10:11:12.345', 'PRIMEIRA')",
+               {{"ID", id}});
+  a_.execute("INSERT INTO NOTA (ID) VALUES (3)");  // every other column NULL
+  ClientDataSet notas(&a_, "Tb_Nota");
+  notas.SetCommandText("SELECT * FROM NOTA ORDER BY ID");
+  notas.Open();
+  // a text blob changed elsewhere does not stop the row from being found (blobs are not compared)
+  b_.execute("UPDATE NOTA SET OBS = 'OUTRA' WHERE ID = 2");
+
+  // each column changed once, from the value read, NULL included
+  const char* const columns[] = {"TEXTO", "CODIGO", "VALOR", "QTD", "TAXA", "DATA", "HORA", "MOMENTO", "OBS"};
+  for (int id = 1; id <= 3; id += 2) {
+    for (const char* column : columns) {
+      SCOPED_TRACE(std::string(column) + " of " + std::to_string(id));
+      ASSERT_TRUE(notas.Locate("ID", id));
+      notas.Edit();
+      Field& f = notas.FieldByName(column);
+      if (f.DataType() == SqlType::Date) f.SetAsDate(QDate(2025, 1, 2));
+      else if (f.DataType() == SqlType::Time) f.SetValue(QTime(8, 9, 10, 11));
+      else if (f.DataType() == SqlType::Timestamp) f.SetValue(QDateTime(QDate(2025, 1, 2), QTime(8, 9, 10, 11)));
+      else if (f.DataType() == SqlType::Double) f.SetValue(0.3);
+      else if (f.DataType() == SqlType::Decimal) f.SetAsString("9,87");
+      else f.SetAsString("XY");
+      const ApplyResult r = notas.ApplyUpdates();
+      ASSERT_TRUE(r) << r.message.toStdString();
+    }
+  }
+  for (int id = 1; id <= 3; ++id) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(notas.Locate("ID", id));
+    notas.Delete();
+    const ApplyResult r = notas.ApplyUpdates();
+    ASSERT_TRUE(r) << r.message.toStdString();
+  }
+  EXPECT_EQ(stored("SELECT COUNT(*) FROM NOTA").asInt(), 0);
 }
 
 }  // namespace

@@ -18,6 +18,14 @@ TEST(ResolverSql, InsertUpdateDeleteTexts) {
   EXPECT_EQ(DeleteSql("CLIENTE", {"CDCLIENTE"}, {false}), R"(DELETE FROM "CLIENTE" WHERE "CDCLIENTE" = :K1)");
 }
 
+TEST(ResolverSql, TheRowIsFoundByTheValuesItWasReadWith) {
+  EXPECT_EQ(UpdateSql("FAMILIA", {"DESCRICAO"}, {"CDFAMILIA"}, {false}, {"DESCRICAO"}),
+            R"(UPDATE "FAMILIA" SET "DESCRICAO" = :V1 WHERE "CDFAMILIA" = :K1 AND "DESCRICAO" IS NOT DISTINCT FROM :O1)");
+  EXPECT_EQ(DeleteSql("ITEM", {"CDPEDIDO", "CDITEM"}, {false, true}, {"QTD", "PRECO"}),
+            R"(DELETE FROM "ITEM" WHERE "CDPEDIDO" = :K1 AND "CDITEM" IS NULL AND "QTD" IS NOT DISTINCT FROM :O1 )"
+            R"(AND "PRECO" IS NOT DISTINCT FROM :O2)");
+}
+
 TEST(ResolverSql, NamesAreAlwaysQuoted) {
   EXPECT_EQ(QuotedIdentifier("NOME"), "\"NOME\"");
   EXPECT_EQ(QuotedIdentifier("A\"B"), "\"A\"\"B\"");
