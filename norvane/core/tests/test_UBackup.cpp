@@ -31,6 +31,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/db/testing/TestDatabase.h"
+#include "platform/db/testing/TestServer.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/HostInfo.h"
 #include "platform/ui/DBEdit.h"
@@ -190,45 +191,21 @@ TEST_F(Backup, ANameWithoutItsFolderIsRefusedAndNothingIsWrittenWhereTheProgramR
 // folder chosen here, complete or not at all.
 class BackupNoServidor : public Backup {
  protected:
-  static bool PortaResponde() {
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, 3050);
-    return s.waitForConnected(300);
-  }
   void SetUp() override {
-    if (::geteuid() != 0) GTEST_SKIP() << "starting the Firebird server needs root";
-    passwd* pw = ::getpwnam("firebird");
-    if (!pw || !QFile::exists("/usr/sbin/firebird")) GTEST_SKIP() << "no Firebird server installed";
-    if (PortaResponde()) GTEST_SKIP() << "port 3050 is taken by another program";
-    // The server opens only databases it owns: a folder of its own with a copy of the database,
-    // taken once its rows are written and the file closed.
-    contas();
-    db_->close();
-    const QString banco = servidor_.filePath("norvane.fdb");
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(db_.path().string()), banco));
-    ASSERT_TRUE(QDir().mkdir(servidor_.filePath("lock")));
-    for (const QString& f : {servidor_.path(), banco, servidor_.filePath("lock")})
-      ASSERT_EQ(::chown(QFile::encodeName(f).constData(), pw->pw_uid, pw->pw_gid), 0);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("FIREBIRD_LOCK", servidor_.filePath("lock"));
-    processo_.setProcessEnvironment(env);
-    processo_.start("setpriv", {"--reuid=firebird", "--regid=firebird", "--init-groups", "/usr/sbin/firebird"});
-    ASSERT_TRUE(processo_.waitForStarted(5000));
-    for (int i = 0; i < 200 && !PortaResponde(); ++i) QThread::msleep(50);
-    ASSERT_TRUE(PortaResponde()) << "the server does not listen on 127.0.0.1:3050";
-    opcoes_.location = "localhost:" + banco.toStdString();
-    opcoes_.user = "SYSDBA";
-    opcoes_.password = qEnvironmentVariable("NORVANE_TEST_SYSDBA_PASSWORD", "masterkey").toStdString();
+    // The shared test server keeps port 3050 to one test at a time, whatever program runs it.
+    std::string porque;
+    servidor_ = plat::test::TestServer::start(porque);
+    if (!servidor_) GTEST_SKIP() << porque;
+    opcoes_ = servidor_->options();
+    plat::Connection conexao = plat::Connection::attach(opcoes_);
+    for (int i = 1; i <= 3; ++i)
+      conexao.execute("INSERT INTO CONTA (NUMCONTA, NOME, DEBCRED) VALUES (:N, :NOME, 'A')",
+                      {{"N", i}, {"NOME", QString("CONTA Nº %1 ÇÃO").arg(i)}});
   }
-  void TearDown() override {
-    if (processo_.state() != QProcess::NotRunning) {
-      ::kill(pid_t(processo_.processId()), SIGTERM);
-      if (!processo_.waitForFinished(10000)) processo_.kill();
-    }
-    Backup::TearDown();
+  QString pastaDoServidor() const {
+    return QString::fromStdString(servidor_->file().parent_path().string());
   }
-  QTemporaryDir servidor_;
-  QProcess processo_;
+  std::unique_ptr<plat::test::TestServer> servidor_;
   plat::ConnectionOptions opcoes_;
 };
 
@@ -241,7 +218,7 @@ TEST_F(BackupNoServidor, TheCopyIsWrittenWholeUnderItsNameInTheChosenFolder) {
 
   // A database the server cannot open: the reason, the earlier file as it was, nothing partial.
   plat::ConnectionOptions sumiu = opcoes_;
-  sumiu.location = "localhost:" + servidor_.filePath("sumiu.fdb").toStdString();
+  sumiu.location = "localhost:" + (pastaDoServidor() + "/sumiu.fdb").toStdString();
   try {
     GravaArquivoBackup(sumiu, copia("NORVANE_SERVIDOR.GDB"));
     ADD_FAILURE() << "no error";
