@@ -69,6 +69,15 @@ void Movimenta(plat::Connection& c, int CdProduto, const TContextoMovimentacao& 
 
 }  // namespace
 
+int NumeroTabelaHistorico(int CdProduto) {
+  const int resto = CdProduto % 10;
+  return resto <= 0 ? resto + 10 : resto;
+}
+
+QString TabelaHistoricoProduto(int CdProduto) {
+  return QStringLiteral("HISTORICOPRODUTO%1").arg(NumeroTabelaHistorico(CdProduto));
+}
+
 void LimpaMovimentacaoProduto(plat::Connection& Conexao, int CdProduto) {
   Conexao.execute(Q_LIMPA_CDITEM_PRODUTO, {{"PCDPRODUTO", CdProduto}});
 }

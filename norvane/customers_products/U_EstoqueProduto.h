@@ -25,6 +25,11 @@ namespace plat {
 class Connection;
 }
 
+// The history table of a product: CDPRODUTO mod 10, a remainder of 0 meaning table 10
+// ("HISTORICOPRODUTO7" for product 7, "HISTORICOPRODUTO10" for product 120).
+int NumeroTabelaHistorico(int CdProduto);
+QString TabelaHistoricoProduto(int CdProduto);
+
 // The statement of the main window that clears a product's movement context (parameter
 // PCDPRODUTO).
 extern const char* const Q_LIMPA_CDITEM_PRODUTO;
