@@ -15,7 +15,9 @@
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/customers_products/UInsereGradeProduto.h"
 #include "norvane/customers_products/U_EstoqueProduto.h"
+#include "platform/ui/Modal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -130,6 +132,10 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
   Tb_ProdutoGrade.AfterPost = [](plat::ClientDataSet& ds) {
     if (ds.FieldByName(QStringLiteral("TIPO")).AsString().isEmpty()) ds.Delete();
   };
+  Tb_conjugado.AfterScroll = [this](plat::ClientDataSet& ds) {
+    parLido_ = ds.IsEmpty() ? plat::Value() : ds.FieldByName(QStringLiteral("CDPRODUTOCONJUGADO")).AsValue();
+  };
+  Tb_conjugado.AfterPost = [this](plat::ClientDataSet&) { TbConjugadoAfterPost(); };
 
   // Lookup lists.
   Tb_Comissao.SetCommandText(QStringLiteral("SELECT * FROM COMISSAOPRODUTO WHERE ATIVO = 'S' ORDER BY PORCENTAGEM"));
@@ -409,8 +415,76 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
 }
 
 TFrmCadProduto::~TFrmCadProduto() {
-  for (plat::ClientDataSet* ds : {&Tb_ProdutoGrade, &Tb_Similaridade, &Tb_conjugado, &Tb_PrecoProduto})
+  for (plat::ClientDataSet* ds : {&Tb_ProdutoGrade, &Tb_Similaridade, &Tb_conjugado, &Tb_PrecoProduto}) {
     ds->AfterInsert = nullptr;
+    ds->AfterPost = nullptr;
+  }
+  Tb_conjugado.AfterScroll = nullptr;
+}
+
+void TFrmCadProduto::ApagaConjugado(int Par) {
+  const plat::Value produto = Tb_Produto.FieldByName(QStringLiteral("CDPRODUTO")).AsValue();
+  plat::TransactionScope exclusao(*Conexao());
+  const char* apaga = "DELETE FROM CONJUGADO WHERE CDPRODUTO = :PCDPRODUTO AND CDPRODUTOCONJUGADO = :PCDPRODUTOCONJUGADO";
+  Conexao()->execute(apaga, {{"PCDPRODUTO", Par}, {"PCDPRODUTOCONJUGADO", produto}});
+  Conexao()->execute(apaga, {{"PCDPRODUTO", produto}, {"PCDPRODUTOCONJUGADO", Par}});
+  exclusao.commit();
+}
+
+void TFrmCadProduto::TbConjugadoAfterPost() {
+  const plat::Value par = Tb_conjugado.FieldByName(QStringLiteral("CDPRODUTOCONJUGADO")).AsValue();
+  const plat::Value anterior = parLido_;
+  parLido_ = par;
+  // the partner of a stored pair changed: the old pair goes from the database at once
+  if (!anterior.isNull() && !(anterior == par) && Tb_conjugado.RecordUpdateStatus() != plat::UpdateStatus::Inserted)
+    ApagaConjugado(int(anterior.asInt()));
+  if (par.isNull()) {
+    Tb_conjugado.Delete();
+    return;
+  }
+  if (!Conexao()->queryOne("SELECT CDPRODUTO FROM PRODUTO WHERE CDPRODUTO = :PCDPRODUTO", {{"PCDPRODUTO", par}})) {
+    plat::ShowWarning(QStringLiteral("O codigo do produto conjugado não existe! "));
+    Tb_conjugado.Delete();
+  }
+}
+
+bool TFrmCadProduto::MostraSubRegistro(const QString& Classe, const QString& SemDescricao) {
+  if (!SemDescricao.isEmpty() && ControleVazio(EDIT_DESCRICAO)) {
+    plat::ShowInformation(SemDescricao);
+    return false;
+  }
+  if (!EstaEditando(Tb_Produto)) Tb_Produto.Edit();
+  QWidget* dialogo = Formulario(Classe);
+  if (!dialogo) dialogo = CriaFormulario(Classe);
+  if (!dialogo) return false;
+  plat::ShowModal(dialogo);
+  return true;
+}
+
+void TFrmCadProduto::Bt_InsereSimilaridadeClick() {
+  MostraSubRegistro(QStringLiteral("TFrmInsereSimilaridade"),
+                    QStringLiteral("Digite o descrição do produto antes de entrar os Nº Originais!"));
+}
+
+void TFrmCadProduto::Bt_PrecoProdutoClick() {
+  MostraSubRegistro(QStringLiteral("TFrmInserePrecosProduto"),
+                    QStringLiteral("Digite o descriçãoe do produto antes de entrar com os preços do produto!"));
+}
+
+void TFrmCadProduto::Bt_ProdConjugadoClick() {
+  MostraSubRegistro(QStringLiteral("TFrmInsereConjugado"),
+                    QStringLiteral("Digite o descrição do produto antes de entrar os Conjugados!"));
+}
+
+void TFrmCadProduto::Bt_GradeProdutoClick() {
+  if (!EstaEditando(Tb_Produto)) Tb_Produto.Edit();
+  QWidget* dialogo = Formulario(QStringLiteral("TFrmInsereGradeProduto"));
+  if (!dialogo) dialogo = CriaFormulario(QStringLiteral("TFrmInsereGradeProduto"));
+  if (auto* grade = qobject_cast<TFrmInsereGradeProduto*>(dialogo)) {
+    grade->ModoEdicaoGrade = 1;
+    grade->CdProdutoGrade = Tb_Produto.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger();
+    plat::ShowModal(grade);
+  }
 }
 
 plat::DBEdit* TFrmCadProduto::NovoEdit(QWidget* Pai, const char* Nome, const char* Campo, int Largura) {

@@ -156,6 +156,14 @@ class TFrmCadProduto : public TFrmCadastroBase {
   void Bt_TotalizaMagemLucroClick();
   void Bt_LancarKitClick();
   void BitBtn1Click();  // "Excluir Produto" of the kit tab
+  // The sub-record dialogs (the product put into edit first; the first three need a description).
+  void Bt_InsereSimilaridadeClick();
+  void Bt_PrecoProdutoClick();
+  void Bt_ProdConjugadoClick();
+  void Bt_GradeProdutoClick();
+
+  // Deletes the pair of this product with Par in both directions at once (its own transaction).
+  void ApagaConjugado(int Par);
 
   // The save of the pairs (both directions, new keys), inside the saving transaction.
   void GravaConjugados();
@@ -191,7 +199,13 @@ class TFrmCadProduto : public TFrmCadastroBase {
   // other search box.
   void BuscaProdutos(const QString& Sql, const QString& Parametro, const QString& Texto, QLineEdit* OutraBusca);
 
+  // Shows a sub-record dialog of the class modally, the product in edit; false when the
+  // description is still empty (after the dialog's own message).
+  bool MostraSubRegistro(const QString& Classe, const QString& SemDescricao);
+  void TbConjugadoAfterPost();
+
   plat::Value estoqueLido_, estoqueFiscalLido_;
+  plat::Value parLido_;  // the pair of the current pair row as it was when the row became current
 };
 
 // Reads a price or margin as typed: "." thousands separators dropped, a decimal comma; empty is 0.
