@@ -12,18 +12,22 @@
 #include "norvane/core/tests/CadastroDeTeste.h"
 
 #include "CatalogoDeTeste.h"
+#include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UCadProduto.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 using plat::Decimal;
 using plat::DialogKind;
 using plat::DialogResult;
+using plat::test::ModalScript;
 using plat::test::ScriptedDialogs;
 
 namespace {
@@ -443,6 +447,37 @@ TEST_F(CadProduto, CustosDaFichaEDoKit) {
   EXPECT_EQ(f->Lb_CustoTotalKit->text(), "R$ 12,00");
   EXPECT_EQ(f->Lb_CustoTotalCMVKit->text(), "R$ 18,00");
   EXPECT_EQ(f->Lb_CustoTotalCMVFicha->text(), "R$ 18,00");
+}
+
+// What purchasing and the picker rely on: created through the factory as a normal hidden window,
+// AdicionarClick reserves a code without the window ever shown, the modal editor saves with F7 and
+// frees itself on close, emptying its form variable.
+TEST_F(CadProduto, EditorModalEscondidoDeOutroFormulario) {
+  EXPECT_TRUE(FormularioDisponivel("TFrmCadProduto"));
+  abre();  // the switches, read as the program reads them
+  delete f.data();
+  plat::Connection* c = &db.connection();
+  RegistraFormulario("TFrmCadProduto", [c] { return new TFrmCadProduto(c); });
+  QPointer<TFrmCadProduto> modal = qobject_cast<TFrmCadProduto*>(CriaFormulario("TFrmCadProduto"));
+  ASSERT_TRUE(modal);
+  modal->hide();
+  ChamaMetodo(modal, "AdicionarClick");
+  EXPECT_FALSE(modal->isMdiChild());
+  EXPECT_TRUE(modal->Editando());
+  const int codigo = modal->Tb_Produto.FieldByName("CDPRODUTO").AsInteger();
+  EXPECT_EQ(db->scalar("SELECT GEN_ID(GEN_PRODUTO, 0) FROM RDB$DATABASE").asInt(), codigo);  // reserved already
+  ModalScript modais;
+  modais.then<TFrmCadProduto>([](TFrmCadProduto* p) {
+    p->Tb_Produto.FieldByName("DESCRICAO").SetAsString("PORCA");
+    p->GravarClick();
+    p->close();
+  });
+  plat::ShowModal(modal);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(modal);
+  EXPECT_EQ(Formulario("TFrmCadProduto"), nullptr);
+  EXPECT_EQ(coluna(codigo, "DESCRICAO").asString(), "PORCA");
+  RegistraFormulario("TFrmCadProduto", [] { return new TFrmCadProduto(); });
 }
 
 }  // namespace
