@@ -332,7 +332,6 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
   kit->addWidget(Lb_CustoTotalCMVKit);
   connect(Bt_LancarKit, &QPushButton::clicked, this, [this] { Bt_LancarKitClick(); });
   connect(excluirKit, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  connect(EDIT_QUANTIDADEKIT, &QLineEdit::returnPressed, this, [this] { Bt_LancarKitClick(); });
 
   // ---- The technical-sheet tab (its costs).
   auto* lf = new QVBoxLayout(TabSheet_FichaTecnica);
@@ -340,6 +339,30 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
   Panel_FichaTecnica->setObjectName(QStringLiteral("Panel_FichaTecnica"));
   lf->addWidget(Panel_FichaTecnica, 1);
   auto* ficha = new QVBoxLayout(Panel_FichaTecnica);
+  auto* lancaFicha = new QGroupBox(QStringLiteral(" Lanc. Produto em Ficha Tecnica "), Panel_FichaTecnica);
+  auto* lfi = new QHBoxLayout(lancaFicha);
+  Lkp_codigoFicha = new QLineEdit(lancaFicha);
+  Lkp_codigoFicha->setObjectName(QStringLiteral("Lkp_codigoFicha"));
+  EDIT_QUANTIDADEFICHA = new QLineEdit(QStringLiteral("0"), lancaFicha);
+  EDIT_QUANTIDADEFICHA->setObjectName(QStringLiteral("EDIT_QUANTIDADEFICHA"));
+  Bt_Lancar = new QPushButton(QStringLiteral("&Lançar"), lancaFicha);
+  Bt_Lancar->setObjectName(QStringLiteral("Bt_Lancar"));
+  auto* excluirFicha = new QPushButton(QStringLiteral("Excluir Produto"), lancaFicha);
+  lfi->addWidget(new QLabel(QStringLiteral("Codigo do Produto"), lancaFicha));
+  lfi->addWidget(Lkp_codigoFicha);
+  lfi->addWidget(new QLabel(QStringLiteral("QUANTIDADE"), lancaFicha));
+  lfi->addWidget(EDIT_QUANTIDADEFICHA);
+  lfi->addWidget(Bt_Lancar);
+  lfi->addWidget(excluirFicha);
+  ficha->addWidget(lancaFicha);
+  Grid_FichaTecnica = new plat::StandardDBGrid(Panel_FichaTecnica);
+  Grid_FichaTecnica->setObjectName(QStringLiteral("Grid_FichaTecnica"));
+  Grid_FichaTecnica->setDataSource(NovaFonte(Tb_FichaTecnica));
+  Grid_FichaTecnica->setColumns({{QStringLiteral("CDPRODUTOAUX"), 8, QStringLiteral("CÓDIGO")},
+                                 {QStringLiteral("QUANT"), 10, QStringLiteral("QUANTIDADE")}});
+  ficha->addWidget(Grid_FichaTecnica, 1);
+  connect(Bt_Lancar, &QPushButton::clicked, this, [this] { Bt_LancarClick(); });
+  connect(excluirFicha, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
   Lb_CustoFicha = new QLabel(Panel_FichaTecnica);
   Lb_CustoFicha->setObjectName(QStringLiteral("Lb_CustoFicha"));
   Lb_CustoTotalCMVFicha = new QLabel(Panel_FichaTecnica);
@@ -642,6 +665,19 @@ void TFrmCadProduto::TbCadastroAfterScroll() {
   TFrmCadastroBase::TbCadastroAfterScroll();
 }
 
+void TFrmCadProduto::formKeyDown(plat::FormKey& Key) {
+  // Enter in each tab's quantity launches that tab's line (not the other tab's).
+  if (Key.isEnter() && (EDIT_QUANTIDADEKIT->hasFocus() || EDIT_QUANTIDADEFICHA->hasFocus())) {
+    Key.handled = true;
+    if (EDIT_QUANTIDADEKIT->hasFocus())
+      Bt_LancarKitClick();
+    else
+      Bt_LancarClick();
+    return;
+  }
+  TFrmCadastroBase::formKeyDown(Key);
+}
+
 void TFrmCadProduto::formActivate() {
   if (Editando()) {
     if (isMdiChild()) EDIT_DESCRICAO->setFocus();
@@ -931,6 +967,21 @@ void TFrmCadProduto::DeletarClick() {
   AbreSubRegistros();
 }
 
+void TFrmCadProduto::LancaLinha(plat::ClientDataSet& Linhas, const QString& CampoItem, int Item,
+                                const QString& CampoQuantidade, const Decimal& Quantidade) {
+  // A line of the same item takes the quantity; otherwise a new line of the product.
+  if (Linhas.Locate(CampoItem, Item)) {
+    Linhas.Edit();
+    Linhas.FieldByName(CampoQuantidade).SetAsDecimal(Linhas.FieldByName(CampoQuantidade).AsDecimal() + Quantidade);
+  } else {
+    Linhas.Append();
+    Linhas.FieldByName(QStringLiteral("CDPRODUTO")).SetValue(Tb_Produto.FieldByName(QStringLiteral("CDPRODUTO")).AsValue());
+    Linhas.FieldByName(CampoItem).SetAsInteger(Item);
+    Linhas.FieldByName(CampoQuantidade).SetAsDecimal(Quantidade);
+  }
+  Linhas.Post();
+}
+
 void TFrmCadProduto::Bt_LancarKitClick() {
   const QString texto = Lkp_CodigoKit->text().trimmed();
   bool numero = false;
@@ -947,17 +998,7 @@ void TFrmCadProduto::Bt_LancarKitClick() {
     return;
   }
   if (!EstaEditando(Tb_Produto)) Tb_Produto.Edit();
-  if (Tb_Kit.Locate(QStringLiteral("CDKIT"), membro)) {
-    Tb_Kit.Edit();
-    Tb_Kit.FieldByName(QStringLiteral("QUANTIDADE"))
-        .SetAsDecimal(Tb_Kit.FieldByName(QStringLiteral("QUANTIDADE")).AsDecimal() + *quantidade);
-  } else {
-    Tb_Kit.Append();
-    Tb_Kit.FieldByName(QStringLiteral("CDPRODUTO")).SetValue(Tb_Produto.FieldByName(QStringLiteral("CDPRODUTO")).AsValue());
-    Tb_Kit.FieldByName(QStringLiteral("CDKIT")).SetAsInteger(membro);
-    Tb_Kit.FieldByName(QStringLiteral("QUANTIDADE")).SetAsDecimal(*quantidade);
-  }
-  Tb_Kit.Post();
+  LancaLinha(Tb_Kit, QStringLiteral("CDKIT"), membro, QStringLiteral("QUANTIDADE"), *quantidade);
   Lkp_CodigoKit->clear();
   EDIT_QUANTIDADEKIT->setText(QStringLiteral("0"));
   Lkp_CodigoKit->setFocus();
@@ -967,6 +1008,29 @@ void TFrmCadProduto::BitBtn1Click() {
   if (Tb_Kit.IsEmpty()) return;
   if (!plat::AskYesNo(QStringLiteral("Deseja realmente excluir esse item do Kit?"))) return;
   Tb_Kit.Delete();
+}
+
+void TFrmCadProduto::Bt_LancarClick() {
+  bool numero = false;
+  const int material = Lkp_codigoFicha->text().trimmed().toInt(&numero);
+  const auto quantidade = LeValorDigitado(EDIT_QUANTIDADEFICHA->text());
+  const bool existe = numero && Tb_ProdutoFichaTecnica.Active() &&
+                      !Tb_ProdutoFichaTecnica.Lookup(QStringLiteral("CDPRODUTOALMAX"), {material}, QStringLiteral("CDPRODUTOALMAX"))
+                           .isNull();
+  if (!existe || !quantidade || quantidade->isZero()) {
+    plat::ShowInformation(QStringLiteral("[Produto] ou [Quantidade] não escolhido!"));
+    return;
+  }
+  if (!EstaEditando(Tb_Produto)) Tb_Produto.Edit();
+  LancaLinha(Tb_FichaTecnica, QStringLiteral("CDPRODUTOAUX"), material, QStringLiteral("QUANT"), *quantidade);
+  Lkp_codigoFicha->clear();
+  EDIT_QUANTIDADEFICHA->setText(QStringLiteral("0"));
+}
+
+void TFrmCadProduto::BitBtn5Click() {
+  if (Tb_FichaTecnica.IsEmpty()) return;
+  if (!plat::AskYesNo(QStringLiteral("Deseja realmente excluir esse item da ficha tecnica do produto?"))) return;
+  Tb_FichaTecnica.Delete();
 }
 
 void TFrmCadProduto::MostraCustos(const QString& Origem) {

@@ -124,6 +124,11 @@ class TFrmCadProduto : public TFrmCadastroBase {
   QPushButton* Bt_LancarKit;
   QLabel* Lb_CustoTotalKit;
   QLabel* Lb_CustoTotalCMVKit;
+  // technical-sheet entry
+  plat::DataGrid* Grid_FichaTecnica;
+  QLineEdit* Lkp_codigoFicha;
+  QLineEdit* EDIT_QUANTIDADEFICHA;
+  QPushButton* Bt_Lancar;
   QLabel* Lb_CustoFicha;
   QLabel* Lb_CustoTotalCMVFicha;
   // general margins of the Consulta tab
@@ -156,6 +161,8 @@ class TFrmCadProduto : public TFrmCadastroBase {
   void Bt_TotalizaMagemLucroClick();
   void Bt_LancarKitClick();
   void BitBtn1Click();  // "Excluir Produto" of the kit tab
+  void Bt_LancarClick();  // "&Lançar" of the technical-sheet tab
+  void BitBtn5Click();    // "Excluir Produto" of the technical-sheet tab
   // The sub-record dialogs (the product put into edit first; the first three need a description).
   void Bt_InsereSimilaridadeClick();
   void Bt_PrecoProdutoClick();
@@ -178,6 +185,7 @@ class TFrmCadProduto : public TFrmCadastroBase {
   void AbreTabelasAuxiliares() override;
   void TbCadastroAfterScroll() override;
   void formActivate() override;
+  void formKeyDown(plat::FormKey& Key) override;
 
  private:
   // The sub-record datasets of the product, in the order the save applies them.
@@ -203,6 +211,9 @@ class TFrmCadProduto : public TFrmCadastroBase {
   // description is still empty (after the dialog's own message).
   bool MostraSubRegistro(const QString& Classe, const QString& SemDescricao);
   void TbConjugadoAfterPost();
+  // Launches a kit or technical-sheet line: an existing line of the item adds the quantity.
+  void LancaLinha(plat::ClientDataSet& Linhas, const QString& CampoItem, int Item, const QString& CampoQuantidade,
+                  const plat::Decimal& Quantidade);
 
   plat::Value estoqueLido_, estoqueFiscalLido_;
   plat::Value parLido_;  // the pair of the current pair row as it was when the row became current

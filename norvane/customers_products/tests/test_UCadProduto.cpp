@@ -324,6 +324,33 @@ TEST_F(CadProduto, KitSomaQuantidadesNaoAceitaKitNemOProprioEMarcaContemKit) {
   EXPECT_EQ(conta("SELECT COUNT(*) FROM PRODUTO_KIT"), 0);
 }
 
+TEST_F(CadProduto, FichaTecnicaSomaQuantidadesEEnterLancaALinhaDaFicha) {
+  Liga("Produto_TabSheet_FichaTecnica");
+  db->execute("INSERT INTO PRODUTOALMAX (CDPRODUTOALMAX, DESCRICAO, PRECOCUSTOREAL) VALUES (1, 'A', 2)");
+  abre();
+  altera(13);
+  f->Lkp_codigoFicha->setText("1");
+  f->EDIT_QUANTIDADEFICHA->setText("1,5");
+  f->Bt_LancarClick();
+  f->Lkp_codigoFicha->setText("1");
+  f->EDIT_QUANTIDADEFICHA->setText("1,5");
+  f->EDIT_QUANTIDADEFICHA->setFocus();
+  QTest::keyClick(f->EDIT_QUANTIDADEFICHA, Qt::Key_Return);  // a sheet line, not a kit line
+  ASSERT_EQ(f->Tb_FichaTecnica.RecordCount(), 1);
+  EXPECT_EQ(f->Tb_FichaTecnica.FieldByName("QUANT").AsDecimal(), Decimal(3));
+  EXPECT_EQ(f->Tb_Kit.RecordCount(), 0);
+  ScriptedDialogs caixas;
+  caixas.expectInformation();
+  f->Lkp_codigoFicha->setText("9");  // no such material
+  f->EDIT_QUANTIDADEFICHA->setText("1");
+  f->Bt_LancarClick();
+  EXPECT_EQ(caixas.last().text, "[Produto] ou [Quantidade] não escolhido!");
+  tecla(Qt::Key_F7);
+  ASSERT_FALSE(f->Editando());
+  EXPECT_EQ(db->scalar("SELECT QUANT FROM FICHATECNICA WHERE CDPRODUTO = 13 AND CDPRODUTOAUX = 1").asDecimal(), Decimal(3));
+  EXPECT_EQ(f->Lb_CustoFicha->text(), "R$ 6,00");
+}
+
 // Product 12 is a member of kit 10: its delete is refused and leaves it with its own price, kit and
 // sheet lines; product 13 goes with all of them.
 TEST_F(CadProduto, DeleteRecusadoNaoApagaNadaEAceitoApagaTudo) {
