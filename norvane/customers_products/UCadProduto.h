@@ -1,0 +1,224 @@
+#pragma once
+// The product master ("Manutenção do Cadastro de Produto") over PRODUTO: the register pattern with
+// the product's own list modes and searches, its classification and tax lookups, stock and price
+// fields whose typing depends on feature switches and on the master user, the margins computed
+// from the cost, and the sub-records of the product (size/colour grid rows, similar numbers, price
+// lines, paired products, kit and technical sheet) cached with it.
+//
+// A save stores the product and every sub-record in one transaction: when the database refuses any
+// part, nothing is stored, the warning of the failed save shows once and the form stays in edit
+// with everything typed. Only the columns the user changed are sent, so a stock moved by another
+// workstation while the form was open is never written back. A delete removes the product's price,
+// kit and technical-sheet lines and the product together, or nothing.
+//
+// Other forms use it as a hidden modal editor of one product: created through the form factory,
+// left a normal hidden window, AdicionarClick (a new product whose code is reserved at once) or
+// AlterarClick on the product they put in Tb_Produto, then shown modally; it frees itself on close.
+#include <QString>
+
+#include "norvane/core/UCadastroBase.h"
+#include "platform/data/Decimal.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace plat {
+class DBCheckBox;
+class DataGrid;
+class DBEdit;
+class DBLookupCombo;
+}  // namespace plat
+
+class TFrmCadProduto : public TFrmCadastroBase {
+  Q_OBJECT
+ public:
+  explicit TFrmCadProduto(plat::Connection* Conexao = nullptr, QWidget* parent = nullptr);
+  ~TFrmCadProduto() override;
+
+  // ---- Datasets
+  plat::ClientDataSet& Tb_Produto;
+  plat::DataSource* Dts_Produto;
+  plat::ClientDataSet& Tb_ProdutoGrade;
+  plat::ClientDataSet& Tb_Similaridade;
+  plat::ClientDataSet& Tb_conjugado;
+  plat::ClientDataSet& Tb_PrecoProduto;
+  plat::ClientDataSet& Tb_FichaTecnica;
+  plat::ClientDataSet& Tb_Kit;
+  plat::ClientDataSet& Tb_ProdutoKit;
+  plat::ClientDataSet& Tb_ProdutoFichaTecnica;
+  plat::ClientDataSet& Tb_Comissao;
+  plat::ClientDataSet& Tb_ICMS;
+  plat::ClientDataSet& Tb_IPI;
+  plat::ClientDataSet& Tb_situacaoTributaria;
+  plat::ClientDataSet& TB_CFOP;
+  plat::ClientDataSet& TB_GRUPO;
+  plat::ClientDataSet& Tb_SubGrupo;
+  plat::ClientDataSet& Tb_SubGrupoN2;
+  plat::ClientDataSet& Tb_Aplicacao;
+  plat::ClientDataSet& Tb_familia;
+
+  // ---- Form state
+  int CodigoEmEdicao = -1;
+  bool CancelamentoEmCurso = false;
+  QString TipoFiltroProduto = QStringLiteral("TO");
+  QString FiltroProdutoAtual;
+
+  // ---- Controls
+  QLineEdit* Edit_BUsCANUM;
+  QLineEdit* EDIT_BUSCANome;
+  QLabel* Lb_BuscaNum;
+  plat::PageControl* PageControl_Dados;
+  QWidget* TabSheet_DadosGerais;
+  QWidget* TabSheet_Conjunto;
+  QWidget* TabSheet_FichaTecnica;
+  plat::Panel* Panel_Geral;
+  plat::Panel* Panel_Estoque;
+  plat::Panel* Panel_Kit;
+  plat::Panel* Panel_FichaTecnica;
+  plat::DBEdit* Edit_CODIGO;
+  plat::DBEdit* EDIT_DESCRICAO;
+  plat::DBEdit* EDIT_NUMORIGINAL;
+  QLabel* LB_GeraCodBarras;
+  plat::DBEdit* EDIT_UNIDADE;
+  plat::DBEdit* EDIT_NCM;
+  plat::DBLookupCombo* Lkp_Aplicacao;
+  plat::DBLookupCombo* Lkp_Familia;
+  plat::DBLookupCombo* Lkp_Grupo;
+  plat::DBLookupCombo* Lkp_SubGrupo;
+  plat::DBLookupCombo* Lkp_SubGrupoN2;
+  plat::DBLookupCombo* Lkp_Comissao;
+  plat::DBLookupCombo* Lkp_ICMS;
+  plat::DBLookupCombo* Lkp_ICMSFora;
+  plat::DBLookupCombo* Lkp_IPI;
+  plat::DBLookupCombo* Lkp_SitTributaria;
+  plat::DBEdit* EDIT_REDUCAO_BICMS;
+  QGroupBox* GroupBox_Impostos;
+  plat::DBEdit* EDIT_ESTOQUEPREVISTO;
+  plat::DBEdit* EDIT_ESTOQUE;
+  plat::DBEdit* EDIT_ESTMEDIO;
+  plat::DBEdit* EDIT_ESTMIN;
+  plat::DBEdit* EDIT_ESTIDEAL;
+  plat::DBEdit* EDIT_PRECOCOMPRADO;
+  plat::DBEdit* EDIT_PRECOCUSTO;
+  plat::DBEdit* EDIT_PRECOVENDA;
+  plat::DBEdit* EDIT_PRECOMinimo;
+  plat::DBEdit* edit_Lucro;
+  plat::DBEdit* edit_LucroMinimo;
+  QGroupBox* GroupBox_Margem;
+  plat::DBCheckBox* CB_HABILITADO;
+  plat::DBCheckBox* CB_DIRETO;
+  plat::DBCheckBox* CB_IMOBILIZADO;
+  plat::DBCheckBox* CB_USOECONSUMO;
+  plat::DBCheckBox* CB_FRACIONADO;
+  plat::DBCheckBox* CB_DESCONTOCLIENTEHBL;
+  plat::DBCheckBox* CB_PRECOMINIMOHBL;
+  plat::DBCheckBox* cb_habilitaGrade;
+  // kit entry
+  plat::DataGrid* Grid_Kit;
+  QLineEdit* Lkp_CodigoKit;
+  QLineEdit* EDIT_QUANTIDADEKIT;
+  QPushButton* Bt_LancarKit;
+  QLabel* Lb_CustoTotalKit;
+  QLabel* Lb_CustoTotalCMVKit;
+  // technical-sheet entry
+  plat::DataGrid* Grid_FichaTecnica;
+  QLineEdit* Lkp_codigoFicha;
+  QLineEdit* EDIT_QUANTIDADEFICHA;
+  QPushButton* Bt_Lancar;
+  QLabel* Lb_CustoFicha;
+  QLabel* Lb_CustoTotalCMVFicha;
+  // general margins of the Consulta tab
+  QLabel* Lb_ProdutosCadastrados;
+  QLabel* Lb_LucroGeral;
+  QLabel* Lb_LucroGeralPMin;
+
+  // The required-field switches read at creation.
+  bool ObrigaAplicacao = false, ObrigaFamilia = false, ObrigaGrupo = false, ObrigaSubgrupo = false, ObrigaNCM = false,
+       ObrigaUnidade = false, ObrigaNumOriginal = false, ObrigaImpostos = false;
+  bool UsaMargemIndividual = false;
+  bool PrecoCustoCriptografado = false;
+
+ public slots:
+  void AdicionarClick() override;
+  void AlterarClick() override;
+  void DeletarClick() override;
+  void GravarClick() override;
+  void CancelarClick() override;
+  void Edit_CODIGOExit();
+  void EDIT_NUMORIGINALExit();
+  void LB_GeraCodBarrasClick();
+  void EDIT_PRECOCUSTOChange();
+  void edit_LucroChange();
+  void edit_LucroMinimoChange();
+  void EDIT_PRECOVENDAChange();
+  void EDIT_PRECOMinimoChange();
+  void Edit_BUsCANUMKeyPress();
+  void EDIT_BUSCANomeKeyPress();
+  void Bt_TotalizaMagemLucroClick();
+  void Bt_LancarKitClick();
+  void BitBtn1Click();  // "Excluir Produto" of the kit tab
+  void Bt_LancarClick();  // "&Lançar" of the technical-sheet tab
+  void BitBtn5Click();    // "Excluir Produto" of the technical-sheet tab
+  // The sub-record dialogs (the product put into edit first; the first three need a description).
+  void Bt_InsereSimilaridadeClick();
+  void Bt_PrecoProdutoClick();
+  void Bt_ProdConjugadoClick();
+  void Bt_GradeProdutoClick();
+
+  // Deletes the pair of this product with Par in both directions at once (its own transaction).
+  void ApagaConjugado(int Par);
+
+  // The save of the pairs (both directions, new keys), inside the saving transaction.
+  void GravaConjugados();
+  void AbreKit();
+  void AbreFichaTecnica();
+  // Origem: "Botao_Gravar", "Conjunto" or "FichaTecnica".
+  void MostraCustos(const QString& Origem);
+  bool CamposObrigatoriosOk();
+  void TotalizaMargemLucro();
+
+ protected:
+  void AbreTabelasAuxiliares() override;
+  void TbCadastroAfterScroll() override;
+  void formActivate() override;
+  void formKeyDown(plat::FormKey& Key) override;
+
+ private:
+  // The sub-record datasets of the product, in the order the save applies them.
+  std::vector<plat::ClientDataSet*> SubRegistros();
+  void AbreSubRegistros();
+  void HabilitaPaineis(bool Habilita);
+  QString LeSwitch(const char* Nome) const;
+  bool Ligado(const char* Nome) const;
+  plat::Decimal Custo() const;
+  // The price from a typed margin over the cost; the margin from a typed price.
+  void PrecoPelaMargem(QLineEdit* EditMargem, const QString& CampoPreco);
+  void MargemPeloPreco(QLineEdit* EditPreco, const QString& CampoMargem);
+  plat::DBEdit* NovoEdit(QWidget* Pai, const char* Nome, const char* Campo, int Largura = 0);
+  plat::DBLookupCombo* NovoLookup(QWidget* Pai, const char* Nome, const char* Campo, plat::ClientDataSet& Lista,
+                                  const char* Chave, const char* Mostra);
+  plat::DBCheckBox* NovoCheck(QWidget* Pai, const char* Nome, const char* Texto, const char* Campo);
+  void AplicaSwitches();
+  // Reopens the list with a search (the text with "%" appended in the parameter) and empties the
+  // other search box.
+  void BuscaProdutos(const QString& Sql, const QString& Parametro, const QString& Texto, QLineEdit* OutraBusca);
+
+  // Shows a sub-record dialog of the class modally, the product in edit; false when the
+  // description is still empty (after the dialog's own message).
+  bool MostraSubRegistro(const QString& Classe, const QString& SemDescricao);
+  void TbConjugadoAfterPost();
+  // Launches a kit or technical-sheet line: an existing line of the item adds the quantity.
+  void LancaLinha(plat::ClientDataSet& Linhas, const QString& CampoItem, int Item, const QString& CampoQuantidade,
+                  const plat::Decimal& Quantidade);
+
+  plat::Value estoqueLido_, estoqueFiscalLido_;
+  plat::Value parLido_;  // the pair of the current pair row as it was when the row became current
+};
+
+// Reads a price or margin as typed: "." thousands separators dropped, a decimal comma; empty is 0.
+// nullopt when the text is no number.
+std::optional<plat::Decimal> LeValorDigitado(const QString& Texto);

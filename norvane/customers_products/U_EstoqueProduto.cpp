@@ -1,0 +1,119 @@
+#include "norvane/customers_products/U_EstoqueProduto.h"
+
+#include "norvane/core/U_Principal.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+
+const char* const Q_LIMPA_CDITEM_PRODUTO =
+    "UPDATE PRODUTO SET TIPO_ULTIMA_MOVIMENTACAO = NULL, CD_TABELA_ORIGINADA = NULL, "
+    "CD_ITEM_TABELA_ORIGINADA = NULL, PRECOVENDEU = NULL, DESCONTODEU = NULL, NUMDOCUMENTO = NULL, "
+    "CDCLIENTE_HIST = NULL, CDFORNECEDOR_HIST = NULL, PRECOCOMPROU = NULL, PRECOCOMPROU_CRIPT = NULL "
+    "WHERE CDPRODUTO = :PCDPRODUTO";
+
+namespace {
+
+const char* const kCarimbo =
+    "UPDATE PRODUTO SET TIPO_ULTIMA_MOVIMENTACAO = :PTIPO, CD_TABELA_ORIGINADA = :PCDTABELA, "
+    "CD_ITEM_TABELA_ORIGINADA = :PCDITEM, PRECOVENDEU = :PPRECOVENDEU, DESCONTODEU = :PDESCONTODEU, "
+    "NUMDOCUMENTO = :PNUMDOCUMENTO, CDCLIENTE_HIST = :PCDCLIENTE, CDFORNECEDOR_HIST = :PCDFORNECEDOR, "
+    "PRECOCOMPROU = :PPRECOCOMPROU, PRECOCOMPROU_CRIPT = :PPRECOCOMPROU_CRIPT WHERE CDPRODUTO = :PCDPRODUTO";
+
+const char* SqlDoMovimento(TEstoqueMovimentado Estoque) {
+  switch (Estoque) {
+    case TEstoqueMovimentado::Fiscal:
+      return "UPDATE PRODUTO SET ESTOQUE = COALESCE(ESTOQUE, 0) + :PQUANTIDADE WHERE CDPRODUTO = :PCDPRODUTO";
+    case TEstoqueMovimentado::Medio:
+      return "UPDATE PRODUTO SET ESTMEDIO = COALESCE(ESTMEDIO, 0) + :PQUANTIDADE WHERE CDPRODUTO = :PCDPRODUTO";
+    case TEstoqueMovimentado::Disponivel:
+      break;
+  }
+  return "UPDATE PRODUTO SET ESTOQUEPREVISTO = COALESCE(ESTOQUEPREVISTO, 0) + :PQUANTIDADE WHERE CDPRODUTO = :PCDPRODUTO";
+}
+
+const char* const kMovimentoGrade =
+    "UPDATE PRODUTOGRADE SET QUANTIDADE = COALESCE(QUANTIDADE, 0) + :PQUANTIDADE WHERE CDGRADE = :PCDGRADE";
+
+plat::Value Texto(const QString& t) { return t.isEmpty() ? plat::Value() : plat::Value(t); }
+
+// Stamp, move and clear, in the transaction open on the connection.
+void Movimenta(plat::Connection& c, int CdProduto, const TContextoMovimentacao& x, TEstoqueMovimentado Estoque,
+               const plat::Decimal& Quantidade, std::optional<int> Grade) {
+  const plat::ExecResult carimbo = c.execute(kCarimbo, {{"PTIPO", Texto(x.Tipo)},
+                                                        {"PCDTABELA", x.CdTabelaOriginada},
+                                                        {"PCDITEM", x.CdItemTabelaOriginada},
+                                                        {"PPRECOVENDEU", x.PrecoVendeu},
+                                                        {"PDESCONTODEU", x.DescontoDeu},
+                                                        {"PNUMDOCUMENTO", x.NumDocumento},
+                                                        {"PCDCLIENTE", x.CdClienteHist},
+                                                        {"PCDFORNECEDOR", x.CdFornecedorHist},
+                                                        {"PPRECOCOMPROU", x.PrecoComprou},
+                                                        {"PPRECOCOMPROU_CRIPT", x.PrecoComprouCript},
+                                                        {"PCDPRODUTO", CdProduto}});
+  if (carimbo.rowsAffected == 0)
+    throw EMovimentacaoEstoque(QStringLiteral("O produto %1 não está cadastrado: o estoque não foi movimentado.")
+                                   .arg(CdProduto)
+                                   .toStdString());
+  c.execute(SqlDoMovimento(Estoque), {{"PQUANTIDADE", Quantidade}, {"PCDPRODUTO", CdProduto}});
+  if (Grade) c.execute(kMovimentoGrade, {{"PQUANTIDADE", Quantidade}, {"PCDGRADE", *Grade}});
+  LimpaMovimentacaoProduto(c, CdProduto);
+}
+
+[[noreturn]] void RecusaPorBloqueio(int CdProduto) {
+  throw EMovimentacaoEstoque(
+      QStringLiteral("O estoque do produto %1 está sendo movimentado em outra estação. Nada foi movimentado; tente "
+                     "novamente.")
+          .arg(CdProduto)
+          .toStdString());
+}
+
+}  // namespace
+
+int NumeroTabelaHistorico(int CdProduto) {
+  const int resto = CdProduto % 10;
+  return resto <= 0 ? resto + 10 : resto;
+}
+
+QString TabelaHistoricoProduto(int CdProduto) {
+  return QStringLiteral("HISTORICOPRODUTO%1").arg(NumeroTabelaHistorico(CdProduto));
+}
+
+void LimpaMovimentacaoProduto(plat::Connection& Conexao, int CdProduto) {
+  Conexao.execute(Q_LIMPA_CDITEM_PRODUTO, {{"PCDPRODUTO", CdProduto}});
+}
+
+void LimpaMovimentacaoProduto(int CdProduto) { LimpaMovimentacaoProduto(FrmPrincipal->DB_Norvane, CdProduto); }
+
+QString ColunaDoEstoque(TEstoqueMovimentado Estoque) {
+  switch (Estoque) {
+    case TEstoqueMovimentado::Fiscal: return QStringLiteral("ESTOQUE");
+    case TEstoqueMovimentado::Medio: return QStringLiteral("ESTMEDIO");
+    case TEstoqueMovimentado::Disponivel: break;
+  }
+  return QStringLiteral("ESTOQUEPREVISTO");
+}
+
+void MovimentaEstoqueProduto(plat::Connection& Conexao, int CdProduto, const TContextoMovimentacao& Contexto,
+                             TEstoqueMovimentado Estoque, const plat::Decimal& PQUANTIDADE, std::optional<int> PCDGRADE) {
+  if (Conexao.inTransaction()) {
+    // Part of the caller's document: a conflict undoes the caller's whole unit, so it is not run
+    // again here.
+    plat::TransactionScope parte(Conexao);
+    try {
+      Movimenta(Conexao, CdProduto, Contexto, Estoque, PQUANTIDADE, PCDGRADE);
+    } catch (const plat::DbError& e) {
+      if (e.isUpdateConflict()) RecusaPorBloqueio(CdProduto);
+      throw;
+    }
+    parte.commit();
+    return;
+  }
+  try {
+    plat::retryOnUpdateConflict(Conexao, TentativasMovimentacaoEstoque, [&](plat::Connection& c) {
+      Movimenta(c, CdProduto, Contexto, Estoque, PQUANTIDADE, PCDGRADE);
+    });
+  } catch (const plat::DbError& e) {
+    if (e.isUpdateConflict()) RecusaPorBloqueio(CdProduto);
+    throw;
+  }
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The stock of a product and how every document moves it. A movement of one document line is
+//   1. the stamp: the product row takes the movement's context (kind, document, line, prices,
+//      customer or supplier; what the kind does not fill is NULL);
+//   2. the move: the signed quantity is added to one stock pool of the product (and to the
+//      line's size/colour row when it has one);
+//   3. the clear: LimpaMovimentacaoProduto sets the context back to NULL.
+// The database writes the history row of the move from the context that stands on the row then.
+//
+// The three steps run in one transaction: the stamp locks the product row, so a second
+// workstation moving the same product waits until this movement is stored, and each history row
+// carries the document that really moved the stock; a failure undoes all three. When the caller
+// has a TransactionScope open (a document saved over several tables), the movement joins it and
+// is stored with the document. Otherwise a movement that meets a row locked or changed by
+// another workstation is run again a few times and then refused with EMovimentacaoEstoque;
+// nothing is half-moved.
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/data/Decimal.h"
+#include "platform/db/Value.h"
+
+namespace plat {
+class Connection;
+}
+
+// The history table of a product: CDPRODUTO mod 10, a remainder of 0 meaning table 10
+// ("HISTORICOPRODUTO7" for product 7, "HISTORICOPRODUTO10" for product 120).
+int NumeroTabelaHistorico(int CdProduto);
+QString TabelaHistoricoProduto(int CdProduto);
+
+// The statement of the main window that clears a product's movement context (parameter
+// PCDPRODUTO).
+extern const char* const Q_LIMPA_CDITEM_PRODUTO;
+
+// Clears the ten movement-context columns of the product. A product without a row, or without a
+// context, is left as it is. Errors of the database reach the caller. Without a connection the
+// main window's database is used.
+void LimpaMovimentacaoProduto(int CdProduto);
+void LimpaMovimentacaoProduto(plat::Connection& Conexao, int CdProduto);
+
+// The stock pool a movement changes.
+enum class TEstoqueMovimentado {
+  Disponivel,  // ESTOQUEPREVISTO
+  Fiscal,      // ESTOQUE
+  Medio        // ESTMEDIO
+};
+// The column of the pool ("ESTOQUEPREVISTO", "ESTOQUE", "ESTMEDIO").
+QString ColunaDoEstoque(TEstoqueMovimentado Estoque);
+
+// The context a movement stamps on the product row; the columns left NULL are stamped NULL.
+struct TContextoMovimentacao {
+  QString Tipo;                        // TIPO_ULTIMA_MOVIMENTACAO: "PEDIDO", "NF SAIDA", ...
+  plat::Value CdTabelaOriginada;       // CD_TABELA_ORIGINADA: the document
+  plat::Value CdItemTabelaOriginada;   // CD_ITEM_TABELA_ORIGINADA: its line
+  plat::Value PrecoVendeu;             // PRECOVENDEU
+  plat::Value DescontoDeu;             // DESCONTODEU
+  plat::Value NumDocumento;            // NUMDOCUMENTO (text)
+  plat::Value CdClienteHist;           // CDCLIENTE_HIST
+  plat::Value CdFornecedorHist;        // CDFORNECEDOR_HIST
+  plat::Value PrecoComprou;            // PRECOCOMPROU
+  plat::Value PrecoComprouCript;       // PRECOCOMPROU_CRIPT (coded, carried as it is)
+};
+
+// A movement that could not be made: the product is missing, or another workstation kept its row
+// locked through every attempt.
+class EMovimentacaoEstoque : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// How many times a movement outside a caller's transaction is tried before it is refused.
+constexpr int TentativasMovimentacaoEstoque = 5;
+
+// Moves PQUANTIDADE (signed: a leaving quantity is negative) of the product's pool, and of its
+// size/colour row PCDGRADE when given, under the movement's context.
+void MovimentaEstoqueProduto(plat::Connection& Conexao, int CdProduto, const TContextoMovimentacao& Contexto,
+                             TEstoqueMovimentado Estoque, const plat::Decimal& PQUANTIDADE,
+                             std::optional<int> PCDGRADE = std::nullopt);

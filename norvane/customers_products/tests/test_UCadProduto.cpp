@@ -1,0 +1,510 @@
+// The product master driven offscreen over a real database, as a child window of the main window
+// whose feature switches and settings are read from the same database: the list modes, the
+// defaults of a new product, the margins and their roundings, the required items with the product
+// enabled or disabled, who may type stock, the kit and its flag, the one-transaction save and
+// delete, and the pairs written in both directions.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "norvane/core/tests/CadastroDeTeste.h"
+
+#include "CatalogoDeTeste.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/customers_products/UCadProduto.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/testing/ModalScript.h"
+#include "platform/ui/testing/ScriptedDialogs.h"
+
+using plat::Decimal;
+using plat::DialogKind;
+using plat::DialogResult;
+using plat::test::ModalScript;
+using plat::test::ScriptedDialogs;
+
+namespace {
+
+struct CadProduto : TTesteDeCadastro<TFrmCadProduto> {
+  void SetUp() override {
+    InsereCatalogoDeTeste(db.connection());
+    IniciaPrincipal();
+    // the main window keeps the switches and the settings open on the same database
+    for (plat::ClientDataSet* ds : {&principal->tb_configusa, &principal->Tb_Configuracao}) ds->SetConnection(&db.connection());
+    Liga("Produto_Cad_vem_Todos");
+    // the installation's switches that the tests below set themselves
+    Liga("Produto_panel_impostos", "N");
+    Liga("Escolhe_Produto_CODIGO_Primeiro", "N");
+    // a box no test expects fails the test instead of waiting for a click
+    semCaixas = std::make_unique<ScriptedDialogs>();
+  }
+  std::unique_ptr<ScriptedDialogs> semCaixas;
+  void TearDown() override {
+    if (f) {
+      f->Tb_Produto.Cancel();
+      f->Tb_Produto.CancelUpdates();
+    }
+    TTesteDeCadastro::TearDown();
+    semCaixas.reset();
+    UsuarioMaster.clear();
+  }
+  void Liga(const char* Switch, const char* Ver = "S") {
+    db->execute("DELETE FROM CONFIGUSA WHERE NOMECAMPO = :N", {{"N", Switch}});
+    db->execute("INSERT INTO CONFIGUSA (CDCONFIGUSA, NOMECAMPO, VER) VALUES (1, :N, :V)", {{"N", Switch}, {"V", Ver}});
+  }
+  void abre() {
+    for (plat::ClientDataSet* ds : {&principal->tb_configusa, &principal->Tb_Configuracao}) {
+      ds->Close();
+      ds->Open();
+    }
+    TTesteDeCadastro::abre(true);
+  }
+  plat::Field& campo(const char* Nome) { return f->Tb_Produto.FieldByName(QString::fromLatin1(Nome)); }
+  plat::Value coluna(int Produto, const char* Coluna) {
+    return db->scalar(std::string("SELECT ") + Coluna + " FROM PRODUTO WHERE CDPRODUTO = :C", {{"C", Produto}});
+  }
+  int conta(const std::string& Sql) { return int(db->scalar(Sql).asInt()); }
+  // Types into an edit as the user does: focus, everything selected, the text.
+  void digitaEm(QLineEdit* Edit, const char* Texto) {
+    Edit->setFocus();
+    ASSERT_TRUE(Edit->hasFocus());
+    Edit->selectAll();
+    QTest::keyClicks(Edit, Texto);
+  }
+  void altera(int Produto) {
+    ASSERT_TRUE(f->Tb_Produto.Locate("CDPRODUTO", Produto));
+    f->AlterarClick();
+  }
+};
+
+TEST_F(CadProduto, ListaVaziaAteUmaBuscaOuComTodosOsProdutos) {
+  Liga("Produto_Cad_vem_Todos", "N");
+  abre();
+  EXPECT_EQ(f->caption(), "Manutenção do Cadastro de Produto");
+  EXPECT_EQ(f->Tb_Produto.RecordCount(), 0);
+  f->EDIT_BUSCANome->setText("FILTRO");
+  f->EDIT_BUSCANomeKeyPress();
+  EXPECT_EQ(f->Tb_Produto.RecordCount(), 2);
+  f->Edit_BUsCANUM->setText("C-");
+  f->Edit_BUsCANUMKeyPress();
+  EXPECT_EQ(f->Tb_Produto.RecordCount(), 1);
+  EXPECT_EQ(f->EDIT_BUSCANome->text(), "");
+  delete f.data();
+
+  // the first box by code
+  Liga("Escolhe_Produto_CODIGO_Primeiro");
+  abre();
+  EXPECT_EQ(f->Lb_BuscaNum->text(), "CODIGO");
+  f->Edit_BUsCANUM->setText("1");
+  f->Edit_BUsCANUMKeyPress();
+  EXPECT_EQ(f->Tb_Produto.RecordCount(), 5);  // 10 to 14
+  f->Edit_BUsCANUM->setText("13");
+  f->Edit_BUsCANUMKeyPress();
+  EXPECT_EQ(f->Tb_Produto.RecordCount(), 1);
+  delete f.data();
+
+  Liga("Produto_Cad_vem_Todos", "S");
+  abre();
+  EXPECT_EQ(f->Tb_Produto.RecordCount(), 5);
+}
+
+TEST_F(CadProduto, NovoProdutoComecaComOsPadroesEOCodigoReservado) {
+  Liga("Produto_label_obriga_num_original", "N");
+  abre();
+  tecla(Qt::Key_F4);
+  ASSERT_TRUE(f->Editando());
+  EXPECT_EQ(f->PageControl->activePage(), f->TabSheet_MANUTENCAO);
+  EXPECT_EQ(f->CodigoEmEdicao, -1);
+  const int codigo = campo("CDPRODUTO").AsInteger();
+  EXPECT_EQ(codigo, 1);  // the first code of the procedure that no product has
+  EXPECT_EQ(campo("PRECOMINIMO").AsDecimal(), Decimal::fromString("0.01"));
+  for (const char* c : {"ESTOQUE", "ESTMEDIO", "ESTOQUEPREVISTO", "ESTMIN", "ESTIDEAL", "PRECOVENDA", "PRECOCUSTO",
+                        "REDUCAO_BICMS"})
+    EXPECT_EQ(campo(c).AsDecimal(), Decimal(0)) << c;
+  EXPECT_EQ(campo("HABILITADO").AsString(), "S");
+  EXPECT_EQ(campo("DESCONTOCLIENTEHBL").AsString(), "S");
+  EXPECT_EQ(campo("PRECOMINIMOHBL").AsString(), "N");
+  EXPECT_EQ(campo("DIRETO").AsString(), "N");
+  EXPECT_EQ(campo("IMOBILIZADO").AsString(), "N");
+  EXPECT_EQ(campo("NUMORIGINAL").AsString(), "1");
+  EXPECT_TRUE(f->Panel_Estoque->isEnabled());
+  // cancelled, the code is not given again
+  tecla(Qt::Key_F8);
+  EXPECT_FALSE(f->Editando());
+  tecla(Qt::Key_F4);
+  EXPECT_EQ(campo("CDPRODUTO").AsInteger(), 2);
+  digitaEm(f->EDIT_DESCRICAO, "parafuso");
+  tecla(Qt::Key_F7);
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(coluna(2, "DESCRICAO").asString(), "PARAFUSO");
+  EXPECT_EQ(coluna(2, "PRECOMINIMO").asDecimal(), Decimal::fromString("0.01"));
+  EXPECT_EQ(coluna(2, "CONTEMKIT").asString(), "N");
+  EXPECT_FALSE(f->Panel_Estoque->isEnabled());
+}
+
+// Cost 10.005 typed with margins 30 and 10: the cost counts as 10.00 (half to even), so 13 and 11.
+TEST_F(CadProduto, CustoDigitadoDaOsPrecosPelasMargens) {
+  db->execute("UPDATE CONFIGURACAO SET USA_MARGEM_LUCRO_INDIVID_PROD = 'S'");
+  db->execute("UPDATE PRODUTO SET MARGEM_LUCRO = 30, MARGEM_LUCROPMIN = 10 WHERE CDPRODUTO = 10");
+  UsuarioMaster = QStringLiteral("S");
+  abre();
+  altera(10);
+  digitaEm(f->EDIT_PRECOCUSTO, "10,005");
+  EXPECT_EQ(campo("PRECOVENDA").AsDecimal(), Decimal(13));
+  EXPECT_EQ(campo("PRECOMINIMO").AsDecimal(), Decimal(11));
+  // a margin typed gives the price over the cost as rounded
+  digitaEm(f->edit_Lucro, "50");
+  EXPECT_EQ(campo("PRECOCUSTO").AsDecimal(), Decimal::fromString("10.005"));  // stored as typed
+  EXPECT_EQ(campo("PRECOVENDA").AsDecimal(), Decimal(15));                     // 10.00 x 1.5
+}
+
+TEST_F(CadProduto, PrecoDigitadoDaAMargemQuandoHaCusto) {
+  UsuarioMaster = QStringLiteral("S");
+  db->execute("UPDATE PRODUTO SET PRECOCUSTO = 10, MARGEM_LUCRO = 7 WHERE CDPRODUTO = 10");
+  db->execute("UPDATE PRODUTO SET PRECOCUSTO = 0, MARGEM_LUCRO = 7 WHERE CDPRODUTO = 11");
+  abre();
+  altera(10);
+  digitaEm(f->EDIT_PRECOVENDA, "15");
+  EXPECT_EQ(campo("MARGEM_LUCRO").AsDecimal(), Decimal(50));
+  digitaEm(f->EDIT_PRECOMinimo, "12,5");
+  EXPECT_EQ(campo("MARGEM_LUCROPMIN").AsDecimal(), Decimal(25));
+  tecla(Qt::Key_F8);
+  altera(11);
+  digitaEm(f->EDIT_PRECOVENDA, "15");
+  EXPECT_EQ(campo("MARGEM_LUCRO").AsDecimal(), Decimal(7));  // no cost: the margin stays
+}
+
+TEST_F(CadProduto, ItensObrigatoriosSoComOProdutoHabilitadoMasADescricaoSempre) {
+  Liga("Produto_Obriga_NCM");
+  abre();
+  tecla(Qt::Key_F4);
+  const int codigo = campo("CDPRODUTO").AsInteger();
+  digitaEm(f->EDIT_DESCRICAO, "arruela");
+  {
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    tecla(Qt::Key_F7);
+    EXPECT_EQ(caixas.last().text, "Preencha os campos marcados com * !");
+  }
+  EXPECT_TRUE(f->Editando());
+  EXPECT_TRUE(coluna(codigo, "CDPRODUTO").isNull());
+  // disabled: the NCM is not asked, the description still is
+  f->CB_HABILITADO->click();
+  EXPECT_EQ(campo("HABILITADO").AsString(), "N");
+  f->EDIT_DESCRICAO->setFocus();
+  f->EDIT_DESCRICAO->selectAll();
+  QTest::keyClick(f->EDIT_DESCRICAO, Qt::Key_Delete);
+  {
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    tecla(Qt::Key_F7);
+  }
+  EXPECT_TRUE(f->Editando());
+  digitaEm(f->EDIT_DESCRICAO, "arruela");
+  tecla(Qt::Key_F7);
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(coluna(codigo, "HABILITADO").asString(), "N");
+  EXPECT_TRUE(coluna(codigo, "NCM").isNull());
+}
+
+TEST_F(CadProduto, ReducaoNegativaRecusadaComImpostosObrigatorios) {
+  db->execute("INSERT INTO ICMS (CDICMS, DESCRICAO, PERCENTUAL, SUBSTITUIDO) VALUES (1, 'ICMS 17', 17, 'T')");
+  db->execute("INSERT INTO IPI (CDIPI, DESCRICAO, PERCENTUAL) VALUES (1, 'IPI 0', 0)");
+  db->execute("INSERT INTO SITTRIBUTARIA (CDSITTRIBUTARIA, STRIBUTARIA, DESCRICAO) VALUES (1, '000', 'TRIBUTADA')");
+  Liga("Produto_panel_impostos");
+  abre();
+  altera(10);
+  for (const char* c : {"CDICMS", "CDICMSFORA", "CDIPI", "CDSITTRIBUTARIA"}) campo(c).SetAsInteger(1);
+  const struct {
+    const char* reducao;
+    bool gravado;
+  } casos[] = {{"-1", false}, {"0", true}};
+  for (const auto& c : casos) {
+    if (!f->Editando()) f->AlterarClick();
+    campo("REDUCAO_BICMS").SetAsDecimal(Decimal::fromString(c.reducao));
+    ScriptedDialogs caixas;
+    if (!c.gravado) caixas.expectInformation();
+    f->GravarClick();
+    EXPECT_EQ(f->Editando(), !c.gravado) << c.reducao;
+  }
+  EXPECT_EQ(coluna(10, "CDSITTRIBUTARIA").asInt(), 1);
+}
+
+TEST_F(CadProduto, SoOUsuarioMasterDigitaOEstoqueESoComOSwitch) {
+  const struct {
+    const char* master;
+    const char* mexe;
+    bool digita;
+  } casos[] = {{"N", "S", false}, {"S", "S", true}, {"S", "N", false}, {"N", "N", false}};
+  for (const char* s : {"Produto_preco_venda_mexe", "Produto_preco_custo_mexe"}) Liga(s, "N");
+  for (const auto& c : casos) {
+    UsuarioMaster = QString::fromLatin1(c.master);
+    Liga("Produto_Estoque_mexe", c.mexe);
+    abre();
+    EXPECT_EQ(!f->EDIT_ESTOQUEPREVISTO->isReadOnly(), c.digita) << c.master << c.mexe;
+    EXPECT_EQ(!f->EDIT_ESTOQUE->isReadOnly(), c.digita) << c.master << c.mexe;
+    // the prices: a master user always
+    EXPECT_EQ(!f->EDIT_PRECOVENDA->isReadOnly(), UsuarioMaster == "S");
+    EXPECT_EQ(!f->EDIT_PRECOCUSTO->isReadOnly(), UsuarioMaster == "S");
+    delete f.data();
+  }
+}
+
+// A stock typed by the master user is stored without the context another document left on the row:
+// its history row has no kind. A stock moved elsewhere while the form was open is kept.
+TEST_F(CadProduto, EstoqueDigitadoSemContextoEEstoqueMovidoForaNuncaReescrito) {
+  UsuarioMaster = QStringLiteral("S");
+  Liga("Produto_Estoque_mexe");
+  db->execute("UPDATE PRODUTO SET ESTOQUEPREVISTO = 5, ESTOQUE = 5 WHERE CDPRODUTO IN (10, 11)");
+  db->execute("DELETE FROM HISTORICOPRODUTO10");
+  abre();
+  db->execute("UPDATE PRODUTO SET TIPO_ULTIMA_MOVIMENTACAO = 'O', NUMDOCUMENTO = '77' WHERE CDPRODUTO = 10");
+  altera(10);
+  digitaEm(f->EDIT_ESTOQUEPREVISTO, "8");
+  tecla(Qt::Key_F7);
+  ASSERT_FALSE(f->Editando());
+  EXPECT_EQ(coluna(10, "ESTOQUEPREVISTO").asDecimal(), Decimal(8));
+  auto h = db->query("SELECT * FROM HISTORICOPRODUTO10 WHERE CDPRODUTO = 10");
+  ASSERT_EQ(h.size(), 1u);
+  EXPECT_TRUE(h[0]["TIPO"].isNull());
+  EXPECT_TRUE(h[0]["NUMDOCUMENTO"].isNull());
+  EXPECT_EQ(h[0]["QUANTIDADEPREVISTO"].asDecimal(), Decimal(3));
+
+  altera(11);
+  db->execute("UPDATE PRODUTO SET ESTOQUEPREVISTO = 2 WHERE CDPRODUTO = 11");  // a sale at another workstation
+  digitaEm(f->EDIT_DESCRICAO, "correia nova");
+  tecla(Qt::Key_F7);
+  ASSERT_FALSE(f->Editando());
+  EXPECT_EQ(coluna(11, "DESCRICAO").asString(), "CORREIA NOVA");
+  EXPECT_EQ(coluna(11, "ESTOQUEPREVISTO").asDecimal(), Decimal(2));
+}
+
+TEST_F(CadProduto, KitSomaQuantidadesNaoAceitaKitNemOProprioEMarcaContemKit) {
+  Liga("Produto_TabSheet_Conjuto");
+  db->execute("UPDATE PRODUTO SET CONTEMKIT = 'S' WHERE CDPRODUTO = 14");
+  abre();
+  altera(10);
+  ScriptedDialogs caixas;
+  auto lanca = [&](const char* codigo, const char* quantidade) {
+    f->Lkp_CodigoKit->setText(codigo);
+    f->EDIT_QUANTIDADEKIT->setText(quantidade);
+    f->Bt_LancarKitClick();
+  };
+  lanca("12", "1,5");
+  lanca("12", "2,25");
+  ASSERT_EQ(f->Tb_Kit.RecordCount(), 1);
+  EXPECT_EQ(f->Tb_Kit.FieldByName("QUANTIDADE").AsDecimal(), Decimal::fromString("3.75"));
+  caixas.expectInformation();
+  lanca("10", "1");
+  EXPECT_EQ(caixas.last().text, "O proprio produto não poder ser lançado como kit do mesmo!");
+  caixas.expectInformation();
+  lanca("14", "1");  // a kit is not offered as a member
+  EXPECT_EQ(caixas.last().text, "Escolha o Produto e Digite a Quantidade Desejada!");
+  caixas.expectInformation();
+  lanca("13", "0");
+  EXPECT_EQ(f->Tb_Kit.RecordCount(), 1);
+  tecla(Qt::Key_F7);
+  ASSERT_FALSE(f->Editando());
+  EXPECT_EQ(coluna(10, "CONTEMKIT").asString(), "S");
+  EXPECT_EQ(db->scalar("SELECT QUANTIDADE FROM PRODUTO_KIT WHERE CDPRODUTO = 10 AND CDKIT = 12").asDecimal(),
+            Decimal::fromString("3.75"));
+  // the last line removed: no longer a kit
+  altera(10);
+  caixas.expect(DialogKind::Confirmation, DialogResult::Yes);
+  f->BitBtn1Click();
+  tecla(Qt::Key_F7);
+  EXPECT_EQ(coluna(10, "CONTEMKIT").asString(), "N");
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM PRODUTO_KIT"), 0);
+}
+
+TEST_F(CadProduto, FichaTecnicaSomaQuantidadesEEnterLancaALinhaDaFicha) {
+  Liga("Produto_TabSheet_FichaTecnica");
+  db->execute("INSERT INTO PRODUTOALMAX (CDPRODUTOALMAX, DESCRICAO, PRECOCUSTOREAL) VALUES (1, 'A', 2)");
+  abre();
+  altera(13);
+  f->Lkp_codigoFicha->setText("1");
+  f->EDIT_QUANTIDADEFICHA->setText("1,5");
+  f->Bt_LancarClick();
+  f->Lkp_codigoFicha->setText("1");
+  f->EDIT_QUANTIDADEFICHA->setText("1,5");
+  f->EDIT_QUANTIDADEFICHA->setFocus();
+  QTest::keyClick(f->EDIT_QUANTIDADEFICHA, Qt::Key_Return);  // a sheet line, not a kit line
+  ASSERT_EQ(f->Tb_FichaTecnica.RecordCount(), 1);
+  EXPECT_EQ(f->Tb_FichaTecnica.FieldByName("QUANT").AsDecimal(), Decimal(3));
+  EXPECT_EQ(f->Tb_Kit.RecordCount(), 0);
+  ScriptedDialogs caixas;
+  caixas.expectInformation();
+  f->Lkp_codigoFicha->setText("9");  // no such material
+  f->EDIT_QUANTIDADEFICHA->setText("1");
+  f->Bt_LancarClick();
+  EXPECT_EQ(caixas.last().text, "[Produto] ou [Quantidade] não escolhido!");
+  tecla(Qt::Key_F7);
+  ASSERT_FALSE(f->Editando());
+  EXPECT_EQ(db->scalar("SELECT QUANT FROM FICHATECNICA WHERE CDPRODUTO = 13 AND CDPRODUTOAUX = 1").asDecimal(), Decimal(3));
+  EXPECT_EQ(f->Lb_CustoFicha->text(), "R$ 6,00");
+}
+
+// Product 12 is a member of kit 10: its delete is refused and leaves it with its own price, kit and
+// sheet lines; product 13 goes with all of them.
+TEST_F(CadProduto, DeleteRecusadoNaoApagaNadaEAceitoApagaTudo) {
+  db->execute("INSERT INTO PRODUTOALMAX (CDPRODUTOALMAX, DESCRICAO, PRECOCUSTOREAL) VALUES (1, 'CHAPA', 2)");
+  for (int p : {12, 13}) {
+    db->execute("INSERT INTO PRECO_PRODUTO (CDPRECOPRODUTO, CDPRODUTO, DESCRICAOP, VALOR) VALUES (:K, :P, 'ATACADO', 5)",
+                {{"K", p}, {"P", p}});
+    db->execute("INSERT INTO FICHATECNICA (CDPRODUTO, CDPRODUTOAUX, QUANT) VALUES (:P, 1, 2)", {{"P", p}});
+    db->execute("INSERT INTO PRODUTO_KIT (CDPRODUTO, CDKIT, QUANTIDADE) VALUES (:P, 11, 1)", {{"P", p}});
+  }
+  db->execute("INSERT INTO PRODUTO_KIT (CDPRODUTO, CDKIT, QUANTIDADE) VALUES (10, 12, 1)");
+  abre();
+  ASSERT_TRUE(f->Tb_Produto.Locate("CDPRODUTO", 12));
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Confirmation, DialogResult::Yes).expectWarning();
+    tecla(Qt::Key_F6);
+    EXPECT_EQ(caixas.last().text, MensagemFalhaGravacao);
+  }
+  EXPECT_EQ(coluna(12, "DESCRICAO").asString(), "CHAVE DE RODA");
+  for (const char* t : {"PRECO_PRODUTO", "FICHATECNICA"})
+    EXPECT_EQ(conta(std::string("SELECT COUNT(*) FROM ") + t + " WHERE CDPRODUTO = 12"), 1) << t;
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM PRODUTO_KIT WHERE CDPRODUTO = 12"), 1);
+  EXPECT_EQ(f->Tb_Produto.RecordCount(), 5);
+
+  ASSERT_TRUE(f->Tb_Produto.Locate("CDPRODUTO", 13));
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Confirmation, DialogResult::Yes);
+    tecla(Qt::Key_F6);
+  }
+  EXPECT_TRUE(coluna(13, "CDPRODUTO").isNull());
+  for (const char* t : {"PRECO_PRODUTO", "FICHATECNICA", "PRODUTO_KIT"})
+    EXPECT_EQ(conta(std::string("SELECT COUNT(*) FROM ") + t + " WHERE CDPRODUTO = 13"), 0) << t;
+  EXPECT_EQ(f->Tb_Produto.RecordCount(), 4);
+}
+
+// The price lines (the fourth part of the save) refused by the database: the product, its grid row
+// and its similar number are not stored either; the form stays in edit with all of it, and the
+// corrected save stores everything.
+TEST_F(CadProduto, GravacaoRecusadaNaQuartaParteNaoGuardaNadaEMantemAEdicao) {
+  db->executeRaw("ALTER TABLE PRECO_PRODUTO ADD CONSTRAINT CK_PRECO_POSITIVO CHECK (VALOR >= 0)");
+  abre();
+  altera(10);
+  digitaEm(f->EDIT_DESCRICAO, "filtro de ar");
+  f->Tb_ProdutoGrade.Append();
+  f->Tb_ProdutoGrade.FieldByName("TIPO").SetAsString("AZUL");
+  f->Tb_ProdutoGrade.Post();
+  f->Tb_Similaridade.Append();
+  f->Tb_Similaridade.FieldByName("NUMORIGINAL").SetAsString("SIM-99");
+  f->Tb_Similaridade.Post();
+  f->Tb_PrecoProduto.Append();
+  f->Tb_PrecoProduto.FieldByName("DESCRICAOP").SetAsString("ATACADO");
+  f->Tb_PrecoProduto.FieldByName("VALOR").SetAsDecimal(Decimal(-1));
+  f->Tb_PrecoProduto.Post();
+  {
+    ScriptedDialogs caixas;
+    caixas.expectWarning();
+    tecla(Qt::Key_F7);
+    EXPECT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, MensagemFalhaGravacao);
+  }
+  EXPECT_TRUE(f->Editando());
+  EXPECT_EQ(coluna(10, "DESCRICAO").asString(), "FILTRO DE OLEO");
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM PRODUTOGRADE WHERE CDPRODUTO = 10"), 0);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM SIMILARIDADE WHERE NUMORIGINAL = 'SIM-99'"), 0);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM PRECO_PRODUTO"), 0);
+  EXPECT_EQ(campo("DESCRICAO").AsString(), "FILTRO DE AR");
+  EXPECT_EQ(f->Tb_ProdutoGrade.RecordCount(), 1);
+  EXPECT_EQ(f->Tb_Similaridade.RecordCount(), 3);
+  ASSERT_EQ(f->Tb_PrecoProduto.RecordCount(), 1);
+
+  f->Tb_PrecoProduto.Edit();
+  f->Tb_PrecoProduto.FieldByName("VALOR").SetAsDecimal(Decimal(8));
+  f->Tb_PrecoProduto.Post();
+  tecla(Qt::Key_F7);
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(coluna(10, "DESCRICAO").asString(), "FILTRO DE AR");
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM PRODUTOGRADE WHERE CDPRODUTO = 10 AND TIPO = 'AZUL'"), 1);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM SIMILARIDADE WHERE CDPRODUTO = 10 AND NUMORIGINAL = 'SIM-99'"), 1);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM PRECO_PRODUTO WHERE CDPRODUTO = 10 AND VALOR = 8"), 1);
+}
+
+TEST_F(CadProduto, ParGravadoNosDoisSentidosESubstituidoACadaGravacao) {
+  abre();
+  altera(10);
+  f->Tb_conjugado.Append();
+  f->Tb_conjugado.FieldByName("CDPRODUTOCONJUGADO").SetAsInteger(11);
+  f->Tb_conjugado.Post();
+  tecla(Qt::Key_F7);
+  ASSERT_FALSE(f->Editando());
+  auto pares = [&] {
+    QStringList out;
+    for (const auto& r : db->query("SELECT CDPRODUTO, CDPRODUTOCONJUGADO FROM CONJUGADO ORDER BY CDPRODUTO"))
+      out << QStringLiteral("%1-%2").arg(r["CDPRODUTO"].asInt()).arg(r["CDPRODUTOCONJUGADO"].asInt());
+    return out;
+  };
+  EXPECT_EQ(pares(), QStringList({"10-11", "11-10"}));
+  const std::int64_t chave = db->scalar("SELECT MAX(CDCONJUGADO) FROM CONJUGADO").asInt();
+  altera(10);
+  tecla(Qt::Key_F7);
+  EXPECT_EQ(pares(), QStringList({"10-11", "11-10"}));
+  EXPECT_GT(db->scalar("SELECT MIN(CDCONJUGADO) FROM CONJUGADO").asInt(), chave);
+}
+
+// Material A (2.00) x 3 on the sheet of product 13: R$ 6,00; kit 10 with 2 of product 13: R$ 12,00;
+// with A x 3 on the sheet of 10 as well, each CMV label reads R$ 18,00.
+TEST_F(CadProduto, CustosDaFichaEDoKit) {
+  db->execute("INSERT INTO PRODUTOALMAX (CDPRODUTOALMAX, DESCRICAO, PRECOCUSTOREAL) VALUES (1, 'A', 2)");
+  db->execute("INSERT INTO FICHATECNICA (CDPRODUTO, CDPRODUTOAUX, QUANT) VALUES (13, 1, 3)");
+  db->execute("INSERT INTO FICHATECNICA (CDPRODUTO, CDPRODUTOAUX, QUANT) VALUES (10, 1, 3)");
+  db->execute("INSERT INTO PRODUTO_KIT (CDPRODUTO, CDKIT, QUANTIDADE) VALUES (10, 13, 2)");
+  abre();
+  altera(13);
+  tecla(Qt::Key_F7);
+  EXPECT_EQ(f->Lb_CustoFicha->text(), "R$ 6,00");
+  EXPECT_EQ(f->Lb_CustoTotalKit->text(), "R$ 0,00");
+  altera(10);
+  tecla(Qt::Key_F7);
+  EXPECT_EQ(f->Lb_CustoFicha->text(), "R$ 6,00");
+  EXPECT_EQ(f->Lb_CustoTotalKit->text(), "R$ 12,00");
+  EXPECT_EQ(f->Lb_CustoTotalCMVKit->text(), "R$ 18,00");
+  EXPECT_EQ(f->Lb_CustoTotalCMVFicha->text(), "R$ 18,00");
+}
+
+// What purchasing and the picker rely on: created through the factory as a normal hidden window,
+// AdicionarClick reserves a code without the window ever shown, the modal editor saves with F7 and
+// frees itself on close, emptying its form variable.
+TEST_F(CadProduto, EditorModalEscondidoDeOutroFormulario) {
+  EXPECT_TRUE(FormularioDisponivel("TFrmCadProduto"));
+  abre();  // the switches, read as the program reads them
+  delete f.data();
+  plat::Connection* c = &db.connection();
+  RegistraFormulario("TFrmCadProduto", [c] { return new TFrmCadProduto(c); });
+  QPointer<TFrmCadProduto> modal = qobject_cast<TFrmCadProduto*>(CriaFormulario("TFrmCadProduto"));
+  ASSERT_TRUE(modal);
+  modal->hide();
+  ChamaMetodo(modal, "AdicionarClick");
+  EXPECT_FALSE(modal->isMdiChild());
+  EXPECT_TRUE(modal->Editando());
+  const int codigo = modal->Tb_Produto.FieldByName("CDPRODUTO").AsInteger();
+  EXPECT_EQ(db->scalar("SELECT GEN_ID(GEN_PRODUTO, 0) FROM RDB$DATABASE").asInt(), codigo);  // reserved already
+  ModalScript modais;
+  modais.then<TFrmCadProduto>([](TFrmCadProduto* p) {
+    p->Tb_Produto.FieldByName("DESCRICAO").SetAsString("PORCA");
+    p->GravarClick();
+    p->close();
+  });
+  plat::ShowModal(modal);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(modal);
+  EXPECT_EQ(Formulario("TFrmCadProduto"), nullptr);
+  EXPECT_EQ(coluna(codigo, "DESCRICAO").asString(), "PORCA");
+  RegistraFormulario("TFrmCadProduto", [] { return new TFrmCadProduto(); });
+}
+
+}  // namespace

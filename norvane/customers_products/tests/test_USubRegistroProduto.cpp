@@ -1,0 +1,211 @@
+// The product sub-record dialogs over the master's datasets, on a real database: pairs kept in both
+// directions and removed from both at once, the grid rows against the available stock, the one
+// "PREÇO NF" line, the empty similar number, and the grid picked by the picker.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "norvane/core/tests/CadastroDeTeste.h"
+
+#include "CatalogoDeTeste.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/customers_products/UCadProduto.h"
+#include "norvane/customers_products/UInsereConjugado.h"
+#include "norvane/customers_products/UInsereGradeProduto.h"
+#include "norvane/customers_products/UInserePrecosProduto.h"
+#include "norvane/customers_products/UInsereSimilaridade.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/testing/ModalScript.h"
+#include "platform/ui/testing/ScriptedDialogs.h"
+
+using plat::Decimal;
+using plat::DialogKind;
+using plat::DialogResult;
+using plat::test::ModalScript;
+using plat::test::ScriptedDialogs;
+
+namespace {
+
+struct SubRegistros : TTesteDeCadastro<TFrmCadProduto> {
+  void SetUp() override {
+    InsereCatalogoDeTeste(db.connection());
+    IniciaPrincipal();
+    semCaixas = std::make_unique<ScriptedDialogs>();
+    f = new TFrmCadProduto(&db.connection());
+    DefineFormulario("TFrmCadProduto", f);
+    f->EDIT_BUSCANome->setText("%");
+    f->EDIT_BUSCANomeKeyPress();
+    plat::Connection* c = &db.connection();
+    RegistraFormulario("TFrmInsereGradeProduto", [c] { return new TFrmInsereGradeProduto(c); });
+  }
+  void TearDown() override {
+    RegistraFormulario("TFrmInsereGradeProduto", [] { return new TFrmInsereGradeProduto(); });
+    DefineFormulario("TFrmCadProduto", nullptr);
+    if (f) {
+      f->Tb_Produto.Cancel();
+      f->Tb_Produto.CancelUpdates();
+    }
+    TTesteDeCadastro::TearDown();
+    semCaixas.reset();
+  }
+  void altera(int Produto) {
+    ASSERT_TRUE(f->Tb_Produto.Locate("CDPRODUTO", Produto));
+    f->AlterarClick();
+  }
+  QStringList pares() {
+    QStringList out;
+    for (const auto& r : db->query("SELECT CDPRODUTO, CDPRODUTOCONJUGADO FROM CONJUGADO ORDER BY CDPRODUTO"))
+      out << QStringLiteral("%1-%2").arg(r["CDPRODUTO"].asInt()).arg(r["CDPRODUTOCONJUGADO"].asInt());
+    return out;
+  }
+  std::unique_ptr<ScriptedDialogs> semCaixas;
+};
+
+// Pairing 10 with 11 and saving 10 leaves (10, 11) and (11, 10); removing the pair in the dialog
+// deletes both at once although the product is then not saved.
+TEST_F(SubRegistros, ParesNosDoisSentidosERemocaoImediata) {
+  altera(10);
+  {
+    ModalScript modais;
+    modais.then<TFrmInsereConjugado>([](TFrmInsereConjugado* d) {
+      EXPECT_EQ(d->caption(), "Cadastro  de  Pares dos Produtos");
+      d->Lista.Append();
+      d->Lista.FieldByName("CDPRODUTOCONJUGADO").SetAsInteger(11);
+      d->Bt_cancelarClick();
+    });
+    f->Bt_ProdConjugadoClick();
+  }
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando());
+  EXPECT_EQ(pares(), QStringList({"10-11", "11-10"}));
+
+  altera(10);
+  ASSERT_EQ(f->Tb_conjugado.RecordCount(), 1);
+  {
+    ModalScript modais;
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Warning, DialogResult::Yes);
+    modais.then<TFrmInsereConjugado>([](TFrmInsereConjugado* d) {
+      d->Bt_RemoverClick();
+      d->Bt_cancelarClick();
+    });
+    f->Bt_ProdConjugadoClick();
+    EXPECT_EQ(caixas.last().text,
+              " Deseja Realmente Apagar este lançamento?\r Esta Ação Apagara tambem o conjugado deste Produto!");
+  }
+  EXPECT_TRUE(pares().isEmpty());
+  f->CancelarClick();
+  EXPECT_TRUE(pares().isEmpty());
+}
+
+TEST_F(SubRegistros, ParComProdutoInexistenteSaiDaLista) {
+  altera(10);
+  ScriptedDialogs caixas;
+  caixas.expectWarning();
+  f->Tb_conjugado.Append();
+  f->Tb_conjugado.FieldByName("CDPRODUTOCONJUGADO").SetAsInteger(999);
+  f->Tb_conjugado.Post();
+  EXPECT_EQ(caixas.last().text, "O codigo do produto conjugado não existe! ");
+  EXPECT_EQ(f->Tb_conjugado.RecordCount(), 0);
+}
+
+TEST_F(SubRegistros, DialogoSemDescricaoNaoAbre) {
+  f->AdicionarClick();
+  ScriptedDialogs caixas;
+  caixas.expectInformation();
+  f->Bt_PrecoProdutoClick();  // no modal form comes
+  EXPECT_EQ(caixas.last().text, "Digite o descriçãoe do produto antes de entrar com os preços do produto!");
+}
+
+TEST_F(SubRegistros, DoisPrecosNFMantemODialogoAberto) {
+  altera(10);
+  ModalScript modais;
+  ScriptedDialogs caixas;
+  caixas.expectInformation();
+  modais.then<TFrmInserePrecosProduto>([](TFrmInserePrecosProduto* d) {
+    for (const char* nome : {"VAREJO", "ATACADO"}) {
+      d->Lista.Append();
+      d->Lista.FieldByName("DESCRICAOP").SetAsString(nome);
+      d->Lista.FieldByName("VALOR").SetAsDecimal(Decimal(5));
+      d->Lista.FieldByName("PRECON").SetAsString("S");
+      d->Lista.Post();
+    }
+    d->Bt_cancelarClick();
+    EXPECT_TRUE(d->isVisible());  // stays open
+    d->Lista.Edit();
+    d->Lista.FieldByName("PRECON").SetAsString("N");
+    d->Bt_cancelarClick();
+  });
+  f->Bt_PrecoProdutoClick();
+  EXPECT_EQ(modais.pending(), 0);
+  EXPECT_EQ(caixas.count(), 1);
+  EXPECT_EQ(caixas.last().text, "Mais de Um Preço de \"NF\" esta sendo atribuido a esse produto!\rApenas um Preço pode ser "
+                                "marcado como \"Preço NF\"");
+  f->GravarClick();
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM PRECO_PRODUTO WHERE CDPRODUTO = 10 AND PRECON = 'S'").asInt(), 1);
+}
+
+TEST_F(SubRegistros, NumeroSimilarVazioSomeAoFechar) {
+  altera(11);
+  ModalScript modais;
+  modais.then<TFrmInsereSimilaridade>([](TFrmInsereSimilaridade* d) {
+    d->Lista.Append();
+    d->Bt_cancelarClick();
+  });
+  f->Bt_InsereSimilaridadeClick();
+  EXPECT_EQ(f->Tb_Similaridade.RecordCount(), 0);
+}
+
+// Rows 2 + 3 on a product with 5 available: the dialog closes at once; with 6 the question comes,
+// and Yes saves the product with its grid switched off.
+TEST_F(SubRegistros, GradeContraOEstoqueDisponivel) {
+  for (const int estoque : {5, 6}) {
+    db->execute("UPDATE PRODUTO SET ESTOQUEPREVISTO = :E, HABILITAGRADE = 'S' WHERE CDPRODUTO = 10", {{"E", estoque}});
+    db->execute("DELETE FROM PRODUTOGRADE WHERE CDPRODUTO = 10");
+    db->execute("INSERT INTO PRODUTOGRADE (CDGRADE, CDPRODUTO, NUMORIGINAL, TIPO, QUANTIDADE) VALUES (20, 10, 'G-P', 'P', 2)");
+    db->execute("INSERT INTO PRODUTOGRADE (CDGRADE, CDPRODUTO, NUMORIGINAL, TIPO, QUANTIDADE) VALUES (21, 10, 'G-M', 'M', 3)");
+    f->EDIT_BUSCANomeKeyPress();
+    altera(10);
+    ModalScript modais;
+    ScriptedDialogs caixas;
+    if (estoque == 6) caixas.expect(DialogKind::Information, DialogResult::No).expect(DialogKind::Information, DialogResult::Yes);
+    modais.then<TFrmInsereGradeProduto>([&](TFrmInsereGradeProduto* d) {
+      EXPECT_EQ(d->Grade->RecordCount(), 2);
+      d->Bt_cancelarClick();
+      if (estoque == 6) {
+        EXPECT_TRUE(d->isVisible());  // No: stays
+        d->Bt_cancelarClick();
+      }
+    });
+    f->Bt_GradeProdutoClick();
+    EXPECT_EQ(modais.pending(), 0);
+    if (estoque == 6)
+      EXPECT_EQ(caixas.last().text, "A Quantidade de itens na Grade deve ser igual ao Estoque do Produto!\r\rDeseja sair e "
+                                    "desabilitar a Grade deste produto?");
+    f->GravarClick();
+    ASSERT_FALSE(f->Editando());
+    EXPECT_EQ(db->scalar("SELECT HABILITAGRADE FROM PRODUTO WHERE CDPRODUTO = 10").asString(), estoque == 5 ? "S" : "N");
+  }
+}
+
+TEST_F(SubRegistros, GradeEscolhidaPeloSeletor) {
+  TFrmInsereGradeProduto* d = new TFrmInsereGradeProduto(&db.connection());
+  EXPECT_EQ(CdGradeEscolhida, 0);
+  d->CdProdutoGrade = 11;
+  GradePelaVendaRapida = true;
+  ModalScript modais;
+  modais.then<TFrmInsereGradeProduto>([](TFrmInsereGradeProduto* g) {
+    EXPECT_EQ(g->caption(), "Escolha de Produto");
+    EXPECT_FALSE(g->Bt_Remover->isVisible());
+    ASSERT_EQ(g->Grade->RecordCount(), 1);
+    g->Bt_SalvarClick();
+  });
+  plat::ShowModal(d);
+  EXPECT_EQ(CdGradeEscolhida, 1);
+  EXPECT_EQ(GradeProdutoEscolhido, "AZUL");
+  EXPECT_EQ(NumOriginalGradeEscolhida, "XG-77");
+  EXPECT_FALSE(GradePelaVendaRapida);
+}
+
+}  // namespace
