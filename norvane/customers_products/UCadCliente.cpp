@@ -18,7 +18,15 @@
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/customers_products/UInsereEndENVIO.h"
+#include "norvane/customers_products/UInsereEndNF.h"
+#include "norvane/customers_products/UInsereFone.h"
+#include "norvane/customers_products/UInserePrazo.h"
+#include "norvane/customers_products/UInsereReferencia.h"
+#include "norvane/customers_products/UInsereReferenciaBancaria.h"
+#include "norvane/customers_products/UInsereSocio.h"
 #include "norvane/customers_products/U_GravacaoCliente.h"
+#include "platform/data/FilterExpression.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/DBCheckBox.h"
@@ -184,6 +192,11 @@ TFrmCadCliente::TFrmCadCliente(plat::Connection* Conexao, QWidget* parent)
   Tb_Prazo.SetCommandText(QStringLiteral("SELECT * FROM PRAZOS ORDER BY DESCRICAO"));
   Q_verCliEnteJaCadastrado.SetCommandText(QStringLiteral(
       "SELECT NOME, CDCLIENTE FROM CLIENTE WHERE CPF_CNPJ = :PCNPJ AND CDCLIENTE <> :PCDCLIENTE"));
+  // Each term of the customer shows its description, day, weekday and end-of-month flag.
+  const char* const termos[][2] = {{"NomPrazo", "DESCRICAO"}, {"Dia", "PRAZO"}, {"Semana", "SEMANAL"}, {"FinalMes", "FINALMES"}};
+  for (const auto& t : termos)
+    TB_PrazoCli.AddLookupField(QString::fromLatin1(t[0]), QStringLiteral("CDPRAZO"), &Tb_Prazo, QStringLiteral("CDPRAZO"),
+                               QString::fromLatin1(t[1]));
   Tb_Cliente.AddLookupField(QStringLiteral("desconto"), QStringLiteral("CDDESCONTO"), &Tb_Desconto,
                             QStringLiteral("CDDESCONTO"), QStringLiteral("TXDESCONTO"), plat::SqlType::Decimal);
 
@@ -266,12 +279,33 @@ TFrmCadCliente::TFrmCadCliente(plat::Connection* Conexao, QWidget* parent)
   connect(EDIT_CNPJ, &QLineEdit::editingFinished, this, [this] { EDIT_CNPJExit(); });
   connect(EDIT_UF, &QComboBox::activated, this, [this] { EDIT_UFExit(); });
   connect(Bt_CadDigital, &QPushButton::clicked, this, [this] { Bt_CadDigitalClick(); });
+  const struct {
+    QPushButton* botao;
+    void (TFrmCadCliente::*acao)();
+  } botoes[] = {{Bt_Fone, &TFrmCadCliente::Bt_FoneClick},
+                {Bt_Prazo, &TFrmCadCliente::Bt_PrazoClick},
+                {Bt_Envio, &TFrmCadCliente::Bt_EnvioClick},
+                {Bt_NotaFiscal, &TFrmCadCliente::Bt_NotaFiscalClick},
+                {Bt_Referencia, &TFrmCadCliente::Bt_ReferenciaClick},
+                {Bt_ReferenciaBancaria, &TFrmCadCliente::Bt_ReferenciaBancariaClick},
+                {Bt_Socios, &TFrmCadCliente::Bt_SociosClick},
+                {Bt_FoneCons, &TFrmCadCliente::Bt_FoneConsClick},
+                {Bt_PrazoCons, &TFrmCadCliente::Bt_PrazoConsClick},
+                {Bt_EndENVIOCons, &TFrmCadCliente::Bt_EndENVIOConsClick},
+                {Bt_endNFCons, &TFrmCadCliente::Bt_endNFConsClick},
+                {Bt_ReferenciaCons, &TFrmCadCliente::Bt_ReferenciaConsClick},
+                {Bt_ReferenciaBancariaCons, &TFrmCadCliente::Bt_ReferenciaBancariaConsClick},
+                {Bt_SociosCons, &TFrmCadCliente::Bt_SociosConsClick}};
+  for (const auto& b : botoes) connect(b.botao, &QPushButton::clicked, this, b.acao);
+  // The dialogs of the customer's lists reach this window through its form variable.
+  DefineFormulario(QStringLiteral("TFrmCadCliente"), this);
   connect(BT_ExcDigital, &QPushButton::clicked, this, [this] { BT_ExcDigitalClick(); });
 
   FormCreate();
 }
 
 TFrmCadCliente::~TFrmCadCliente() {
+  EsvaziaVariavelDoFormulario(this);
   for (plat::ClientDataSet* ds : {&Tb_Fone, &TB_PrazoCli, &Tb_Endereco, &Tb_Referencia, &Tb_ReferenciaBancaria,
                                   &Tb_Socio, &Tb_InfoEquipamento, &Tb_Veiculo})
     ds->OnNewRecord = nullptr, ds->AfterInsert = nullptr, ds->AfterPost = nullptr;
@@ -697,14 +731,72 @@ void TFrmCadCliente::EDIT_CNPJExit() {
 }
 
 void TFrmCadCliente::EDIT_UFExit() {
-  const QString uf = Tb_Cliente.Active() ? Tb_Cliente.FieldByName(QStringLiteral("ESTADO")).AsString() : QString();
-  tb_Munic.SetFiltered(false);
-  if (!uf.isEmpty()) {
-    // The state letters are two capitals from the fixed list: safe inside the filter text.
-    tb_Munic.SetFilter(QStringLiteral("SIGLA = '%1'").arg(uf));
-    tb_Munic.SetFiltered(true);
-  }
+  RestringeMunicipios(Tb_Cliente.Active() ? Tb_Cliente.FieldByName(QStringLiteral("ESTADO")).AsString() : QString());
 }
+
+void TFrmCadCliente::RestringeMunicipios(const QString& Uf) {
+  tb_Munic.SetFiltered(false);
+  if (Uf.isEmpty()) return;
+  tb_Munic.SetFilter(QStringLiteral("SIGLA = ") + plat::QuotedFilterValue(Uf));
+  tb_Munic.SetFiltered(true);
+}
+
+// ---- The customer's lists ------------------------------------------------------------------------
+
+template <class TDialogo>
+void TFrmCadCliente::AbreSubCadastro(const char* Mensagem) {
+  if (Tb_Cliente.FieldByName(QStringLiteral("NOME")).AsString().isEmpty()) {
+    plat::ShowInformation(QString::fromUtf8(Mensagem));
+    return;
+  }
+  QPointer<TDialogo> dialogo = new TDialogo;
+  plat::ShowModal(dialogo);
+  if (dialogo) delete dialogo.data();
+  if (!EstaEditando(Tb_Cliente)) Tb_Cliente.Edit();
+}
+
+template <class TDialogo>
+void TFrmCadCliente::ConsultaSubCadastro(bool MesmoSemClientes) {
+  if (Tb_Cliente.IsEmpty() && !MesmoSemClientes) return;
+  QPointer<TDialogo> dialogo = new TDialogo;
+  dialogo->ModoConsulta();
+  plat::ShowModal(dialogo);
+  if (dialogo) delete dialogo.data();
+}
+
+void TFrmCadCliente::Bt_FoneClick() {
+  AbreSubCadastro<TFrmInsereFone>("Digite o código do cliente antes de cadastrar o Fone!");
+}
+void TFrmCadCliente::Bt_PrazoClick() {
+  if (!Tb_Cliente.FieldByName(QStringLiteral("NOME")).AsString().isEmpty()) {
+    // Terms added in the meantime are offered.
+    Tb_Prazo.Close();
+    Tb_Prazo.Open();
+  }
+  AbreSubCadastro<TFrmInserePrazo>("Digite o Nome do cliente antes de cadastrar os Prazos!");
+}
+void TFrmCadCliente::Bt_EnvioClick() {
+  AbreSubCadastro<TFrmInsereEndENVIO>("Digite o código do cliente antes de cadastrar o Endereço de Envio!");
+}
+void TFrmCadCliente::Bt_NotaFiscalClick() {
+  AbreSubCadastro<TFrmInsereEndNF>("Digite o código do cliente antes de cadastrar o Endereço!");
+}
+void TFrmCadCliente::Bt_ReferenciaClick() {
+  AbreSubCadastro<TFrmInsereReferencia>("Digite o código do cliente antes de cadastrar a Referência Comercial!");
+}
+void TFrmCadCliente::Bt_ReferenciaBancariaClick() {
+  AbreSubCadastro<TFrmInsereReferenciaBancaria>("Digite o código do cliente antes de cadastrar a Referência Bancária!");
+}
+void TFrmCadCliente::Bt_SociosClick() {
+  AbreSubCadastro<TFrmInsereSocio>("Digite o código do cliente antes de cadastrar o(s) Sócio(s)!");
+}
+void TFrmCadCliente::Bt_FoneConsClick() { ConsultaSubCadastro<TFrmInsereFone>(false); }
+void TFrmCadCliente::Bt_PrazoConsClick() { ConsultaSubCadastro<TFrmInserePrazo>(true); }
+void TFrmCadCliente::Bt_EndENVIOConsClick() { ConsultaSubCadastro<TFrmInsereEndENVIO>(false); }
+void TFrmCadCliente::Bt_endNFConsClick() { ConsultaSubCadastro<TFrmInsereEndNF>(false); }
+void TFrmCadCliente::Bt_ReferenciaConsClick() { ConsultaSubCadastro<TFrmInsereReferencia>(false); }
+void TFrmCadCliente::Bt_ReferenciaBancariaConsClick() { ConsultaSubCadastro<TFrmInsereReferenciaBancaria>(false); }
+void TFrmCadCliente::Bt_SociosConsClick() { ConsultaSubCadastro<TFrmInsereSocio>(true); }
 
 // ---- Search ------------------------------------------------------------------------------------
 

@@ -169,6 +169,8 @@ class TFrmCadCliente : public TFrmCadastroBase {
 
   // The datasets of the save, in the order they are stored.
   std::vector<plat::ClientDataSet*> DataSetsDaGravacao();
+  // The city list narrowed to one state's municipalities (all of them for no state).
+  void RestringeMunicipios(const QString& Uf);
   // The switch of CONFIGUSA (its VER is 'S').
   bool Chave(const QString& Nome) const;
 
@@ -190,6 +192,21 @@ class TFrmCadCliente : public TFrmCadastroBase {
   bool ValidaCpfCnpj();
   void AbreEquipamentosCliente();
   void Bt_CadDigitalClick();
+  // The sub-record buttons: while editing (dialogs over the window's datasets) and for consulting.
+  void Bt_FoneClick();
+  void Bt_PrazoClick();
+  void Bt_EnvioClick();
+  void Bt_NotaFiscalClick();
+  void Bt_ReferenciaClick();
+  void Bt_ReferenciaBancariaClick();
+  void Bt_SociosClick();
+  void Bt_FoneConsClick();
+  void Bt_PrazoConsClick();
+  void Bt_EndENVIOConsClick();
+  void Bt_endNFConsClick();
+  void Bt_ReferenciaConsClick();
+  void Bt_ReferenciaBancariaConsClick();
+  void Bt_SociosConsClick();
   void BT_ExcDigitalClick();
 
  protected:
@@ -216,6 +233,10 @@ class TFrmCadCliente : public TFrmCadastroBase {
   int CodigoAtual() const;
   int Codigo(const char* Procedimento);
   // Whether the window is being set up (the scroll handlers wait for it).
+  template <class TDialogo>
+  void AbreSubCadastro(const char* Mensagem);
+  template <class TDialogo>
+  void ConsultaSubCadastro(bool MesmoSemClientes);
   bool montado_ = false;
   bool gravando_ = false;
   int codigoDosDetalhes_ = -1;  // the customer whose lists are open

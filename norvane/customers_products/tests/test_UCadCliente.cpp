@@ -12,7 +12,16 @@
 
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
+#include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/customers_products/UCadCliente.h"
+#include "norvane/customers_products/UImportarClienteFantasia.h"
+#include "norvane/customers_products/UInsereEndENVIO.h"
+#include "norvane/customers_products/UInsereEndNF.h"
+#include "norvane/customers_products/UInsereFone.h"
+#include "norvane/customers_products/UInserePrazo.h"
+#include "norvane/customers_products/UInsereSocio.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/testing/ModalScript.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBNavigator.h"
@@ -23,6 +32,7 @@
 
 using plat::DialogKind;
 using plat::DialogResult;
+using plat::test::ModalScript;
 using plat::test::ScriptedDialogs;
 
 namespace {
@@ -382,6 +392,196 @@ TEST_F(CadCliente, DuasEstacoesIncluindoAoMesmoTempoTemCodigosDiferentes) {
   delete g.data();
   EXPECT_EQ(conta("CLIENTE"), 2);
   EXPECT_EQ(conta("INFO_EQUIPAMENTO"), 2);
+}
+
+
+// ---- The dialogs of the customer's lists -------------------------------------------------------
+
+TEST_F(CadCliente, TelefonesSoComONomeDoClienteELinhaSemNumeroSome) {
+  abreCliente();
+  f->AdicionarClick();
+  {
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    f->Bt_FoneClick();  // no name yet: nothing opens
+    EXPECT_EQ(caixas.last().text, "Digite o código do cliente antes de cadastrar o Fone!");
+  }
+  campo("NOME").SetAsString(QStringLiteral("ANA"));
+  campo("TIPO").SetAsString(QStringLiteral("F"));
+  campo("CPF_CNPJ").SetAsString(QString::fromLatin1(kCpfValido));
+  ModalScript modais;
+  modais.then<TFrmInsereFone>([&](TFrmInsereFone* d) {
+    EXPECT_EQ(d->caption(), "Inserção de Fone");
+    EXPECT_EQ(d->Grid->columnFields(), QStringList({"FONE", "DESCRICAO"}));
+    d->DataSet().Append();
+    d->DataSet().FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("CASA"));  // no number
+    d->DataSet().Post();
+    EXPECT_TRUE(d->DataSet().IsEmpty());
+    d->DataSet().Append();
+    d->DataSet().FieldByName(QStringLiteral("FONE")).SetAsString(QStringLiteral("4433221100"));
+    d->Bt_SalvarClick();
+  });
+  f->Bt_FoneClick();
+  EXPECT_TRUE(f->Editando());  // back in edit
+  EXPECT_EQ(conta("FONE"), 0);  // nothing before the customer's save
+  f->GravarClick();
+  EXPECT_EQ(db->scalar("SELECT FONE FROM FONE WHERE CDCLIENTE = 1").asString(), "4433221100");
+}
+
+TEST_F(CadCliente, PrazosOferecidosSaoOsQueOClienteNaoTem) {
+  insereCliente(1, "ANA", kCpfValido);
+  for (int i = 1; i <= 3; ++i)
+    db->execute("INSERT INTO PRAZOS (CDPRAZO, DESCRICAO, PRAZO) VALUES (:C, :D, :C)",
+                {{"C", i}, {"D", QStringLiteral("DIA %1").arg(i)}});
+  db->execute("INSERT INTO PRAZOCLI (CDCLIENTE, CDPRAZO) VALUES (1, 2)");
+  abreCliente();
+  f->AlterarClick();
+  auto oferecidos = [this] {
+    QList<int> c;
+    for (f->Tb_Prazo.First(); !f->Tb_Prazo.Eof(); f->Tb_Prazo.Next())
+      c << f->Tb_Prazo.FieldByName(QStringLiteral("CDPRAZO")).AsInteger();
+    return c;
+  };
+  ModalScript modais;
+  modais.then<TFrmInserePrazo>([&](TFrmInserePrazo* d) {
+    EXPECT_EQ(f->TB_PrazoCli.FieldByName(QStringLiteral("NomPrazo")).AsString(), "DIA 2");
+    d->Bt_InserirClick();
+    d->Lkp_Prazo->hidePopup();
+    EXPECT_EQ(oferecidos(), QList<int>({1, 3}));
+    d->Lkp_Prazo->setCurrentIndex(d->Lkp_Prazo->findText(QStringLiteral("DIA 3")));
+    d->Lkp_PrazoCloseUp(true);
+    EXPECT_FALSE(f->Tb_Prazo.Filtered());
+    d->Bt_InserirClick();
+    d->Lkp_Prazo->hidePopup();
+    EXPECT_EQ(oferecidos(), QList<int>({1}));
+    d->Lkp_PrazoCloseUp(false);
+    ASSERT_TRUE(f->TB_PrazoCli.Locate(QStringLiteral("CDPRAZO"), 2));
+    d->Bt_RemoverClick();
+    d->Bt_InserirClick();
+    d->Lkp_Prazo->hidePopup();
+    EXPECT_EQ(oferecidos(), QList<int>({1, 2}));  // the removed term is offered again
+    d->Lkp_PrazoCloseUp(false);
+  });
+  f->Bt_PrazoClick();
+  f->GravarClick();
+  EXPECT_EQ(db->scalar("SELECT LIST(CDPRAZO) FROM PRAZOCLI WHERE CDCLIENTE = 1").asString(), "3");
+}
+
+TEST_F(CadCliente, EnderecoDeEnvioEDaNotaComSuasMarcas) {
+  db->executeRaw("CREATE TABLE ESTADO (CODUF VARCHAR(12) NOT NULL, SIGLA VARCHAR(2))");
+  db->executeRaw(
+      "CREATE TABLE MUNICIPIO (CDMUNIC SMALLINT NOT NULL PRIMARY KEY, NOMEMUNICIPIO VARCHAR(100), NOMEUF VARCHAR(100), "
+      "CODUF VARCHAR(12), CODMUNICIPIO VARCHAR(12))");
+  db->execute("INSERT INTO ESTADO (CODUF, SIGLA) VALUES ('41', 'PR')");
+  db->execute("INSERT INTO MUNICIPIO (CDMUNIC, NOMEMUNICIPIO, CODUF) VALUES (7, 'MARINGA', '41')");
+  insereCliente(1, "ANA", kCnpjValido, "J");
+  db->execute("UPDATE CLIENTE SET TEMENDNF = 'S' WHERE CDCLIENTE = 1");
+  db->execute("INSERT INTO ENDERECO (CDCLIENTE, ENDERECONF, CNPJNF) VALUES (1, 'RUA NF', '1')");
+  abreCliente();
+  f->AlterarClick();
+  ModalScript modais;
+  modais.then<TFrmInsereEndENVIO>([&](TFrmInsereEndENVIO* d) {
+    auto e = [&](const char* c) -> plat::Field& { return f->Tb_Endereco.FieldByName(QString::fromLatin1(c)); };
+    EXPECT_EQ(e("CNPJENV").AsString(), kCnpjValido);  // the customer's document, the rest empty
+    EXPECT_TRUE(e("ENDERECOENV").IsNull());
+    e("ENDERECOENV").SetAsString(QStringLiteral("RUA A"));
+    e("BAIRROENV").SetAsString(QStringLiteral("CENTRO"));
+    e("ESTADOENV").SetAsString(QStringLiteral("PR"));
+    e("CDMUNICENV").SetAsInteger(7);
+    {
+      ScriptedDialogs caixas;
+      caixas.expectInformation();
+      d->Bt_SalvarClick();  // the number is missing
+      EXPECT_EQ(caixas.last().text, "Preencha os campos marcados com *");
+    }
+    e("ENDER_NUMEROENV").SetAsString(QStringLiteral("10"));
+    d->Bt_SalvarClick();
+  });
+  modais.then<TFrmInsereEndNF>([&](TFrmInsereEndNF* d) {
+    EXPECT_EQ(f->Tb_Endereco.FieldByName(QStringLiteral("ENDERECONF")).AsString(), "RUA NF");  // in use: kept
+    d->Bt_RemoverClick();
+  });
+  f->Bt_EnvioClick();
+  f->Bt_NotaFiscalClick();
+  EXPECT_EQ(campo("TEMENDENVIO").AsString(), "S");
+  EXPECT_EQ(campo("TEMENDNF").AsString(), "N");
+  f->GravarClick();
+  EXPECT_FALSE(f->Editando());
+  plat::Record r = *db->queryOne("SELECT E.*, C.TEMENDENVIO, C.TEMENDNF FROM ENDERECO E JOIN CLIENTE C ON C.CDCLIENTE = E.CDCLIENTE");
+  EXPECT_EQ(r["CIDADEENV"].asString(), "MARINGA");
+  EXPECT_EQ(r["ENDER_NUMEROENV"].asString(), "10");
+  EXPECT_TRUE(r["ENDERECONF"].isNull());
+  EXPECT_EQ(r["TEMENDENVIO"].asString(), "S");
+  EXPECT_EQ(r["TEMENDNF"].asString(), "N");
+}
+
+TEST_F(CadCliente, BotoesDeConsultaSemClienteSoSociosEPrazosAbrem) {
+  liga("Cliente_Cad_Vem_Todos", "N");
+  abreCliente();
+  ASSERT_TRUE(f->Tb_Cliente.IsEmpty());
+  f->Bt_FoneConsClick();  // no modal form expected
+  f->Bt_EndENVIOConsClick();
+  ModalScript modais;
+  modais.then<TFrmInsereSocio>([&](TFrmInsereSocio* d) {
+    EXPECT_FALSE(d->Grid->isEnabled());
+    EXPECT_EQ(d->height(), 258);
+  });
+  modais.then<TFrmInserePrazo>([&](TFrmInserePrazo*) {});
+  f->Bt_SociosConsClick();
+  f->Bt_PrazoConsClick();
+}
+
+// ---- The picker by trade name and the menu -----------------------------------------------------
+
+TEST_F(CadCliente, EscolhaPeloNomeFantasia) {
+  insereCliente(1, "ANA", nullptr);
+  insereCliente(2, "BIA", nullptr);
+  insereCliente(3, "CAIO", nullptr);
+  db->execute("UPDATE CLIENTE SET NOMEFANTASIA = 'ABCD LTDA' WHERE CDCLIENTE = 1");
+  db->execute("UPDATE CLIENTE SET NOMEFANTASIA = 'ABC FERRAGENS' WHERE CDCLIENTE = 2");
+  db->execute("UPDATE CLIENTE SET NOMEFANTASIA = 'XABC' WHERE CDCLIENTE = 3");
+  CdClienteEscolhido = 9;
+  QPointer<TFrmImportarClienteFantasia> p = new TFrmImportarClienteFantasia(&db.connection());
+  EXPECT_EQ(CdClienteEscolhido, 0);
+  EXPECT_EQ(p->caption(), "Escolha o Cliente");
+  ListaClienteFantasia = false;
+  p->show();
+  QApplication::setActiveWindow(p);
+  p->EDIT_CLIENTE_IMPORTAR->setFocus();
+  QTest::keyClicks(p->EDIT_CLIENTE_IMPORTAR, "abc");
+  EXPECT_EQ(p->EDIT_CLIENTE_IMPORTAR->text(), "ABC");
+  p->EDIT_CLIENTE_IMPORTARKeyPress();
+  QStringList nomes;
+  for (p->TB_CLIENTE.First(); !p->TB_CLIENTE.Eof(); p->TB_CLIENTE.Next())
+    nomes << p->TB_CLIENTE.FieldByName(QStringLiteral("NOMEFANTASIA")).AsString();
+  EXPECT_EQ(nomes, QStringList({"ABC FERRAGENS", "ABCD LTDA"}));
+  p->TB_CLIENTE.First();
+  p->Grid_RelacaoProdKeyPress();
+  EXPECT_EQ(CdClienteEscolhido, 2);
+  EXPECT_EQ(NomeClienteEscolhido, "ABC FERRAGENS");
+  Libera();
+  EXPECT_TRUE(p.isNull());  // it freed itself
+
+  // OK with text typed but no row listed chooses nothing.
+  p = new TFrmImportarClienteFantasia(&db.connection());
+  p->EDIT_CLIENTE_IMPORTAR->setText(QStringLiteral("ZZZ"));
+  p->BuscaCliente(QStringLiteral("ZZZ"));
+  p->GravarClick();
+  EXPECT_EQ(CdClienteEscolhido, 0);
+  Libera();
+}
+
+TEST_F(CadCliente, OMenuAbreOCadastroDeClientes) {
+  principal->DB_Norvane = plat::Connection::attach(db.options());
+  principal->tb_configusa.Close();
+  principal->tb_configusa.SetConnection(&principal->DB_Norvane);
+  principal->tb_configusa.Open();
+  ASSERT_TRUE(FormularioDisponivel(QStringLiteral("TFrmCadCliente")));
+  ASSERT_TRUE(FormularioDisponivel(QStringLiteral("TFrmImportarClienteFantasia")));
+  principal->Cadastro_de_ClientesClick();
+  f = Formulario<TFrmCadCliente>(QStringLiteral("TFrmCadCliente"));
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->isMdiChild());
 }
 
 }  // namespace
