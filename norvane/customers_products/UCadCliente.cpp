@@ -18,6 +18,8 @@
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/customers_products/UBiometriaStatus.h"
+#include "norvane/customers_products/UCadDigital.h"
 #include "norvane/customers_products/UInsereEndENVIO.h"
 #include "norvane/customers_products/UInsereEndNF.h"
 #include "norvane/customers_products/UInsereFone.h"
@@ -135,7 +137,8 @@ TFrmCadCliente::TFrmCadCliente(plat::Connection* Conexao, QWidget* parent)
   }
   TB_PrazoCli.SetKeyFields(QStringLiteral("CDCLIENTE;CDPRAZO"));
   Tb_Dependente.SetCommandText(QStringLiteral("select * from DEPENDENTE where cod_cliente = :PCDCLIENTE order by nome"));
-  Tb_Biometria.SetCommandText(QStringLiteral("SELECT * FROM BIOMETRIA WHERE 1 = 0"));
+  Tb_Biometria.SetCommandText(QStringLiteral(
+      "SELECT * FROM BIOMETRIA WHERE COD_DEP IN (SELECT COD FROM DEPENDENTE WHERE COD_CLIENTE = :PCDCLIENTE)"));
 
   // Keys of the rows started in the lists, from their procedures.
   const struct {
@@ -672,13 +675,11 @@ void TFrmCadCliente::AbreDetalhes() {
   const int codigo = CodigoAtual();
   codigoDosDetalhes_ = codigo;
   for (plat::ClientDataSet* ds : {&Tb_Fone, &TB_PrazoCli, &Tb_Endereco, &Tb_Referencia, &Tb_ReferenciaBancaria, &Tb_Socio,
-                                  &Tb_InfoEquipamento, &Tb_Veiculo, &Tb_Dependente}) {
+                                  &Tb_InfoEquipamento, &Tb_Veiculo, &Tb_Dependente, &Tb_Biometria}) {
     ds->Close();
     ds->ParamByName(QStringLiteral("PCDCLIENTE")) = codigo;
     ds->Open();
   }
-  Tb_Biometria.Close();
-  Tb_Biometria.Open();
 }
 
 void TFrmCadCliente::AbreEquipamentosCliente() {
@@ -994,7 +995,25 @@ void TFrmCadCliente::GravarClick() {
   // The lines still being typed are posted (a vehicle without MARCA, a line without its name, goes).
   for (plat::ClientDataSet* ds : DataSetsDaGravacao())
     if (EstaEditando(ds)) ds->Post();
-  const bool gravado = GravaDataSetsEmUmaTransacao(*Conexao(), DataSetsDaGravacao());
+  // The dependants enrolled in this edit and their fingerprints take their keys now, inside the
+  // saving transaction.
+  const bool gravado = GravaDataSetsEmUmaTransacao(*Conexao(), DataSetsDaGravacao(), [this](plat::Connection&) {
+    for (Tb_Dependente.First(); !Tb_Dependente.Eof(); Tb_Dependente.Next()) {
+      const int provisorio = Tb_Dependente.FieldByName(QStringLiteral("COD")).AsInteger();
+      if (provisorio >= 0) continue;
+      const int chave = Codigo("INCREMENTA_DEPENDENTE");
+      Tb_Dependente.Edit();
+      Tb_Dependente.FieldByName(QStringLiteral("COD")).SetAsInteger(chave);
+      Tb_Dependente.Post();
+      while (Tb_Biometria.Locate(QStringLiteral("COD_DEP"), provisorio)) {
+        Tb_Biometria.Edit();
+        Tb_Biometria.FieldByName(QStringLiteral("COD_DEP")).SetAsInteger(chave);
+        if (Tb_Biometria.FieldByName(QStringLiteral("COD")).AsInteger() < 0)
+          Tb_Biometria.FieldByName(QStringLiteral("COD")).SetAsInteger(Codigo("INCREMENTA_BIOMETRIA"));
+        Tb_Biometria.Post();
+      }
+    }
+  });
   gravando_ = false;
   if (!gravado) {
     // Nothing was stored: the entries stay as typed, the customer back in edit.
@@ -1028,13 +1047,8 @@ void TFrmCadCliente::DeletarClick() {
 // ---- Fingerprints of the dependants --------------------------------------------------------------
 
 void TFrmCadCliente::Bt_CadDigitalClick() {
-  const QString classe = QStringLiteral("TFrmCadDigital");
-  if (!FormularioDisponivel(classe)) {
-    AvisaFormularioIndisponivel(classe);
-    return;
-  }
-  QPointer<QWidget> dialogo = CriaFormulario(classe);
-  if (dialogo) plat::ShowModal(dialogo);
+  QPointer<TFrmCadDigital> dialogo = new TFrmCadDigital;
+  plat::ShowModal(dialogo);
   if (dialogo) delete dialogo.data();
   ++SequenciaDigital;
 }
@@ -1045,20 +1059,59 @@ void TFrmCadCliente::BT_ExcDigitalClick() {
     plat::ShowInformation(QStringLiteral("Impressão Digital não excluida."));
     return;
   }
-  // The fingerprints go with the dependant, at the customer's save: a cancel brings both back.
-  const plat::Value dependente = Tb_Dependente.FieldByName(QStringLiteral("COD")).AsValue();
-  Tb_Biometria.Close();
-  Tb_Biometria.SetCommandText(QStringLiteral("SELECT * FROM BIOMETRIA WHERE COD_DEP = :PCODDEP"));
-  Tb_Biometria.ParamByName(QStringLiteral("PCODDEP")) = dependente;
-  Tb_Biometria.Open();
-  while (!Tb_Biometria.IsEmpty()) Tb_Biometria.Delete();
+  // The dependant goes at the customer's save and the database removes its stored fingerprints
+  // with it; fingerprints enrolled in this edit are dropped from the cache. A cancel brings both
+  // back.
+  const int dependente = Tb_Dependente.FieldByName(QStringLiteral("COD")).AsInteger();
+  for (Tb_Biometria.First(); !Tb_Biometria.Eof();) {
+    if (Tb_Biometria.FieldByName(QStringLiteral("COD_DEP")).AsInteger() == dependente &&
+        Tb_Biometria.RecordUpdateStatus() == plat::UpdateStatus::Inserted)
+      Tb_Biometria.Delete();
+    else
+      Tb_Biometria.Next();
+  }
   Tb_Dependente.Delete();
   plat::ShowInformation(QStringLiteral("Impressão Digital Excluida com sucesso."));
+}
+
+void TFrmCadCliente::AdicionaDependente(const QString& Nome, const QString& Tipo, const QString& Obs,
+                                        const QByteArray& Digital) {
+  const int provisorio = -SequenciaDigital;
+  Tb_Dependente.Append();
+  Tb_Dependente.FieldByName(QStringLiteral("COD")).SetAsInteger(provisorio);
+  Tb_Dependente.FieldByName(QStringLiteral("NOME")).SetAsString(Nome);
+  Tb_Dependente.FieldByName(QStringLiteral("TIPO")).SetAsString(Tipo);
+  Tb_Dependente.FieldByName(QStringLiteral("COD_CLIENTE")).SetAsInteger(CodigoAtual());
+  Tb_Dependente.FieldByName(QStringLiteral("OBS")).SetAsString(Obs);
+  Tb_Dependente.Post();
+  Tb_Biometria.Append();
+  Tb_Biometria.FieldByName(QStringLiteral("COD")).SetAsInteger(provisorio);
+  Tb_Biometria.FieldByName(QStringLiteral("COD_DEP")).SetAsInteger(provisorio);
+  Tb_Biometria.FieldByName(QStringLiteral("DEDO")).SetValue(plat::Value(Digital));
+  Tb_Biometria.Post();
+}
+
+void TFrmCadCliente::IdentificaPorDigital() {
+  QPointer<TFrmBiometriaStatus> leitura = new TFrmBiometriaStatus(Conexao());
+  leitura->ModoBiometria = 2;
+  plat::ShowModal(leitura);
+  if (leitura) delete leitura.data();
+  if (CdDependenteIdentificado <= 0) return;
+  Edit_NOME_busca->setText(QString::number(CdClienteEscolhido));
+  Edit_NOME_buscaKeyPress();
+  if (!Tb_Cliente.Locate(QStringLiteral("CDCLIENTE"), CdClienteEscolhido)) return;
+  PageControl->setActivePage(TabSheet_MANUTENCAO);
+  AlterarClick();
 }
 
 // ---- Keys and closing --------------------------------------------------------------------------
 
 void TFrmCadCliente::formKeyDown(plat::FormKey& Key) {
+  if (!Editando() && Key.ctrl() && Key.key == Qt::Key_F10) {
+    Key.handled = true;
+    IdentificaPorDigital();
+    return;
+  }
   if (Key.isEnter() && QApplication::focusWidget() == Edit_NOME_busca) {
     Key.handled = true;
     Edit_NOME_buscaKeyPress();

@@ -169,6 +169,11 @@ class TFrmCadCliente : public TFrmCadastroBase {
 
   // The datasets of the save, in the order they are stored.
   std::vector<plat::ClientDataSet*> DataSetsDaGravacao();
+  // A dependant enrolled with its fingerprint, cached until the customer's save; the keys are
+  // provisional (negative) until the save draws them from the generators.
+  void AdicionaDependente(const QString& Nome, const QString& Tipo, const QString& Obs, const QByteArray& Digital);
+  // Ctrl+F10: the customer of the dependant whose fingerprint is read, put into edit.
+  void IdentificaPorDigital();
   // The city list narrowed to one state's municipalities (all of them for no state).
   void RestringeMunicipios(const QString& Uf);
   // The switch of CONFIGUSA (its VER is 'S').
