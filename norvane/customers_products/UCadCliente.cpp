@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QMap>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +30,8 @@
 #include "norvane/customers_products/UInsereSocio.h"
 #include "norvane/customers_products/U_GravacaoCliente.h"
 #include "platform/data/FilterExpression.h"
+#include "platform/print/TextDocument.h"
+#include "platform/print/TextPrintJob.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/DBCheckBox.h"
@@ -282,6 +285,7 @@ TFrmCadCliente::TFrmCadCliente(plat::Connection* Conexao, QWidget* parent)
   connect(EDIT_CNPJ, &QLineEdit::editingFinished, this, [this] { EDIT_CNPJExit(); });
   connect(EDIT_UF, &QComboBox::activated, this, [this] { EDIT_UFExit(); });
   connect(Bt_CadDigital, &QPushButton::clicked, this, [this] { Bt_CadDigitalClick(); });
+  connect(Imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
   const struct {
     QPushButton* botao;
     void (TFrmCadCliente::*acao)();
@@ -1089,6 +1093,58 @@ void TFrmCadCliente::AdicionaDependente(const QString& Nome, const QString& Tipo
   Tb_Biometria.FieldByName(QStringLiteral("COD_DEP")).SetAsInteger(provisorio);
   Tb_Biometria.FieldByName(QStringLiteral("DEDO")).SetValue(plat::Value(Digital));
   Tb_Biometria.Post();
+}
+
+bool MontaEnvelope(plat::Connection& Conexao, int CdCliente, plat::TextDocument& Documento) {
+  const std::optional<plat::Record> c = Conexao.queryOne(
+      "SELECT C.NOME, C.ENDERECO, C.ENDER_NUMERO, C.BAIRRO, C.CEP, C.CIDADE, C.ESTADO, C.TEMENDENVIO, "
+      "E.ENDERECOENV, E.ENDER_NUMEROENV, E.BAIRROENV, E.CEPENV, E.CIDADEENV, E.ESTADOENV "
+      "FROM CLIENTE C LEFT JOIN ENDERECO E ON E.CDCLIENTE = C.CDCLIENTE WHERE C.CDCLIENTE = :PCDCLIENTE",
+      {{"PCDCLIENTE", CdCliente}});
+  if (!c) return false;
+  const bool envio = (*c)["TEMENDENVIO"].asString() == "S";
+  auto v = [&](const char* coluna) {
+    return (*c)[envio ? std::string(coluna) + "ENV" : std::string(coluna)].asString().trimmed();
+  };
+  const QMap<QString, QString> itens = {
+      {QStringLiteral("NOME"), (*c)["NOME"].asString().trimmed()},
+      {QStringLiteral("ENDERECO"), v("ENDERECO") + QStringLiteral(",  ") + v("ENDER_NUMERO")},
+      {QStringLiteral("BAIRRO"), QStringLiteral("BAIRRO:  ") + v("BAIRRO")},
+      {QStringLiteral("MUNICIPIO UF"), v("CIDADE") + QStringLiteral(" - ") + v("ESTADO")},
+      {QStringLiteral("CEP"), QStringLiteral("CEP: ") + v("CEP")}};
+  for (const plat::Record& r : Conexao.query(
+           "SELECT DESCRICAO, LINHA, COLUNA FROM CONFIGNOTAFISCAL WHERE TIPO = 'EP' AND IMPRIME = 'S' ORDER BY LINHA")) {
+    const QString chave = r["DESCRICAO"].asString().trimmed();
+    if (!itens.contains(chave)) continue;
+    Documento.write(int(r["LINHA"].asInt()), int(r["COLUNA"].asInt()), itens.value(chave));
+  }
+  return true;
+}
+
+void TFrmCadCliente::ImprimirClick() {
+  if (Tb_Cliente.IsEmpty()) {
+    plat::ShowInformation(QStringLiteral("Não Há Cliente para Impressão Por Favor Escolha Um!"));
+    return;
+  }
+  const QString classe = QStringLiteral("TFrmImpFichaCadCliente");
+  if (!FormularioDisponivel(classe)) {
+    AvisaFormularioIndisponivel(classe);
+    return;
+  }
+  QPointer<QWidget> ficha = CriaFormulario(classe);
+  if (ficha) plat::ShowModal(ficha);
+  if (ficha) delete ficha.data();
+}
+
+void TFrmCadCliente::ImprimirEnvelope1Click() {
+  if (!Tb_Cliente.IsEmpty()) ImprimeEnvelope(CodigoAtual());
+}
+
+void TFrmCadCliente::ImprimeEnvelope(int CdCliente) {
+  plat::TextPrintJob job;
+  job.setPreview(true);
+  if (!MontaEnvelope(*Conexao(), CdCliente, job.document())) return;
+  job.close(this);
 }
 
 void TFrmCadCliente::IdentificaPorDigital() {

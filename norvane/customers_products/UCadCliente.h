@@ -26,6 +26,16 @@ class PageControl;
 class Panel;
 }  // namespace plat
 
+namespace plat {
+class TextDocument;
+}
+
+// Writes the envelope of the customer on the document: each 'EP' item of CONFIGNOTAFISCAL whose
+// IMPRIME is 'S' at its line and column ("NOME", "ENDERECO", "BAIRRO", "MUNICIPIO UF", "CEP"),
+// with the delivery address when the customer's TEMENDENVIO is 'S'. False when the customer is
+// not found.
+bool MontaEnvelope(plat::Connection& Conexao, int CdCliente, plat::TextDocument& Documento);
+
 class TFrmCadCliente : public TFrmCadastroBase {
   Q_OBJECT
  public:
@@ -172,6 +182,9 @@ class TFrmCadCliente : public TFrmCadastroBase {
   // A dependant enrolled with its fingerprint, cached until the customer's save; the keys are
   // provisional (negative) until the save draws them from the generators.
   void AdicionaDependente(const QString& Nome, const QString& Tipo, const QString& Obs, const QByteArray& Digital);
+  // The customer's envelope (the small envelope 'EP' layout) printed through a text print job
+  // shown in preview.
+  void ImprimeEnvelope(int CdCliente);
   // Ctrl+F10: the customer of the dependant whose fingerprint is read, put into edit.
   void IdentificaPorDigital();
   // The city list narrowed to one state's municipalities (all of them for no state).
@@ -197,6 +210,10 @@ class TFrmCadCliente : public TFrmCadastroBase {
   bool ValidaCpfCnpj();
   void AbreEquipamentosCliente();
   void Bt_CadDigitalClick();
+  // "Imprimir": the record sheet of the current customer (TFrmImpFichaCadCliente, through the form
+  // factory); "Imprime Envelope": its envelope.
+  void ImprimirClick();
+  void ImprimirEnvelope1Click();
   // The sub-record buttons: while editing (dialogs over the window's datasets) and for consulting.
   void Bt_FoneClick();
   void Bt_PrazoClick();

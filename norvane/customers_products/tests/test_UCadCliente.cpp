@@ -20,6 +20,7 @@
 #include "norvane/customers_products/UInsereFone.h"
 #include "norvane/customers_products/UInserePrazo.h"
 #include "norvane/customers_products/UInsereSocio.h"
+#include "platform/print/TextDocument.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/testing/ModalScript.h"
 #include "platform/db/testing/TestDatabase.h"
@@ -582,6 +583,30 @@ TEST_F(CadCliente, OMenuAbreOCadastroDeClientes) {
   f = Formulario<TFrmCadCliente>(QStringLiteral("TFrmCadCliente"));
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->isMdiChild());
+}
+
+TEST(EnvelopeCliente, ItensDoLayoutNasSuasLinhasEColunasComOEnderecoDeEnvio) {
+  plat::test::TestDatabase db;
+  db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, ENDERECO, ENDER_NUMERO, BAIRRO, CEP, CIDADE, ESTADO, TEMENDENVIO) "
+              "VALUES (1, 'ANA', 'RUA A', '10', 'CENTRO', '87000000', 'MARINGA', 'PR', 'N')");
+  db->execute("UPDATE CONFIGNOTAFISCAL SET IMPRIME = 'N' WHERE TIPO = 'EP' AND DESCRICAO = 'CEP'");
+  plat::TextDocument doc;
+  ASSERT_TRUE(MontaEnvelope(*db, 1, doc));
+  EXPECT_EQ(doc.line(1, 10).mid(39), "ANA");
+  EXPECT_EQ(doc.line(1, 11).mid(39), "RUA A,  10");
+  EXPECT_EQ(doc.line(1, 12).mid(39), "BAIRRO:  CENTRO");
+  EXPECT_EQ(doc.line(1, 13).mid(39), "MARINGA - PR");
+  EXPECT_FALSE(doc.plainText().contains(QStringLiteral("CEP:")));  // not printed
+  // With the delivery address in use, the envelope goes there.
+  db->execute("UPDATE CLIENTE SET TEMENDENVIO = 'S'");
+  db->execute("INSERT INTO ENDERECO (CDCLIENTE, ENDERECOENV, ENDER_NUMEROENV, BAIRROENV, CIDADEENV, ESTADOENV) "
+              "VALUES (1, 'RUA B', '20', 'ZONA 7', 'CURITIBA', 'PR')");
+  plat::TextDocument env;
+  ASSERT_TRUE(MontaEnvelope(*db, 1, env));
+  EXPECT_EQ(env.line(1, 11).mid(39), "RUA B,  20");
+  EXPECT_EQ(env.line(1, 13).mid(39), "CURITIBA - PR");
+  plat::TextDocument nada;
+  EXPECT_FALSE(MontaEnvelope(*db, 99, nada));
 }
 
 }  // namespace
