@@ -1,0 +1,57 @@
+#pragma once
+// The small dialogs that edit one list of the customer being edited in the customer register
+// (phones, commercial references, bank references, partners): a grid over the register's own
+// dataset, "&SALVAR", "&Remover", "&Sair". Everything stays cached in that dataset until the
+// register's save. Enter in the grid moves one column right; on the last column it returns to the
+// first and starts a new line. Opened from a consult button, the dialog is shorter and its grid
+// disabled.
+#include <vector>
+
+#include "platform/ui/DataSetTableModel.h"
+#include "platform/ui/Form.h"
+
+class QBoxLayout;
+class QPushButton;
+class TFrmCadCliente;
+
+namespace plat {
+class ClientDataSet;
+class DBGrid;
+}  // namespace plat
+
+class TFrmInsereLinhasCliente : public plat::Form {
+  Q_OBJECT
+ public:
+  plat::DBGrid* Grid;
+  QPushButton* Bt_Salvar;
+  QPushButton* Bt_Remover;
+  QPushButton* Bt_Sair;
+
+  plat::ClientDataSet& DataSet() const { return *dataSet_; }
+  // The reduced form of the consult buttons.
+  void ModoConsulta();
+
+ public slots:
+  void Bt_SalvarClick();
+  void Bt_RemoverClick();
+
+ protected:
+  // The customer register's dataset shown, the grid columns and the caption.
+  TFrmInsereLinhasCliente(plat::ClientDataSet& DataSet, std::vector<plat::GridColumn> Colunas, const QString& Titulo,
+                          QWidget* parent = nullptr);
+  void formKeyDown(plat::FormKey& Key) override;
+  void formKeyPress(plat::FormKey& Key) override;
+  void formClose(plat::CloseAction& Action) override;
+
+ private:
+  plat::ClientDataSet* dataSet_;
+};
+
+// The customer register whose lists the dialogs edit (its form variable).
+TFrmCadCliente* CadastroClienteAberto();
+
+// The foot of every dialog of the customer's lists: its action button (named Nome), "&Remover"
+// and "&Sair" (which closes the dialog) in one row added to Raiz; then the theme colours, the
+// background CLARO.
+void RodapeDialogoCliente(plat::Form* Dialogo, QBoxLayout* Raiz, QPushButton*& Acao, const QString& Nome,
+                          const QString& Texto, QPushButton*& Remover, QPushButton*& Sair);
