@@ -15,6 +15,20 @@ namespace plat {
 
 namespace {
 
+// The form whose key preview sees a key sent to `w`: the innermost form around it in its own
+// window. A key belongs to the window that has the focus: a message box or any other dialog over a
+// form is a window of its own, so the walk stops there and the form behind never sees the keys
+// of the box. An MDI frame that holds the focus itself (its form has no control that can take
+// it) gives its keys to its form.
+Form* formOf(QWidget* w) {
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) return qobject_cast<Form*>(frame->widget());
+  for (QWidget* p = w; p; p = p->parentWidget()) {
+    if (auto* form = qobject_cast<Form*>(p)) return form;
+    if (p->isWindow()) break;
+  }
+  return nullptr;
+}
+
 // One filter on the application gives each key to the innermost form of the focused control
 // before the control sees it.
 class KeyPreviewFilter final : public QObject {
@@ -32,13 +46,9 @@ class KeyPreviewFilter final : public QObject {
     last_ = event;
     lastTime_ = key->timestamp();
     lastReceiver_ = w;
-    for (QWidget* p = w; p; p = p->parentWidget()) {
-      if (auto* form = qobject_cast<Form*>(p)) {
-        if (!form->keyPreview()) return false;
-        return form->previewKey(key, w);
-      }
-    }
-    return false;
+    Form* form = formOf(w);
+    if (!form || !form->keyPreview()) return false;
+    return form->previewKey(key, w);
   }
 
  private:
