@@ -134,8 +134,16 @@ void DBEdit::shrinkMask() {
 
 void DBEdit::keyPressEvent(QKeyEvent* e) {
   const QString t = e->text();
-  if (masks_.size() > 1 && t.size() == 1 && t[0].isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-      !hasSelectedText() && growMask(t)) {
+  const bool typing = t.size() == 1 && t[0].isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                      !hasSelectedText() && !isReadOnly();
+  if (typing && !mask_.isEmpty()) {
+    // A cursor left beyond the part typed so far (the edit focused by a click at its end, or by
+    // the program) takes the character at the first empty position instead of refusing it.
+    const QString shown = displayText();
+    const int first = mask_.positionAfterInput(mask_.filledCount(shown));
+    if (mask_.filledFromStart(shown) && cursorPosition() > first) setCursorPosition(first);
+  }
+  if (typing && masks_.size() > 1 && growMask(t)) {
     e->accept();
     return;
   }

@@ -8,7 +8,8 @@
 // leaves the row with the value it had before the entry began, and leaving the edit with it says
 // so and shows that value again. A telephone mask takes 10 or 11 digits (EditMask::variants): the
 // edit turns to the mobile's mask when an eleventh digit is typed after a full number, and back
-// when a digit is taken away. Unbound (no data source), it is a plain edit with a mask.
+// when a digit is taken away. A character typed with the cursor beyond the part of a mask typed so
+// far goes to its first empty position. Unbound (no data source), it is a plain edit with a mask.
 #include <QLineEdit>
 #include <optional>
 #include <vector>

@@ -234,18 +234,18 @@ int EditMask::positionAfterInput(int n) const {
 
 namespace {
 // The phone mask of the fixed line and the one of a mobile, written as the forms write them.
-const QString kFixo = QStringLiteral("(99)9999-9999");
-const QString kCelular = QStringLiteral("(99)99999-9999");
+QString kFixo() { return QStringLiteral("(99)9999-9999"); }
+QString kCelular() { return QStringLiteral("(99)99999-9999"); }
 }  // namespace
 
 QString PhoneMask(bool saveLiterals) {
-  return kFixo + (saveLiterals ? QStringLiteral(";1;_") : QStringLiteral(";0;_"));
+  return kFixo() + (saveLiterals ? QStringLiteral(";1;_") : QStringLiteral(";0;_"));
 }
 
 std::vector<EditMask> EditMask::variants(const QString& spec) {
   std::vector<EditMask> out{parse(spec)};
-  if (spec == kFixo || spec.startsWith(kFixo + QLatin1Char(';'))) {
-    out.push_back(parse(kCelular + spec.mid(kFixo.size())));
+  if (spec == kFixo() || spec.startsWith(kFixo() + QLatin1Char(';'))) {
+    out.push_back(parse(kCelular() + spec.mid(kFixo().size())));
   }
   return out;
 }

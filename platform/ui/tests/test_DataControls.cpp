@@ -393,6 +393,22 @@ TEST_F(Controls, PhoneEditTakesTheTenDigitsOfALineAndTheElevenOfAMobile) {
     EXPECT_EQ(phone->displayText(), c.shown);  // shown again from the row
     delete phone;
   }
+  // Focused with the cursor at its end (a click there): the digits still go in from the start.
+  {
+    auto* phone = bound<DBEdit>("CPF");
+    phone->setEditMask(PhoneMask(true));
+    tb.First();
+    tb.Next();  // no number yet
+    ASSERT_EQ(phone->displayText(), "(__)____-____");
+    phone->setFocus();
+    phone->setCursorPosition(phone->text().size());
+    QTest::keyClicks(phone, "4133334444");
+    EXPECT_EQ(phone->displayText(), "(41)3333-4444");
+    EXPECT_EQ(tb.FieldByName("CPF").AsString(), "(41)3333-4444");
+    tb.Cancel();
+    tb.First();
+    delete phone;
+  }
   // A digit taken from a mobile's number gives a line's again.
   auto* phone = bound<DBEdit>("CPF");
   phone->setEditMask(PhoneMask(false));

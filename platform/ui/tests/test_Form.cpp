@@ -234,3 +234,32 @@ TEST(Form, KeysOfAFramedFormWithoutFocusableControlsReachTheForm) {
   EXPECT_TRUE(child->downs.contains("F4"));
   EXPECT_TRUE(child->presses.contains("a"));
 }
+
+TEST(Form, AKeySentToAWindowWhereNothingHasTheFocusGoesToItsActiveChildWindow) {
+  QWidget main;  // a main window that is no form of its own
+  auto* l = new QVBoxLayout(&main);
+  auto* mdi = new QMdiArea(&main);
+  l->addWidget(mdi);
+  main.resize(500, 400);
+  main.show();
+  auto* child = new KeyForm;
+  QMdiSubWindow* frame = child->showInMdi(mdi);
+  mdi->setActiveSubWindow(frame);
+  QTest::keyClick(&main, Qt::Key_F4);  // as the window system sends it when no control has the focus
+  EXPECT_TRUE(child->downs.contains("F4"));
+}
+
+TEST(Form, AFramedFormKeepsItsOwnSizeButNoMoreThanTheArea) {
+  QMdiArea area;
+  area.resize(700, 500);
+  area.show();
+  auto* small = new KeyForm;
+  small->resize(420, 300);
+  QMdiSubWindow* a = small->showInMdi(&area);
+  EXPECT_EQ(small->size(), QSize(420, 300));
+  auto* large = new KeyForm;
+  large->resize(900, 800);
+  QMdiSubWindow* b = large->showInMdi(&area);
+  EXPECT_TRUE(area.viewport()->rect().contains(b->geometry()));
+  EXPECT_TRUE(area.viewport()->rect().contains(a->geometry()));
+}
