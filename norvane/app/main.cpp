@@ -1,4 +1,4 @@
-// Program entry of Norvane: the application object with its title and its error box, the program
+// Program entry of Norvane: the application object with its name and its error box, the program
 // folder's embedded default on the first start, the main window with its start-up and login, the
 // message loop.
 #include <QApplication>
@@ -41,8 +41,7 @@ class TAplicacaoNorvane : public QApplication {
 
 int main(int argc, char** argv) {
   TAplicacaoNorvane app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Norvane ERP"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Norvane ERP"));
+  IdentificaPrograma();
 
   try {
     if (PreparaPastaDoPrograma() == TPreparoPasta::Cancelado) return 1;

@@ -7,14 +7,12 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/EditMask.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Panel.h"
 
 REGISTRA_FORMULARIO(TFrmCadAgenda);
 
-namespace {
-const QString kMascaraTelefone = QStringLiteral("(99)9999-9999;0;_");
-}
 
 TFrmCadAgenda::TFrmCadAgenda(plat::Connection* Conexao, QWidget* parent)
     : TFrmCadastroBase(Conexao, parent), Tb_Agenda(TbCadastro()), Dts_Agenda(DtsCadastro) {
@@ -31,11 +29,11 @@ TFrmCadAgenda::TFrmCadAgenda(plat::Connection* Conexao, QWidget* parent)
   AdicionaEditChave(QStringLiteral("CÓDIGO"));
   Edit_nome = AdicionaEdit(QStringLiteral("Edit_nome"), QStringLiteral("NOME"), QStringLiteral("NOME"), 50, true);
   Edit_Telefone = AdicionaEdit(QStringLiteral("Edit_Telefone"), QStringLiteral("TELEFONE"), QStringLiteral("TELEFONE"), 13,
-                               false, kMascaraTelefone);
+                               false, plat::PhoneMask(false));
   Edit_Telefone1 = AdicionaEdit(QStringLiteral("Edit_Telefone1"), QStringLiteral("TELEFONE(1)"),
-                                QStringLiteral("TELEFONE1"), 13, false, kMascaraTelefone);
+                                QStringLiteral("TELEFONE1"), 13, false, plat::PhoneMask(false));
   Edit_Celular = AdicionaEdit(QStringLiteral("Edit_Celular"), QStringLiteral("CELULAR"), QStringLiteral("CELULAR"), 13,
-                              false, kMascaraTelefone);
+                              false, plat::PhoneMask(false));
   Edit_Contato = AdicionaEdit(QStringLiteral("Edit_Contato"), QStringLiteral("CONTATO"), QStringLiteral("PESSOACONTATO"),
                               20, false);
   Edit_OBS = AdicionaEdit(QStringLiteral("Edit_OBS"), QStringLiteral("OBSERVAÇÕES"), QStringLiteral("OBS"), 60, false);

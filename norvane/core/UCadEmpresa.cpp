@@ -1,5 +1,6 @@
 #include "norvane/core/UCadEmpresa.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -22,6 +23,7 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EditMask.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/StatusBar.h"
 
@@ -32,7 +34,6 @@ REGISTRA_FORMULARIO(TFrmCadEmpresa);
 const char* const kUFs[] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
                             "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
 
-const QString kMascaraTelefone = QStringLiteral("(99)9999-9999;1;_");
 
 plat::ClientDataSet& EmpresaPrincipal(plat::ClientDataSet* Empresa) {
   if (Empresa) return *Empresa;
@@ -140,9 +141,9 @@ TFrmCadEmpresa::TFrmCadEmpresa(plat::ClientDataSet* Empresa, QWidget* parent)
   CBox_CRT->setDataField(QStringLiteral("CRT_NFE"));
   CBox_CRT->setLookup(new plat::DataSource(&Q_Tipos, this), QStringLiteral("CODIGO"), QStringLiteral("TEXTO"));
   poe(QStringLiteral("TIPO DA EMPRESA"), CBox_CRT, false);
-  EDIT_TELEFONE = edit("EDIT_TELEFONE", "TELEFONE", "TELEFONE", false, kMascaraTelefone, maiusc, 0);
-  EDIT_FAX = edit("EDIT_FAX", "FAX", "FAX", false, kMascaraTelefone, maiusc, 0);
-  EDIT_CELULAR = edit("EDIT_CELULAR", "CELULAR", "CELULAR", false, kMascaraTelefone, maiusc, 0);
+  EDIT_TELEFONE = edit("EDIT_TELEFONE", "TELEFONE", "TELEFONE", false, plat::PhoneMask(true), maiusc, 0);
+  EDIT_FAX = edit("EDIT_FAX", "FAX", "FAX", false, plat::PhoneMask(true), maiusc, 0);
+  EDIT_CELULAR = edit("EDIT_CELULAR", "CELULAR", "CELULAR", false, plat::PhoneMask(true), maiusc, 0);
   EDIT_ENDERECO = edit("EDIT_ENDERECO", "LOGRADOURO", "ENDERECO", true, QString(), maiusc, 50);
   EDIT_NUMERO = edit("EDIT_NUMERO", "NÚMERO", "NUMERO", false, QString(), maiusc, 5);
   EDIT_COMPLEMENTO = edit("EDIT_COMPLEMENTO", "COMPLEMENTO", "COMPLEMENTO", false, QString(), maiusc, 22);
@@ -234,7 +235,10 @@ void TFrmCadEmpresa::EstadoEdicao() {
 }
 
 void TFrmCadEmpresa::EstadoNavegacao() {
+  // The fields go disabled: the focus they had stays with the form, so F4, F5 and F6 reach it.
+  QWidget* foco = QApplication::focusWidget();
   Painel_Dados->setEnabled(false);
+  if (foco && Painel_Dados->isAncestorOf(foco)) setFocus();
   for (QPushButton* b : {Inserir, Alterar, Deletar}) b->setEnabled(true);
   for (QPushButton* b : {Gravar, Cancelar}) b->setEnabled(false);
 }

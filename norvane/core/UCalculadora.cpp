@@ -18,24 +18,66 @@ const QString MensagemDivisaoPorZeroPercentual = QStringLiteral("Não existe div
 
 REGISTRA_FORMULARIO(TFrmCalculadora);
 
-double NumeroDoVisor(const QString& Texto) {
+namespace {
+
+[[noreturn]] void NaoENumero(const QString& Texto) {
+  throw ECalculadora(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(Texto).toStdString());
+}
+
+// A step of the sums whose result leaves the exact type's range.
+template <class F>
+plat::Decimal Conta(F f) {
+  try {
+    return f();
+  } catch (const plat::DecimalError&) {
+    throw ECalculadora("Estouro de ponto flutuante");
+  }
+}
+
+// a / b with as many decimals as the exact type holds for the quotient's size.
+plat::Decimal Divide(const plat::Decimal& a, const plat::Decimal& b) {
+  for (int casas = plat::Decimal::kMaxScale; casas > 0; --casas) {
+    try {
+      return a.divide(b, casas, plat::Rounding::HalfAwayFromZero);
+    } catch (const plat::DecimalError&) {
+      // too large for so many decimals: fewer
+    }
+  }
+  return Conta([&] { return a.divide(b, 0, plat::Rounding::HalfAwayFromZero); });
+}
+
+}  // namespace
+
+plat::Decimal NumeroDoVisor(const QString& Texto) {
   // Digits with one decimal comma (either side may be missing, not both), an optional sign and
   // exponent, blanks around.
-  static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?(\\d+,?\\d*|,\\d+)([eE][+-]?\\d+)?\\s*$"));
-  if (!numero.match(Texto).hasMatch())
-    throw ECalculadora(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(Texto).toStdString());
-  QString t = Texto.trimmed();
-  t.replace(QLatin1Char(','), QLatin1Char('.'));
-  bool ok = false;
-  const double v = t.toDouble(&ok);
-  if (!ok || !std::isfinite(v))
-    throw ECalculadora(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(Texto).toStdString());
+  static const QRegularExpression numero(QStringLiteral("^\\s*([+-]?)(\\d*),?(\\d*)(?:[eE]([+-]?\\d+))?\\s*$"));
+  const QRegularExpressionMatch m = numero.match(Texto);
+  if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) NaoENumero(Texto);
+  if (Texto.count(QLatin1Char(',')) > 1) NaoENumero(Texto);
+  const QString inteiros = m.captured(2).isEmpty() ? QStringLiteral("0") : m.captured(2);
+  const QString texto = m.captured(1) + inteiros + (m.captured(3).isEmpty() ? QString() : QLatin1Char('.') + m.captured(3));
+  const std::optional<plat::Decimal> lido = plat::Decimal::parse(texto.toStdString());
+  if (!lido) NaoENumero(Texto);
+  plat::Decimal v = *lido;
+  bool ok = true;
+  const int expoente = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt(&ok);
+  if (!ok || expoente > 40 || expoente < -40) NaoENumero(Texto);
+  const plat::Decimal dez(10);
+  try {
+    for (int i = 0; i < expoente; ++i) v *= dez;
+    for (int i = 0; i > expoente; --i) v = v.divide(dez, plat::Decimal::kMaxScale, plat::Rounding::HalfAwayFromZero);
+  } catch (const plat::DecimalError&) {
+    NaoENumero(Texto);
+  }
   return v;
 }
 
-QString TextoDoNumero(double Valor) {
-  if (Valor == 0) return QStringLiteral("0");
-  QString t = QString::number(Valor, 'g', 15);
+QString TextoDoNumero(const plat::Decimal& Valor) {
+  if (Valor.isZero()) return QStringLiteral("0");
+  // An exact value of up to 15 significant digits comes back whole from the 15 digits of the
+  // general form; longer ones are rounded there.
+  QString t = QString::number(Valor.toDouble(), 'g', 15);
   const int e = t.indexOf(QLatin1Char('e'));
   if (e >= 0) {
     // 1e+20 -> 1E20, 1.5e-07 -> 1,5E-7
@@ -106,7 +148,7 @@ TFrmCalculadora::TFrmCalculadora(QWidget* parent) : plat::Form(parent) {
 
 QString TFrmCalculadora::TextoVisor() const { return Visor->text(); }
 
-void TFrmCalculadora::Mostra(double Valor) { Visor->setText(TextoDoNumero(Valor)); }
+void TFrmCalculadora::Mostra(const plat::Decimal& Valor) { Visor->setText(TextoDoNumero(Valor)); }
 
 void TFrmCalculadora::Tecla(const QString& T) {
   if (T.size() == 1 && T.at(0).isDigit())
@@ -167,17 +209,18 @@ void TFrmCalculadora::Igual() {
   if (Visor->text().isEmpty()) return;
   TEstadoCalculadora& e = EstadoCalculadora;
   e.ResultadoMostrado = true;
-  e.SegundoOperando = NumeroDoVisor(Visor->text());
-  const double a = e.PrimeiroOperando, b = e.SegundoOperando;
+  const plat::Decimal b = NumeroDoVisor(Visor->text());
+  e.SegundoOperando = b;
+  const plat::Decimal a = e.PrimeiroOperando;
   switch (e.Operacao) {
-    case 1: Mostra(a + b); break;
-    case 2: Mostra(a - b); break;
-    case 3: Mostra(a * b); break;
+    case 1: Mostra(Conta([&] { return a + b; })); break;
+    case 2: Mostra(Conta([&] { return a - b; })); break;
+    case 3: Mostra(Conta([&] { return a * b; })); break;
     case 4:
-      if (b == 0)
+      if (b.isZero())
         plat::ShowInformation(MensagemDivisaoPorZero);
       else
-        Mostra(a / b);
+        Mostra(Divide(a, b));
       break;
     default: break;
   }
@@ -187,30 +230,34 @@ void TFrmCalculadora::Percentual() {
   if (Visor->text().isEmpty()) return;
   TEstadoCalculadora& e = EstadoCalculadora;
   e.ResultadoMostrado = true;
-  e.SegundoOperando = NumeroDoVisor(Visor->text());
-  const double a = e.PrimeiroOperando;
-  const double p = e.SegundoOperando / 100;
+  const plat::Decimal segundo = NumeroDoVisor(Visor->text());
+  e.SegundoOperando = segundo;
+  const plat::Decimal a = e.PrimeiroOperando;
+  const plat::Decimal p = Divide(segundo, plat::Decimal(100));
   switch (e.Operacao) {
-    case 1: Mostra(a + p * a); break;
-    case 2: Mostra(a - p * a); break;
-    case 3: Mostra(p * a); break;
-    case 4:
+    case 1: Mostra(Conta([&] { return a + p * a; })); break;
+    case 2: Mostra(Conta([&] { return a - p * a; })); break;
+    case 3: Mostra(Conta([&] { return p * a; })); break;
+    case 4: {
       // The percentage of the first operand is the divisor: zero when either operand is.
-      if (p * a == 0)
+      const plat::Decimal divisor = Conta([&] { return p * a; });
+      if (divisor.isZero())
         plat::ShowInformation(MensagemDivisaoPorZeroPercentual);
       else
-        Mostra(a / (p * a));
+        Mostra(Divide(a, divisor));
       break;
+    }
     default: break;
   }
 }
 
 void TFrmCalculadora::Raiz() {
   if (Visor->text().isEmpty()) return;
-  const double v = NumeroDoVisor(Visor->text());
-  if (v < 0) throw ECalculadora("Operação de ponto flutuante inválida");
+  const plat::Decimal v = NumeroDoVisor(Visor->text());
+  if (v.sign() < 0) throw ECalculadora("Operação de ponto flutuante inválida");
+  const plat::Decimal raiz = Conta([&] { return plat::Decimal::fromDouble(std::sqrt(v.toDouble()), 15, plat::Rounding::HalfAwayFromZero); });
   EstadoCalculadora.ResultadoMostrado = true;
-  Mostra(std::sqrt(v));
+  Mostra(raiz);
 }
 
 void TFrmCalculadora::TrocaSinal() { Mostra(-NumeroDoVisor(Visor->text())); }

@@ -42,6 +42,8 @@ TFrmConfiguraAcesso::TFrmConfiguraAcesso(plat::Connection* Conexao, QWidget* par
   topo->addWidget(new QLabel(QStringLiteral("Selecionar Grupo de Usuarios"), this));
   wwDBLookupComboDlg1 = new QComboBox(this);
   wwDBLookupComboDlg1->setObjectName(QStringLiteral("wwDBLookupComboDlg1"));
+  // Wide enough for the longest "DESCRIÇÃO (CÓDIGO)" of the list.
+  wwDBLookupComboDlg1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   topo->addWidget(wwDBLookupComboDlg1, 1);
   raiz->addLayout(topo);
   L_Grupo = new QLabel(QStringLiteral("Selecione um Grupo de Usuários"), this);
@@ -90,6 +92,8 @@ void TFrmConfiguraAcesso::FormActivate() {
                                      .arg(Tb_Grupos.FieldByName(QStringLiteral("CDGRUPO")).AsInteger()),
                                  Tb_Grupos.FieldByName(QStringLiteral("CDGRUPO")).AsInteger());
   wwDBLookupComboDlg1->setCurrentIndex(-1);
+  // The longest "DESCRIÇÃO (CÓDIGO)" shows whole: the window widens for it.
+  wwDBLookupComboDlg1->setMinimumWidth(wwDBLookupComboDlg1->sizeHint().width());
   wwDBLookupComboDlg1->setFocus();
   CheckListBox1->clear();
 }

@@ -43,10 +43,18 @@ QLabel* Titulo(const QString& Texto, int Pontos, bool Negrito, QWidget* Pai) {
 
 }  // namespace
 
+const QString MensagemUsuarioMestreNecessario = QStringLiteral(
+    "Sem o usuário master ninguém pode entrar no sistema.\nO sistema será encerrado: na próxima vez que ele for "
+    "aberto, crie o usuário master.");
+
 void RegistraLogin() {
-  // The program's login step: on a database without users the master user is made first.
-  RegistraFormulario(QStringLiteral("TFrm_Login"), [] {
-    if (FrmPrincipal) GaranteUsuarioMestre(*FrmPrincipal);
+  // The program's login step: on a database without users the master user is made first. Without
+  // it nobody could pass the login: the step gives no dialog, and the program ends.
+  RegistraFormulario(QStringLiteral("TFrm_Login"), []() -> QWidget* {
+    if (FrmPrincipal && FrmPrincipal->DB_Norvane.isOpen() && !GaranteUsuarioMestre(*FrmPrincipal)) {
+      plat::ShowWarning(MensagemUsuarioMestreNecessario);
+      return nullptr;
+    }
     return new TFrm_Login();
   });
 }

@@ -13,7 +13,9 @@
 // closing applies the menu rights of the user's group (AplicaAcessoMenu).
 //
 // The program's factory creates the dialog under the class name "TFrm_Login"; on a database that has
-// no user yet it first asks for the master user (UPrimeiroUsuario).
+// no user yet it first asks for the master user (UPrimeiroUsuario). When that is cancelled the
+// factory says that a master user is needed and gives no dialog: the login step then ends the
+// program (the main window's Tag stays 1).
 #include "norvane/core/U_LoginBase.h"
 #include "platform/data/ClientDataSet.h"
 
@@ -26,6 +28,8 @@ void RegistraLogin();
 // The texts of the refusals.
 extern const QString MensagemLoginIncorreto;      // "Login ou Senha Incorretos !!!"
 extern const QString MensagemUsuarioDesabilitado; // "Usuário não habilitado !!!"
+// The first start cancelled without a master user.
+extern const QString MensagemUsuarioMestreNecessario;
 // The support account's login.
 extern const QString LoginSuporte;
 

@@ -529,8 +529,9 @@ bool TFrmPrincipal::ExecutaLogin() {
   const QString login = QStringLiteral("TFrm_Login");
   if (!FormularioDisponivel(login)) return false;
   Tag = 1;
+  // No dialog (the first start without a master user): Tag stays 1 and the program ends.
   QPointer<QWidget> dialogo = CriaFormulario(login);
-  plat::ShowModal(dialogo);
+  if (dialogo) plat::ShowModal(dialogo);
   if (dialogo) delete dialogo.data();
   return true;
 }
@@ -539,6 +540,8 @@ void TFrmPrincipal::ApplicationEvents1Exception(const QString& Mensagem) {
   plat::ShowError(Mensagem + QStringLiteral("\n\n") + QStringLiteral("Suporte técnico: ") + QStringLiteral("\n") +
                   LinhaSuporte(QStringLiteral("CONTATO")));
 }
+
+void IdentificaPrograma() { QCoreApplication::setApplicationName(QStringLiteral("Norvane ERP")); }
 
 bool IniciaPrograma(TFrmPrincipal& Principal) {
   if (!Principal.Cria()) return false;

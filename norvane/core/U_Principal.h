@@ -228,3 +228,8 @@ extern TFrmPrincipal* FrmPrincipal;
 // when access control is on and start-up went well, the wait box left by the start-up removed.
 // True when the message loop may start (Tag 0). A connection that cannot be made throws.
 bool IniciaPrograma(TFrmPrincipal& Principal);
+
+// The program's name for the window system ("Norvane ERP"), set before any window. It is the
+// application's name only, not a display name: the window system would add a display name to
+// every caption, and the main window's caption already begins with the program's name.
+void IdentificaPrograma();

@@ -37,7 +37,7 @@ void DBCurrencyEdit::setValue(const std::optional<Decimal>& v) {
 
 void DBCurrencyEdit::showField() {
   if (!link_->bound()) return;
-  setReadOnly(link_->active() && !link_->canModify());
+  link_->applyReadOnly();
   Field* f = link_->field();
   setValue(f && !f->IsNull() ? std::optional<Decimal>(f->AsDecimal()) : std::nullopt);
 }

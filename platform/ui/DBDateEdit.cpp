@@ -14,7 +14,10 @@ DBDateEdit::DBDateEdit(QWidget* parent)
   QAction* pick = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
   pick->setToolTip(QStringLiteral("Calendário"));
   connect(pick, &QAction::triggered, this, &DBDateEdit::popupCalendar);
-  connect(link_, &FieldDataLink::reload, this, &DBDateEdit::showField);
+  connect(link_, &FieldDataLink::reload, this, [this] {
+    entry_.reset();  // the row changed under the edit: an entry begun on the old date is over
+    showField();
+  });
   connect(this, &QLineEdit::textEdited, this, &DBDateEdit::edited);
 }
 
@@ -30,23 +33,41 @@ void DBDateEdit::setDate(const QDate& d) {
 
 void DBDateEdit::showField() {
   if (!link_->bound()) return;
-  setReadOnly(link_->active() && !link_->canModify());
+  link_->applyReadOnly();
   Field* f = link_->field();
   setDate(f ? f->AsDate() : QDate());
+}
+
+void DBDateEdit::restoreEntry() {
+  if (entry_) link_->writeBack(*entry_);
 }
 
 void DBDateEdit::edited() {
   if (loading_) return;
   const QDate d = date();
-  if (!d.isValid() && !isBlank()) return;  // not yet a date
+  Field* f = link_->field();
+  if (f && !entry_) entry_ = f->AsValue();
+  if (!d.isValid() && !isBlank()) {
+    restoreEntry();  // not (yet) a date: the row keeps the date of before the entry
+    return;
+  }
   emit dateChanged(d);
-  if (link_->field() && !link_->write(d.isValid() ? Value(d) : Value())) showField();
+  if (f && !link_->write(d.isValid() ? Value(d) : Value())) {
+    showField();
+    return;
+  }
+  // A date typed to its last position (or picked) is the user's: an entry refused later comes back
+  // to it. A date passed on the way while typing over another is not.
+  if (f && d.isValid() && cursorPosition() >= text().size()) entry_ = f->AsValue();
 }
 
 void DBDateEdit::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
-  if (isReadOnly() || isBlank() || date().isValid()) return;
+  const bool refused = !isReadOnly() && !isBlank() && !date().isValid();
   const QString typed = displayText();
+  if (refused) restoreEntry();
+  entry_.reset();
+  if (!refused) return;
   if (link_->field()) showField(); else setDate(QDate());
   ShowError(QStringLiteral("'%1' não é uma data válida!").arg(typed));
 }
@@ -61,11 +82,13 @@ void DBDateEdit::popupCalendar() {
     connect(calendar_, &QCalendarWidget::activated, this, [this](const QDate& d) {
       calendar_->hide();
       setDate(d);
+      setCursorPosition(text().size());
       edited();
     });
     connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate& d) {
       calendar_->hide();
       setDate(d);
+      setCursorPosition(text().size());
       edited();
     });
   }

@@ -1,10 +1,13 @@
 #pragma once
 // The data-aware date edit: a date as dd/mm/yyyy with a calendar to pick it from. A complete valid
-// date typed (or picked) is written into the current row; an erased date writes NULL; a date left
-// half typed or impossible (31/02) is refused when the edit is left, with an error box, and the
-// row's date comes back. Unbound, it is a plain date edit (date(), setDate()).
+// date typed (or picked) is written into the current row; an erased date writes NULL; while the
+// text is half typed or impossible (31/02) the row keeps the date it had before the entry began,
+// or the last date typed to its end since (a valid date passed on the way, 31/12 while typing
+// 31/02 over 17/12, is taken back), and leaving the edit refuses it with an error box and shows
+// that date again. Unbound, it is a plain date edit (date(), setDate()).
 #include <QDate>
 #include <QLineEdit>
+#include <optional>
 
 #include "platform/ui/EditMask.h"
 #include "platform/ui/FieldDataLink.h"
@@ -38,7 +41,9 @@ class DBDateEdit : public QLineEdit {
  private:
   void showField();
   void edited();
+  void restoreEntry();
   FieldDataLink* link_;
+  std::optional<Value> entry_;  // the date a refused entry comes back to
   EditMask mask_;
   QCalendarWidget* calendar_ = nullptr;
   bool loading_ = false;

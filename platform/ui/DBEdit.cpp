@@ -1,20 +1,35 @@
 #include "platform/ui/DBEdit.h"
 
+#include <QKeyEvent>
+
 #include "platform/ui/Dialogs.h"
 
 namespace plat {
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldDataLink(this)) {
-  connect(link_, &FieldDataLink::reload, this, &DBEdit::showField);
+  connect(link_, &FieldDataLink::reload, this, [this] {
+    // The row changed under the edit (scrolled, cancelled, saved, changed by the program): an
+    // entry begun on the old value is over.
+    entry_.reset();
+    showField();
+  });
   connect(this, &QLineEdit::textEdited, this, &DBEdit::edited);
 }
 
 void DBEdit::setEditMask(const QString& mask) {
-  mask_ = EditMask::parse(mask);
+  masks_ = EditMask::variants(mask);
+  current_ = -1;
+  useMask(0);
+  showField();
+}
+
+void DBEdit::useMask(int index) {
+  if (index == current_) return;
+  current_ = index;
+  mask_ = masks_[size_t(index)];
   loading_ = true;
   setInputMask(mask_.qtInputMask());
   loading_ = false;
-  showField();
 }
 
 void DBEdit::setCharCase(CharCase c) {
@@ -26,13 +41,14 @@ QString DBEdit::value() const { return mask_.isEmpty() ? text() : mask_.valueFro
 
 void DBEdit::setValue(const QString& stored) {
   loading_ = true;
+  if (masks_.size() > 1) useMask(EditMask::fitting(masks_, stored));
   setText(mask_.isEmpty() ? stored : mask_.displayFromValue(stored));
   loading_ = false;
 }
 
 void DBEdit::showField() {
   if (!link_->bound()) return;  // unbound: the text is the program's
-  setReadOnly(link_->active() && !link_->canModify());
+  link_->applyReadOnly();
   Field* f = link_->field();
   QString t;
   if (f) {
@@ -43,6 +59,10 @@ void DBEdit::showField() {
   const int pos = cursorPosition();
   setValue(t);
   if (hasFocus()) setCursorPosition(std::min(pos, int(text().size())));
+}
+
+void DBEdit::restoreEntry() {
+  if (entry_) link_->writeBack(*entry_);
 }
 
 void DBEdit::edited(const QString& typed) {
@@ -57,14 +77,77 @@ void DBEdit::edited(const QString& typed) {
       setCursorPosition(pos);
     }
   }
-  if (!link_->field()) return;
+  shrinkMask();
+  Field* f = link_->field();
+  if (!f) return;
+  if (!entry_) entry_ = f->AsValue();
+  pendingError_.clear();
+  const QString shown = displayText();
+  if (!mask_.isEmpty() && !mask_.isBlank(shown) && !mask_.isComplete(shown)) {
+    // Not complete yet: the row keeps its value until it is.
+    pendingError_ = QStringLiteral("'%1' não está completo!").arg(shown);
+    restoreEntry();
+    return;
+  }
   try {
-    pendingError_.clear();
     if (!link_->writeText(value())) showField();  // the dataset cannot edit: show the row again
   } catch (const std::exception& e) {
-    // Half-typed ("-", "12/0"): kept on the screen; refused for good only when the edit is left.
+    // Half-typed ("-", "12/0"): kept on the screen, the row as it was; refused for good only when
+    // the edit is left.
     pendingError_ = QString::fromUtf8(e.what());
+    restoreEntry();
   }
+}
+
+bool DBEdit::growMask(const QString& typed) {
+  if (current_ + 1 >= int(masks_.size()) || isReadOnly()) return false;
+  const QString shown = displayText();
+  if (mask_.filledCount(shown) < mask_.inputLength() || cursorPosition() < mask_.positionAfterInput(mask_.inputLength() - 1))
+    return false;
+  // A full number and one more character typed at its end: the next mask, with the same characters.
+  const EditMask& next = masks_[size_t(current_ + 1)];
+  const QString chars = mask_.filledChars(shown);
+  const QString display = next.displayFromValue(chars + typed);
+  if (next.filledCount(display) <= mask_.inputLength()) return false;  // the character is not taken
+  useMask(current_ + 1);
+  loading_ = true;
+  setText(display);
+  loading_ = false;
+  setCursorPosition(mask_.positionAfterInput(mask_.filledCount(display)));
+  edited(text());
+  return true;
+}
+
+void DBEdit::shrinkMask() {
+  if (current_ <= 0) return;
+  const QString shown = displayText();
+  const EditMask& smaller = masks_[size_t(current_ - 1)];
+  if (mask_.filledCount(shown) > smaller.inputLength() || !mask_.filledFromStart(shown)) return;
+  const int before = mask_.filledBefore(shown, cursorPosition());
+  const QString chars = mask_.filledChars(shown);
+  useMask(current_ - 1);
+  loading_ = true;
+  setText(mask_.displayFromValue(chars));
+  loading_ = false;
+  setCursorPosition(mask_.positionAfterInput(before));
+}
+
+void DBEdit::keyPressEvent(QKeyEvent* e) {
+  const QString t = e->text();
+  const bool typing = t.size() == 1 && t[0].isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                      !hasSelectedText() && !isReadOnly();
+  if (typing && !mask_.isEmpty()) {
+    // A cursor left beyond the part typed so far (the edit focused by a click at its end, or by
+    // the program) takes the character at the first empty position instead of refusing it.
+    const QString shown = displayText();
+    const int first = mask_.positionAfterInput(mask_.filledCount(shown));
+    if (mask_.filledFromStart(shown) && cursorPosition() > first) setCursorPosition(first);
+  }
+  if (typing && masks_.size() > 1 && growMask(t)) {
+    e->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(e);
 }
 
 void DBEdit::focusInEvent(QFocusEvent* e) {
@@ -74,12 +157,12 @@ void DBEdit::focusInEvent(QFocusEvent* e) {
 
 void DBEdit::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
-  if (!pendingError_.isEmpty()) {
-    const QString message = pendingError_;
-    pendingError_.clear();
-    ShowError(message);
-  }
+  const QString message = pendingError_;
+  pendingError_.clear();
+  if (!message.isEmpty()) restoreEntry();
+  entry_.reset();
   if (link_->field()) showField();
+  if (!message.isEmpty()) ShowError(message);
 }
 
 }  // namespace plat

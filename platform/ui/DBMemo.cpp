@@ -9,7 +9,7 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(new FieldDataLin
 
 void DBMemo::showField() {
   if (!link_->bound()) return;
-  setReadOnly(link_->active() && !link_->canModify());
+  link_->applyReadOnly();
   Field* f = link_->field();
   const QString t = f ? f->AsString() : QString();
   if (t == toPlainText()) return;

@@ -188,4 +188,76 @@ bool EditMask::isComplete(const QString& display) const {
   return true;
 }
 
+int EditMask::inputLength() const {
+  int n = 0;
+  for (const Slot& s : slots_) n += s.kind != Kind::Literal;
+  return n;
+}
+
+int EditMask::filledCount(const QString& display) const {
+  return filledBefore(display, int(slots_.size()));
+}
+
+int EditMask::filledBefore(const QString& display, int position) const {
+  int n = 0;
+  for (int i = 0; i < int(slots_.size()) && i < position && i < display.size(); ++i) n += filled(slots_[i], display[i]);
+  return n;
+}
+
+QString EditMask::filledChars(const QString& display) const {
+  QString out;
+  for (int i = 0; i < int(slots_.size()) && i < display.size(); ++i)
+    if (filled(slots_[size_t(i)], display[i])) out += display[i];
+  return out;
+}
+
+bool EditMask::filledFromStart(const QString& display) const {
+  bool gap = false;
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].kind == Kind::Literal) continue;
+    const bool f = int(i) < display.size() && filled(slots_[i], display[int(i)]);
+    if (f && gap) return false;
+    if (!f) gap = true;
+  }
+  return true;
+}
+
+int EditMask::positionAfterInput(int n) const {
+  int seen = 0;
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].kind == Kind::Literal) continue;
+    if (seen == n) return int(i);
+    ++seen;
+  }
+  return int(slots_.size());
+}
+
+namespace {
+// The phone mask of the fixed line and the one of a mobile, written as the forms write them.
+QString kFixo() { return QStringLiteral("(99)9999-9999"); }
+QString kCelular() { return QStringLiteral("(99)99999-9999"); }
+}  // namespace
+
+QString PhoneMask(bool saveLiterals) {
+  return kFixo() + (saveLiterals ? QStringLiteral(";1;_") : QStringLiteral(";0;_"));
+}
+
+std::vector<EditMask> EditMask::variants(const QString& spec) {
+  std::vector<EditMask> out{parse(spec)};
+  if (spec == kFixo() || spec.startsWith(kFixo() + QLatin1Char(';'))) {
+    out.push_back(parse(kCelular() + spec.mid(kFixo().size())));
+  }
+  return out;
+}
+
+int EditMask::fitting(const std::vector<EditMask>& masks, const QString& value) {
+  if (masks.size() < 2) return 0;
+  // The characters a mask's input positions take: letters and digits (a phone's digits).
+  int chars = 0;
+  for (QChar c : value) chars += c.isLetterOrNumber();
+  for (size_t i = 0; i < masks.size(); ++i)
+    if (masks[i].inputLength() >= chars) return int(i);
+  return int(masks.size()) - 1;
+}
+
 }  // namespace plat

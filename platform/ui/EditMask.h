@@ -13,6 +13,10 @@
 
 namespace plat {
 
+// The telephone mask of the system's forms: 10 digits, or the 11 of a mobile (see variants), the
+// punctuation stored with the digits or not ("(99)9999-9999;1;_", "(99)9999-9999;0;_").
+QString PhoneMask(bool saveLiterals);
+
 class EditMask {
  public:
   EditMask() = default;
@@ -41,6 +45,28 @@ class EditMask {
   bool isComplete(const QString& display) const;
   // Whether nothing was typed in the text shown.
   bool isBlank(const QString& display) const;
+
+  // Input positions (literals left out).
+  int inputLength() const;
+  // Input positions filled in the text shown.
+  int filledCount(const QString& display) const;
+  // Whether the filled input positions of the text shown all come before the empty ones.
+  bool filledFromStart(const QString& display) const;
+  // The characters of the filled input positions of the text shown, in order.
+  QString filledChars(const QString& display) const;
+  // The filled input positions before `position` of the text shown.
+  int filledBefore(const QString& display, int position) const;
+  // The position of the text shown just after its n-th input position (0: the first one's).
+  int positionAfterInput(int n) const;
+
+  // The masks that an edit given this mask takes, smallest first. A telephone mask
+  // "(99)9999-9999" (a fixed line: area code and 8 digits) also takes the 11 digits of a mobile,
+  // as "(99)99999-9999", with the same storing of punctuation and blank; every other mask is its
+  // only one.
+  static std::vector<EditMask> variants(const QString& spec);
+  // The index in `masks` (as variants gives them) of the smallest mask that holds the characters
+  // of a stored value.
+  static int fitting(const std::vector<EditMask>& masks, const QString& value);
 
  private:
   enum class Kind { Literal, Digit, DigitOrSign, Letter, AlphaNum, Any };

@@ -1,8 +1,13 @@
 #include "platform/ui/FieldDataLink.h"
 
+#include <QEvent>
+
 namespace plat {
 
-FieldDataLink::FieldDataLink(QWidget* control) : QObject(control), control_(control) { applyEnabled(); }
+FieldDataLink::FieldDataLink(QWidget* control) : QObject(control), control_(control) {
+  if (control_) control_->installEventFilter(this);
+  applyEnabled();
+}
 
 void FieldDataLink::setDataSource(DataSource* source) {
   if (source_ == source) return;
@@ -58,6 +63,11 @@ bool FieldDataLink::writeText(const QString& text) {
   return store([&](Field& f) { f.SetAsString(text); });
 }
 
+void FieldDataLink::writeBack(const Value& value) {
+  Field* f = field();
+  if (f && !(f->AsValue() == value)) write(value);
+}
+
 void FieldDataLink::onNotified(DataEvent event, const Field* f, int) {
   switch (event) {
     case DataEvent::Opened:
@@ -86,17 +96,54 @@ void FieldDataLink::refresh() {
   emit reload();
 }
 
+// While the link keeps the control disabled, the control's "disabled by setEnabled" flag
+// (Qt::WA_ForceDisabled) is left clear: a form that disables the control then sets it, and the
+// link sees the form's choice when the dataset opens instead of enabling the control again.
 void FieldDataLink::applyEnabled() {
   if (!control_) return;
   if (!bound() || controlEnabled()) {
     if (disabledByLink_) {
       disabledByLink_ = false;
-      control_->setEnabled(true);
+      if (!control_->testAttribute(Qt::WA_ForceDisabled)) {
+        settingControl_ = true;
+        control_->setEnabled(true);
+        settingControl_ = false;
+      }
     }
-  } else if (!control_->testAttribute(Qt::WA_ForceDisabled)) {
+  } else if (!disabledByLink_ && !control_->testAttribute(Qt::WA_ForceDisabled)) {
     disabledByLink_ = true;
+    settingControl_ = true;
     control_->setEnabled(false);
+    control_->setAttribute(Qt::WA_ForceDisabled, false);
+    settingControl_ = false;
   }
+}
+
+void FieldDataLink::applyReadOnly() {
+  if (!control_) return;
+  const bool readOnly = readOnlyByForm_ || (active() && !canModify());
+  if (control_->property("readOnly").toBool() == readOnly) return;
+  settingControl_ = true;
+  control_->setProperty("readOnly", readOnly);
+  settingControl_ = false;
+}
+
+bool FieldDataLink::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == control_ && !settingControl_) {
+    if (event->type() == QEvent::ReadOnlyChange) {
+      // The form set the flag.
+      readOnlyByForm_ = control_->property("readOnly").toBool();
+    } else if (event->type() == QEvent::EnabledChange && disabledByLink_ && control_->isEnabled() &&
+               !control_->testAttribute(Qt::WA_ForceDisabled)) {
+      // A parent was enabled (a panel going into edit) while the dataset is still closed: the
+      // control stays disabled until its field is there.
+      settingControl_ = true;
+      control_->setEnabled(false);
+      control_->setAttribute(Qt::WA_ForceDisabled, false);
+      settingControl_ = false;
+    }
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace plat

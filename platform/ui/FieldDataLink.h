@@ -42,10 +42,18 @@ class FieldDataLink : public QObject {
   // told to show the value again for its own write.
   bool write(const Value& value);
   bool writeText(const QString& text);
+  // Puts back a value the field had (an entry refused): written only when the field holds another.
+  void writeBack(const Value& value);
 
   // Whether the link itself wants the control enabled (false while inactive). The control is
-  // disabled and enabled by the link; a control disabled by the form stays disabled.
+  // disabled and enabled by the link; a control disabled by the form stays disabled, whether the
+  // form disabled it before or after the dataset opened.
   bool controlEnabled() const { return active(); }
+
+  // Sets the control's read-only flag ("readOnly" property): read-only when the field cannot be
+  // changed, or when the form made the control read-only. The form's choice holds in every state
+  // of the dataset; the controls call this instead of setting the flag themselves.
+  void applyReadOnly();
 
  signals:
   // Show the field's value again.
@@ -58,12 +66,15 @@ class FieldDataLink : public QObject {
   void onNotified(DataEvent event, const Field* field, int row);
   void refresh();
   void applyEnabled();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   QPointer<QWidget> control_;
   QPointer<DataSource> source_;
   QString fieldName_;
   bool writing_ = false;
   bool disabledByLink_ = false;
+  bool settingControl_ = false;  // the link itself is changing the control's flags
+  bool readOnlyByForm_ = false;
 };
 
 }  // namespace plat

@@ -8,12 +8,34 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "platform/ui/Modal.h"
 
 namespace plat {
 
 namespace {
+
+// The form whose key preview sees a key sent to `w`: the innermost form around it in its own
+// window. A key belongs to the window that has the focus: a message box or any other dialog over a
+// form is a window of its own, so the walk stops there and the form behind never sees the keys
+// of the box. An MDI frame that holds the focus itself (its form has no control that can take
+// it) gives its keys to its form, and so does a window where nothing holds the focus to the
+// active child window of its MDI area.
+Form* formOf(QWidget* w) {
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) return qobject_cast<Form*>(frame->widget());
+  for (QWidget* p = w; p; p = p->parentWidget()) {
+    if (auto* form = qobject_cast<Form*>(p)) return form;
+    if (p->isWindow()) break;
+  }
+  // A key sent to a window itself: nothing in it has the focus. The active child window of its
+  // MDI area takes it.
+  if (w->isWindow())
+    for (QMdiArea* area : w->findChildren<QMdiArea*>())
+      if (QMdiSubWindow* active = area->activeSubWindow())
+        if (auto* form = qobject_cast<Form*>(active->widget())) return form;
+  return nullptr;
+}
 
 // One filter on the application gives each key to the innermost form of the focused control
 // before the control sees it.
@@ -32,13 +54,9 @@ class KeyPreviewFilter final : public QObject {
     last_ = event;
     lastTime_ = key->timestamp();
     lastReceiver_ = w;
-    for (QWidget* p = w; p; p = p->parentWidget()) {
-      if (auto* form = qobject_cast<Form*>(p)) {
-        if (!form->keyPreview()) return false;
-        return form->previewKey(key, w);
-      }
-    }
-    return false;
+    Form* form = formOf(w);
+    if (!form || !form->keyPreview()) return false;
+    return form->previewKey(key, w);
   }
 
  private:
@@ -110,6 +128,8 @@ QWidget* Form::selectNext(QWidget* from, bool forward) {
 }
 
 QMdiSubWindow* Form::showInMdi(QMdiArea* area, bool maximized) {
+  // The size the form gave itself; the frame would otherwise take the form's smallest layout.
+  const QSize wanted = testAttribute(Qt::WA_Resized) ? size() : QSize();
   QMdiSubWindow* frame = area->addSubWindow(this);
   frame->setWindowTitle(windowTitle());
   connect(this, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);
@@ -125,6 +145,17 @@ QMdiSubWindow* Form::showInMdi(QMdiArea* area, bool maximized) {
   else
     frame->show();
   show();
+  // A window larger than the area is brought down to it (the area scrolls nothing).
+  if (!maximized) {
+    if (wanted.isValid() && wanted != size()) frame->resize(frame->size() - size() + wanted);
+    const QSize room = area->viewport()->size();
+    const QSize fitted = frame->size().boundedTo(room);
+    if (fitted != frame->size() && room.isValid()) {
+      frame->resize(fitted);
+      frame->move(std::max(0, std::min(frame->x(), room.width() - fitted.width())),
+                  std::max(0, std::min(frame->y(), room.height() - fitted.height())));
+    }
+  }
   return frame;
 }
 

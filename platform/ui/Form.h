@@ -56,7 +56,8 @@ class Form : public QWidget {
   CloseAction defaultCloseAction() const { return defaultCloseAction_; }
   void setDefaultCloseAction(CloseAction a) { defaultCloseAction_ = a; }
 
-  // Shows the form as a child window of the MDI area (maximised when asked); returns its frame.
+  // Shows the form as a child window of the MDI area (maximised when asked), at the size the form
+  // gave itself but no larger than the area; returns its frame.
   QMdiSubWindow* showInMdi(QMdiArea* area, bool maximized = false);
   bool isMdiChild() const;
   QMdiSubWindow* mdiFrame() const;

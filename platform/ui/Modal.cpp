@@ -1,6 +1,9 @@
 #include "platform/ui/Modal.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
+#include <QScreen>
 #include <QEvent>
 #include <QEventLoop>
 #include <QMdiSubWindow>
@@ -24,6 +27,42 @@ ModalHandler SetModalHandler(ModalHandler h) {
   return old;
 }
 
+namespace {
+
+// Marks a window that PlaceOverMainWindow moved, so that it is placed again when shown again; a
+// window moved by its form stays where the form put it.
+const char* const kPlaced = "plat_placedOverMainWindow";
+
+QWidget* mainWindowFor(QWidget* window) {
+  if (QWidget* p = window->parentWidget()) return p->window();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != window && qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+  QWidget* active = QApplication::activeWindow();
+  return active && active != window ? active : nullptr;
+}
+
+}  // namespace
+
+void PlaceOverMainWindow(QWidget* window) {
+  if (!window || !window->isWindow()) return;
+  QWidget* owner = mainWindowFor(window);
+  QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
+  const QSize size = window->size().boundedTo(area.size());
+  if (size != window->size()) window->resize(size);
+  QRect r(QPoint(0, 0), size);
+  r.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+  // Inside the screen.
+  if (r.right() > area.right()) r.moveRight(area.right());
+  if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
+  if (r.left() < area.left()) r.moveLeft(area.left());
+  if (r.top() < area.top()) r.moveTop(area.top());
+  window->move(r.topLeft());
+  window->setProperty(kPlaced, true);
+}
+
 int ShowModal(QWidget* widget) {
   QPointer<QWidget> guard(widget);
   auto* form = qobject_cast<Form*>(widget);
@@ -33,6 +72,8 @@ int ShowModal(QWidget* widget) {
   // A modal form is a top-level dialog window over its owner (never an MDI child).
   if (!widget->isWindow() && !qobject_cast<QMdiSubWindow*>(widget->parentWidget()))
     widget->setWindowFlag(Qt::Dialog, true);
+  if (widget->isWindow() && (!widget->testAttribute(Qt::WA_Moved) || widget->property(kPlaced).toBool()))
+    PlaceOverMainWindow(widget);
 
   if (handler()) {
     // The test drives the form; it stays shown for that time and is closed afterwards.

@@ -15,7 +15,13 @@ enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
 
 // Shows the form modally and waits until it closes (or sets a modal result). The result is the
 // form's modal result (a plat::Form) or the dialog's result (a QDialog). A form that frees itself on close may be gone when this returns.
+// The form opens where PlaceOverMainWindow puts it, unless it placed itself.
 int ShowModal(QWidget* form);
+
+// Puts a top-level window in the middle of the main window (its parent's window; else the
+// program's main window when it is shown; else the screen, as on the very first start, before the
+// main window is), shrunk to the screen when it is larger and kept inside the screen.
+void PlaceOverMainWindow(QWidget* window);
 
 // The test hook: while set, ShowModal calls it with the shown form (its modal run begun, so a
 // modal result closes it); when the handler returns, a form still open is closed, and ShowModal

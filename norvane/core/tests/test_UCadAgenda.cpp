@@ -206,3 +206,32 @@ TEST_F(Agenda, OMenuAbreAAgendaEACalculadora) {
   EXPECT_TRUE(calculadora.isNull());
   principal->DB_Norvane.close();
 }
+
+TEST_F(Agenda, ChaveSemDigitacaoECelularDeOnzeDigitosGuardadoInteiro) {
+  abre();
+  auto* chave = f->findChild<plat::DBEdit*>(QStringLiteral("Edit_Codigo"));
+  ASSERT_TRUE(chave);
+  tecla(Qt::Key_F4);
+  const int proposta = f->Tb_Agenda.FieldByName("CDAGENDA").AsInteger();
+  EXPECT_FALSE(chave->isEnabled());  // the key is never typed: the focus cannot reach it
+  chave->setFocus();
+  EXPECT_NE(QApplication::focusWidget(), chave);
+  f->Edit_nome->setFocus();
+  digita("borracharia");
+  tecla(Qt::Key_Return);
+  digita("4133334444");
+  tecla(Qt::Key_Return);
+  tecla(Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), f->Edit_Celular);
+  digita("11987654321");
+  EXPECT_EQ(f->Edit_Celular->displayText(), "(11)98765-4321");
+  tecla(Qt::Key_F7);
+  auto linha = db->queryOne("SELECT TELEFONE, CELULAR FROM AGENDA WHERE CDAGENDA = :C", {{"C", proposta}});
+  ASSERT_TRUE(linha);
+  EXPECT_EQ((*linha)[0].asString(), "4133334444");
+  EXPECT_EQ((*linha)[1].asString(), "11987654321");  // the 11 digits, without the mask
+  tecla(Qt::Key_F5);
+  EXPECT_TRUE(f->Editando());
+  EXPECT_FALSE(chave->isEnabled());
+  tecla(Qt::Key_F8);
+}

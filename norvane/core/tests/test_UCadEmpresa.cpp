@@ -3,6 +3,7 @@
 // of Ctrl+F9 and Ctrl+F10, and the company data still there for the rest of the system.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,10 +12,12 @@
 #include <QTest>
 
 #include "AcessoDeTeste.h"
+#include "TeclasDeTeste.h"
 #include "norvane/core/UCadEmpresa.h"
 #include "norvane/core/UConfiguraAcessoForms.h"
 #include "norvane/core/UPermiteAcessoSistema.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 
@@ -219,6 +222,68 @@ TEST_F(Empresa, FecharPerguntaDuranteAAlteracaoEDeixaOsDadosAbertos) {
   ASSERT_TRUE(p.tb_empresa.Active());
   EXPECT_EQ(p.tb_empresa.FieldByName(QStringLiteral("RAZAOSOCIAL")).AsString(), QStringLiteral("EMPRESA"));
   EXPECT_EQ(p.tb_empresa.FieldByName(QStringLiteral("NOMEFANTASIA")).AsString(), QStringLiteral("EMPRESA"));
+}
+
+}  // namespace
+
+namespace {
+
+// A key as the keyboard sends it: to the control that has the focus, or to the active window
+// itself when nothing in it has the focus.
+void TeclaNoFoco(int Tecla, Qt::KeyboardModifiers Modificadores = {}) {
+  QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+  ASSERT_TRUE(foco) << "no active window";
+  PressionaTecla(foco, Tecla, Modificadores);
+}
+
+TEST_F(Empresa, TeclasDoCadastroAbertoPeloMenuEChavesQueNaoAceitamDigitacao) {
+  TFrmPrincipal& p = Inicia();
+  p.show();
+  p.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+  p.ExecutaMenu(QStringLiteral("Manutencao_da_Empresa"));
+  f = qobject_cast<TFrmCadEmpresa*>(Formulario(QStringLiteral("TFrmCadEmpresa")));
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->isMdiChild());
+  QApplication::processEvents();
+  // Browsing: no field can take the focus, the keys of the status bar still work.
+  dialogos->expectWarning();
+  TeclaNoFoco(Qt::Key_F4);  // one company only
+  dialogos->expectWarning();
+  TeclaNoFoco(Qt::Key_F6);  // never deleted
+  TeclaNoFoco(Qt::Key_F5);
+  ASSERT_TRUE(f->Editando());
+  EXPECT_EQ(QApplication::focusWidget(), f->EDIT_RAZAOSOCIAL);
+  Preenche();
+  // "CÓDIGO" and "DATA DE CADASTRO" are never editable: typing into them changes nothing.
+  const QString data = Coluna("DATACADASTRO");
+  EXPECT_TRUE(f->EDIT_CODIGO->isReadOnly());
+  EXPECT_TRUE(f->EDIT_DATACADASTRO->isReadOnly());
+  f->EDIT_CODIGO->setFocus();
+  QTest::keyClick(f->EDIT_CODIGO, Qt::Key_End);
+  QTest::keyClicks(f->EDIT_CODIGO, "9");
+  f->EDIT_DATACADASTRO->setFocus();
+  QTest::keyClick(f->EDIT_DATACADASTRO, Qt::Key_Home);
+  QTest::keyClicks(f->EDIT_DATACADASTRO, "01012020");
+  // A mobile's 11 digits are kept whole, with the punctuation.
+  f->EDIT_CELULAR->setFocus();
+  QTest::keyClicks(f->EDIT_CELULAR, "11987654321");
+  EXPECT_EQ(f->EDIT_CELULAR->displayText(), QStringLiteral("(11)98765-4321"));
+  TeclaNoFoco(Qt::Key_F7);
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(Coluna("CDEMPRESA"), QStringLiteral("1"));
+  EXPECT_EQ(Coluna("DATACADASTRO"), data);
+  EXPECT_EQ(Coluna("CELULAR"), QStringLiteral("(11)98765-4321"));
+  // Saved, back to browsing: F5 alters again, F8 cancels, Esc closes.
+  TeclaNoFoco(Qt::Key_F5);
+  EXPECT_TRUE(f->Editando());
+  EXPECT_TRUE(f->EDIT_CODIGO->isReadOnly());
+  EXPECT_EQ(f->EDIT_CELULAR->displayText(), QStringLiteral("(11)98765-4321"));
+  TeclaNoFoco(Qt::Key_F8);
+  EXPECT_FALSE(f->Editando());
+  TeclaNoFoco(Qt::Key_Escape);
+  teste::Processa();
+  EXPECT_FALSE(f);
 }
 
 }  // namespace

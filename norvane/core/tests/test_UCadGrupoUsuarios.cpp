@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -202,6 +205,29 @@ TEST_F(CadGrupo, GrupoSemDireitosNaoGravaECatalogoVazioDaListaVazia) {
   c->B_OkClick();
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CONFIGACESSO WHERE CDGRUPO = 2"), 1);
   (void)p;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CadGrupo, JanelaDosDireitosCabeNaTelaEMostraONomeInteiroDoGrupo) {
+  TFrmPrincipal& p = Inicia();
+  Grupo(1, QStringLiteral("ADMINISTRADORES DO SISTEMA E DA LOJA MATRIZ"));
+  p.resize(1036, 656);  // the main window when not maximised
+  p.show();
+  p.ExecutaMenu(QStringLiteral("Configuracao_de_Acesso_Usuario"));
+  c = qobject_cast<TFrmConfiguraAcesso*>(Formulario(QStringLiteral("TFrmConfiguraAcesso")));
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(c->isMdiChild());
+  QApplication::processEvents();
+  const QRect area = p.AreaJanelas()->viewport()->rect();
+  EXPECT_TRUE(area.contains(c->mdiFrame()->geometry()))
+      << c->mdiFrame()->width() << "x" << c->mdiFrame()->height() << " in " << area.width() << "x" << area.height();
+  const QString nome = QStringLiteral("ADMINISTRADORES DO SISTEMA E DA LOJA MATRIZ (1)");
+  ASSERT_EQ(c->wwDBLookupComboDlg1->itemText(0), nome);
+  EXPECT_GE(c->wwDBLookupComboDlg1->width(), c->wwDBLookupComboDlg1->fontMetrics().horizontalAdvance(nome))
+      << "form " << c->width() << " frame " << c->mdiFrame()->width() << " hint " << c->wwDBLookupComboDlg1->sizeHint().width() << " area " << area.width() << "x" << area.height() << " min " << c->minimumSizeHint().width();
 }
 
 }  // namespace

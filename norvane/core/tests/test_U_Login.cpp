@@ -20,6 +20,8 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Login.h"
 #include "platform/ui/DBEdit.h"
+#include "TeclasDeTeste.h"
+#include "platform/ui/testing/KeysAtBoxes.h"
 #include "platform/ui/testing/ModalScript.h"
 
 using plat::DialogKind;
@@ -489,19 +491,91 @@ TEST_F(Login, PrimeiroInicioNaoMexeNoFuncionarioDeOutro) {
   EXPECT_EQ(Banco().scalar("SELECT NOME FROM FUNCIONARIO WHERE CDFUNC = 202").asString(), QStringLiteral("DONO"));
 }
 
-TEST_F(Login, PrimeiroInicioCanceladoNaoCriaNinguemEOProgramaTermina) {
+TEST_F(Login, PrimeiroInicioCanceladoAvisaQueOMasterEPrecisoEOProgramaTermina) {
+  // Esc in the dialog, and its "Cancelar".
+  for (bool porTecla : {true, false}) {
+    SCOPED_TRACE(porTecla ? "Esc" : "Cancelar");
+    TFrmPrincipal& p = Inicia();
+    plat::test::ModalScript modais;
+    modais.then<TFrmPrimeiroUsuario>([&](TFrmPrimeiroUsuario* f) {
+      dialogos->expectWarning();
+      f->B_CriarClick();  // nothing typed
+      EXPECT_EQ(dialogos->last().text, QStringLiteral("Digite o login do usuário master!"));
+      dialogos->expectWarning();  // the master user is needed
+      if (porTecla)
+        PressionaTecla(f->E_Login, Qt::Key_Escape);
+      else
+        f->B_Cancelar->click();
+    });
+    EXPECT_FALSE(PassoDoLogin());  // no login dialog on a database where nobody could pass
+    EXPECT_EQ(dialogos->last().text, MensagemUsuarioMestreNecessario);
+    EXPECT_EQ(modais.shown(), QStringList{QStringLiteral("TFrmPrimeiroUsuario")});
+    EXPECT_EQ(p.Tag, 1);  // the program ends
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO"), 0);
+    Encerra();
+  }
+}
+
+TEST_F(Login, EnterNaCaixaDeSenhaIncorretaFechaACaixaUmaVezSo) {
   TFrmPrincipal& p = Inicia();
-  plat::test::ModalScript modais;
-  modais.then<TFrmPrimeiroUsuario>([&](TFrmPrimeiroUsuario* f) {
-    dialogos->expectWarning();
-    f->B_CriarClick();  // nothing typed
-    EXPECT_EQ(dialogos->last().text, QStringLiteral("Digite o login do usuário master!"));
-    f->close();
-  });
-  modais.then<TFrm_Login>([&](TFrm_Login* d) { d->close(); });
-  EXPECT_FALSE(PassoDoLogin());
+  Usuario(teste::UmUsuario(402, QStringLiteral("MARIA"), QStringLiteral("SEGREDO"), 1));
+  TFrm_Login* d = Dialogo();
+  d->show();
+  d->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+  d->E_Usuario->setFocus();
+  QTest::keyClicks(d->E_Usuario, "maria");
+  PressionaTecla(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::keyClicks(QApplication::focusWidget(), "errada");
+  {
+    plat::test::KeysAtBoxes caixas;
+    caixas.then({Qt::Key_Return});
+    PressionaTecla(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(caixas.texts(), QStringList{MensagemLoginIncorreto});  // one box, closed by its Enter
+    EXPECT_EQ(caixas.leftOpen(), 0);
+    EXPECT_EQ(caixas.pending(), 0);
+  }
+  EXPECT_TRUE(d->isVisible());
   EXPECT_EQ(p.Tag, 1);
+  EXPECT_EQ(d->focusWidget(), d->E_Senha);
+  // The right password then passes, from the keyboard too.
+  d->E_Senha->clear();
+  QTest::keyClicks(d->E_Senha, "segredo");
+  PressionaTecla(d->E_Senha, Qt::Key_Return);
+  EXPECT_EQ(p.Tag, 0);
+  EXPECT_FALSE(d->isVisible());
+}
+
+TEST_F(Login, EnterNosAvisosDoPrimeiroAcessoFechaOsAvisosENadaMais) {
+  TFrmPrincipal& p = Inicia();
+  TFrmPrimeiroUsuario f(p, p.DB_Norvane);
+  f.show();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  f.E_Login->setFocus();
+  auto digita = [&f](const char* texto) {
+    if (!QApplication::focusWidget()) {
+      // The box closed: the window system gives the activation back to the dialog.
+      f.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    }
+    QTest::keyClicks(QApplication::focusWidget(), texto);
+    PressionaTecla(QApplication::focusWidget(), Qt::Key_Return);
+  };
+  plat::test::KeysAtBoxes caixas;
+  caixas.then({Qt::Key_Return}).then({Qt::Key_Return});
+  digita("dono");
+  digita("abc");
+  digita("abd");  // the passwords differ
+  EXPECT_EQ(caixas.texts(), QStringList{QStringLiteral("As senhas digitadas não conferem!")});
+  EXPECT_EQ(f.focusWidget(), f.E_Senha);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO"), 0);
+  digita("abc");
+  digita("abc");
+  EXPECT_EQ(caixas.count(), 2);
+  EXPECT_EQ(caixas.leftOpen(), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO WHERE LOGIN = 'DONO'"), 1);
+  EXPECT_FALSE(f.isVisible());
 }
 
 TEST_F(Login, TrocaDeUsuarioSubstituiOContexto) {

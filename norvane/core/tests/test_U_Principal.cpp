@@ -3,6 +3,9 @@
 // open-invoice slots, the shortcut bar and the shared services.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -42,6 +45,20 @@ class Partida : public TesteComPrincipal {
                      {"S", situacao ? plat::Value(situacao) : plat::Value()}, {"D", ultimoMovimento}});
   }
 };
+
+TEST_F(Partida, OTituloDaJanelaPrincipalTrazONomeDoProgramaUmaVezSo) {
+  const QString nome = QCoreApplication::applicationName();
+  IdentificaPrograma();
+  EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Norvane ERP"));
+  // No display name of its own (it follows the application's name): the window system adds a
+  // display name to every caption, and the main window's caption begins with the name already.
+  QCoreApplication::setApplicationName(QStringLiteral("outro"));
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("outro"));
+  QCoreApplication::setApplicationName(QStringLiteral("Norvane ERP"));
+  TFrmPrincipal& p = Inicia();
+  EXPECT_EQ(p.windowTitle().count(QStringLiteral("Norvane ERP")), 1);
+  QCoreApplication::setApplicationName(nome);
+}
 
 TEST_F(Partida, AbreAsConfiguracoesEFixaOsValoresIniciais) {
   TFrmPrincipal& p = Inicia();

@@ -276,3 +276,147 @@ TEST_F(Controls, NavigatorButtonsRunTheirActionsAndKeepTheEnabledStateTheyAreGiv
   EXPECT_TRUE(nav->button(NavAction::Post)->isEnabled());
   EXPECT_FALSE(nav->button(NavAction::Insert)->isEnabled());
 }
+
+TEST_F(Controls, ARefusedDateTypedOverAnotherLeavesTheFieldAndTheRowAsTheyWere) {
+  auto* d = bound<DBDateEdit>("DTCADASTRO");
+  auto* other = bound<DBEdit>("DESCRICAO");
+  tb.Edit();
+  tb.FieldByName("DTCADASTRO").SetAsDate(QDate(2026, 12, 17));
+  tb.Post();
+  ASSERT_EQ(d->displayText(), "17/12/2026");
+  // Typed over the date from its start: "31/12/2026" is a date on the way to "31/02/2026".
+  d->setFocus();
+  QTest::keyClick(d, Qt::Key_Home);
+  QTest::keyClicks(d, "31022026");
+  EXPECT_EQ(d->displayText(), "31/02/2026");
+  EXPECT_EQ(tb.FieldByName("DTCADASTRO").AsDate(), QDate(2026, 12, 17));  // what a save now stores
+  {
+    test::ScriptedDialogs dialogs;
+    dialogs.expectError();
+    other->setFocus();
+    EXPECT_EQ(dialogs.last().text, "'31/02/2026' não é uma data válida!");
+  }
+  EXPECT_EQ(d->displayText(), "17/12/2026");
+  EXPECT_EQ(tb.FieldByName("DTCADASTRO").AsDate(), QDate(2026, 12, 17));
+  // A date typed whole over it is taken.
+  d->setFocus();
+  QTest::keyClick(d, Qt::Key_Home);
+  QTest::keyClicks(d, "01022026");
+  EXPECT_EQ(tb.FieldByName("DTCADASTRO").AsDate(), QDate(2026, 2, 1));
+  other->setFocus();
+  EXPECT_EQ(d->displayText(), "01/02/2026");
+}
+
+TEST_F(Controls, ATextTheFieldRefusesLeavesTheRowAsItWas) {
+  // "12" is a number on the way to "12-", which is none: the row keeps the key it had.
+  auto* e = bound<DBEdit>("CDFAMILIA");
+  auto* other = bound<DBEdit>("DESCRICAO");
+  e->setFocus();
+  QTest::keyClick(e, Qt::Key_End);
+  QTest::keyClicks(e, "2-");
+  EXPECT_EQ(e->text(), "12-");
+  EXPECT_EQ(tb.FieldByName("CDFAMILIA").AsInteger(), 1);
+  test::ScriptedDialogs dialogs;
+  dialogs.expectError();
+  other->setFocus();
+  EXPECT_EQ(e->text(), "1");
+  EXPECT_EQ(tb.FieldByName("CDFAMILIA").AsInteger(), 1);
+}
+
+TEST_F(Controls, AFormsReadOnlyAndDisabledChoicesHoldInEveryStateOfTheDataset) {
+  tb.Close();
+  // Chosen while the dataset is closed, as a form does in its constructor.
+  auto* readOnly = bound<DBEdit>("CDFAMILIA");
+  readOnly->setReadOnly(true);
+  auto* disabled = bound<DBEdit>("CDFAMILIA");
+  disabled->setEnabled(false);
+  auto* date = bound<DBDateEdit>("DTCADASTRO");
+  date->setReadOnly(true);
+  auto* panel = new QWidget(form.get());
+  auto* inPanel = new DBEdit(panel);
+  inPanel->setDataSource(src);
+  inPanel->setDataField("DESCRICAO");
+  panel->show();
+  panel->setEnabled(false);
+  panel->setEnabled(true);  // a panel going into edit while the dataset is closed
+  EXPECT_FALSE(inPanel->isEnabled());
+  tb.Open();
+  EXPECT_TRUE(inPanel->isEnabled());
+  auto holds = [&](const char* state) {
+    SCOPED_TRACE(state);
+    EXPECT_TRUE(readOnly->isReadOnly());
+    EXPECT_FALSE(disabled->isEnabled());
+    EXPECT_TRUE(date->isReadOnly());
+  };
+  holds("browse");
+  tb.Edit();
+  holds("edit");
+  type(readOnly, "9");
+  QTest::keyClicks(date, "01012020");
+  EXPECT_EQ(tb.FieldByName("CDFAMILIA").AsInteger(), 1);
+  EXPECT_EQ(tb.FieldByName("DTCADASTRO").AsDate(), QDate(2026, 1, 5));
+  tb.Cancel();
+  tb.Insert();
+  holds("insert");
+  tb.Cancel();
+  tb.Close();
+  tb.Open();
+  holds("reopened");
+  readOnly->setReadOnly(false);  // the form gives it back
+  tb.Next();
+  EXPECT_FALSE(readOnly->isReadOnly());
+}
+
+TEST_F(Controls, PhoneEditTakesTheTenDigitsOfALineAndTheElevenOfAMobile) {
+  struct Case {
+    bool punctuation;
+    const char* typed;
+    const char* stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {false, "4133334444", "4133334444", "(41)3333-4444"},
+      {false, "11987654321", "11987654321", "(11)98765-4321"},
+      {true, "4133334444", "(41)3333-4444", "(41)3333-4444"},
+      {true, "11987654321", "(11)98765-4321", "(11)98765-4321"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.punctuation ? " with punctuation" : ""));
+    auto* phone = bound<DBEdit>("CPF");
+    phone->setEditMask(PhoneMask(c.punctuation));
+    type(phone, c.typed);
+    EXPECT_EQ(phone->displayText(), c.shown);
+    EXPECT_EQ(tb.FieldByName("CPF").AsString(), c.stored);
+    tb.Post();
+    tb.Next();
+    tb.Prior();
+    EXPECT_EQ(phone->displayText(), c.shown);  // shown again from the row
+    delete phone;
+  }
+  // Focused with the cursor at its end (a click there): the digits still go in from the start.
+  {
+    auto* phone = bound<DBEdit>("CPF");
+    phone->setEditMask(PhoneMask(true));
+    tb.First();
+    tb.Next();  // no number yet
+    ASSERT_EQ(phone->displayText(), "(__)____-____");
+    phone->setFocus();
+    phone->setCursorPosition(phone->text().size());
+    QTest::keyClicks(phone, "4133334444");
+    EXPECT_EQ(phone->displayText(), "(41)3333-4444");
+    EXPECT_EQ(tb.FieldByName("CPF").AsString(), "(41)3333-4444");
+    tb.Cancel();
+    tb.First();
+    delete phone;
+  }
+  // A digit taken from a mobile's number gives a line's again.
+  auto* phone = bound<DBEdit>("CPF");
+  phone->setEditMask(PhoneMask(false));
+  type(phone, "11987654321");
+  QTest::keyClick(phone, Qt::Key_Backspace);
+  EXPECT_EQ(phone->displayText(), "(11)9876-5432");
+  EXPECT_EQ(tb.FieldByName("CPF").AsString(), "1198765432");
+  QTest::keyClicks(phone, "1");
+  EXPECT_EQ(phone->displayText(), "(11)98765-4321");
+  EXPECT_EQ(tb.FieldByName("CPF").AsString(), "11987654321");
+}

@@ -3,6 +3,7 @@
 #include "platform/ui/EditMask.h"
 
 using plat::EditMask;
+using plat::PhoneMask;
 
 TEST(EditMask, PartsOfTheMaskText) {
   const EditMask cpf = EditMask::parse("999.999.999-99;1;_");
@@ -75,4 +76,20 @@ TEST(EditMask, CompletenessCountsRequiredPositionsOnly) {
   EXPECT_TRUE(m.isBlank("_____-___"));
   EXPECT_TRUE(m.isBlank("     -   "));
   EXPECT_FALSE(m.isBlank("____1-___"));
+}
+
+TEST(EditMask, APhoneMaskAlsoTakesTheElevenDigitsOfAMobile) {
+  const auto phone = EditMask::variants(PhoneMask(false));
+  ASSERT_EQ(phone.size(), 2u);
+  EXPECT_EQ(phone[0].spec(), "(99)9999-9999;0;_");
+  EXPECT_EQ(phone[1].spec(), "(99)99999-9999;0;_");
+  EXPECT_EQ(EditMask::variants(PhoneMask(true))[1].spec(), "(99)99999-9999;1;_");
+  EXPECT_EQ(EditMask::variants("99.999-999;0;_").size(), 1u);
+  EXPECT_EQ(EditMask::fitting(phone, "4133334444"), 0);
+  EXPECT_EQ(EditMask::fitting(phone, "(41)3333-4444"), 0);
+  EXPECT_EQ(EditMask::fitting(phone, "11987654321"), 1);
+  EXPECT_EQ(EditMask::fitting(phone, "(11)98765-4321"), 1);
+  EXPECT_EQ(EditMask::fitting(phone, ""), 0);
+  EXPECT_EQ(phone[1].displayFromValue("(11)98765-4321"), "(11)98765-4321");
+  EXPECT_EQ(phone[1].valueFromDisplay("(11)98765-4321"), "11987654321");
 }

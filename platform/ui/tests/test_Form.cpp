@@ -9,7 +9,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/testing/KeysAtBoxes.h"
 
 using namespace plat;
 
@@ -160,4 +162,104 @@ TEST(Form, ClosingTheMdiFrameAsksTheForm) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(frame.isNull());
   EXPECT_TRUE(alive.isNull());
+}
+
+namespace {
+// A dialog as the login dialogs are: Enter in the password runs the check, which says in a box that
+// it failed; Enter elsewhere goes to the next field.
+class CheckDialog : public Form {
+ public:
+  QLineEdit* login = new QLineEdit(this);
+  QLineEdit* password = new QLineEdit(this);
+  QPushButton* button = new QPushButton(QStringLiteral("Criar"), this);
+  int checks = 0;
+
+  CheckDialog() {
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(login);
+    l->addWidget(password);
+    l->addWidget(button);
+    setWindowFlag(Qt::Dialog);
+  }
+
+ protected:
+  void formKeyDown(FormKey& k) override {
+    if (k.isEnter() && focusWidget() == password) {
+      k.handled = true;
+      ++checks;
+      ShowInformation(QStringLiteral("Login ou Senha Incorretos !!!"));
+    }
+  }
+};
+}  // namespace
+
+TEST(Form, EnterOnABoxOverADialogPressesTheBoxButtonOnceAndTheDialogSeesNothing) {
+  // Enter, the keypad's Enter and Space on the box: each closes it; the dialog behind neither runs
+  // its check again nor moves its focus.
+  for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Space)}) {
+    SCOPED_TRACE(key);
+    CheckDialog d;
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));  // the box is shown over the active window
+    d.password->setFocus();
+    test::KeysAtBoxes boxes;
+    boxes.then({key});
+    QTest::keyClick(d.password, Qt::Key_Return);
+    EXPECT_EQ(d.checks, 1);
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.leftOpen(), 0);
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(d.focusWidget(), d.password);
+  }
+}
+
+TEST(Form, KeysOfAFramedFormWithoutFocusableControlsReachTheForm) {
+  // The MDI frame itself holds the focus when its form has no control that can take it (the
+  // buttons of a calculator, a register whose fields are all disabled).
+  QMdiArea area;
+  area.resize(500, 400);
+  area.show();
+  area.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+  auto* child = new KeyForm;
+  for (QWidget* w : child->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
+  QMdiSubWindow* frame = child->showInMdi(&area);
+  area.setActiveSubWindow(frame);
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_TRUE(focus) << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "no active window");
+  EXPECT_TRUE(focus == frame || frame->isAncestorOf(focus)) << focus->metaObject()->className();
+  QTest::keyClick(focus, Qt::Key_F4);
+  QTest::keyClick(focus, Qt::Key_A);
+  EXPECT_TRUE(child->downs.contains("F4"));
+  EXPECT_TRUE(child->presses.contains("a"));
+}
+
+TEST(Form, AKeySentToAWindowWhereNothingHasTheFocusGoesToItsActiveChildWindow) {
+  QWidget main;  // a main window that is no form of its own
+  auto* l = new QVBoxLayout(&main);
+  auto* mdi = new QMdiArea(&main);
+  l->addWidget(mdi);
+  main.resize(500, 400);
+  main.show();
+  auto* child = new KeyForm;
+  QMdiSubWindow* frame = child->showInMdi(mdi);
+  mdi->setActiveSubWindow(frame);
+  QTest::keyClick(&main, Qt::Key_F4);  // as the window system sends it when no control has the focus
+  EXPECT_TRUE(child->downs.contains("F4"));
+}
+
+TEST(Form, AFramedFormKeepsItsOwnSizeButNoMoreThanTheArea) {
+  QMdiArea area;
+  area.resize(700, 500);
+  area.show();
+  auto* small = new KeyForm;
+  small->resize(420, 300);
+  QMdiSubWindow* a = small->showInMdi(&area);
+  EXPECT_EQ(small->size(), QSize(420, 300));
+  auto* large = new KeyForm;
+  large->resize(900, 800);
+  QMdiSubWindow* b = large->showInMdi(&area);
+  EXPECT_TRUE(area.viewport()->rect().contains(b->geometry()));
+  EXPECT_TRUE(area.viewport()->rect().contains(a->geometry()));
 }

@@ -1,5 +1,8 @@
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -126,6 +129,56 @@ TEST(Modal, FormWithAnOwnerIsShownAsATopLevelDialog) {
     EXPECT_EQ(w->parentWidget(), &owner);
   });
   ShowModal(f);
+}
+
+TEST(Modal, ModalFormsOpenCentredOnTheMainWindowOrOnTheScreenBeforeThereIsOne) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  // Centred but for the window frame's width.
+  auto centred = [](const QRect& r, const QPoint& c) { return (r.center() - c).manhattanLength() <= 12; };
+  {
+    // The very first start: no main window shown yet.
+    PickerForm f;
+    f.resize(240, 120);
+    ModalScript modals;
+    modals.then([&](QWidget* w) {
+      EXPECT_TRUE(centred(w->geometry(), screen.center())) << w->geometry().x() << "," << w->geometry().y();
+    });
+    ShowModal(&f);
+  }
+  QMainWindow main;
+  main.setGeometry(screen.left() + 40, screen.top() + 30, screen.width() / 2, screen.height() / 2);
+  main.show();
+  for (int turn = 0; turn < 2; ++turn) {  // shown again: placed again
+    PickerForm f;
+    f.resize(200, 100);
+    ModalScript modals;
+    modals.then([&](QWidget* w) {
+      EXPECT_TRUE(centred(w->geometry(), main.frameGeometry().center())) << turn;
+    });
+    ShowModal(&f);
+    if (turn == 0) main.move(main.pos() + QPoint(30, 20));
+  }
+  {
+    // Larger than the screen: brought down to it, inside it.
+    PickerForm f;
+    f.resize(screen.width() + 300, screen.height() + 200);
+    ModalScript modals;
+    modals.then([&](QWidget* w) {
+      EXPECT_LE(w->width(), screen.width());
+      EXPECT_LE(w->height(), screen.height());
+      EXPECT_TRUE(screen.contains(w->geometry().topLeft()));
+    });
+    ShowModal(&f);
+  }
+  {
+    // A form that placed itself stays there.
+    PickerForm f;
+    f.resize(100, 80);
+    f.move(screen.topLeft() + QPoint(5, 7));
+    ModalScript modals;
+    modals.then([&](QWidget* w) { EXPECT_EQ(w->pos(), screen.topLeft() + QPoint(5, 7)); });
+    ShowModal(&f);
+  }
 }
 
 #include "test_Modal.moc"
