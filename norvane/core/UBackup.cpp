@@ -304,7 +304,7 @@ void TListaPastas::definePasta(const QString& Pasta) {
 namespace {
 
 // The menu's "Configuração de Backup": the window on the main window's connection, owned by the
-// main window, over which it opens centred.
+// main window, over which it opens centred (as every modal window does).
 const TRegistroFormulario RegistroConfBkup("TFrmconfBkup", [] {
   return FrmPrincipal ? new TFrmconfBkup(&FrmPrincipal->DB_Norvane, FrmPrincipal) : new TFrmconfBkup(nullptr);
 });
@@ -424,18 +424,6 @@ void TFrmconfBkup::editaGeral() {
 void TFrmconfBkup::mostraData() {
   const QDate d = tb_geral_->FieldByName(QStringLiteral("DTBCKUP")).AsDate();
   Lb_data->setText(QStringLiteral("    DATA: ") + (d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString()));
-}
-
-void TFrmconfBkup::showEvent(QShowEvent* event) {
-  plat::Form::showEvent(event);
-  if (centrada_ || event->spontaneous()) return;
-  centrada_ = true;
-  // Over the window it was opened from (the main window), else in the middle of the screen.
-  const QWidget* dono = parentWidget() ? parentWidget()->window() : nullptr;
-  if (dono && dono->isVisible())
-    move(pos() + dono->frameGeometry().center() - frameGeometry().center());
-  else
-    CentralizaNaTela(this);
 }
 
 void TFrmconfBkup::formActivate() {

@@ -140,7 +140,6 @@ class TFrmconfBkup : public plat::Form {
   void BT_CANCELARClick();
 
  protected:
-  void showEvent(QShowEvent* event) override;
   void formActivate() override;
   void formKeyDown(plat::FormKey& key) override;
   void formClose(plat::CloseAction& action) override;
@@ -153,5 +152,4 @@ class TFrmconfBkup : public plat::Form {
   plat::DataSource* fonte_ = nullptr;
   bool primeiroTick_ = false;
   bool ativado_ = false;
-  bool centrada_ = false;
 };

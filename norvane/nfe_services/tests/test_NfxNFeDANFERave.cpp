@@ -353,7 +353,7 @@ TEST_F(DANFEProjeto, ReportEngineErrorsReachTheCallerAndTheRunIsStillClosed) {
 
 // The same project in landscape: TipoDANFE tiPaisagem runs the landscape variant of "DANFE1" on A4
 // lying down, with the stub at the side.
-class DANFEPaisagem : public DANFEProjeto {
+class DANFEProjetoPaisagem : public DANFEProjeto {
  protected:
   void SetUp() override {
     DANFEProjeto::SetUp();
@@ -366,7 +366,7 @@ class DANFEPaisagem : public DANFEProjeto {
   }
 };
 
-TEST_F(DANFEPaisagem, TheWritersGoldenNotesPrintOnALandscapePage) {
+TEST_F(DANFEProjetoPaisagem, TheWritersGoldenNotesPrintOnALandscapePage) {
   for (const NotaDoEscritorCaso& c : kNotasDoEscritor) {
     SCOPED_TRACE(c.arquivo);
     const std::string chave = PdfDaNotaDoEscritor(c, "paisagem_golden_proc");
@@ -384,7 +384,7 @@ TEST_F(DANFEPaisagem, TheWritersGoldenNotesPrintOnALandscapePage) {
   }
 }
 
-TEST_F(DANFEPaisagem, TheKindOfDANFEChoosesTheVariantForPdfAndPrint) {
+TEST_F(DANFEProjetoPaisagem, TheKindOfDANFEChoosesTheVariantForPdfAndPrint) {
   struct Caso {
     TdfeTipoImpressao tipo;
     const char* tamanho;
@@ -420,7 +420,7 @@ TEST_F(DANFEPaisagem, TheKindOfDANFEChoosesTheVariantForPdfAndPrint) {
   EXPECT_EQ(plat::Orientation::Landscape, danfe.dmDanfe().RvSystem1.Orientacao);
 }
 
-TEST_F(DANFEPaisagem, ALongNoteNumbersEachPageAndPrintsEachItemOnce) {
+TEST_F(DANFEProjetoPaisagem, ALongNoteNumbersEachPageAndPrintsEachItemOnce) {
   CompletarItens(Nota(), 120);
   danfe.ImprimirPDF();
   Guardar(Pdf(), "paisagem_longa");
@@ -437,7 +437,7 @@ TEST_F(DANFEPaisagem, ALongNoteNumbersEachPageAndPrintsEachItemOnce) {
   EXPECT_TRUE(CodigosDaPagina(Pdf(), pasta, paginas).contains(QString::fromStdString(kChave)));
 }
 
-TEST_F(DANFEPaisagem, CancelledAndHomologationNotesCarryTheirMarks) {
+TEST_F(DANFEProjetoPaisagem, CancelledAndHomologationNotesCarryTheirMarks) {
   struct Caso {
     const char* nome;
     TdfeTipoAmbiente ambiente;
@@ -465,7 +465,7 @@ TEST_F(DANFEPaisagem, CancelledAndHomologationNotesCarryTheirMarks) {
   }
 }
 
-TEST_F(DANFEPaisagem, TheAdjustmentsReachTheLandscapeVariant) {
+TEST_F(DANFEProjetoPaisagem, TheAdjustmentsReachTheLandscapeVariant) {
   Nota();
   danfe.ExpandirLogoMarca = false;
   danfe.ImprimirTotalLiquido = true;
