@@ -9,10 +9,10 @@ else()
 endif()
 
 # Precompiled headers: the system headers (standard library, Qt, GoogleTest) that most units of a
-# target include are compiled once per target. Only headers from outside the tree go in: their paths
-# are the same in every clone, so the compiler cache serves a fresh clone in another folder too.
-option(NORVANE_TESTS_PER_CASE "One CTest test per test case instead of one per suite" OFF)
-option(NORVANE_PCH "Precompile the heavy system headers of each target" ON)
+# target include, compiled once per target. Off by default: with this compiler every unit then loads
+# the whole precompiled image, and a cold build of the tree took 86 CPU-minutes with them against 51
+# without. Only headers from outside the tree go in, so their paths are the same in every clone.
+option(NORVANE_PCH "Precompile the heavy system headers of each target" OFF)
 set(NORVANE_PCH_STD <algorithm> <cstdint> <filesystem> <functional> <map> <memory> <optional>
     <stdexcept> <string> <string_view> <vector>)
 set(NORVANE_PCH_QTCORE <QString> <QStringList> <QVariant> <QDate> <QDateTime> <QFile> <QDir>
