@@ -197,7 +197,7 @@ TFrmCadCliente::TFrmCadCliente(plat::Connection* Conexao, QWidget* parent)
       "WHERE F.DTDEMISSAO IS NULL AND C.TIPO = 'VE' ORDER BY F.NOME"));
   Tb_Prazo.SetCommandText(QStringLiteral("SELECT * FROM PRAZOS ORDER BY DESCRICAO"));
   Q_verCliEnteJaCadastrado.SetCommandText(QStringLiteral(
-      "SELECT NOME, CDCLIENTE FROM CLIENTE WHERE CPF_CNPJ = :PCNPJ AND CDCLIENTE <> :PCDCLIENTE"));
+      "SELECT NOME, CDCLIENTE FROM CLIENTE WHERE CPF_CNPJ = :PCPF_CNPJ AND CDCLIENTE <> :PCDCLIENTE"));
   // Each term of the customer shows its description, day, weekday and end-of-month flag.
   const char* const termos[][2] = {{"NomPrazo", "DESCRICAO"}, {"Dia", "PRAZO"}, {"Semana", "SEMANAL"}, {"FinalMes", "FINALMES"}};
   for (const auto& t : termos)
@@ -973,7 +973,7 @@ bool TFrmCadCliente::ValidaCpfCnpj() {
     return false;
   }
   Q_verCliEnteJaCadastrado.Close();
-  Q_verCliEnteJaCadastrado.ParamByName(QStringLiteral("PCNPJ")) = documento;
+  Q_verCliEnteJaCadastrado.ParamByName(QStringLiteral("PCPF_CNPJ")) = documento;
   Q_verCliEnteJaCadastrado.ParamByName(QStringLiteral("PCDCLIENTE")) = CodigoAtual();
   Q_verCliEnteJaCadastrado.Open();
   if (!Q_verCliEnteJaCadastrado.IsEmpty()) {

@@ -4,27 +4,16 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 
 bool GravaDataSetsEmUmaTransacao(plat::Connection& Conexao, const std::vector<plat::ClientDataSet*>& DataSets,
                                  const std::function<void(plat::Connection&)>& Antes) {
+  // The one save of a document over several datasets; the caller's statements run first inside it.
   bool gravado = false;
   try {
-    plat::TransactionScope unidade(Conexao);
-    if (Antes) Antes(Conexao);
-    bool recusado = false;
-    for (plat::ClientDataSet* ds : DataSets) {
-      if (!ds->Active()) continue;
-      if (!ds->ApplyUpdates().ok()) {
-        recusado = true;  // the unit is already undone: the rest is not sent
-        break;
-      }
-    }
-    if (!recusado) {
-      unidade.commit();
-      gravado = true;
-    }
+    std::function<void()> antes;
+    if (Antes) antes = [&] { Antes(Conexao); };
+    gravado = AplicaEmUmaTransacao(Conexao, DataSets, antes).ok();
   } catch (const plat::DbError&) {
     gravado = false;  // a statement or the commit refused: the unit was rolled back
   }
