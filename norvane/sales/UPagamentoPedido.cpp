@@ -19,9 +19,10 @@ Decimal BaseDasParcelas(const TPagamentoPedido& Pagamento, const TFormasPagament
   return Formas.N == 1 ? Pagamento.VALORCDESC : Pagamento.VALOREMCARTAO.value_or(Decimal());
 }
 
-// An instalment value: to the cent, half away from zero.
+// An instalment value: cut to the cent, as the card payment row keeps it (no instalment takes up the
+// remainder; the card check allows for it).
 Decimal ValorDaParcela(const Decimal& Base, int Parcelas) {
-  return Base.divide(Parcelas, 2, Rounding::HalfAwayFromZero);
+  return Base.divide(Parcelas, 2, Rounding::Truncate);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ inline constexpr const char* TextoDebito = "DÉBITO";
 
 // The card type chosen (CREDITODEBITO 'C' or 'D'): debit takes one instalment of the card amount
 // (the whole amount to pay for a one-kind card form); credit divides the amount by the instalments
-// (0 or none becomes 1). The instalment value is at 2 decimal places. True when the instalment
+// (0 or none becomes 1). The instalment value is cut to the cent (truncated). True when the instalment
 // count and value may be edited (credit).
 bool AjustaTipoCartao(TPagamentoPedido& Pagamento, const TFormasPagamento& Formas);
 

@@ -5,6 +5,9 @@
 #include <map>
 
 #include "norvane/sales/UPagamentoPedido.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/db/Connection.h"
+#include "platform/db/testing/TestDatabase.h"
 
 using plat::Decimal;
 
@@ -259,7 +262,7 @@ TEST(UPagamentoPedidoCartao, DebitoUmaParcelaDoValorECreditoDivide) {
   M.CREDITODEBITO = "C";
   M.NUMPARCELAS = 3;
   EXPECT_TRUE(AjustaTipoCartao(M, IdentificaFormasPagamento("DC")));
-  EXPECT_EQ(M.VALORPARCELA, D("16.67"));
+  EXPECT_EQ(M.VALORPARCELA, D("16.66"));  // cut to the cent
   M.NUMPARCELAS = 0;
   AjustaTipoCartao(M, IdentificaFormasPagamento("DC"));
   EXPECT_EQ(M.NUMPARCELAS, 1);
@@ -342,3 +345,51 @@ TEST(UPagamentoPedidoPreenchido, PagamentoCompletoParaGravar) {
 }
 
 }  // namespace
+
+// ---- Database ------------------------------------------------------------------------------------
+
+struct UPagamentoPedidoBanco : ::testing::Test {
+  plat::test::TestDatabase db;
+  void SetUp() override {
+    db->execute("INSERT INTO FORMAPAG (CDFORMAPAG, DESCRICAO, TIPO, NUMERO) VALUES (1, 'DINHEIRO', 'D', 1)");
+    db->execute("INSERT INTO FORMAPAG (CDFORMAPAG, DESCRICAO, TIPO, NUMERO) VALUES (5, 'PEDIDO', 'DNC', 5)");
+    db->execute("INSERT INTO FORMAPAG (CDFORMAPAG, DESCRICAO, TIPO, NUMERO) VALUES (7, 'CHEQUE ''30''', 'X', 7)");
+    for (const char* Prazo : {"(1, 'A VISTA', 0, 1)", "(2, 'A FATURAR', 0, 1)", "(3, '30/60/90', 300, 3)",
+                              "(4, '30/60', 100, 2)", "(5, '30', 0, 1)"})
+      db->execute(std::string("INSERT INTO PRAZOSPGTO (CDPRAZO, DESCRICAO, VALORMIN, QUANTPARCELAS) VALUES ") + Prazo);
+  }
+};
+
+TEST_F(UPagamentoPedidoBanco, TipoDaFormaEscolhidaOuDaForma5) {
+  EXPECT_EQ(TipoFormaPagamento(*db, false, "DINHEIRO"), "D");
+  EXPECT_EQ(TipoFormaPagamento(*db, false, "CHEQUE '30'"), "X");
+  EXPECT_EQ(TipoFormaPagamento(*db, true, "DINHEIRO"), "DNC");
+  EXPECT_EQ(TipoFormaPagamento(*db, false, "NENHUMA"), "");
+}
+
+TEST_F(UPagamentoPedidoBanco, SomaDosChequesDoRecebimento) {
+  EXPECT_EQ(SomaChequesRecebimento(*db, 40), Decimal());
+  db->execute("INSERT INTO CHEQUE (CDCHEQUE, CDRECEBIMENTO, VALOR) VALUES (1, 40, 70.10)");
+  db->execute("INSERT INTO CHEQUE (CDCHEQUE, CDRECEBIMENTO, VALOR) VALUES (2, 40, 49.90)");
+  db->execute("INSERT INTO CHEQUE (CDCHEQUE, CDRECEBIMENTO, VALOR) VALUES (3, 41, 5)");
+  EXPECT_EQ(SomaChequesRecebimento(*db, 40), Decimal(120));
+}
+
+TEST_F(UPagamentoPedidoBanco, ListasDePrazos) {
+  plat::ClientDataSet Prazos(&db.connection());
+  auto Descricoes = [&] {
+    QStringList L;
+    for (Prazos.First(); !Prazos.Eof(); Prazos.Next()) L << Prazos.FieldByName("DESCRICAO").AsString();
+    return L;
+  };
+  AbrePrazos(Prazos, TListaPrazos::AVista, 0);
+  EXPECT_EQ(Descricoes(), QStringList{"A VISTA"});
+  AbrePrazos(Prazos, TListaPrazos::AFaturar, 0);
+  EXPECT_EQ(Descricoes(), QStringList{"A FATURAR"});
+  AbrePrazos(Prazos, TListaPrazos::Filtrada, 150);
+  EXPECT_EQ(Descricoes(), (QStringList{"A VISTA", "30", "30/60"}));
+  AbrePrazos(Prazos, TListaPrazos::Filtrada, 300);
+  EXPECT_EQ(Descricoes().size(), 4);
+  AbrePrazos(Prazos, TListaPrazos::Fechada, 300);
+  EXPECT_FALSE(Prazos.Active());
+}
