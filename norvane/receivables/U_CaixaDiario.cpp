@@ -47,6 +47,12 @@ std::optional<QDate> ExigeCaixaAberto(plat::Connection& Conexao, TMomentoCaixa M
   return data;
 }
 
+std::optional<QDate> ExigeCaixaAbertoOuAbreCaixa(plat::Connection& Conexao, TMomentoCaixa Momento) {
+  if (const auto data = ExigeCaixaAberto(Conexao, Momento)) return data;
+  if (FrmPrincipal) FrmPrincipal->Abertura_Fechamento_DiarioClick();
+  return CaixaAberto(Conexao);
+}
+
 QDate DataReferenciaCaixa(plat::Connection& Conexao) {
   return CaixaAberto(Conexao).value_or(plat::Clock::Date());
 }

@@ -42,6 +42,11 @@ QString MensagemSemCaixa(TMomentoCaixa Momento);
 std::optional<QDate> ExigeCaixaAberto(TMomentoCaixa Momento);
 std::optional<QDate> ExigeCaixaAberto(plat::Connection& Conexao, TMomentoCaixa Momento);
 
+// The service-order windows, before saving or before their cheque dialog: with no open day, the
+// warning of the moment, then the cash-day window opened modally as the main menu opens it, and
+// the open day read again once it closes (nullopt when still none is open).
+std::optional<QDate> ExigeCaixaAbertoOuAbreCaixa(plat::Connection& Conexao, TMomentoCaixa Momento);
+
 // The reference date of the forms that read the open day without refusing (quotes, returned-order
 // pickers, bill assembly): the open day, or today when none is open.
 QDate DataReferenciaCaixa(plat::Connection& Conexao);

@@ -327,3 +327,26 @@ TEST_F(AbreCaixa, OMenuAbreAJanelaModal) {
   EXPECT_EQ(Formulario("TFrmAbreCaixa"), nullptr);
   principal->DB_Norvane.close();
 }
+
+TEST_F(AbreCaixa, SemCaixaAOrdemDeServicoAbreAJanelaEVerificaDeNovo) {
+  auto principal = std::make_unique<TFrmPrincipal>();
+  principal->DB_Norvane = plat::Connection::attach(db.options());
+  for (const bool abre : {false, true}) {
+    SCOPED_TRACE(abre ? "a day opened in the window" : "the window closed without a day");
+    ScriptedDialogs dialogos;
+    dialogos.expectWarning();
+    plat::test::ModalScript modais;
+    modais.then<TFrmAbreCaixa>([&](TFrmAbreCaixa* janela) {
+      if (!abre) return;
+      janela->edit_data->setDate(Hoje);
+      janela->Bt_criarClick();
+    });
+    const auto data = ExigeCaixaAbertoOuAbreCaixa(*db, TMomentoCaixa::LancarCheque);
+    EXPECT_EQ(dialogos.last().text, MensagemSemCaixa(TMomentoCaixa::LancarCheque));
+    EXPECT_EQ(data, abre ? std::optional<QDate>(Hoje) : std::nullopt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  ScriptedDialogs nenhum;
+  EXPECT_EQ(ExigeCaixaAbertoOuAbreCaixa(*db, TMomentoCaixa::GravarOrdemServico), Hoje);
+  principal->DB_Norvane.close();
+}
