@@ -3,7 +3,8 @@
 // account and the credit account each have 365 balance rows):
 //  (a) one entry on the last date, each in its own transaction, against the same insert with the
 //      balance trigger inactive (the key taken from the generator in the statement instead of by
-//      the key trigger): meant to stay within 2 times the plain insert;
+//      the key trigger): meant to stay within 2 times the plain insert; and the same with ten
+//      entries to a unit;
 //  (b) one back-dated entry on the first date, 365 days old, which raises the balances of every
 //      later date of the book, the account and the credit account: meant to stay under 50 ms.
 #include <benchmark/benchmark.h>
@@ -56,6 +57,37 @@ void BM_LancamentoSemGatilhos(benchmark::State& state) {
   for (auto _ : state) insere.set({{"D", kUltimoDia}, {"V", Decimal(10)}, {"T", "C"}}).execute();
 }
 BENCHMARK(BM_LancamentoSemGatilhos)->Unit(benchmark::kMicrosecond);
+
+// The same two inserts, ten entries to a unit, as the cash-day closing posts its day.
+constexpr int kPorUnidade = 10;
+
+void BM_DezLancamentosNoUltimoDia(benchmark::State& state) {
+  plat::test::TestDatabase db;
+  Livro(*db);
+  plat::Statement insere = db->prepare(kInsere);
+  for (auto _ : state) {
+    plat::TransactionScope t(*db);
+    for (int i = 0; i < kPorUnidade; ++i) insere.set({{"D", kUltimoDia}, {"V", Decimal(10)}, {"T", "C"}}).execute();
+    t.commit();
+  }
+}
+BENCHMARK(BM_DezLancamentosNoUltimoDia)->Unit(benchmark::kMicrosecond);
+
+void BM_DezLancamentosSemGatilhos(benchmark::State& state) {
+  plat::test::TestDatabase db;
+  Livro(*db);
+  db->executeRaw("ALTER TRIGGER MOVIMENTO_SALDOS INACTIVE");
+  db->executeRaw("ALTER TRIGGER MOVIMENTO_BI INACTIVE");
+  plat::Statement insere = db->prepare(
+      "INSERT INTO MOVIMENTO (CDMOVIMENTO, DTMOVIMENTO, DESCRICAO, VALOR, TIPO, NUMCONTA, NUMCONTACRED) "
+      "VALUES (GEN_ID(GEN_MOVIMENTO_ID, 1), :D, 'VENDA DO DIA', :V, :T, 1, 1)");
+  for (auto _ : state) {
+    plat::TransactionScope t(*db);
+    for (int i = 0; i < kPorUnidade; ++i) insere.set({{"D", kUltimoDia}, {"V", Decimal(10)}, {"T", "C"}}).execute();
+    t.commit();
+  }
+}
+BENCHMARK(BM_DezLancamentosSemGatilhos)->Unit(benchmark::kMicrosecond);
 
 void BM_LancamentoRetroativo365Dias(benchmark::State& state) {
   plat::test::TestDatabase db;
