@@ -890,5 +890,7 @@ void TFrmPrincipal::Abertura_Fechamento_DiarioClick() { ExecutaMenu(QStringLiter
 void TFrmPrincipal::Consulta_de_ProdutosClick() { ExecutaMenu(QStringLiteral("Consulta_de_Produtos")); }
 void TFrmPrincipal::Agenda_TelefonicaClick() { ExecutaMenu(QStringLiteral("Agenda_Telefonica")); }
 void TFrmPrincipal::CalculadoraClick() { ExecutaMenu(QStringLiteral("Calculadora")); }
+void TFrmPrincipal::CadastrodeAlineaClick() { ExecutaMenu(QStringLiteral("CadastrodeAlinea")); }
+void TFrmPrincipal::CadastrodeJuros1Click() { ExecutaMenu(QStringLiteral("CadastrodeJuros1")); }
 
 QAction* TFrmPrincipal::ItemDeMenu(const QString& Nome) const { return itensMenu_.value(Nome, nullptr); }

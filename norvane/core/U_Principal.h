@@ -130,6 +130,8 @@ class TFrmPrincipal : public QMainWindow {
   void Consulta_de_ProdutosClick();
   void Agenda_TelefonicaClick();
   void CalculadoraClick();
+  void CadastrodeAlineaClick();
+  void CadastrodeJuros1Click();
   // A menu item or submenu by its name (the key of the menu rights); nullptr when none.
   QAction* ItemDeMenu(const QString& Nome) const;
 
