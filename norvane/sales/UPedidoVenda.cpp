@@ -1064,7 +1064,11 @@ void TFrmPedidoVenda::AplicaClienteEscolhido() {
 void TFrmPedidoVenda::IdentificaPorDigital() {
   if (!Editando || !FormularioDisponivel(QStringLiteral("TFrmBiometriaStatus"))) return;
   QPointer<QWidget> w = CriaFormulario(QStringLiteral("TFrmBiometriaStatus"));
-  if (auto* b = qobject_cast<TFrmBiometriaStatus*>(w.data())) b->ModoBiometria = 2;
+  // Customer identification.
+  if (auto* b = qobject_cast<TFrmBiometriaStatus*>(w.data()))
+    b->ModoBiometria = 2;
+  else if (w)
+    w->setProperty("ModoBiometria", 2);
   CdDependenteIdentificado = 0;
   plat::ShowModal(w);
   if (w) delete w.data();
