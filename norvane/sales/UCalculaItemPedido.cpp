@@ -1,6 +1,9 @@
 #include "norvane/sales/UCalculaItemPedido.h"
 
+#include "norvane/core/U_Principal.h"
+#include "norvane/sales/UCalculoPedido.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/db/Connection.h"
 
 namespace {
 plat::Decimal Valor(plat::ClientDataSet& ds, const char* campo) {
@@ -26,8 +29,23 @@ void CalculaItemPedido(plat::ClientDataSet& Itens, plat::ClientDataSet& Pedido) 
 }
 
 plat::Decimal RateioDescontoGeralPedido(plat::ClientDataSet& Itens, plat::ClientDataSet& Pedido) {
-  const plat::Decimal desconto = Valor(Pedido, "DESCONTO");
-  const plat::Decimal total = Valor(Pedido, "VALORTOTAL");
-  if (desconto.sign() <= 0 || total.sign() <= 0) return plat::Decimal();
-  return (Valor(Itens, "VALORCDESC") * desconto).divide(total, 8, plat::Rounding::HalfAwayFromZero);
+  TCabecalhoPedido cabecalho;
+  cabecalho.VALORTOTAL = Valor(Pedido, "VALORTOTAL");
+  cabecalho.DESCONTO = Valor(Pedido, "DESCONTO");
+  cabecalho.VALORTOTALPRODSEMPMIN = Valor(Pedido, "VALORTOTALPRODSEMPMIN");
+  if (cabecalho.DESCONTO.sign() <= 0) return plat::Decimal();  // no general discount, nothing to share
+  TConfigPrecoPedido config;
+  if (FrmPrincipal && FrmPrincipal->Tb_Configuracao.Active())
+    if (const plat::Field* f = FrmPrincipal->Tb_Configuracao.FindField(QStringLiteral("DESC_GERAL_PED_TODOS_ITENS")))
+      config.DESC_GERAL_PED_TODOS_ITENS = f->AsString();
+  TProdutoPreco produto;
+  if (plat::Connection* c = Itens.GetConnection()) {
+    const auto r = c->queryOne("SELECT PRECOMINIMO, PRECOMINIMOHBL FROM PRODUTO WHERE CDPRODUTO = :PCDPRODUTO",
+                               {{"PCDPRODUTO", Itens.FieldByName(QStringLiteral("CDPRODUTO")).AsValue()}});
+    if (r) {
+      produto.PRECOMINIMO = (*r)[0].asDecimal();
+      produto.PRECOMINIMOHBL = (*r)[1].asString();
+    }
+  }
+  return RateioDescontoGeral(cabecalho, Valor(Itens, "VALORCDESC"), PrecoMinimoAtivo(produto), config);
 }

@@ -5,8 +5,9 @@
 //
 // For now the line is priced plainly: VALORTOTAL = QUANTIDADE x VALORUNITARIO (to the cent, half
 // away from zero), VALORCDESC = VALORTOTAL - DESCONTO, with DESCONTOUNIT and VALORUNITARIOCDESC
-// the per-unit values; the share of the general discount is the line's part of it in proportion
-// to its VALORCDESC in the order's VALORTOTAL.
+// the per-unit values. The share of the general discount is the pricing engine's
+// (RateioDescontoGeral of UCalculoPedido), from the header, the line's VALORCDESC, its product's
+// minimum price in force and the settings.
 #include "platform/data/Decimal.h"
 
 namespace plat {

@@ -23,13 +23,6 @@ int TesteDePedido::PickerAberto = 0;
 
 namespace {
 
-bool Existe(plat::Connection& c, const char* tabela) {
-  return c.queryOne("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N", {{"N", tabela}}).has_value();
-}
-bool ExisteProcedimento(plat::Connection& c, const char* nome) {
-  return c.queryOne("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :N", {{"N", nome}}).has_value();
-}
-
 // The product picker as the tests answer it: the next scripted choice fills the picker's results.
 class TEscolheProdutoDeTeste : public plat::Form {
  public:
@@ -70,43 +63,6 @@ void Processa() {
   }
 }
 
-void GaranteTabelasDeDinheiro(plat::Connection& c) {
-  struct Tabela {
-    const char* nome;
-    const char* ddl;
-  };
-  const Tabela tabelas[] = {
-      {"CAIXADIARIO", "CREATE TABLE CAIXADIARIO (DATA DATE NOT NULL PRIMARY KEY, LANCADO CHAR(1))"},
-      {"FORMAPAG",
-       "CREATE TABLE FORMAPAG (CDFORMAPAG INTEGER NOT NULL PRIMARY KEY, NUMERO INTEGER, DESCRICAO VARCHAR(40), "
-       "TIPO VARCHAR(5))"},
-      {"NOTA",
-       "CREATE TABLE NOTA (CDNOTA INTEGER NOT NULL PRIMARY KEY, CDCLIENTE INTEGER, VALOR NUMERIC(15,2), PAGO CHAR(1), "
-       "CDFATURA INTEGER, DTNOTA DATE)"},
-      {"SITUACAOCHEQUE",
-       "CREATE TABLE SITUACAOCHEQUE (CDSITUACAO INTEGER NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(30), "
-       "BLOQUEIACLIENTE CHAR(1))"},
-      {"CHEQUE",
-       "CREATE TABLE CHEQUE (CDCHEQUE INTEGER NOT NULL PRIMARY KEY, CDCLIENTE INTEGER, VALOR NUMERIC(15,2), "
-       "COMPENSADO CHAR(1), CDSITUACAO INTEGER)"},
-      {"PAGAMENTOSACARTAO",
-       "CREATE TABLE PAGAMENTOSACARTAO (CDPAGAMENTOSACARTAO INTEGER NOT NULL PRIMARY KEY, CDCLIENTE INTEGER, "
-       "VALORTOTAL NUMERIC(15,2), DATARECEBIMENTO DATE, CREDITODEBITO CHAR(1))"},
-      {"FATURA", "CREATE TABLE FATURA (CDFATURA INTEGER NOT NULL PRIMARY KEY, CDCLIENTE INTEGER)"},
-      {"DUPLICATADAFATURA",
-       "CREATE TABLE DUPLICATADAFATURA (CDDUPLICATA INTEGER NOT NULL PRIMARY KEY, CDFATURA INTEGER, "
-       "FALTA NUMERIC(15,2), PAGO CHAR(1), DTVENCIMENTO DATE)"},
-  };
-  for (const Tabela& t : tabelas)
-    if (!Existe(c, t.nome)) c.execute(t.ddl);
-  if (!ExisteProcedimento(c, "INCREMENTA_RECEBIMENTO")) {
-    c.execute("CREATE SEQUENCE GEN_RECEBIMENTO_TESTE");
-    c.execute(
-        "CREATE PROCEDURE INCREMENTA_RECEBIMENTO RETURNS (CODIGO INTEGER) AS BEGIN CODIGO = "
-        "GEN_ID(GEN_RECEBIMENTO_TESTE, 1); END");
-  }
-}
-
 void TesteDePedido::SetUp() {
   plat::Clock::set(QDate(2026, 12, 14), QTime(9, 5));
   LimpaContextoLogin();
@@ -120,7 +76,6 @@ void TesteDePedido::SetUp() {
   Escolhas.clear();
   PickerAberto = 0;
   banco = std::make_unique<plat::test::TestDatabase>();
-  GaranteTabelasDeDinheiro(Banco());
   Banco().execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES ('2026-12-14', 'N')");
   if (Banco().queryOne("SELECT 1 FROM FORMAPAG WHERE NUMERO = 1")) {
     Banco().execute("UPDATE FORMAPAG SET TIPO = 'D' WHERE NUMERO = 1");

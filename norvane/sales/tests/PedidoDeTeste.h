@@ -27,10 +27,6 @@ struct TEscolhaProduto {
   int CdGrade = 0;
 };
 
-// The tables of the money side that the sales order reads, as far as the schema of this tree does
-// not have them yet (cash day, payment forms, receipt keys, receivables, cheques, cards, bills).
-void GaranteTabelasDeDinheiro(plat::Connection& c);
-
 class TesteDePedido : public ::testing::Test {
  public:
   void SetUp() override;
