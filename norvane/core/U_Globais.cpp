@@ -38,6 +38,11 @@ bool NovoOrcamentoPainel = false;
 
 int CdClienteEscolhido = 0;
 QString NomeClienteEscolhido;
+QString CpfCnpjClienteEscolhido;
+bool ClienteJaInformado = false;
+bool ConfirmouClienteNaoCadastrado = false;
+bool PedidoEstoqueMedio = false;
+QPointer<QWidget> FrmPedidoAtual;
 
 void LimpaModosDosComandos() {
   TipoDevolucao.clear();

@@ -80,6 +80,19 @@ extern bool NovoOrcamentoPainel;   // the quote commands start a new quote
 // The customer chosen by the customer picker or a fingerprint (0 and empty: nothing chosen).
 extern int CdClienteEscolhido;
 extern QString NomeClienteEscolhido;
+extern QString CpfCnpjClienteEscolhido;  // CLIENTE.CPF_CNPJ of the customer chosen in the picker
+// Set by the caller before it opens the customer picker: it already holds a customer for the text.
+extern bool ClienteJaInformado;
+// The free-name dialog was confirmed (the quick sale reads it with NomeClienteEscolhido).
+extern bool ConfirmouClienteNaoCadastrado;
+
+// ---- Sales order ------------------------------------------------------------------------------
+
+// Raised by the open-orders panel around the creation of an order window for an average-stock
+// order: that window opens in average-stock mode.
+extern bool PedidoEstoqueMedio;
+// The sales-order window whose datasets the cheque dialogs work on (set by its "Cheques").
+extern QPointer<QWidget> FrmPedidoAtual;
 
 // Clears the document-to-open codes and the mode globals (start-up).
 void LimpaModosDosComandos();

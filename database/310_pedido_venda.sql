@@ -1,0 +1,226 @@
+-- The sales order (pre-sale): its header, its product lines, the typed lines of products that are
+-- not in the register (orders taken from the average stock) and the log of deleted lines whose
+-- stock goes back when their document is saved. Money NUMERIC(15,2); quantities and unit prices
+-- NUMERIC(15,8); flags CHAR(1) 'S'/'N'.
+--
+-- EFETIVADO: 'O' made from a quote and not yet saved in the order window, 'N' open pre-sale,
+-- 'S' closed (its payment rows written). VELHO 'O': an order of the average stock.
+
+CREATE TABLE PEDIDOVENDA (
+  CDPEDIDOVENDA            INTEGER NOT NULL,
+  CDRECEBIMENTO            INTEGER,
+  DATA                     DATE,
+  HORA                     TIME,
+  CDCLIENTE                INTEGER,
+  NOMECLIENTE              VARCHAR(60),
+  COD_DEP                  INTEGER,
+  NOMEDEPENDENTE           VARCHAR(60),
+  CDFUNC                   INTEGER,
+  CDDIGITADOR              INTEGER,
+  CDFORMAPAG               INTEGER,
+  CDFORMAPAGDITO           INTEGER,
+  CDPRAZO                  INTEGER,
+  EFETIVADO                CHAR(1),
+  QUANTIDADEITENS          INTEGER,
+  -- totals: gross, line discounts, subtotal, general discount, amount to pay
+  VALORTOTALPRODUTOS       NUMERIC(15,2),
+  DESCONTOPRODUTOS         NUMERIC(15,2),
+  VALORTOTAL               NUMERIC(15,2),
+  DESCONTO                 NUMERIC(15,2),
+  PORCENTAGEM_DESCONTO     DOUBLE PRECISION,
+  VALORCDESC               NUMERIC(15,2),
+  DESCONTOTOTAL            NUMERIC(15,8),
+  DESCONTOMAXIMO           NUMERIC(15,8),
+  DESCONTO_SUPERSENHA      DOUBLE PRECISION,
+  DESCONTO_ARREDONDAMENTO  DOUBLE PRECISION,
+  CDFUNC_SUPERSENHA        INTEGER,
+  TIPOS_DESCONTOS_PC_VL    CHAR(2),
+  VALORTOTALPRODSEMPMIN    NUMERIC(15,2),
+  PRECOCUSTO_CRIPT         VARCHAR(10),
+  -- the parts of the payment and the change
+  VALOREMDINHEIRO          NUMERIC(15,2),
+  VALOREMCHEQUE            NUMERIC(15,2),
+  VALOREMCARTAO            NUMERIC(15,2),
+  VALOREMNOTA              NUMERIC(15,2),
+  VALOREMTROCO             NUMERIC(15,2),
+  COMISSAOVENDEDOR         DOUBLE PRECISION,
+  -- printing and invoicing
+  JAIMPRESSO               CHAR(1),
+  JAIMPRESSONOTA           CHAR(1),
+  JAIMPRESSONOTAGRANDE     CHAR(1),
+  NUMNOTAGRANDE            VARCHAR(7),
+  CDNOTASAIDA              INTEGER,
+  MONTA                    CHAR(1),
+  NUMCUPOM                 VARCHAR(6),
+  DTNOTA                   DATE,
+  VENDA_IMPORTACAO         CHAR(1),
+  CHEQUESENCERRADO         CHAR(1),
+  DEVOLVIDO                CHAR(1),
+  VELHO                    CHAR(1),
+  ENTREGUE                 CHAR(1),
+  ESTA_EM_CARGA            CHAR(1),
+  OBSERVACAO               VARCHAR(150),
+  PLACA                    VARCHAR(8),
+  NUMREFERENCIA            VARCHAR(20),
+  PESOTOTALBRUTO           NUMERIC(15,2),
+  PESOTOTALLIQ             NUMERIC(15,2),
+  IMPRIME                  CHAR(300),
+  CONSTRAINT PK_PEDIDOVENDA PRIMARY KEY (CDPEDIDOVENDA)
+);
+CREATE INDEX IDX_PEDIDOVENDA_DATA ON PEDIDOVENDA (DATA);
+CREATE INDEX IDX_PEDIDOVENDA_NOMECLIENTE ON PEDIDOVENDA (NOMECLIENTE);
+CREATE INDEX IDX_PEDIDOVENDA_CDCLIENTE ON PEDIDOVENDA (CDCLIENTE);
+CREATE INDEX IDX_PEDIDOVENDA_NUMREFERENCIA ON PEDIDOVENDA (NUMREFERENCIA);
+CREATE INDEX IDX_PEDIDOVENDA_EFETIVADO ON PEDIDOVENDA (EFETIVADO);
+CREATE INDEX IDX_PEDIDOVENDA_CDRECEBIMENTO ON PEDIDOVENDA (CDRECEBIMENTO);
+
+-- A product line. The lines go with their order: deleting the order row deletes them.
+CREATE TABLE ITENSPEDIDOVENDA (
+  CDITEMPEDIDOVENDA        INTEGER NOT NULL,
+  CDPEDIDOVENDA            INTEGER,
+  CDPRODUTO                INTEGER,
+  CDPRODUTOGRADE           INTEGER,
+  DESCRICAO                VARCHAR(50),
+  NUMORIGINAL              VARCHAR(18),
+  QUANTIDADE               NUMERIC(15,8),
+  QUANTANTERIOR            NUMERIC(15,8),
+  DEVOLVIDOS               NUMERIC(15,8),
+  VALORUNITARIO            NUMERIC(15,8),
+  VALORTOTAL               NUMERIC(15,2),
+  DESCONTO                 NUMERIC(15,2),
+  DESCONTOUNIT             NUMERIC(15,2),
+  VALORCDESC               NUMERIC(15,2),
+  VALORUNITARIOCDESC       NUMERIC(15,2),
+  PRECOCUSTO               NUMERIC(15,2),
+  LUCRO                    NUMERIC(15,2),
+  COMISSAOPROD             NUMERIC(15,2),
+  ORDEMNOCUPOM             CHAR(3),
+  TENTARDESCONTOMAIOR      CHAR(1),
+  ACEITODESCONTOMAIOR      CHAR(1),
+  PESOUNITARIOBRUTO        NUMERIC(15,2),
+  PESOUNITARIOLIQ          NUMERIC(15,2),
+  PRODUTONAOCAD            CHAR(1),
+  VENDIDONOPDV             CHAR(1),
+  DESCONTOLIMITEINFERIOR   NUMERIC(15,8),
+  CONSTRAINT PK_ITENSPEDIDOVENDA PRIMARY KEY (CDITEMPEDIDOVENDA),
+  CONSTRAINT FK_ITENSPEDIDOVENDA_PEDIDO FOREIGN KEY (CDPEDIDOVENDA)
+    REFERENCES PEDIDOVENDA (CDPEDIDOVENDA) ON DELETE CASCADE
+);
+CREATE INDEX IDX_ITENSPEDIDOVENDA_PRODUTO ON ITENSPEDIDOVENDA (CDPRODUTO);
+
+-- A typed line of an average-stock order: a product that is not in the register. It moves no
+-- stock and goes with its order.
+CREATE TABLE ITENSPVNAOCAD (
+  CDITEMPVNAOCAD           INTEGER NOT NULL,
+  CDPEDIDOVENDA            INTEGER,
+  NUMORIGINAL              VARCHAR(18),
+  DESCRICAO                VARCHAR(50),
+  QUANTIDADE               NUMERIC(15,8),
+  VALORUNITARIO            NUMERIC(15,8),
+  VALORTOTAL               NUMERIC(15,2),
+  QUANTANTERIOR            NUMERIC(15,8),
+  ORDEMNOCUPOM             CHAR(3),
+  LOCALIZACAO              VARCHAR(10),
+  UNIDADE                  VARCHAR(3),
+  CONSTRAINT PK_ITENSPVNAOCAD PRIMARY KEY (CDITEMPVNAOCAD),
+  CONSTRAINT FK_ITENSPVNAOCAD_PEDIDO FOREIGN KEY (CDPEDIDOVENDA)
+    REFERENCES PEDIDOVENDA (CDPEDIDOVENDA) ON DELETE CASCADE
+);
+
+-- Lines deleted from a saved document whose stock returns when the document is saved again. The
+-- document may be a service order as well as a sales order, so the log keeps no tie to either.
+CREATE TABLE TEMP_ITENSAPAGADOS (
+  CDTEMP_ITENSAPAGADOS     INTEGER NOT NULL,
+  CDITEMAPAGADO            INTEGER,
+  CDTABELAAPAGADO          INTEGER,
+  CDPRODUTO                INTEGER,
+  CDPRODUTOGRADE           INTEGER,
+  QUANTIDADE               NUMERIC(15,8),
+  VALORCDESC               NUMERIC(15,8),
+  DESCONTO                 NUMERIC(15,8),
+  CONSTRAINT PK_TEMP_ITENSAPAGADOS PRIMARY KEY (CDTEMP_ITENSAPAGADOS)
+);
+CREATE INDEX IDX_TEMP_ITENSAPAGADOS_TABELA ON TEMP_ITENSAPAGADOS (CDTABELAAPAGADO);
+
+-- Keys of new rows, run just before the insert. A generator never hands out a key twice, so two
+-- workstations adding at once get different keys; a key already taken (a row written with a key
+-- of its own) is skipped.
+CREATE SEQUENCE GEN_PEDIDOVENDA;
+CREATE SEQUENCE GEN_ITENSPEDIDOVENDA;
+CREATE SEQUENCE GEN_ITENSPVNAOCAD_ID;
+CREATE SEQUENCE GEN_TEMP_ITENSAPAGADOS_ID;
+
+SET TERM ^ ;
+CREATE PROCEDURE INCREMENTA_PEDIDOVENDA
+RETURNS (CODIGO INTEGER)
+AS
+BEGIN
+  CODIGO = GEN_ID(GEN_PEDIDOVENDA, 1);
+  WHILE (EXISTS (SELECT 1 FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :CODIGO)) DO
+    CODIGO = GEN_ID(GEN_PEDIDOVENDA, 1);
+END^
+
+CREATE PROCEDURE INCREMENTA_ITENSPEDIDOVENDA
+RETURNS (CODIGO INTEGER)
+AS
+BEGIN
+  CODIGO = GEN_ID(GEN_ITENSPEDIDOVENDA, 1);
+  WHILE (EXISTS (SELECT 1 FROM ITENSPEDIDOVENDA WHERE CDITEMPEDIDOVENDA = :CODIGO)) DO
+    CODIGO = GEN_ID(GEN_ITENSPEDIDOVENDA, 1);
+END^
+
+CREATE PROCEDURE SP_GEN_ITENSPVNAOCAD_ID
+RETURNS (ID INTEGER)
+AS
+BEGIN
+  ID = GEN_ID(GEN_ITENSPVNAOCAD_ID, 1);
+  WHILE (EXISTS (SELECT 1 FROM ITENSPVNAOCAD WHERE CDITEMPVNAOCAD = :ID)) DO
+    ID = GEN_ID(GEN_ITENSPVNAOCAD_ID, 1);
+END^
+
+CREATE PROCEDURE SP_GEN_TEMP_ITENSAPAGADOS_ID
+RETURNS (ID INTEGER)
+AS
+BEGIN
+  ID = GEN_ID(GEN_TEMP_ITENSAPAGADOS_ID, 1);
+  WHILE (EXISTS (SELECT 1 FROM TEMP_ITENSAPAGADOS WHERE CDTEMP_ITENSAPAGADOS = :ID)) DO
+    ID = GEN_ID(GEN_TEMP_ITENSAPAGADOS_ID, 1);
+END^
+SET TERM ; ^
+
+-- LIMPA_LINHASVAZIAS_HISTORICO, which the closing of an order runs, is defined with the product
+-- history tables it cleans (230_historico_produto.sql): it removes only the rows in which neither
+-- stock changed.
+
+-- Settings of the sales order that the order window reads (CONFIGURACAO, one row):
+--   BLOQCLIENTECHDEVOLV            'S': a customer with a bounced cheque needs the supervisor
+--   DEIXAR_BAIXAR_ESTOQUE_NEGATIVO 'S': a line may take more than the stock holds
+--   PRECO_ITEMPV_LIBERADO          'S': the salesman may type a line's unit price
+--   DESCONTO_VP_ITEM_NORVANE       'P': line discounts are percentages, else amounts
+--   COMISSAO_VEND_CALC_PRODUTO     'S': the salesman's commission comes from the products sold
+--   USA_COMISSAO_VENDEDOR_PV       'S': the order shows the salesman's commission
+--   MUDA_VENDEDOR_PEDIDO_VENDA     'S': the order's salesman may be changed
+--   USA_FORMAPAGDITO_PEDIDO        'S': orders are stored with payment form 5 and the stated form apart
+--   PEDIDOENTREGUE                 'S': a new order starts as delivered
+-- A column that another script of the schema added already is left as it is.
+SET TERM ^ ;
+EXECUTE BLOCK
+AS
+  DECLARE VARIABLE COLUNA VARCHAR(31);
+BEGIN
+  FOR SELECT C FROM (
+        SELECT 'BLOQCLIENTECHDEVOLV' AS C FROM RDB$DATABASE
+        UNION ALL SELECT 'DEIXAR_BAIXAR_ESTOQUE_NEGATIVO' FROM RDB$DATABASE
+        UNION ALL SELECT 'PRECO_ITEMPV_LIBERADO' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESCONTO_VP_ITEM_NORVANE' FROM RDB$DATABASE
+        UNION ALL SELECT 'COMISSAO_VEND_CALC_PRODUTO' FROM RDB$DATABASE
+        UNION ALL SELECT 'USA_COMISSAO_VENDEDOR_PV' FROM RDB$DATABASE
+        UNION ALL SELECT 'MUDA_VENDEDOR_PEDIDO_VENDA' FROM RDB$DATABASE
+        UNION ALL SELECT 'USA_FORMAPAGDITO_PEDIDO' FROM RDB$DATABASE
+        UNION ALL SELECT 'PEDIDOENTREGUE' FROM RDB$DATABASE) INTO :COLUNA
+  DO
+    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                    WHERE RDB$RELATION_NAME = 'CONFIGURACAO' AND TRIM(RDB$FIELD_NAME) = :COLUNA)) THEN
+      EXECUTE STATEMENT 'ALTER TABLE CONFIGURACAO ADD ' || :COLUNA || ' CHAR(1)';
+END^
+SET TERM ; ^

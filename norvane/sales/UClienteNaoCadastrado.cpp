@@ -1,0 +1,102 @@
+#include "norvane/sales/UClienteNaoCadastrado.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "norvane/core/UCadastroBase.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_RotinasCadastro.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+QPointer<TFrmClienteNaoCadastrado> aberto;
+}
+
+REGISTRA_FORMULARIO(TFrmClienteNaoCadastrado);
+
+TFrmClienteNaoCadastrado* FrmClienteNaoCadastrado() { return aberto.data(); }
+
+TFrmClienteNaoCadastrado::TFrmClienteNaoCadastrado(QWidget* parent) : plat::Form(parent) {
+  setObjectName(QStringLiteral("FrmClienteNaoCadastrado"));
+  setCaption(QStringLiteral("Cliente não Cadastrado"));
+  setKeyPreview(true);
+  setDefaultCloseAction(plat::CloseAction::Free);
+  resize(420, 110);
+  auto* raiz = new QVBoxLayout(this);
+  auto* linha = new QHBoxLayout;
+  linha->addWidget(new QLabel(QStringLiteral("NOME"), this));
+  EDIT_NOME = new QLineEdit(this);
+  EDIT_NOME->setObjectName(QStringLiteral("EDIT_NOME"));
+  EDIT_NOME->setMaxLength(60);
+  connect(EDIT_NOME, &QLineEdit::textEdited, this, [this](const QString& t) {
+    if (t == t.toUpper()) return;
+    const int p = EDIT_NOME->cursorPosition();
+    EDIT_NOME->setText(t.toUpper());
+    EDIT_NOME->setCursorPosition(p);
+  });
+  linha->addWidget(EDIT_NOME, 1);
+  raiz->addLayout(linha);
+  auto* botoes = new QHBoxLayout;
+  Bt_Ok = new QPushButton(QStringLiteral("OK"), this);
+  Bt_Ok->setObjectName(QStringLiteral("Bt_Ok"));
+  Bt_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+  Bt_Cancelar->setObjectName(QStringLiteral("Bt_Cancelar"));
+  botoes->addStretch(1);
+  botoes->addWidget(Bt_Ok);
+  botoes->addWidget(Bt_Cancelar);
+  raiz->addLayout(botoes);
+  connect(Bt_Ok, &QPushButton::clicked, this, [this] { OkClick(); });
+  connect(Bt_Cancelar, &QPushButton::clicked, this, [this] { CancelarClick(); });
+  AplicaSkin(this);
+  aberto = this;
+}
+
+TFrmClienteNaoCadastrado::~TFrmClienteNaoCadastrado() {
+  if (aberto == this) aberto = nullptr;
+  EsvaziaVariavelDoFormulario(this);
+}
+
+void TFrmClienteNaoCadastrado::OkClick() {
+  if (EDIT_NOME->text().isEmpty()) {
+    EDIT_NOME->setFocus();
+    plat::ShowWarning(QStringLiteral("O nome do cliente não pode ficar vazio!"));
+    return;
+  }
+  ConfirmouClienteNaoCadastrado = true;
+  NomeClienteEscolhido = EDIT_NOME->text();
+  CdClienteEscolhido = 0;
+  close();
+}
+
+void TFrmClienteNaoCadastrado::CancelarClick() {
+  ConfirmouClienteNaoCadastrado = false;
+  close();
+}
+
+void TFrmClienteNaoCadastrado::formKeyDown(plat::FormKey& Key) {
+  if (Key.isEnter() && QApplication::focusWidget() == EDIT_NOME && !EDIT_NOME->text().isEmpty()) {
+    Key.handled = true;
+    OkClick();
+  }
+}
+
+void TFrmClienteNaoCadastrado::formKeyPress(plat::FormKey& Key) {
+  if (!Key.isEscape()) return;
+  Key.handled = true;
+  if (QApplication::focusWidget() == EDIT_NOME)
+    CancelarClick();
+  else
+    selectNext(nullptr, false);
+}
+
+void TFrmClienteNaoCadastrado::formClose(plat::CloseAction& Action) {
+  if (aberto == this) aberto = nullptr;
+  EsvaziaVariavelDoFormulario(this);
+  Action = plat::CloseAction::Free;
+}

@@ -1,0 +1,206 @@
+#include "norvane/sales/UImportarCliente.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <limits>
+
+#include "norvane/core/UCadastroBase.h"
+#include "norvane/core/U_Biblioteca.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_Principal.h"
+#include "norvane/core/U_RotinasCadastro.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Modal.h"
+
+namespace {
+
+const char* const kPorNome =
+    "SELECT *  FROM CLIENTE WHERE NOME LIKE :PNOMECLIENTE OR NOMEFANTASIA LIKE :PNOMECLIENTE OR APELIDO LIKE "
+    ":PNOMECLIENTE ORDER BY NOME";
+const char* const kPorCodigo = "SELECT *  FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE";
+
+QPointer<TFrmImportarCliente> aberto;
+
+}  // namespace
+
+REGISTRA_FORMULARIO(TFrmImportarCliente);
+
+namespace {
+
+plat::Connection* ConexaoPadrao(plat::Connection* c) {
+  if (c) return c;
+  return FrmPrincipal ? &FrmPrincipal->DB_Norvane : nullptr;
+}
+
+}  // namespace
+
+TFrmImportarCliente* FrmImportarCliente() { return aberto.data(); }
+
+TFrmImportarCliente::TFrmImportarCliente(plat::Connection* Conexao, QWidget* parent)
+    : plat::Form(parent), TB_CLIENTE(ConexaoPadrao(Conexao), QStringLiteral("TB_CLIENTE")) {
+  setObjectName(QStringLiteral("FrmImportarCliente"));
+  setCaption(QStringLiteral("Escolha o Cliente"));
+  setWindowFlag(Qt::Tool);
+  setKeyPreview(true);
+  setDefaultCloseAction(plat::CloseAction::Free);
+  resize(520, 400);
+  auto* raiz = new QVBoxLayout(this);
+  auto* busca = new QHBoxLayout;
+  busca->addWidget(new QLabel(QStringLiteral("NOME/COD"), this));
+  EDIT_CLIENTE_IMPORTAR = new QLineEdit(this);
+  EDIT_CLIENTE_IMPORTAR->setObjectName(QStringLiteral("EDIT_CLIENTE_IMPORTAR"));
+  EDIT_CLIENTE_IMPORTAR->setMaxLength(60);
+  // Capitals as they are typed.
+  connect(EDIT_CLIENTE_IMPORTAR, &QLineEdit::textEdited, this, [this](const QString& t) {
+    if (t == t.toUpper()) return;
+    const int p = EDIT_CLIENTE_IMPORTAR->cursorPosition();
+    EDIT_CLIENTE_IMPORTAR->setText(t.toUpper());
+    EDIT_CLIENTE_IMPORTAR->setCursorPosition(p);
+  });
+  busca->addWidget(EDIT_CLIENTE_IMPORTAR, 1);
+  raiz->addLayout(busca);
+  Grid_Clientes = new plat::DBGrid(this);
+  Grid_Clientes->setObjectName(QStringLiteral("Grid_Clientes"));
+  Grid_Clientes->setDataSource(new plat::DataSource(&TB_CLIENTE, this));
+  Grid_Clientes->setColumns({{QStringLiteral("CDCLIENTE"), 6, QStringLiteral("CÓDIGO")},
+                             {QStringLiteral("NOME"), 49, QStringLiteral("NOME")}});
+  Grid_Clientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  raiz->addWidget(Grid_Clientes, 1);
+  auto* botoes = new QHBoxLayout;
+  Bt_Ok = new QPushButton(QStringLiteral("OK"), this);
+  Bt_Ok->setObjectName(QStringLiteral("Bt_Ok"));
+  Bt_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+  Bt_Cancelar->setObjectName(QStringLiteral("Bt_Cancelar"));
+  botoes->addStretch(1);
+  botoes->addWidget(Bt_Ok);
+  botoes->addWidget(Bt_Cancelar);
+  raiz->addLayout(botoes);
+  connect(Bt_Ok, &QPushButton::clicked, this, [this] { OkClick(); });
+  connect(Bt_Cancelar, &QPushButton::clicked, this, [this] { CancelarClick(); });
+  connect(Grid_Clientes, &plat::DataGrid::rowDoubleClicked, this, [this] { Grid_ClientesKeyPress(); });
+  // FormCreate.
+  CdClienteEscolhido = 0;
+  AplicaSkin(this);
+  aberto = this;
+}
+
+TFrmImportarCliente::~TFrmImportarCliente() {
+  if (aberto == this) aberto = nullptr;
+  delete Grid_Clientes;
+}
+
+void TFrmImportarCliente::PesquisaClientePorCodigo(qint64 Codigo) {
+  TB_CLIENTE.Close();
+  TB_CLIENTE.SetCommandText(QString::fromLatin1(kPorCodigo));
+  // A code beyond the integer keys matches no customer.
+  const bool cabe = Codigo >= std::numeric_limits<int>::min() && Codigo <= std::numeric_limits<int>::max();
+  TB_CLIENTE.ParamByName(QStringLiteral("PCDCLIENTE")) = cabe ? plat::Value(int(Codigo)) : plat::Value();
+  TB_CLIENTE.Open();
+}
+
+void TFrmImportarCliente::PesquisaCliente(const QString& Texto) {
+  if (EhNumerico(Texto)) {
+    // Digits are a code; an empty text or one too long for a code lists nothing.
+    bool ok = false;
+    const qint64 codigo = Texto.toLongLong(&ok);
+    PesquisaClientePorCodigo(ok && !Texto.isEmpty() ? codigo : std::numeric_limits<qint64>::max());
+    return;
+  }
+  TB_CLIENTE.Close();
+  TB_CLIENTE.SetCommandText(QString::fromLatin1(kPorNome));
+  TB_CLIENTE.ParamByName(QStringLiteral("PNOMECLIENTE")) = Texto + QStringLiteral("%");
+  TB_CLIENTE.Open();
+}
+
+void TFrmImportarCliente::formActivate() {
+  EDIT_CLIENTE_IMPORTAR->setFocus();
+  EDIT_CLIENTE_IMPORTAR->selectAll();
+  if (ClienteJaInformado || (TB_CLIENTE.Active() && !TB_CLIENTE.IsEmpty())) Grid_Clientes->setFocus();
+}
+
+void TFrmImportarCliente::EDIT_CLIENTE_IMPORTARKeyPress() {
+  const QString texto = EDIT_CLIENTE_IMPORTAR->text();
+  if (texto.isEmpty()) {
+    OkClick();
+    return;
+  }
+  PesquisaCliente(texto);
+  EDIT_CLIENTE_IMPORTAR->setFocus();
+  EDIT_CLIENTE_IMPORTAR->selectAll();
+  if (!TB_CLIENTE.IsEmpty()) Grid_Clientes->setFocus();
+}
+
+void TFrmImportarCliente::Grid_ClientesKeyPress() {
+  if (TB_CLIENTE.Active() && !TB_CLIENTE.IsEmpty())
+    EDIT_CLIENTE_IMPORTAR->setText(TB_CLIENTE.FieldByName(QStringLiteral("NOME")).AsString());
+  OkClick();
+}
+
+void TFrmImportarCliente::OkClick() {
+  if (!EDIT_CLIENTE_IMPORTAR->text().isEmpty()) {
+    const bool temLinha = TB_CLIENTE.Active() && !TB_CLIENTE.IsEmpty();
+    CdClienteEscolhido = temLinha ? TB_CLIENTE.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger() : 0;
+    NomeClienteEscolhido = temLinha ? TB_CLIENTE.FieldByName(QStringLiteral("NOME")).AsString() : QString();
+    CpfCnpjClienteEscolhido = temLinha ? TB_CLIENTE.FieldByName(QStringLiteral("CPF_CNPJ")).AsString() : QString();
+  }
+  close();
+}
+
+void TFrmImportarCliente::CancelarClick() { close(); }
+
+void TFrmImportarCliente::formKeyDown(plat::FormKey& Key) {
+  if (!Key.isEnter()) return;
+  QWidget* foco = QApplication::focusWidget();
+  if (foco == EDIT_CLIENTE_IMPORTAR) {
+    Key.handled = true;
+    EDIT_CLIENTE_IMPORTARKeyPress();
+  } else if (foco == Grid_Clientes) {
+    Key.handled = true;
+    Grid_ClientesKeyPress();
+  }
+}
+
+void TFrmImportarCliente::formKeyPress(plat::FormKey& Key) {
+  if (!Key.isEscape()) return;
+  Key.handled = true;
+  // Esc in the list returns to the search box; in the box it closes the picker as Cancel does.
+  if (QApplication::focusWidget() == Grid_Clientes)
+    EDIT_CLIENTE_IMPORTAR->setFocus();
+  else
+    CancelarClick();
+}
+
+void TFrmImportarCliente::formClose(plat::CloseAction& Action) {
+  TB_CLIENTE.Close();
+  if (aberto == this) aberto = nullptr;
+  Action = plat::CloseAction::Free;
+}
+
+int EscolheClienteImportar(const QString& Texto, bool JaInformado, bool PorCodigoQuandoVazio,
+                           plat::Connection* Conexao) {
+  // 1. A picker of its own when none is open (its creation empties the code).
+  QPointer<TFrmImportarCliente> picker = FrmImportarCliente();
+  if (!picker) picker = new TFrmImportarCliente(Conexao);
+  // 2. The caller's customer already known.
+  ClienteJaInformado = JaInformado;
+  // 3. The search.
+  if (PorCodigoQuandoVazio && Texto.isEmpty())
+    picker->PesquisaClientePorCodigo(0);
+  else
+    picker->PesquisaCliente(Texto);
+  // 4. The typed text in the result and the search box.
+  NomeClienteEscolhido = Texto;
+  picker->EDIT_CLIENTE_IMPORTAR->setText(Texto);
+  // 5. Modally; the picker frees itself.
+  plat::ShowModal(picker);
+  if (picker) delete picker.data();
+  // 6. The result.
+  return CdClienteEscolhido;
+}

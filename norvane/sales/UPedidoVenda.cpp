@@ -1,0 +1,1588 @@
+#include "norvane/sales/UPedidoVenda.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "norvane/core/UCadastroBase.h"
+#include "norvane/core/U_Biblioteca.h"
+#include "norvane/core/U_Codificacao.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_LoginSuperSenha.h"
+#include "norvane/core/U_Principal.h"
+#include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/customers_products/UBiometriaStatus.h"
+#include "norvane/customers_products/U_ContratoEscolheProduto.h"
+#include "norvane/sales/UCalculaItemPedido.h"
+#include "norvane/sales/UImportarCliente.h"
+#include "norvane/sales/UItemEstoqueMedio.h"
+#include "norvane/sales/U_ClientePedido.h"
+#include "norvane/sales/U_EstoquePedido.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/StatusBar.h"
+
+REGISTRA_FORMULARIO(TFrmPedidoVenda);
+
+const QString TFrmPedidoVenda::MarcadorObsPadrao = QStringLiteral("<padrao>");
+
+namespace {
+
+QPointer<TFrmPedidoVenda> ultimo;
+
+const char* const kPedido = "SELECT * FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA";
+const char* const kItens =
+    "SELECT I.*, P.LOCALIZACAO, P.UNIDADE FROM ITENSPEDIDOVENDA I LEFT JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO "
+    "WHERE I.CDPEDIDOVENDA = :PCDPEDIDOVENDA AND I.CDPRODUTO IS NOT NULL ORDER BY I.CDITEMPEDIDOVENDA";
+const char* const kItensNaoCad =
+    "SELECT * FROM ITENSPVNAOCAD WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA ORDER BY CDITEMPVNAOCAD";
+// The cheque letter of the stated payment form.
+const char* const kChequesAbertos =
+    " AND (PV.CHEQUESENCERRADO <> 'S' OR PV.CHEQUESENCERRADO IS NULL) AND EXISTS (SELECT 1 FROM FORMAPAG F "
+    "WHERE F.CDFORMAPAG = PV.CDFORMAPAGDITO AND F.TIPO CONTAINING 'X')";
+
+// Columns a line statement writes (insert: all of them; update: all but the key, the order and
+// DEVOLVIDOS).
+const QStringList kColunasLinha = {
+    "CDITEMPEDIDOVENDA", "CDPEDIDOVENDA",      "CDPRODUTO",           "CDPRODUTOGRADE",     "DESCRICAO",
+    "NUMORIGINAL",       "QUANTIDADE",         "QUANTANTERIOR",       "DEVOLVIDOS",         "VALORUNITARIO",
+    "VALORTOTAL",        "DESCONTO",           "DESCONTOUNIT",        "VALORCDESC",         "VALORUNITARIOCDESC",
+    "LUCRO",             "COMISSAOPROD",       "ORDEMNOCUPOM",        "TENTARDESCONTOMAIOR", "ACEITODESCONTOMAIOR",
+    "PESOUNITARIOBRUTO", "PESOUNITARIOLIQ"};
+
+}  // namespace
+
+TFrmPedidoVenda* FrmPedidoVenda() { return ultimo.data(); }
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+TFrmPedidoVenda::TFrmPedidoVenda(plat::Connection* Conexao, QWidget* parent)
+    : plat::Form(parent),
+      conexao_(Conexao ? Conexao : &FrmPrincipal->DB_Norvane) {
+  for (plat::ClientDataSet* ds : {&Tb_PedidoVenda, &Tb_ItensPedidoVenda, &Tb_ItensPVNaoCad, &Tb_ItensDevolvidos,
+                                  &Tb_Cliente, &Q_FormaPag})
+    ds->SetConnection(conexao_);
+  Tb_PedidoVenda.SetName(QStringLiteral("Tb_PedidoVenda"));
+  Tb_ItensPedidoVenda.SetName(QStringLiteral("Tb_ItensPedidoVenda"));
+  Tb_ItensPVNaoCad.SetName(QStringLiteral("Tb_ItensPVNaoCad"));
+  Tb_PedidoVenda.SetCommandText(QString::fromLatin1(kPedido));
+  Tb_ItensPedidoVenda.SetCommandText(QString::fromLatin1(kItens));
+  Tb_ItensPedidoVenda.SetUpdateTable(QStringLiteral("ITENSPEDIDOVENDA"));
+  Tb_ItensPVNaoCad.SetCommandText(QString::fromLatin1(kItensNaoCad));
+  Tb_ItensDevolvidos.SetCommandText(QStringLiteral(
+      "SELECT * FROM ITENSPEDIDODEVOLVIDO WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA AND CDPRODUTO IS NOT NULL ORDER BY DATA"));
+  Tb_Cliente.SetCommandText(QStringLiteral("SELECT * FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE"));
+  Q_FormaPag.SetCommandText(QStringLiteral("SELECT * FROM FORMAPAG ORDER BY NUMERO"));
+  ultimo = this;
+  MontaTela();
+  FormCreate();
+}
+
+TFrmPedidoVenda::~TFrmPedidoVenda() {
+  if (ultimo == this) ultimo = nullptr;
+  if (FrmPedidoAtual == this) FrmPedidoAtual = nullptr;
+  EsvaziaVariavelDoFormulario(this);
+  delete Grid_RelacaoProd;
+  delete gridPedidoVendas;
+}
+
+void TFrmPedidoVenda::MontaTela() {
+  setObjectName(QStringLiteral("FrmPedidoVenda"));
+  setCaption(QStringLiteral("Pré-Vendas"));
+  setKeyPreview(true);
+  setDefaultCloseAction(plat::CloseAction::Free);
+  resize(900, 600);
+  auto* raiz = new QVBoxLayout(this);
+  auto* topo = new QHBoxLayout;
+  lb_tit = new QLabel(QStringLiteral("PRÉ-VENDAS"), this);
+  lb_tit->setObjectName(QStringLiteral("lb_tit"));
+  lb_DataCaixa = new QLabel(this);
+  lb_DataCaixa->setObjectName(QStringLiteral("lb_DataCaixa"));
+  topo->addWidget(lb_tit, 1);
+  topo->addWidget(lb_DataCaixa);
+  raiz->addLayout(topo);
+  PageControl1 = new plat::PageControl(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  raiz->addWidget(PageControl1, 1);
+
+  auto botao = [this](QWidget* pai, const char* nome, const QString& texto) {
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    return b;
+  };
+  auto edit = [](QWidget* pai, const char* nome, int max) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    if (max > 0) e->setMaxLength(max);
+    return e;
+  };
+
+  // The list tab.
+  TabSheet_Pedidos = new QWidget;
+  TabSheet_Pedidos->setObjectName(QStringLiteral("TabSheet_Pedidos"));
+  auto* lista = new QVBoxLayout(TabSheet_Pedidos);
+  auto* buscas = new QHBoxLayout;
+  buscas->addWidget(new QLabel(QStringLiteral("DATA INICIAL"), TabSheet_Pedidos));
+  edit_DataInicial = edit(TabSheet_Pedidos, "edit_DataInicial", 10);
+  buscas->addWidget(edit_DataInicial);
+  buscas->addWidget(new QLabel(QStringLiteral("NÚMERO"), TabSheet_Pedidos));
+  edit_numero = edit(TabSheet_Pedidos, "edit_numero", 9);
+  buscas->addWidget(edit_numero);
+  buscas->addWidget(new QLabel(QStringLiteral("CLIENTE"), TabSheet_Pedidos));
+  edit_BuscaCliente = edit(TabSheet_Pedidos, "edit_BuscaCliente", 60);
+  buscas->addWidget(edit_BuscaCliente, 1);
+  buscas->addWidget(new QLabel(QStringLiteral("REFERÊNCIA"), TabSheet_Pedidos));
+  edit_BuscaReferencia = edit(TabSheet_Pedidos, "edit_BuscaReferencia", 20);
+  buscas->addWidget(edit_BuscaReferencia);
+  lista->addLayout(buscas);
+  gridPedidoVendas = new plat::DBGrid(TabSheet_Pedidos);
+  gridPedidoVendas->setObjectName(QStringLiteral("gridPedidoVendas"));
+  Dts_PedidoVenda = new plat::DataSource(&Tb_PedidoVenda, this);
+  gridPedidoVendas->setDataSource(Dts_PedidoVenda);
+  gridPedidoVendas->setColumns({{QStringLiteral("CDPEDIDOVENDA"), 8, QStringLiteral("NÚMERO")},
+                                {QStringLiteral("DATA"), 10, QStringLiteral("DATA")},
+                                {QStringLiteral("NOMECLIENTE"), 40, QStringLiteral("CLIENTE")},
+                                {QStringLiteral("VALORCDESC"), 12, QStringLiteral("TOTAL")}});
+  gridPedidoVendas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lista->addWidget(gridPedidoVendas, 1);
+  auto* botoesLista = new QHBoxLayout;
+  BT_INSERIR_LISTA = botao(TabSheet_Pedidos, "BT_INSERIR", QStringLiteral("Inserir"));
+  botoesLista->addWidget(BT_INSERIR_LISTA);
+  botoesLista->addStretch(1);
+  lista->addLayout(botoesLista);
+  PageControl1->addTab(TabSheet_Pedidos, QStringLiteral("Pedidos "));
+
+  // The order tab.
+  TabSheet_Itens = new QWidget;
+  TabSheet_Itens->setObjectName(QStringLiteral("TabSheet_Itens"));
+  auto* itens = new QVBoxLayout(TabSheet_Itens);
+  auto* navegador = new QHBoxLayout;
+  Inserir = botao(TabSheet_Itens, "Inserir", QStringLiteral("Inserir"));
+  Alterar = botao(TabSheet_Itens, "Alterar", QStringLiteral("Alterar"));
+  Gravar = botao(TabSheet_Itens, "Gravar", QStringLiteral("Gravar"));
+  Deletar = botao(TabSheet_Itens, "Deletar", QStringLiteral("Deletar"));
+  Cheques = botao(TabSheet_Itens, "Cheques", QStringLiteral("Cheques"));
+  Atualizar = botao(TabSheet_Itens, "Atualizar", QStringLiteral("Atualizar"));
+  Sair = botao(TabSheet_Itens, "Sair", QStringLiteral("Sair"));
+  for (QPushButton* b : {Inserir, Alterar, Gravar, Deletar, Cheques, Atualizar, Sair}) navegador->addWidget(b);
+  navegador->addStretch(1);
+  itens->addLayout(navegador);
+  Panel_Dados = new QWidget(TabSheet_Itens);
+  Panel_Dados->setObjectName(QStringLiteral("Panel_Dados"));
+  auto* dados = new QVBoxLayout(Panel_Dados);
+  auto* cliente = new QHBoxLayout;
+  cliente->addWidget(new QLabel(QStringLiteral("CLIENTE"), Panel_Dados));
+  EDIT_CLIENTE = edit(Panel_Dados, "EDIT_CLIENTE", 60);
+  EDIT_CLIENTE->setToolTip(QStringLiteral("Nome ou Código"));
+  cliente->addWidget(EDIT_CLIENTE, 1);
+  cliente->addWidget(new QLabel(QStringLiteral("VENDEDOR"), Panel_Dados));
+  EDIT_VENDEDOR = edit(Panel_Dados, "EDIT_VENDEDOR", 0);
+  EDIT_VENDEDOR->setReadOnly(true);
+  cliente->addWidget(EDIT_VENDEDOR);
+  dados->addLayout(cliente);
+  lb_Dependente = new QLabel(Panel_Dados);
+  lb_Dependente->setObjectName(QStringLiteral("lb_Dependente"));
+  lb_Dependente->hide();
+  dados->addWidget(lb_Dependente);
+  auto* placa = new QHBoxLayout;
+  placa->addWidget(new QLabel(QStringLiteral("PLACA"), Panel_Dados));
+  EDIT_PLACA = edit(Panel_Dados, "EDIT_PLACA", 8);
+  placa->addWidget(EDIT_PLACA);
+  placa->addWidget(new QLabel(QStringLiteral("REFERÊNCIA"), Panel_Dados));
+  EDIT_REFERENCIA = edit(Panel_Dados, "EDIT_REFERENCIA", 20);
+  placa->addWidget(EDIT_REFERENCIA);
+  placa->addStretch(1);
+  dados->addLayout(placa);
+  Grid_RelacaoProd = new plat::DBGrid(Panel_Dados);
+  Grid_RelacaoProd->setObjectName(QStringLiteral("Grid_RelacaoProd"));
+  Dts_ItensPedidoVenda = new plat::DataSource(&Tb_ItensPedidoVenda, this);
+  Grid_RelacaoProd->setDataSource(Dts_ItensPedidoVenda);
+  Grid_RelacaoProd->setColumns({{QStringLiteral("NUMORIGINAL"), 18, QStringLiteral("Nº ORIGINAL")},
+                                {QStringLiteral("DESCRICAO"), 40, QStringLiteral("DESCRIÇÃO")},
+                                {QStringLiteral("VALORUNITARIO"), 10, QStringLiteral("VL. UNIT.")},
+                                {QStringLiteral("QUANTIDADE"), 8, QStringLiteral("QUANT.")},
+                                {QStringLiteral("DESCONTOUNIT"), 8, QStringLiteral("DESC. UN")},
+                                {QStringLiteral("VALORUNITARIOCDESC"), 10, QStringLiteral("VALOR")},
+                                {QStringLiteral("VALORCDESC"), 10, QStringLiteral("TOTAL")},
+                                {QStringLiteral("TENTARDESCONTOMAIOR"), 3, QStringLiteral("AN."), true}});
+  dados->addWidget(Grid_RelacaoProd, 1);
+  auto* linhas = new QHBoxLayout;
+  bt_INSERIR = botao(Panel_Dados, "bt_INSERIR", QStringLiteral("Inserir &Produto"));
+  bt_fecharOS = botao(Panel_Dados, "bt_fecharOS", QStringLiteral("&Encerrar Pré-Venda"));
+  Panel_ItensNaoCad = new QWidget(Panel_Dados);
+  Panel_ItensNaoCad->setObjectName(QStringLiteral("Panel_ItensNaoCad"));
+  auto* naoCad = new QHBoxLayout(Panel_ItensNaoCad);
+  naoCad->setContentsMargins(0, 0, 0, 0);
+  bt_ItensPVNaoCad = botao(Panel_ItensNaoCad, "bt_ItensPVNaoCad", QStringLiteral("&Itens Não Cadastrados"));
+  naoCad->addWidget(bt_ItensPVNaoCad);
+  linhas->addWidget(bt_INSERIR);
+  linhas->addWidget(Panel_ItensNaoCad);
+  linhas->addStretch(1);
+  linhas->addWidget(new QLabel(QStringLiteral("%"), Panel_Dados));
+  EDIT_PORCENTAGEM = edit(Panel_Dados, "EDIT_PORCENTAGEM", 6);
+  linhas->addWidget(EDIT_PORCENTAGEM);
+  linhas->addWidget(bt_fecharOS);
+  dados->addLayout(linhas);
+  itens->addWidget(Panel_Dados, 1);
+  Panel_Devolvidos = new QLabel(QStringLiteral("» ITENS DEVOLVIDOS DO PEDIDO"), TabSheet_Itens);
+  Panel_Devolvidos->setObjectName(QStringLiteral("Panel_Devolvidos"));
+  Panel_Devolvidos->hide();
+  itens->addWidget(Panel_Devolvidos);
+  bt_Alternar = botao(TabSheet_Itens, "bt_Alternar", QStringLiteral("&Alternar"));
+  itens->addWidget(bt_Alternar);
+  PageControl1->addTab(TabSheet_Itens, QStringLiteral("Itens "));
+  StatusBar1 = new plat::StatusBar(this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  raiz->addWidget(StatusBar1);
+
+  connect(BT_INSERIR_LISTA, &QPushButton::clicked, this, [this] { AdicionarClick(); });
+  connect(Inserir, &QPushButton::clicked, this, [this] { AdicionarClick(); });
+  connect(Alterar, &QPushButton::clicked, this, [this] { AlterarClick(); });
+  connect(Gravar, &QPushButton::clicked, this, [this] { GravarClick(); });
+  connect(Deletar, &QPushButton::clicked, this, [this] { CancelarClick(); });
+  connect(Cheques, &QPushButton::clicked, this, [this] { ChequesClick(); });
+  connect(Sair, &QPushButton::clicked, this, [this] { close(); });
+  connect(bt_INSERIR, &QPushButton::clicked, this, [this] { bt_INSERIRClick(); });
+  connect(bt_ItensPVNaoCad, &QPushButton::clicked, this, [this] { bt_ItensPVNaoCadClick(); });
+  connect(gridPedidoVendas, &plat::DataGrid::rowDoubleClicked, this, [this] { gridPedidoVendasDblClick(); });
+  connect(Grid_RelacaoProd, &plat::DataGrid::rowDoubleClicked, this, [this] { EscolheProdutoDaLinha(); });
+  connect(bt_Alternar, &QPushButton::clicked, this, [this] {
+    if (Editando) return;
+    PageControl1->setActivePage(PageControl1->activePage() == TabSheet_Itens && ModoPedido == QLatin1Char('C')
+                                    ? TabSheet_Pedidos
+                                    : TabSheet_Itens);
+  });
+  // The number edit takes digits only.
+  connect(edit_numero, &QLineEdit::textEdited, this, [this](const QString& t) {
+    const QString d = SoNumeros(t);
+    if (d != t) edit_numero->setText(d);
+  });
+  for (QLineEdit* e : {EDIT_CLIENTE, edit_BuscaCliente})
+    connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
+      if (t == t.toUpper()) return;
+      const int p = e->cursorPosition();
+      e->setText(t.toUpper());
+      e->setCursorPosition(p);
+    });
+  connect(EDIT_CLIENTE, &QLineEdit::textEdited, this, [this] { EDIT_CLIENTEChange(); });
+  EDIT_CLIENTE->installEventFilter(this);
+  PageControl1->setChangingHandler([this](bool& permite) {
+    if (Editando && PageControl1->activePage() == TabSheet_Itens) {
+      plat::ShowWarning(QStringLiteral("Os dados estão sendo alterados no momento!\rGrave o pedido primeiramente."));
+      permite = false;
+    }
+  });
+  Tb_ItensPedidoVenda.AfterScroll = [this](plat::ClientDataSet&) { Tb_ItensPedidoVendaAfterScroll(); };
+  Tb_PedidoVenda.AfterScroll = [this](plat::ClientDataSet&) {
+    if (!Editando) Tb_PedidoVendaAfterScroll();
+  };
+}
+
+QString TFrmPedidoVenda::Config(const char* Coluna) const {
+  if (!FrmPrincipal || !FrmPrincipal->Tb_Configuracao.Active()) return {};
+  const plat::Field* f = FrmPrincipal->Tb_Configuracao.FindField(QString::fromLatin1(Coluna));
+  return f ? f->AsString().trimmed() : QString();
+}
+
+void TFrmPedidoVenda::FormCreate() {
+  // 1. The open cash day dates the order.
+  try {
+    DataCaixa = DataCaixaAbertoPedido(Conexao());
+  } catch (const plat::DbError&) {
+    DataCaixa = QDate();
+  }
+  if (!DataCaixa.isValid()) {
+    plat::ShowWarning(QStringLiteral("Não existe caixa aberto! Abra o caixa antes de efetuar o pedido."));
+    setTag(-1);
+    return;
+  }
+  // 2. The day beside the clock; the payment forms; the order's data disabled.
+  lb_DataCaixa->setText(DataCaixa.toString(QStringLiteral("dd/MM/yy")));
+  try {
+    Q_FormaPag.Open();
+  } catch (const plat::DbError&) {
+  }
+  Panel_Dados->setEnabled(false);
+  // 3. Average-stock orders: the typed lines and a red title.
+  ModoEstoqueMedio = PedidoEstoqueMedio;
+  Panel_ItensNaoCad->setVisible(ModoEstoqueMedio);
+  lb_tit->setStyleSheet(ModoEstoqueMedio ? QStringLiteral("color: red") : QStringLiteral("color: white"));
+  // 4. The supervisor gate.
+  SupervisorExigido = Config("USABLOQ_SUPERSENHA") == QLatin1String("S");
+  // 8. The plate and the reference.
+  const bool placa = FrmPrincipal && FrmPrincipal->LeConfigUsa(QStringLiteral("Pedido_Venda_UsaPlaca")) == QLatin1String("S");
+  const bool referencia =
+      FrmPrincipal && FrmPrincipal->LeConfigUsa(QStringLiteral("Pedido_Venda_UsaReferencia")) == QLatin1String("S");
+  EDIT_PLACA->setVisible(placa);
+  EDIT_REFERENCIA->setVisible(referencia);
+  edit_BuscaReferencia->setVisible(referencia);
+  // 9. The colours.
+  AplicaSkin(this);
+  EntraNavegacao();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry points
+
+void TFrmPedidoVenda::AbrePedidoVenda() {
+  fechandoDoPainel_ = PainelPedidoAberto != 0;
+  // 1. The form holds one order.
+  const int lista = PageControl1->indexOf(TabSheet_Pedidos);
+  if (lista >= 0) PageControl1->removeTab(lista);
+  PageControl1->setTabText(PageControl1->indexOf(TabSheet_Itens), QStringLiteral("Pré-Vendas"));
+  // 2. The order of the panel (none for a new one).
+  ModoPedido = QLatin1Char('V');
+  Tb_PedidoVenda.Close();
+  Tb_PedidoVenda.SetCommandText(QString::fromLatin1(kPedido));
+  Tb_PedidoVenda.ParamByName(QStringLiteral("PCDPEDIDOVENDA")) = PainelPedidoAberto;
+  Tb_PedidoVenda.Open();
+  PageControl1->setActivePage(TabSheet_Itens);
+  if (!Tb_PedidoVenda.IsEmpty()) {
+    Tb_PedidoVendaAfterScroll();
+    if (Tb_PedidoVenda.FieldByName(QStringLiteral("VELHO")).AsString() == QLatin1String("O")) ModoEstoqueMedio = true;
+  }
+  // 3. Driven by another subsystem.
+  if (ModoAutomatico) {
+    AlterandoPedido = true;
+    AlterandoEncerrado = true;
+    LiberadoNestePedido = true;
+    LiberadoSuperSenha = true;
+    return;
+  }
+  // 4. Alter the panel's order, or a new one.
+  if (PainelPedidoAberto != 0)
+    AlterarClick();
+  else
+    NovoPedido();
+}
+
+void TFrmPedidoVenda::ModoEncerrados() {
+  BT_INSERIR_LISTA->setEnabled(false);
+  Inserir->setEnabled(false);
+  ModoPedido = QLatin1Char('D');
+  Panel_Devolvidos->show();
+  PageControl1->setActivePage(TabSheet_Pedidos);
+  const QDate inicio = DataCaixa.addDays(-7);
+  edit_DataInicial->setText(inicio.toString(QStringLiteral("dd/MM/yyyy")));
+  BuscaPorData(inicio);
+  edit_numero->setFocus();
+  lb_tit->setText(QStringLiteral("PEDIDOS ENCERRADOS"));
+}
+
+void TFrmPedidoVenda::ModoChequesPedido() {
+  BT_INSERIR_LISTA->setText(QStringLiteral("Che&ques"));
+  Inserir->setEnabled(false);
+  ModoPedido = QLatin1Char('C');
+  PageControl1->setActivePage(TabSheet_Pedidos);
+  BuscaTodos();
+  edit_numero->setFocus();
+  lb_tit->setText(QStringLiteral("CHEQUES"));
+}
+
+void TFrmPedidoVenda::AbreLista(const QString& Condicao, const plat::Params& Parametros) {
+  QString sql = QStringLiteral("SELECT PV.* FROM PEDIDOVENDA PV WHERE PV.EFETIVADO = 'S'") + Condicao;
+  if (ModoPedido == QLatin1Char('C')) sql += QString::fromLatin1(kChequesAbertos);
+  sql += QStringLiteral(" ORDER BY PV.CDPEDIDOVENDA DESC");
+  try {
+    Tb_PedidoVenda.Close();
+    Tb_PedidoVenda.SetCommandText(sql);
+    for (const plat::Param& p : Parametros) Tb_PedidoVenda.ParamByName(QString::fromStdString(std::string(p.name))) = p.value;
+    Tb_PedidoVenda.Open();
+  } catch (const std::exception&) {
+    // A search that fails leaves the list closed.
+    Tb_PedidoVenda.Close();
+    return;
+  }
+  if (!Tb_PedidoVenda.IsEmpty() && gridPedidoVendas->isEnabled()) gridPedidoVendas->setFocus();
+}
+
+void TFrmPedidoVenda::BuscaPorData(const QDate& Inicio) {
+  AbreLista(QStringLiteral(" AND PV.DATA >= :PDATA"), {{"PDATA", Inicio}});
+}
+void TFrmPedidoVenda::BuscaPorNumero(int Numero) {
+  AbreLista(QStringLiteral(" AND PV.CDPEDIDOVENDA = :PCDPEDIDOVENDA"), {{"PCDPEDIDOVENDA", Numero}});
+}
+void TFrmPedidoVenda::BuscaPorCliente(const QString& Texto) {
+  AbreLista(QStringLiteral(" AND PV.NOMECLIENTE STARTING WITH :PNOMECLIENTE"), {{"PNOMECLIENTE", Texto}});
+}
+void TFrmPedidoVenda::BuscaPorReferencia(const QString& Texto) {
+  AbreLista(QStringLiteral(" AND PV.NUMREFERENCIA = :PNUMREFERENCIA"), {{"PNUMREFERENCIA", Texto}});
+}
+void TFrmPedidoVenda::BuscaTodos() { AbreLista(QString(), {}); }
+
+void TFrmPedidoVenda::Edit_numeroKeyPress() {
+  const QString t = edit_numero->text().trimmed();
+  if (t.isEmpty()) {
+    edit_BuscaCliente->setFocus();
+    return;
+  }
+  bool ok = false;
+  const int n = t.toInt(&ok);
+  BuscaPorNumero(ok ? n : 0);
+}
+
+void TFrmPedidoVenda::gridPedidoVendasDblClick() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (ModoPedido == QLatin1Char('C')) {
+    ChequesClick();
+    return;
+  }
+  Tb_PedidoVendaAfterScroll();
+  PageControl1->setActivePage(TabSheet_Itens);
+}
+
+void TFrmPedidoVenda::ReabreDetalhes() {
+  const plat::Value numero = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()
+                                 ? Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue()
+                                 : plat::Value(0);
+  for (plat::ClientDataSet* ds : {&Tb_ItensPedidoVenda, &Tb_ItensPVNaoCad}) {
+    ds->Close();
+    ds->ParamByName(QStringLiteral("PCDPEDIDOVENDA")) = numero;
+    ds->Open();
+  }
+  if (ModoPedido == QLatin1Char('D')) {
+    try {
+      Tb_ItensDevolvidos.Close();
+      Tb_ItensDevolvidos.ParamByName(QStringLiteral("PCDPEDIDOVENDA")) = numero;
+      Tb_ItensDevolvidos.Open();
+    } catch (const plat::DbError&) {
+      // The returns' lines are kept by the returns of the sales subsystem.
+    }
+  }
+}
+
+void TFrmPedidoVenda::Tb_PedidoVendaAfterScroll() {
+  ReabreDetalhes();
+  if (Tb_PedidoVenda.IsEmpty()) return;
+  const bool encerrado = Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString() == QLatin1String("S");
+  EDIT_CLIENTE->setText(Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).AsString());
+  ClienteAtual = int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger());
+  Tb_Cliente.Close();
+  Tb_Cliente.ParamByName(QStringLiteral("PCDCLIENTE")) = ClienteAtual;
+  Tb_Cliente.Open();
+  const plat::Field& porc = Tb_PedidoVenda.FieldByName(QStringLiteral("PORCENTAGEM_DESCONTO"));
+  EDIT_PORCENTAGEM->setText(porc.IsNull() ? QStringLiteral("0") : porc.AsString());
+  bt_fecharOS->setText(encerrado ? QStringLiteral("Pré-Venda Encerrada") : QStringLiteral("&Encerrar Pré-Venda"));
+  bt_fecharOS->setEnabled(!encerrado);
+  const QString dependente = Tb_PedidoVenda.FieldByName(QStringLiteral("NOMEDEPENDENTE")).AsString();
+  lb_Dependente->setText(QStringLiteral("DEPEND.: ") + dependente);
+  lb_Dependente->setVisible(!dependente.isEmpty());
+  TextoClienteEntrada = TextoClienteEscolhido = EDIT_CLIENTE->text();
+  AtualizaTitulo();
+}
+
+// ---------------------------------------------------------------------------------------------
+// New order, states, title
+
+void TFrmPedidoVenda::AdicionarClick() {
+  if (ModoPedido == QLatin1Char('C')) {
+    ChequesClick();
+    return;
+  }
+  NovoPedido();
+}
+
+void TFrmPedidoVenda::NovoPedido() {
+  // 1. A new order row with its order number and receipt key.
+  EDIT_CLIENTE->clear();
+  EDIT_PLACA->clear();
+  EDIT_REFERENCIA->clear();
+  PageControl1->setActivePage(TabSheet_Itens);
+  const plat::Value numero = Conexao().execute("EXECUTE PROCEDURE INCREMENTA_PEDIDOVENDA").outputs["CODIGO"];
+  const plat::Value recebimento = Conexao().execute("EXECUTE PROCEDURE INCREMENTA_RECEBIMENTO").outputs["CODIGO"];
+  if (!Tb_PedidoVenda.Active()) Tb_PedidoVenda.Open();
+  Tb_PedidoVenda.Append();
+  auto campo = [this](const char* n) -> plat::Field& { return Tb_PedidoVenda.FieldByName(QString::fromLatin1(n)); };
+  campo("CDPEDIDOVENDA").SetValue(numero);
+  campo("CDRECEBIMENTO").SetValue(recebimento);
+  // 2. Date, time and zero totals.
+  campo("DATA").SetValue(plat::Value(DataCaixa));
+  campo("HORA").SetValue(plat::Value(plat::Clock::Time()));
+  for (const char* n : {"VALORTOTAL", "VALOREMDINHEIRO", "VALOREMCHEQUE", "VALOREMCARTAO", "VALOREMNOTA", "DESCONTO",
+                        "VALORTOTALPRODUTOS", "VALORCDESC", "DESCONTOTOTAL", "VALORTOTALPRODSEMPMIN"})
+    campo(n).SetAsDecimal(plat::Decimal());
+  campo("QUANTIDADEITENS").Clear();
+  campo("DESCONTOMAXIMO").Clear();
+  campo("PRECOCUSTO_CRIPT").SetAsString(CodificaPreco(Config("CRIPTOGRAFIA_PRECOCUSTO"), plat::Decimal()));
+  // 3. The payment form numbered 1.
+  if (Q_FormaPag.Active() && Q_FormaPag.Locate(QStringLiteral("NUMERO"), plat::Value(1))) {
+    campo("CDFORMAPAG").SetValue(Q_FormaPag.FieldByName(QStringLiteral("CDFORMAPAG")).AsValue());
+    campo("CDFORMAPAGDITO").SetValue(Q_FormaPag.FieldByName(QStringLiteral("CDFORMAPAG")).AsValue());
+  }
+  // 4. State and salesman.
+  campo("EFETIVADO").SetAsString(QStringLiteral("N"));
+  campo("JAIMPRESSO").SetAsString(QStringLiteral("N"));
+  campo("CDFUNC").SetAsInteger(CdFuncLogado);
+  campo("CDDIGITADOR").SetAsInteger(CdFuncLogado);
+  // 5. Delivered.
+  if (FrmPrincipal && FrmPrincipal->LeConfigUsa(QStringLiteral("PedidoVenda_Usa_Entrega")) == QLatin1String("S"))
+    campo("ENTREGUE").SetAsString(Config("PEDIDOENTREGUE") == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N"));
+  // 6. The salesman's commission class, when it is active.
+  plat::Decimal comissao;
+  if (Config("COMISSAO_VEND_CALC_PRODUTO") != QLatin1String("S")) {
+    try {
+      const auto c = Conexao().queryOne(
+          "SELECT C.PORCENTAGEM, C.ATIVO FROM FUNCIONARIO F JOIN COMISSAOFUNCIONARIO C ON C.CDCOMISSAO = F.CDCOMISSAO "
+          "WHERE F.CDFUNC = :PCDFUNC",
+          {{"PCDFUNC", CdFuncLogado}});
+      if (c && (*c)[1].asString() == QLatin1String("S")) comissao = (*c)[0].asDecimal();
+    } catch (const plat::DbError&) {
+      // Without the staff's commission classes the salesman earns no class commission.
+    }
+  }
+  campo("COMISSAOVENDEDOR").SetAsDecimal(comissao);
+  // 7. Line discounts as percentages or amounts.
+  campo("TIPOS_DESCONTOS_PC_VL")
+      .SetAsString(Config("DESCONTO_VP_ITEM_NORVANE") == QLatin1String("P") ? QStringLiteral("VP") : QStringLiteral("VV"));
+  // 8. Average stock.
+  if (ModoEstoqueMedio) campo("VELHO").SetAsString(QStringLiteral("O"));
+  // 9. The row exists in the database at once.
+  Tb_PedidoVenda.Post();
+  GravaAlteracoes(Tb_PedidoVenda);
+  ClienteAtual = 0;
+  Tb_Cliente.Close();
+  TextoClienteEntrada.clear();
+  TextoClienteEscolhido.clear();
+  ReabreDetalhes();
+  AlterandoPedido = false;
+  AlterandoEncerrado = false;
+  MostraVendedor();
+  EntraEdicao();
+  LiberadoSuperSenha = false;
+  LiberadoNestePedido = false;
+  ProdutoAnterior = GradeAnterior = 0;
+  QuantidadeAnterior = QuantidadeAntesTroca = plat::Decimal();
+  AtualizaTitulo();
+  EDIT_CLIENTE->setFocus();
+}
+
+void TFrmPedidoVenda::AlterarClick() {
+  // The alteration of a saved order enters editing with the order as it is stored.
+  if (Tb_PedidoVenda.IsEmpty()) return;
+  AlterandoPedido = true;
+  AlterandoEncerrado = Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString() == QLatin1String("S");
+  LiberadoSuperSenha = false;
+  LiberadoNestePedido = false;
+  Tb_PedidoVendaAfterScroll();
+  MostraVendedor();
+  EntraEdicao();
+}
+
+void TFrmPedidoVenda::GravarClick() {
+  // The order's lines as saved: the quantity each holds is its last saved one from now on.
+  if (!Editando) return;
+  GravandoPedido = true;
+  plat::TransactionScope unidade(Conexao());
+  try {
+    Conexao().execute("UPDATE ITENSPEDIDOVENDA SET QUANTANTERIOR = QUANTIDADE WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA",
+                      {{"PCDPEDIDOVENDA", Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue()}});
+    if (Tb_PedidoVenda.State() == plat::DataSetState::Browse) Tb_PedidoVenda.Edit();
+    if (Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString() == QLatin1String("O"))
+      Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).SetAsString(QStringLiteral("N"));
+    Tb_PedidoVenda.FieldByName(QStringLiteral("JAIMPRESSONOTA")).SetAsString(QStringLiteral("N"));
+    Tb_PedidoVenda.FieldByName(QStringLiteral("JAIMPRESSONOTAGRANDE")).SetAsString(QStringLiteral("N"));
+    Tb_PedidoVenda.Post();
+    if (!GravaAlteracoes(Conexao(), {&Tb_PedidoVenda, &Tb_ItensPVNaoCad})) {
+      GravandoPedido = false;
+      return;
+    }
+    unidade.commit();
+  } catch (const std::exception& e) {
+    unidade.rollback();
+    GravandoPedido = false;
+    plat::ShowError(QString::fromUtf8(e.what()));
+    return;
+  }
+  GravandoPedido = false;
+  ReabreDetalhes();
+  EntraNavegacao();
+}
+
+void TFrmPedidoVenda::MostraVendedor() {
+  const int func = AlterandoPedido ? int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDFUNC")).AsInteger()) : CdFuncLogado;
+  const plat::Value nome = Conexao().scalar("SELECT NOME FROM FUNCIONARIO WHERE CDFUNC = :PCDFUNC", {{"PCDFUNC", func}});
+  EDIT_VENDEDOR->setText(nome.asString());
+}
+
+void TFrmPedidoVenda::AtualizaTitulo() {
+  QString t = QStringLiteral("Pré-Vendas");
+  if (!EDIT_CLIENTE->text().isEmpty() && Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty())
+    t += QStringLiteral(" - ") + Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).AsString();
+  setCaption(t);
+  if (FrmPrincipal && tag() > 0) FrmPrincipal->RenomeiaJanela(tag(), t);
+}
+
+void TFrmPedidoVenda::EntraEdicao() {
+  Editando = true;
+  Panel_Dados->setEnabled(true);
+  Gravar->setEnabled(true);
+  Inserir->setEnabled(false);
+  Alterar->setEnabled(false);
+  Deletar->setEnabled(!AlterandoPedido);
+  Atualizar->setEnabled(false);
+  StatusBar1->setPanels(AtalhosVisiveis());
+}
+
+void TFrmPedidoVenda::EntraNavegacao() {
+  Editando = false;
+  Panel_Dados->setEnabled(false);
+  Gravar->setEnabled(false);
+  Deletar->setEnabled(false);
+  const bool lista = ModoPedido == QLatin1Char('C') || ModoPedido == QLatin1Char('D');
+  Inserir->setEnabled(!lista);
+  const bool temPedido = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
+  Alterar->setEnabled(temPedido && !lista);
+  Atualizar->setEnabled(temPedido && UsuarioMaster != QLatin1String("S"));
+  Cheques->setEnabled(false);
+  StatusBar1->setPanels(AtalhosVisiveis());
+}
+
+QStringList TFrmPedidoVenda::AtalhosVisiveis() const {
+  QStringList t;
+  if (!Editando) {
+    if (Inserir->isEnabled()) t << QStringLiteral("<F4> Inserir");
+    if (Alterar->isEnabled()) t << QStringLiteral("<F5> Alterar");
+  } else {
+    t << QStringLiteral("<F7> Gravar");
+    if (Deletar->isEnabled()) t << QStringLiteral("<F8> Cancelar");
+    t << QStringLiteral("<F9> Encerrar");
+  }
+  if (Cheques->isEnabled()) t << QStringLiteral("<F10> Cheques");
+  if (Editando) {
+    t << QStringLiteral("<Ctrl + F11> Super Senha") << QStringLiteral("<Ctrl + Del> Apagar Item");
+    t << (Grid_RelacaoProd->hasFocus() ? QStringLiteral("<Ctrl + Enter> Totais") : QStringLiteral("<Ctrl + Enter> Produtos"));
+    t << QStringLiteral("<Ctrl + F10> - Busca por Impressão Digital");
+  } else {
+    t << QStringLiteral("<F12> Imprimir");
+  }
+  return t;
+}
+
+void TFrmPedidoVenda::ChequesClick() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) {
+    plat::ShowError(QStringLiteral("Banco de dados vazio!"));
+    return;
+  }
+  FrmPedidoAtual = this;
+  if (QWidget* w = CriaFormulario(QStringLiteral("TFrmChequesPedido"))) {
+    plat::ShowModal(w);
+    if (w && !w->isVisible()) w->deleteLater();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// "Deletar" and closing
+
+bool TFrmPedidoVenda::DeletaPedido() {
+  const plat::Value numero = Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue();
+  const bool medio = UsaEstoqueMedio();
+  // The stock the lines took since their last save goes back, and the order goes (its lines and
+  // typed lines with it), in one unit: a failure halfway gives back nothing for lines that stay.
+  ReabreDetalhes();
+  try {
+    plat::retryOnUpdateConflict(Conexao(), TentativasMovimentacaoEstoque, [&](plat::Connection& c) {
+      PercorrendoLinhas = true;
+      for (Tb_ItensPedidoVenda.First(); !Tb_ItensPedidoVenda.Eof(); Tb_ItensPedidoVenda.Next()) {
+        const plat::Decimal q = Campo(Tb_ItensPedidoVenda, "QUANTIDADE") - Campo(Tb_ItensPedidoVenda, "QUANTANTERIOR");
+        MovimentaEstoque(c, int(Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger()),
+                         int(Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDPRODUTOGRADE")).AsInteger()), q, medio,
+                         AtualizaHistoricoProduto());
+      }
+      PercorrendoLinhas = false;
+      if (ModoPedido == QLatin1Char('V'))
+        c.execute("DELETE FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA", {{"PCDPEDIDOVENDA", numero}});
+    });
+  } catch (const std::exception& e) {
+    PercorrendoLinhas = false;
+    plat::ShowError(QStringLiteral("Não foi possível deletar o pedido!\r") + QString::fromUtf8(e.what()));
+    return false;
+  }
+  Tb_ItensPVNaoCad.CancelUpdates();
+  Tb_PedidoVenda.CancelUpdates();
+  if (ModoPedido == QLatin1Char('V')) {
+    Tb_PedidoVenda.Close();
+    Tb_PedidoVenda.Open();  // the parameter names the deleted order: no row
+  }
+  ReabreDetalhes();
+  return true;
+}
+
+void TFrmPedidoVenda::CancelarClick() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  // 1. An order made from a quote asks first.
+  if (Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString() == QLatin1String("O") &&
+      !plat::AskYesNo(QStringLiteral("O pedido gerado do orçamento será deletado!\r\rDeseja continuar?")))
+    return;
+  // 2-3. Stock back and the order deleted.
+  if (!DeletaPedido()) return;
+  Editando = false;
+  // 4. What is left.
+  if (Tb_PedidoVenda.IsEmpty()) {
+    EDIT_CLIENTE->clear();
+    ClienteAtual = 0;
+  }
+  EntraNavegacao();
+}
+
+void TFrmPedidoVenda::formCloseQuery(bool& CanClose) {
+  if (!Editando || !Tb_ItensPedidoVenda.Active()) return;
+  if (AlterandoPedido && Tb_ItensPedidoVenda.IsEmpty()) {
+    if (!ModoAutomatico) {
+      plat::ShowWarning(QStringLiteral("O pedido deve ter pelo menos um item pois já foi gravado anteriormente!"));
+      CanClose = false;
+      return;
+    }
+  } else if (!plat::AskYesNo(QStringLiteral("Os dados estão sendo alterados no momento !\r\rDeseja realmente sair ?"))) {
+    CanClose = false;
+    return;
+  }
+  if (AlterandoPedido) {
+    plat::ShowInformation(QStringLiteral("O Pedido será foi Gravado com dados atuais! "));
+    Editando = false;
+    return;
+  }
+  CancelarClick();
+  if (Editando) CanClose = false;  // the delete failed: the order stays in edit
+}
+
+void TFrmPedidoVenda::formClose(plat::CloseAction& Action) {
+  Tb_PedidoVenda.Close();
+  Tb_ItensPedidoVenda.Close();
+  Tb_ItensPVNaoCad.Close();
+  if (FrmPrincipal) FrmPrincipal->RemoveItemJanela(caption());
+  if (fechandoDoPainel_ && FrmPrincipal) FrmPrincipal->Pre_Vendas_em_AbertoClick();
+  if (ultimo == this) ultimo = nullptr;
+  EsvaziaVariavelDoFormulario(this);
+  Action = plat::CloseAction::Free;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+void TFrmPedidoVenda::formKeyDown(plat::FormKey& Key) {
+  auto aperta = [&Key](QPushButton* b) {
+    Key.handled = true;
+    if (b->isEnabled()) b->click();
+  };
+  switch (Key.key) {
+    case Qt::Key_F4:
+      if (!Editando) aperta(Inserir);
+      return;
+    case Qt::Key_F5:
+      if (!Editando) aperta(Alterar);
+      return;
+    case Qt::Key_F7:
+      if (Editando) aperta(Gravar);
+      return;
+    case Qt::Key_F8:
+      if (Editando) aperta(Deletar);
+      return;
+    case Qt::Key_F9:
+      if (Editando) aperta(bt_fecharOS);
+      return;
+    case Qt::Key_F10:
+      if (Key.ctrl()) {
+        Key.handled = true;
+        IdentificaPorDigital();
+      } else {
+        aperta(Cheques);
+      }
+      return;
+    case Qt::Key_Delete:
+      if (Key.ctrl() && Editando && Grid_RelacaoProd->hasFocus()) {
+        Key.handled = true;
+        ApagarEsteItemClick();
+      }
+      return;
+    default: break;
+  }
+  if (Key.isEnter()) {
+    QWidget* foco = QApplication::focusWidget();
+    if (Key.ctrl() && Editando) {
+      Key.handled = true;
+      if (foco == Grid_RelacaoProd)
+        EDIT_PORCENTAGEM->setFocus();
+      else
+        Grid_RelacaoProd->setFocus();
+      return;
+    }
+    if (foco == EDIT_CLIENTE) {
+      Key.handled = true;
+      EDIT_CLIENTEKeyPressEnter();
+    } else if (foco == edit_numero) {
+      Key.handled = true;
+      Edit_numeroKeyPress();
+    } else if (foco == edit_BuscaCliente) {
+      Key.handled = true;
+      const QString t = edit_BuscaCliente->text();
+      if (!t.isEmpty())
+        BuscaPorCliente(t);
+      else if (edit_BuscaReferencia->isVisible())
+        edit_BuscaReferencia->setFocus();
+      else
+        BuscaTodos();
+    } else if (foco == edit_BuscaReferencia) {
+      Key.handled = true;
+      const QString t = edit_BuscaReferencia->text();
+      if (!t.isEmpty())
+        BuscaPorReferencia(t);
+      else
+        BuscaTodos();
+    } else if (foco == edit_DataInicial) {
+      Key.handled = true;
+      const QDate d = QDate::fromString(edit_DataInicial->text(), QStringLiteral("dd/MM/yyyy"));
+      if (d.isValid()) BuscaPorData(d);
+    } else if (foco == gridPedidoVendas) {
+      Key.handled = true;
+      gridPedidoVendasDblClick();
+    }
+    return;
+  }
+  if (Key.isEscape()) {
+    Key.handled = true;
+    QWidget* foco = QApplication::focusWidget();
+    if (foco == edit_BuscaCliente)
+      edit_numero->setFocus();
+    else if (Editando && PageControl1->activePage() == TabSheet_Itens && foco != EDIT_CLIENTE)
+      selectNext(foco, false);
+    else
+      close();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Customer
+
+QString TFrmPedidoVenda::ObsPadrao() const {
+  const QString nome =
+      Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty() ? Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).AsString() : QString();
+  return QStringLiteral("LIBEROU VENDA/OS PARA CLIENTE ") + Esquerda(nome, 34);
+}
+
+bool TFrmPedidoVenda::PedeSuperSenha(int Acao, const QString& Mensagem, const QString& Obs) {
+  // 1. The customer whose situation the gate's details show; the log text.
+  CdClienteSituacao = ClienteAtual;
+  const QString obs = Obs.isEmpty() || Obs == MarcadorObsPadrao ? ObsPadrao() : Obs;
+  // 3. The lines above the discount limit, when this order has them.
+  if (MostrarListaDesconto && ListaDescontoAcima) ListaDescontoAcima();
+  // 2, 4. The gate, centred and enlarged for the message (nothing is shown when it is switched off).
+  const bool liberado = ::PedeSuperSenha(Acao, obs, Mensagem, ClienteAtual > 0 ? ClienteAtual : (Mensagem.isEmpty() ? 0 : -1));
+  MostrarListaDesconto = false;
+  // 5. Refused, or granted for this order at the amount to pay now.
+  if (!liberado) return false;
+  LiberadoNestePedido = true;
+  const plat::Decimal aPagar = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty() ? Campo(Tb_PedidoVenda, "VALORCDESC")
+                                                                                     : plat::Decimal();
+  ValorNaLiberacao = aPagar.sign() > 0 ? aPagar : plat::Decimal();
+  return true;
+}
+
+bool TFrmPedidoVenda::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == EDIT_CLIENTE) {
+    if (event->type() == QEvent::FocusIn) EDIT_CLIENTEEnter();
+    if (event->type() == QEvent::FocusOut) EDIT_CLIENTEExit();
+  }
+  return plat::Form::eventFilter(watched, event);
+}
+
+void TFrmPedidoVenda::EDIT_CLIENTEEnter() { TextoClienteEntrada = EDIT_CLIENTE->text(); }
+
+void TFrmPedidoVenda::EDIT_CLIENTEKeyPressEnter() {
+  if (!Editando) return;
+  if (!EDIT_PLACA->isVisible()) {
+    if (Tb_ItensPedidoVenda.IsEmpty()) bt_INSERIRClick();
+    return;
+  }
+  if (EDIT_CLIENTE->text() != TextoClienteEntrada)
+    EscolheCliente();
+  else
+    EDIT_PLACA->setFocus();
+}
+
+bool TFrmPedidoVenda::EDIT_CLIENTEChange() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return true;
+  const QString doPedido = Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).AsString();
+  QString recusa;
+  if (Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString() == QLatin1String("S")) {
+    recusa = QStringLiteral("O cliente não pode ser alterado porque o pedido já foi encerrado.");
+  } else if (!UsuarioMasterPedido() && Tb_ItensPedidoVenda.Active()) {
+    const plat::Value aceito = Tb_ItensPedidoVenda.Lookup(QStringLiteral("ACEITODESCONTOMAIOR"), {plat::Value(QStringLiteral("S"))},
+                                                          QStringLiteral("CDITEMPEDIDOVENDA"));
+    if (!aceito.isNull())
+      recusa = QStringLiteral("O cliente não pode ser alterado porque o pedido já foi alterado pelo administrador.");
+  }
+  if (recusa.isEmpty()) return true;
+  plat::ShowWarning(recusa);
+  EDIT_CLIENTE->setText(doPedido);
+  TextoClienteEntrada = doPedido;
+  return false;
+}
+
+void TFrmPedidoVenda::LimpaClienteDoPedido() {
+  if (Tb_PedidoVenda.State() == plat::DataSetState::Browse) Tb_PedidoVenda.Edit();
+  Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).Clear();
+  Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).Clear();
+  Tb_PedidoVenda.Post();
+  GravaAlteracoes(Tb_PedidoVenda);
+  EDIT_CLIENTE->clear();
+  ClienteAtual = 0;
+  Tb_Cliente.Close();
+}
+
+void TFrmPedidoVenda::EDIT_CLIENTEExit() {
+  if (!Editando || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (EDIT_CLIENTE->text() != TextoClienteEntrada) {
+    if (GravandoPedido)
+      EDIT_CLIENTE->clear();
+    else
+      EscolheCliente();
+  } else if (!EDIT_CLIENTE->text().isEmpty()) {
+    const auto achado = Conexao().queryOne("SELECT CDCLIENTE FROM CLIENTE WHERE NOME = :PNOME",
+                                           {{"PNOME", EDIT_CLIENTE->text()}});
+    if (!achado) ClienteAtual = 0;
+  }
+  if (ClienteAtual == 0 || EDIT_CLIENTE->text().isEmpty()) {
+    if (!Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).IsNull() ||
+        !Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).IsNull() || !EDIT_CLIENTE->text().isEmpty())
+      LimpaClienteDoPedido();
+  }
+  AtualizaTitulo();
+  if (EDIT_CLIENTE->text() != TextoClienteEscolhido) ClienteMudou = true;
+  RecalculaTotais();
+  ClienteMudou = false;
+  TextoClienteEntrada = EDIT_CLIENTE->text();
+}
+
+void TFrmPedidoVenda::EscolheCliente() {
+  const QString digitado = EDIT_CLIENTE->text();
+  const bool jaInformado = Tb_Cliente.Active() && !Tb_Cliente.IsEmpty() && !digitado.isEmpty();
+  EscolheClienteImportar(digitado, jaInformado, false, &Conexao());
+  TextoClienteEntrada = digitado;
+  AplicaClienteEscolhido();
+}
+
+void TFrmPedidoVenda::AplicaClienteEscolhido() {
+  // 1. The chosen customer on the order. A free name chooses no customer: the order holds none.
+  ClienteAtual = CdClienteEscolhido;
+  Tb_Cliente.Close();
+  Tb_Cliente.ParamByName(QStringLiteral("PCDCLIENTE")) = ClienteAtual;
+  Tb_Cliente.Open();
+  if (ClienteAtual == 0 || Tb_Cliente.IsEmpty()) {
+    LimpaClienteDoPedido();
+    TextoClienteEntrada = TextoClienteEscolhido = QString();
+    ClienteMudou = false;
+    return;
+  }
+  EDIT_CLIENTE->setText(NomeClienteEscolhido);
+  if (Tb_PedidoVenda.State() == plat::DataSetState::Browse) Tb_PedidoVenda.Edit();
+  Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).SetAsString(NomeClienteEscolhido);
+  Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).SetAsInteger(ClienteAtual);
+  Tb_PedidoVenda.Post();
+  GravaAlteracoes(Tb_PedidoVenda);
+
+  // 2. The checks, in order; a refused one takes the customer off the order.
+  auto recusa = [this] {
+    LimpaClienteDoPedido();
+    TextoClienteEscolhido.clear();
+    ClienteMudou = false;
+  };
+  const QString situacao = Tb_Cliente.FieldByName(QStringLiteral("SITUACAO")).AsString().trimmed();
+  // a. Suspended or inactive.
+  if ((situacao == QLatin1String("SUSPENSO") || situacao == QLatin1String("INATIVO")) && !LiberadoNestePedido &&
+      !PedeSuperSenha(1, QStringLiteral("CLIENTE SUSPENSO OU INATIVO!"), MarcadorObsPadrao))
+    return recusa();
+  // b. Only an active customer goes through the rest.
+  if (situacao == QLatin1String("ATIVO")) {
+    // c. Bounced cheques.
+    if (Config("BLOQCLIENTECHDEVOLV") == QLatin1String("S") && TemChequeDevolvido(Conexao(), ClienteAtual) &&
+        !LiberadoNestePedido && !PedeSuperSenha(3, QStringLiteral("CLIENTE BLOQUEADO! CHEQUES PENDENTES!"), MarcadorObsPadrao))
+      return recusa();
+    // d. Overdue order notes.
+    if (TemPedidoEmAtraso(Conexao(), ClienteAtual, DataCaixa) && !LiberadoNestePedido &&
+        !PedeSuperSenha(2, QStringLiteral("CLIENTE BLOQUEADO! PEDIDOS EM ATRASO!"), MarcadorObsPadrao))
+      return recusa();
+    // e. Overdue duplicates.
+    if (TemDuplicataEmAtraso(Conexao(), ClienteAtual, DataCaixa) && !LiberadoNestePedido &&
+        !PedeSuperSenha(2, QStringLiteral("CLIENTE BLOQUEADO! DUPLICATAS EM ATRASO!"), MarcadorObsPadrao))
+      return recusa();
+    // f. No purchase for too long.
+    const int dias = Config("QNTDIASBLOQCLIENTEINATIVO").toInt();
+    if (ClienteInativo(Tb_Cliente.FieldByName(QStringLiteral("DTULTIMOMOV")).AsValue().asDate(), DataCaixa, dias) &&
+        !LiberadoNestePedido && !PedeSuperSenha(1, QStringLiteral("CLIENTE SUSPENSO OU INATIVO!"), MarcadorObsPadrao))
+      return recusa();
+    // g. The credit limit.
+    const plat::Decimal limite = Campo(Tb_Cliente, "LIMITECREDITO");
+    const plat::Decimal debito = DebitoCliente(Conexao(), ClienteAtual, DataCaixa);
+    switch (AvaliaLimiteCredito(limite, debito, LiberadoNestePedido)) {
+      case TLimiteCredito::Folgado: break;
+      case TLimiteCredito::Baixo: plat::ShowWarning(AvisoLimiteCredito(limite, debito)); break;
+      case TLimiteCredito::Ultrapassado:
+        if (!PedeSuperSenha(4, QStringLiteral("LIMITE DE CREDITO ULTRAPASSADO!"), MarcadorObsPadrao)) return recusa();
+        break;
+    }
+    AtualizaTitulo();
+    if (NomeClienteEscolhido != TextoClienteEntrada) ClienteMudou = true;
+    RecalculaTotais();
+  }
+  // 3. The dependant identified by fingerprint; taken once, so no later order gets it.
+  if (Tb_PedidoVenda.State() == plat::DataSetState::Browse) Tb_PedidoVenda.Edit();
+  if (CdDependenteIdentificado > 0) {
+    Tb_PedidoVenda.FieldByName(QStringLiteral("COD_DEP")).SetAsInteger(CdDependenteIdentificado);
+    Tb_PedidoVenda.FieldByName(QStringLiteral("NOMEDEPENDENTE")).SetAsString(Esquerda(NomeDependenteIdentificado, 60));
+    lb_Dependente->setText(QStringLiteral("DEPEND.: ") + NomeDependenteIdentificado);
+    lb_Dependente->show();
+    CdDependenteIdentificado = 0;
+    NomeDependenteIdentificado.clear();
+  } else {
+    Tb_PedidoVenda.FieldByName(QStringLiteral("COD_DEP")).Clear();
+    Tb_PedidoVenda.FieldByName(QStringLiteral("NOMEDEPENDENTE")).Clear();
+    lb_Dependente->hide();
+  }
+  Tb_PedidoVenda.Post();
+  GravaAlteracoes(Tb_PedidoVenda);
+  // 4. The chosen customer remembered.
+  TextoClienteEscolhido = EDIT_CLIENTE->text();
+  TextoClienteEntrada = EDIT_CLIENTE->text();
+  ClienteMudou = false;
+  AtualizaTitulo();
+}
+
+void TFrmPedidoVenda::IdentificaPorDigital() {
+  if (!Editando || !FormularioDisponivel(QStringLiteral("TFrmBiometriaStatus"))) return;
+  QPointer<QWidget> w = CriaFormulario(QStringLiteral("TFrmBiometriaStatus"));
+  // Customer identification.
+  if (auto* b = qobject_cast<TFrmBiometriaStatus*>(w.data()))
+    b->ModoBiometria = 2;
+  else if (w)
+    w->setProperty("ModoBiometria", 2);
+  CdDependenteIdentificado = 0;
+  plat::ShowModal(w);
+  if (w) delete w.data();
+  if (CdDependenteIdentificado > 0) {
+    EDIT_CLIENTE->setText(NomeClienteEscolhido);
+    TextoClienteEntrada = NomeClienteEscolhido;
+    AplicaClienteEscolhido();
+  }
+}
+
+namespace {
+// The kinds of the order's payment form (FORMAPAG.TIPO letters).
+QString TiposDaForma(plat::Connection& c, const plat::Value& forma) {
+  if (forma.isNull()) return {};
+  try {
+    return c.scalar("SELECT TIPO FROM FORMAPAG WHERE CDFORMAPAG = :PCDFORMAPAG", {{"PCDFORMAPAG", forma}}).asString();
+  } catch (const plat::DbError&) {
+    return {};
+  }
+}
+}  // namespace
+
+bool TFrmPedidoVenda::ConfereCliente() {
+  // 1. A sale without customer confirmed in the previous call.
+  if (VendaSemClienteConfirmada) {
+    VendaSemClienteConfirmada = false;
+    return true;
+  }
+  const QString tipos = TiposDaForma(Conexao(), Tb_PedidoVenda.FieldByName(QStringLiteral("CDFORMAPAG")).AsValue());
+  const bool prazoOuCheque = tipos.contains(QLatin1Char('N')) || tipos.contains(QLatin1Char('X'));
+  bool ok = true;
+  if (EDIT_CLIENTE->text().isEmpty()) {
+    if (prazoOuCheque) {
+      plat::ShowWarning(QStringLiteral("Uma Venda a Prazo ou com Cheque não pode ser emitida sem o cliente!"));
+      ok = false;
+    } else if (plat::AskYesNo(QStringLiteral("Venda sem cliente. Confirma?"))) {
+      VendaSemClienteConfirmada = true;
+    } else {
+      ok = false;
+    }
+  } else if (prazoOuCheque) {
+    ok = VerificaCreditoNaVenda();
+  }
+  if (!ok) EDIT_CLIENTE->setFocus();
+  return ok;
+}
+
+bool TFrmPedidoVenda::VerificaCreditoNaVenda() {
+  const plat::Decimal limite = Tb_Cliente.Active() && !Tb_Cliente.IsEmpty() ? Campo(Tb_Cliente, "LIMITECREDITO") : plat::Decimal();
+  const plat::Decimal usado = DebitoCliente(Conexao(), ClienteAtual, DataCaixa) + Campo(Tb_PedidoVenda, "VALOREMNOTA") +
+                              Campo(Tb_PedidoVenda, "VALOREMCARTAO") + Campo(Tb_PedidoVenda, "VALOREMCHEQUE");
+  if (limite < usado && !LiberadoNestePedido) return PedeSuperSenha(4, QStringLiteral("LIMITE DE CREDITO ULTRAPASSADO!"), MarcadorObsPadrao);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines and stock
+
+plat::Decimal TFrmPedidoVenda::Campo(plat::ClientDataSet& ds, const char* nome) const {
+  return ds.FieldByName(QString::fromLatin1(nome)).AsDecimal();
+}
+
+void TFrmPedidoVenda::Define(plat::ClientDataSet& ds, const char* nome, const plat::Decimal& v) {
+  if (ds.State() == plat::DataSetState::Browse) ds.Edit();
+  ds.FieldByName(QString::fromLatin1(nome)).SetAsDecimal(v);
+}
+
+bool TFrmPedidoVenda::UsaEstoqueMedio() const {
+  return ModoEstoqueMedio || (Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty() &&
+                              Tb_PedidoVenda.FieldByName(QStringLiteral("VELHO")).AsString() == QLatin1String("O"));
+}
+
+bool TFrmPedidoVenda::UsuarioMasterPedido() const { return UsuarioMaster == QLatin1String("S") || OrigemOrcamento; }
+
+plat::Decimal TFrmPedidoVenda::CustoDoPedido() const {
+  return DecodificaPreco(Tb_PedidoVenda.FieldByName(QStringLiteral("PRECOCUSTO_CRIPT")).AsString(),
+                         Config("CRIPTOGRAFIA_PRECOCUSTO"));
+}
+
+void TFrmPedidoVenda::DefineCustoDoPedido(const plat::Decimal& v) {
+  if (Tb_PedidoVenda.State() == plat::DataSetState::Browse) Tb_PedidoVenda.Edit();
+  Tb_PedidoVenda.FieldByName(QStringLiteral("PRECOCUSTO_CRIPT")).SetAsString(CodificaPreco(Config("CRIPTOGRAFIA_PRECOCUSTO"), v));
+}
+
+void TFrmPedidoVenda::AplicaCabecalho() {
+  if (Tb_PedidoVenda.State() != plat::DataSetState::Browse) Tb_PedidoVenda.Post();
+  GravaAlteracoes(Tb_PedidoVenda);
+}
+
+std::optional<TContextoMovimentacao> TFrmPedidoVenda::AtualizaHistoricoProduto() {
+  if (!RegistraHistorico) return std::nullopt;
+  const plat::Decimal q = Campo(Tb_ItensPedidoVenda, "QUANTIDADE");
+  if (q.sign() <= 0) return std::nullopt;
+  const plat::Decimal rateio = RateioDescontoGeralPedido(Tb_ItensPedidoVenda, Tb_PedidoVenda);
+  TContextoMovimentacao x;
+  x.Tipo = QStringLiteral("PEDIDO");
+  const plat::Value numero = Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue();
+  x.CdTabelaOriginada = numero;
+  x.CdItemTabelaOriginada = Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDITEMPEDIDOVENDA")).AsValue();
+  x.PrecoVendeu = (Campo(Tb_ItensPedidoVenda, "VALORCDESC") - rateio).divide(q, 8, plat::Rounding::HalfAwayFromZero);
+  x.DescontoDeu = (rateio + Campo(Tb_ItensPedidoVenda, "DESCONTO")).divide(q, 8, plat::Rounding::HalfAwayFromZero);
+  x.NumDocumento = plat::Value(QString::number(numero.asInt()));
+  if (ClienteAtual > 0) x.CdClienteHist = ClienteAtual;
+  return x;
+}
+
+void TFrmPedidoVenda::TiraLinhaDosTotais(bool ComCusto) {
+  Define(Tb_PedidoVenda, "VALORTOTAL", Campo(Tb_PedidoVenda, "VALORTOTAL") - Campo(Tb_ItensPedidoVenda, "VALORCDESC"));
+  if (ComCusto) DefineCustoDoPedido(CustoDoPedido() - Campo(Tb_ItensPedidoVenda, "PRECOCUSTO"));
+  Define(Tb_PedidoVenda, "VALORTOTALPRODUTOS",
+         Campo(Tb_PedidoVenda, "VALORTOTALPRODUTOS") - Campo(Tb_ItensPedidoVenda, "VALORTOTAL"));
+  Define(Tb_PedidoVenda, "VALORCDESC", Campo(Tb_PedidoVenda, "VALORTOTAL") - Campo(Tb_PedidoVenda, "DESCONTO"));
+  Define(Tb_PedidoVenda, "DESCONTOTOTAL", Campo(Tb_PedidoVenda, "VALORTOTALPRODUTOS") - Campo(Tb_PedidoVenda, "VALORCDESC"));
+}
+
+void TFrmPedidoVenda::PoeLinhaNosTotais(bool ComCusto) {
+  Define(Tb_PedidoVenda, "VALORTOTAL", Campo(Tb_PedidoVenda, "VALORTOTAL") + Campo(Tb_ItensPedidoVenda, "VALORCDESC"));
+  if (ComCusto) DefineCustoDoPedido(CustoDoPedido() + Campo(Tb_ItensPedidoVenda, "PRECOCUSTO"));
+  Define(Tb_PedidoVenda, "VALORTOTALPRODUTOS",
+         Campo(Tb_PedidoVenda, "VALORTOTALPRODUTOS") + Campo(Tb_ItensPedidoVenda, "VALORTOTAL"));
+  Define(Tb_PedidoVenda, "VALORCDESC", Campo(Tb_PedidoVenda, "VALORTOTAL") - Campo(Tb_PedidoVenda, "DESCONTO"));
+  Define(Tb_PedidoVenda, "DESCONTOTOTAL", Campo(Tb_PedidoVenda, "VALORTOTALPRODUTOS") - Campo(Tb_PedidoVenda, "VALORCDESC"));
+}
+
+void TFrmPedidoVenda::AtualizaTotaisDaLinha() {
+  TiraLinhaDosTotais(!ProdutoRecemEscolhido);
+  CalculaItemPedido(Tb_ItensPedidoVenda, Tb_PedidoVenda);
+  PoeLinhaNosTotais(true);
+  const bool novaLinha = Tb_ItensPedidoVenda.State() == plat::DataSetState::Insert;
+  Tb_PedidoVenda.FieldByName(QStringLiteral("QUANTIDADEITENS"))
+      .SetAsInteger(Tb_ItensPedidoVenda.RecordCount() + (novaLinha ? 1 : 0));
+  ProdutoRecemEscolhido = false;
+  AplicaCabecalho();
+}
+
+void TFrmPedidoVenda::RecalculaTotais() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty() || !Tb_ItensPedidoVenda.Active()) return;
+  if (Tb_ItensPedidoVenda.State() != plat::DataSetState::Browse) Tb_ItensPedidoVenda.Post();
+  plat::Decimal total, bruto, custo, semMinimo;
+  PercorrendoLinhas = true;
+  const auto marca = Tb_ItensPedidoVenda.GetBookmark();
+  for (Tb_ItensPedidoVenda.First(); !Tb_ItensPedidoVenda.Eof(); Tb_ItensPedidoVenda.Next()) {
+    CalculaItemPedido(Tb_ItensPedidoVenda, Tb_PedidoVenda);
+    Tb_ItensPedidoVenda.Post();
+    if (LinhaCompleta()) GravaItemPedido();
+    total += Campo(Tb_ItensPedidoVenda, "VALORCDESC");
+    bruto += Campo(Tb_ItensPedidoVenda, "VALORTOTAL");
+    custo += Campo(Tb_ItensPedidoVenda, "PRECOCUSTO");
+    const auto minimo = Conexao().queryOne(
+        "SELECT PRECOMINIMO, PRECOMINIMOHBL FROM PRODUTO WHERE CDPRODUTO = :PCDPRODUTO",
+        {{"PCDPRODUTO", Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDPRODUTO")).AsValue()}});
+    const bool minimoAtivo =
+        minimo && (*minimo)[1].asString() == QLatin1String("S") && !(*minimo)[0].asDecimal().isZero();
+    if (!minimoAtivo) semMinimo += Campo(Tb_ItensPedidoVenda, "VALORCDESC");
+  }
+  Tb_ItensPedidoVenda.GotoBookmark(marca);
+  PercorrendoLinhas = false;
+  plat::Decimal digitadas;
+  if (Tb_ItensPVNaoCad.Active())
+    for (Tb_ItensPVNaoCad.First(); !Tb_ItensPVNaoCad.Eof(); Tb_ItensPVNaoCad.Next())
+      digitadas += Campo(Tb_ItensPVNaoCad, "VALORTOTAL");
+  Define(Tb_PedidoVenda, "VALORTOTAL", total + digitadas);
+  Define(Tb_PedidoVenda, "VALORTOTALPRODUTOS", bruto + digitadas);
+  DefineCustoDoPedido(custo);
+  Define(Tb_PedidoVenda, "VALORTOTALPRODSEMPMIN", semMinimo);
+  Define(Tb_PedidoVenda, "VALORCDESC", Campo(Tb_PedidoVenda, "VALORTOTAL") - Campo(Tb_PedidoVenda, "DESCONTO"));
+  Define(Tb_PedidoVenda, "DESCONTOTOTAL", Campo(Tb_PedidoVenda, "VALORTOTALPRODUTOS") - Campo(Tb_PedidoVenda, "VALORCDESC"));
+  ClienteMudou = false;
+  AplicaCabecalho();
+}
+
+bool TFrmPedidoVenda::LinhaCompleta() const {
+  const auto& l = Tb_ItensPedidoVenda;
+  return !l.FieldByName(QStringLiteral("CDPRODUTO")).IsNull() && l.FieldByName(QStringLiteral("QUANTIDADE")).AsDecimal().sign() > 0 &&
+         !l.FieldByName(QStringLiteral("VALORTOTAL")).IsNull() && !l.FieldByName(QStringLiteral("VALORCDESC")).IsNull();
+}
+
+void TFrmPedidoVenda::GravaItemPedido() {
+  auto& l = Tb_ItensPedidoVenda;
+  const plat::Value chave = l.FieldByName(QStringLiteral("CDITEMPEDIDOVENDA")).AsValue();
+  const bool existe =
+      Conexao().queryOne("SELECT 1 FROM ITENSPEDIDOVENDA WHERE CDITEMPEDIDOVENDA = :PCDITEMPEDIDOVENDA",
+                         {{"PCDITEMPEDIDOVENDA", chave}}).has_value();
+  plat::Params p;
+  QStringList sets, colunas, valores;
+  for (const QString& c : kColunasLinha) {
+    const bool soInsercao = c == QLatin1String("CDITEMPEDIDOVENDA") || c == QLatin1String("CDPEDIDOVENDA") ||
+                            c == QLatin1String("DEVOLVIDOS");
+    if (existe && soInsercao) continue;
+    p.push_back({("P" + c).toStdString(), l.FieldByName(c).AsValue()});
+    colunas << c;
+    valores << QStringLiteral(":P") + c;
+    sets << c + QStringLiteral(" = :P") + c;
+  }
+  if (existe) {
+    p.push_back({"PCHAVE", chave});
+    Conexao().execute((QStringLiteral("UPDATE ITENSPEDIDOVENDA SET ") + sets.join(QStringLiteral(", ")) +
+                       QStringLiteral(" WHERE CDITEMPEDIDOVENDA = :PCHAVE"))
+                          .toStdString(),
+                      p);
+  } else {
+    Conexao().execute((QStringLiteral("INSERT INTO ITENSPEDIDOVENDA (") + colunas.join(QStringLiteral(", ")) +
+                       QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", ")) + QStringLiteral(")"))
+                          .toStdString(),
+                      p);
+  }
+  // The line stands as stored: nothing of it is cached any more.
+  if (l.State() != plat::DataSetState::Browse) l.Post();
+  l.MergeChangeLog();
+}
+
+void TFrmPedidoVenda::bt_INSERIRClick() {
+  if (!Editando) return;
+  if (Tb_ItensPedidoVenda.State() != plat::DataSetState::Browse) {
+    Tb_ItensPedidoVenda.Post();
+    if (LinhaCompleta()) GravaItemPedido();
+  }
+  Grid_RelacaoProd->setFocus();
+  Tb_ItensPedidoVenda.Append();
+  Tb_ItensPedidoVendaAfterInsert();
+}
+
+void TFrmPedidoVenda::Tb_ItensPedidoVendaAfterInsert() {
+  auto& l = Tb_ItensPedidoVenda;
+  l.FieldByName(QStringLiteral("CDITEMPEDIDOVENDA"))
+      .SetValue(Conexao().execute("EXECUTE PROCEDURE INCREMENTA_ITENSPEDIDOVENDA").outputs["CODIGO"]);
+  l.FieldByName(QStringLiteral("CDPEDIDOVENDA")).SetValue(Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue());
+  l.FieldByName(QStringLiteral("DESCONTO")).SetAsDecimal(plat::Decimal());
+  l.FieldByName(QStringLiteral("DESCONTOUNIT")).SetAsDecimal(plat::Decimal());
+  l.FieldByName(QStringLiteral("QUANTIDADE")).SetAsDecimal(plat::Decimal(1));
+  l.FieldByName(QStringLiteral("QUANTANTERIOR")).SetAsDecimal(plat::Decimal());
+  l.FieldByName(QStringLiteral("DEVOLVIDOS")).SetAsDecimal(plat::Decimal());
+  l.FieldByName(QStringLiteral("TENTARDESCONTOMAIOR")).SetAsString(QStringLiteral("N"));
+  ProdutoAnterior = GradeAnterior = 0;
+  QuantidadeAnterior = QuantidadeAntesTroca = plat::Decimal();
+  EstoqueEsgotado = false;
+  LinhaInvalida = false;
+  EscolheProdutoDaLinha();
+}
+
+void TFrmPedidoVenda::Tb_ItensPedidoVendaAfterScroll() {
+  if (PercorrendoLinhas || !Tb_ItensPedidoVenda.Active() || Tb_ItensPedidoVenda.IsEmpty()) return;
+  QuantidadeAnterior = Campo(Tb_ItensPedidoVenda, "QUANTIDADE");
+  ProdutoAnterior = int(Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger());
+  GradeAnterior = int(Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDPRODUTOGRADE")).AsInteger());
+}
+
+void TFrmPedidoVenda::AvisaFalhaEstoque(const std::exception& e) {
+  plat::ShowError(QString::fromUtf8(e.what()));
+}
+
+void TFrmPedidoVenda::EscolheProdutoDaLinha() {
+  if (ModoAutomatico || !Editando) return;
+  auto& l = Tb_ItensPedidoVenda;
+  if (l.IsEmpty()) {
+    bt_INSERIRClick();
+    return;
+  }
+  // 1. The picker, told the line's product and the order's stock kind.
+  const bool medio = UsaEstoqueMedio();
+  CdProdutoAtual = int(l.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger());
+  TipoEstoqueVenda = medio ? QStringLiteral("M") : QStringLiteral("D");
+  TipoEstoqueVendaDefinido = 1;
+  LinhaEstoqueMedio = medio ? 1 : 0;
+  const QString classe = QStringLiteral("TFrmEscolheProduto");
+  QPointer<QWidget> picker = Formulario(classe);
+  if (!picker) picker = CriaFormulario(classe);
+  if (picker) {
+    plat::ShowModal(picker);
+    if (picker) delete picker.data();
+  } else {
+    LimpaResultadoEscolhaProduto();
+    AvisaFormularioIndisponivel(classe);
+  }
+  TipoEstoqueVendaDefinido = 0;
+  // 2. A product with a price.
+  if (CdProdutoEscolhido != 0 && PrecoVendaProdutoEscolhido.sign() > 0) {
+    const bool nova = l.State() == plat::DataSetState::Insert;
+    if (l.State() == plat::DataSetState::Browse) l.Edit();
+    l.FieldByName(QStringLiteral("CDPRODUTO")).SetAsInteger(CdProdutoEscolhido);
+    l.FieldByName(QStringLiteral("VALORUNITARIO")).SetAsDecimal(PrecoVendaProdutoEscolhido);
+    l.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(Esquerda(DescProdutoEscolhido, 50));
+    l.FieldByName(QStringLiteral("NUMORIGINAL")).SetAsString(Esquerda(NumOriginalProdutoEscolhido, 18));
+    l.FieldByName(QStringLiteral("CDPRODUTOGRADE")).SetAsInteger(CdGradeEscolhida);
+    l.FieldByName(QStringLiteral("PESOUNITARIOBRUTO")).SetAsDecimal(PesoBrutoProdutoEscolhido);
+    l.FieldByName(QStringLiteral("PESOUNITARIOLIQ")).SetAsDecimal(PesoLiqProdutoEscolhido);
+    ProdutoRecemEscolhido = true;
+    LinhaInvalida = false;
+    const bool trocou = CdProdutoEscolhido != ProdutoAnterior || CdGradeEscolhida != GradeAnterior;
+    if (EstoqueDoProduto(Conexao(), CdProdutoEscolhido, medio).sign() <= 0 && (nova || trocou)) {
+      QuantidadeAntesTroca = QuantidadeAnterior;
+      QuantidadeAnterior = plat::Decimal();
+    }
+    if (EstoqueEsgotado && Campo(l, "QUANTIDADE").isZero()) l.FieldByName(QStringLiteral("QUANTIDADE")).SetAsDecimal(1);
+    VerificaEstoqueItem();
+    if (!l.FieldByName(QStringLiteral("CDPRODUTO")).IsNull()) {
+      if (EstoqueEsgotado) {
+        ApagaItem();
+      } else if (LinhaInvalida) {
+        if (l.State() == plat::DataSetState::Insert) l.Cancel();
+      } else {
+        ColunaLinha = Config("PRECO_ITEMPV_LIBERADO") == QLatin1String("S") ? 2 : 3;
+        if (l.State() != plat::DataSetState::Browse) l.Post();
+        if (LinhaCompleta())
+          GravaItemPedido();
+        else
+          ApagaItem();
+      }
+    }
+    if (!l.IsEmpty() && !l.FieldByName(QStringLiteral("CDPRODUTO")).IsNull()) {
+      ProdutoAnterior = int(l.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger());
+      GradeAnterior = int(l.FieldByName(QStringLiteral("CDPRODUTOGRADE")).AsInteger());
+    }
+    return;
+  }
+  // 3. Nothing usable.
+  if (CdProdutoEscolhido != 0) plat::ShowWarning(QStringLiteral("O preço do produto não pode ser menor ou igual a zero!"));
+  if (l.FieldByName(QStringLiteral("CDPRODUTO")).IsNull()) {
+    if (l.State() == plat::DataSetState::Insert)
+      l.Cancel();
+    else
+      ApagaItem();
+  } else if (EstoqueEsgotado) {
+    ApagaItem();
+  }
+}
+
+bool TFrmPedidoVenda::VerificaEstoqueItem() {
+  auto& l = Tb_ItensPedidoVenda;
+  // 1. Only a changed line is checked.
+  TLinhaEstoque linha;
+  linha.CdProduto = int(l.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger());
+  linha.CdGrade = int(l.FieldByName(QStringLiteral("CDPRODUTOGRADE")).AsInteger());
+  linha.Quantidade = Campo(l, "QUANTIDADE");
+  linha.QuantidadeAnterior = QuantidadeAnterior;
+  linha.QuantidadeAntesTroca = QuantidadeAntesTroca;
+  linha.Inserindo = l.State() == plat::DataSetState::Insert;
+  linha.ProdutoAnterior = ProdutoAnterior;
+  linha.GradeAnterior = GradeAnterior;
+  linha.EstoqueMedio = UsaEstoqueMedio();
+  linha.PermiteNegativo = Config("DEIXAR_BAIXAR_ESTOQUE_NEGATIVO") == QLatin1String("S");
+  const bool trocou = linha.CdProduto != linha.ProdutoAnterior || linha.CdGrade != linha.GradeAnterior;
+  if (linha.Quantidade == linha.QuantidadeAnterior && !linha.Inserindo && !trocou) return false;
+  // 2. The line and the totals, then the stock.
+  AtualizaTotaisDaLinha();
+  EstoqueEsgotado = false;
+  linha.Contexto = AtualizaHistoricoProduto();
+  TRespostaEstoque r;
+  try {
+    r = VerificaEstoqueLinha(Conexao(), linha);
+  } catch (const std::exception& e) {
+    // Nothing moved: the line keeps what it holds.
+    AvisaFalhaEstoque(e);
+    if (l.State() == plat::DataSetState::Browse) l.Edit();
+    l.FieldByName(QStringLiteral("QUANTIDADE")).SetAsDecimal(QuantidadeAnterior);
+    if (trocou && ProdutoAnterior > 0) l.FieldByName(QStringLiteral("CDPRODUTO")).SetAsInteger(ProdutoAnterior);
+    AtualizaTotaisDaLinha();
+    if (trocou && ProdutoAnterior == 0) EstoqueEsgotado = true;  // a new line without stock taken goes
+    return true;
+  }
+  if (!LinhaInvalida && l.State() != plat::DataSetState::Browse) l.Post();
+  switch (r.Resultado) {
+    case TResultadoEstoque::SemMudanca: return false;
+    case TResultadoEstoque::Cortado:
+      if (!LinhaInvalida)
+        plat::ShowWarning(QStringLiteral(
+            "A quantidade desejada não está disponível!\r\rSerá inserido a quantidade máxima em estoque."));
+      Define(l, "QUANTIDADE", r.Quantidade);
+      QuantidadeAnterior = r.Quantidade;
+      ProdutoAnterior = linha.CdProduto;
+      GradeAnterior = linha.CdGrade;
+      AtualizaTotaisDaLinha();
+      l.Post();
+      ColunaLinha = 3;
+      return true;
+    case TResultadoEstoque::Esgotado:
+      if (!LinhaInvalida) plat::ShowWarning(QStringLiteral("O estoque deste produto está esgotado!"));
+      EstoqueEsgotado = true;
+      TiraLinhaDosTotais(true);
+      AplicaCabecalho();
+      for (const char* n : {"QUANTIDADE", "VALORTOTAL", "DESCONTO", "DESCONTOUNIT", "VALORCDESC", "VALORUNITARIOCDESC"})
+        Define(l, n, plat::Decimal());
+      l.Post();
+      QuantidadeAnterior = plat::Decimal();
+      ProdutoAnterior = linha.CdProduto;
+      GradeAnterior = linha.CdGrade;
+      EscolheProdutoDaLinha();
+      return true;
+    case TResultadoEstoque::Aceito: break;
+  }
+  QuantidadeAnterior = r.Quantidade;
+  ProdutoAnterior = linha.CdProduto;
+  GradeAnterior = linha.CdGrade;
+  return false;
+}
+
+void TFrmPedidoVenda::ApagaItem() {
+  auto& l = Tb_ItensPedidoVenda;
+  if (!l.Active()) return;
+  const bool inserindo = l.State() == plat::DataSetState::Insert;
+  if (l.IsEmpty() && !inserindo) return;
+  // 1. Out of the totals.
+  TiraLinhaDosTotais(true);
+  AplicaCabecalho();
+  // 2. What the line holds goes back: what it took since its last save, then what it held then.
+  const int produto = int(l.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger());
+  const int grade = int(l.FieldByName(QStringLiteral("CDPRODUTOGRADE")).AsInteger());
+  const plat::Decimal salvo = Campo(l, "QUANTANTERIOR");
+  const bool mesmoProduto = produto == ProdutoAnterior && grade == GradeAnterior;
+  const plat::Decimal tem = mesmoProduto ? QuantidadeAnterior : plat::Decimal();
+  try {
+    DevolveEstoqueLinha(Conexao(), produto, grade, tem, salvo, UsaEstoqueMedio(), AtualizaHistoricoProduto());
+  } catch (const std::exception& e) {
+    AvisaFalhaEstoque(e);
+    PoeLinhaNosTotais(true);
+    AplicaCabecalho();
+    return;
+  }
+  // 3. The row, when it was written.
+  Conexao().execute("DELETE FROM ITENSPEDIDOVENDA WHERE CDITEMPEDIDOVENDA = :PCDITEMPEDIDOVENDA",
+                    {{"PCDITEMPEDIDOVENDA", l.FieldByName(QStringLiteral("CDITEMPEDIDOVENDA")).AsValue()}});
+  // 4. Out of the list.
+  if (inserindo)
+    l.Cancel();
+  else
+    l.Delete();
+  l.MergeChangeLog();
+  EstoqueEsgotado = false;
+  QuantidadeAnterior = QuantidadeAntesTroca = plat::Decimal();
+  Tb_ItensPedidoVendaAfterScroll();
+  if (Tb_PedidoVenda.State() == plat::DataSetState::Browse) Tb_PedidoVenda.Edit();
+  Tb_PedidoVenda.FieldByName(QStringLiteral("QUANTIDADEITENS")).SetAsInteger(l.RecordCount());
+  AplicaCabecalho();
+}
+
+void TFrmPedidoVenda::ApagarEsteItemClick() {
+  if (!Tb_ItensPedidoVenda.Active() || Tb_ItensPedidoVenda.IsEmpty()) return;
+  if (!plat::AskYesNo(QStringLiteral("Deseja realmente deletar este produto?"))) return;
+  ApagaItem();
+  for (const char* n : {"VALOREMDINHEIRO", "VALOREMCHEQUE", "VALOREMCARTAO", "VALOREMNOTA"})
+    Define(Tb_PedidoVenda, n, plat::Decimal());
+  AplicaCabecalho();
+}
+
+void TFrmPedidoVenda::Grid_RelacaoProdColExit() {
+  auto& l = Tb_ItensPedidoVenda;
+  if (!l.Active() || l.IsEmpty()) return;
+  OrigemOrcamento = false;
+  if (PercorrendoLinhas) return;
+  switch (ColunaLinha) {
+    case 2: {  // unit price
+      const plat::Field& preco = l.FieldByName(QStringLiteral("VALORUNITARIO"));
+      const plat::Decimal registrado =
+          Conexao()
+              .scalar("SELECT PRECOVENDA FROM PRODUTO WHERE CDPRODUTO = :PCDPRODUTO",
+                      {{"PCDPRODUTO", l.FieldByName(QStringLiteral("CDPRODUTO")).AsValue()}})
+              .asDecimal();
+      QString recusa;
+      if (preco.IsNull())
+        recusa = QStringLiteral("O preço deste produto não pode ficar vazio!");
+      else if (preco.AsDecimal().sign() <= 0)
+        recusa = QStringLiteral("O preço deste produto não pode ser menor ou igual a zero!");
+      else if (preco.AsDecimal() < registrado && !UsuarioMasterPedido())
+        recusa = QStringLiteral("O preço deste produto não pode ser menor que o preço de venda cadastrado!");
+      if (!recusa.isEmpty()) {
+        plat::ShowWarning(recusa);
+        Define(l, "VALORUNITARIO", registrado);
+      }
+      AtualizaTotaisDaLinha();
+      break;
+    }
+    case 3: {  // quantity
+      if (Campo(l, "QUANTIDADE").sign() > 0) {
+        VerificaEstoqueItem();
+      } else {
+        plat::ShowWarning(QStringLiteral("A quantidade não pode ser menor ou igual a zero!"));
+        Define(l, "QUANTIDADE", QuantidadeAnterior);
+      }
+      break;
+    }
+    case 4: {  // unit discount
+      plat::Decimal d = Campo(l, "QUANTIDADE") * Campo(l, "DESCONTOUNIT");
+      if (d.sign() < 0) {
+        d = plat::Decimal();
+        Define(l, "DESCONTOUNIT", d);
+      }
+      Define(l, "DESCONTO", d.rounded(2, plat::Rounding::HalfAwayFromZero));
+      AtualizaTotaisDaLinha();
+      break;
+    }
+    default: break;
+  }
+  if (l.State() != plat::DataSetState::Browse) l.Post();
+  if (l.IsEmpty()) return;
+  if (LinhaCompleta())
+    GravaItemPedido();
+  else
+    ApagaItem();
+}
+
+void TFrmPedidoVenda::bt_ItensPVNaoCadClick() {
+  auto soma = [this] {
+    plat::Decimal s;
+    for (Tb_ItensPVNaoCad.First(); !Tb_ItensPVNaoCad.Eof(); Tb_ItensPVNaoCad.Next()) s += Campo(Tb_ItensPVNaoCad, "VALORTOTAL");
+    return s;
+  };
+  const plat::Decimal antes = soma();
+  QPointer<TFrmItemEstoqueMedio> d = new TFrmItemEstoqueMedio(this);
+  plat::ShowModal(d);
+  if (d) delete d.data();
+  const plat::Decimal diferenca = soma() - antes;
+  Define(Tb_PedidoVenda, "VALORTOTAL", Campo(Tb_PedidoVenda, "VALORTOTAL") + diferenca);
+  Define(Tb_PedidoVenda, "VALORTOTALPRODUTOS", Campo(Tb_PedidoVenda, "VALORTOTALPRODUTOS") + diferenca);
+  Define(Tb_PedidoVenda, "VALORCDESC", Campo(Tb_PedidoVenda, "VALORTOTAL") - Campo(Tb_PedidoVenda, "DESCONTO"));
+  Define(Tb_PedidoVenda, "DESCONTOTOTAL", Campo(Tb_PedidoVenda, "VALORTOTALPRODUTOS") - Campo(Tb_PedidoVenda, "VALORCDESC"));
+  AplicaCabecalho();
+}

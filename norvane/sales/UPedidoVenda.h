@@ -1,0 +1,233 @@
+#pragma once
+// "Pré-Vendas": the sales order (pre-sale). A child window of the main window, made anew on every
+// menu click, so several orders can be open at once; it frees itself when it closes.
+//
+// Modes, for the window's whole life: 'V' selling (AbrePedidoVenda: the window holds one order,
+// new or altered), 'D' closed orders (ModoEncerrados) and 'C' cheques of closed orders
+// (ModoChequesPedido), both listed on the tab "Pedidos ". Within 'V' the order is edited (new or
+// altered) or browsed.
+//
+// The order exists in the database while it is typed: the header is posted and applied after
+// nearly every edit, each line is written the moment it is accepted, and each line takes its goods
+// from stock the moment it is typed (U_EstoquePedido), each check and move of a line one short unit
+// on the product row. Deleting a line gives its quantity back at once.
+//
+// Opening protocol: creation sets Tag -1 when no cash day is open (after its warning) and the menu
+// then closes the window before it is shown; otherwise the menu numbers the window (Tag) and calls
+// the entry point of its command.
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "norvane/customers_products/U_EstoqueProduto.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Decimal.h"
+#include "platform/ui/Form.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace plat {
+class Connection;
+class DBGrid;
+class DataSource;
+class PageControl;
+class StatusBar;
+}  // namespace plat
+
+class TFrmPedidoVenda : public plat::Form {
+  Q_OBJECT
+ public:
+  explicit TFrmPedidoVenda(plat::Connection* Conexao = nullptr, QWidget* parent = nullptr);
+  ~TFrmPedidoVenda() override;
+
+  // ---- Datasets
+  plat::ClientDataSet Tb_PedidoVenda;       // the order (mode 'V') or the list (modes 'D' and 'C')
+  plat::ClientDataSet Tb_ItensPedidoVenda;  // the lines of the current order, with the product's location and unit
+  plat::ClientDataSet Tb_ItensPVNaoCad;     // its typed lines (average-stock orders)
+  plat::ClientDataSet Tb_ItensDevolvidos;   // its returned lines (mode 'D')
+  plat::ClientDataSet Tb_Cliente;           // the order's customer
+  plat::ClientDataSet Q_FormaPag;           // payment forms by NUMERO
+  plat::DataSource* Dts_PedidoVenda;
+  plat::DataSource* Dts_ItensPedidoVenda;
+
+  // ---- Controls
+  plat::PageControl* PageControl1;
+  QWidget* TabSheet_Pedidos;  // "Pedidos "
+  QWidget* TabSheet_Itens;    // "Itens "
+  QLabel* lb_tit;
+  QLabel* lb_DataCaixa;
+  QWidget* Panel_Dados;       // the order's data, enabled while editing
+  QLineEdit* EDIT_CLIENTE;
+  QLabel* lb_Dependente;      // "DEPEND.:" and the dependant's name
+  QLineEdit* EDIT_PLACA;
+  QLineEdit* EDIT_REFERENCIA;
+  QLineEdit* EDIT_VENDEDOR;
+  QLineEdit* EDIT_PORCENTAGEM;
+  plat::DBGrid* Grid_RelacaoProd;
+  plat::DBGrid* gridPedidoVendas;
+  QLineEdit* edit_DataInicial;  // "DATA INICIAL" (dd/MM/yyyy)
+  QLineEdit* edit_numero;       // "NÚMERO"
+  QLineEdit* edit_BuscaCliente; // "CLIENTE"
+  QLineEdit* edit_BuscaReferencia; // "REFERÊNCIA"
+  QWidget* Panel_ItensNaoCad;   // the typed-lines button (average-stock orders)
+  QWidget* Panel_Devolvidos;    // "» ITENS DEVOLVIDOS DO PEDIDO"
+  QPushButton* BT_INSERIR_LISTA;  // "Inserir" of the list tab
+  QPushButton* Inserir;
+  QPushButton* Alterar;
+  QPushButton* Gravar;
+  QPushButton* Deletar;
+  QPushButton* Cheques;
+  QPushButton* Atualizar;
+  QPushButton* Sair;
+  QPushButton* bt_INSERIR;        // "Inserir &Produto"
+  QPushButton* bt_fecharOS;       // "&Encerrar Pré-Venda"
+  QPushButton* bt_ItensPVNaoCad;  // "&Itens Não Cadastrados"
+  QPushButton* bt_Alternar;       // "&Alternar"
+  plat::StatusBar* StatusBar1;
+
+  // ---- Form state
+  QChar ModoPedido = QLatin1Char('V');
+  bool Editando = false;
+  bool AlterandoPedido = false;
+  bool AlterandoEncerrado = false;
+  bool ModoAutomatico = false;
+  bool OrigemOrcamento = false;
+  bool EncerrarAoGravar = false;
+  bool GravandoPedido = false;
+  bool SupervisorExigido = false;
+  bool ModoEstoqueMedio = false;
+  int ClienteAtual = 0;
+  QDate DataCaixa;
+  // The supervisor granted something for this order (the gate, Ctrl+F11); the amount to pay then.
+  bool LiberadoNestePedido = false;
+  plat::Decimal ValorNaLiberacao;
+  // The customer text when the edit was entered, the last chosen customer's text, the mark that
+  // makes the line calculation re-derive the customer discounts.
+  QString TextoClienteEntrada;
+  QString TextoClienteEscolhido;
+  bool ClienteMudou = false;
+  bool VendaSemClienteConfirmada = false;
+  // The discount list under the gate: shown at the next gate call only when this order has lines
+  // listed above the limit; lowered after each gate call. The list is built by ListaDescontoAcima.
+  bool MostrarListaDesconto = false;
+  std::function<void()> ListaDescontoAcima;
+
+  // ---- Line state
+  int ProdutoAnterior = 0;
+  int GradeAnterior = 0;
+  plat::Decimal QuantidadeAnterior;
+  plat::Decimal QuantidadeAntesTroca;
+  bool EstoqueEsgotado = false;
+  bool LinhaInvalida = false;
+  bool ProdutoRecemEscolhido = false;
+  bool RegistraHistorico = true;
+  bool PercorrendoLinhas = false;
+  int ColunaLinha = 0;  // the line grid's column: 0 code, 1 description, 2 price, 3 quantity, 4 unit discount, 5 net, 6 total, 7 "AN."
+
+  // ---- Entry points
+ public slots:
+  void AbrePedidoVenda();
+  void ModoEncerrados();
+  void ModoChequesPedido();
+  void Edit_numeroKeyPress();
+  void gridPedidoVendasDblClick();
+  void AlterarClick();
+  void GravarClick();
+
+ public:
+  // ---- Frame
+  void AdicionarClick();  // "Inserir": a new order (mode 'C': the cheques)
+  void NovoPedido();
+  void CancelarClick();   // "Deletar"
+  void ChequesClick();
+  void AtualizaTitulo();
+  void MostraVendedor();
+  void EntraEdicao();
+  void EntraNavegacao();
+  void Tb_PedidoVendaAfterScroll();
+  // Searches of the list (modes 'D' and 'C').
+  void BuscaPorData(const QDate& Inicio);
+  void BuscaPorNumero(int Numero);
+  void BuscaPorCliente(const QString& Texto);
+  void BuscaPorReferencia(const QString& Texto);
+  void BuscaTodos();
+  // The status bar's entries that apply now (their texts; the others have no width).
+  QStringList AtalhosVisiveis() const;
+
+  // ---- Customer
+  bool PedeSuperSenha(int Acao, const QString& Mensagem, const QString& Obs = QString());
+  void EDIT_CLIENTEEnter();
+  void EDIT_CLIENTEExit();
+  void EDIT_CLIENTEKeyPressEnter();
+  // A change of the typed customer: false (after its refusal, with the order's name back) when the
+  // order's customer may not change.
+  bool EDIT_CLIENTEChange();
+  void EscolheCliente();
+  void AplicaClienteEscolhido();
+  bool ConfereCliente();
+  bool VerificaCreditoNaVenda();
+  void IdentificaPorDigital();  // Ctrl+F10
+  // The default log text of the gate for the order's customer.
+  QString ObsPadrao() const;
+  static const QString MarcadorObsPadrao;
+
+  // ---- Lines and stock
+  void bt_INSERIRClick();
+  void Tb_ItensPedidoVendaAfterInsert();
+  void EscolheProdutoDaLinha();
+  // "changed" (true) or "accepted"/nothing to do (false).
+  bool VerificaEstoqueItem();
+  void GravaItemPedido();
+  void AtualizaTotaisDaLinha();
+  void RecalculaTotais();
+  void ApagaItem();
+  void ApagarEsteItemClick();  // the line menu, Ctrl+Del
+  void Grid_RelacaoProdColExit();
+  void Tb_ItensPedidoVendaAfterScroll();
+  void bt_ItensPVNaoCadClick();
+  // The stock pool of the order: ESTMEDIO (true) or ESTOQUEPREVISTO.
+  bool UsaEstoqueMedio() const;
+  // The movement context of the current line (the product-history stamp).
+  std::optional<TContextoMovimentacao> AtualizaHistoricoProduto();
+  // The master-user test of this window.
+  bool UsuarioMasterPedido() const;
+
+  plat::Connection& Conexao() const { return *conexao_; }
+
+ protected:
+  void formKeyDown(plat::FormKey& Key) override;
+  void formCloseQuery(bool& CanClose) override;
+  void formClose(plat::CloseAction& Action) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void MontaTela();
+  void FormCreate();
+  QString Config(const char* Coluna) const;
+  bool LinhaCompleta() const;
+  void AplicaCabecalho();
+  void LimpaClienteDoPedido();
+  void ReabreDetalhes();
+  void AbreLista(const QString& Condicao, const plat::Params& Parametros);
+  plat::Decimal Campo(plat::ClientDataSet& ds, const char* nome) const;
+  void Define(plat::ClientDataSet& ds, const char* nome, const plat::Decimal& v);
+  void TiraLinhaDosTotais(bool ComCusto);
+  void PoeLinhaNosTotais(bool ComCusto);
+  void AvisaFalhaEstoque(const std::exception& e);
+  bool DeletaPedido();
+  plat::Decimal CustoDoPedido() const;
+  void DefineCustoDoPedido(const plat::Decimal& v);
+
+  plat::Connection* conexao_;
+  bool fechandoDoPainel_ = false;
+};
+
+// The class's form variable: the order window created last (the typed-lines dialog finds its
+// order through it).
+TFrmPedidoVenda* FrmPedidoVenda();

@@ -1,0 +1,70 @@
+#include "norvane/sales/U_ClientePedido.h"
+
+#include "norvane/core/U_Biblioteca.h"
+#include "platform/db/Connection.h"
+
+QDate DataCaixaAbertoPedido(plat::Connection& Conexao) {
+  const auto linha = Conexao.queryOne("SELECT DATA FROM CAIXADIARIO WHERE LANCADO='N'");
+  return linha ? (*linha)[0].asDate() : QDate();
+}
+
+plat::Decimal DebitoCliente(plat::Connection& Conexao, int CdCliente, const QDate& DataCaixa) {
+  const plat::Params p{{"PCDCLIENTE", CdCliente}};
+  plat::Decimal d;
+  d += Conexao
+           .scalar("SELECT SUM(VALOR) FROM NOTA WHERE CDCLIENTE = :PCDCLIENTE AND PAGO = 'N' AND CDFATURA IS NULL", p)
+           .asDecimal();
+  d += Conexao.scalar("SELECT SUM(VALOR) FROM CHEQUE WHERE CDCLIENTE = :PCDCLIENTE AND COMPENSADO = 'N'", p).asDecimal();
+  d += Conexao
+           .scalar("SELECT SUM(VALORTOTAL) FROM PAGAMENTOSACARTAO WHERE CDCLIENTE = :PCDCLIENTE AND "
+                   "DATARECEBIMENTO > :PDATA AND CREDITODEBITO = 'C'",
+                   {{"PCDCLIENTE", CdCliente}, {"PDATA", DataCaixa.addDays(-30)}})
+           .asDecimal();
+  d += Conexao
+           .scalar("SELECT SUM(D.FALTA) FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA = D.CDFATURA "
+                   "WHERE F.CDCLIENTE = :PCDCLIENTE AND D.PAGO = 'N'",
+                   p)
+           .asDecimal();
+  return d;
+}
+
+bool TemChequeDevolvido(plat::Connection& Conexao, int CdCliente) {
+  return Conexao
+      .queryOne("SELECT FIRST 1 C.CDCLIENTE FROM CHEQUE C JOIN SITUACAOCHEQUE S ON S.CDSITUACAO = C.CDSITUACAO "
+                "WHERE C.CDCLIENTE = :PCDCLIENTE AND S.BLOQUEIACLIENTE = 'S'",
+                {{"PCDCLIENTE", CdCliente}})
+      .has_value();
+}
+
+bool TemPedidoEmAtraso(plat::Connection& Conexao, int CdCliente, const QDate& DataCaixa) {
+  return Conexao
+      .queryOne("SELECT FIRST 1 N.CDCLIENTE FROM NOTA N JOIN CLIENTE C ON C.CDCLIENTE = N.CDCLIENTE "
+                "WHERE N.CDCLIENTE = :PCDCLIENTE AND N.PAGO = 'N' AND N.CDFATURA IS NULL AND "
+                "N.DTNOTA < DATEADD(-COALESCE(C.PRAZOPEDIDO, 0) DAY TO CAST(:PDATA AS DATE))",
+                {{"PCDCLIENTE", CdCliente}, {"PDATA", DataCaixa}})
+      .has_value();
+}
+
+bool TemDuplicataEmAtraso(plat::Connection& Conexao, int CdCliente, const QDate& DataCaixa) {
+  return Conexao
+      .queryOne("SELECT FIRST 1 F.CDCLIENTE FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA = D.CDFATURA "
+                "JOIN CLIENTE C ON C.CDCLIENTE = F.CDCLIENTE WHERE F.CDCLIENTE = :PCDCLIENTE AND D.PAGO = 'N' AND "
+                "D.DTVENCIMENTO < DATEADD(-COALESCE(C.PRAZOPGTO, 0) DAY TO CAST(:PDATA AS DATE))",
+                {{"PCDCLIENTE", CdCliente}, {"PDATA", DataCaixa}})
+      .has_value();
+}
+
+bool ClienteInativo(const QDate& DtUltimoMov, const QDate& DataCaixa, int DiasInativo) {
+  if (!DtUltimoMov.isValid()) return true;
+  return !(DtUltimoMov > DataCaixa.addDays(-DiasInativo));
+}
+
+TLimiteCredito AvaliaLimiteCredito(const plat::Decimal& Limite, const plat::Decimal& Debito, bool Liberado) {
+  if (Limite * plat::Decimal::fromString("0.95") >= Debito) return TLimiteCredito::Folgado;
+  if ((Limite - Debito).sign() > 0 || Liberado) return TLimiteCredito::Baixo;
+  return TLimiteCredito::Ultrapassado;
+}
+
+QString AvisoLimiteCredito(const plat::Decimal& Limite, const plat::Decimal& Debito) {
+  return QStringLiteral("Limite de crédito muito baixo. Saldo: R$ ") + FormataValor(Limite - Debito, 2);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The customer checks of a sale, as database look-ups the order window runs before a customer may
+// buy: bounced cheques, overdue notes and duplicates, inactivity, the debt and the credit limit.
+// Plain functions over a connection; the window decides what a refusal does (the supervisor gate).
+// The reference day of every check is the open cash day.
+#include <QDate>
+#include <QString>
+
+#include "platform/data/Decimal.h"
+
+namespace plat {
+class Connection;
+}
+
+// The open cash day (CAIXADIARIO with LANCADO 'N'); an invalid date when no day is open.
+QDate DataCaixaAbertoPedido(plat::Connection& Conexao);
+
+// The customer's debt: open notes without a bill, uncleared cheques, credit-card payments of the
+// last 30 days before the cash day, and what is left of the open duplicates of his bills.
+plat::Decimal DebitoCliente(plat::Connection& Conexao, int CdCliente, const QDate& DataCaixa);
+
+// A cheque of the customer in a situation that blocks him (SITUACAOCHEQUE.BLOQUEIACLIENTE 'S').
+bool TemChequeDevolvido(plat::Connection& Conexao, int CdCliente);
+// An open note without a bill dated before the cash day minus the customer's PRAZOPEDIDO days.
+bool TemPedidoEmAtraso(plat::Connection& Conexao, int CdCliente, const QDate& DataCaixa);
+// An open duplicate of his bills due before the cash day minus his PRAZOPGTO days.
+bool TemDuplicataEmAtraso(plat::Connection& Conexao, int CdCliente, const QDate& DataCaixa);
+// No purchase (DTULTIMOMOV null) or the last one not after the cash day minus the days of
+// CONFIGURACAO.QNTDIASBLOQCLIENTEINATIVO.
+bool ClienteInativo(const QDate& DtUltimoMov, const QDate& DataCaixa, int DiasInativo);
+
+// The credit-limit check of a chosen customer, with L the limit and D the debt.
+enum class TLimiteCredito {
+  Folgado,     // L x 0.95 >= D: passes silently
+  Baixo,       // within the limit, or already authorised: the warning with the balance, and passes
+  Ultrapassado // the supervisor decides
+};
+TLimiteCredito AvaliaLimiteCredito(const plat::Decimal& Limite, const plat::Decimal& Debito, bool Liberado);
+// "Limite de crédito muito baixo. Saldo: R$ " followed by L - D with two decimals ("40,00").
+QString AvisoLimiteCredito(const plat::Decimal& Limite, const plat::Decimal& Debito);
