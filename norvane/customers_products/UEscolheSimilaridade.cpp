@@ -10,8 +10,6 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 
-QString NumOriginalProdutoEscolhido;
-
 REGISTRA_FORMULARIO(TFrmEscolheSimilaridade);
 
 namespace {

@@ -6,6 +6,8 @@
 // the grid picks the row; Esc closes without a choice. It frees itself when it closes.
 #include <QString>
 
+#include "norvane/customers_products/U_ContratoEscolheProduto.h"
+
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Form.h"
 
@@ -15,9 +17,8 @@ class DataSource;
 class DBGrid;
 }  // namespace plat
 
-// The similar number of the row picked (the product's own number is ORIGINAL); also the original
-// number that the product picker hands back.
-extern QString NumOriginalProdutoEscolhido;
+// The similar number of the row picked goes to NumOriginalProdutoEscolhido, the original number
+// that the product picker hands back (its calling contract).
 
 class TFrmEscolheSimilaridade : public plat::Form {
   Q_OBJECT

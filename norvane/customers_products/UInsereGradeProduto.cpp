@@ -16,11 +16,6 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 
-int CdGradeEscolhida = 0;
-QString GradeProdutoEscolhido;
-QString NumOriginalGradeEscolhida;
-bool GradePelaVendaRapida = false;
-
 REGISTRA_FORMULARIO(TFrmInsereGradeProduto);
 
 TFrmInsereGradeProduto::TFrmInsereGradeProduto(plat::Connection* Conexao, QWidget* parent)

@@ -6,6 +6,8 @@
 //   quick sale chooses (CdGradeEscolhida, GradeProdutoEscolhido, NumOriginalGradeEscolhida).
 #include <QString>
 
+#include "norvane/customers_products/U_ContratoEscolheProduto.h"
+
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Form.h"
 
@@ -17,12 +19,9 @@ namespace plat {
 class DataGrid;
 }
 
-// The grid row chosen in pick mode (0 and empty: nothing chosen).
-extern int CdGradeEscolhida;
-extern QString GradeProdutoEscolhido;
-extern QString NumOriginalGradeEscolhida;
-// Raised by the quick sale when it opens the pick mode; the dialog lowers it when it closes.
-extern bool GradePelaVendaRapida;
+// The grid row chosen in pick mode (CdGradeEscolhida, GradeProdutoEscolhido,
+// NumOriginalGradeEscolhida; 0 and empty: nothing chosen) and the quick sale's GradePelaVendaRapida
+// belong to the product picker's calling contract.
 
 class TFrmInsereGradeProduto : public plat::Form {
   Q_OBJECT

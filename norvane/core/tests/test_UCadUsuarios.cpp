@@ -284,7 +284,6 @@ TEST_F(CadUsuario, PainelVisivelEscolheOFuncionarioECopiaONome) {
 
 TEST_F(CadUsuario, QuemFezRecebimentosNaoEhApagado) {
   Inicia();
-  Banco().executeRaw("CREATE TABLE RECEBIMENTO (CDRECEBIMENTO INTEGER NOT NULL, CDUSUARIO INTEGER, DATA DATE)");
   Usuario(UmUsuario(201, QStringLiteral("IVO"), QStringLiteral("I1"), 1));
   Usuario(UmUsuario(402, QStringLiteral("JOSE"), QStringLiteral("J1"), 1));
   Permite(402, 6);

@@ -253,18 +253,18 @@ TEST_F(DataSetDb, KeysByPrimaryKeyOrNamedFields) {
   EXPECT_EQ(db->scalar("SELECT TOTAL FROM PEDIDO").asDecimal(), Decimal(10));
 
   // a table without a primary key: the caller names the key
-  db->executeRaw("CREATE TABLE NOTA (NUMERO INTEGER, SERIE CHAR(3), VALOR NUMERIC(15,2))");
-  db->execute("INSERT INTO NOTA VALUES (1, '1', 5)");
-  db->execute("INSERT INTO NOTA VALUES (1, '2', 6)");
+  db->executeRaw("CREATE TABLE NOTA_AVULSA (NUMERO INTEGER, SERIE CHAR(3), VALOR NUMERIC(15,2))");
+  db->execute("INSERT INTO NOTA_AVULSA VALUES (1, '1', 5)");
+  db->execute("INSERT INTO NOTA_AVULSA VALUES (1, '2', 6)");
   ClientDataSet notas(&*db);
-  notas.SetCommandText("SELECT * FROM NOTA ORDER BY SERIE");
+  notas.SetCommandText("SELECT * FROM NOTA_AVULSA ORDER BY SERIE");
   notas.Open();
   notas.Delete();
   EXPECT_THROW(notas.ApplyUpdates(), DataSetError);  // no key known: refused before anything is sent
   notas.SetKeyFields("NUMERO;SERIE");
   ASSERT_TRUE(notas.ApplyUpdates());
-  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM NOTA").asInt(), 1);
-  EXPECT_EQ(db->scalar("SELECT SERIE FROM NOTA").asString().trimmed(), "2");
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM NOTA_AVULSA").asInt(), 1);
+  EXPECT_EQ(db->scalar("SELECT SERIE FROM NOTA_AVULSA").asString().trimmed(), "2");
 }
 
 TEST_F(DataSetDb, AKeyFilledByTheDatabaseIsReadBack) {
@@ -546,18 +546,18 @@ TEST_P(TwoWorkstations, ChangesToDifferentColumnsOfOneRowAreBothStored) {
 
 TEST_P(TwoWorkstations, RowsAreFoundByValuesOfEveryKindAsRead) {
   a_.executeRaw(
-      "CREATE TABLE NOTA (ID INTEGER NOT NULL PRIMARY KEY, TEXTO VARCHAR(20), CODIGO CHAR(8), VALOR NUMERIC(15,2), "
+      "CREATE TABLE NOTA_AVULSA (ID INTEGER NOT NULL PRIMARY KEY, TEXTO VARCHAR(20), CODIGO CHAR(8), VALOR NUMERIC(15,2), "
       "QTD NUMERIC(15,8), TAXA DOUBLE PRECISION, DATA DATE, HORA TIME, MOMENTO TIMESTAMP, OBS BLOB SUB_TYPE TEXT)");
   for (int id = 1; id <= 2; ++id)
-    a_.execute("INSERT INTO NOTA VALUES (:ID, 'NOTA', 'AB', 12.34, 0.12345678, 0.1, '2024-02-29', '10:11:12.345', "
+    a_.execute("INSERT INTO NOTA_AVULSA VALUES (:ID, 'NOTA', 'AB', 12.34, 0.12345678, 0.1, '2024-02-29', '10:11:12.345', "
                "'2024-02-29 10:11:12.345', 'PRIMEIRA')",
                {{"ID", id}});
-  a_.execute("INSERT INTO NOTA (ID) VALUES (3)");  // every other column NULL
+  a_.execute("INSERT INTO NOTA_AVULSA (ID) VALUES (3)");  // every other column NULL
   ClientDataSet notas(&a_, "Tb_Nota");
-  notas.SetCommandText("SELECT * FROM NOTA ORDER BY ID");
+  notas.SetCommandText("SELECT * FROM NOTA_AVULSA ORDER BY ID");
   notas.Open();
   // a text blob changed elsewhere does not stop the row from being found (blobs are not compared)
-  b_.execute("UPDATE NOTA SET OBS = 'OUTRA' WHERE ID = 2");
+  b_.execute("UPDATE NOTA_AVULSA SET OBS = 'OUTRA' WHERE ID = 2");
 
   // each column changed once, from the value read, NULL included
   const char* const columns[] = {"TEXTO", "CODIGO", "VALOR", "QTD", "TAXA", "DATA", "HORA", "MOMENTO", "OBS"};
@@ -584,7 +584,7 @@ TEST_P(TwoWorkstations, RowsAreFoundByValuesOfEveryKindAsRead) {
     const ApplyResult r = notas.ApplyUpdates();
     ASSERT_TRUE(r) << r.message.toStdString();
   }
-  EXPECT_EQ(stored("SELECT COUNT(*) FROM NOTA").asInt(), 0);
+  EXPECT_EQ(stored("SELECT COUNT(*) FROM NOTA_AVULSA").asInt(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+-- The small registers of the money side: banks named by received cheques, the situations a
+-- received cheque can be in, the return reasons of bounced cheques, the interest rates a product
+-- group can point to, and the payment forms every sale, service order and receipt offers.
+-- Every register takes its new keys from a key procedure run inside the saving transaction: a
+-- generator never hands out a key twice, so two workstations adding at once get different keys;
+-- a key already taken (rows written before the generator, seeded rows) is skipped. On an empty
+-- table the first key is 1.
+
+-- BANCO itself is kept with the customer register's tables (billing places name banks too).
+CREATE SEQUENCE GEN_BANCO;
+
+-- BLOQUEIACLIENTE 'S': a cheque of the customer in this situation counts against the customer in
+-- the credit checks; empty counts as 'N'.
+CREATE TABLE SITUACAOCHEQUE (
+  CDSITUACAO       INTEGER NOT NULL,
+  DESCRICAO        VARCHAR(20) NOT NULL,
+  BLOQUEIACLIENTE  CHAR(1),
+  CONSTRAINT PK_SITUACAOCHEQUE PRIMARY KEY (CDSITUACAO)
+);
+CREATE INDEX IDX_SITUACAOCHEQUE_DESCRICAO ON SITUACAOCHEQUE (DESCRICAO);
+CREATE SEQUENCE GEN_SITUACAOCHEQUE;
+
+-- Every cheque taken by a sale or a receipt enters in situation 1; cheques cleared in bulk go to
+-- situation 2. Both must exist.
+INSERT INTO SITUACAOCHEQUE (CDSITUACAO, DESCRICAO, BLOQUEIACLIENTE) VALUES (1, 'A COMPENSAR', 'N');
+INSERT INTO SITUACAOCHEQUE (CDSITUACAO, DESCRICAO, BLOQUEIACLIENTE) VALUES (2, 'COMPENSADO', 'N');
+
+CREATE TABLE ALINEA (
+  CDALINEA  INTEGER NOT NULL,
+  ALINEA    CHAR(2) NOT NULL,
+  CONSTRAINT PK_ALINEA PRIMARY KEY (CDALINEA)
+);
+CREATE INDEX IDX_ALINEA_ALINEA ON ALINEA (ALINEA);
+CREATE SEQUENCE GEN_ALINEA;
+
+CREATE TABLE JUROS (
+  CDJUROS      SMALLINT NOT NULL,
+  PORCENTAGEM  NUMERIC(15,2),
+  CONSTRAINT PK_JUROS PRIMARY KEY (CDJUROS)
+);
+CREATE INDEX IDX_JUROS_PORCENTAGEM ON JUROS (PORCENTAGEM);
+CREATE SEQUENCE GEN_JUROS;
+
+-- A level-3 product group may point to an interest rate.
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                  WHERE RDB$RELATION_NAME = 'GRUPON3' AND RDB$FIELD_NAME = 'CDJUROS')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE GRUPON3 ADD CDJUROS SMALLINT';
+END^
+SET TERM ; ^
+
+-- TIPO: the kind letters, any combination of D (cash), X (cheque), N (on account), C (card);
+-- empty or null for a bank-account form. NUMERO: position in the sales documents' choice lists.
+-- CDCONTA_LANCA: the level-1 account the cash-day closing posts this form's money into.
+CREATE TABLE FORMAPAG (
+  CDFORMAPAG     INTEGER NOT NULL,
+  DESCRICAO      VARCHAR(20) NOT NULL,
+  TIPO           VARCHAR(3),
+  NUMERO         SMALLINT,
+  CDCONTA_LANCA  SMALLINT,
+  PERMITETROCO   CHAR(1),
+  EHBOLETO       CHAR(1),
+  CONSTRAINT PK_FORMAPAG PRIMARY KEY (CDFORMAPAG)
+);
+CREATE INDEX IDX_FORMAPAG_DESCRICAO ON FORMAPAG (DESCRICAO);
+CREATE INDEX IDX_FORMAPAG_NUMERO ON FORMAPAG (NUMERO);
+CREATE SEQUENCE GEN_FORMAPAG;
+
+SET TERM ^ ;
+CREATE PROCEDURE INCREMENTA_BANCO
+RETURNS (CODIGO INTEGER)
+AS
+BEGIN
+  CODIGO = GEN_ID(GEN_BANCO, 1);
+  WHILE (EXISTS (SELECT 1 FROM BANCO WHERE CDBANCO = :CODIGO)) DO
+    CODIGO = GEN_ID(GEN_BANCO, 1);
+END^
+
+CREATE PROCEDURE INCREMENTA_SITUACAOCHEQUE
+RETURNS (CODIGO INTEGER)
+AS
+BEGIN
+  CODIGO = GEN_ID(GEN_SITUACAOCHEQUE, 1);
+  WHILE (EXISTS (SELECT 1 FROM SITUACAOCHEQUE WHERE CDSITUACAO = :CODIGO)) DO
+    CODIGO = GEN_ID(GEN_SITUACAOCHEQUE, 1);
+END^
+
+CREATE PROCEDURE INCREMENTA_ALINEA
+RETURNS (CODIGO INTEGER)
+AS
+BEGIN
+  CODIGO = GEN_ID(GEN_ALINEA, 1);
+  WHILE (EXISTS (SELECT 1 FROM ALINEA WHERE CDALINEA = :CODIGO)) DO
+    CODIGO = GEN_ID(GEN_ALINEA, 1);
+END^
+
+CREATE PROCEDURE INCREMENTA_JUROS
+RETURNS (CODIGO INTEGER)
+AS
+BEGIN
+  CODIGO = GEN_ID(GEN_JUROS, 1);
+  WHILE (EXISTS (SELECT 1 FROM JUROS WHERE CDJUROS = :CODIGO)) DO
+    CODIGO = GEN_ID(GEN_JUROS, 1);
+END^
+
+CREATE PROCEDURE INCREMENTA_FORMAPAG
+RETURNS (CODIGO INTEGER)
+AS
+BEGIN
+  CODIGO = GEN_ID(GEN_FORMAPAG, 1);
+  WHILE (EXISTS (SELECT 1 FROM FORMAPAG WHERE CDFORMAPAG = :CODIGO)) DO
+    CODIGO = GEN_ID(GEN_FORMAPAG, 1);
+END^
+SET TERM ; ^
