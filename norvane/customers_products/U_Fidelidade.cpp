@@ -1,15 +1,21 @@
 #include "norvane/customers_products/U_Fidelidade.h"
 
+#include "norvane/core/UCadastroBase.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Pontuacao.h"
+#include "norvane/core/U_RotinasCadastro.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
+#include "platform/ui/Dialogs.h"
 
 const QString MensagemPontuacaoInsuficiente = QStringLiteral("Pontuação insuficiente para resgatar esta premiação!");
 const QString PerguntaResgate = QStringLiteral("Tem certeza que deseja resgatar esta premiação?");
 const QString MensagemPontuacaoGerada = QStringLiteral("Pontuação gerada com sucesso!");
+const QString MensagemPontuacaoVazia = QStringLiteral("Informe a PONTUAÇÃO!");
+const QString PerguntaDeletaRegistroFidelidade = QStringLiteral("Deseja realmente deletar o registro ?");
 
 namespace {
 
@@ -165,4 +171,32 @@ TResgate ResgataPremiacao(plat::Connection& Conexao, int CdCliente, int CdPontPr
 QString MensagemPremiacaoResgatada(const QString& Descricao, int Pontuacao) {
   return QStringLiteral("Premiação resgatada com sucesso!") + QString(2, QChar(13)) + Descricao + QStringLiteral(" - ") +
          QString::number(Pontuacao);
+}
+
+void PreencheListaFixa(plat::ClientDataSet& Lista, const std::vector<std::pair<QString, QString>>& Itens) {
+  Lista.AddFieldDef(QStringLiteral("CODIGO"), plat::SqlType::VarChar, 20);
+  Lista.AddFieldDef(QStringLiteral("DESCRICAO"), plat::SqlType::VarChar, 40);
+  Lista.CreateDataSet();
+  for (const auto& [codigo, descricao] : Itens) {
+    Lista.Append();
+    Lista.FieldByName(QStringLiteral("CODIGO")).SetAsString(codigo);
+    Lista.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(descricao);
+    Lista.Post();
+  }
+  Lista.MergeChangeLog();
+  Lista.First();
+}
+
+void PreencheListaHabilitado(plat::ClientDataSet& Lista) {
+  PreencheListaFixa(Lista, {{QStringLiteral("S"), QStringLiteral("SIM")}, {QStringLiteral("N"), QStringLiteral("NÃO")}});
+}
+
+void DeletaRegistroFidelidade(plat::ClientDataSet& Tabela) {
+  if (Tabela.IsEmpty()) {
+    plat::ShowError(MensagemBancoVazio);
+    return;
+  }
+  if (!plat::AskYesNo(PerguntaDeletaRegistroFidelidade)) return;
+  Tabela.Delete();
+  GravaAlteracoes(Tabela);
 }

@@ -12,10 +12,13 @@
 // first, then reads what the first left and is refused when that no longer covers its prize.
 #include <QDate>
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace plat {
+class ClientDataSet;
 class Connection;
-}
+}  // namespace plat
 
 // The relationship counts as active while RELACIONAMENTOATIVO is 'S' and RELACIONAMENTOVALIDADE is
 // today or later.
@@ -69,3 +72,19 @@ extern const QString PerguntaResgate;                // "Tem certeza que deseja 
 extern const QString MensagemPontuacaoGerada;        // "Pontuação gerada com sucesso!"
 // "Premiação resgatada com sucesso!", two carriage returns, the prize's description, " - " and its cost.
 QString MensagemPremiacaoResgatada(const QString& Descricao, int Pontuacao);
+
+// ---- What the programme's registers share
+
+// A fixed list of a combo: the CODIGO stored and the DESCRICAO shown, in this order.
+void PreencheListaFixa(plat::ClientDataSet& Lista, const std::vector<std::pair<QString, QString>>& Itens);
+// "SIM" and "NÃO", storing 'S' and 'N'.
+void PreencheListaHabilitado(plat::ClientDataSet& Lista);
+
+// A rule or prize saved without its points: "Informe a PONTUAÇÃO!"
+extern const QString MensagemPontuacaoVazia;
+// "Deseja realmente deletar o registro ?"
+extern const QString PerguntaDeletaRegistroFidelidade;
+// The delete of the rules and prizes registers: "O Banco de Dados está vazio !!!" on an empty
+// table; otherwise the question, and Yes deletes the current row and applies it at once (a
+// refusal by the database shows the warning of a refused save).
+void DeletaRegistroFidelidade(plat::ClientDataSet& Tabela);
