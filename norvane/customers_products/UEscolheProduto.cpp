@@ -42,6 +42,8 @@ const QString kClasse = QStringLiteral("TFrmEscolheProduto");
 const QString kNaoEncontrado = QStringLiteral("Produto Não Encontrado");
 const QString kParametroTexto = QStringLiteral("PTEXTO");
 const QString kParametroFiltro = QStringLiteral("PFILTROESCOLHA");
+// The declared length of a search pattern: wider than every column searched.
+constexpr int kTamanhoPadrao = 255;
 
 // The filter kind lives with the unit: a new dialog starts with the kind the last one left.
 QString g_tipoFiltro = QStringLiteral("TO");
@@ -99,7 +101,12 @@ QString SqlConsultaProdutos(bool ModoEntrada, const QString& Coluna, bool ComTex
   QString sql = QStringLiteral("SELECT ") + ColunasListaProdutos() + QStringLiteral(" FROM PRODUTO P WHERE ");
   sql += ModoEntrada ? QStringLiteral("P.CDPRODUTO > 0")
                      : QStringLiteral("P.HABILITADO = 'S' AND (P.IMOBILIZADO <> 'S' OR P.IMOBILIZADO IS NULL)");
-  if (ComTexto) sql += QStringLiteral(" AND P.") + Coluna + (Exato ? QStringLiteral(" = :") : QStringLiteral(" LIKE :")) + kParametroTexto;
+  // The pattern is declared wider than any column, so that a text as long as the column (or longer)
+  // with its "%" is compared rather than refused.
+  if (ComTexto)
+    sql += QStringLiteral(" AND P.") + Coluna +
+           (Exato ? QStringLiteral(" = :") + kParametroTexto
+                  : QStringLiteral(" LIKE CAST(:") + kParametroTexto + QStringLiteral(" AS VARCHAR(%1))").arg(kTamanhoPadrao));
   // One parenthesised condition: a combined filter with OR never reaches past the conditions above.
   if (!CondicaoFiltro.isEmpty()) sql += QStringLiteral(" AND (") + CondicaoFiltro + QLatin1Char(')');
   return sql;
@@ -108,11 +115,15 @@ QString SqlConsultaProdutos(bool ModoEntrada, const QString& Coluna, bool ComTex
 QString SqlConsultaProdutosPelaGrade() {
   return QStringLiteral("SELECT DISTINCT ") + ColunasListaProdutos() +
          QStringLiteral(" FROM PRODUTO P LEFT JOIN PRODUTOGRADE G ON G.CDPRODUTO = P.CDPRODUTO"
-                        " WHERE P.HABILITADO = 'S' AND G.NUMORIGINAL LIKE :") +
-         kParametroTexto;
+                        " WHERE P.HABILITADO = 'S' AND G.NUMORIGINAL LIKE CAST(:") +
+         kParametroTexto + QStringLiteral(" AS VARCHAR(%1))").arg(kTamanhoPadrao);
 }
 
-QString ParametroBusca(const QString& Texto, bool Exato) { return Exato ? Texto : Texto + QLatin1Char('%'); }
+QString ParametroBusca(const QString& Texto, bool Exato) {
+  if (Exato) return Texto;
+  // A text longer than every column matches nothing; cut, it still does, and fits the pattern.
+  return Texto.left(kTamanhoPadrao - 1) + QLatin1Char('%');
+}
 
 plat::Decimal PrecoComDesconto(const plat::Decimal& PrecoVenda, const plat::Decimal& Percentual) {
   const plat::Decimal desconto = (Percentual * PrecoVenda).divide(100, 8, plat::Rounding::HalfAwayFromZero);
@@ -679,7 +690,7 @@ void TFrmEscolheProduto::Bt_cancelarClick() {
 // ---- Keys ----------------------------------------------------------------------------------------
 
 bool TFrmEscolheProduto::GradeComFoco() const {
-  QWidget* foco = QApplication::focusWidget();
+  QWidget* foco = focusWidget();
   for (plat::DataGrid* g : Grades())
     if (foco && (foco == g || g->isAncestorOf(foco))) return true;
   return false;
@@ -714,7 +725,7 @@ void TFrmEscolheProduto::formKeyDown(plat::FormKey& Key) {
     }
     case Qt::Key_F3:
       Key.handled = true;
-      if (QApplication::focusWidget() == EDIT_BUSCA)
+      if (focusWidget() == EDIT_BUSCA)
         FocaGrade();
       else
         FocaBusca();
@@ -743,7 +754,7 @@ void TFrmEscolheProduto::formKeyDown(plat::FormKey& Key) {
 
 void TFrmEscolheProduto::formKeyPress(plat::FormKey& Key) {
   if (Key.isEnter()) {
-    if (QApplication::focusWidget() == EDIT_BUSCA) {
+    if (focusWidget() == EDIT_BUSCA) {
       Key.handled = true;
       BuscaClick();
     } else if (GradeComFoco()) {
