@@ -19,6 +19,10 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UCadProduto.h"
+#include "norvane/customers_products/UDetalhesEtiquetas.h"
+#include "norvane/customers_products/UDetalhesEtiquetasNovas.h"
+#include "norvane/customers_products/UDetalhesEtiquetasUnidade.h"
+#include "norvane/customers_products/U_EtiquetasProduto.h"
 #include "norvane/customers_products/UEscolhePrecoProdutos.h"
 #include "norvane/customers_products/UEscolheProdutoMedio.h"
 #include "norvane/customers_products/UEscolheSimilaridade.h"
@@ -427,7 +431,21 @@ void TFrmEscolheProduto::CriaMenu() {
   Etiquetas1 = PopupMenu_filtro->addAction(QStringLiteral("Etiquetas"));
   EtiquetasJuros1 = PopupMenu_filtro->addAction(QStringLiteral("&Etiquetas Cáculo de Juros"));
   CodigoBarrasUnidades1 = PopupMenu_filtro->addAction(QStringLiteral("&Imprimir Codigo de Barras (Unidades)"));
+  connect(Etiquetas1, &QAction::triggered, this, [this] { EtiquetasClick(); });
+  connect(EtiquetasJuros1, &QAction::triggered, this, [this] { EtiquetasJurosClick(); });
+  connect(CodigoBarrasUnidades1, &QAction::triggered, this, [this] { CodigoBarrasUnidadesClick(); });
   CodigoBarrasFolha1 = PopupMenu_filtro->addMenu(QStringLiteral("&Imprimir Codigo de Barras (Folha)"));
+  QAction** folhas[] = {&CodigoBarrasGrande201, &CodigoBarrasGrande121, &CodigoBarrasGrande61, &CodigoBarrasDescricao201};
+  const std::pair<const char*, const char*> projetos[] = {
+      {"Código de Barras tamanho Grande (20)", "FrmEscolheProduto_CodigoBarrasGrande20.rav"},
+      {"Código de Barras tamanho Grande (12)", "FrmEscolheProduto_CodigoBarrasGrande12.rav"},
+      {"Código de Barras tamanho Grande (6)", "FrmEscolheProduto_CodigoBarrasGrande6.rav"},
+      {"Código de Barras e Descrição (20)", "FrmEscolheProduto_CodigoBarras.rav"}};
+  for (int i = 0; i < 4; ++i) {
+    *folhas[i] = CodigoBarrasFolha1->addAction(QString::fromUtf8(projetos[i].first));
+    connect(*folhas[i], &QAction::triggered, this,
+            [this, arquivo = QString::fromLatin1(projetos[i].second)] { CodigoBarrasFolhaClick(arquivo); });
+  }
   PopupMenu_filtro->addSeparator();
   Similaridade1 = PopupMenu_filtro->addAction(QStringLiteral("Similaridade (Nº Digitado na Busca)"));
   connect(Similaridade1, &QAction::triggered, this, [this] { BuscaSimilaridade(EDIT_BUSCA->text(), QStringLiteral("Num")); });
@@ -900,6 +918,39 @@ void TFrmEscolheProduto::TabelaPrecosClick() {
   Tb_Produto.Post();
   Tb_Produto.MergeChangeLog();
   PrecoVendaProdutoEscolhido = valor;
+}
+
+void TFrmEscolheProduto::EtiquetasClick() {
+  if (!Tb_Produto.Active() || Tb_Produto.IsEmpty()) return;
+  plat::ShowModal(new TFrmDetalhesEtiquetas(Tb_Produto));
+}
+
+void TFrmEscolheProduto::MostraAoLado(plat::Form* Dialogo) {
+  // A window of its own inside the picker's family, so that it takes input while the picker is
+  // modal, and goes when the picker goes.
+  Dialogo->setWindowFlag(Qt::Window);
+  Dialogo->show();
+  dialogosAbertos_.emplace_back(Dialogo);
+}
+
+void TFrmEscolheProduto::EtiquetasJurosClick() {
+  if (!Tb_Produto.Active() || Tb_Produto.IsEmpty()) return;
+  MostraAoLado(new TFrmDetalhesEtiquetasNovas(Dts_Produto, this));
+}
+
+void TFrmEscolheProduto::CodigoBarrasUnidadesClick() { MostraAoLado(new TFrmDetalhesEtiquetasUnidade(conexao_, this)); }
+
+void TFrmEscolheProduto::CodigoBarrasFolhaClick(const QString& Arquivo) {
+  std::vector<TDadosEtiqueta> produtos;
+  if (Tb_Produto.Active()) {
+    const plat::ClientDataSet::Bookmark aqui = Tb_Produto.GetBookmark();
+    Tb_Produto.DisableControls();
+    for (Tb_Produto.First(); !Tb_Produto.Eof(); Tb_Produto.Next()) produtos.push_back(DadosEtiqueta(Tb_Produto));
+    Tb_Produto.GotoBookmark(aqui);
+    Tb_Produto.EnableControls();
+  }
+  ImprimeEtiquetas(Arquivo, QString(), QStringLiteral("RvDs_ProdutoFolha"), produtos, 1, {},
+                   QStringLiteral("Código de Barras"));
 }
 
 void TFrmEscolheProduto::CustoClick() {

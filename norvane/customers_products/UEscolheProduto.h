@@ -138,6 +138,10 @@ class TFrmEscolheProduto : public plat::Form {
   QAction* EtiquetasJuros1;
   QAction* CodigoBarrasUnidades1;
   QMenu* CodigoBarrasFolha1;
+  QAction* CodigoBarrasGrande201;
+  QAction* CodigoBarrasGrande121;
+  QAction* CodigoBarrasGrande61;
+  QAction* CodigoBarrasDescricao201;
   QAction* Similaridade1;
   QAction* Similares1;
   QAction* Grade1;
@@ -168,6 +172,11 @@ class TFrmEscolheProduto : public plat::Form {
   void HistoricoClick();
   void GradeClick();
   void TabelaPrecosClick();
+  void EtiquetasClick();             // the text labels, modal
+  void EtiquetasJurosClick();        // the project labels, beside the picker
+  void CodigoBarrasUnidadesClick();  // the unit bar-code labels, beside the picker
+  // A barcode sheet of the products listed: the project of that file name in the report folder.
+  void CodigoBarrasFolhaClick(const QString& Arquivo);
   void EstoqueMedioClick();  // the stock-kind dialog
   void CustoClick();         // the cost dialog
   // Opens the menu at a screen position: only the filter items (the filter button) or all.
@@ -212,5 +221,6 @@ class TFrmEscolheProduto : public plat::Form {
   QAction* separadorGrade_ = nullptr;
   QAction* separadorTabela_ = nullptr;
   QAction* separadorItens_ = nullptr;
+  void MostraAoLado(plat::Form* Dialogo);
   std::vector<QPointer<QWidget>> dialogosAbertos_;  // the label dialogs shown without blocking
 };
