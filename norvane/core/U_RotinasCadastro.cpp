@@ -209,3 +209,17 @@ void AplicaSkin(QWidget* Form) {
     }
   }
 }
+
+void PreencheListaFixa(plat::ClientDataSet& Lista, const std::vector<std::pair<QString, QString>>& Itens) {
+  Lista.AddFieldDef(QStringLiteral("CODIGO"), plat::SqlType::VarChar, 20);
+  Lista.AddFieldDef(QStringLiteral("DESCRICAO"), plat::SqlType::VarChar, 40);
+  Lista.CreateDataSet();
+  for (const auto& [codigo, descricao] : Itens) {
+    Lista.Append();
+    Lista.FieldByName(QStringLiteral("CODIGO")).SetAsString(codigo);
+    Lista.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(descricao);
+    Lista.Post();
+  }
+  Lista.MergeChangeLog();
+  Lista.First();
+}

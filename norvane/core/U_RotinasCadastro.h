@@ -64,6 +64,10 @@ TResultadoGravacao AplicaEmUmaTransacao(plat::Connection& Conexao, const std::ve
 bool GravaAlteracoes(plat::Connection& Conexao, const std::vector<plat::ClientDataSet*>& DataSets,
                      const std::function<void()>& ChavesNovas = {});
 
+// A fixed list for a lookup box (yes/no, person type, ...): an in-memory dataset of CODIGO and
+// DESCRICAO with the items in order, no change pending, on the first row.
+void PreencheListaFixa(plat::ClientDataSet& Lista, const std::vector<std::pair<QString, QString>>& Itens);
+
 // The navigation buttons (any widgets; only their Enabled state is changed) after the action
 // "Primeiro", "Anterior", "Proximo", "Ultimo" (moves) or "Scroll" (the cursor moved elsewhere),
 // compared exactly. With one row or none nothing happens; another action text does nothing.

@@ -1,4 +1,5 @@
 #include "norvane/customers_products/UCadFormaPontuacao.h"
+#include "norvane/customers_products/U_ContratoEscolheProduto.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,10 +22,6 @@
 #include "platform/ui/PageControl.h"
 
 REGISTRA_FORMULARIO(TFrmCadFormaPontuacao);
-
-// The picker's unit defines these for the whole program; until it is linked in, these stand.
-__attribute__((weak)) int CdProdutoEscolhido = 0;
-__attribute__((weak)) QString DescProdutoEscolhido;
 
 const QString MensagemFormaPontuacaoUnica =
     QStringLiteral("Para os eventos de Cadastro, Indicação, Atualização e Quitação só é permitido") + QChar(13) +

@@ -19,10 +19,6 @@ class DBEdit;
 class DBLookupCombo;
 }  // namespace plat
 
-// The product picker's answer (TFrmEscolheProduto fills them; 0 and empty: nothing chosen).
-extern int CdProdutoEscolhido;
-extern QString DescProdutoEscolhido;
-
 // The warning of a second enabled rule of events 1 to 4.
 extern const QString MensagemFormaPontuacaoUnica;
 extern const QString MensagemQuantidadeMinima;

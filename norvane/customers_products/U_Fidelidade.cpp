@@ -173,20 +173,6 @@ QString MensagemPremiacaoResgatada(const QString& Descricao, int Pontuacao) {
          QString::number(Pontuacao);
 }
 
-void PreencheListaFixa(plat::ClientDataSet& Lista, const std::vector<std::pair<QString, QString>>& Itens) {
-  Lista.AddFieldDef(QStringLiteral("CODIGO"), plat::SqlType::VarChar, 20);
-  Lista.AddFieldDef(QStringLiteral("DESCRICAO"), plat::SqlType::VarChar, 40);
-  Lista.CreateDataSet();
-  for (const auto& [codigo, descricao] : Itens) {
-    Lista.Append();
-    Lista.FieldByName(QStringLiteral("CODIGO")).SetAsString(codigo);
-    Lista.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(descricao);
-    Lista.Post();
-  }
-  Lista.MergeChangeLog();
-  Lista.First();
-}
-
 void PreencheListaHabilitado(plat::ClientDataSet& Lista) {
   PreencheListaFixa(Lista, {{QStringLiteral("S"), QStringLiteral("SIM")}, {QStringLiteral("N"), QStringLiteral("NÃO")}});
 }

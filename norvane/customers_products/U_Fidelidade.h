@@ -1,4 +1,5 @@
 #pragma once
+#include "norvane/core/U_RotinasCadastro.h"
 // The customer relationship programme worked for one customer: whether the relationship is active,
 // the points still available and those redeemed, the activation or extension of the relationship
 // (with the activation points of the first one) and the redemption of a prize, which takes the
@@ -75,8 +76,6 @@ QString MensagemPremiacaoResgatada(const QString& Descricao, int Pontuacao);
 
 // ---- What the programme's registers share
 
-// A fixed list of a combo: the CODIGO stored and the DESCRICAO shown, in this order.
-void PreencheListaFixa(plat::ClientDataSet& Lista, const std::vector<std::pair<QString, QString>>& Itens);
 // "SIM" and "NÃO", storing 'S' and 'N'.
 void PreencheListaHabilitado(plat::ClientDataSet& Lista);
 

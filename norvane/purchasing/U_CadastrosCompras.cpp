@@ -78,20 +78,6 @@ QString DocumentoComMascara(const QString& Texto, bool Fisica) {
          Texto.mid(9, 2);
 }
 
-void PreencheListaFixa(plat::ClientDataSet& Lista, const std::vector<std::pair<QString, QString>>& Itens) {
-  Lista.AddFieldDef(QStringLiteral("CODIGO"), plat::SqlType::VarChar, 20);
-  Lista.AddFieldDef(QStringLiteral("DESCRICAO"), plat::SqlType::VarChar, 30);
-  Lista.CreateDataSet();
-  for (const auto& [codigo, descricao] : Itens) {
-    Lista.Append();
-    Lista.FieldByName(QStringLiteral("CODIGO")).SetAsString(codigo);
-    Lista.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(descricao);
-    Lista.Post();
-  }
-  Lista.MergeChangeLog();
-  Lista.First();
-}
-
 void PreencheListaTipoPessoa(plat::ClientDataSet& Lista) {
   PreencheListaFixa(Lista, {{QStringLiteral("F"), QStringLiteral("FÍSICA")}, {QStringLiteral("J"), QStringLiteral("JURÍDICA")}});
 }

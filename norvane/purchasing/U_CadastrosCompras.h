@@ -1,4 +1,5 @@
 #pragma once
+#include "norvane/core/U_RotinasCadastro.h"
 // Routines shared by the purchasing registers: the key of a new row from its database procedure,
 // the feature switches of CONFIGUSA, the check of a supplier's or carrier's CPF/CNPJ as typed, the
 // fixed lists of their combos, the use check of a row that purchase invoices may name, and the
@@ -52,8 +53,6 @@ TResultadoDocumento VerificaDocumento(const QString& Texto, bool Fisica, int Tam
 // of its digits alone; otherwise the text as it is.
 QString DocumentoComMascara(const QString& Texto, bool Fisica);
 
-// A fixed list of a combo: CODIGO stored, DESCRICAO shown.
-void PreencheListaFixa(plat::ClientDataSet& Lista, const std::vector<std::pair<QString, QString>>& Itens);
 // The person / company list of TIPO ('F' "FÍSICA", 'J' "JURÍDICA") and the 27 state codes.
 void PreencheListaTipoPessoa(plat::ClientDataSet& Lista);
 void PreencheListaEstados(plat::ClientDataSet& Lista);

@@ -14,6 +14,7 @@
 #include "CatalogoDeTeste.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/customers_products/UCadFormaPontuacao.h"
+#include "norvane/customers_products/U_ContratoEscolheProduto.h"
 #include "norvane/customers_products/UCadPremiacao.h"
 #include "norvane/customers_products/U_Fidelidade.h"
 #include "platform/ui/DBEdit.h"
