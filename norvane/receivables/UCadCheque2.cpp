@@ -151,6 +151,7 @@ TFrmCadCheque2::TFrmCadCheque2(TChamadorCheque& Chamador, const TVarianteCheque&
 }
 
 TFrmCadCheque2::~TFrmCadCheque2() {
+  desmontando_ = true;  // the fields losing their focus now are not being left by the user
   // The controls go before the data sources they follow.
   const QObjectList filhos = children();
   for (QObject* c : filhos)
@@ -619,7 +620,9 @@ bool TFrmCadCheque2::ConfereCampoCpfCnpj(plat::DBEdit* Campo) {
   const QString erro = ConfereCpfCnpj(Campo->text());
   if (erro.isEmpty()) return true;
   plat::ShowError(erro);
-  Campo->setFocus();
+  // Back into the field once the move that left it has ended (a focus taken inside that move would
+  // be taken away again by it).
+  QTimer::singleShot(0, Campo, [Campo] { Campo->setFocus(); });
   return false;
 }
 
@@ -636,7 +639,7 @@ bool TFrmCadCheque2::eventFilter(QObject* Objeto, QEvent* Evento) {
   if (Evento->type() != QEvent::FocusOut) return plat::Form::eventFilter(Objeto, Evento);
   // Only a move to another control of the dialog is a "leaving" (not a box or menu over it).
   const Qt::FocusReason razao = static_cast<QFocusEvent*>(Evento)->reason();
-  if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason || !isVisible())
+  if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason || !isVisible() || desmontando_)
     return plat::Form::eventFilter(Objeto, Evento);
   if (Objeto == EDIT_EMITENTE) {
     EDIT_EMITENTEExit();

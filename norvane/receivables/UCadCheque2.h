@@ -210,6 +210,7 @@ class TFrmCadCheque2 : public plat::Form {
   TChamadorCheque& chamador_;
   TVarianteCheque variante_;
   plat::Decimal total_;
+  bool desmontando_ = false;
 };
 
 // The caller's protocol: reopens its cheque dataset for the order's receipt key, creates the dialog
