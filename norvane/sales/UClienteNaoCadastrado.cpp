@@ -12,6 +12,7 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/sales/U_TelasVenda.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -31,22 +32,13 @@ TFrmClienteNaoCadastrado::TFrmClienteNaoCadastrado(QWidget* parent) : plat::Form
   auto* raiz = new QVBoxLayout(this);
   auto* linha = new QHBoxLayout;
   linha->addWidget(new QLabel(QStringLiteral("NOME"), this));
-  EDIT_NOME = new QLineEdit(this);
-  EDIT_NOME->setObjectName(QStringLiteral("EDIT_NOME"));
-  EDIT_NOME->setMaxLength(60);
-  connect(EDIT_NOME, &QLineEdit::textEdited, this, [this](const QString& t) {
-    if (t == t.toUpper()) return;
-    const int p = EDIT_NOME->cursorPosition();
-    EDIT_NOME->setText(t.toUpper());
-    EDIT_NOME->setCursorPosition(p);
-  });
+  EDIT_NOME = NovaCaixaTexto(this, "EDIT_NOME", 60);
+  MaiusculasAoDigitar(EDIT_NOME);
   linha->addWidget(EDIT_NOME, 1);
   raiz->addLayout(linha);
   auto* botoes = new QHBoxLayout;
-  Bt_Ok = new QPushButton(QStringLiteral("OK"), this);
-  Bt_Ok->setObjectName(QStringLiteral("Bt_Ok"));
-  Bt_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-  Bt_Cancelar->setObjectName(QStringLiteral("Bt_Cancelar"));
+  Bt_Ok = NovoBotao(this, "Bt_Ok", QStringLiteral("OK"));
+  Bt_Cancelar = NovoBotao(this, "Bt_Cancelar", QStringLiteral("Cancelar"));
   botoes->addStretch(1);
   botoes->addWidget(Bt_Ok);
   botoes->addWidget(Bt_Cancelar);

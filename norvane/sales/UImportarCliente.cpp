@@ -15,15 +15,20 @@
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/sales/U_TelasVenda.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Modal.h"
 
 namespace {
 
+// A pattern "text%" matches only values that begin with the text before its first wildcard: that
+// beginning (PINICIO) lets the search use the indexes of the three names, and the pattern itself
+// decides as it always does.
 const char* const kPorNome =
-    "SELECT *  FROM CLIENTE WHERE NOME LIKE :PNOMECLIENTE OR NOMEFANTASIA LIKE :PNOMECLIENTE OR APELIDO LIKE "
-    ":PNOMECLIENTE ORDER BY NOME";
+    "SELECT *  FROM CLIENTE WHERE (NOME STARTING WITH :PINICIO AND NOME LIKE :PNOMECLIENTE) OR "
+    "(NOMEFANTASIA STARTING WITH :PINICIO AND NOMEFANTASIA LIKE :PNOMECLIENTE) OR "
+    "(APELIDO STARTING WITH :PINICIO AND APELIDO LIKE :PNOMECLIENTE) ORDER BY NOME";
 const char* const kPorCodigo = "SELECT *  FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE";
 
 QPointer<TFrmImportarCliente> aberto;
@@ -54,16 +59,8 @@ TFrmImportarCliente::TFrmImportarCliente(plat::Connection* Conexao, QWidget* par
   auto* raiz = new QVBoxLayout(this);
   auto* busca = new QHBoxLayout;
   busca->addWidget(new QLabel(QStringLiteral("NOME/COD"), this));
-  EDIT_CLIENTE_IMPORTAR = new QLineEdit(this);
-  EDIT_CLIENTE_IMPORTAR->setObjectName(QStringLiteral("EDIT_CLIENTE_IMPORTAR"));
-  EDIT_CLIENTE_IMPORTAR->setMaxLength(60);
-  // Capitals as they are typed.
-  connect(EDIT_CLIENTE_IMPORTAR, &QLineEdit::textEdited, this, [this](const QString& t) {
-    if (t == t.toUpper()) return;
-    const int p = EDIT_CLIENTE_IMPORTAR->cursorPosition();
-    EDIT_CLIENTE_IMPORTAR->setText(t.toUpper());
-    EDIT_CLIENTE_IMPORTAR->setCursorPosition(p);
-  });
+  EDIT_CLIENTE_IMPORTAR = NovaCaixaTexto(this, "EDIT_CLIENTE_IMPORTAR", 60);
+  MaiusculasAoDigitar(EDIT_CLIENTE_IMPORTAR);
   busca->addWidget(EDIT_CLIENTE_IMPORTAR, 1);
   raiz->addLayout(busca);
   Grid_Clientes = new plat::DBGrid(this);
@@ -74,10 +71,8 @@ TFrmImportarCliente::TFrmImportarCliente(plat::Connection* Conexao, QWidget* par
   Grid_Clientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
   raiz->addWidget(Grid_Clientes, 1);
   auto* botoes = new QHBoxLayout;
-  Bt_Ok = new QPushButton(QStringLiteral("OK"), this);
-  Bt_Ok->setObjectName(QStringLiteral("Bt_Ok"));
-  Bt_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-  Bt_Cancelar->setObjectName(QStringLiteral("Bt_Cancelar"));
+  Bt_Ok = NovoBotao(this, "Bt_Ok", QStringLiteral("OK"));
+  Bt_Cancelar = NovoBotao(this, "Bt_Cancelar", QStringLiteral("Cancelar"));
   botoes->addStretch(1);
   botoes->addWidget(Bt_Ok);
   botoes->addWidget(Bt_Cancelar);
@@ -116,6 +111,12 @@ void TFrmImportarCliente::PesquisaCliente(const QString& Texto) {
   TB_CLIENTE.Close();
   TB_CLIENTE.SetCommandText(QString::fromLatin1(kPorNome));
   TB_CLIENTE.ParamByName(QStringLiteral("PNOMECLIENTE")) = Texto + QStringLiteral("%");
+  qsizetype curinga = Texto.size();
+  for (QChar c : {QLatin1Char('%'), QLatin1Char('_')}) {
+    const qsizetype p = Texto.indexOf(c);
+    if (p >= 0 && p < curinga) curinga = p;
+  }
+  TB_CLIENTE.ParamByName(QStringLiteral("PINICIO")) = Texto.left(curinga);
   TB_CLIENTE.Open();
 }
 

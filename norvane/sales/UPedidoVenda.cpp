@@ -24,6 +24,7 @@
 #include "norvane/sales/UItemEstoqueMedio.h"
 #include "norvane/sales/U_ClientePedido.h"
 #include "norvane/sales/U_EstoquePedido.h"
+#include "norvane/sales/U_TelasVenda.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -119,17 +120,8 @@ void TFrmPedidoVenda::MontaTela() {
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
   raiz->addWidget(PageControl1, 1);
 
-  auto botao = [this](QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-  };
-  auto edit = [](QWidget* pai, const char* nome, int max) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    if (max > 0) e->setMaxLength(max);
-    return e;
-  };
+  auto botao = NovoBotao;
+  auto edit = NovaCaixaTexto;
 
   // The list tab.
   TabSheet_Pedidos = new QWidget;
@@ -271,13 +263,8 @@ void TFrmPedidoVenda::MontaTela() {
     const QString d = SoNumeros(t);
     if (d != t) edit_numero->setText(d);
   });
-  for (QLineEdit* e : {EDIT_CLIENTE, edit_BuscaCliente})
-    connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
-      if (t == t.toUpper()) return;
-      const int p = e->cursorPosition();
-      e->setText(t.toUpper());
-      e->setCursorPosition(p);
-    });
+  MaiusculasAoDigitar(EDIT_CLIENTE);
+  MaiusculasAoDigitar(edit_BuscaCliente);
   connect(EDIT_CLIENTE, &QLineEdit::textEdited, this, [this] { EDIT_CLIENTEChange(); });
   EDIT_CLIENTE->installEventFilter(this);
   PageControl1->setChangingHandler([this](bool& permite) {
@@ -802,10 +789,28 @@ void TFrmPedidoVenda::formKeyDown(plat::FormKey& Key) {
         aperta(Cheques);
       }
       return;
+    case Qt::Key_F11:
+      if (Key.ctrl() && Editando) {
+        Key.handled = true;
+        SuperSenhaDescontoClick();
+      }
+      return;
     case Qt::Key_Delete:
       if (Key.ctrl() && Editando && Grid_RelacaoProd->hasFocus()) {
         Key.handled = true;
         ApagarEsteItemClick();
+      }
+      return;
+    case Qt::Key_Down:
+      if (QApplication::focusWidget() == bt_INSERIR) {
+        Key.handled = true;
+        EDIT_PORCENTAGEM->setFocus();
+      }
+      return;
+    case Qt::Key_Space:
+      if (Editando && QApplication::focusWidget() == Grid_RelacaoProd && !Tb_ItensPedidoVenda.IsEmpty()) {
+        Key.handled = true;
+        EscolheProdutoDaLinha();
       }
       return;
     default: break;
@@ -820,7 +825,10 @@ void TFrmPedidoVenda::formKeyDown(plat::FormKey& Key) {
         Grid_RelacaoProd->setFocus();
       return;
     }
-    if (foco == EDIT_CLIENTE) {
+    if (foco == Grid_RelacaoProd && Editando) {
+      Key.handled = true;
+      Grid_RelacaoProdEnter();
+    } else if (foco == EDIT_CLIENTE) {
       Key.handled = true;
       EDIT_CLIENTEKeyPressEnter();
     } else if (foco == edit_numero) {
@@ -855,7 +863,11 @@ void TFrmPedidoVenda::formKeyDown(plat::FormKey& Key) {
   if (Key.isEscape()) {
     Key.handled = true;
     QWidget* foco = QApplication::focusWidget();
-    if (foco == edit_BuscaCliente)
+    if (foco == Grid_RelacaoProd && Editando)
+      Grid_RelacaoProdEsc();
+    else if (foco == gridPedidoVendas)
+      edit_BuscaCliente->setFocus();
+    else if (foco == edit_BuscaCliente)
       edit_numero->setFocus();
     else if (Editando && PageControl1->activePage() == TabSheet_Itens && foco != EDIT_CLIENTE)
       selectNext(foco, false);
@@ -1520,6 +1532,7 @@ void TFrmPedidoVenda::Grid_RelacaoProdColExit() {
   if (PercorrendoLinhas) return;
   switch (ColunaLinha) {
     case 2: {  // unit price
+      FicaNaColuna = false;
       const plat::Field& preco = l.FieldByName(QStringLiteral("VALORUNITARIO"));
       const plat::Decimal registrado =
           Conexao()
@@ -1536,16 +1549,18 @@ void TFrmPedidoVenda::Grid_RelacaoProdColExit() {
       if (!recusa.isEmpty()) {
         plat::ShowWarning(recusa);
         Define(l, "VALORUNITARIO", registrado);
+        FicaNaColuna = true;
       }
       AtualizaTotaisDaLinha();
       break;
     }
     case 3: {  // quantity
       if (Campo(l, "QUANTIDADE").sign() > 0) {
-        VerificaEstoqueItem();
+        FicaNaColuna = VerificaEstoqueItem();
       } else {
         plat::ShowWarning(QStringLiteral("A quantidade não pode ser menor ou igual a zero!"));
         Define(l, "QUANTIDADE", QuantidadeAnterior);
+        FicaNaColuna = true;
       }
       break;
     }
@@ -1585,4 +1600,58 @@ void TFrmPedidoVenda::bt_ItensPVNaoCadClick() {
   Define(Tb_PedidoVenda, "VALORCDESC", Campo(Tb_PedidoVenda, "VALORTOTAL") - Campo(Tb_PedidoVenda, "DESCONTO"));
   Define(Tb_PedidoVenda, "DESCONTOTOTAL", Campo(Tb_PedidoVenda, "VALORTOTALPRODUTOS") - Campo(Tb_PedidoVenda, "VALORCDESC"));
   AplicaCabecalho();
+}
+
+void TFrmPedidoVenda::VaiParaColuna(int Coluna) {
+  ColunaLinha = Coluna;
+  const int linha = Tb_ItensPedidoVenda.DisplayCurrentRow();
+  if (linha >= 0 && Grid_RelacaoProd->model())
+    Grid_RelacaoProd->setCurrentIndex(Grid_RelacaoProd->model()->index(linha, Coluna));
+}
+
+void TFrmPedidoVenda::Grid_RelacaoProdEnter() {
+  if (!Editando) return;
+  switch (ColunaLinha) {
+    case 7:  // the tick: a new line on the code column
+      Grid_RelacaoProdColExit();
+      VaiParaColuna(0);
+      bt_INSERIRClick();
+      break;
+    case 6:  // the total: to the tick, and a new line
+      Grid_RelacaoProdColExit();
+      VaiParaColuna(7);
+      bt_INSERIRClick();
+      break;
+    case 4:  // the unit discount: to the total
+      Grid_RelacaoProdColExit();
+      VaiParaColuna(6);
+      break;
+    case 3:  // the quantity: to the unit discount, unless it was cut to the stock
+    case 2:  // the price: to the quantity, unless it was refused
+      Grid_RelacaoProdColExit();
+      if (!FicaNaColuna) VaiParaColuna(ColunaLinha + 1);
+      break;
+    default:
+      VaiParaColuna(ColunaLinha + 1);
+      break;
+  }
+  if (Tb_ItensPedidoVenda.Active() && !Tb_ItensPedidoVenda.IsEmpty() &&
+      Tb_ItensPedidoVenda.State() != plat::DataSetState::Browse)
+    AtualizaTotaisDaLinha();
+}
+
+void TFrmPedidoVenda::Grid_RelacaoProdEsc() {
+  if (Tb_ItensPedidoVenda.State() == plat::DataSetState::Edit) Tb_ItensPedidoVenda.Cancel();
+  if (ColunaLinha <= 0)
+    EDIT_CLIENTE->setFocus();
+  else
+    VaiParaColuna(ColunaLinha - 1);
+}
+
+void TFrmPedidoVenda::SuperSenhaDescontoClick() {
+  if (!Editando) return;
+  const QString numero = Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsString();
+  const bool liberado =
+      PedeSuperSenha(5, QString(), QStringLiteral("DEU DESCONTO ACIMA DO PERMITIDO NO PEDIDO Nº ") + numero);
+  if (liberado || !SupervisorExigido) Gravar->setText(QStringLiteral("Encerrar"));
 }
