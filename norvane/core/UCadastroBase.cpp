@@ -290,7 +290,7 @@ void TFrmCadastroBase::FormCreate() {
   AbreTabelasAuxiliares();
   Painel_Dados->setEnabled(false);
   PageControl->setActivePage(TabSheet_Consulta);
-  AplicaSkin(this);
+  if (config_.AplicaTema) AplicaSkin(this);
 }
 
 void TFrmCadastroBase::DesabilitaNavegacao() {
@@ -379,14 +379,21 @@ void TFrmCadastroBase::DeletarClick() {
     plat::ShowError(MensagemBancoVazio);
     return;
   }
-  if (!plat::AskYesNo(PerguntaDeletaRegistro)) return;
+  if (!plat::AskYesNo(config_.PerguntaDelecao.isEmpty() ? PerguntaDeletaRegistro : config_.PerguntaDelecao)) {
+    if (config_.CancelaAoNaoDeletar && Editando()) CancelarClick();
+    return;
+  }
   if (!config_.ConsultaUso.isEmpty()) {
+    const QString campo = config_.CampoParametroUso.isEmpty() ? config_.ColunaChave : config_.CampoParametroUso;
     Q_CONSULTA.Close();
-    Q_CONSULTA.ParamByName(config_.ParametroUso) = tabela_->FieldByName(config_.ColunaChave).AsValue();
+    Q_CONSULTA.ParamByName(config_.ParametroUso) = tabela_->FieldByName(campo).AsValue();
     Q_CONSULTA.Open();
     if (!Q_CONSULTA.IsEmpty()) {
-      plat::ShowWarning(config_.PrefixoRecusa + Q_CONSULTA.FieldByName(config_.CampoNomeUso).AsString() +
-                        config_.SeparadorRecusa + config_.SufixoRecusa);
+      if (config_.CampoNomeUso.isEmpty())
+        plat::ShowWarning(config_.PrefixoRecusa + config_.SufixoRecusa);
+      else
+        plat::ShowWarning(config_.PrefixoRecusa + Q_CONSULTA.FieldByName(config_.CampoNomeUso).AsString() +
+                          config_.SeparadorRecusa + config_.SufixoRecusa);
       return;
     }
   }

@@ -68,9 +68,18 @@ struct TConfiguracaoCadastro {
   QString ConsultaUso;
   QString ParametroUso = QStringLiteral("CODIGO");
   QString CampoNomeUso = QStringLiteral("DESCRICAO");
+  // (with CampoNomeUso empty the refusal is PrefixoRecusa + SufixoRecusa, naming no row).
   QString PrefixoRecusa;
   QString SeparadorRecusa;
   QString SufixoRecusa;
+  // The column of the row whose value the usage check takes; empty for the key.
+  QString CampoParametroUso;
+  // The delete confirmation; empty for PerguntaDeletaRegistro.
+  QString PerguntaDelecao;
+  // A No to the delete confirmation also cancels any pending edit of the row.
+  bool CancelaAoNaoDeletar = false;
+  // The form is coloured from the current colour theme when it opens.
+  bool AplicaTema = true;
   // The save that keeps the row on refusal: the database's refusal shows this information box and
   // the row stays in edit with the typed values; Cancelar then drops every unapplied change. Empty
   // for the standard save (GravaAlteracoes drops the refused change).

@@ -100,6 +100,8 @@ const std::vector<TComandoMenu>& ComandosDoMenuPrincipal() {
       {"Cadastros_Financeiro", "Forma de Pagamento", "Cadastro_de_Forma_de_Pgto", 1, "TFrmCadFormaPag", M::L, "", ""},
       {"Cadastros_Financeiro", "Prazos de Pagamento", "Cadastro_de_Prazos_Pgto", 1, "TFrmCadPrazoPgto", M::L, "", ""},
       {"Cadastros_Financeiro", "Situação de Cheques", "Cadastro_de_Situacao_de_Cheque", 0, "TFrmCadSituacaoCheque", M::L, "", ""},
+      {"Cadastros_Financeiro", "Alínea de Cheque", "CadastrodeAlinea", 0, "TFrmCadAlinea", M::L, "", ""},
+      {"Cadastros_Financeiro", "Juros do Grupo de Produtos", "CadastrodeJuros1", 0, "TFrmCadJuros", M::L, "", ""},
       {"Cadastros_Financeiro", "Tipo de Saída Cheque", "Cadastro_Tipo_Saida_Cheque", 0, "TFrmChequeTipoSaida", M::L, "", ""},
       {"Cadastros_Financeiro", "Carteira para Duplicata", "Cadastro_de_Carteira_pra_Duplicata", 0, "TFrmCadCarteiraDuplicata", M::L, "", ""},
       {"Cadastros_Financeiro", "Banco para Duplicata", "Cadastro_Banco_Para_Duplicata", 0, "TfrmCadBancoDuplicata", M::L, "", ""},

@@ -23,8 +23,10 @@
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Icones.h"
 #include "norvane/core/U_MenuPrincipal.h"
+#include "norvane/core/U_Pontuacao.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/core/USplash.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/Latin1File.h"
@@ -868,6 +870,51 @@ void TFrmPrincipal::GeraAvisosDiarios() {
   GravaAlteracoes(Tb_Geral);
 }
 
+// ---- Loyalty points ----------------------------------------------------------------------------
+
+void TFrmPrincipal::BuscaFormaPontuacao(int CdPontEvento) { AbreFormasPontuacao(Q_CONSULTAPONTFORMA, CdPontEvento); }
+
+void TFrmPrincipal::GeraPontuacao(int CdPontForma, int CdPontEvento, const QString& Descricao, int CdLancamento,
+                                  int Pontuacao, const QDate& Vencimento, int CdCliente, const QString& TipoDocumento) {
+  InserePontuacao(DB_Norvane, CdPontForma, CdPontEvento, Descricao, CdLancamento, Pontuacao, Vencimento, CdCliente,
+                  TipoDocumento);
+}
+
+bool TFrmPrincipal::PontuaPorRegra(int CdPontEvento, const QString& Descricao, int CdLancamento, int CdCliente) {
+  BuscaFormaPontuacao(CdPontEvento);
+  if (Q_CONSULTAPONTFORMA.IsEmpty()) return false;
+  GeraPontuacao(Q_CONSULTAPONTFORMA.FieldByName(QStringLiteral("CDPONTFORMA")).AsInteger(), CdPontEvento, Descricao,
+                CdLancamento, Q_CONSULTAPONTFORMA.FieldByName(QStringLiteral("PONTUACAO")).AsInteger(),
+                plat::Clock::Date().addDays(Q_CONSULTAPONTFORMA.FieldByName(QStringLiteral("DIASUTILPONT")).AsInteger()),
+                CdCliente);
+  return true;
+}
+
+void TFrmPrincipal::ApagaPontuacao(int CdLancamento, int CdEvento1, int CdEvento2, const QString& TipoDocumento) {
+  if (!UsaRelacionamentoCliente) return;
+  // Inside the caller's unit the removal is stored (or undone) with it.
+  plat::TransactionScope unidade(DB_Norvane);
+  const TRetiradaPontuacao r = RetiraPontuacao(DB_Norvane, CdLancamento, CdEvento1, CdEvento2, TipoDocumento);
+  if (r.Encontradas == 0) {
+    unidade.commit();
+    return;
+  }
+  if (r.Usadas > 0) plat::ShowWarning(MensagemPontuacaoUsada);
+  if (r.Apagadas == 0) {
+    unidade.commit();
+    return;
+  }
+  if (!unidade.joined()) {
+    unidade.commit();
+    plat::ShowWarning(MensagemPontuacaoApagada);
+    return;
+  }
+  // Said once the caller's unit has stored the removal.
+  avisoPontuacaoApagada_ = std::make_unique<plat::UnitEndHook>(
+      unidade.onUnitEnd([] { plat::ShowWarning(MensagemPontuacaoApagada); }, [] {}));
+  unidade.commit();
+}
+
 // ---- Menu commands -----------------------------------------------------------------------------
 
 void TFrmPrincipal::ExecutaMenu(const QString& Item) {
@@ -890,5 +937,7 @@ void TFrmPrincipal::Abertura_Fechamento_DiarioClick() { ExecutaMenu(QStringLiter
 void TFrmPrincipal::Consulta_de_ProdutosClick() { ExecutaMenu(QStringLiteral("Consulta_de_Produtos")); }
 void TFrmPrincipal::Agenda_TelefonicaClick() { ExecutaMenu(QStringLiteral("Agenda_Telefonica")); }
 void TFrmPrincipal::CalculadoraClick() { ExecutaMenu(QStringLiteral("Calculadora")); }
+void TFrmPrincipal::CadastrodeAlineaClick() { ExecutaMenu(QStringLiteral("CadastrodeAlinea")); }
+void TFrmPrincipal::CadastrodeJuros1Click() { ExecutaMenu(QStringLiteral("CadastrodeJuros1")); }
 
 QAction* TFrmPrincipal::ItemDeMenu(const QString& Nome) const { return itensMenu_.value(Nome, nullptr); }

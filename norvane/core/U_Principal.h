@@ -32,6 +32,7 @@ namespace plat {
 class DataSource;
 class FocusHighlight;
 class SingleInstance;
+class UnitEndHook;
 struct ConnectionOptions;
 }  // namespace plat
 
@@ -130,8 +131,35 @@ class TFrmPrincipal : public QMainWindow {
   void Consulta_de_ProdutosClick();
   void Agenda_TelefonicaClick();
   void CalculadoraClick();
+  void CadastrodeAlineaClick();
+  void CadastrodeJuros1Click();
   // A menu item or submenu by its name (the key of the menu rights); nullptr when none.
   QAction* ItemDeMenu(const QString& Nome) const;
+
+  // ---- Loyalty points of the documents (U_Pontuacao.h), over DB_Norvane
+  // Reopens Q_CONSULTAPONTFORMA with the rules of the event in force today (enabled, VALIDADE today
+  // or later); the caller tests whether it is empty and reads CDPONTFORMA, PONTUACAO and
+  // DIASUTILPONT of its first row.
+  void BuscaFormaPontuacao(int CdPontEvento);
+  // Inserts one points row for the document (the database gives its key). Contract of the saves
+  // that grant points (sales, receipts, service orders): it runs inside the caller's unit when
+  // the caller has a TransactionScope open on DB_Norvane - it commits nothing itself, shows no
+  // message and asks nothing, and a database error is thrown to the caller, whose unit is then
+  // undone; with no unit open the insert is a transaction of its own. It tests neither the
+  // programme's switch nor the relationship nor earlier points: its callers do. TipoDocumento
+  // (TipoDocPedido, TipoDocOrdemServico, TipoDocRecebimento) is given by the documents of events
+  // 4 to 6; empty for the others.
+  void GeraPontuacao(int CdPontForma, int CdPontEvento, const QString& Descricao, int CdLancamento, int Pontuacao,
+                     const QDate& Vencimento, int CdCliente, const QString& TipoDocumento = QString());
+  // Withdraws the unused points of one document for either event (of the caller's kind, or of
+  // none): with the programme off, or when the document has no points, nothing happens and nothing
+  // is shown; points already used stay (warning MensagemPontuacaoUsada); "Pontuação apagada com
+  // sucesso!" only when rows were removed. Inside the caller's unit the rows go with that unit and
+  // the success box waits for its commit (nothing is said when it is undone).
+  void ApagaPontuacao(int CdLancamento, int CdEvento1, int CdEvento2, const QString& TipoDocumento = QString());
+  // The grant by rule of events 1 to 4 (BuscaFormaPontuacao, then GeraPontuacao when a rule is in
+  // force); true when granted.
+  bool PontuaPorRegra(int CdPontEvento, const QString& Descricao, int CdLancamento, int CdCliente);
 
   // ---- Settings read through the main window
   // The VER of the feature switch whose NOMECAMPO is exactly the name; empty without a row.
@@ -161,6 +189,7 @@ class TFrmPrincipal : public QMainWindow {
   plat::ClientDataSet Tb_InativaCliente;
   plat::ClientDataSet T_PermiteAcesso;
   plat::ClientDataSet t_ConfigAcesso;
+  plat::ClientDataSet Q_CONSULTAPONTFORMA{&DB_Norvane, QStringLiteral("Q_CONSULTAPONTFORMA")};
   plat::DataSource* dts_empresa = nullptr;
   plat::DataSource* Dts_Geral = nullptr;
   plat::DataSource* dts_Configuracao = nullptr;
@@ -215,6 +244,7 @@ class TFrmPrincipal : public QMainWindow {
 
   std::unique_ptr<TComandosMenu> comandos_;
   std::unique_ptr<plat::SingleInstance> instancia_;
+  std::unique_ptr<plat::UnitEndHook> avisoPontuacaoApagada_;
   plat::FocusHighlight* destaque_ = nullptr;
   QHash<QString, QAction*> itensMenu_;
   QHash<QObject*, std::function<void()>> cliques_;

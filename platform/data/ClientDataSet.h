@@ -259,6 +259,9 @@ class ClientDataSet {
   // --- what controls follow
   int AddListener(Listener listener);  // returns an id for RemoveListener
   void RemoveListener(int id);
+  // Expires when the dataset is destroyed: a follower that may outlive it (a dialog deleted later
+  // than the form whose dataset it shows) checks it before calling back.
+  std::weak_ptr<const void> Lifetime() const { return lifetime_; }
   // Controls stop following (a loop over the rows); the last EnableControls tells them to show
   // everything again.
   void DisableControls();
@@ -445,6 +448,7 @@ class ClientDataSet {
 
   std::vector<std::pair<int, Listener>> listeners_;
   int nextListener_ = 1;
+  std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
   int disabled_ = 0;
 };
 

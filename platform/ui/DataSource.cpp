@@ -5,14 +5,15 @@ namespace plat {
 DataSource::DataSource(ClientDataSet* dataSet, QObject* parent) : QObject(parent) { setDataSet(dataSet); }
 
 DataSource::~DataSource() {
-  if (ds_ && listener_) ds_->RemoveListener(listener_);
+  if (live() && listener_) ds_->RemoveListener(listener_);
 }
 
 void DataSource::setDataSet(ClientDataSet* dataSet) {
-  if (dataSet == ds_) return;
-  if (ds_ && listener_) ds_->RemoveListener(listener_);
+  if (dataSet == live()) return;
+  if (live() && listener_) ds_->RemoveListener(listener_);
   listener_ = 0;
   ds_ = dataSet;
+  lifetime_ = ds_ ? ds_->Lifetime() : std::weak_ptr<const void>();
   if (ds_)
     listener_ = ds_->AddListener([this](const DataSetNotification& n) {
       if (enabled_) emit notified(n.event, n.field, n.row);
@@ -26,9 +27,9 @@ void DataSource::setEnabled(bool on) {
   emit dataSetChanged();
 }
 
-bool DataSource::isActive() const { return enabled_ && ds_ && ds_->Active(); }
+bool DataSource::isActive() const { return enabled_ && live() && ds_->Active(); }
 
-DataSetState DataSource::state() const { return ds_ ? ds_->State() : DataSetState::Inactive; }
+DataSetState DataSource::state() const { return live() ? ds_->State() : DataSetState::Inactive; }
 
 bool DataSource::isEditing() const {
   const DataSetState s = state();

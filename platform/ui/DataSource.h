@@ -5,7 +5,8 @@
 // control put the dataset in edit when the user starts typing into it. The dataset must outlive
 // the source, or be taken from it first (setDataSet(nullptr)). A form keeps it as a member declared
 // after its dataset (so it goes first); the controls bound to it may outlive it: they then show
-// nothing.
+// nothing. A source that outlives its dataset anyway (a dialog deleted after the form that owned
+// the dataset) sees it gone and lets it be.
 #include <QObject>
 
 #include "platform/data/ClientDataSet.h"
@@ -18,7 +19,7 @@ class DataSource : public QObject {
   explicit DataSource(ClientDataSet* dataSet = nullptr, QObject* parent = nullptr);
   ~DataSource() override;
 
-  ClientDataSet* dataSet() const { return ds_; }
+  ClientDataSet* dataSet() const { return live(); }
   void setDataSet(ClientDataSet* dataSet);
 
   bool autoEdit() const { return autoEdit_; }
@@ -43,7 +44,11 @@ class DataSource : public QObject {
   void dataSetChanged();
 
  private:
+  // The dataset, or null once it has been destroyed.
+  ClientDataSet* live() const { return ds_ && !lifetime_.expired() ? ds_ : nullptr; }
+
   ClientDataSet* ds_ = nullptr;
+  std::weak_ptr<const void> lifetime_;
   int listener_ = 0;
   bool autoEdit_ = true;
   bool enabled_ = true;

@@ -36,12 +36,7 @@ class Empresa : public teste::TesteDeAcesso {
     TesteDeAcesso::TearDown();
   }
   void Municipios() {
-    Banco().executeRaw("CREATE TABLE ESTADO (CODUF VARCHAR(12) NOT NULL, SIGLA VARCHAR(2))");
-    Banco().executeRaw(
-        "CREATE TABLE MUNICIPIO (CDMUNIC SMALLINT NOT NULL PRIMARY KEY, NOMEMUNICIPIO VARCHAR(100), NOMEUF VARCHAR(100), "
-        "CODUF VARCHAR(12), CODMUNICIPIO VARCHAR(12))");
-    Banco().execute("INSERT INTO ESTADO (CODUF, SIGLA) VALUES ('35', 'SP')");
-    Banco().execute("INSERT INTO ESTADO (CODUF, SIGLA) VALUES ('41', 'PR')");
+    // The states come with the template (CODUF 35 SP, 41 PR); the municipalities are the test's.
     Banco().execute("INSERT INTO MUNICIPIO (CDMUNIC, NOMEMUNICIPIO, NOMEUF, CODUF) VALUES (1, 'SAO PAULO', 'SAO PAULO', '35')");
     Banco().execute("INSERT INTO MUNICIPIO (CDMUNIC, NOMEMUNICIPIO, NOMEUF, CODUF) VALUES (2, 'CAMPINAS', 'SAO PAULO', '35')");
     Banco().execute("INSERT INTO MUNICIPIO (CDMUNIC, NOMEMUNICIPIO, NOMEUF, CODUF) VALUES (3, 'CURITIBA', 'PARANA', '41')");
@@ -68,6 +63,7 @@ class Empresa : public teste::TesteDeAcesso {
 
 TEST_F(Empresa, UmaSoEmpresaInsercaoEDelecaoRecusadas) {
   TFrmPrincipal& p = Inicia();
+  Banco().executeRaw("DROP TABLE MUNICIPIO");  // a database without the municipality register
   Abre();
   EXPECT_EQ(f->caption(), QStringLiteral("Manutenção da Empresa"));
   EXPECT_EQ(&f->tb_empresa, &p.tb_empresa);  // the main window's own record
@@ -104,6 +100,7 @@ struct CasoGravacao {
 
 TEST_F(Empresa, VerificacoesDaGravacaoNaOrdem) {
   Inicia();
+  Banco().executeRaw("DROP TABLE MUNICIPIO");  // a database without the municipality register
   Abre();
   const CasoGravacao casos[] = {
       {"cnpj incompleto", "CNPJ", "11.222.333/000 -8", DialogKind::Warning, "Digite o CNPJ completo"},
@@ -162,6 +159,7 @@ TEST_F(Empresa, MunicipiosDaUFEscolhidaECidadeCopiada) {
 
 TEST_F(Empresa, LogoGuardadoComAEmpresa) {
   Inicia();
+  Banco().executeRaw("DROP TABLE MUNICIPIO");  // a database without the municipality register
   Abre();
   QTemporaryDir pasta;
   const QString arquivo = pasta.filePath(QStringLiteral("logo.bmp"));
@@ -238,6 +236,7 @@ void TeclaNoFoco(int Tecla, Qt::KeyboardModifiers Modificadores = {}) {
 
 TEST_F(Empresa, TeclasDoCadastroAbertoPeloMenuEChavesQueNaoAceitamDigitacao) {
   TFrmPrincipal& p = Inicia();
+  Banco().executeRaw("DROP TABLE MUNICIPIO");  // a database without the municipality register
   p.show();
   p.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&p));

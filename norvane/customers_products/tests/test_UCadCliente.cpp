@@ -469,11 +469,7 @@ TEST_F(CadCliente, PrazosOferecidosSaoOsQueOClienteNaoTem) {
 }
 
 TEST_F(CadCliente, EnderecoDeEnvioEDaNotaComSuasMarcas) {
-  db->executeRaw("CREATE TABLE ESTADO (CODUF VARCHAR(12) NOT NULL, SIGLA VARCHAR(2))");
-  db->executeRaw(
-      "CREATE TABLE MUNICIPIO (CDMUNIC SMALLINT NOT NULL PRIMARY KEY, NOMEMUNICIPIO VARCHAR(100), NOMEUF VARCHAR(100), "
-      "CODUF VARCHAR(12), CODMUNICIPIO VARCHAR(12))");
-  db->execute("INSERT INTO ESTADO (CODUF, SIGLA) VALUES ('41', 'PR')");
+  // The states come with the template (CODUF 41 PR); the municipality is the test's.
   db->execute("INSERT INTO MUNICIPIO (CDMUNIC, NOMEMUNICIPIO, CODUF) VALUES (7, 'MARINGA', '41')");
   insereCliente(1, "ANA", kCnpjValido, "J");
   db->execute("UPDATE CLIENTE SET TEMENDNF = 'S' WHERE CDCLIENTE = 1");

@@ -133,25 +133,70 @@ TEST_F(SaldosMovimento, SaldoDoRecurso) {
   EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM SALDOCONTA_CREDITO").asInt(), 0);
 }
 
+namespace {
+
+// Every balance row against the entries: the day's totals and the running balance recomputed from
+// MOVIMENTO, for the book and for account 1.
+void ConfereSaldos(plat::Connection& c) {
+  for (const auto& r : c.query("SELECT DTSALDO, TOTCREDITO, TOTDEBITO, SALDOATUAL FROM SALDOCAIXA")) {
+    const QDate d = r["DTSALDO"].asDate();
+    SCOPED_TRACE(d.toString("dd/MM/yyyy").toStdString());
+    const auto dia = c.queryOne(
+        "SELECT COALESCE(SUM(IIF(TIPO = 'C', VALOR, 0)), 0) AS C, COALESCE(SUM(IIF(TIPO = 'D', VALOR, 0)), 0) AS D "
+        "FROM MOVIMENTO WHERE DTMOVIMENTO = :D", {{"D", d}});
+    EXPECT_EQ(r["TOTCREDITO"].asDecimal(), (*dia)["C"].asDecimal());
+    EXPECT_EQ(r["TOTDEBITO"].asDecimal(), (*dia)["D"].asDecimal());
+    EXPECT_EQ(r["SALDOATUAL"].asDecimal(),
+              c.scalar("SELECT COALESCE(SUM(IIF(TIPO = 'C', VALOR, -VALOR)), 0) FROM MOVIMENTO WHERE DTMOVIMENTO <= :D",
+                       {{"D", d}}).asDecimal());
+  }
+  for (const auto& r : c.query("SELECT DTSALDO, SALDOATUAL FROM SALDOCONTA WHERE NUMCONTA = 1")) {
+    const QDate d = r["DTSALDO"].asDate();
+    EXPECT_EQ(r["SALDOATUAL"].asDecimal(),
+              c.scalar("SELECT COALESCE(SUM(IIF(TIPO = 'C', VALOR, -VALOR)), 0) FROM MOVIMENTO "
+                       "WHERE NUMCONTA = 1 AND DTMOVIMENTO <= :D", {{"D", d}}).asDecimal());
+  }
+  EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM SALDOCAIXA").asInt(),
+            c.scalar("SELECT COUNT(DISTINCT DTMOVIMENTO) FROM MOVIMENTO").asInt());
+}
+
+}  // namespace
+
 TEST_F(SaldosMovimento, DuasEstacoesAoMesmoTempo) {
-  lanca(D1, "C", "10.00");
-  // Workstation A writes a back-dated entry and has not committed yet; B writes a later entry on
-  // a new date. B waits for A and fails with an update conflict; its unit, run again, sees A's
-  // entry, so the balance of B's date carries both.
-  plat::Connection b = plat::Connection::attach(db.options());
-  plat::TransactionScope escopoA(*db);
-  lanca(*db, D2, "C", "5.00");
-  int tentativas = 0;
-  std::thread estacaoB([&] {
-    plat::retryOnUpdateConflict(b, 3, [&](plat::Connection& c) {
-      ++tentativas;
-      lanca(c, D3, "C", "1.00");
+  // Workstation A has written its entry and not committed yet when B writes another. Whatever the
+  // two dates, B waits for A and fails with an update conflict; its unit, run again, sees A's
+  // entry, and every balance holds both.
+  struct Caso {
+    const char* nome;
+    std::vector<QDate> antes;
+    QDate dataA, dataB;
+  };
+  const Caso casos[] = {
+      {"dois dias novos no fim", {D1}, D2, D3},
+      {"dia novo antes de um dia com saldo", {D1, D3}, D2, D3},
+      {"dia novo antes de todos e outro no fim", {D2}, D1, D3},
+      {"livro vazio", {}, D1, D2},
+      {"dia com saldo e dia novo depois", {D1}, D1, D2},
+      {"o mesmo dia novo", {D1}, D2, D2},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    plat::test::TestDatabase base;
+    for (const QDate& d : c.antes) lanca(*base, d, "C", "10.00");
+    plat::Connection b = plat::Connection::attach(base.options());
+    plat::TransactionScope escopoA(*base);
+    lanca(*base, c.dataA, "C", "5.00");
+    int tentativas = 0;
+    std::thread estacaoB([&] {
+      plat::retryOnUpdateConflict(b, 3, [&](plat::Connection& cb) {
+        ++tentativas;
+        lanca(cb, c.dataB, "D", "1.00");
+      });
     });
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  escopoA.commit();
-  estacaoB.join();
-  EXPECT_EQ(tentativas, 2);
-  EXPECT_EQ(saldoCaixa(D3), dec("16.00"));
-  EXPECT_EQ(saldoConta(1, D3), dec("16.00"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    escopoA.commit();
+    estacaoB.join();
+    EXPECT_EQ(tentativas, 2);
+    ConfereSaldos(*base);
+  }
 }

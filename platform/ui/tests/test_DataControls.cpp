@@ -420,3 +420,23 @@ TEST_F(Controls, PhoneEditTakesTheTenDigitsOfALineAndTheElevenOfAMobile) {
   EXPECT_EQ(phone->displayText(), "(11)98765-4321");
   EXPECT_EQ(tb.FieldByName("CPF").AsString(), "11987654321");
 }
+
+// A dialog deleted later than the form whose dataset it showed (a deferred delete after the form
+// closed) lets the gone dataset be, and its controls show nothing.
+TEST(DataSourceLifetime, ASourceThatOutlivesItsDatasetLetsItBe) {
+  test::TestDatabase db = test::TestDatabase::empty();
+  auto familias = std::make_unique<ClientDataSet>(&db.connection(), "Tb_Familia");
+  test::CreateFamilyTables(db.connection());
+  familias->SetTable("FAMILIA", "CDFAMILIA");
+  familias->Open();
+  auto dialogo = std::make_unique<QWidget>();
+  auto* fonte = new DataSource(familias.get(), dialogo.get());
+  auto* edit = new DBEdit(dialogo.get());
+  edit->setDataSource(fonte);
+  edit->setDataField("DESCRICAO");
+  familias.reset();
+  EXPECT_EQ(fonte->dataSet(), nullptr);
+  EXPECT_FALSE(fonte->isActive());
+  EXPECT_EQ(fonte->state(), DataSetState::Inactive);
+  dialogo.reset();  // the source's destructor must not reach the gone dataset
+}

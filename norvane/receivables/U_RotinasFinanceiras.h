@@ -1,0 +1,29 @@
+#pragma once
+// Rules of the money rows that every writer applies the same way: the due dates and the value of
+// the instalments of a credit-card payment, and the fixed-account look-up of automatic postings.
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "platform/data/Decimal.h"
+
+namespace plat {
+class Connection;
+}
+
+// The due dates of the instalments 1..Parcelas of a credit-card payment made on Base: instalment k
+// falls k months after Base, on Base's day, or on the month's last day when that month is shorter
+// (each month is clamped from Base's day, never from a clamped month). Base is the receipt's DATA
+// for receipts and the computer's date for the sales order save. Empty when Parcelas is below 1 or
+// Base is not a date.
+std::vector<QDate> DatasParcelasCartao(const QDate& Base, int Parcelas);
+
+// VALORPARCELA of a card payment: Total / Parcelas cut to the cent; no instalment takes up the
+// remainder (R$ 100,00 in 3 gives 33,33). Zero when Parcelas is below 1.
+plat::Decimal ValorParcelaCartao(const plat::Decimal& Total, int Parcelas);
+
+// The level-1 account carrying the fixed-account code Tipo ("DI", "CH", "RE", ...): the first row
+// the database returns for SELECT NUMCONTA FROM CONTA WHERE TIPO=:PTIPO; 0 when none carries it.
+// Without a connection the main window's database is used.
+int NumContaFixa(const QString& Tipo);
+int NumContaFixa(plat::Connection& Conexao, const QString& Tipo);

@@ -1,0 +1,67 @@
+// The card instalment rule (dates and value) as plain functions, and the fixed-account look-up on
+// a real database.
+#include <QDate>
+#include <gtest/gtest.h>
+
+#include "norvane/receivables/U_RotinasFinanceiras.h"
+#include "platform/db/testing/TestDatabase.h"
+
+using plat::Decimal;
+
+namespace {
+
+struct CasoParcelas {
+  QDate base;
+  int parcelas;
+  std::vector<QDate> datas;
+};
+
+QDate d(int dia, int mes, int ano) { return QDate(ano, mes, dia); }
+
+}  // namespace
+
+TEST(RotinasFinanceirasParcelas, DatasDasParcelas) {
+  const std::vector<CasoParcelas> casos = {
+      // The day is clamped month by month from the base's day, never carried from a short month.
+      {d(31, 1, 2024), 3, {d(29, 2, 2024), d(31, 3, 2024), d(30, 4, 2024)}},
+      {d(15, 11, 2023), 3, {d(15, 12, 2023), d(15, 1, 2024), d(15, 2, 2024)}},
+      {d(31, 1, 2023), 2, {d(28, 2, 2023), d(31, 3, 2023)}},  // no leap year
+      {d(30, 12, 2024), 2, {d(30, 1, 2025), d(28, 2, 2025)}},
+      {d(31, 10, 2024), 4, {d(30, 11, 2024), d(31, 12, 2024), d(31, 1, 2025), d(28, 2, 2025)}},
+      {d(29, 2, 2024), 12, {d(29, 3, 2024), d(29, 4, 2024), d(29, 5, 2024), d(29, 6, 2024), d(29, 7, 2024),
+                            d(29, 8, 2024), d(29, 9, 2024), d(29, 10, 2024), d(29, 11, 2024), d(29, 12, 2024),
+                            d(29, 1, 2025), d(28, 2, 2025)}},
+      {d(1, 12, 2024), 1, {d(1, 1, 2025)}},
+      {d(10, 5, 2024), 0, {}},
+      {QDate(), 3, {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.base.toString("dd/MM/yyyy").toStdString() + " x" + std::to_string(c.parcelas));
+    EXPECT_EQ(DatasParcelasCartao(c.base, c.parcelas), c.datas);
+  }
+}
+
+TEST(RotinasFinanceirasParcelas, ValorDaParcelaCortadoNoCentavo) {
+  const struct {
+    const char* total;
+    int parcelas;
+    const char* parcela;
+  } casos[] = {{"100.00", 3, "33.33"}, {"200.00", 3, "66.66"}, {"99.99", 1, "99.99"},
+               {"0.05", 2, "0.02"},    {"150.00", 4, "37.50"}, {"10.00", 0, "0"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.total) + " / " + std::to_string(c.parcelas));
+    EXPECT_EQ(ValorParcelaCartao(Decimal::fromString(c.total), c.parcelas), Decimal::fromString(c.parcela));
+  }
+}
+
+TEST(RotinasFinanceirasContaFixa, PrimeiraContaDoCodigoOuZero) {
+  plat::test::TestDatabase db;
+  db->execute("INSERT INTO CONTA (NUMCONTA, NOME, DEBCRED, TIPO) VALUES (3, 'CAIXA', 'A', 'DI')");
+  db->execute("INSERT INTO CONTA (NUMCONTA, NOME, DEBCRED, TIPO) VALUES (5, 'JUROS', 'C', 'JU')");
+  db->execute("INSERT INTO CONTA (NUMCONTA, NOME, DEBCRED, TIPO) VALUES (6, 'OUTROS JUROS', 'C', 'JU')");
+  EXPECT_EQ(NumContaFixa(*db, "DI"), 3);
+  EXPECT_EQ(NumContaFixa(*db, "CH"), 0);
+  const int juros = NumContaFixa(*db, "JU");  // two accounts carry it: whichever comes first
+  EXPECT_TRUE(juros == 5 || juros == 6) << juros;
+  EXPECT_EQ(NumContaFixa(*db, "'"), 0);
+}
