@@ -88,7 +88,10 @@ TFrmImportarCliente::TFrmImportarCliente(plat::Connection* Conexao, QWidget* par
 
 TFrmImportarCliente::~TFrmImportarCliente() {
   if (aberto == this) aberto = nullptr;
+  // The grid and its source go before the list they follow.
+  plat::DataSource* fonte = Grid_Clientes->dataSource();
   delete Grid_Clientes;
+  delete fonte;
 }
 
 void TFrmImportarCliente::PesquisaClientePorCodigo(qint64 Codigo) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "norvane/core/U_LoginSuperSenha.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/customers_products/UBiometriaStatus.h"
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
 #include "norvane/sales/UCalculaItemPedido.h"
@@ -97,8 +99,11 @@ TFrmPedidoVenda::~TFrmPedidoVenda() {
   if (ultimo == this) ultimo = nullptr;
   if (FrmPedidoAtual == this) FrmPedidoAtual = nullptr;
   EsvaziaVariavelDoFormulario(this);
+  // The grids and their sources go before the datasets they follow.
   delete Grid_RelacaoProd;
   delete gridPedidoVendas;
+  delete Dts_ItensPedidoVenda;
+  delete Dts_PedidoVenda;
 }
 
 void TFrmPedidoVenda::MontaTela() {
@@ -287,22 +292,15 @@ QString TFrmPedidoVenda::Config(const char* Coluna) const {
 
 void TFrmPedidoVenda::FormCreate() {
   // 1. The open cash day dates the order.
-  try {
-    DataCaixa = DataCaixaAbertoPedido(Conexao());
-  } catch (const plat::DbError&) {
-    DataCaixa = QDate();
-  }
-  if (!DataCaixa.isValid()) {
-    plat::ShowWarning(QStringLiteral("Não existe caixa aberto! Abra o caixa antes de efetuar o pedido."));
+  const std::optional<QDate> caixa = ExigeCaixaAberto(Conexao(), TMomentoCaixa::Pedido);
+  if (!caixa) {
     setTag(-1);
     return;
   }
+  DataCaixa = *caixa;
   // 2. The day beside the clock; the payment forms; the order's data disabled.
   lb_DataCaixa->setText(DataCaixa.toString(QStringLiteral("dd/MM/yy")));
-  try {
-    Q_FormaPag.Open();
-  } catch (const plat::DbError&) {
-  }
+  Q_FormaPag.Open();
   Panel_Dados->setEnabled(false);
   // 3. Average-stock orders: the typed lines and a red title.
   ModoEstoqueMedio = PedidoEstoqueMedio;
@@ -528,7 +526,8 @@ void TFrmPedidoVenda::NovoPedido() {
           {{"PCDFUNC", CdFuncLogado}});
       if (c && (*c)[1].asString() == QLatin1String("S")) comissao = (*c)[0].asDecimal();
     } catch (const plat::DbError&) {
-      // Without the staff's commission classes the salesman earns no class commission.
+      // The staff's commission classes (COMISSAOFUNCIONARIO) are kept by the staff register; a
+      // schema without them gives the salesman no class commission.
     }
   }
   campo("COMISSAOVENDEDOR").SetAsDecimal(comissao);
@@ -892,7 +891,7 @@ bool TFrmPedidoVenda::PedeSuperSenha(int Acao, const QString& Mensagem, const QS
   // 3. The lines above the discount limit, when this order has them.
   if (MostrarListaDesconto && ListaDescontoAcima) ListaDescontoAcima();
   // 2, 4. The gate, centred and enlarged for the message (nothing is shown when it is switched off).
-  const bool liberado = ::PedeSuperSenha(Acao, obs, Mensagem, ClienteAtual > 0 ? ClienteAtual : (Mensagem.isEmpty() ? 0 : -1));
+  const bool liberado = ::PedeSuperSenha(Acao, obs, Mensagem, ClienteAtual);
   MostrarListaDesconto = false;
   // 5. Refused, or granted for this order at the amount to pay now.
   if (!liberado) return false;
@@ -904,9 +903,17 @@ bool TFrmPedidoVenda::PedeSuperSenha(int Acao, const QString& Mensagem, const QS
 }
 
 bool TFrmPedidoVenda::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == EDIT_CLIENTE) {
-    if (event->type() == QEvent::FocusIn) EDIT_CLIENTEEnter();
-    if (event->type() == QEvent::FocusOut) EDIT_CLIENTEExit();
+  // Entering and leaving the customer edit within the window: not while the picker it opened is
+  // up, nor when another window or a pop-up takes the focus.
+  if (watched == EDIT_CLIENTE && !escolhendoCliente_ &&
+      (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
+    if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+      if (event->type() == QEvent::FocusIn)
+        EDIT_CLIENTEEnter();
+      else
+        EDIT_CLIENTEExit();
+    }
   }
   return plat::Form::eventFilter(watched, event);
 }
@@ -982,7 +989,9 @@ void TFrmPedidoVenda::EDIT_CLIENTEExit() {
 void TFrmPedidoVenda::EscolheCliente() {
   const QString digitado = EDIT_CLIENTE->text();
   const bool jaInformado = Tb_Cliente.Active() && !Tb_Cliente.IsEmpty() && !digitado.isEmpty();
+  escolhendoCliente_ = true;
   EscolheClienteImportar(digitado, jaInformado, false, &Conexao());
+  escolhendoCliente_ = false;
   TextoClienteEntrada = digitado;
   AplicaClienteEscolhido();
 }
@@ -1095,11 +1104,7 @@ namespace {
 // The kinds of the order's payment form (FORMAPAG.TIPO letters).
 QString TiposDaForma(plat::Connection& c, const plat::Value& forma) {
   if (forma.isNull()) return {};
-  try {
-    return c.scalar("SELECT TIPO FROM FORMAPAG WHERE CDFORMAPAG = :PCDFORMAPAG", {{"PCDFORMAPAG", forma}}).asString();
-  } catch (const plat::DbError&) {
-    return {};
-  }
+  return c.scalar("SELECT TIPO FROM FORMAPAG WHERE CDFORMAPAG = :PCDFORMAPAG", {{"PCDFORMAPAG", forma}}).asString();
 }
 }  // namespace
 

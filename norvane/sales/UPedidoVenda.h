@@ -233,6 +233,7 @@ class TFrmPedidoVenda : public plat::Form {
 
   plat::Connection* conexao_;
   bool fechandoDoPainel_ = false;
+  bool escolhendoCliente_ = false;
 };
 
 // The class's form variable: the order window created last (the typed-lines dialog finds its

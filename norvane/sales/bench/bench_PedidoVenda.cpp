@@ -13,6 +13,7 @@
 
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/customers_products/UEscolheProduto.h"
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
 #include "norvane/sales/UImportarCliente.h"
 #include "norvane/sales/UPedidoVenda.h"
@@ -112,7 +113,7 @@ void BM_LinhaDigitadaEAceita(benchmark::State& state) {
   pedido->Editando = false;
   delete pedido;
   plat::SetModalHandler(modal);
-  RemoveRegistroFormulario(QStringLiteral("TFrmEscolheProduto"));
+  RegistraFormulario(QStringLiteral("TFrmEscolheProduto"), [] { return new TFrmEscolheProduto(); });
   plat::SetDialogService(anterior);
 }
 BENCHMARK(BM_LinhaDigitadaEAceita)->Unit(benchmark::kMillisecond)->Iterations(500);

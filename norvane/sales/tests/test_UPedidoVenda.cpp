@@ -820,6 +820,7 @@ TEST_F(UPedidoVendaCliente, DigitalDaODependenteUmaVezSo) {
   RemoveRegistroFormulario(QStringLiteral("TFrmBiometriaStatus"));
   f->IdentificaPorDigital();
   EXPECT_EQ(modais->shown().size(), 1);
+  RegistraFormulario(QStringLiteral("TFrmBiometriaStatus"), [] { return new TFrmBiometriaStatus(); });
 }
 
 TEST_F(UPedidoVendaCliente, PickerPeloCampoDoCliente) {
