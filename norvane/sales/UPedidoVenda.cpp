@@ -272,6 +272,7 @@ void TFrmPedidoVenda::MontaTela() {
   MaiusculasAoDigitar(edit_BuscaCliente);
   connect(EDIT_CLIENTE, &QLineEdit::textEdited, this, [this] { EDIT_CLIENTEChange(); });
   EDIT_CLIENTE->installEventFilter(this);
+  edit_BuscaCliente->installEventFilter(this);
   PageControl1->setChangingHandler([this](bool& permite) {
     if (Editando && PageControl1->activePage() == TabSheet_Itens) {
       plat::ShowWarning(QStringLiteral("Os dados estão sendo alterados no momento!\rGrave o pedido primeiramente."));
@@ -903,6 +904,19 @@ bool TFrmPedidoVenda::PedeSuperSenha(int Acao, const QString& Mensagem, const QS
 }
 
 bool TFrmPedidoVenda::eventFilter(QObject* watched, QEvent* event) {
+  // A double click on a customer box opens the picker: the order's customer while editing; the
+  // list's search takes the chosen name.
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == EDIT_CLIENTE && Editando) {
+      EscolheCliente();
+      return true;
+    }
+    if (watched == edit_BuscaCliente) {
+      if (EscolheClienteImportar(edit_BuscaCliente->text(), false, false, &Conexao()) > 0)
+        edit_BuscaCliente->setText(NomeClienteEscolhido);
+      return true;
+    }
+  }
   // Entering and leaving the customer edit within the window: not while the picker it opened is
   // up, nor when another window or a pop-up takes the focus.
   if (watched == EDIT_CLIENTE && !escolhendoCliente_ &&

@@ -639,6 +639,30 @@ TEST(U_EstoquePedidoConcorrencia, DuasEstacoesNaoVendemAsMesmasUltimasUnidades) 
   }
 }
 
+// A product row another workstation keeps locked through every attempt: the line is refused with
+// a clear message and nothing moves.
+TEST(U_EstoquePedidoConcorrencia, LinhaRecusadaQuandoOProdutoFicaTravado) {
+  plat::test::TestDatabase db;
+  db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, ESTOQUEPREVISTO) VALUES (1, 'A', 5)");
+  plat::ConnectionOptions opcoes = db.options();
+  opcoes.lockTimeoutSeconds = 1;
+  plat::Connection outra = plat::Connection::attach(opcoes);
+  plat::TransactionScope trava(db.connection());
+  db->execute("UPDATE PRODUTO SET ESTOQUEPREVISTO = ESTOQUEPREVISTO WHERE CDPRODUTO = 1");
+  TLinhaEstoque l;
+  l.CdProduto = 1;
+  l.Quantidade = D("2");
+  l.Inserindo = true;
+  try {
+    VerificaEstoqueLinha(outra, l);
+    ADD_FAILURE() << "a locked row was moved";
+  } catch (const EMovimentacaoEstoque& e) {
+    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("está sendo movimentado em outra estação")));
+  }
+  trava.rollback();
+  EXPECT_EQ(outra.scalar("SELECT ESTOQUEPREVISTO FROM PRODUTO WHERE CDPRODUTO = 1").asDecimal(), D("5"));
+}
+
 // ---- Customer and credit checks ----------------------------------------------------------------
 
 class UPedidoVendaCliente : public TesteDePedido {
