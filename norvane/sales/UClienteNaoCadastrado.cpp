@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/U_FabricaFormularios.h"
@@ -30,19 +31,8 @@ TFrmClienteNaoCadastrado::TFrmClienteNaoCadastrado(QWidget* parent) : plat::Form
   setDefaultCloseAction(plat::CloseAction::Free);
   resize(420, 110);
   auto* raiz = new QVBoxLayout(this);
-  auto* linha = new QHBoxLayout;
-  linha->addWidget(new QLabel(QStringLiteral("NOME"), this));
-  EDIT_NOME = NovaCaixaTexto(this, "EDIT_NOME", 60);
-  MaiusculasAoDigitar(EDIT_NOME);
-  linha->addWidget(EDIT_NOME, 1);
-  raiz->addLayout(linha);
-  auto* botoes = new QHBoxLayout;
-  Bt_Ok = NovoBotao(this, "Bt_Ok", QStringLiteral("OK"));
-  Bt_Cancelar = NovoBotao(this, "Bt_Cancelar", QStringLiteral("Cancelar"));
-  botoes->addStretch(1);
-  botoes->addWidget(Bt_Ok);
-  botoes->addWidget(Bt_Cancelar);
-  raiz->addLayout(botoes);
+  EDIT_NOME = LinhaComCaixaMaiuscula(raiz, this, QStringLiteral("NOME"), "EDIT_NOME", 60);
+  std::tie(Bt_Ok, Bt_Cancelar) = LinhaOkCancelar(raiz, this);
   connect(Bt_Ok, &QPushButton::clicked, this, [this] { OkClick(); });
   connect(Bt_Cancelar, &QPushButton::clicked, this, [this] { CancelarClick(); });
   AplicaSkin(this);

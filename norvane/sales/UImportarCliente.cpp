@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 #include <limits>
 
 #include "norvane/core/UCadastroBase.h"
@@ -57,12 +58,7 @@ TFrmImportarCliente::TFrmImportarCliente(plat::Connection* Conexao, QWidget* par
   setDefaultCloseAction(plat::CloseAction::Free);
   resize(520, 400);
   auto* raiz = new QVBoxLayout(this);
-  auto* busca = new QHBoxLayout;
-  busca->addWidget(new QLabel(QStringLiteral("NOME/COD"), this));
-  EDIT_CLIENTE_IMPORTAR = NovaCaixaTexto(this, "EDIT_CLIENTE_IMPORTAR", 60);
-  MaiusculasAoDigitar(EDIT_CLIENTE_IMPORTAR);
-  busca->addWidget(EDIT_CLIENTE_IMPORTAR, 1);
-  raiz->addLayout(busca);
+  EDIT_CLIENTE_IMPORTAR = LinhaComCaixaMaiuscula(raiz, this, QStringLiteral("NOME/COD"), "EDIT_CLIENTE_IMPORTAR", 60);
   Grid_Clientes = new plat::DBGrid(this);
   Grid_Clientes->setObjectName(QStringLiteral("Grid_Clientes"));
   Grid_Clientes->setDataSource(new plat::DataSource(&TB_CLIENTE, this));
@@ -70,13 +66,7 @@ TFrmImportarCliente::TFrmImportarCliente(plat::Connection* Conexao, QWidget* par
                              {QStringLiteral("NOME"), 49, QStringLiteral("NOME")}});
   Grid_Clientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
   raiz->addWidget(Grid_Clientes, 1);
-  auto* botoes = new QHBoxLayout;
-  Bt_Ok = NovoBotao(this, "Bt_Ok", QStringLiteral("OK"));
-  Bt_Cancelar = NovoBotao(this, "Bt_Cancelar", QStringLiteral("Cancelar"));
-  botoes->addStretch(1);
-  botoes->addWidget(Bt_Ok);
-  botoes->addWidget(Bt_Cancelar);
-  raiz->addLayout(botoes);
+  std::tie(Bt_Ok, Bt_Cancelar) = LinhaOkCancelar(raiz, this);
   connect(Bt_Ok, &QPushButton::clicked, this, [this] { OkClick(); });
   connect(Bt_Cancelar, &QPushButton::clicked, this, [this] { CancelarClick(); });
   connect(Grid_Clientes, &plat::DataGrid::rowDoubleClicked, this, [this] { Grid_ClientesKeyPress(); });
