@@ -195,6 +195,8 @@ class TFrmPedidoVenda : public plat::Form {
   // Enter and Esc in the line grid (keys typed there are upper-cased); space picks the product.
   void Grid_RelacaoProdEnter();
   void Grid_RelacaoProdEsc();
+  // Makes the column current in the line grid.
+  void VaiParaColuna(int Coluna);
   // Ctrl+F11: the supervisor's grant for a discount above the limit; after it any save closes.
   void SuperSenhaDescontoClick();
   // The stock pool of the order: ESTMEDIO (true) or ESTOQUEPREVISTO.
@@ -226,7 +228,6 @@ class TFrmPedidoVenda : public plat::Form {
   void TiraLinhaDosTotais(bool ComCusto);
   void PoeLinhaNosTotais(bool ComCusto);
   void AvisaFalhaEstoque(const std::exception& e);
-  void VaiParaColuna(int Coluna);
   bool DeletaPedido();
   plat::Decimal CustoDoPedido() const;
   void DefineCustoDoPedido(const plat::Decimal& v);

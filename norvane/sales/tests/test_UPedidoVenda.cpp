@@ -491,6 +491,36 @@ TEST_F(UPedidoVendaEstoque, CasosDaLinhaEmTabela) {
   }
 }
 
+TEST_F(UPedidoVendaEstoque, EnterNaGradeAndaPelasColunasEFicaNaQuantidadeCortada) {
+  InsereProduto(501, "A", "10", "3");
+  Abre();
+  NovaLinha(501);
+  f->Grid_RelacaoProd->setFocus();
+  EXPECT_EQ(f->ColunaLinha, 3);  // the pick leaves the focus on the quantity
+  f->Tb_ItensPedidoVenda.Edit();
+  f->Tb_ItensPedidoVenda.FieldByName(QStringLiteral("QUANTIDADE")).SetAsDecimal(D("2"));
+  f->Grid_RelacaoProdEnter();
+  EXPECT_EQ(f->ColunaLinha, 4);
+  EXPECT_EQ(Estoque(501), D("1"));
+  f->VaiParaColuna(3);
+  f->Tb_ItensPedidoVenda.Edit();
+  f->Tb_ItensPedidoVenda.FieldByName(QStringLiteral("QUANTIDADE")).SetAsDecimal(D("9"));
+  dialogos->expectWarning();
+  f->Grid_RelacaoProdEnter();
+  EXPECT_EQ(f->ColunaLinha, 3);  // cut to the stock: Enter stays on the quantity
+  EXPECT_EQ(NoBanco("QUANTIDADE"), D("3"));
+  EXPECT_EQ(Estoque(501), D("0"));
+  // From the total to the tick column, and a new line is appended (its pick cancelled).
+  f->VaiParaColuna(6);
+  Escolhe(0);
+  f->Grid_RelacaoProdEnter();
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  // Esc steps back a column, from the first one to the customer.
+  f->VaiParaColuna(1);
+  f->Grid_RelacaoProdEsc();
+  EXPECT_EQ(f->ColunaLinha, 0);
+}
+
 TEST_F(UPedidoVendaEstoque, LinhaDigitadaMudaOsTotaisESemEstoque) {
   InsereProduto(301, "A", "10", "10", "10");
   PedidoEstoqueMedio = true;
