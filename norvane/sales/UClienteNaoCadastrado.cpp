@@ -7,11 +7,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/sales/U_TelasVenda.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -29,28 +31,8 @@ TFrmClienteNaoCadastrado::TFrmClienteNaoCadastrado(QWidget* parent) : plat::Form
   setDefaultCloseAction(plat::CloseAction::Free);
   resize(420, 110);
   auto* raiz = new QVBoxLayout(this);
-  auto* linha = new QHBoxLayout;
-  linha->addWidget(new QLabel(QStringLiteral("NOME"), this));
-  EDIT_NOME = new QLineEdit(this);
-  EDIT_NOME->setObjectName(QStringLiteral("EDIT_NOME"));
-  EDIT_NOME->setMaxLength(60);
-  connect(EDIT_NOME, &QLineEdit::textEdited, this, [this](const QString& t) {
-    if (t == t.toUpper()) return;
-    const int p = EDIT_NOME->cursorPosition();
-    EDIT_NOME->setText(t.toUpper());
-    EDIT_NOME->setCursorPosition(p);
-  });
-  linha->addWidget(EDIT_NOME, 1);
-  raiz->addLayout(linha);
-  auto* botoes = new QHBoxLayout;
-  Bt_Ok = new QPushButton(QStringLiteral("OK"), this);
-  Bt_Ok->setObjectName(QStringLiteral("Bt_Ok"));
-  Bt_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-  Bt_Cancelar->setObjectName(QStringLiteral("Bt_Cancelar"));
-  botoes->addStretch(1);
-  botoes->addWidget(Bt_Ok);
-  botoes->addWidget(Bt_Cancelar);
-  raiz->addLayout(botoes);
+  EDIT_NOME = LinhaComCaixaMaiuscula(raiz, this, QStringLiteral("NOME"), "EDIT_NOME", 60);
+  std::tie(Bt_Ok, Bt_Cancelar) = LinhaOkCancelar(raiz, this);
   connect(Bt_Ok, &QPushButton::clicked, this, [this] { OkClick(); });
   connect(Bt_Cancelar, &QPushButton::clicked, this, [this] { CancelarClick(); });
   AplicaSkin(this);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 #include <limits>
 
 #include "norvane/core/UCadastroBase.h"
@@ -15,15 +16,20 @@
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/sales/U_TelasVenda.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Modal.h"
 
 namespace {
 
+// A pattern "text%" matches only values that begin with the text before its first wildcard: that
+// beginning (PINICIO) lets the search use the indexes of the three names, and the pattern itself
+// decides as it always does.
 const char* const kPorNome =
-    "SELECT *  FROM CLIENTE WHERE NOME LIKE :PNOMECLIENTE OR NOMEFANTASIA LIKE :PNOMECLIENTE OR APELIDO LIKE "
-    ":PNOMECLIENTE ORDER BY NOME";
+    "SELECT *  FROM CLIENTE WHERE (NOME STARTING WITH :PINICIO AND NOME LIKE :PNOMECLIENTE) OR "
+    "(NOMEFANTASIA STARTING WITH :PINICIO AND NOMEFANTASIA LIKE :PNOMECLIENTE) OR "
+    "(APELIDO STARTING WITH :PINICIO AND APELIDO LIKE :PNOMECLIENTE) ORDER BY NOME";
 const char* const kPorCodigo = "SELECT *  FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE";
 
 QPointer<TFrmImportarCliente> aberto;
@@ -52,20 +58,7 @@ TFrmImportarCliente::TFrmImportarCliente(plat::Connection* Conexao, QWidget* par
   setDefaultCloseAction(plat::CloseAction::Free);
   resize(520, 400);
   auto* raiz = new QVBoxLayout(this);
-  auto* busca = new QHBoxLayout;
-  busca->addWidget(new QLabel(QStringLiteral("NOME/COD"), this));
-  EDIT_CLIENTE_IMPORTAR = new QLineEdit(this);
-  EDIT_CLIENTE_IMPORTAR->setObjectName(QStringLiteral("EDIT_CLIENTE_IMPORTAR"));
-  EDIT_CLIENTE_IMPORTAR->setMaxLength(60);
-  // Capitals as they are typed.
-  connect(EDIT_CLIENTE_IMPORTAR, &QLineEdit::textEdited, this, [this](const QString& t) {
-    if (t == t.toUpper()) return;
-    const int p = EDIT_CLIENTE_IMPORTAR->cursorPosition();
-    EDIT_CLIENTE_IMPORTAR->setText(t.toUpper());
-    EDIT_CLIENTE_IMPORTAR->setCursorPosition(p);
-  });
-  busca->addWidget(EDIT_CLIENTE_IMPORTAR, 1);
-  raiz->addLayout(busca);
+  EDIT_CLIENTE_IMPORTAR = LinhaComCaixaMaiuscula(raiz, this, QStringLiteral("NOME/COD"), "EDIT_CLIENTE_IMPORTAR", 60);
   Grid_Clientes = new plat::DBGrid(this);
   Grid_Clientes->setObjectName(QStringLiteral("Grid_Clientes"));
   Grid_Clientes->setDataSource(new plat::DataSource(&TB_CLIENTE, this));
@@ -73,15 +66,7 @@ TFrmImportarCliente::TFrmImportarCliente(plat::Connection* Conexao, QWidget* par
                              {QStringLiteral("NOME"), 49, QStringLiteral("NOME")}});
   Grid_Clientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
   raiz->addWidget(Grid_Clientes, 1);
-  auto* botoes = new QHBoxLayout;
-  Bt_Ok = new QPushButton(QStringLiteral("OK"), this);
-  Bt_Ok->setObjectName(QStringLiteral("Bt_Ok"));
-  Bt_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-  Bt_Cancelar->setObjectName(QStringLiteral("Bt_Cancelar"));
-  botoes->addStretch(1);
-  botoes->addWidget(Bt_Ok);
-  botoes->addWidget(Bt_Cancelar);
-  raiz->addLayout(botoes);
+  std::tie(Bt_Ok, Bt_Cancelar) = LinhaOkCancelar(raiz, this);
   connect(Bt_Ok, &QPushButton::clicked, this, [this] { OkClick(); });
   connect(Bt_Cancelar, &QPushButton::clicked, this, [this] { CancelarClick(); });
   connect(Grid_Clientes, &plat::DataGrid::rowDoubleClicked, this, [this] { Grid_ClientesKeyPress(); });
@@ -93,7 +78,10 @@ TFrmImportarCliente::TFrmImportarCliente(plat::Connection* Conexao, QWidget* par
 
 TFrmImportarCliente::~TFrmImportarCliente() {
   if (aberto == this) aberto = nullptr;
+  // The grid and its source go before the list they follow.
+  plat::DataSource* fonte = Grid_Clientes->dataSource();
   delete Grid_Clientes;
+  delete fonte;
 }
 
 void TFrmImportarCliente::PesquisaClientePorCodigo(qint64 Codigo) {
@@ -116,6 +104,12 @@ void TFrmImportarCliente::PesquisaCliente(const QString& Texto) {
   TB_CLIENTE.Close();
   TB_CLIENTE.SetCommandText(QString::fromLatin1(kPorNome));
   TB_CLIENTE.ParamByName(QStringLiteral("PNOMECLIENTE")) = Texto + QStringLiteral("%");
+  qsizetype curinga = Texto.size();
+  for (QChar c : {QLatin1Char('%'), QLatin1Char('_')}) {
+    const qsizetype p = Texto.indexOf(c);
+    if (p >= 0 && p < curinga) curinga = p;
+  }
+  TB_CLIENTE.ParamByName(QStringLiteral("PINICIO")) = Texto.left(curinga);
   TB_CLIENTE.Open();
 }
 

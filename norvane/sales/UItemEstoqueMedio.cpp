@@ -11,6 +11,7 @@
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/sales/UPedidoVenda.h"
+#include "norvane/sales/U_TelasVenda.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
@@ -25,17 +26,11 @@ TFrmItemEstoqueMedio::TFrmItemEstoqueMedio(TFrmPedidoVenda* Pedido, QWidget* par
   resize(640, 360);
   auto* raiz = new QVBoxLayout(this);
   auto* campos = new QGridLayout;
-  auto edit = [this](const char* nome, int max) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(nome));
-    if (max > 0) e->setMaxLength(max);
-    return e;
-  };
-  EDIT_CODIGO = edit("EDIT_CODIGO", 60);
-  EDIT_DESCRICAO = edit("EDIT_DESCRICAO", 60);
-  EDIT_QUANTIDADE = edit("EDIT_QUANTIDADE", 15);
-  EDIT_VALORUNITARIO = edit("EDIT_VALORUNITARIO", 15);
-  EDIT_TOTAL = edit("EDIT_TOTAL", 0);
+  EDIT_CODIGO = NovaCaixaTexto(this, "EDIT_CODIGO", 60);
+  EDIT_DESCRICAO = NovaCaixaTexto(this, "EDIT_DESCRICAO", 60);
+  EDIT_QUANTIDADE = NovaCaixaTexto(this, "EDIT_QUANTIDADE", 15);
+  EDIT_VALORUNITARIO = NovaCaixaTexto(this, "EDIT_VALORUNITARIO", 15);
+  EDIT_TOTAL = NovaCaixaTexto(this, "EDIT_TOTAL");
   EDIT_TOTAL->setReadOnly(true);
   EDIT_TOTAL->setFocusPolicy(Qt::NoFocus);
   const QStringList rotulos = {QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("QUANTIDADE"),
@@ -46,12 +41,7 @@ TFrmItemEstoqueMedio::TFrmItemEstoqueMedio(TFrmPedidoVenda* Pedido, QWidget* par
     campos->addWidget(edits[i], 1, i);
   }
   raiz->addLayout(campos);
-  connect(EDIT_DESCRICAO, &QLineEdit::textEdited, this, [this](const QString& t) {
-    if (t == t.toUpper()) return;
-    const int p = EDIT_DESCRICAO->cursorPosition();
-    EDIT_DESCRICAO->setText(t.toUpper());
-    EDIT_DESCRICAO->setCursorPosition(p);
-  });
+  MaiusculasAoDigitar(EDIT_DESCRICAO);
   connect(EDIT_QUANTIDADE, &QLineEdit::editingFinished, this, [this] { CalculaTotal(); });
   connect(EDIT_VALORUNITARIO, &QLineEdit::editingFinished, this, [this] { CalculaTotal(); });
   Grid_Itens = new plat::DBGrid(this);
@@ -69,10 +59,8 @@ TFrmItemEstoqueMedio::TFrmItemEstoqueMedio(TFrmPedidoVenda* Pedido, QWidget* par
   Grid_Itens->addAction(apagar);
   raiz->addWidget(Grid_Itens, 1);
   auto* botoes = new QHBoxLayout;
-  Bt_Gravar = new QPushButton(QStringLiteral("&Gravar"), this);
-  Bt_Gravar->setObjectName(QStringLiteral("Bt_Gravar"));
-  Bt_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
-  Bt_Fechar->setObjectName(QStringLiteral("Bt_Fechar"));
+  Bt_Gravar = NovoBotao(this, "Bt_Gravar", QStringLiteral("&Gravar"));
+  Bt_Fechar = NovoBotao(this, "Bt_Fechar", QStringLiteral("&Fechar"));
   botoes->addStretch(1);
   botoes->addWidget(Bt_Gravar);
   botoes->addWidget(Bt_Fechar);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "norvane/core/U_LoginSuperSenha.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/customers_products/UBiometriaStatus.h"
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
 #include "norvane/sales/UCalculaItemPedido.h"
@@ -24,6 +26,7 @@
 #include "norvane/sales/UItemEstoqueMedio.h"
 #include "norvane/sales/U_ClientePedido.h"
 #include "norvane/sales/U_EstoquePedido.h"
+#include "norvane/sales/U_TelasVenda.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -96,8 +99,11 @@ TFrmPedidoVenda::~TFrmPedidoVenda() {
   if (ultimo == this) ultimo = nullptr;
   if (FrmPedidoAtual == this) FrmPedidoAtual = nullptr;
   EsvaziaVariavelDoFormulario(this);
+  // The grids and their sources go before the datasets they follow.
   delete Grid_RelacaoProd;
   delete gridPedidoVendas;
+  delete Dts_ItensPedidoVenda;
+  delete Dts_PedidoVenda;
 }
 
 void TFrmPedidoVenda::MontaTela() {
@@ -119,17 +125,8 @@ void TFrmPedidoVenda::MontaTela() {
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
   raiz->addWidget(PageControl1, 1);
 
-  auto botao = [this](QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-  };
-  auto edit = [](QWidget* pai, const char* nome, int max) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    if (max > 0) e->setMaxLength(max);
-    return e;
-  };
+  auto botao = NovoBotao;
+  auto edit = NovaCaixaTexto;
 
   // The list tab.
   TabSheet_Pedidos = new QWidget;
@@ -271,15 +268,11 @@ void TFrmPedidoVenda::MontaTela() {
     const QString d = SoNumeros(t);
     if (d != t) edit_numero->setText(d);
   });
-  for (QLineEdit* e : {EDIT_CLIENTE, edit_BuscaCliente})
-    connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
-      if (t == t.toUpper()) return;
-      const int p = e->cursorPosition();
-      e->setText(t.toUpper());
-      e->setCursorPosition(p);
-    });
+  MaiusculasAoDigitar(EDIT_CLIENTE);
+  MaiusculasAoDigitar(edit_BuscaCliente);
   connect(EDIT_CLIENTE, &QLineEdit::textEdited, this, [this] { EDIT_CLIENTEChange(); });
   EDIT_CLIENTE->installEventFilter(this);
+  edit_BuscaCliente->installEventFilter(this);
   PageControl1->setChangingHandler([this](bool& permite) {
     if (Editando && PageControl1->activePage() == TabSheet_Itens) {
       plat::ShowWarning(QStringLiteral("Os dados estão sendo alterados no momento!\rGrave o pedido primeiramente."));
@@ -300,22 +293,15 @@ QString TFrmPedidoVenda::Config(const char* Coluna) const {
 
 void TFrmPedidoVenda::FormCreate() {
   // 1. The open cash day dates the order.
-  try {
-    DataCaixa = DataCaixaAbertoPedido(Conexao());
-  } catch (const plat::DbError&) {
-    DataCaixa = QDate();
-  }
-  if (!DataCaixa.isValid()) {
-    plat::ShowWarning(QStringLiteral("Não existe caixa aberto! Abra o caixa antes de efetuar o pedido."));
+  const std::optional<QDate> caixa = ExigeCaixaAberto(Conexao(), TMomentoCaixa::Pedido);
+  if (!caixa) {
     setTag(-1);
     return;
   }
+  DataCaixa = *caixa;
   // 2. The day beside the clock; the payment forms; the order's data disabled.
   lb_DataCaixa->setText(DataCaixa.toString(QStringLiteral("dd/MM/yy")));
-  try {
-    Q_FormaPag.Open();
-  } catch (const plat::DbError&) {
-  }
+  Q_FormaPag.Open();
   Panel_Dados->setEnabled(false);
   // 3. Average-stock orders: the typed lines and a red title.
   ModoEstoqueMedio = PedidoEstoqueMedio;
@@ -541,7 +527,8 @@ void TFrmPedidoVenda::NovoPedido() {
           {{"PCDFUNC", CdFuncLogado}});
       if (c && (*c)[1].asString() == QLatin1String("S")) comissao = (*c)[0].asDecimal();
     } catch (const plat::DbError&) {
-      // Without the staff's commission classes the salesman earns no class commission.
+      // The staff's commission classes (COMISSAOFUNCIONARIO) are kept by the staff register; a
+      // schema without them gives the salesman no class commission.
     }
   }
   campo("COMISSAOVENDEDOR").SetAsDecimal(comissao);
@@ -802,10 +789,28 @@ void TFrmPedidoVenda::formKeyDown(plat::FormKey& Key) {
         aperta(Cheques);
       }
       return;
+    case Qt::Key_F11:
+      if (Key.ctrl() && Editando) {
+        Key.handled = true;
+        SuperSenhaDescontoClick();
+      }
+      return;
     case Qt::Key_Delete:
       if (Key.ctrl() && Editando && Grid_RelacaoProd->hasFocus()) {
         Key.handled = true;
         ApagarEsteItemClick();
+      }
+      return;
+    case Qt::Key_Down:
+      if (QApplication::focusWidget() == bt_INSERIR) {
+        Key.handled = true;
+        EDIT_PORCENTAGEM->setFocus();
+      }
+      return;
+    case Qt::Key_Space:
+      if (Editando && QApplication::focusWidget() == Grid_RelacaoProd && !Tb_ItensPedidoVenda.IsEmpty()) {
+        Key.handled = true;
+        EscolheProdutoDaLinha();
       }
       return;
     default: break;
@@ -820,7 +825,10 @@ void TFrmPedidoVenda::formKeyDown(plat::FormKey& Key) {
         Grid_RelacaoProd->setFocus();
       return;
     }
-    if (foco == EDIT_CLIENTE) {
+    if (foco == Grid_RelacaoProd && Editando) {
+      Key.handled = true;
+      Grid_RelacaoProdEnter();
+    } else if (foco == EDIT_CLIENTE) {
       Key.handled = true;
       EDIT_CLIENTEKeyPressEnter();
     } else if (foco == edit_numero) {
@@ -855,7 +863,11 @@ void TFrmPedidoVenda::formKeyDown(plat::FormKey& Key) {
   if (Key.isEscape()) {
     Key.handled = true;
     QWidget* foco = QApplication::focusWidget();
-    if (foco == edit_BuscaCliente)
+    if (foco == Grid_RelacaoProd && Editando)
+      Grid_RelacaoProdEsc();
+    else if (foco == gridPedidoVendas)
+      edit_BuscaCliente->setFocus();
+    else if (foco == edit_BuscaCliente)
       edit_numero->setFocus();
     else if (Editando && PageControl1->activePage() == TabSheet_Itens && foco != EDIT_CLIENTE)
       selectNext(foco, false);
@@ -880,7 +892,7 @@ bool TFrmPedidoVenda::PedeSuperSenha(int Acao, const QString& Mensagem, const QS
   // 3. The lines above the discount limit, when this order has them.
   if (MostrarListaDesconto && ListaDescontoAcima) ListaDescontoAcima();
   // 2, 4. The gate, centred and enlarged for the message (nothing is shown when it is switched off).
-  const bool liberado = ::PedeSuperSenha(Acao, obs, Mensagem, ClienteAtual > 0 ? ClienteAtual : (Mensagem.isEmpty() ? 0 : -1));
+  const bool liberado = ::PedeSuperSenha(Acao, obs, Mensagem, ClienteAtual);
   MostrarListaDesconto = false;
   // 5. Refused, or granted for this order at the amount to pay now.
   if (!liberado) return false;
@@ -892,9 +904,30 @@ bool TFrmPedidoVenda::PedeSuperSenha(int Acao, const QString& Mensagem, const QS
 }
 
 bool TFrmPedidoVenda::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == EDIT_CLIENTE) {
-    if (event->type() == QEvent::FocusIn) EDIT_CLIENTEEnter();
-    if (event->type() == QEvent::FocusOut) EDIT_CLIENTEExit();
+  // A double click on a customer box opens the picker: the order's customer while editing; the
+  // list's search takes the chosen name.
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == EDIT_CLIENTE && Editando) {
+      EscolheCliente();
+      return true;
+    }
+    if (watched == edit_BuscaCliente) {
+      if (EscolheClienteImportar(edit_BuscaCliente->text(), false, false, &Conexao()) > 0)
+        edit_BuscaCliente->setText(NomeClienteEscolhido);
+      return true;
+    }
+  }
+  // Entering and leaving the customer edit within the window: not while the picker it opened is
+  // up, nor when another window or a pop-up takes the focus.
+  if (watched == EDIT_CLIENTE && !escolhendoCliente_ &&
+      (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
+    if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+      if (event->type() == QEvent::FocusIn)
+        EDIT_CLIENTEEnter();
+      else
+        EDIT_CLIENTEExit();
+    }
   }
   return plat::Form::eventFilter(watched, event);
 }
@@ -970,7 +1003,9 @@ void TFrmPedidoVenda::EDIT_CLIENTEExit() {
 void TFrmPedidoVenda::EscolheCliente() {
   const QString digitado = EDIT_CLIENTE->text();
   const bool jaInformado = Tb_Cliente.Active() && !Tb_Cliente.IsEmpty() && !digitado.isEmpty();
+  escolhendoCliente_ = true;
   EscolheClienteImportar(digitado, jaInformado, false, &Conexao());
+  escolhendoCliente_ = false;
   TextoClienteEntrada = digitado;
   AplicaClienteEscolhido();
 }
@@ -1083,11 +1118,7 @@ namespace {
 // The kinds of the order's payment form (FORMAPAG.TIPO letters).
 QString TiposDaForma(plat::Connection& c, const plat::Value& forma) {
   if (forma.isNull()) return {};
-  try {
-    return c.scalar("SELECT TIPO FROM FORMAPAG WHERE CDFORMAPAG = :PCDFORMAPAG", {{"PCDFORMAPAG", forma}}).asString();
-  } catch (const plat::DbError&) {
-    return {};
-  }
+  return c.scalar("SELECT TIPO FROM FORMAPAG WHERE CDFORMAPAG = :PCDFORMAPAG", {{"PCDFORMAPAG", forma}}).asString();
 }
 }  // namespace
 
@@ -1520,6 +1551,7 @@ void TFrmPedidoVenda::Grid_RelacaoProdColExit() {
   if (PercorrendoLinhas) return;
   switch (ColunaLinha) {
     case 2: {  // unit price
+      FicaNaColuna = false;
       const plat::Field& preco = l.FieldByName(QStringLiteral("VALORUNITARIO"));
       const plat::Decimal registrado =
           Conexao()
@@ -1536,16 +1568,18 @@ void TFrmPedidoVenda::Grid_RelacaoProdColExit() {
       if (!recusa.isEmpty()) {
         plat::ShowWarning(recusa);
         Define(l, "VALORUNITARIO", registrado);
+        FicaNaColuna = true;
       }
       AtualizaTotaisDaLinha();
       break;
     }
     case 3: {  // quantity
       if (Campo(l, "QUANTIDADE").sign() > 0) {
-        VerificaEstoqueItem();
+        FicaNaColuna = VerificaEstoqueItem();
       } else {
         plat::ShowWarning(QStringLiteral("A quantidade não pode ser menor ou igual a zero!"));
         Define(l, "QUANTIDADE", QuantidadeAnterior);
+        FicaNaColuna = true;
       }
       break;
     }
@@ -1585,4 +1619,58 @@ void TFrmPedidoVenda::bt_ItensPVNaoCadClick() {
   Define(Tb_PedidoVenda, "VALORCDESC", Campo(Tb_PedidoVenda, "VALORTOTAL") - Campo(Tb_PedidoVenda, "DESCONTO"));
   Define(Tb_PedidoVenda, "DESCONTOTOTAL", Campo(Tb_PedidoVenda, "VALORTOTALPRODUTOS") - Campo(Tb_PedidoVenda, "VALORCDESC"));
   AplicaCabecalho();
+}
+
+void TFrmPedidoVenda::VaiParaColuna(int Coluna) {
+  ColunaLinha = Coluna;
+  const int linha = Tb_ItensPedidoVenda.DisplayCurrentRow();
+  if (linha >= 0 && Grid_RelacaoProd->model())
+    Grid_RelacaoProd->setCurrentIndex(Grid_RelacaoProd->model()->index(linha, Coluna));
+}
+
+void TFrmPedidoVenda::Grid_RelacaoProdEnter() {
+  if (!Editando) return;
+  switch (ColunaLinha) {
+    case 7:  // the tick: a new line on the code column
+      Grid_RelacaoProdColExit();
+      VaiParaColuna(0);
+      bt_INSERIRClick();
+      break;
+    case 6:  // the total: to the tick, and a new line
+      Grid_RelacaoProdColExit();
+      VaiParaColuna(7);
+      bt_INSERIRClick();
+      break;
+    case 4:  // the unit discount: to the total
+      Grid_RelacaoProdColExit();
+      VaiParaColuna(6);
+      break;
+    case 3:  // the quantity: to the unit discount, unless it was cut to the stock
+    case 2:  // the price: to the quantity, unless it was refused
+      Grid_RelacaoProdColExit();
+      if (!FicaNaColuna) VaiParaColuna(ColunaLinha + 1);
+      break;
+    default:
+      VaiParaColuna(ColunaLinha + 1);
+      break;
+  }
+  if (Tb_ItensPedidoVenda.Active() && !Tb_ItensPedidoVenda.IsEmpty() &&
+      Tb_ItensPedidoVenda.State() != plat::DataSetState::Browse)
+    AtualizaTotaisDaLinha();
+}
+
+void TFrmPedidoVenda::Grid_RelacaoProdEsc() {
+  if (Tb_ItensPedidoVenda.State() == plat::DataSetState::Edit) Tb_ItensPedidoVenda.Cancel();
+  if (ColunaLinha <= 0)
+    EDIT_CLIENTE->setFocus();
+  else
+    VaiParaColuna(ColunaLinha - 1);
+}
+
+void TFrmPedidoVenda::SuperSenhaDescontoClick() {
+  if (!Editando) return;
+  const QString numero = Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsString();
+  const bool liberado =
+      PedeSuperSenha(5, QString(), QStringLiteral("DEU DESCONTO ACIMA DO PERMITIDO NO PEDIDO Nº ") + numero);
+  if (liberado || !SupervisorExigido) Gravar->setText(QStringLiteral("Encerrar"));
 }

@@ -128,7 +128,8 @@ class TFrmPedidoVenda : public plat::Form {
   bool ProdutoRecemEscolhido = false;
   bool RegistraHistorico = true;
   bool PercorrendoLinhas = false;
-  int ColunaLinha = 0;  // the line grid's column: 0 code, 1 description, 2 price, 3 quantity, 4 unit discount, 5 net, 6 total, 7 "AN."
+  int ColunaLinha = 0;
+  bool FicaNaColuna = false;  // the last cell exit refused or cut its value: Enter stays  // the line grid's column: 0 code, 1 description, 2 price, 3 quantity, 4 unit discount, 5 net, 6 total, 7 "AN."
 
   // ---- Entry points
  public slots:
@@ -191,6 +192,13 @@ class TFrmPedidoVenda : public plat::Form {
   void Grid_RelacaoProdColExit();
   void Tb_ItensPedidoVendaAfterScroll();
   void bt_ItensPVNaoCadClick();
+  // Enter and Esc in the line grid (keys typed there are upper-cased); space picks the product.
+  void Grid_RelacaoProdEnter();
+  void Grid_RelacaoProdEsc();
+  // Makes the column current in the line grid.
+  void VaiParaColuna(int Coluna);
+  // Ctrl+F11: the supervisor's grant for a discount above the limit; after it any save closes.
+  void SuperSenhaDescontoClick();
   // The stock pool of the order: ESTMEDIO (true) or ESTOQUEPREVISTO.
   bool UsaEstoqueMedio() const;
   // The movement context of the current line (the product-history stamp).
@@ -226,6 +234,7 @@ class TFrmPedidoVenda : public plat::Form {
 
   plat::Connection* conexao_;
   bool fechandoDoPainel_ = false;
+  bool escolhendoCliente_ = false;
 };
 
 // The class's form variable: the order window created last (the typed-lines dialog finds its

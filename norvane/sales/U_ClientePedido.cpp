@@ -3,11 +3,6 @@
 #include "norvane/core/U_Biblioteca.h"
 #include "platform/db/Connection.h"
 
-QDate DataCaixaAbertoPedido(plat::Connection& Conexao) {
-  const auto linha = Conexao.queryOne("SELECT DATA FROM CAIXADIARIO WHERE LANCADO='N'");
-  return linha ? (*linha)[0].asDate() : QDate();
-}
-
 plat::Decimal DebitoCliente(plat::Connection& Conexao, int CdCliente, const QDate& DataCaixa) {
   const plat::Params p{{"PCDCLIENTE", CdCliente}};
   plat::Decimal d;

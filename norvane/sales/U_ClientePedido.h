@@ -2,7 +2,7 @@
 // The customer checks of a sale, as database look-ups the order window runs before a customer may
 // buy: bounced cheques, overdue notes and duplicates, inactivity, the debt and the credit limit.
 // Plain functions over a connection; the window decides what a refusal does (the supervisor gate).
-// The reference day of every check is the open cash day.
+// The reference day of every check is the open cash day (CaixaAberto).
 #include <QDate>
 #include <QString>
 
@@ -11,9 +11,6 @@
 namespace plat {
 class Connection;
 }
-
-// The open cash day (CAIXADIARIO with LANCADO 'N'); an invalid date when no day is open.
-QDate DataCaixaAbertoPedido(plat::Connection& Conexao);
 
 // The customer's debt: open notes without a bill, uncleared cheques, credit-card payments of the
 // last 30 days before the cash day, and what is left of the open duplicates of his bills.

@@ -10,6 +10,7 @@
 #include "norvane/core/U_PastaPrograma.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UBiometriaStatus.h"
+#include "norvane/customers_products/UEscolheProduto.h"
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
 #include "norvane/sales/UPedidoVenda.h"
 #include "platform/sys/Clock.h"
@@ -118,7 +119,7 @@ void TesteDePedido::TearDown() {
   dialogos.reset();
   banco.reset();
   qputenv("NORVANE_HOME", homeAnterior);
-  RemoveRegistroFormulario(QStringLiteral("TFrmEscolheProduto"));
+  RegistraFormulario(QStringLiteral("TFrmEscolheProduto"), [] { return new TFrmEscolheProduto(); });
   DefineTemaAtual(nullptr);
   plat::Clock::reset();
   LimpaContextoLogin();

@@ -491,6 +491,36 @@ TEST_F(UPedidoVendaEstoque, CasosDaLinhaEmTabela) {
   }
 }
 
+TEST_F(UPedidoVendaEstoque, EnterNaGradeAndaPelasColunasEFicaNaQuantidadeCortada) {
+  InsereProduto(501, "A", "10", "3");
+  Abre();
+  NovaLinha(501);
+  f->Grid_RelacaoProd->setFocus();
+  EXPECT_EQ(f->ColunaLinha, 3);  // the pick leaves the focus on the quantity
+  f->Tb_ItensPedidoVenda.Edit();
+  f->Tb_ItensPedidoVenda.FieldByName(QStringLiteral("QUANTIDADE")).SetAsDecimal(D("2"));
+  f->Grid_RelacaoProdEnter();
+  EXPECT_EQ(f->ColunaLinha, 4);
+  EXPECT_EQ(Estoque(501), D("1"));
+  f->VaiParaColuna(3);
+  f->Tb_ItensPedidoVenda.Edit();
+  f->Tb_ItensPedidoVenda.FieldByName(QStringLiteral("QUANTIDADE")).SetAsDecimal(D("9"));
+  dialogos->expectWarning();
+  f->Grid_RelacaoProdEnter();
+  EXPECT_EQ(f->ColunaLinha, 3);  // cut to the stock: Enter stays on the quantity
+  EXPECT_EQ(NoBanco("QUANTIDADE"), D("3"));
+  EXPECT_EQ(Estoque(501), D("0"));
+  // From the total to the tick column, and a new line is appended (its pick cancelled).
+  f->VaiParaColuna(6);
+  Escolhe(0);
+  f->Grid_RelacaoProdEnter();
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  // Esc steps back a column, from the first one to the customer.
+  f->VaiParaColuna(1);
+  f->Grid_RelacaoProdEsc();
+  EXPECT_EQ(f->ColunaLinha, 0);
+}
+
 TEST_F(UPedidoVendaEstoque, LinhaDigitadaMudaOsTotaisESemEstoque) {
   InsereProduto(301, "A", "10", "10", "10");
   PedidoEstoqueMedio = true;
@@ -637,6 +667,30 @@ TEST(U_EstoquePedidoConcorrencia, DuasEstacoesNaoVendemAsMesmasUltimasUnidades) 
     EXPECT_EQ(rb.Quantidade, D(c.segundaFica));
     EXPECT_EQ(db->scalar("SELECT ESTOQUEPREVISTO FROM PRODUTO WHERE CDPRODUTO = 1").asDecimal(), D(c.estoqueFinal));
   }
+}
+
+// A product row another workstation keeps locked through every attempt: the line is refused with
+// a clear message and nothing moves.
+TEST(U_EstoquePedidoConcorrencia, LinhaRecusadaQuandoOProdutoFicaTravado) {
+  plat::test::TestDatabase db;
+  db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, ESTOQUEPREVISTO) VALUES (1, 'A', 5)");
+  plat::ConnectionOptions opcoes = db.options();
+  opcoes.lockTimeoutSeconds = 1;
+  plat::Connection outra = plat::Connection::attach(opcoes);
+  plat::TransactionScope trava(db.connection());
+  db->execute("UPDATE PRODUTO SET ESTOQUEPREVISTO = ESTOQUEPREVISTO WHERE CDPRODUTO = 1");
+  TLinhaEstoque l;
+  l.CdProduto = 1;
+  l.Quantidade = D("2");
+  l.Inserindo = true;
+  try {
+    VerificaEstoqueLinha(outra, l);
+    ADD_FAILURE() << "a locked row was moved";
+  } catch (const EMovimentacaoEstoque& e) {
+    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("está sendo movimentado em outra estação")));
+  }
+  trava.rollback();
+  EXPECT_EQ(outra.scalar("SELECT ESTOQUEPREVISTO FROM PRODUTO WHERE CDPRODUTO = 1").asDecimal(), D("5"));
 }
 
 // ---- Customer and credit checks ----------------------------------------------------------------
@@ -820,6 +874,7 @@ TEST_F(UPedidoVendaCliente, DigitalDaODependenteUmaVezSo) {
   RemoveRegistroFormulario(QStringLiteral("TFrmBiometriaStatus"));
   f->IdentificaPorDigital();
   EXPECT_EQ(modais->shown().size(), 1);
+  RegistraFormulario(QStringLiteral("TFrmBiometriaStatus"), [] { return new TFrmBiometriaStatus(); });
 }
 
 TEST_F(UPedidoVendaCliente, PickerPeloCampoDoCliente) {
