@@ -12,6 +12,7 @@
 // first, then reads what the first left and is refused when that no longer covers its prize.
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,28 @@ struct TResgate {
 // redemption runs in a unit of its own and is run again once when another workstation's redemption
 // for the same customer changed the rows meanwhile.
 TResgate ResgataPremiacao(plat::Connection& Conexao, int CdCliente, int CdPontPremiacao);
+
+// ---- What the customer register's save does for the programme (run after its commit)
+
+// The customers who may be named as referrer: relationship flagged and not ended before PDATA
+// (the register's Tb_LkpClienteIndicacao); (re)opened for today.
+void AbreClientesIndicacao(plat::ClientDataSet& Tb_LkpClienteIndicacao);
+
+// The referral of a new customer: the question; Yes: EscolheIndicador shows the referrers and
+// returns the one chosen (0: nobody, and nothing happens); the new customer's CDCLIENTEINDICACAO
+// takes it and the referrer gets the points of event 2 by rule ("Pontuação gerada com sucesso!"
+// when granted). True when points were granted.
+bool PontuaIndicacao(plat::Connection& Conexao, int CdNovoCliente, const std::function<int()>& EscolheIndicador);
+// The update of an existing customer whose relationship is active: the question; Yes grants the
+// points of event 3 by rule (every confirmed save grants again). True when granted.
+bool PontuaAtualizacaoCadastro(plat::Connection& Conexao, int CdCliente);
+// The step of the register's save: with the programme on, the referral for a new customer, the
+// update for a changed one whose relationship is active; nothing otherwise.
+void PontuaGravacaoCliente(plat::Connection& Conexao, int CdCliente, bool Novo,
+                           const std::function<int()>& EscolheIndicador);
+
+extern const QString PerguntaIndicacao;
+extern const QString PerguntaAtualizacaoCadastro;
 
 // The texts of the programme's windows.
 extern const QString MensagemPontuacaoInsuficiente;  // "Pontuação insuficiente para resgatar esta premiação!"
