@@ -365,3 +365,34 @@ TEST_F(UControleDePontuacaoTela, AsSeisImpressoesLidasDoPdf) {
   EXPECT_EQ(Saida(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), png + QStringLiteral(".png")}).trimmed(),
             "CODE-128:0000000000042");
 }
+
+// ---- The menu opens every window of the programme ---------------------------------------------------
+
+namespace {
+
+class UControleDePontuacaoMenu : public fidelidade_teste::TTesteDeFidelidade {};
+
+}  // namespace
+
+TEST_F(UControleDePontuacaoMenu, CadaEntradaAbreSuaJanela) {
+  principal->show();
+  const struct {
+    const char* item;
+    const char* classe;
+  } entradas[] = {{"Cadastro_Cliente_FormaPontuacao", "TFrmCadFormaPontuacao"},
+                  {"Cadastro_Cliente_Premiacao", "TFrmCadPremiacao"},
+                  {"Movimentacoes_Cliente_ControlePontuacaoCliente", "TFrmControleDePontuacao"},
+                  {"Relatorios_Cliente_Aniversariantes", "TFrmLembreteAniversario"},
+                  {"Relatorios_Cliente_Lembretes", "TFrmCadLembreteCliente"}};
+  for (const auto& e : entradas) {
+    const QString classe = QString::fromLatin1(e.classe);
+    ASSERT_TRUE(FormularioDisponivel(classe)) << e.classe;
+    principal->ExecutaMenu(QString::fromLatin1(e.item));
+    QWidget* janela = Formulario(classe);
+    ASSERT_NE(janela, nullptr) << e.item;
+    EXPECT_TRUE(janela->isVisible()) << e.item;
+    janela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Formulario(classe), nullptr) << e.item;
+  }
+}
