@@ -9,6 +9,8 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
+#include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/Dialogs.h"
 
 const QString MensagemPontuacaoInsuficiente = QStringLiteral("Pontuação insuficiente para resgatar esta premiação!");
@@ -232,6 +234,24 @@ void PreencheListaFixa(plat::ClientDataSet& Lista, const std::vector<std::pair<Q
 
 void PreencheListaHabilitado(plat::ClientDataSet& Lista) {
   PreencheListaFixa(Lista, {{QStringLiteral("S"), QStringLiteral("SIM")}, {QStringLiteral("N"), QStringLiteral("NÃO")}});
+}
+
+plat::DBLookupCombo* NovaListaDoCadastro(const QString& Nome, plat::DataSource* Fonte, const QString& Campo,
+                                         plat::DataSource* Lista, const QString& Chave, const QString& Mostra) {
+  auto* c = new plat::DBLookupCombo;
+  c->setObjectName(Nome);
+  c->setDataSource(Fonte);
+  c->setDataField(Campo);
+  c->setLookup(Lista, Chave, Mostra);
+  return c;
+}
+
+plat::DBDateEdit* NovaDataDoCadastro(const QString& Nome, plat::DataSource* Fonte, const QString& Campo) {
+  auto* d = new plat::DBDateEdit;
+  d->setObjectName(Nome);
+  d->setDataSource(Fonte);
+  d->setDataField(Campo);
+  return d;
 }
 
 void DeletaRegistroFidelidade(plat::ClientDataSet& Tabela) {

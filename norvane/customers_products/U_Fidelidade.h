@@ -19,6 +19,9 @@
 namespace plat {
 class ClientDataSet;
 class Connection;
+class DBDateEdit;
+class DBLookupCombo;
+class DataSource;
 }  // namespace plat
 
 // The relationship counts as active while RELACIONAMENTOATIVO is 'S' and RELACIONAMENTOVALIDADE is
@@ -102,6 +105,11 @@ QString MensagemPremiacaoResgatada(const QString& Descricao, int Pontuacao);
 void PreencheListaFixa(plat::ClientDataSet& Lista, const std::vector<std::pair<QString, QString>>& Itens);
 // "SIM" and "NÃO", storing 'S' and 'N'.
 void PreencheListaHabilitado(plat::ClientDataSet& Lista);
+// A lookup combo bound to Campo of Fonte, offering the rows of Lista (Chave stored, Mostra shown).
+plat::DBLookupCombo* NovaListaDoCadastro(const QString& Nome, plat::DataSource* Fonte, const QString& Campo,
+                                         plat::DataSource* Lista, const QString& Chave, const QString& Mostra);
+// A date edit bound to Campo of Fonte.
+plat::DBDateEdit* NovaDataDoCadastro(const QString& Nome, plat::DataSource* Fonte, const QString& Campo);
 
 // A rule or prize saved without its points: "Informe a PONTUAÇÃO!"
 extern const QString MensagemPontuacaoVazia;
