@@ -1,9 +1,8 @@
 #include "norvane/customers_products/UAtivarRelacionamento.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
+#include <QPushButton>
 
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_FabricaFormularios.h"
@@ -17,27 +16,17 @@ TFrmAtivarRelacionamento::TFrmAtivarRelacionamento(TFrmControleDePontuacao* Cont
     : TDialogoPontuacao(Controle, parent) {
   setObjectName(QStringLiteral("FrmAtivarRelacionamento"));
   setCaption(QStringLiteral("Ativar Relacionamento"));
-  auto* raiz = new QVBoxLayout(this);
   auto* nome = new QLabel(this->Controle() ? this->Controle()->NomeClienteAtual() : QString(), this);
   nome->setObjectName(QStringLiteral("Lb_Cliente"));
-  raiz->addWidget(nome);
+  Raiz()->addWidget(nome);
   Pn_Relacionamento = new QLabel(this);
   Pn_Relacionamento->setObjectName(QStringLiteral("Pn_Relacionamento"));
-  raiz->addWidget(Pn_Relacionamento);
-  auto* botoes = new QHBoxLayout;
-  btn_ativar = new QPushButton(QStringLiteral("Ativar Relacionamento"), this);
-  btn_ativar->setObjectName(QStringLiteral("btn_ativar"));
-  btn_imprimir = new QPushButton(QStringLiteral("Imprimir Etiqueta"), this);
-  btn_imprimir->setObjectName(QStringLiteral("btn_imprimir"));
+  Raiz()->addWidget(Pn_Relacionamento);
+  btn_ativar = NovoBotao(QStringLiteral("Ativar Relacionamento"), QStringLiteral("btn_ativar"), [this] { btn_ativarClick(); });
+  btn_imprimir = NovoBotao(QStringLiteral("Imprimir Etiqueta"), QStringLiteral("btn_imprimir"), [this] { btn_imprimirClick(); });
   btn_imprimir->setEnabled(false);
-  bt_resgatar = new QPushButton(QStringLiteral("Resgatar"), this);
-  bt_resgatar->setObjectName(QStringLiteral("bt_resgatar"));
-  for (QPushButton* b : {btn_ativar, btn_imprimir, bt_resgatar}) botoes->addWidget(b);
-  raiz->addLayout(botoes);
-  connect(btn_ativar, &QPushButton::clicked, this, &TFrmAtivarRelacionamento::btn_ativarClick);
-  connect(btn_imprimir, &QPushButton::clicked, this, &TFrmAtivarRelacionamento::btn_imprimirClick);
-  connect(bt_resgatar, &QPushButton::clicked, this, &TFrmAtivarRelacionamento::bt_resgatarClick);
-  Conclui(botoes);
+  bt_resgatar = NovoBotao(QStringLiteral("Resgatar"), QStringLiteral("bt_resgatar"), [this] { bt_resgatarClick(); });
+  Conclui();
   MostraRelacionamento();
 }
 

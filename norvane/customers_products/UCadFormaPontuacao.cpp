@@ -34,16 +34,6 @@ namespace {
 
 const QString kClasseEscolheProduto = QStringLiteral("TFrmEscolheProduto");
 
-plat::DBLookupCombo* NovaLista(QWidget* Pai, const QString& Nome, plat::DataSource* Fonte, const QString& Campo,
-                               plat::DataSource* Lista, const QString& Chave, const QString& Mostra) {
-  auto* c = new plat::DBLookupCombo(Pai);
-  c->setObjectName(Nome);
-  c->setDataSource(Fonte);
-  c->setDataField(Campo);
-  c->setLookup(Lista, Chave, Mostra);
-  return c;
-}
-
 }  // namespace
 
 TFrmCadFormaPontuacao::TFrmCadFormaPontuacao(plat::Connection* Conexao, QWidget* parent)
@@ -83,19 +73,16 @@ TFrmCadFormaPontuacao::TFrmCadFormaPontuacao(plat::Connection* Conexao, QWidget*
                                 QStringLiteral("DESCRICAO"), 60, true);
   Edit_Pontuacao = AdicionaEdit(QStringLiteral("Edit_Pontuacao"), QStringLiteral("PONTUAÇÃO"),
                                 QStringLiteral("PONTUACAO"), 10, false);
-  Edit_Validade = new plat::DBDateEdit;
-  Edit_Validade->setObjectName(QStringLiteral("Edit_Validade"));
-  Edit_Validade->setDataSource(DtsCadastro);
-  Edit_Validade->setDataField(QStringLiteral("VALIDADE"));
+  Edit_Validade = NovaDataDoCadastro(QStringLiteral("Edit_Validade"), DtsCadastro, QStringLiteral("VALIDADE"));
   AdicionaControle(QStringLiteral("VALIDADE"), Edit_Validade, false, 12);
-  LKP_EVENTO = NovaLista(nullptr, QStringLiteral("LKP_EVENTO"), DtsCadastro, QStringLiteral("CDPONTEVENTO"),
+  LKP_EVENTO = NovaListaDoCadastro(QStringLiteral("LKP_EVENTO"), DtsCadastro, QStringLiteral("CDPONTEVENTO"),
                          NovaFonte(Tb_Evento), QStringLiteral("CDPONTEVENTO"), QStringLiteral("DESCRICAO"));
   LKP_EVENTO->setToolTip(QStringLiteral("Escolha o Evento"));
   AdicionaControle(QStringLiteral("EVENTO"), LKP_EVENTO, false, 30);
   Edit_DiasUtil = AdicionaEdit(QStringLiteral("Edit_DiasUtil"), QStringLiteral("DIAS PARA UTIL."),
                                QStringLiteral("DIASUTILPONT"), 6, false);
   Edit_DiasUtil->setToolTip(QStringLiteral("Quantidade de dias que o Cliente pode utilizar uma pontuação adquirida."));
-  Cbx_Habilitado = NovaLista(nullptr, QStringLiteral("Cbx_Habilitado"), DtsCadastro, QStringLiteral("HABILITADO"),
+  Cbx_Habilitado = NovaListaDoCadastro(QStringLiteral("Cbx_Habilitado"), DtsCadastro, QStringLiteral("HABILITADO"),
                              NovaFonte(Tb_ListaHabilitado), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
   AdicionaControle(QStringLiteral("HABILITADO"), Cbx_Habilitado, false, 8);
 
@@ -110,7 +97,7 @@ TFrmCadFormaPontuacao::TFrmCadFormaPontuacao(plat::Connection* Conexao, QWidget*
   Edit_Quantidade->setDataField(QStringLiteral("QUANTIDADE"));
   vp->addWidget(Edit_Quantidade);
   vp->addWidget(new QLabel(QStringLiteral("PRODUTO")));
-  LKP_PRODUTO = NovaLista(Gb_VendaProdutos, QStringLiteral("LKP_PRODUTO"), DtsCadastro, QStringLiteral("CDPRODUTO"),
+  LKP_PRODUTO = NovaListaDoCadastro(QStringLiteral("LKP_PRODUTO"), DtsCadastro, QStringLiteral("CDPRODUTO"),
                           NovaFonte(Tb_PRODUTO), QStringLiteral("CDPRODUTO"), QStringLiteral("DESCRICAO"));
   LKP_PRODUTO->setToolTip(QStringLiteral("Escolha o Produto"));
   LKP_PRODUTO->setEnabled(false);  // the product comes from the picker
@@ -131,7 +118,7 @@ TFrmCadFormaPontuacao::TFrmCadFormaPontuacao(plat::Connection* Conexao, QWidget*
   Edit_Valor->setDataField(QStringLiteral("VALOR"));
   v->addWidget(Edit_Valor);
   v->addWidget(new QLabel(QStringLiteral("FORMA DE PAGAMENTO")));
-  Cbx_FormaPagamento = NovaLista(Gb_Venda, QStringLiteral("Cbx_FormaPagamento"), DtsCadastro,
+  Cbx_FormaPagamento = NovaListaDoCadastro(QStringLiteral("Cbx_FormaPagamento"), DtsCadastro,
                                  QStringLiteral("FORMAPAGAMENTO"), NovaFonte(Tb_ListaFormaPagamento),
                                  QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
   v->addWidget(Cbx_FormaPagamento, 1);

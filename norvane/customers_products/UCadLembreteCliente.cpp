@@ -7,6 +7,7 @@
 
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/ULembreteAniversario.h"
+#include "norvane/customers_products/U_Fidelidade.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBEdit.h"
@@ -77,16 +78,10 @@ TFrmCadLembreteCliente::TFrmCadLembreteCliente(plat::Connection* Conexao, QWidge
   Grid_Lembrete->addAction(APAGARESTEAVISO1);
 
   // Cadastro: the customer, the day and the text.
-  LKP_NOME = new plat::DBLookupCombo;
-  LKP_NOME->setObjectName(QStringLiteral("LKP_NOME"));
-  LKP_NOME->setDataSource(DtsCadastro);
-  LKP_NOME->setDataField(QStringLiteral("CDCLIENTE"));
-  LKP_NOME->setLookup(NovaFonte(Tb_Cliente), QStringLiteral("CDCLIENTE"), QStringLiteral("NOME"));
+  LKP_NOME = NovaListaDoCadastro(QStringLiteral("LKP_NOME"), DtsCadastro, QStringLiteral("CDCLIENTE"),
+                                 NovaFonte(Tb_Cliente), QStringLiteral("CDCLIENTE"), QStringLiteral("NOME"));
   AdicionaControle(QStringLiteral("CLIENTE"), LKP_NOME, false, 40);
-  Edit_Data = new plat::DBDateEdit;
-  Edit_Data->setObjectName(QStringLiteral("Edit_Data"));
-  Edit_Data->setDataSource(DtsCadastro);
-  Edit_Data->setDataField(QStringLiteral("DATA"));
+  Edit_Data = NovaDataDoCadastro(QStringLiteral("Edit_Data"), DtsCadastro, QStringLiteral("DATA"));
   AdicionaControle(QStringLiteral("DATA"), Edit_Data, false, 12);
   Edit_Lembrete = AdicionaEdit(QStringLiteral("Edit_Lembrete"), QStringLiteral("LEMBRETE"), QStringLiteral("LEMBRETE"),
                                150, false, QString(), false);

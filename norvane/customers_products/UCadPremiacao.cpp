@@ -31,16 +31,10 @@ TFrmCadPremiacao::TFrmCadPremiacao(plat::Connection* Conexao, QWidget* parent)
                                 QStringLiteral("DESCRICAO"), 60, true);
   Edit_Pontuacao = AdicionaEdit(QStringLiteral("Edit_Pontuacao"), QStringLiteral("PONTUAÇÃO"),
                                 QStringLiteral("PONTUACAO"), 10, false);
-  Edit_Validade = new plat::DBDateEdit;
-  Edit_Validade->setObjectName(QStringLiteral("Edit_Validade"));
-  Edit_Validade->setDataSource(DtsCadastro);
-  Edit_Validade->setDataField(QStringLiteral("VALIDADE"));
+  Edit_Validade = NovaDataDoCadastro(QStringLiteral("Edit_Validade"), DtsCadastro, QStringLiteral("VALIDADE"));
   AdicionaControle(QStringLiteral("VALIDADE"), Edit_Validade, false, 12);
-  Cbx_Habilitado = new plat::DBLookupCombo;
-  Cbx_Habilitado->setObjectName(QStringLiteral("Cbx_Habilitado"));
-  Cbx_Habilitado->setDataSource(DtsCadastro);
-  Cbx_Habilitado->setDataField(QStringLiteral("HABILITADO"));
-  Cbx_Habilitado->setLookup(NovaFonte(Tb_ListaHabilitado), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+  Cbx_Habilitado = NovaListaDoCadastro(QStringLiteral("Cbx_Habilitado"), DtsCadastro, QStringLiteral("HABILITADO"),
+                                       NovaFonte(Tb_ListaHabilitado), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
   AdicionaControle(QStringLiteral("HABILITADO"), Cbx_Habilitado, false, 8);
   DefinePrimeiroCampo(Edit_Pontuacao);
 

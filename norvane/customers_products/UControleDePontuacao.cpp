@@ -269,13 +269,46 @@ TDialogoPontuacao::TDialogoPontuacao(TFrmControleDePontuacao* Controle, QWidget*
   setDefaultCloseAction(plat::CloseAction::Free);
   setKeyPreview(true);
   setEnterMovesFocus(true);
+  raiz_ = new QVBoxLayout(this);
 }
 
-void TDialogoPontuacao::Conclui(QBoxLayout* Botoes) {
-  bt_sair = new QPushButton(QStringLiteral("&Sair"), this);
-  bt_sair->setObjectName(QStringLiteral("bt_sair"));
-  Botoes->addWidget(bt_sair);
-  connect(bt_sair, &QPushButton::clicked, this, &TDialogoPontuacao::bt_sairClick);
+plat::DBGrid* TDialogoPontuacao::NovaGrade(const QString& Nome, plat::DataSource* Fonte,
+                                           std::vector<plat::GridColumn> Colunas, int Peso) {
+  auto* grade = new plat::DBGrid(this);
+  grade->setObjectName(Nome);
+  grade->setDataSource(Fonte);
+  grade->setColumns(std::move(Colunas));
+  raiz_->addWidget(grade, Peso);
+  return grade;
+}
+
+QLabel* TDialogoPontuacao::NovoTotal(const QString& Titulo, const QString& Nome) {
+  if (!totais_) {
+    totais_ = new QHBoxLayout;
+    raiz_->addLayout(totais_);
+  }
+  totais_->addWidget(new QLabel(Titulo, this));
+  auto* figura = new QLabel(this);
+  figura->setObjectName(Nome);
+  totais_->addWidget(figura);
+  return figura;
+}
+
+QPushButton* TDialogoPontuacao::NovoBotao(const QString& Texto, const QString& Nome, std::function<void()> Clique) {
+  if (!botoes_) {
+    botoes_ = new QHBoxLayout;
+    raiz_->addLayout(botoes_);
+  }
+  auto* botao = new QPushButton(Texto, this);
+  botao->setObjectName(Nome);
+  botoes_->addWidget(botao);
+  connect(botao, &QPushButton::clicked, this, std::move(Clique));
+  return botao;
+}
+
+void TDialogoPontuacao::Conclui() {
+  if (totais_) totais_->addStretch(1);
+  bt_sair = NovoBotao(QStringLiteral("&Sair"), QStringLiteral("bt_sair"), [this] { bt_sairClick(); });
   AplicaSkin(this);
 }
 

@@ -6,12 +6,17 @@
 // recompute its totals (TotalizaPontuacaoCliente) whenever they open or change points.
 #include <QDate>
 #include <QString>
+#include <functional>
+#include <vector>
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataSetTableModel.h"
 #include "platform/ui/Form.h"
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class QLineEdit;
 class QMenu;
 class QAction;
@@ -99,11 +104,21 @@ class TDialogoPontuacao : public plat::Form {
 
  protected:
   explicit TDialogoPontuacao(TFrmControleDePontuacao* Controle, QWidget* parent);
-  // Adds the "&Sair" button to the layout given and colours the window (the dialog's last step).
-  void Conclui(class QBoxLayout* Botoes);
+  // The parts of the window, top to bottom: grids, the row of totals, the row of buttons.
+  plat::DBGrid* NovaGrade(const QString& Nome, plat::DataSource* Fonte, std::vector<plat::GridColumn> Colunas,
+                          int Peso = 1);
+  // A total's caption and its figure in the row of totals; the figure's label.
+  QLabel* NovoTotal(const QString& Titulo, const QString& Nome);
+  QPushButton* NovoBotao(const QString& Texto, const QString& Nome, std::function<void()> Clique);
+  QVBoxLayout* Raiz() const { return raiz_; }
+  // Adds "&Sair" after the other buttons and colours the window (the dialog's last step).
+  void Conclui();
   void formKeyPress(plat::FormKey& Key) override;
   void formClose(plat::CloseAction& Action) override;
 
  private:
   TFrmControleDePontuacao* controle_;
+  QVBoxLayout* raiz_;
+  QHBoxLayout* totais_ = nullptr;
+  QHBoxLayout* botoes_ = nullptr;
 };

@@ -1,11 +1,9 @@
 #include "norvane/customers_products/UExtratoPontuacao.h"
 
 #include <QContextMenuEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
@@ -42,55 +40,32 @@ TFrmExtratoPontuacao::TFrmExtratoPontuacao(TFrmControleDePontuacao* Controle, QW
   Dts_PontCliente = new plat::DataSource(&Tb_PontCliente, this);
   Dts_PontRecuperado = new plat::DataSource(&Tb_PontRecuperado, this);
 
-  auto* raiz = new QVBoxLayout(this);
-  Grid_Pontuacao = new plat::DBGrid(this);
-  Grid_Pontuacao->setObjectName(QStringLiteral("Grid_Pontuacao"));
-  Grid_Pontuacao->setDataSource(Dts_PontCliente);
   plat::GridColumn util{QStringLiteral("RECUPERADA"), 6, QStringLiteral("UTIL.")};
   util.checkBox = true;
-  Grid_Pontuacao->setColumns({{QStringLiteral("DATA"), 16, QStringLiteral("DATA")},
+  Grid_Pontuacao = NovaGrade(QStringLiteral("Grid_Pontuacao"), Dts_PontCliente,
+                             {{QStringLiteral("DATA"), 16, QStringLiteral("DATA")},
                               {QStringLiteral("DESCRICAO"), 40, QStringLiteral("DESCRICAO")},
                               {QStringLiteral("PONTUACAO"), 8, QStringLiteral("PONTOS")},
                               {QStringLiteral("FALTA"), 8, QStringLiteral("FALTA")},
                               util,
-                              {QStringLiteral("VENCIMENTO"), 12, QStringLiteral("VENCIMENTO")}});
+                              {QStringLiteral("VENCIMENTO"), 12, QStringLiteral("VENCIMENTO")}},
+                             2);
   Grid_Pontuacao->installEventFilter(this);
-  raiz->addWidget(Grid_Pontuacao, 2);
-  Grid_Recuperado = new plat::DBGrid(this);
-  Grid_Recuperado->setObjectName(QStringLiteral("Grid_Recuperado"));
-  Grid_Recuperado->setDataSource(Dts_PontRecuperado);
-  Grid_Recuperado->setColumns({{QStringLiteral("DATA"), 12, QStringLiteral("DATA")},
+  Grid_Recuperado = NovaGrade(QStringLiteral("Grid_Recuperado"), Dts_PontRecuperado,
+                              {{QStringLiteral("DATA"), 12, QStringLiteral("DATA")},
                                {QStringLiteral("DESCRICAO"), 50, QStringLiteral("DESCRICAO")},
                                {QStringLiteral("PONTUACAO"), 8, QStringLiteral("PONTOS")}});
-  raiz->addWidget(Grid_Recuperado, 1);
-  auto* totais = new QHBoxLayout;
-  totais->addWidget(new QLabel(QStringLiteral("TOTAL DE PONTOS DISPONÍVEIS")));
-  Lb_TotalDisponivel = new QLabel(this);
-  Lb_TotalDisponivel->setObjectName(QStringLiteral("Lb_TotalDisponivel"));
-  totais->addWidget(Lb_TotalDisponivel);
-  totais->addWidget(new QLabel(QStringLiteral("TOTAL DE PONTOS RESGATADOS")));
-  Lb_TotalResgatado = new QLabel(this);
-  Lb_TotalResgatado->setObjectName(QStringLiteral("Lb_TotalResgatado"));
-  totais->addWidget(Lb_TotalResgatado);
-  totais->addStretch(1);
-  raiz->addLayout(totais);
-  auto* botoes = new QHBoxLayout;
-  btn_resgatar = new QPushButton(QStringLiteral("Resgatar"), this);
-  btn_resgatar->setObjectName(QStringLiteral("btn_resgatar"));
-  Imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-  Imprimir->setObjectName(QStringLiteral("Imprimir"));
-  botoes->addWidget(btn_resgatar);
-  botoes->addWidget(Imprimir);
-  raiz->addLayout(botoes);
+  Lb_TotalDisponivel = NovoTotal(QStringLiteral("TOTAL DE PONTOS DISPONÍVEIS"), QStringLiteral("Lb_TotalDisponivel"));
+  Lb_TotalResgatado = NovoTotal(QStringLiteral("TOTAL DE PONTOS RESGATADOS"), QStringLiteral("Lb_TotalResgatado"));
+  btn_resgatar = NovoBotao(QStringLiteral("Resgatar"), QStringLiteral("btn_resgatar"), [this] { btn_resgatarClick(); });
+  Imprimir = NovoBotao(QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), [this] { ImprimirClick(); });
 
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
   DeletarPontuao1 = PopupMenu1->addAction(QStringLiteral("Deletar Pontuação        "));
   DeletarPontuao1->setObjectName(QStringLiteral("DeletarPontuao1"));
   connect(DeletarPontuao1, &QAction::triggered, this, &TFrmExtratoPontuacao::DeletarPontuao1Click);
-  connect(btn_resgatar, &QPushButton::clicked, this, &TFrmExtratoPontuacao::btn_resgatarClick);
-  connect(Imprimir, &QPushButton::clicked, this, &TFrmExtratoPontuacao::ImprimirClick);
-  Conclui(botoes);
+  Conclui();
   Mostra();
   PopupMenu1Popup();
 }

@@ -1,9 +1,7 @@
 #include "norvane/customers_products/UResgatarPremiacao.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/customers_products/U_Fidelidade.h"
@@ -28,36 +26,16 @@ TFrmResgatarPremiacao::TFrmResgatarPremiacao(TFrmControleDePontuacao* Controle, 
       "AND VALIDADE >= :PDATA AND PONTUACAO <= :PPONTUACAO ORDER BY PONTUACAO, DESCRICAO"));
   Tb_PontPremiacao.AfterScroll = [this](plat::ClientDataSet&) { Tb_PontPremiacaoAfterScroll(); };
   Dts_PontPremiacao = new plat::DataSource(&Tb_PontPremiacao, this);
-  auto* raiz = new QVBoxLayout(this);
-  Grid_Premiacao = new plat::DBGrid(this);
-  Grid_Premiacao->setObjectName(QStringLiteral("Grid_Premiacao"));
-  Grid_Premiacao->setDataSource(Dts_PontPremiacao);
-  Grid_Premiacao->setColumns({{QStringLiteral("DESCRICAO"), 45, QStringLiteral("DESCRIÇÃO")},
+  Grid_Premiacao = NovaGrade(QStringLiteral("Grid_Premiacao"), Dts_PontPremiacao,
+                             {{QStringLiteral("DESCRICAO"), 45, QStringLiteral("DESCRIÇÃO")},
                               {QStringLiteral("PONTUACAO"), 10, QStringLiteral("PONTUAÇÃO")},
                               {QStringLiteral("VALIDADE"), 12, QStringLiteral("VALIDADE")}});
-  raiz->addWidget(Grid_Premiacao, 1);
-  auto* totais = new QHBoxLayout;
-  totais->addWidget(new QLabel(QStringLiteral("PONTUAÇÃO DISPONÍVEL")));
-  Lb_PontuacaoDisponivel = new QLabel(this);
-  Lb_PontuacaoDisponivel->setObjectName(QStringLiteral("Lb_PontuacaoDisponivel"));
-  totais->addWidget(Lb_PontuacaoDisponivel);
-  totais->addWidget(new QLabel(QStringLiteral("PONTUAÇÃO A RESGATAR")));
-  Lb_PontuacaoAResgatar = new QLabel(this);
-  Lb_PontuacaoAResgatar->setObjectName(QStringLiteral("Lb_PontuacaoAResgatar"));
-  totais->addWidget(Lb_PontuacaoAResgatar);
-  totais->addStretch(1);
-  raiz->addLayout(totais);
-  auto* botoes = new QHBoxLayout;
-  btn_resgatar = new QPushButton(QStringLiteral("Resgatar Premiação"), this);
-  btn_resgatar->setObjectName(QStringLiteral("btn_resgatar"));
-  Imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-  Imprimir->setObjectName(QStringLiteral("Imprimir"));
-  botoes->addWidget(btn_resgatar);
-  botoes->addWidget(Imprimir);
-  raiz->addLayout(botoes);
-  connect(btn_resgatar, &QPushButton::clicked, this, &TFrmResgatarPremiacao::btn_resgatarClick);
-  connect(Imprimir, &QPushButton::clicked, this, &TFrmResgatarPremiacao::ImprimirClick);
-  Conclui(botoes);
+  Lb_PontuacaoDisponivel = NovoTotal(QStringLiteral("PONTUAÇÃO DISPONÍVEL"), QStringLiteral("Lb_PontuacaoDisponivel"));
+  Lb_PontuacaoAResgatar = NovoTotal(QStringLiteral("PONTUAÇÃO A RESGATAR"), QStringLiteral("Lb_PontuacaoAResgatar"));
+  btn_resgatar =
+      NovoBotao(QStringLiteral("Resgatar Premiação"), QStringLiteral("btn_resgatar"), [this] { btn_resgatarClick(); });
+  Imprimir = NovoBotao(QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), [this] { ImprimirClick(); });
+  Conclui();
   Mostra();
 }
 

@@ -1,9 +1,7 @@
 #include "norvane/customers_products/USaldoPontuacao.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/customers_products/U_RelatoriosFidelidade.h"
@@ -24,32 +22,14 @@ TFrmSaldoPontuacao::TFrmSaldoPontuacao(TFrmControleDePontuacao* Controle, QWidge
       "SELECT CDPONTCLIENTE, DESCRICAO, FALTA, VENCIMENTO FROM PONTCLIENTE WHERE CDCLIENTE = :PCDCLIENTE "
       "AND VENCIMENTO >= :PDATA AND FALTA <> 0 ORDER BY VENCIMENTO, CDPONTCLIENTE"));
   Dts_PontCliente = new plat::DataSource(&Tb_PontCliente, this);
-  auto* raiz = new QVBoxLayout(this);
-  Grid_Pontuacao = new plat::DBGrid(this);
-  Grid_Pontuacao->setObjectName(QStringLiteral("Grid_Pontuacao"));
-  Grid_Pontuacao->setDataSource(Dts_PontCliente);
-  Grid_Pontuacao->setColumns({{QStringLiteral("DESCRICAO"), 45, QStringLiteral("DESCRIÇÃO")},
+  Grid_Pontuacao = NovaGrade(QStringLiteral("Grid_Pontuacao"), Dts_PontCliente,
+                             {{QStringLiteral("DESCRICAO"), 45, QStringLiteral("DESCRIÇÃO")},
                               {QStringLiteral("FALTA"), 10, QStringLiteral("PONTUAÇÃO")},
                               {QStringLiteral("VENCIMENTO"), 12, QStringLiteral("VENCIMENTO")}});
-  raiz->addWidget(Grid_Pontuacao, 1);
-  auto* total = new QHBoxLayout;
-  total->addWidget(new QLabel(QStringLiteral("TOTAL DE PONTOS DISPONÍVEIS")));
-  Lb_TotalDisponivel = new QLabel(this);
-  Lb_TotalDisponivel->setObjectName(QStringLiteral("Lb_TotalDisponivel"));
-  total->addWidget(Lb_TotalDisponivel);
-  total->addStretch(1);
-  raiz->addLayout(total);
-  auto* botoes = new QHBoxLayout;
-  btn_resgatar = new QPushButton(QStringLiteral("Resgatar"), this);
-  btn_resgatar->setObjectName(QStringLiteral("btn_resgatar"));
-  Imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-  Imprimir->setObjectName(QStringLiteral("Imprimir"));
-  botoes->addWidget(btn_resgatar);
-  botoes->addWidget(Imprimir);
-  raiz->addLayout(botoes);
-  connect(btn_resgatar, &QPushButton::clicked, this, &TFrmSaldoPontuacao::btn_resgatarClick);
-  connect(Imprimir, &QPushButton::clicked, this, &TFrmSaldoPontuacao::ImprimirClick);
-  Conclui(botoes);
+  Lb_TotalDisponivel = NovoTotal(QStringLiteral("TOTAL DE PONTOS DISPONÍVEIS"), QStringLiteral("Lb_TotalDisponivel"));
+  btn_resgatar = NovoBotao(QStringLiteral("Resgatar"), QStringLiteral("btn_resgatar"), [this] { btn_resgatarClick(); });
+  Imprimir = NovoBotao(QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), [this] { ImprimirClick(); });
+  Conclui();
   Mostra();
 }
 

@@ -9,11 +9,17 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
+#include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/Dialogs.h"
 
 const QString MensagemPontuacaoInsuficiente = QStringLiteral("Pontuação insuficiente para resgatar esta premiação!");
 const QString PerguntaResgate = QStringLiteral("Tem certeza que deseja resgatar esta premiação?");
 const QString MensagemPontuacaoGerada = QStringLiteral("Pontuação gerada com sucesso!");
+const QString PerguntaIndicacao =
+    QStringLiteral("Este novo cadastro foi indicação de um cliente com Relacionamento Ativo?") + QChar(13) +
+    QStringLiteral("Escolha Sim para selecionar o cliente e gerar a pontuação.");
+const QString PerguntaAtualizacaoCadastro = QStringLiteral("Deseja gerar pontuação com esta atualização de cadastro?");
 const QString MensagemPontuacaoVazia = QStringLiteral("Informe a PONTUAÇÃO!");
 const QString PerguntaDeletaRegistroFidelidade = QStringLiteral("Deseja realmente deletar o registro ?");
 
@@ -168,6 +174,45 @@ TResgate ResgataPremiacao(plat::Connection& Conexao, int CdCliente, int CdPontPr
   return r;
 }
 
+void AbreClientesIndicacao(plat::ClientDataSet& Tb_LkpClienteIndicacao) {
+  Tb_LkpClienteIndicacao.Close();
+  Tb_LkpClienteIndicacao.SetCommandText(QStringLiteral(
+      "SELECT CDCLIENTE, NOME, APELIDO, CPF_CNPJ FROM CLIENTE WHERE RELACIONAMENTOATIVO = 'S' "
+      "AND RELACIONAMENTOVALIDADE >= :PDATA ORDER BY NOME"));
+  Tb_LkpClienteIndicacao.ParamByName(QStringLiteral("PDATA")) = plat::Clock::Date();
+  Tb_LkpClienteIndicacao.Open();
+}
+
+bool PontuaIndicacao(plat::Connection& Conexao, int CdNovoCliente, const std::function<int()>& EscolheIndicador) {
+  if (!plat::AskYesNo(PerguntaIndicacao, plat::DialogKind::Information)) return false;
+  const int indicador = EscolheIndicador ? EscolheIndicador() : 0;
+  if (indicador == 0) return false;
+  bool pontuou = false;
+  NumaUnidade(Conexao, [&] {
+    Conexao.execute("UPDATE CLIENTE SET CDCLIENTEINDICACAO = :PINDICACAO WHERE CDCLIENTE = :PCDCLIENTE",
+                    {{"PINDICACAO", indicador}, {"PCDCLIENTE", CdNovoCliente}});
+    pontuou = ConcedePontuacaoPorRegra(Conexao, EventoIndicacao, TextoPontuacaoIndicacao, CdNovoCliente, indicador);
+  });
+  if (pontuou) plat::ShowInformation(MensagemPontuacaoGerada);
+  return pontuou;
+}
+
+bool PontuaAtualizacaoCadastro(plat::Connection& Conexao, int CdCliente) {
+  if (!plat::AskYesNo(PerguntaAtualizacaoCadastro, plat::DialogKind::Information)) return false;
+  const bool pontuou = ConcedePontuacaoPorRegra(Conexao, EventoAtualizacao, TextoPontuacaoAtualizacao, CdCliente, CdCliente);
+  if (pontuou) plat::ShowInformation(MensagemPontuacaoGerada);
+  return pontuou;
+}
+
+void PontuaGravacaoCliente(plat::Connection& Conexao, int CdCliente, bool Novo,
+                           const std::function<int()>& EscolheIndicador) {
+  if (!UsaRelacionamentoCliente) return;
+  if (Novo)
+    PontuaIndicacao(Conexao, CdCliente, EscolheIndicador);
+  else if (ClienteComRelacionamentoAtivo(Conexao, CdCliente))
+    PontuaAtualizacaoCadastro(Conexao, CdCliente);
+}
+
 QString MensagemPremiacaoResgatada(const QString& Descricao, int Pontuacao) {
   return QStringLiteral("Premiação resgatada com sucesso!") + QString(2, QChar(13)) + Descricao + QStringLiteral(" - ") +
          QString::number(Pontuacao);
@@ -175,6 +220,24 @@ QString MensagemPremiacaoResgatada(const QString& Descricao, int Pontuacao) {
 
 void PreencheListaHabilitado(plat::ClientDataSet& Lista) {
   PreencheListaFixa(Lista, {{QStringLiteral("S"), QStringLiteral("SIM")}, {QStringLiteral("N"), QStringLiteral("NÃO")}});
+}
+
+plat::DBLookupCombo* NovaListaDoCadastro(const QString& Nome, plat::DataSource* Fonte, const QString& Campo,
+                                         plat::DataSource* Lista, const QString& Chave, const QString& Mostra) {
+  auto* c = new plat::DBLookupCombo;
+  c->setObjectName(Nome);
+  c->setDataSource(Fonte);
+  c->setDataField(Campo);
+  c->setLookup(Lista, Chave, Mostra);
+  return c;
+}
+
+plat::DBDateEdit* NovaDataDoCadastro(const QString& Nome, plat::DataSource* Fonte, const QString& Campo) {
+  auto* d = new plat::DBDateEdit;
+  d->setObjectName(Nome);
+  d->setDataSource(Fonte);
+  d->setDataField(Campo);
+  return d;
 }
 
 void DeletaRegistroFidelidade(plat::ClientDataSet& Tabela) {

@@ -13,12 +13,16 @@
 // first, then reads what the first left and is refused when that no longer covers its prize.
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
 namespace plat {
 class ClientDataSet;
 class Connection;
+class DBDateEdit;
+class DBLookupCombo;
+class DataSource;
 }  // namespace plat
 
 // The relationship counts as active while RELACIONAMENTOATIVO is 'S' and RELACIONAMENTOVALIDADE is
@@ -67,6 +71,28 @@ struct TResgate {
 // for the same customer changed the rows meanwhile.
 TResgate ResgataPremiacao(plat::Connection& Conexao, int CdCliente, int CdPontPremiacao);
 
+// ---- What the customer register's save does for the programme (run after its commit)
+
+// The customers who may be named as referrer: relationship flagged and not ended before PDATA
+// (the register's Tb_LkpClienteIndicacao); (re)opened for today.
+void AbreClientesIndicacao(plat::ClientDataSet& Tb_LkpClienteIndicacao);
+
+// The referral of a new customer: the question; Yes: EscolheIndicador shows the referrers and
+// returns the one chosen (0: nobody, and nothing happens); the new customer's CDCLIENTEINDICACAO
+// takes it and the referrer gets the points of event 2 by rule ("Pontuação gerada com sucesso!"
+// when granted). True when points were granted.
+bool PontuaIndicacao(plat::Connection& Conexao, int CdNovoCliente, const std::function<int()>& EscolheIndicador);
+// The update of an existing customer whose relationship is active: the question; Yes grants the
+// points of event 3 by rule (every confirmed save grants again). True when granted.
+bool PontuaAtualizacaoCadastro(plat::Connection& Conexao, int CdCliente);
+// The step of the register's save: with the programme on, the referral for a new customer, the
+// update for a changed one whose relationship is active; nothing otherwise.
+void PontuaGravacaoCliente(plat::Connection& Conexao, int CdCliente, bool Novo,
+                           const std::function<int()>& EscolheIndicador);
+
+extern const QString PerguntaIndicacao;
+extern const QString PerguntaAtualizacaoCadastro;
+
 // The texts of the programme's windows.
 extern const QString MensagemPontuacaoInsuficiente;  // "Pontuação insuficiente para resgatar esta premiação!"
 extern const QString PerguntaResgate;                // "Tem certeza que deseja resgatar esta premiação?"
@@ -78,6 +104,11 @@ QString MensagemPremiacaoResgatada(const QString& Descricao, int Pontuacao);
 
 // "SIM" and "NÃO", storing 'S' and 'N'.
 void PreencheListaHabilitado(plat::ClientDataSet& Lista);
+// A lookup combo bound to Campo of Fonte, offering the rows of Lista (Chave stored, Mostra shown).
+plat::DBLookupCombo* NovaListaDoCadastro(const QString& Nome, plat::DataSource* Fonte, const QString& Campo,
+                                         plat::DataSource* Lista, const QString& Chave, const QString& Mostra);
+// A date edit bound to Campo of Fonte.
+plat::DBDateEdit* NovaDataDoCadastro(const QString& Nome, plat::DataSource* Fonte, const QString& Campo);
 
 // A rule or prize saved without its points: "Informe a PONTUAÇÃO!"
 extern const QString MensagemPontuacaoVazia;

@@ -333,3 +333,60 @@ TEST_F(U_FidelidadePontuacao, RelacionamentoVencidoNaoContaComoAtivo) {
   EXPECT_TRUE(ClienteComRelacionamentoAtivo(banco(), 10));
   EXPECT_FALSE(ClienteComRelacionamentoAtivo(banco(), 11));
 }
+
+// ---- The customer register's save -------------------------------------------------------------------
+
+TEST_F(U_FidelidadePontuacao, IndicacaoDeNovoClienteGuardaOIndicadorEPontuaOIndicador) {
+  regra(1, EventoIndicacao, 50, Hoje().addDays(30), 90);
+  cliente(12, "NOVO CLIENTE");
+  plat::ClientDataSet indicadores(&banco());
+  AbreClientesIndicacao(indicadores);
+  EXPECT_EQ(indicadores.RecordCount(), 1);  // only the customer whose relationship is in force
+  EXPECT_EQ(indicadores.FieldByName("CDCLIENTE").AsInteger(), 10);
+  ScriptedDialogs caixas;
+  caixas.expect(plat::DialogKind::Information, plat::DialogResult::Yes).expectInformation();
+  PontuaGravacaoCliente(principalDb(), 12, true, [] { return 10; });
+  EXPECT_EQ(caixas.shown()[0].text, "Este novo cadastro foi indicação de um cliente com Relacionamento Ativo?\r"
+                                    "Escolha Sim para selecionar o cliente e gerar a pontuação.");
+  EXPECT_EQ(caixas.shown()[0].buttons, plat::DialogButtons::YesNo);
+  EXPECT_EQ(caixas.last().text, "Pontuação gerada com sucesso!");
+  EXPECT_EQ(banco().scalar("SELECT CDCLIENTEINDICACAO FROM CLIENTE WHERE CDCLIENTE = 12").asInt(), 10);
+  const plat::Record p = *banco().queryOne("SELECT * FROM PONTCLIENTE");
+  EXPECT_EQ(p["CDCLIENTE"].asInt(), 10);
+  EXPECT_EQ(p["CDLANCAMENTO"].asInt(), 12);
+  EXPECT_EQ(p["DESCRICAO"].asString(), TextoPontuacaoIndicacao);
+}
+
+TEST_F(U_FidelidadePontuacao, IndicacaoSemEscolhaOuRecusadaNadaGuarda) {
+  regra(1, EventoIndicacao, 50, Hoje().addDays(30), 90);
+  cliente(12, "NOVO CLIENTE");
+  ScriptedDialogs caixas;
+  caixas.expect(plat::DialogKind::Information, plat::DialogResult::Yes)
+      .expect(plat::DialogKind::Information, plat::DialogResult::No);
+  bool escolheu = false;
+  PontuaGravacaoCliente(principalDb(), 12, true, [] { return 0; });
+  PontuaGravacaoCliente(principalDb(), 12, true, [&] { escolheu = true; return 10; });
+  EXPECT_FALSE(escolheu);
+  EXPECT_TRUE(banco().scalar("SELECT CDCLIENTEINDICACAO FROM CLIENTE WHERE CDCLIENTE = 12").isNull());
+  EXPECT_EQ(contagem("SELECT COUNT(*) FROM PONTCLIENTE"), 0);
+  // With the programme off nothing is asked.
+  UsaRelacionamentoCliente = false;
+  PontuaGravacaoCliente(principalDb(), 12, true, [] { return 10; });
+  EXPECT_EQ(caixas.count(), 2);
+}
+
+TEST_F(U_FidelidadePontuacao, AtualizacaoDeClienteAtivoPontuaACadaGravacaoConfirmada) {
+  regra(1, EventoAtualizacao, 10, Hoje().addDays(30), 30);
+  ScriptedDialogs caixas;
+  caixas.expect(plat::DialogKind::Information, plat::DialogResult::Yes)
+      .expectInformation()
+      .expect(plat::DialogKind::Information, plat::DialogResult::Yes)
+      .expectInformation()
+      .expect(plat::DialogKind::Information, plat::DialogResult::No);
+  for (int i = 0; i < 3; ++i) PontuaGravacaoCliente(principalDb(), 10, false, {});
+  EXPECT_EQ(caixas.shown()[0].text, "Deseja gerar pontuação com esta atualização de cadastro?");
+  EXPECT_EQ(PontosDisponiveis(banco(), 10), 20);
+  // A customer whose relationship is not active is not asked.
+  PontuaGravacaoCliente(principalDb(), 11, false, {});
+  EXPECT_EQ(caixas.count(), 5);
+}
