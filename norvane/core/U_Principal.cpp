@@ -890,5 +890,18 @@ void TFrmPrincipal::Abertura_Fechamento_DiarioClick() { ExecutaMenu(QStringLiter
 void TFrmPrincipal::Consulta_de_ProdutosClick() { ExecutaMenu(QStringLiteral("Consulta_de_Produtos")); }
 void TFrmPrincipal::Agenda_TelefonicaClick() { ExecutaMenu(QStringLiteral("Agenda_Telefonica")); }
 void TFrmPrincipal::CalculadoraClick() { ExecutaMenu(QStringLiteral("Calculadora")); }
+void TFrmPrincipal::Cadastro_de_Tipo_de_OperacaoClick() {
+  const QString classe = QStringLiteral("TFrmCadTipoOp");
+  QWidget* w = Formulario(classe);
+  if (!w) {
+    if (!FormularioDisponivel(classe)) {
+      AvisaFormularioIndisponivel(classe);
+      return;
+    }
+    w = CriaFormulario(classe);
+    RegistraJanela(w);
+  }
+  MostraFilha(w);
+}
 
 QAction* TFrmPrincipal::ItemDeMenu(const QString& Nome) const { return itensMenu_.value(Nome, nullptr); }
