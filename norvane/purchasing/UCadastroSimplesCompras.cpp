@@ -3,6 +3,7 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/purchasing/U_CadastrosCompras.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
@@ -10,6 +11,26 @@
 void TFrmCadastroSimplesCompras::ConfiguraUso(const QString& TabelaUso, const QString& MensagemRecusa) {
   tabelaUso_ = TabelaUso;
   mensagemRecusa_ = MensagemRecusa;
+}
+
+void TFrmCadastroSimplesCompras::ConfiguraAtributoDoFornecedor(const QString& Tabela, const QString& Chave,
+                                                              const QString& SufixoRecusa) {
+  TConfiguracaoCadastro c;
+  c.Tabela = Tabela;
+  c.ColunaOrdem = QStringLiteral("DESCRICAO");
+  c.ColunaChave = Chave;
+  c.ProcedimentoChave = QStringLiteral("INCREMENTA_") + Tabela;
+  c.TextoObrigatorios = QStringLiteral(" Campos marcados com [ * ] !");
+  c.ConsultaUso = QStringLiteral("SELECT NOME FROM FORNECEDOR WHERE %1 = :CODIGO").arg(Chave);
+  c.CampoNomeUso = QStringLiteral("NOME");
+  c.PrefixoRecusa = QStringLiteral("IMPOSSÍVEL APAGAR! o Fornecedor ");
+  c.SeparadorRecusa = QString(2, QChar(13));
+  c.SufixoRecusa = SufixoRecusa;
+  Configura(c);
+  ConfiguraUso(QStringLiteral("FORNECEDOR"), QString());
+  AdicionaEditChave(QStringLiteral("CÓDIGO"));
+  AdicionaEdit(QStringLiteral("Edit_Descricao"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("DESCRICAO"), 40, true);
+  Grid->setColumns({{QStringLiteral("DESCRICAO"), 40, QStringLiteral("DESCRIÇÃO *")}});
 }
 
 void TFrmCadastroSimplesCompras::AdicionarClick() {

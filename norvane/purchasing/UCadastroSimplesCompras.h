@@ -23,6 +23,10 @@ class TFrmCadastroSimplesCompras : public TFrmCadastroBase {
   // The table the use check reads (ConsultaUso of the configuration), and the warning of a
   // refused save (empty: the warning of GravaAlteracoes).
   void ConfiguraUso(const QString& TabelaUso, const QString& MensagemRecusa);
+  // A code-and-description table that suppliers point at (classifications, service types): listed
+  // by description, the key from INCREMENTA_<table>, the code and the required description on the
+  // data panel, the delete refused while a supplier names the row (the warning ends with Sufixo).
+  void ConfiguraAtributoDoFornecedor(const QString& Tabela, const QString& Chave, const QString& SufixoRecusa);
   // The key is typed by the user: "Inserir" proposes none.
   void ChaveDigitada() { chaveDigitada_ = true; }
 
