@@ -501,4 +501,29 @@ TEST_F(CadFornecedor, ImprimirMostraAFichaOuAvisaSemFornecedores) {
   EXPECT_EQ(titulo, "Ficha Cadastral de Cliente");
 }
 
+TEST_F(CadFornecedor, OutraJanelaCadastraUmFornecedorPeloAdicionarClick) {
+  conectaPrincipal();
+  ModalScript modal;
+  bool mdi = true;
+  bool tipoComFoco = true;
+  modal.then<TFrmCadFornecedor>([&](TFrmCadFornecedor* g) {
+    mdi = g->isMdiChild();
+    tipoComFoco = QApplication::focusWidget() == g->Lkp_Tipo;
+    EXPECT_TRUE(g->Editando());
+    plat::ClientDataSet& t = g->Tb_Fornecedor;
+    t.FieldByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("J"));
+    t.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("NOVO"));
+    t.FieldByName(QStringLiteral("RAZAOSOCIAL")).SetAsString(QStringLiteral("NOVO LTDA"));
+    t.FieldByName(QStringLiteral("IE_RG")).SetAsString(QStringLiteral("1"));
+    t.FieldByName(QStringLiteral("CPF_CNPJ")).SetAsString(QString::fromLatin1(kCnpjValido));
+    g->GravarClick();
+    EXPECT_FALSE(g->Editando());
+    g->close();
+  });
+  ASSERT_TRUE(InsereRegistroPorDialogo(QStringLiteral("TFrmCadFornecedor")));
+  EXPECT_FALSE(mdi);
+  EXPECT_FALSE(tipoComFoco);  // TIPO is focused only in a child window
+  EXPECT_EQ(db->scalar("SELECT NOME FROM FORNECEDOR").asString(), "NOVO");
+}
+
 }  // namespace
