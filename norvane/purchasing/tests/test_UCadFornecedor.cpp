@@ -13,6 +13,7 @@
 
 #include "norvane/purchasing/tests/CadastroDeCompras.h"
 
+#include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/core/U_Documentos.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_RotinasCadastro.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
@@ -524,6 +526,29 @@ TEST_F(CadFornecedor, OutraJanelaCadastraUmFornecedorPeloAdicionarClick) {
   EXPECT_FALSE(mdi);
   EXPECT_FALSE(tipoComFoco);  // TIPO is focused only in a child window
   EXPECT_EQ(db->scalar("SELECT NOME FROM FORNECEDOR").asString(), "NOVO");
+}
+
+TEST_F(CadFornecedor, ConsultaPesquisaPorTodaColunaEPeloNomeDoRepresentante) {
+  db->execute("INSERT INTO REPRESENTANTE (CDREPRESENTANTE, NOME) VALUES (1, 'CARLOS')");
+  insereFornecedor(1, "ACME");
+  insereFornecedor(2, "BETA");
+  db->execute("UPDATE FORNECEDOR SET CDREPRESENTANTE = 1 WHERE CDFORNECEDOR = 2");
+  abreRegistro();
+  for (const char* c : {"CDFORNECEDOR", "NOME", "CPF_CNPJ", "IE_RG", "REPRESENTANTE", "ENDERECO", "BAIRRO", "UF", "CEP",
+                        "CIDADE", "FONE", "FAX", "CONTATO", "DTCADASTRO"})
+    EXPECT_TRUE(ColunaPesquisavel(QString::fromLatin1(c), f->Tb_Fornecedor, f->Grid)) << c;
+  EXPECT_EQ(f->Tb_Fornecedor.FieldByName(QStringLiteral("REPRESENTANTE")).AsString(), "");
+  AplicaFiltroBusca(f->Tb_Fornecedor, QStringLiteral("NOME"), QStringLiteral("BE%"), QString(), QString(), QString(),
+                    f->ColunaBuscaAtiva, f->Painel_Dados, f->Grid, false);
+  ASSERT_EQ(f->Tb_Fornecedor.RecordCount(), 1);
+  EXPECT_EQ(f->Tb_Fornecedor.FieldByName(QStringLiteral("REPRESENTANTE")).AsString(), "CARLOS");
+  f->Tb_Fornecedor.SetFiltered(false);
+  AplicaFiltroBuscaLookup(f->Tb_Fornecedor, f->Tb_Representante,
+                          {QStringLiteral("NOME"), QStringLiteral("CDREPRESENTANTE"), QStringLiteral("CDREPRESENTANTE")},
+                          QStringLiteral("REPRESENTANTE"), QStringLiteral("CAR%"), QString(), QString(),
+                          f->ColunaBuscaAtiva, f->Painel_Dados, f->Grid);
+  ASSERT_EQ(f->Tb_Fornecedor.RecordCount(), 1);
+  EXPECT_EQ(f->Tb_Fornecedor.FieldByName(QStringLiteral("NOME")).AsString(), "BETA");
 }
 
 }  // namespace
