@@ -551,4 +551,20 @@ TEST_F(CadFornecedor, ConsultaPesquisaPorTodaColunaEPeloNomeDoRepresentante) {
   EXPECT_EQ(f->Tb_Fornecedor.FieldByName(QStringLiteral("NOME")).AsString(), "BETA");
 }
 
+TEST_F(CadFornecedor, ApagarRecusadoPorChaveEstrangeiraChegaAoUsuarioEOFornecedorFica) {
+  // A payable elsewhere names the supplier: the database refuses the delete.
+  db->executeRaw("CREATE TABLE PAGAVEL (CD INTEGER NOT NULL PRIMARY KEY, CDFORNECEDOR SMALLINT REFERENCES FORNECEDOR)");
+  insereFornecedor(1, "ACME");
+  db->execute("INSERT INTO PAGAVEL (CD, CDFORNECEDOR) VALUES (1, 1)");
+  abreRegistro();
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Confirmation, DialogResult::Yes).expectWarning();
+    f->DeletarClick();
+    EXPECT_TRUE(caixas.last().text.startsWith(MensagemFalhaGravacao));
+  }
+  EXPECT_EQ(conta("FORNECEDOR"), 1);
+  EXPECT_EQ(f->Tb_Fornecedor.RecordCount(), 1);
+}
+
 }  // namespace
