@@ -764,16 +764,27 @@ void TFrmPrincipal::AbrePerfil(const QString& Area) {
   if (ServicosPrincipal().AplicaPerfil) ServicosPrincipal().AplicaPerfil(Area);
 }
 
-void TFrmPrincipal::lb_PontoEletronicoClick() {
-  const QString classe = QStringLiteral("TFrmBiometriaFolhaPonto");
-  QWidget* w = Formulario(classe);
-  if (!w) {
-    if (!FormularioDisponivel(classe)) {
-      AvisaFormularioIndisponivel(classe);
-      return;
-    }
-    w = CriaFormulario(classe);
+namespace {
+
+// The form variable of the class, or a new window of it (Nova: it was created now); nullptr after
+// the information box when this version has no such window.
+QWidget* FormularioOuNovo(const QString& Classe, bool& Nova) {
+  Nova = false;
+  if (QWidget* w = Formulario(Classe)) return w;
+  if (!FormularioDisponivel(Classe)) {
+    AvisaFormularioIndisponivel(Classe);
+    return nullptr;
   }
+  Nova = true;
+  return CriaFormulario(Classe);
+}
+
+}  // namespace
+
+void TFrmPrincipal::lb_PontoEletronicoClick() {
+  bool nova = false;
+  QWidget* w = FormularioOuNovo(QStringLiteral("TFrmBiometriaFolhaPonto"), nova);
+  if (!w) return;
   const QRect tela = w->screen() ? w->screen()->geometry() : QRect(0, 0, 1280, 800);
   w->move(int(std::lround(tela.width() / 2.0 - 217.5)), 172);
   plat::ShowModal(w);
@@ -939,5 +950,12 @@ void TFrmPrincipal::Agenda_TelefonicaClick() { ExecutaMenu(QStringLiteral("Agend
 void TFrmPrincipal::CalculadoraClick() { ExecutaMenu(QStringLiteral("Calculadora")); }
 void TFrmPrincipal::CadastrodeAlineaClick() { ExecutaMenu(QStringLiteral("CadastrodeAlinea")); }
 void TFrmPrincipal::CadastrodeJuros1Click() { ExecutaMenu(QStringLiteral("CadastrodeJuros1")); }
+void TFrmPrincipal::Cadastro_de_Tipo_de_OperacaoClick() {
+  bool nova = false;
+  QWidget* w = FormularioOuNovo(QStringLiteral("TFrmCadTipoOp"), nova);
+  if (!w) return;
+  if (nova) RegistraJanela(w);
+  MostraFilha(w);
+}
 
 QAction* TFrmPrincipal::ItemDeMenu(const QString& Nome) const { return itensMenu_.value(Nome, nullptr); }

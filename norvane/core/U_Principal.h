@@ -133,6 +133,9 @@ class TFrmPrincipal : public QMainWindow {
   void CalculadoraClick();
   void CadastrodeAlineaClick();
   void CadastrodeJuros1Click();
+  // The operation-type register (TFrmCadTipoOp), opened as the menu opens its registers; no menu
+  // item calls it.
+  void Cadastro_de_Tipo_de_OperacaoClick();
   // A menu item or submenu by its name (the key of the menu rights); nullptr when none.
   QAction* ItemDeMenu(const QString& Nome) const;
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
@@ -66,20 +67,20 @@ TFrmCadFornecedor::TFrmCadFornecedor(plat::Connection* Conexao, QWidget* parent)
   Tb_Fornecedor.AddLookupField(QStringLiteral("REPRESENTANTE"), QStringLiteral("CDREPRESENTANTE"), &Tb_Representante,
                                QStringLiteral("CDREPRESENTANTE"), QStringLiteral("NOME"), plat::SqlType::VarChar, 50);
 
-  Grid->setColumns({{QStringLiteral("CDFORNECEDOR"), 8, QStringLiteral("CODIGO")},
-                    {QStringLiteral("NOME"), 30, QStringLiteral("NOME")},
-                    {QStringLiteral("CPF_CNPJ"), 18, QStringLiteral("CPF/CNPJ")},
-                    {QStringLiteral("IE_RG"), 15, QStringLiteral("IE/RG")},
-                    {QStringLiteral("REPRESENTANTE"), 20, QStringLiteral("REPRESENTANTE")},
-                    {QStringLiteral("ENDERECO"), 30, QStringLiteral("ENDEREÇO")},
-                    {QStringLiteral("BAIRRO"), 15, QStringLiteral("BAIRRO")},
-                    {QStringLiteral("UF"), 3, QStringLiteral("UF")},
-                    {QStringLiteral("CEP"), 9, QStringLiteral("CEP")},
-                    {QStringLiteral("CIDADE"), 20, QStringLiteral("CIDADE")},
-                    {QStringLiteral("FONE"), 13, QStringLiteral("FONE")},
-                    {QStringLiteral("FAX"), 13, QStringLiteral("FAX")},
-                    {QStringLiteral("CONTATO"), 20, QStringLiteral("CONTATO")},
-                    {QStringLiteral("DTCADASTRO"), 10, QStringLiteral("DATA CADASTRO")}});
+  Grid->setColumns({{QStringLiteral("CDFORNECEDOR"), 8, QStringLiteral("CODIGO *")},
+                    {QStringLiteral("NOME"), 30, QStringLiteral("NOME *")},
+                    {QStringLiteral("CPF_CNPJ"), 18, QStringLiteral("CPF/CNPJ *")},
+                    {QStringLiteral("IE_RG"), 15, QStringLiteral("IE/RG *")},
+                    {QStringLiteral("REPRESENTANTE"), 20, QStringLiteral("REPRESENTANTE *")},
+                    {QStringLiteral("ENDERECO"), 30, QStringLiteral("ENDEREÇO *")},
+                    {QStringLiteral("BAIRRO"), 15, QStringLiteral("BAIRRO *")},
+                    {QStringLiteral("UF"), 3, QStringLiteral("UF *")},
+                    {QStringLiteral("CEP"), 9, QStringLiteral("CEP *")},
+                    {QStringLiteral("CIDADE"), 20, QStringLiteral("CIDADE *")},
+                    {QStringLiteral("FONE"), 13, QStringLiteral("FONE *")},
+                    {QStringLiteral("FAX"), 13, QStringLiteral("FAX *")},
+                    {QStringLiteral("CONTATO"), 20, QStringLiteral("CONTATO *")},
+                    {QStringLiteral("DTCADASTRO"), 10, QStringLiteral("DATA CADASTRO *")}});
 
   // "Dados Gerais ": the representative after the names.
   QWidget* p = TabSheet_DadosGerais;
@@ -143,6 +144,18 @@ TFrmCadFornecedor::TFrmCadFornecedor(plat::Connection* Conexao, QWidget* parent)
   connect(Imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
 
   FormCreate();
+}
+
+void TFrmCadFornecedor::GridTitleButtonClick(const QString& Campo) {
+  if (Campo != QLatin1String("REPRESENTANTE")) {
+    TFrmCadPessoaCompras::GridTitleButtonClick(Campo);
+    return;
+  }
+  // The representative's name is searched among the representatives.
+  QString base;
+  BuscaNaGradeLookup(Tb_Fornecedor, Tb_Representante, Campo,
+                     {QStringLiteral("NOME"), QStringLiteral("CDREPRESENTANTE"), QStringLiteral("CDREPRESENTANTE")},
+                     ColunaBuscaAtiva, base, base, Painel_Dados, Grid);
 }
 
 void TFrmCadFornecedor::AbreTabelasAuxiliares() {

@@ -61,6 +61,7 @@ class TFrmCadFornecedor : public TFrmCadPessoaCompras {
   void Chk_ServicoClick();
   void Bt_ContaBancariaClick();
   void ImprimirClick();
+  void GridTitleButtonClick(const QString& Campo) override;
 
  protected:
   void AbreTabelasAuxiliares() override;

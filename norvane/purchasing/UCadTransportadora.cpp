@@ -56,20 +56,20 @@ TFrmCadTransportadora::TFrmCadTransportadora(plat::Connection* Conexao, QWidget*
   setCaption(QStringLiteral("Manutenção do Cadastro de Transportadora"));
   Tb_Transportadora.SetName(QStringLiteral("Tb_Transportadora"));
   Tb_FoneTransportadora.SetName(QStringLiteral("Tb_FoneTransportadora"));
-  Grid->setColumns({{QStringLiteral("TIPO"), 4, QStringLiteral("TIPO")},
-                    {QStringLiteral("NOME"), 30, QStringLiteral("NOME")},
-                    {QStringLiteral("CPF_CNPJ"), 18, QStringLiteral("CPF/CNPJ")},
-                    {QStringLiteral("IE_RG"), 15, QStringLiteral("IE/RG")},
-                    {QStringLiteral("ENDERECO"), 30, QStringLiteral("ENDEREÇO")},
-                    {QStringLiteral("BAIRRO"), 15, QStringLiteral("BAIRRO")},
-                    {QStringLiteral("CEP"), 9, QStringLiteral("CEP")},
-                    {QStringLiteral("CIDADE"), 20, QStringLiteral("CIDADE")},
-                    {QStringLiteral("UF"), 3, QStringLiteral("UF")},
-                    {QStringLiteral("FONE"), 13, QStringLiteral("FONE")},
-                    {QStringLiteral("FAX"), 13, QStringLiteral("FAX")},
-                    {QStringLiteral("CONTATO"), 20, QStringLiteral("CONTATO")},
-                    {QStringLiteral("PLACA"), 10, QStringLiteral("PLACA")},
-                    {QStringLiteral("DTCADASTRO"), 10, QStringLiteral("DATA CADASTRO")}});
+  Grid->setColumns({{QStringLiteral("TIPO"), 4, QStringLiteral("TIPO *")},
+                    {QStringLiteral("NOME"), 30, QStringLiteral("NOME *")},
+                    {QStringLiteral("CPF_CNPJ"), 18, QStringLiteral("CPF/CNPJ *")},
+                    {QStringLiteral("IE_RG"), 15, QStringLiteral("IE/RG *")},
+                    {QStringLiteral("ENDERECO"), 30, QStringLiteral("ENDEREÇO *")},
+                    {QStringLiteral("BAIRRO"), 15, QStringLiteral("BAIRRO *")},
+                    {QStringLiteral("CEP"), 9, QStringLiteral("CEP *")},
+                    {QStringLiteral("CIDADE"), 20, QStringLiteral("CIDADE *")},
+                    {QStringLiteral("UF"), 3, QStringLiteral("UF *")},
+                    {QStringLiteral("FONE"), 13, QStringLiteral("FONE *")},
+                    {QStringLiteral("FAX"), 13, QStringLiteral("FAX *")},
+                    {QStringLiteral("CONTATO"), 20, QStringLiteral("CONTATO *")},
+                    {QStringLiteral("PLACA"), 10, QStringLiteral("PLACA *")},
+                    {QStringLiteral("DTCADASTRO"), 10, QStringLiteral("DATA CADASTRO *")}});
 
   // One page: its tab is not shown.
   PageControlCadastro->tabBar()->hide();

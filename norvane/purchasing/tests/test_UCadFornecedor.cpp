@@ -13,6 +13,7 @@
 
 #include "norvane/purchasing/tests/CadastroDeCompras.h"
 
+#include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/core/U_Documentos.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_RotinasCadastro.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
@@ -499,6 +501,70 @@ TEST_F(CadFornecedor, ImprimirMostraAFichaOuAvisaSemFornecedores) {
   modal.then([&titulo](QWidget* w) { titulo = w->windowTitle(); });
   f->ImprimirClick();
   EXPECT_EQ(titulo, "Ficha Cadastral de Cliente");
+}
+
+TEST_F(CadFornecedor, OutraJanelaCadastraUmFornecedorPeloAdicionarClick) {
+  conectaPrincipal();
+  ModalScript modal;
+  bool mdi = true;
+  bool tipoComFoco = true;
+  modal.then<TFrmCadFornecedor>([&](TFrmCadFornecedor* g) {
+    mdi = g->isMdiChild();
+    tipoComFoco = QApplication::focusWidget() == g->Lkp_Tipo;
+    EXPECT_TRUE(g->Editando());
+    plat::ClientDataSet& t = g->Tb_Fornecedor;
+    t.FieldByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("J"));
+    t.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("NOVO"));
+    t.FieldByName(QStringLiteral("RAZAOSOCIAL")).SetAsString(QStringLiteral("NOVO LTDA"));
+    t.FieldByName(QStringLiteral("IE_RG")).SetAsString(QStringLiteral("1"));
+    t.FieldByName(QStringLiteral("CPF_CNPJ")).SetAsString(QString::fromLatin1(kCnpjValido));
+    g->GravarClick();
+    EXPECT_FALSE(g->Editando());
+    g->close();
+  });
+  ASSERT_TRUE(InsereRegistroPorDialogo(QStringLiteral("TFrmCadFornecedor")));
+  EXPECT_FALSE(mdi);
+  EXPECT_FALSE(tipoComFoco);  // TIPO is focused only in a child window
+  EXPECT_EQ(db->scalar("SELECT NOME FROM FORNECEDOR").asString(), "NOVO");
+}
+
+TEST_F(CadFornecedor, ConsultaPesquisaPorTodaColunaEPeloNomeDoRepresentante) {
+  db->execute("INSERT INTO REPRESENTANTE (CDREPRESENTANTE, NOME) VALUES (1, 'CARLOS')");
+  insereFornecedor(1, "ACME");
+  insereFornecedor(2, "BETA");
+  db->execute("UPDATE FORNECEDOR SET CDREPRESENTANTE = 1 WHERE CDFORNECEDOR = 2");
+  abreRegistro();
+  for (const char* c : {"CDFORNECEDOR", "NOME", "CPF_CNPJ", "IE_RG", "REPRESENTANTE", "ENDERECO", "BAIRRO", "UF", "CEP",
+                        "CIDADE", "FONE", "FAX", "CONTATO", "DTCADASTRO"})
+    EXPECT_TRUE(ColunaPesquisavel(QString::fromLatin1(c), f->Tb_Fornecedor, f->Grid)) << c;
+  EXPECT_EQ(f->Tb_Fornecedor.FieldByName(QStringLiteral("REPRESENTANTE")).AsString(), "");
+  AplicaFiltroBusca(f->Tb_Fornecedor, QStringLiteral("NOME"), QStringLiteral("BE%"), QString(), QString(), QString(),
+                    f->ColunaBuscaAtiva, f->Painel_Dados, f->Grid, false);
+  ASSERT_EQ(f->Tb_Fornecedor.RecordCount(), 1);
+  EXPECT_EQ(f->Tb_Fornecedor.FieldByName(QStringLiteral("REPRESENTANTE")).AsString(), "CARLOS");
+  f->Tb_Fornecedor.SetFiltered(false);
+  AplicaFiltroBuscaLookup(f->Tb_Fornecedor, f->Tb_Representante,
+                          {QStringLiteral("NOME"), QStringLiteral("CDREPRESENTANTE"), QStringLiteral("CDREPRESENTANTE")},
+                          QStringLiteral("REPRESENTANTE"), QStringLiteral("CAR%"), QString(), QString(),
+                          f->ColunaBuscaAtiva, f->Painel_Dados, f->Grid);
+  ASSERT_EQ(f->Tb_Fornecedor.RecordCount(), 1);
+  EXPECT_EQ(f->Tb_Fornecedor.FieldByName(QStringLiteral("NOME")).AsString(), "BETA");
+}
+
+TEST_F(CadFornecedor, ApagarRecusadoPorChaveEstrangeiraChegaAoUsuarioEOFornecedorFica) {
+  // A payable elsewhere names the supplier: the database refuses the delete.
+  db->executeRaw("CREATE TABLE PAGAVEL (CD INTEGER NOT NULL PRIMARY KEY, CDFORNECEDOR SMALLINT REFERENCES FORNECEDOR)");
+  insereFornecedor(1, "ACME");
+  db->execute("INSERT INTO PAGAVEL (CD, CDFORNECEDOR) VALUES (1, 1)");
+  abreRegistro();
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Confirmation, DialogResult::Yes).expectWarning();
+    f->DeletarClick();
+    EXPECT_TRUE(caixas.last().text.startsWith(MensagemFalhaGravacao));
+  }
+  EXPECT_EQ(conta("FORNECEDOR"), 1);
+  EXPECT_EQ(f->Tb_Fornecedor.RecordCount(), 1);
 }
 
 }  // namespace

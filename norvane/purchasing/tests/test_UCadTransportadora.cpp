@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "norvane/purchasing/tests/CadastroDeCompras.h"
@@ -284,6 +285,26 @@ TEST_F(CadastroRapidoDeRepresentante, CadastrarRepresentanteDoFornecedorRecarreg
   EXPECT_FALSE(mdi);
   EXPECT_EQ(f->Tb_Representante.RecordCount(), 1);
   EXPECT_EQ(f->Lkp_Representante->findText(QStringLiteral("CARLOS")) >= 0, true);
+}
+
+TEST_F(CadTransportadora, EnterNoFoneVaiParaADescricaoEDepoisAbreOutraLinha) {
+  abreRegistro();
+  nova("J", "RAPIDO", "11.222.333/0001-81");
+  fones([](TFrmInsereFoneTransportadora* d) {
+    d->DataSet().Append();
+    d->activateWindow();
+    QTest::qWaitForWindowActive(d);
+    d->Grid->setFocus();
+    d->Grid->setCurrentIndex(d->Grid->model()->index(0, 0));
+    PressionaTecla(d->Grid, Qt::Key_Return);
+    EXPECT_EQ(d->Grid->currentIndex().column(), 1);  // FONE -> DESCRIÇÃO
+    d->DataSet().FieldByName(QStringLiteral("FONE")).SetAsString(QStringLiteral("4433221100"));
+    PressionaTecla(d->Grid, Qt::Key_Return);
+    EXPECT_EQ(d->Grid->currentIndex().column(), 0);  // a new line, back on FONE
+    EXPECT_EQ(d->Grid->currentIndex().row(), 1);
+    d->Bt_Salvar->click();
+  });
+  EXPECT_EQ(f->Tb_FoneTransportadora.RecordCount(), 1);  // the empty new line went
 }
 
 }  // namespace
