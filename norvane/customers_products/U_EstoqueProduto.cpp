@@ -3,6 +3,7 @@
 #include "norvane/core/U_Principal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
 const char* const Q_LIMPA_CDITEM_PRODUTO =
@@ -11,13 +12,33 @@ const char* const Q_LIMPA_CDITEM_PRODUTO =
     "CDCLIENTE_HIST = NULL, CDFORNECEDOR_HIST = NULL, PRECOCOMPROU = NULL, PRECOCOMPROU_CRIPT = NULL "
     "WHERE CDPRODUTO = :PCDPRODUTO";
 
-namespace {
-
-const char* const kCarimbo =
+const char* const Q_CARIMBA_MOVIMENTACAO_PRODUTO =
     "UPDATE PRODUTO SET TIPO_ULTIMA_MOVIMENTACAO = :PTIPO, CD_TABELA_ORIGINADA = :PCDTABELA, "
     "CD_ITEM_TABELA_ORIGINADA = :PCDITEM, PRECOVENDEU = :PPRECOVENDEU, DESCONTODEU = :PDESCONTODEU, "
     "NUMDOCUMENTO = :PNUMDOCUMENTO, CDCLIENTE_HIST = :PCDCLIENTE, CDFORNECEDOR_HIST = :PCDFORNECEDOR, "
     "PRECOCOMPROU = :PPRECOCOMPROU, PRECOCOMPROU_CRIPT = :PPRECOCOMPROU_CRIPT WHERE CDPRODUTO = :PCDPRODUTO";
+
+namespace {
+
+plat::Value Texto(const QString& t) { return t.isEmpty() ? plat::Value() : plat::Value(t); }
+
+}  // namespace
+
+void DefineCarimboMovimentacao(plat::Statement& Carimbo, int CdProduto, const TContextoMovimentacao& x) {
+  Carimbo.set("PTIPO", Texto(x.Tipo))
+      .set("PCDTABELA", x.CdTabelaOriginada)
+      .set("PCDITEM", x.CdItemTabelaOriginada)
+      .set("PPRECOVENDEU", x.PrecoVendeu)
+      .set("PDESCONTODEU", x.DescontoDeu)
+      .set("PNUMDOCUMENTO", x.NumDocumento)
+      .set("PCDCLIENTE", x.CdClienteHist)
+      .set("PCDFORNECEDOR", x.CdFornecedorHist)
+      .set("PPRECOCOMPROU", x.PrecoComprou)
+      .set("PPRECOCOMPROU_CRIPT", x.PrecoComprouCript)
+      .set("PCDPRODUTO", CdProduto);
+}
+
+namespace {
 
 const char* SqlDoMovimento(TEstoqueMovimentado Estoque) {
   switch (Estoque) {
@@ -34,22 +55,12 @@ const char* SqlDoMovimento(TEstoqueMovimentado Estoque) {
 const char* const kMovimentoGrade =
     "UPDATE PRODUTOGRADE SET QUANTIDADE = COALESCE(QUANTIDADE, 0) + :PQUANTIDADE WHERE CDGRADE = :PCDGRADE";
 
-plat::Value Texto(const QString& t) { return t.isEmpty() ? plat::Value() : plat::Value(t); }
-
 // Stamp, move and clear, in the transaction open on the connection.
 void Movimenta(plat::Connection& c, int CdProduto, const TContextoMovimentacao& x, TEstoqueMovimentado Estoque,
                const plat::Decimal& Quantidade, std::optional<int> Grade) {
-  const plat::ExecResult carimbo = c.execute(kCarimbo, {{"PTIPO", Texto(x.Tipo)},
-                                                        {"PCDTABELA", x.CdTabelaOriginada},
-                                                        {"PCDITEM", x.CdItemTabelaOriginada},
-                                                        {"PPRECOVENDEU", x.PrecoVendeu},
-                                                        {"PDESCONTODEU", x.DescontoDeu},
-                                                        {"PNUMDOCUMENTO", x.NumDocumento},
-                                                        {"PCDCLIENTE", x.CdClienteHist},
-                                                        {"PCDFORNECEDOR", x.CdFornecedorHist},
-                                                        {"PPRECOCOMPROU", x.PrecoComprou},
-                                                        {"PPRECOCOMPROU_CRIPT", x.PrecoComprouCript},
-                                                        {"PCDPRODUTO", CdProduto}});
+  plat::Statement st = c.prepare(Q_CARIMBA_MOVIMENTACAO_PRODUTO);
+  DefineCarimboMovimentacao(st, CdProduto, x);
+  const plat::ExecResult carimbo = st.execute();
   if (carimbo.rowsAffected == 0)
     throw EMovimentacaoEstoque(QStringLiteral("O produto %1 não está cadastrado: o estoque não foi movimentado.")
                                    .arg(CdProduto)

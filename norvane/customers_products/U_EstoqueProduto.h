@@ -23,6 +23,7 @@
 
 namespace plat {
 class Connection;
+class Statement;
 }
 
 // The history table of a product: CDPRODUTO mod 10, a remainder of 0 meaning table 10
@@ -62,6 +63,12 @@ struct TContextoMovimentacao {
   plat::Value PrecoComprou;            // PRECOCOMPROU
   plat::Value PrecoComprouCript;       // PRECOCOMPROU_CRIPT (coded, carried as it is)
 };
+
+// The stamp alone (a document that records its lines' context without moving stock, as the
+// sales order's save does): the statement, and its parameters set from a context on a statement
+// prepared from it. The caller clears the context afterwards (Q_LIMPA_CDITEM_PRODUTO).
+extern const char* const Q_CARIMBA_MOVIMENTACAO_PRODUTO;
+void DefineCarimboMovimentacao(plat::Statement& Carimbo, int CdProduto, const TContextoMovimentacao& Contexto);
 
 // A movement that could not be made: the product is missing, or another workstation kept its row
 // locked through every attempt.

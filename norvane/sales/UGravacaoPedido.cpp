@@ -1,0 +1,842 @@
+#include "norvane/sales/UGravacaoPedido.h"
+
+#include <QMetaObject>
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include "norvane/core/U_Biblioteca.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_Pontuacao.h"
+#include "norvane/core/U_Principal.h"
+#include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/receivables/U_CaixaDiario.h"
+#include "norvane/receivables/U_RotinasFinanceiras.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/Dialogs.h"
+
+const char* const ClasseMontagemNotas = "TFrmMontagemNotas";
+bool FaturaAutomatica = false;
+bool FaturaDoPedidoVenda = false;
+QDate DtVencimentoUltimaNota;
+
+namespace {
+
+using plat::ClientDataSet;
+using plat::Decimal;
+using plat::Value;
+
+const QString kSim = QStringLiteral("S");
+
+// ---- Statements of the save ------------------------------------------------------------------------
+
+// The product's last exit, returning what the save reads of the product.
+const char* const kUltimaSaida =
+    "UPDATE PRODUTO SET ULTDTSAIDA = :PDATA WHERE CDPRODUTO = :PCDPRODUTO "
+    "RETURNING PRECOCUSTO, PRECOMINIMO, PRECOMINIMOHBL, CDCOMISSAOPROD";
+const char* const kComissaoProduto = "SELECT PORCENTAGEM, ATIVO FROM COMISSAOPRODUTO WHERE CDCOMISSAOPROD = :PCD";
+// The customer's last movement, returning his term and his part in the loyalty programme.
+const char* const kUltimoMovimento =
+    "UPDATE CLIENTE SET DTULTIMOMOV = :PDATA WHERE CDCLIENTE = :PCDCLIENTE "
+    "RETURNING PRAZOPEDIDO, RELACIONAMENTOATIVO, RELACIONAMENTOVALIDADE";
+const char* const kAFaturar =
+    "UPDATE CLIENTE SET VALORAFATURAR = COALESCE(VALORAFATURAR, 0) + :PVALOR WHERE CDCLIENTE = :PCDCLIENTE";
+const char* const kInsereRecebimento =
+    "INSERT INTO RECEBIMENTO (CDRECEBIMENTO, CDCLIENTE, DATA, HORA, VALORTOTAL, CDFORMAPAG, CDUSUARIO, PEDIDO, "
+    "VALOREMDINHEIRO, VALOREMCHEQUE, VALOREMNOTA, VALOREMCARTAO, DTPAGAMENTO) VALUES (:PCDRECEBIMENTO, :PCDCLIENTE, "
+    ":PDATA, :PHORA, :PVALORTOTAL, :PCDFORMAPAG, :PCDUSUARIO, 'S', :PDINHEIRO, :PCHEQUE, :PNOTA, :PCARTAO, :PDATA)";
+const char* const kInsereItemRecebimento =
+    "INSERT INTO ITENSRECEBIMENTO (CDITEMRECEBIMENTO, CDRECEBIMENTO, CDPEDIDOVENDA, VALOR) "
+    "VALUES (:PCODIGO, :PCDRECEBIMENTO, :PCDPEDIDOVENDA, :PVALOR)";
+const char* const kInsereDinheiro =
+    "INSERT INTO DINHEIRO (CDDINHEIRO, CDRECEBIMENTO, VALOR, DATARECEBIMENTO) "
+    "VALUES (:PID, :PCDRECEBIMENTO, :PVALOR, :PDATA)";
+const char* const kInsereNota =
+    "INSERT INTO NOTA (CDNOTA, VALOR, FALTA, ULTPGTO, CDCLIENTE, DTNOTA, DTCAIXA, DTVENCIMENTO, HORA, PAGO, MONTA, "
+    "PROD_OU_SERV, TERCEIRO, CDPEDIDOVENDA, CDPRAZO, VALORTOTALBRUTO, DESCONTOGERAL) VALUES (:PCDNOTA, :PVALOR, "
+    ":PVALOR, 0, :PCDCLIENTE, :PDATA, :PDATA, :PDTVENCIMENTO, :PHORA, 'N', 'N', 'P', 0, :PCDPEDIDOVENDA, :PCDPRAZO, "
+    ":PBRUTO, :PDESCONTOGERAL)";
+// The product note of an altered order, as a receipt may have left it. What was paid stays paid,
+// and the open balance never goes below 0.
+const char* const kAtualizaNota =
+    "UPDATE NOTA SET CDPRAZO = :PCDPRAZO, VALORTOTALBRUTO = :PBRUTO, DTNOTA = :PDATA, DTCAIXA = :PDATA, "
+    "DTVENCIMENTO = :PDTVENCIMENTO, DESCONTOGERAL = :PDESCONTOGERAL, VALOR = :PVALOR, "
+    "FALTA = MAXVALUE(0, :PVALOR - (COALESCE(VALOR, 0) - COALESCE(FALTA, 0))), PROD_OU_SERV = 'P', TERCEIRO = 0 "
+    "WHERE CDNOTA = :PCDNOTA RETURNING OLD.FALTA, NEW.FALTA, CDCLIENTE";
+const char* const kApagaNota = "DELETE FROM NOTA WHERE CDNOTA = :PCDNOTA RETURNING FALTA, CDCLIENTE";
+const char* const kNotasDoPedido =
+    "SELECT CDNOTA FROM NOTA WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA AND PROD_OU_SERV = 'P' ORDER BY CDNOTA";
+const char* const kInsereParcela =
+    "INSERT INTO PARCELASCARTAO (CDPARCELASCARTAO, CDPAGAMENTOACARTAO, PARCELANUM, VALOR, LANCADO, DTVENCIMENTO) "
+    "VALUES (:PID, :PCDPAGAMENTOACARTAO, :PPARCELANUM, :PVALOR, 'N', :PDTVENCIMENTO)";
+const char* const kRegrasPontuacao =
+    "SELECT CDPONTFORMA, PONTUACAO, DIASUTILPONT, CDPRODUTO, QUANTIDADE, VALOR, FORMAPAGAMENTO FROM PONTFORMA "
+    "WHERE CDPONTEVENTO = :PCDPONTEVENTO AND HABILITADO = 'S' AND VALIDADE >= :PDATA ORDER BY CDPONTFORMA";
+
+// ---- Small helpers -------------------------------------------------------------------------------
+
+plat::Field& F(ClientDataSet& ds, const char* nome) { return ds.FieldByName(QString::fromLatin1(nome)); }
+Decimal D(ClientDataSet& ds, const char* nome) { return F(ds, nome).AsDecimal(); }
+QString T(ClientDataSet& ds, const char* nome) { return F(ds, nome).AsString().trimmed(); }
+// Sets a field only when the value differs (an apply then sends only what really changed).
+void Define(ClientDataSet& ds, const char* nome, const Value& v) {
+  plat::Field& f = F(ds, nome);
+  if (!(f.AsValue() == v)) f.SetValue(v);
+}
+void DefineDecimal(ClientDataSet& ds, const char* nome, const Decimal& v) {
+  plat::Field& f = F(ds, nome);
+  if (f.IsNull() || f.AsDecimal() != v) f.SetAsDecimal(v);
+}
+void EmEdicao(ClientDataSet& ds) {
+  if (ds.State() == plat::DataSetState::Browse) ds.Edit();
+}
+void Posta(ClientDataSet& ds) {
+  if (EstaEditando(ds)) ds.Post();
+}
+Decimal Inteiro(const Decimal& v) { return v.rounded(0, plat::Rounding::Truncate); }
+
+// A refused apply, carried out of the unit with what the database said.
+struct EAplicacaoRecusada : std::runtime_error {
+  explicit EAplicacaoRecusada(plat::ApplyResult r)
+      : std::runtime_error(r.message.toStdString()), Resultado(std::move(r)) {}
+  plat::ApplyResult Resultado;
+};
+
+void Aplica(ClientDataSet* ds) {
+  if (!ds || !ds->Active()) return;
+  Posta(*ds);
+  if (!ds->UpdatesPending()) return;
+  plat::ApplyResult r = ds->ApplyUpdates();
+  if (!r.ok()) throw EAplicacaoRecusada(std::move(r));
+}
+
+plat::ApplyResult ResultadoDoErro(const std::exception& e) {
+  plat::ApplyResult r;
+  r.errorCount = 1;
+  r.message = QString::fromUtf8(e.what());
+  if (auto* db = dynamic_cast<const plat::DbError*>(&e)) {
+    r.sqlCode = db->sqlCode();
+    r.gdsCodes = db->gdsCodes();
+  }
+  return r;
+}
+
+bool Conflito(const plat::ApplyResult& r) {
+  return !r.gdsCodes.empty() && plat::DbError("", r.sqlCode, r.gdsCodes).isUpdateConflict();
+}
+
+// While the save walks a dataset's rows, the form's scroll handlers stay quiet (the walk is not
+// the user's) and the controls follow only at the end.
+class TPercurso {
+ public:
+  explicit TPercurso(ClientDataSet* ds) : ds_(ds) {
+    if (!ds_) return;
+    antes_ = std::move(ds_->BeforeScroll);
+    depois_ = std::move(ds_->AfterScroll);
+    ds_->BeforeScroll = nullptr;
+    ds_->AfterScroll = nullptr;
+    ds_->DisableControls();
+  }
+  ~TPercurso() {
+    if (!ds_) return;
+    ds_->BeforeScroll = std::move(antes_);
+    ds_->AfterScroll = std::move(depois_);
+    ds_->EnableControls();
+  }
+  TPercurso(const TPercurso&) = delete;
+  TPercurso& operator=(const TPercurso&) = delete;
+
+ private:
+  ClientDataSet* ds_;
+  ClientDataSet::Handler antes_, depois_;
+};
+
+// What the rows of a dataset held before the save: put back when the save fails, so the form
+// shows the order as the user left it (the user's own cached entries stay).
+class TMemoriaDataSet {
+ public:
+  void Guarda(ClientDataSet* ds) {
+    ds_ = ds;
+    linhas_.clear();
+    if (!ds_ || !ds_->Active()) return;
+    Posta(*ds_);
+    TPercurso p(ds_);
+    atual_ = ds_->IsEmpty() ? 0 : ds_->GetBookmark();
+    for (ds_->First(); !ds_->Eof(); ds_->Next()) {
+      Linha l;
+      l.marca = ds_->GetBookmark();
+      l.situacao = ds_->RecordUpdateStatus();
+      for (plat::Field* f : ds_->FieldList())
+        if (f->Kind() == plat::FieldKind::Data) l.valores.push_back(f->AsValue());
+      linhas_.push_back(std::move(l));
+    }
+    if (atual_) ds_->GotoBookmark(atual_);
+  }
+
+  void Repoe() {
+    if (!ds_ || !ds_->Active()) return;
+    TPercurso p(ds_);
+    if (EstaEditando(*ds_)) ds_->Cancel();
+    // Rows the save added (a new card payment) go.
+    std::vector<ClientDataSet::Bookmark> novas;
+    for (ds_->First(); !ds_->Eof(); ds_->Next()) {
+      const auto m = ds_->GetBookmark();
+      bool conhecida = false;
+      for (const Linha& l : linhas_) conhecida = conhecida || l.marca == m;
+      if (!conhecida) novas.push_back(m);
+    }
+    for (auto m : novas)
+      if (ds_->GotoBookmark(m)) ds_->RevertRecord();
+    for (const Linha& l : linhas_) {
+      if (!ds_->GotoBookmark(l.marca)) continue;
+      if (l.situacao == plat::UpdateStatus::Unmodified) {
+        if (ds_->RecordUpdateStatus() != plat::UpdateStatus::Unmodified) ds_->RevertRecord();
+        continue;
+      }
+      std::size_t i = 0;
+      for (plat::Field* f : ds_->FieldList()) {
+        if (f->Kind() != plat::FieldKind::Data) continue;
+        const Value& v = l.valores[i++];
+        if (!(f->AsValue() == v)) {
+          EmEdicao(*ds_);
+          f->SetValue(v);
+        }
+      }
+      Posta(*ds_);
+    }
+    if (atual_) ds_->GotoBookmark(atual_);
+  }
+
+ private:
+  struct Linha {
+    ClientDataSet::Bookmark marca = 0;
+    plat::UpdateStatus situacao = plat::UpdateStatus::Unmodified;
+    std::vector<Value> valores;
+  };
+  ClientDataSet* ds_ = nullptr;
+  ClientDataSet::Bookmark atual_ = 0;
+  std::vector<Linha> linhas_;
+};
+
+TCabecalhoPedido CabecalhoDoPedido(ClientDataSet& p) {
+  TCabecalhoPedido c;
+  c.CDPEDIDOVENDA = F(p, "CDPEDIDOVENDA").AsInteger();
+  c.VALORTOTAL = D(p, "VALORTOTAL");
+  c.DESCONTO = D(p, "DESCONTO");
+  c.VALORCDESC = D(p, "VALORCDESC");
+  c.VALORTOTALPRODUTOS = D(p, "VALORTOTALPRODUTOS");
+  c.DESCONTOTOTAL = D(p, "DESCONTOTOTAL");
+  c.VALORTOTALPRODSEMPMIN = D(p, "VALORTOTALPRODSEMPMIN");
+  if (!F(p, "DESCONTOMAXIMO").IsNull()) c.DESCONTOMAXIMO = D(p, "DESCONTOMAXIMO");
+  c.EFETIVADO = T(p, "EFETIVADO");
+  c.TIPOS_DESCONTOS_PC_VL = T(p, "TIPOS_DESCONTOS_PC_VL");
+  return c;
+}
+
+// The payment form's kinds and the description the chooser shows.
+struct TFormaDoPedido {
+  QString Tipo;
+  QString Descricao;
+};
+TFormaDoPedido FormaDoPedido(plat::Connection& c, ClientDataSet& p, bool UsaFormaPagDito) {
+  TFormaDoPedido f;
+  const Value forma = UsaFormaPagDito ? Value(5) : F(p, "CDFORMAPAG").AsValue();
+  if (auto r = c.queryOne("SELECT TIPO FROM FORMAPAG WHERE CDFORMAPAG = :P", {{"P", forma}})) f.Tipo = (*r)[0].asString().trimmed();
+  const Value dito = F(p, "CDFORMAPAGDITO").IsNull() ? F(p, "CDFORMAPAG").AsValue() : F(p, "CDFORMAPAGDITO").AsValue();
+  f.Descricao = c.scalar("SELECT DESCRICAO FROM FORMAPAG WHERE CDFORMAPAG = :P", {{"P", dito}}).asString().trimmed();
+  return f;
+}
+
+Decimal SomaCheques(TGravacaoPedido& G) {
+  return SomaChequesRecebimento(*G.Conexao, F(*G.Pedido, "CDRECEBIMENTO").AsInteger());
+}
+
+// ---- The unit of work --------------------------------------------------------------------------
+
+// What one run of the unit leaves for after the commit.
+struct TSaidaUnidade {
+  bool Encerrado = false;
+  bool PontuacaoGerada = false;
+  int CdNota = 0;
+  Decimal FaltaNota;
+  QDate VencimentoNota;
+};
+
+class TUnidadeGravacao {
+ public:
+  TUnidadeGravacao(TGravacaoPedido& G, const TFormasPagamento& Formas, const TFormaDoPedido& Forma)
+      : G_(G), c_(*G.Conexao), p_(*G.Pedido), Formas_(Formas), Forma_(Forma) {}
+
+  TSaidaUnidade Executa() {
+    plat::TransactionScope unidade(c_);
+    TSaidaUnidade s;
+    const Value pedido = F(p_, "CDPEDIDOVENDA").AsValue();
+    const Value recebimento = F(p_, "CDRECEBIMENTO").AsValue();
+    const int cliente = F(p_, "CDCLIENTE").AsInteger();
+    // 4-6. The header in edit; the state.
+    EmEdicao(p_);
+    if (T(p_, "EFETIVADO") == QLatin1String("O")) F(p_, "EFETIVADO").SetAsString(QStringLiteral("N"));
+    if (G_.EncerrarAoGravar || G_.LiberadoSuperSenha) {
+      Define(p_, "EFETIVADO", Value(kSim));
+      c_.execute("EXECUTE PROCEDURE LIMPA_LINHASVAZIAS_HISTORICO");
+    }
+    s.Encerrado = T(p_, "EFETIVADO") == kSim;
+    // 8. The payment form stored.
+    if (!G_.Config.UsaFormaPagDito)
+      Define(p_, "CDFORMAPAGDITO", F(p_, "CDFORMAPAG").AsValue());
+    else
+      Define(p_, "CDFORMAPAG", Value(5));
+    // 9-10. Kinds the order no longer uses.
+    if (!Formas_.Cheque) c_.execute("DELETE FROM CHEQUE WHERE CDRECEBIMENTO = :P", {{"P", recebimento}});
+    if (!Formas_.Cartao) {
+      c_.execute("DELETE FROM PARCELASCARTAO WHERE CDPAGAMENTOACARTAO IN "
+                 "(SELECT CDPAGAMENTOACARTAO FROM PAGAMENTOSACARTAO WHERE CDRECEBIMENTO = :P)",
+                 {{"P", recebimento}});
+      c_.execute("DELETE FROM PAGAMENTOSACARTAO WHERE CDRECEBIMENTO = :P", {{"P", recebimento}});
+    }
+    // 11-12. The date and the print marks.
+    if (!(G_.AlterandoEncerrado && s.Encerrado)) Define(p_, "DATA", Value(G_.DataCaixa));
+    const QDate data = F(p_, "DATA").AsDate();
+    Define(p_, "JAIMPRESSONOTA", Value(QStringLiteral("N")));
+    Define(p_, "JAIMPRESSONOTAGRANDE", Value(QStringLiteral("N")));
+    // 13. The lines.
+    Linhas(s.Encerrado, data);
+    // 14-20. The header's computed columns.
+    Cabecalho();
+    // 21. The header.
+    Aplica(&p_);
+    // 22. The customer's last movement (his term and loyalty data come back).
+    TClienteGravacao cli;
+    if (cliente > 0) {
+      if (auto r = c_.execute(kUltimoMovimento, {{"PDATA", data}, {"PCDCLIENTE", cliente}}).outputs; !r.empty()) {
+        cli.Prazo = r[0].isNull() ? 0 : int(r[0].asInt());
+        cli.Relacionamento = r[1].asString().trimmed() == kSim && r[2].asDate().isValid() &&
+                             r[2].asDate() >= plat::Clock::Date();
+      }
+    }
+    // 23-24. Lines and typed lines; each line's context stamped and cleared.
+    Aplica(G_.Itens);
+    CarimbaLinhas();
+    Aplica(G_.ItensNaoCad);
+    if (s.Encerrado) {
+      // 25. The receipt of an altered closed order is written again (its lines and cash go with it).
+      if (G_.AlterandoEncerrado) c_.execute("DELETE FROM RECEBIMENTO WHERE CDRECEBIMENTO = :P", {{"P", recebimento}});
+      // 26-27. Receipt and cash.
+      if (Formas_.Dinheiro || Formas_.Cheque || Formas_.Cartao || Formas_.N == 0) Recebimento(recebimento, pedido, cliente, data);
+      if (Formas_.Dinheiro) {
+        const Value id = c_.execute("EXECUTE PROCEDURE SP_GEN_DINHEIRO_ID").outputs["ID"];
+        c_.execute(kInsereDinheiro, {{"PID", id},
+                                     {"PCDRECEBIMENTO", recebimento},
+                                     {"PVALOR", D(p_, "VALOREMDINHEIRO")},
+                                     {"PDATA", data}});
+      }
+      // 28. The receivable.
+      Receber(s, pedido, cliente, data, cli.Prazo);
+    }
+    // 29-30. Card and cheques.
+    if (Formas_.Cartao) Cartao(recebimento, pedido, cliente, data);
+    if (Formas_.Cheque) Aplica(G_.Cheques);
+    // 32. Loyalty points of a closed sale.
+    if (s.Encerrado && G_.Config.UsaRelacionamentoCliente && cliente > 0 && cli.Relacionamento)
+      s.PontuacaoGerada = Pontua(pedido.asInt(), cliente);
+    unidade.commit();
+    return s;
+  }
+
+ private:
+  struct TClienteGravacao {
+    int Prazo = 0;
+    bool Relacionamento = false;
+  };
+
+  void Linhas(bool Encerrado, const QDate& Data) {
+    ClientDataSet& l = *G_.Itens;
+    const bool percentual = T(p_, "TIPOS_DESCONTOS_PC_VL").mid(1, 1) == QLatin1String("P");
+    plat::Statement ultimaSaida = c_.prepare(kUltimaSaida);
+    std::unordered_map<int, Decimal> comissoes;
+    bruto_ = descontos_ = pesoBruto_ = pesoLiq_ = somaComissoes_ = Decimal();
+    nLinhas_ = 0;
+    itens_.clear();
+    produtos_.clear();
+    TPercurso percurso(&l);
+    Posta(l);
+    for (l.First(); !l.Eof(); l.Next()) {
+      ++nLinhas_;
+      const int produto = F(l, "CDPRODUTO").AsInteger();
+      const Decimal q = D(l, "QUANTIDADE");
+      // a. The product's last exit.
+      Decimal custo, minimo;
+      QString minimoHbl;
+      Value cdComissao;
+      if (auto r = ultimaSaida.set("PDATA", Data).set("PCDPRODUTO", produto).execute().outputs; !r.empty()) {
+        custo = r[0].asDecimal();
+        minimo = r[1].asDecimal();
+        minimoHbl = r[2].asString().trimmed();
+        cdComissao = r[3];
+      }
+      // b. Sums.
+      bruto_ += D(l, "VALORTOTAL");
+      descontos_ += percentual ? D(l, "VALORTOTAL") - D(l, "VALORCDESC") : D(l, "DESCONTO");
+      EmEdicao(l);
+      // c-e. Profit, last saved quantity, position.
+      DefineDecimal(l, "LUCRO", ACentavos(D(l, "VALORCDESC") - q * custo));
+      DefineDecimal(l, "QUANTANTERIOR", q);
+      Define(l, "ORDEMNOCUPOM", Value(QStringLiteral("%1").arg(nLinhas_, 3, 10, QLatin1Char('0'))));
+      // f. The product's commission of a closed order.
+      if (Encerrado) {
+        Decimal comissao;
+        if (!cdComissao.isNull()) {
+          const int cd = int(cdComissao.asInt());
+          auto it = comissoes.find(cd);
+          if (it == comissoes.end()) {
+            Decimal v;
+            if (auto r = c_.queryOne(kComissaoProduto, {{"PCD", cd}}); r && (*r)[1].asString().trimmed() == kSim)
+              v = (*r)[0].asDecimal();
+            it = comissoes.emplace(cd, v).first;
+          }
+          comissao = it->second;
+        }
+        DefineDecimal(l, "COMISSAOPROD", comissao);
+      }
+      somaComissoes_ += D(l, "COMISSAOPROD");
+      // g. A larger discount asked for and granted by a master user.
+      if (T(l, "TENTARDESCONTOMAIOR") == kSim && G_.Master) Define(l, "ACEITODESCONTOMAIOR", Value(kSim));
+      // h. Weights.
+      pesoBruto_ += q * D(l, "PESOUNITARIOBRUTO");
+      pesoLiq_ += q * D(l, "PESOUNITARIOLIQ");
+      Posta(l);
+      itens_.push_back({D(l, "VALORCDESC"), minimoHbl == kSim ? minimo : Decimal()});
+      produtos_.push_back(produto);
+    }
+  }
+
+  void Cabecalho() {
+    // 14. The salesman's commission from the products.
+    if (G_.Config.ComissaoVendCalcProduto && nLinhas_ > 0)
+      DefineDecimal(p_, "COMISSAOVENDEDOR", somaComissoes_.divide(nLinhas_, 10, plat::Rounding::HalfAwayFromZero));
+    // 15. The general discount as typed in percent.
+    DefineDecimal(p_, "PORCENTAGEM_DESCONTO", G_.PercentualDesconto.value_or(Decimal()));
+    // 16-18. The parts of the general discount, the master's bound, the authoriser.
+    const TCabecalhoPedido cab = CabecalhoDoPedido(p_);
+    const TDivisaoDescontoGeral divisao = DivideDescontoGeral(cab, G_.Master, G_.Cliente, itens_, G_.ConfigPreco);
+    DefineDecimal(p_, "DESCONTO_SUPERSENHA", divisao.DESCONTO_SUPERSENHA);
+    DefineDecimal(p_, "DESCONTO_ARREDONDAMENTO", divisao.DESCONTO_ARREDONDAMENTO);
+    if (G_.Master) DefineDecimal(p_, "DESCONTOMAXIMO", cab.DESCONTO);
+    Define(p_, "CDFUNC_SUPERSENHA", G_.CdUsuarioAutorizador > 0 ? Value(G_.CdUsuarioAutorizador) : Value());
+    // 19. The payment record's amounts and the change.
+    const TPagamentoPedido& pg = *G_.Pagamento;
+    Define(p_, "VALOREMDINHEIRO", Value(pg.VALOREMDINHEIRO));
+    Define(p_, "VALOREMCHEQUE", Value(pg.VALOREMCHEQUE));
+    Define(p_, "VALOREMNOTA", Value(pg.VALOREMNOTA));
+    Define(p_, "VALOREMCARTAO", Value(pg.VALOREMCARTAO));
+    DefineDecimal(p_, "VALOREMTROCO", pg.Valor('D') + pg.Valor('X') + pg.Valor('C') + pg.Valor('N') - D(p_, "VALORCDESC"));
+    // 20. Counts and totals; weights.
+    Decimal digitadas;
+    if (G_.ItensNaoCad && G_.ItensNaoCad->Active()) {
+      ClientDataSet& n = *G_.ItensNaoCad;
+      TPercurso percurso(&n);
+      Posta(n);
+      for (n.First(); !n.Eof(); n.Next()) digitadas += D(n, "VALORTOTAL");
+    }
+    Define(p_, "QUANTIDADEITENS", Value(nLinhas_));
+    DefineDecimal(p_, "VALORTOTALPRODUTOS", bruto_ + digitadas);
+    DefineDecimal(p_, "DESCONTOPRODUTOS", descontos_);
+    DefineDecimal(p_, "PESOTOTALBRUTO", ACentavos(pesoBruto_));
+    DefineDecimal(p_, "PESOTOTALLIQ", ACentavos(pesoLiq_));
+  }
+
+  void CarimbaLinhas() {
+    if (!G_.ContextoDaLinha) return;
+    ClientDataSet& l = *G_.Itens;
+    plat::Statement carimbo = c_.prepare(Q_CARIMBA_MOVIMENTACAO_PRODUTO);
+    plat::Statement limpa = c_.prepare(Q_LIMPA_CDITEM_PRODUTO);
+    TPercurso percurso(&l);
+    bool* registra = G_.RegistraHistorico;
+    for (l.First(); !l.Eof(); l.Next()) {
+      if (registra) *registra = true;
+      const std::optional<TContextoMovimentacao> x = G_.ContextoDaLinha();
+      if (registra) *registra = false;
+      if (!x) continue;
+      const int produto = F(l, "CDPRODUTO").AsInteger();
+      DefineCarimboMovimentacao(carimbo, produto, *x);
+      carimbo.execute();
+      limpa.set("PCDPRODUTO", produto).execute();
+    }
+  }
+
+  void Recebimento(const Value& Recebimento, const Value& Pedido, int Cliente, const QDate& Data) {
+    c_.execute(kInsereRecebimento, {{"PCDRECEBIMENTO", Recebimento},
+                                    {"PCDCLIENTE", Cliente > 0 ? Value(Cliente) : Value()},
+                                    {"PDATA", Data},
+                                    {"PHORA", plat::Clock::Time()},
+                                    {"PVALORTOTAL", D(p_, "VALORCDESC") - D(p_, "VALOREMNOTA")},
+                                    {"PCDFORMAPAG", F(p_, "CDFORMAPAG").AsValue()},
+                                    {"PCDUSUARIO", G_.CdUsuarioLogado},
+                                    {"PDINHEIRO", F(p_, "VALOREMDINHEIRO").AsValue()},
+                                    {"PCHEQUE", F(p_, "VALOREMCHEQUE").AsValue()},
+                                    {"PNOTA", F(p_, "VALOREMNOTA").AsValue()},
+                                    {"PCARTAO", F(p_, "VALOREMCARTAO").AsValue()}});
+    const Value codigo = c_.execute("EXECUTE PROCEDURE INCREMENTA_ITENSRECEBIMENTO").outputs["CODIGO"];
+    c_.execute(kInsereItemRecebimento, {{"PCODIGO", codigo},
+                                        {"PCDRECEBIMENTO", Recebimento},
+                                        {"PCDPEDIDOVENDA", Pedido},
+                                        {"PVALOR", D(p_, "VALORCDESC")}});
+  }
+
+  void MoveAFaturar(const Value& Cliente, const Decimal& Valor) {
+    if (Cliente.isNull() || Cliente.asInt() <= 0 || Valor.isZero()) return;
+    c_.execute(kAFaturar, {{"PVALOR", Valor}, {"PCDCLIENTE", Cliente}});
+  }
+
+  void Receber(TSaidaUnidade& s, const Value& Pedido, int Cliente, const QDate& Data, int Prazo) {
+    const bool temLinhas = nLinhas_ > 0;
+    std::vector<Value> notas;
+    if (G_.AlterandoPedido || G_.AlterandoEncerrado)
+      for (const plat::Record& r : c_.query(kNotasDoPedido, {{"PCDPEDIDOVENDA", Pedido}})) notas.push_back(r[0]);
+    const QDate vencimento = Data.addDays(Prazo);
+    const Value prazo = F(p_, "CDPRAZO").AsValue();
+    if (Formas_.APrazo && notas.empty()) {
+      // a. A new note of the part on account.
+      if (!temLinhas) return;
+      const Decimal valor = D(p_, "VALOREMNOTA");
+      const Value cdNota = c_.execute("EXECUTE PROCEDURE INCREMENTA_NOTA").outputs["CODIGO"];
+      c_.execute(kInsereNota, {{"PCDNOTA", cdNota},
+                               {"PVALOR", valor},
+                               {"PCDCLIENTE", Cliente > 0 ? Value(Cliente) : Value()},
+                               {"PDATA", Data},
+                               {"PDTVENCIMENTO", vencimento},
+                               {"PHORA", plat::Clock::Time()},
+                               {"PCDPEDIDOVENDA", Pedido},
+                               {"PCDPRAZO", prazo},
+                               {"PBRUTO", D(p_, "VALORTOTALPRODUTOS")},
+                               {"PDESCONTOGERAL", D(p_, "DESCONTO") + D(p_, "DESCONTOPRODUTOS")}});
+      MoveAFaturar(Value(Cliente), valor);
+      s.CdNota = int(cdNota.asInt());
+      s.FaltaNota = valor;
+      s.VencimentoNota = vencimento;
+    } else if (Formas_.APrazo) {
+      // b. The note of an altered order follows the new amounts, or goes without lines.
+      if (temLinhas) {
+        const Decimal descontoGeral = D(p_, "VALORCDESC") - D(p_, "VALOREMNOTA") + D(p_, "DESCONTO") + descontos_;
+        const Decimal valor = bruto_ - descontoGeral;
+        const plat::Record r = c_.execute(kAtualizaNota, {{"PCDNOTA", notas.front()},
+                                                          {"PCDPRAZO", prazo},
+                                                          {"PBRUTO", bruto_},
+                                                          {"PDATA", Data},
+                                                          {"PDTVENCIMENTO", vencimento},
+                                                          {"PDESCONTOGERAL", descontoGeral},
+                                                          {"PVALOR", valor}})
+                                   .outputs;
+        if (!r.empty()) {
+          MoveAFaturar(r[2], r[1].asDecimal() - r[0].asDecimal());
+          s.FaltaNota = r[1].asDecimal();
+        }
+        s.CdNota = int(notas.front().asInt());
+        s.VencimentoNota = vencimento;
+      } else {
+        ApagaNota(notas.front());
+      }
+    } else if (G_.AlterandoEncerrado) {
+      // c. No part on account any more: the order's product notes go.
+      for (const Value& n : notas) ApagaNota(n);
+    }
+  }
+
+  void ApagaNota(const Value& Nota) {
+    const plat::Record r = c_.execute(kApagaNota, {{"PCDNOTA", Nota}}).outputs;
+    if (!r.empty()) MoveAFaturar(r[1], -r[0].asDecimal());
+  }
+
+  void Cartao(const Value& Recebimento, const Value& Pedido, int Cliente, const QDate& Data) {
+    std::unique_ptr<ClientDataSet> proprio;
+    ClientDataSet* k = G_.Cartao;
+    if (!k || !k->Active()) {
+      proprio = std::make_unique<ClientDataSet>(&c_, QStringLiteral("Tb_PagamentoCartao"));
+      proprio->SetCommandText(QStringLiteral("SELECT * FROM PAGAMENTOSACARTAO WHERE CDRECEBIMENTO = :PCDRECEBIMENTO"));
+      proprio->ParamByName(QStringLiteral("PCDRECEBIMENTO")) = Recebimento;
+      proprio->Open();
+      k = proprio.get();
+    }
+    const TPagamentoPedido& pg = *G_.Pagamento;
+    TPercurso percurso(k);
+    Posta(*k);
+    if (k->IsEmpty())
+      k->Append();
+    else
+      k->First();
+    EmEdicao(*k);
+    if (F(*k, "CDPAGAMENTOACARTAO").IsNull())
+      F(*k, "CDPAGAMENTOACARTAO").SetValue(c_.execute("EXECUTE PROCEDURE SP_GEN_PAGAMENTOSACARTAO_ID").outputs["ID"]);
+    Define(*k, "CDRECEBIMENTO", Recebimento);
+    Define(*k, "CDPEDIDOVENDA", Pedido);
+    DefineDecimal(*k, "VALORTOTAL", pg.Valor('C'));
+    Define(*k, "CDCLIENTE", Cliente > 0 ? Value(Cliente) : Value());
+    Define(*k, "DATARECEBIMENTO", Value(Data));
+    if (!pg.CREDITODEBITO.isEmpty()) Define(*k, "CREDITODEBITO", Value(pg.CREDITODEBITO));
+    if (pg.NUMPARCELAS) Define(*k, "NUMPARCELAS", Value(*pg.NUMPARCELAS));
+    DefineDecimal(*k, "VALORPARCELA", pg.VALORPARCELA);
+    Posta(*k);
+    const Value cartao = F(*k, "CDPAGAMENTOACARTAO").AsValue();
+    const bool credito = T(*k, "CREDITODEBITO") == QLatin1String("C");
+    const int parcelas = F(*k, "NUMPARCELAS").AsInteger();
+    const Decimal valorParcela = D(*k, "VALORPARCELA");
+    Aplica(k);
+    c_.execute("DELETE FROM PARCELASCARTAO WHERE CDPAGAMENTOACARTAO = :P", {{"P", cartao}});
+    if (!credito) return;
+    // The instalments fall month by month from the computer's date.
+    const std::vector<QDate> datas = DatasParcelasCartao(plat::Clock::Date(), parcelas);
+    plat::Statement chave = c_.prepare("EXECUTE PROCEDURE SP_GEN_PAGAMENTOSACARTAO_ID");
+    plat::Statement insere = c_.prepare(kInsereParcela);
+    for (std::size_t i = 0; i < datas.size(); ++i)
+      insere.set("PID", chave.execute().outputs["ID"])
+          .set("PCDPAGAMENTOACARTAO", cartao)
+          .set("PPARCELANUM", int(i + 1))
+          .set("PVALOR", valorParcela)
+          .set("PDTVENCIMENTO", datas[i])
+          .execute();
+  }
+
+  bool Pontua(int Pedido, int Cliente) {
+    bool gerou = false;
+    const QDate hoje = plat::Clock::Date();
+    const QString numero = QString::number(Pedido);
+    // a. Event 5: products in promotion, by the order's total quantity of each.
+    const std::vector<plat::Record> regras5 = c_.query(kRegrasPontuacao, {{"PCDPONTEVENTO", 5}, {"PDATA", hoje}});
+    if (!regras5.empty()) {
+      struct TProdutoVendido {
+        int Produto;
+        Decimal Quantidade;
+        QString Descricao;
+      };
+      std::vector<TProdutoVendido> vendidos;
+      ClientDataSet& l = *G_.Itens;
+      TPercurso percurso(&l);
+      for (l.First(); !l.Eof(); l.Next()) {
+        const int produto = F(l, "CDPRODUTO").AsInteger();
+        auto it = std::find_if(vendidos.begin(), vendidos.end(), [&](const TProdutoVendido& v) { return v.Produto == produto; });
+        if (it == vendidos.end())
+          vendidos.push_back({produto, D(l, "QUANTIDADE"), F(l, "DESCRICAO").AsString()});
+        else
+          it->Quantidade += D(l, "QUANTIDADE");
+      }
+      for (const TProdutoVendido& v : vendidos)
+        for (const plat::Record& r : regras5) {
+          if (r[3].isNull() || r[3].asInt() != v.Produto) continue;
+          const Decimal por = Inteiro(r[4].asDecimal());
+          if (por.sign() <= 0) continue;
+          const long long vezes = Inteiro(v.Quantidade).divide(por, 0, plat::Rounding::Truncate).toInt64();
+          if (vezes <= 0) continue;
+          InserePontuacao(c_, int(r[0].asInt()), EventoProduto,
+                          QStringLiteral("VENDA Nº: ") + numero + QStringLiteral(" - PRODUTO: ") + v.Descricao.left(20) +
+                              QStringLiteral(" - CÓD: ") + QString::number(v.Produto) +
+                              QStringLiteral(" - QUANT PROMOÇÕES: ") + QString::number(vezes),
+                          Pedido, int(vezes * r[1].asInt()), hoje.addDays(int(r[2].asInt())), Cliente, TipoDocPedido);
+          gerou = true;
+        }
+    }
+    // b. Event 6: by the amount of each kind of the form, and of the whole sale ('T').
+    const std::vector<plat::Record> regras6 = c_.query(kRegrasPontuacao, {{"PCDPONTEVENTO", 6}, {"PDATA", hoje}});
+    if (!regras6.empty()) {
+      for (const QChar letra : Forma_.Tipo + QLatin1Char('T')) {
+        Decimal valor;
+        QString sufixo;
+        switch (letra.unicode()) {
+          case 'D': valor = D(p_, "VALOREMDINHEIRO"); sufixo = QStringLiteral(" - FORMA PAG: DINHEIRO"); break;
+          case 'X': valor = D(p_, "VALOREMCHEQUE"); sufixo = QStringLiteral(" - FORMA PAG: CHEQUE"); break;
+          case 'N': valor = D(p_, "VALOREMNOTA"); sufixo = QStringLiteral(" - FORMA PAG: NOTA"); break;
+          case 'C': valor = D(p_, "VALOREMCARTAO"); sufixo = QStringLiteral(" - FORMA PAG: CARTÃO"); break;
+          case 'T': valor = D(p_, "VALORCDESC"); break;
+          default: continue;
+        }
+        for (const plat::Record& r : regras6) {
+          if (r[6].asString().trimmed() != QString(letra)) continue;
+          const Decimal por = Inteiro(r[5].asDecimal());
+          if (por.sign() <= 0) continue;
+          const long long vezes = Inteiro(valor).divide(por, 0, plat::Rounding::Truncate).toInt64();
+          if (vezes <= 0) continue;
+          InserePontuacao(c_, int(r[0].asInt()), EventoValor,
+                          QStringLiteral("VENDA Nº: ") + numero + QStringLiteral(" - VALOR: ") +
+                              FormataValor(valor, 2).trimmed() + sufixo + QStringLiteral(" - QUANT PROMOÇÕES: ") +
+                              QString::number(vezes),
+                          Pedido, int(vezes * r[1].asInt()), hoje.addDays(int(r[2].asInt())), Cliente, TipoDocPedido);
+          gerou = true;
+        }
+      }
+    }
+    return gerou;
+  }
+
+  TGravacaoPedido& G_;
+  plat::Connection& c_;
+  ClientDataSet& p_;
+  const TFormasPagamento& Formas_;
+  const TFormaDoPedido& Forma_;
+  Decimal bruto_, descontos_, pesoBruto_, pesoLiq_, somaComissoes_;
+  int nLinhas_ = 0;
+  std::vector<TItemDescontoGeral> itens_;
+  std::vector<int> produtos_;
+};
+
+// The bill of a closed sale on account, through the bill assembly when this program has it.
+bool GeraFatura(TGravacaoPedido& G, const TSaidaUnidade& s, const TFormaDoPedido& Forma) {
+  if (s.CdNota <= 0 || !FormularioDisponivel(QString::fromLatin1(ClasseMontagemNotas))) return false;
+  FaturaAutomatica = true;
+  QWidget* w = CriaFormulario(QString::fromLatin1(ClasseMontagemNotas));
+  if (!w) return false;
+  if (FrmPrincipal) FrmPrincipal->RegistraJanela(w);
+  FaturaEstoqueMedio = 0;
+  FaturaDoPedidoVenda = true;
+  ClientDataSet& p = *G.Pedido;
+  w->setProperty("NumeroPedido", F(p, "CDPEDIDOVENDA").AsInteger());
+  const int dito = F(p, "CDFORMAPAGDITO").AsInteger();
+  return QMetaObject::invokeMethod(w, "GeraFaturaDoPedido", Q_ARG(int, s.CdNota), Q_ARG(int, F(p, "CDCLIENTE").AsInteger()),
+                                   Q_ARG(QString, Forma.Descricao),
+                                   Q_ARG(QString, QString::fromStdString(s.FaltaNota.toFixed(2))), Q_ARG(int, dito));
+}
+
+// Step 36, on every way out.
+struct TFimDaGravacao {
+  TGravacaoPedido& G;
+  ~TFimDaGravacao() {
+    if (G.GravandoPedido) *G.GravandoPedido = false;
+    if (G.RegistraHistorico) *G.RegistraHistorico = true;
+  }
+};
+
+}  // namespace
+
+TConfigGravacaoPedido LeConfigGravacaoPedido() {
+  TConfigGravacaoPedido c;
+  c.UsaRelacionamentoCliente = UsaRelacionamentoCliente;
+  if (!FrmPrincipal) return c;
+  auto config = [](const char* coluna) {
+    if (!FrmPrincipal->Tb_Configuracao.Active()) return false;
+    const plat::Field* f = FrmPrincipal->Tb_Configuracao.FindField(QString::fromLatin1(coluna));
+    return f && f->AsString().trimmed() == kSim;
+  };
+  c.UsaFormaPagDito = config("USA_FORMAPAGDITO_PEDIDO");
+  c.ComissaoVendCalcProduto = config("COMISSAO_VEND_CALC_PRODUTO");
+  c.GeraFaturaAposPedido = config("GERAFATURA_APOSPEDIDO");
+  c.ImpNotaPromissoria = config("IMP_NOTA_PROMISSORIA");
+  c.VisualizaImpressaoPedido = FrmPrincipal->LeConfigUsa(QStringLiteral("Visualiza_Impressao_Pedido")).trimmed() == kSim;
+  c.VersaoCompacta = FrmPrincipal->VersaoCompacta;
+  return c;
+}
+
+bool ValidaPedido(TGravacaoPedido& G) {
+  ClientDataSet& p = *G.Pedido;
+  const TFormaDoPedido forma = FormaDoPedido(*G.Conexao, p, G.Config.UsaFormaPagDito);
+  const TFormasPagamento formas = IdentificaFormasPagamento(forma.Tipo);
+  // 1-3. The missing groups.
+  QStringList faltam;
+  const bool escolhida = !F(p, "CDFORMAPAG").IsNull();
+  if (!PagamentoPreenchido(*G.Pagamento, formas, escolhida, G.ModoAutomatico))
+    faltam << QStringLiteral("Dados da Forma de Pagamento");
+  if (!G.ModoAutomatico && (!G.Itens->Active() || G.Itens->IsEmpty())) faltam << QStringLiteral("Itens do Pedido");
+  if (faltam.isEmpty()) {
+    if (G.SaiCliente) G.SaiCliente();
+    if (G.ConfereCliente && !G.ConfereCliente()) faltam << QStringLiteral("Cliente");
+  }
+  if (!faltam.isEmpty()) {
+    plat::ShowWarning(QStringLiteral("Preencha os campos! (") + faltam.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    return false;
+  }
+  // 4. The payment.
+  const TConferencia c = ValidaFormasPagamento(*G.Pagamento, formas, G.ModoAutomatico, G.DescontoRecusado,
+                                               [&G] { return SomaCheques(G); });
+  for (const QString& aviso : c.Avisos) plat::ShowWarning(aviso);
+  if (!c.Passa && G.FocaPagamento) G.FocaPagamento(c.Foco);
+  return c.Passa;
+}
+
+TResultadoGravacaoPedido GravaPedidoVenda(TGravacaoPedido& G) {
+  TResultadoGravacaoPedido R;
+  // 1. Saving.
+  if (G.GravandoPedido) *G.GravandoPedido = true;
+  if (G.RegistraHistorico) *G.RegistraHistorico = false;
+  TFimDaGravacao fim{G};
+  ClientDataSet& p = *G.Pedido;
+  if (!p.Active() || p.IsEmpty()) return R;
+  // 2. The window's exit rules; the kinds; the one-kind distribution.
+  if (G.SaiCliente) G.SaiCliente();
+  if (G.SaiLinha) G.SaiLinha();
+  const TFormaDoPedido forma = FormaDoPedido(*G.Conexao, p, G.Config.UsaFormaPagDito);
+  const TFormasPagamento formas = IdentificaFormasPagamento(forma.Tipo);
+  DistribuiPagamentoUnico(*G.Pagamento, formas, [&G] { return SomaCheques(G); });
+  // 3. The checks.
+  if (!ValidaPedido(G)) return R;
+  if (G.VerificaDescontoAcima && !G.VerificaDescontoAcima()) return R;
+  if (G.ConfereDescontoMaximo && !G.ConfereDescontoMaximo()) return R;
+  if (!G.DataCaixa.isValid()) {
+    const std::optional<QDate> dia = CaixaAberto(*G.Conexao);
+    if (!dia) {
+      plat::ShowWarning(MensagemSemCaixa(TMomentoCaixa::Pedido));
+      return R;
+    }
+    G.DataCaixa = *dia;
+  }
+  // 4-32. One unit; what the save changes in the form's rows is put back when it fails.
+  TMemoriaDataSet memorias[5];
+  ClientDataSet* conjuntos[5] = {&p, G.Itens, G.ItensNaoCad, G.Cartao, G.Cheques};
+  for (int i = 0; i < 5; ++i) memorias[i].Guarda(conjuntos[i]);
+  TSaidaUnidade s;
+  for (int tentativa = 1;; ++tentativa) {
+    R.Tentativas = tentativa;
+    plat::ApplyResult falha;
+    try {
+      s = TUnidadeGravacao(G, formas, forma).Executa();
+      break;
+    } catch (const EAplicacaoRecusada& e) {
+      falha = e.Resultado;
+    } catch (const std::exception& e) {
+      falha = ResultadoDoErro(e);
+    }
+    for (auto& m : memorias) m.Repoe();
+    if (Conflito(falha) && tentativa < TentativasGravacaoPedido && !G.Conexao->inTransaction()) continue;
+    AvisaFalhaGravacao(falha, {}, nullptr);
+    return R;
+  }
+  R.Gravado = true;
+  R.Encerrado = s.Encerrado;
+  R.PontuacaoGerada = s.PontuacaoGerada;
+  R.CdNota = s.CdNota;
+  if (s.VencimentoNota.isValid()) DtVencimentoUltimaNota = s.VencimentoNota;
+  // Rows the save removed from kinds the order no longer uses are read again.
+  for (auto [usa, ds] : {std::pair{formas.Cheque, G.Cheques}, std::pair{formas.Cartao, G.Cartao}})
+    if (!usa && ds && ds->Active()) {
+      ds->CancelUpdates();
+      ds->Refresh();
+    }
+  // 7, 31. The window follows.
+  if (G.MostraSituacao) G.MostraSituacao(s.Encerrado);
+  if (G.AtualizaTitulo) G.AtualizaTitulo();
+  if (G.EntraNavegacao) G.EntraNavegacao();
+  if (!s.Encerrado) return R;
+  // 33-34. Bill, printouts, the question of the compact edition.
+  if (G.Config.GeraFaturaAposPedido && formas.APrazo && !G.ModoAutomatico)
+    R.FaturaGerada = GeraFatura(G, s, forma);
+  else if (G.Config.VisualizaImpressaoPedido && G.ImprimePedido)
+    G.ImprimePedido();
+  if (G.Config.ImpNotaPromissoria && formas.APrazo && !G.ModoAutomatico && G.ImprimeNotaPromissoria)
+    G.ImprimeNotaPromissoria();
+  if (G.Config.VersaoCompacta && !G.ModoAutomatico && plat::AskYesNo(QStringLiteral("Deseja Imprimir o Pedido?")) &&
+      G.ImprimePedido)
+    G.ImprimePedido();
+  // 35. Points.
+  if (s.PontuacaoGerada)
+    plat::ShowInformation(QStringLiteral("Pontuação ") +
+                          (G.ModoAutomatico ? QStringLiteral("atualizada") : QStringLiteral("gerada")) +
+                          QStringLiteral(" com sucesso!"));
+  return R;
+}
