@@ -647,11 +647,17 @@ void TFrmPedidoVenda::ChequesClick() {
     plat::ShowError(QStringLiteral("Banco de dados vazio!"));
     return;
   }
+  // The cheque dialog of the order works on this window's datasets.
   FrmPedidoAtual = this;
-  if (QWidget* w = CriaFormulario(QStringLiteral("TFrmChequesPedido"))) {
-    plat::ShowModal(w);
-    if (w && !w->isVisible()) w->deleteLater();
+  const QString classe = QStringLiteral("TFrmCadCheque2");
+  QPointer<QWidget> w = Formulario(classe);
+  if (!w) w = CriaFormulario(classe);
+  if (!w) {
+    AvisaFormularioIndisponivel(classe);
+    return;
   }
+  plat::ShowModal(w);
+  if (w) delete w.data();
 }
 
 // ---------------------------------------------------------------------------------------------
