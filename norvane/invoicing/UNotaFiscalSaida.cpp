@@ -582,7 +582,9 @@ bool TNotaFiscalSaida::CancelaNota() {
   return true;
 }
 
-bool TNotaFiscalSaida::SalvaNota() {
+bool TNotaFiscalSaida::SalvaNota() { return SalvaNota(nullptr); }
+
+bool TNotaFiscalSaida::SalvaNota(const std::function<void()>& NaMesmaUnidade) {
   const bool ok = Unidade([&] {
     if (TextoMunicipio) {
       if (!EstaEditando(Tb_NotaSaida)) Tb_NotaSaida.Edit();
@@ -591,6 +593,7 @@ bool TNotaFiscalSaida::SalvaNota() {
     Aplica(Tb_NotaSaida);
     Aplica(Tb_ItensNota);
     Aplica(Tb_ItensNotaServ);
+    if (NaMesmaUnidade) NaMesmaUnidade();
   });
   if (ok) {
     Rele();

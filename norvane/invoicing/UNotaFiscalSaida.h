@@ -84,6 +84,11 @@ class TNotaFiscalSaida {
   bool CancelaNota();
   // Maintenance: "Salvar Nota Fiscal" and "&Apagar Nota Fiscal" (asks first).
   bool SalvaNota();
+  // The same save with more work in its unit (the NF-e stored with the invoice); an exception of
+  // that work other than the database's undoes the unit and reaches the caller.
+  bool SalvaNota(const std::function<void()>& NaMesmaUnidade);
+  // The invoice and its lines as the database now holds them (after a unit of another routine).
+  void ReleNota() { Rele(); }
   bool ApagaNota();
   int LeContadorFalgoriva();
   bool AvancaContadorFalgoriva();
