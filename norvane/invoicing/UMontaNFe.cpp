@@ -451,7 +451,9 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
 
   // ---- infAdic: the first three lines of the additional data, then the footer message (with the
   // Simples credit sentence) or lines 4 to 6.
-  const QStringList memo = n["DADOSADICIONAIS"].asString().split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+  const QString dados = n["DADOSADICIONAIS"].asString();
+  const QStringList memo =
+      dados.isEmpty() ? QStringList() : dados.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
   QString infCpl;
   for (int i = 0; i < 3 && i < memo.size(); ++i) infCpl += memo[i] + QStringLiteral(";");
   QString rodape;

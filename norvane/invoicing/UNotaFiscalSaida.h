@@ -39,6 +39,10 @@ extern const QString PerguntaAtualizaFrete;
 QString AvisoNumeroExistente(int Numero);
 extern const QString PerguntaApagaNota;
 extern const QString AvisoFaturaSemDuplicataAberta;
+// A note sent to the tax authority (SITUACAONFE 'E', 'A', 'D', 'C') is never discarded or deleted,
+// and an authorised one is cancelled only through its NF-e cancellation.
+extern const QString AvisoNFeTransmitida;
+extern const QString AvisoNFeAutorizadaCancelamento;
 
 class TNotaFiscalSaida {
  public:

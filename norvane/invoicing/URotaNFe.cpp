@@ -162,8 +162,15 @@ TRespostaNFe TRotaNFe::guardaAutorizacao(QStringList log) {
   resposta.Resultado = nfe::StatusDenegado(p.cStat) ? TResultadoNFe::Denegada : TResultadoNFe::Autorizada;
   resposta.Mensagem = Q(p.xMotivo);
   if (!GuardaProtocoloNFe(conexao_, nfxNFe_, cd())) {
-    // Another workstation stored it first: the stored note is what counts.
+    // Nothing stored (another workstation settled it first, or no protocol of this note came):
+    // what the database holds is what counts.
     nota_.ReleNota();
+    const QString s =
+        conexao_.scalar("SELECT SITUACAONFE FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd()}}).asString().trimmed();
+    resposta.Resultado = s == QLatin1String("A")   ? TResultadoNFe::Autorizada
+                         : s == QLatin1String("D") ? TResultadoNFe::Denegada
+                                                   : TResultadoNFe::Pendente;
+    if (resposta.Resultado == TResultadoNFe::Pendente) resposta.Mensagem = Q(nota.Mensagem);
     return resposta;
   }
   nota_.ReleNota();

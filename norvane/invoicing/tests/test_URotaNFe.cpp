@@ -236,16 +236,15 @@ TEST_F(URotaNFeTeste, RecusasDaMontagemNaoGuardamNada) {
        "CEP do destinatário não numérico"},
       {"SCAN", [&](int) { db->execute("UPDATE CONFIGNFE SET FROMA_EMISSAO = 3, JUSTIFICATIVA_CONTINGENCIA = 'Falha de comunicacao com a autoridade'"); },
        "SCAN"},
+      {"devolucao sem chave", [&](int cd) { db->execute("UPDATE NOTASAIDA SET NATUREZA = 'DEVOLUÇÃO' WHERE CDNOTASAIDA = :C", {{"C", cd}}); },
+       "Chave de acesso da NF-e devolvida inválida"},
       {"numero de outra NF-e", [&](int cd) {
          db->execute("INSERT INTO NOTASAIDA (CDNOTASAIDA, NUMNOTA, SITUACAONFE) VALUES (9999, (SELECT NUMNOTA FROM NOTASAIDA WHERE CDNOTASAIDA = :C), 'A')", {{"C", cd}});
        },
        "já pertence a outra NF-e transmitida"},
-      {"devolucao sem chave", [&](int cd) { db->execute("UPDATE NOTASAIDA SET NATUREZA = 'DEVOLUÇÃO' WHERE CDNOTASAIDA = :C", {{"C", cd}}); },
-       "Chave de acesso da NF-e devolvida inválida"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    db->execute("DELETE FROM NOTASAIDA WHERE CDNOTASAIDA = 9999");
     db->execute("UPDATE ESTADO SET CODUF = '35' WHERE SIGLA = 'SP'");
     db->execute("UPDATE MUNICIPIO SET CODMUNICIPIO = '3509502' WHERE CDMUNIC = 2");
     db->execute("UPDATE CONFIGNFE SET FROMA_EMISSAO = 1");
@@ -285,8 +284,8 @@ TEST_F(URotaNFeTeste, DevolucaoLevaAChaveReferenciadaESimplesOCreditoNoRodape) {
   EXPECT_EQ(nfe::csosn101, n.Det[0].Imposto.ICMS.CSOSN);
   EXPECT_EQ(D("5.00"), n.Det[0].Imposto.ICMS.vCredICMSSN);
   EXPECT_EQ(nfe::pis99, n.Det[0].Imposto.PIS.CST);
-  EXPECT_NE(std::string::npos, n.InfAdic.infCpl.find("L1;L2;L3;PERMITE O APROVEITAMENTO DO CRÉDITO DE ICMS NO VALOR DE R$ 7,50;"
-                                                     "CORRESPONDENTE À ALÍQUOTA DE 2,50%"))
+  EXPECT_NE(std::string::npos, n.InfAdic.infCpl.find("L1;L2;L3;PERMITE O APROVEITAMENTO DO CREDITO DE ICMS NO VALOR DE R$ 7,50;"
+                                                     "CORRESPONDENTE A ALIQUOTA DE 2,50%"))
       << n.InfAdic.infCpl;
 }
 
@@ -379,7 +378,7 @@ TEST_F(URotaNFeTeste, Duplicidade539MostraAChaveDaAutoridadeEPara) {
                               {{"<cStat>204</cStat>", "<cStat>539</cStat>"},
                                {"Rejeicao: Duplicidade de NF-e [nRec:351000000099999]",
                                 "Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso [chNFe:" + outra + "]"}}));
-  servidor.Responder(resposta("situacao-inexistente.xml"));
+  servidor.Responder(nfe::test::Resposta("situacao-inexistente.xml", {{"{CHAVE}", outra}}));
   const TRespostaNFe r = envia();
   EXPECT_EQ(TResultadoNFe::Duplicidade, r.Resultado) << r.Mensagem.toStdString();
   EXPECT_EQ(QString::fromStdString(outra), r.ChaveAutoridade);
@@ -428,6 +427,7 @@ TEST_F(URotaNFeTeste, SemRespostaDeixaEEAProximaTentativaConsultaAntesDeReenviar
     EXPECT_TRUE(linha(cd)["PROTOCOLOENVIONFE"].isNull());
     EXPECT_TRUE(r.Mensagem.contains(QStringLiteral("sem resposta"))) << r.Mensagem.toStdString();
     // Nothing deletes it, and the number is not given to another note.
+    dialogos.expect(DialogKind::Warning, DialogResult::Ok);
     EXPECT_FALSE(nota->DescartaNota());
     ASSERT_TRUE(db->queryOne("SELECT 1 FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd}}).has_value());
     nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
@@ -455,9 +455,11 @@ TEST_F(URotaNFeTeste, QuedaDepoisDeEResolvidaNaPartidaSemReenvio) {
   const std::string chaveNota = chave(), digestNota = digest();
   // The program died after the claim: the note is 'E' and nobody knows its outcome.
   db->execute("UPDATE NOTASAIDA SET SITUACAONFE = 'E' WHERE CDNOTASAIDA = :C", {{"C", cd}});
+  nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
   const int outra = novaNota({{1, "1", "10", "000", "18"}});
-  db->execute("UPDATE NOTASAIDA SET SITUACAONFE = 'G' WHERE CDNOTASAIDA = :C", {{"C", outra}});
-
+  componente = novoComponente();
+  prepara();
+  const std::string chaveOutra = chave();
   componente = novoComponente();
   servidor.Responder(nfe::test::Resposta("situacao-autorizada.xml", {{"{CHAVE}", chaveNota}, {"{DIGEST}", digestNota}}));
   const TPendenciasNFe p = ConsultaPendenciasNFe(db.connection(), *componente);
@@ -473,9 +475,8 @@ TEST_F(URotaNFeTeste, QuedaDepoisDeEResolvidaNaPartidaSemReenvio) {
 
   // A note the authority does not know is listed and left 'E'; it is not sent.
   db->execute("UPDATE NOTASAIDA SET SITUACAONFE = 'E' WHERE CDNOTASAIDA = :C", {{"C", outra}});
-  nota->AbreNota(outra);
-  TRotaNFe(*nota, *componente, db.connection()).PreparaNFe();
-  servidor.Responder(resposta("situacao-inexistente.xml"));
+  componente = novoComponente();
+  servidor.Responder(nfe::test::Resposta("situacao-inexistente.xml", {{"{CHAVE}", chaveOutra}}));
   const TPendenciasNFe q = ConsultaPendenciasNFe(db.connection(), *componente);
   EXPECT_EQ(1, q.Consultadas);
   EXPECT_EQ(0, q.Resolvidas);
@@ -485,16 +486,24 @@ TEST_F(URotaNFeTeste, QuedaDepoisDeEResolvidaNaPartidaSemReenvio) {
   EXPECT_EQ(2u, servidor.Requisicoes().size());
 }
 
-TEST_F(URotaNFeTeste, OutraEstacaoComANotaNaoEnviaNada) {
+TEST_F(URotaNFeTeste, NotaEnviadaPorOutraEstacaoNaoSaiDeNovo) {
   const int cd = novaNota({{1, "1", "10", "000", "18"}});
   prepara();
-  // Another workstation claimed it between our read and our claim.
-  db->execute("UPDATE NOTASAIDA SET DIGESTNFE = 'outro' WHERE CDNOTASAIDA = :C", {{"C", cd}});
+  // Another workstation, with the same invoice open, sends it first.
+  TNotaFiscalSaida outraNota(&db.connection());
+  outraNota.AbreNota(cd);
+  auto outroComponente = novoComponente();
+  TRotaNFe outra(outraNota, *outroComponente, db.connection());
+  outra.PerguntaBaixa = false;
+  ASSERT_TRUE(outra.PreparaNFe());
+  servidor.Responder(resposta("lote-recebido.xml"));
+  servidor.Responder(resposta("lote-autorizado.xml"));
+  ASSERT_EQ(TResultadoNFe::Autorizada, outra.EnviaNFe().Resultado);
+  // Ours sends nothing: the note is the authority's, with the protocol the other stored.
   const TRespostaNFe r = envia();
-  EXPECT_EQ(TResultadoNFe::OutraEstacao, r.Resultado);
-  EXPECT_EQ(AvisoNFeOutraEstacao, r.Mensagem);
-  EXPECT_EQ("G", situacao(cd));
-  EXPECT_EQ(0u, servidor.Requisicoes().size());
+  EXPECT_EQ(TResultadoNFe::Autorizada, r.Resultado);
+  EXPECT_EQ("A", situacao(cd));
+  EXPECT_EQ(2u, servidor.Requisicoes().size());
 }
 
 TEST_F(URotaNFeTeste, SenhasCifradasSoAbremNaColunaENaChaveDoDono) {
