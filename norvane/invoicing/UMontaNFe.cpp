@@ -51,6 +51,21 @@ int Cep(const QString& texto, const QString& nome) {
   return Numero(t, nome);
 }
 
+// An address in Brazil from a row's ENDERECO, BAIRRO and CEP columns and the given ones.
+void Endereco(nfe::TEndereco& a, const Record& r, const char* numero, const char* cidade, int municipio,
+              const QString& uf, const QString& nomeCep) {
+  a.xLgr = T(r["ENDERECO"]);
+  a.nro = T(r[numero]);
+  a.xCpl.clear();
+  a.xBairro = T(r["BAIRRO"]);
+  a.cMun = municipio;
+  a.xMun = T(r[cidade]);
+  a.UF = T(uf);
+  a.CEP = Cep(r["CEP"].asString(), nomeCep);
+  a.cPais = 1058;
+  a.xPais = "BRASIL";
+}
+
 const char* kCodigosCST[] = {"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90"};
 const char* kCodigosCSOSN[] = {"101", "102", "103", "201", "202", "203", "300", "400", "500", "900"};
 
@@ -227,32 +242,15 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
   emi.IE = T(e["INSCRICAOESTADUAL"]);
   const nfe::TdfeCRT crt = nfe::CodigoParaCRT(ok, T(e["CRT_NFE"]));
   emi.CRT = ok ? crt : nfe::crtRegimeNormal;
-  emi.EnderEmit.xLgr = T(e["ENDERECO"]);
-  emi.EnderEmit.nro = T(e["NUMERO"]);
+  Endereco(emi.EnderEmit, e, "NUMERO", "CIDADE", munEmpresa, ufEmpresa, QStringLiteral("CEP da empresa"));
   emi.EnderEmit.xCpl = T(e["COMPLEMENTO"]);
-  emi.EnderEmit.xBairro = T(e["BAIRRO"]);
-  emi.EnderEmit.cMun = munEmpresa;
-  emi.EnderEmit.xMun = T(e["CIDADE"]);
-  emi.EnderEmit.UF = T(ufEmpresa);
-  emi.EnderEmit.CEP = Cep(e["CEP"].asString(), QStringLiteral("CEP da empresa"));
-  emi.EnderEmit.cPais = 1058;
-  emi.EnderEmit.xPais = "BRASIL";
   emi.EnderEmit.fone = nfe::SomenteDigitos(T(e["TELEFONE"]));
 
   // ---- dest
   nfe::TDest& dest = NFe.Dest;
   dest.CNPJCPF = nfe::SomenteDigitos(T(n["CNPJ"]));
   dest.xNome = T(n["NOME"]);
-  dest.EnderDest.xLgr = T(n["ENDERECO"]);
-  dest.EnderDest.nro = T(n["ENDER_NUMERO"]);
-  dest.EnderDest.xCpl.clear();
-  dest.EnderDest.xBairro = T(n["BAIRRO"]);
-  dest.EnderDest.cMun = munDest;
-  dest.EnderDest.xMun = T(n["MUNICIPIO"]);
-  dest.EnderDest.UF = T(ufDest);
-  dest.EnderDest.CEP = Cep(n["CEP"].asString(), QStringLiteral("CEP do destinatário"));
-  dest.EnderDest.cPais = 1058;
-  dest.EnderDest.xPais = "BRASIL";
+  Endereco(dest.EnderDest, n, "ENDER_NUMERO", "MUNICIPIO", munDest, ufDest, QStringLiteral("CEP do destinatário"));
   dest.EnderDest.fone = nfe::SomenteDigitos(T(n["FONE"]));
   const QString ie = n["IE"].asString().trimmed();
   if (tipoCliente == QLatin1String("F")) {
