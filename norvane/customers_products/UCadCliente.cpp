@@ -60,21 +60,6 @@ const QString kFisica = QStringLiteral("FÍSICA");
 const char* const kEstados[] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
                                 "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
 
-// A fixed list of a combo: its stored CODIGO and the DESCRICAO shown.
-void PreencheLista(plat::ClientDataSet& Lista, const std::vector<std::pair<QString, QString>>& Itens) {
-  Lista.AddFieldDef(QStringLiteral("CODIGO"), plat::SqlType::VarChar, 20);
-  Lista.AddFieldDef(QStringLiteral("DESCRICAO"), plat::SqlType::VarChar, 30);
-  Lista.CreateDataSet();
-  for (const auto& [codigo, descricao] : Itens) {
-    Lista.Append();
-    Lista.FieldByName(QStringLiteral("CODIGO")).SetAsString(codigo);
-    Lista.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(descricao);
-    Lista.Post();
-  }
-  Lista.MergeChangeLog();
-  Lista.First();
-}
-
 }  // namespace
 
 TFrmCadCliente::TFrmCadCliente(plat::Connection* Conexao, QWidget* parent)
@@ -209,14 +194,14 @@ TFrmCadCliente::TFrmCadCliente(plat::Connection* Conexao, QWidget* parent)
   Tb_Cliente.AddLookupField(QStringLiteral("desconto"), QStringLiteral("CDDESCONTO"), &Tb_Desconto,
                             QStringLiteral("CDDESCONTO"), QStringLiteral("TXDESCONTO"), plat::SqlType::Decimal);
 
-  PreencheLista(Tb_ListaTipo, {{QStringLiteral("F"), kFisica}, {QStringLiteral("J"), QStringLiteral("JURÍDICA")}});
+  PreencheListaFixa(Tb_ListaTipo, {{QStringLiteral("F"), kFisica}, {QStringLiteral("J"), QStringLiteral("JURÍDICA")}});
   std::vector<std::pair<QString, QString>> ufs;
   for (const char* uf : kEstados) ufs.emplace_back(QString::fromLatin1(uf), QString::fromLatin1(uf));
-  PreencheLista(Tb_ListaUF, ufs);
-  PreencheLista(Tb_ListaSituacao, {{QStringLiteral("ATIVO"), QStringLiteral("ATIVO")},
+  PreencheListaFixa(Tb_ListaUF, ufs);
+  PreencheListaFixa(Tb_ListaSituacao, {{QStringLiteral("ATIVO"), QStringLiteral("ATIVO")},
                                    {QStringLiteral("SUSPENSO"), QStringLiteral("SUSPENSO")},
                                    {QStringLiteral("INATIVO"), QStringLiteral("INATIVO")}});
-  PreencheLista(Tb_ListaInfEscolhida, {{QStringLiteral("CARTA"), QStringLiteral("CARTA")},
+  PreencheListaFixa(Tb_ListaInfEscolhida, {{QStringLiteral("CARTA"), QStringLiteral("CARTA")},
                                        {QStringLiteral("FONE"), QStringLiteral("FONE")},
                                        {QStringLiteral("FAX"), QStringLiteral("FAX")},
                                        {QStringLiteral("E-MAIL"), QStringLiteral("E-MAIL")},
