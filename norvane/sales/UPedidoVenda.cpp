@@ -72,7 +72,7 @@ const QStringList kColunasLinha = {
     "NUMORIGINAL",       "QUANTIDADE",         "QUANTANTERIOR",       "DEVOLVIDOS",         "VALORUNITARIO",
     "VALORTOTAL",        "DESCONTO",           "DESCONTOUNIT",        "VALORCDESC",         "VALORUNITARIOCDESC",
     "LUCRO",             "COMISSAOPROD",       "ORDEMNOCUPOM",        "TENTARDESCONTOMAIOR", "ACEITODESCONTOMAIOR",
-    "PESOUNITARIOBRUTO", "PESOUNITARIOLIQ"};
+    "PESOUNITARIOBRUTO", "PESOUNITARIOLIQ",    "PRECOCUSTO"};
 
 // The text of an amount or percentage edit ("10,5" or "10.5"); empty when it holds none or no number.
 std::optional<plat::Decimal> ValorDoTexto(const QString& Texto) {
@@ -1948,7 +1948,9 @@ void TFrmPedidoVenda::SuperSenhaDescontoClick() {
   const QString numero = Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsString();
   const bool liberado =
       PedeSuperSenha(5, QString(), QStringLiteral("DEU DESCONTO ACIMA DO PERMITIDO NO PEDIDO Nº ") + numero);
-  if (liberado || LiberadoSuperSenha || !SupervisorExigido) Gravar->setText(QStringLiteral("Encerrar"));
+  // The grant stands for this order until a new one starts (the gate itself keeps it for one use).
+  if (liberado) LiberadoSuperSenha = true;
+  if (LiberadoSuperSenha || !SupervisorExigido) Gravar->setText(QStringLiteral("Encerrar"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -2038,8 +2040,8 @@ bool TFrmPedidoVenda::VerificaDescontoAcima() {
     const QString linha = Tb_ItensPedidoVenda.Active() && !Tb_ItensPedidoVenda.IsEmpty()
                               ? Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDITEMPEDIDOVENDA")).AsString()
                               : QString();
-    PedeSuperSenha(5, QStringLiteral("DESCONTO ACIMA DO PERMITIDO!"),
-                   QStringLiteral("DEU DESCONTO ACIMA DO PERMITIDO NO ITEM Nº ") + linha);
+    LiberadoSuperSenha = PedeSuperSenha(5, QStringLiteral("DESCONTO ACIMA DO PERMITIDO!"),
+                                        QStringLiteral("DEU DESCONTO ACIMA DO PERMITIDO NO ITEM Nº ") + linha);
   }
   // 3. A granted order is closed by its save.
   if (!LiberadoNestePedido) return false;
@@ -2211,9 +2213,7 @@ void TFrmPedidoVenda::MontaPainelPagamento() {
   formaEscolhida_ = Tb_PedidoVenda.FieldByName(LKP_FORMAPAG->link()->fieldName()).AsValue();
 }
 
-void TFrmPedidoVenda::PagamentoAlterado() {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
-  const TPagamentoPedido& pg = PainelPagamento->Pagamento();
+void TFrmPedidoVenda::GravaValoresDoPagamento(const TPagamentoPedido& pg) {
   const struct {
     char forma;
     const char* campo;
@@ -2223,6 +2223,12 @@ void TFrmPedidoVenda::PagamentoAlterado() {
     DefineCampoPedido(c.campo, v ? plat::Value(*v) : plat::Value());
   }
   AplicaCabecalho();
+}
+
+void TFrmPedidoVenda::PagamentoAlterado() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  const TPagamentoPedido& pg = PainelPagamento->Pagamento();
+  GravaValoresDoPagamento(pg);
   // The card row stays cached until the save.
   auto& k = Tb_PagamentoCartao;
   if (k.Active() && !k.IsEmpty()) {
@@ -2293,3 +2299,26 @@ void TFrmPedidoVenda::ConfirmaPedido() {
 }
 
 void TFrmPedidoVenda::FimDoPagamento() { ConfirmaPedido(); }
+
+void TFrmPedidoVenda::FocaPagamento(int Foco) {
+  switch (static_cast<TFocoPagamento>(Foco)) {
+    case TFocoPagamento::FormaPagamento: LKP_FORMAPAG->setFocus(); break;
+    case TFocoPagamento::NumeroParcelas: PainelPagamento->ed_NumParcelas->setFocus(); break;
+    case TFocoPagamento::TipoCartao: PainelPagamento->cb_TipoCartao->setFocus(); break;
+    case TFocoPagamento::Nenhum: break;
+  }
+}
+
+bool TFrmPedidoVenda::ConfereFormasPagamento() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return false;
+  TPagamentoPedido& pg = PagamentoDoPedido();
+  const int recebimento = int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDRECEBIMENTO")).AsInteger());
+  const TConferencia c = ::ValidaFormasPagamento(pg, IdentificaFormasPagamento(), ModoAutomatico, DescontoGeralInvalido,
+                                                 [this, recebimento] { return SomaChequesRecebimento(Conexao(), recebimento); });
+  // The amounts as the check left them (a one-kind form takes the whole amount to pay).
+  GravaValoresDoPagamento(pg);
+  PainelPagamento->MontaPainelPagamento(PainelPagamento->Formas(), pg);
+  for (const QString& aviso : c.Avisos) plat::ShowWarning(aviso);
+  FocaPagamento(int(c.Foco));
+  return c.Passa;
+}

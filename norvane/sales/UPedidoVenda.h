@@ -277,6 +277,12 @@ class TFrmPedidoVenda : public plat::Form {
   bool HabilitaCheques();
   // The Enter that confirms the order (the payment's last control).
   void ConfirmaPedido();
+  // The payment check before a save, with its warnings and focus (the one-kind distribution is
+  // applied to the header); true when the amounts add up.
+  bool ConfereFormasPagamento();
+  // Where a failed payment check sends the focus (0 none, 1 the payment form, 2 the instalments,
+  // 3 the card type: the order of TFocoPagamento).
+  void FocaPagamento(int Foco);
 
   plat::Connection& Conexao() const { return *conexao_; }
 
@@ -305,6 +311,7 @@ class TFrmPedidoVenda : public plat::Form {
   void DefineCustoDoPedido(const plat::Decimal& v);
 
   void PagamentoAlterado();
+  void GravaValoresDoPagamento(const TPagamentoPedido& Pagamento);
   void FimDoPagamento();
   void CarimbaLinha();
   void DefineCampoPedido(const char* nome, const plat::Value& v);
