@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "norvane/core/UBuscaNaGrade.h"
@@ -28,6 +29,7 @@
 #include "norvane/customers_products/UInsereReferencia.h"
 #include "norvane/customers_products/UInsereReferenciaBancaria.h"
 #include "norvane/customers_products/UInsereSocio.h"
+#include "norvane/customers_products/U_Fidelidade.h"
 #include "norvane/customers_products/U_GravacaoCliente.h"
 #include "platform/data/FilterExpression.h"
 #include "platform/print/TextDocument.h"
@@ -98,6 +100,7 @@ TFrmCadCliente::TFrmCadCliente(plat::Connection* Conexao, QWidget* parent)
       TB_Funcionario(NovoDataSet(QStringLiteral("TB_Funcionario"))),
       tb_Munic(NovoDataSet(QStringLiteral("tb_Munic"))),
       Tb_Prazo(NovoDataSet(QStringLiteral("Tb_Prazo"))),
+      Tb_LkpClienteIndicacao(NovoDataSet(QStringLiteral("Tb_LkpClienteIndicacao"))),
       Q_verCliEnteJaCadastrado(NovoDataSet(QStringLiteral("Q_verCliEnteJaCadastrado"))),
       Tb_ListaTipo(NovoDataSet(QStringLiteral("Tb_ListaTipo"))),
       Tb_ListaUF(NovoDataSet(QStringLiteral("Tb_ListaUF"))),
@@ -994,6 +997,7 @@ void TFrmCadCliente::GravarClick() {
     Tb_Cliente.FieldByName(QStringLiteral("NOMEFANTASIA")).SetAsString(Tb_Cliente.FieldByName(QStringLiteral("NOME")).AsString());
   if (!Lkp_Cidade->currentText().isEmpty())
     Tb_Cliente.FieldByName(QStringLiteral("CIDADE")).SetAsString(Lkp_Cidade->currentText());
+  const bool incluindoCliente = Tb_Cliente.State() == plat::DataSetState::Insert;
   gravando_ = true;
   Tb_Cliente.Post();
   // The lines still being typed are posted (a vehicle without MARCA, a line without its name, goes).
@@ -1026,6 +1030,42 @@ void TFrmCadCliente::GravarClick() {
   }
   VoltaParaNavegacao();
   AbreDetalhes();
+  // The loyalty programme's points for a referral or an updated record, after the commit.
+  const int codigo = Tb_Cliente.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger();
+  PontuaGravacaoCliente(*Conexao(), codigo, incluindoCliente, [this] { return EscolheIndicador(); });
+  // A referrer chosen was stored on the row: the list shows it.
+  if (incluindoCliente && UsaRelacionamentoCliente && !Tb_Cliente.UpdatesPending()) Tb_Cliente.Refresh();
+}
+
+int TFrmCadCliente::EscolheIndicador() {
+  AbreClientesIndicacao(Tb_LkpClienteIndicacao);
+  plat::Form lista(this);
+  lista.setObjectName(QStringLiteral("lkp_indicacao"));
+  lista.setCaption(QStringLiteral("Indicado por"));
+  lista.setWindowFlag(Qt::Dialog);
+  lista.resize(560, 320);
+  auto* raiz = new QVBoxLayout(&lista);
+  auto* grade = new plat::DBGrid(&lista);
+  grade->setObjectName(QStringLiteral("Grid_Indicacao"));
+  plat::DataSource fonte(&Tb_LkpClienteIndicacao);
+  grade->setDataSource(&fonte);
+  grade->setColumns({{QStringLiteral("NOME"), 30, QStringLiteral("NOME")},
+                     {QStringLiteral("CDCLIENTE"), 6, QStringLiteral("CÓDIGO")},
+                     {QStringLiteral("APELIDO"), 15, QStringLiteral("APELIDO")},
+                     {QStringLiteral("CPF_CNPJ"), 18, QStringLiteral("CPF/CNPJ")}});
+  grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  raiz->addWidget(grade);
+  auto escolhe = [&lista] { lista.setModalResult(plat::mrOk); };
+  QObject::connect(grade, &plat::DataGrid::rowDoubleClicked, &lista, escolhe);
+  auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), &lista);
+  QObject::connect(enter, &QShortcut::activated, &lista, escolhe);
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), &lista);
+  QObject::connect(esc, &QShortcut::activated, &lista, [&lista] { lista.setModalResult(plat::mrCancel); });
+  const bool escolhido = plat::ShowModal(&lista) == plat::mrOk && !Tb_LkpClienteIndicacao.IsEmpty();
+  const int codigo = escolhido ? Tb_LkpClienteIndicacao.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger() : 0;
+  grade->setDataSource(nullptr);
+  Tb_LkpClienteIndicacao.Close();
+  return codigo;
 }
 
 // ---- Delete ------------------------------------------------------------------------------------

@@ -65,6 +65,8 @@ class TFrmCadCliente : public TFrmCadastroBase {
   plat::ClientDataSet& TB_Funcionario;
   plat::ClientDataSet& tb_Munic;
   plat::ClientDataSet& Tb_Prazo;
+  // The customers who may be named as the referrer of a new one (the loyalty programme).
+  plat::ClientDataSet& Tb_LkpClienteIndicacao;
   plat::ClientDataSet& Q_verCliEnteJaCadastrado;
   // Fixed lists of the combos.
   plat::ClientDataSet& Tb_ListaTipo;
@@ -247,6 +249,8 @@ class TFrmCadCliente : public TFrmCadastroBase {
   void LayoutPorTipo();
   void RemoveMascaraDocumento();
   void AbreDetalhes();
+  // The referrer list ("Indicado por") shown after a new customer's save: the code chosen, 0 for none.
+  int EscolheIndicador();
   void IniciaInfoEquipamento();
   void VoltaParaNavegacao();
   void DesabilitaNavegacaoCliente();

@@ -105,12 +105,14 @@ QString SqlConsultaProdutos(bool ModoEntrada, const QString& Coluna, bool ComTex
   QString sql = QStringLiteral("SELECT ") + ColunasListaProdutos() + QStringLiteral(" FROM PRODUTO P WHERE ");
   sql += ModoEntrada ? QStringLiteral("P.CDPRODUTO > 0")
                      : QStringLiteral("P.HABILITADO = 'S' AND (P.IMOBILIZADO <> 'S' OR P.IMOBILIZADO IS NULL)");
-  // The pattern is declared wider than any column, so that a text as long as the column (or longer)
-  // with its "%" is compared rather than refused.
+  // "Begins with" as STARTING WITH: the column's index serves a parameter (a LIKE with a parameter
+  // reads every product), and the typed text is taken as it is, "%" and "_" included. The text is
+  // declared wider than any column, so that one as long as the column (or longer) is compared
+  // rather than refused.
   if (ComTexto)
     sql += QStringLiteral(" AND P.") + Coluna +
            (Exato ? QStringLiteral(" = :") + kParametroTexto
-                  : QStringLiteral(" LIKE CAST(:") + kParametroTexto + QStringLiteral(" AS VARCHAR(%1))").arg(kTamanhoPadrao));
+                  : QStringLiteral(" STARTING WITH CAST(:") + kParametroTexto + QStringLiteral(" AS VARCHAR(%1))").arg(kTamanhoPadrao));
   // One parenthesised condition: a combined filter with OR never reaches past the conditions above.
   if (!CondicaoFiltro.isEmpty()) sql += QStringLiteral(" AND (") + CondicaoFiltro + QLatin1Char(')');
   return sql;
@@ -119,14 +121,14 @@ QString SqlConsultaProdutos(bool ModoEntrada, const QString& Coluna, bool ComTex
 QString SqlConsultaProdutosPelaGrade() {
   return QStringLiteral("SELECT DISTINCT ") + ColunasListaProdutos() +
          QStringLiteral(" FROM PRODUTO P LEFT JOIN PRODUTOGRADE G ON G.CDPRODUTO = P.CDPRODUTO"
-                        " WHERE P.HABILITADO = 'S' AND G.NUMORIGINAL LIKE CAST(:") +
+                        " WHERE P.HABILITADO = 'S' AND G.NUMORIGINAL STARTING WITH CAST(:") +
          kParametroTexto + QStringLiteral(" AS VARCHAR(%1))").arg(kTamanhoPadrao);
 }
 
 QString ParametroBusca(const QString& Texto, bool Exato) {
   if (Exato) return Texto;
-  // A text longer than every column matches nothing; cut, it still does, and fits the pattern.
-  return Texto.left(kTamanhoPadrao - 1) + QLatin1Char('%');
+  // A text longer than every column matches nothing; cut, it still does, and fits the declaration.
+  return Texto.left(kTamanhoPadrao);
 }
 
 plat::Decimal PrecoComDesconto(const plat::Decimal& PrecoVenda, const plat::Decimal& Percentual) {
@@ -371,7 +373,6 @@ void TFrmEscolheProduto::CriaGrades(QWidget* Pai) {
   auto novaGrade = [&](const char* Nome, std::vector<plat::GridColumn> Colunas) {
     auto* g = new plat::DBGrid(Pai);
     g->setObjectName(QString::fromLatin1(Nome));
-    g->setDataSource(Dts_Produto);
     g->setColumns(std::move(Colunas));
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lugar->addWidget(g, 0, 0);
@@ -410,6 +411,18 @@ void TFrmEscolheProduto::CriaGrades(QWidget* Pai) {
   GridMedio->hide();
   GRID_CDPRIMEIRO->hide();
   GRID_COMPRA->hide();
+  LigaGradeVisivel();
+}
+
+void TFrmEscolheProduto::LigaGradeVisivel() {
+  // Only the grid in front follows the list: the ones behind it would redraw every search for
+  // nobody.
+  plat::DataGrid* frente = GradeVisivel();
+  for (plat::DataGrid* g : Grades()) {
+    plat::DataSource* fonte = g == frente ? Dts_Produto : nullptr;
+    if (g->dataSource() != fonte) g->setDataSource(fonte);
+  }
+  frente->raise();
 }
 
 void TFrmEscolheProduto::CriaMenu() {
@@ -497,7 +510,7 @@ void TFrmEscolheProduto::Ativa() {
   AplicaTipoBusca(0);
   medio_ = TipoEstoqueVendaDefinido == 1 ? TipoEstoqueVenda == QLatin1String("M") : medioConfigurado_;
   GridMedio->setVisible(medio_);
-  GradeVisivel()->raise();
+  LigaGradeVisivel();
   AtualizaPainel();
   FocaBusca();
 }
@@ -513,21 +526,27 @@ void TFrmEscolheProduto::AplicaTipoBusca(int Indice) {
 void TFrmEscolheProduto::AtualizaPainel() {
   const bool linha = Tb_Produto.Active() && !Tb_Produto.IsEmpty();
   auto texto = [&](const char* Campo) { return linha ? Tb_Produto.FieldByName(QString::fromLatin1(Campo)).AsString() : QString(); };
+  // Two decimals with a decimal comma and dots between thousands ("1.234,50").
   auto valor = [&](const char* Campo) {
-    return linha ? plat::FormatValue(Tb_Produto.FieldByName(QString::fromLatin1(Campo)).AsValue(), QStringLiteral("#,##0.00"))
-                 : QString();
+    if (!linha) return QString();
+    const plat::Field& f = Tb_Produto.FieldByName(QString::fromLatin1(Campo));
+    return f.IsNull() ? QString()
+                      : QString::fromStdString(f.AsDecimal().rounded(2, plat::Rounding::HalfAwayFromZero).toBr(2, true));
   };
-  Lb_Descricao->setText(texto("DESCRICAO"));
-  Lb_PrecoVenda->setText(valor("PRECOVENDA"));
-  Lb_PrecoCDesc->setText(valor("precoCDesc"));
-  Lb_Estoque->setText(valor(medio_ ? "ESTMEDIO" : "ESTOQUEPREVISTO"));
-  Lb_Localizacao->setText(texto("LOCALIZACAO"));
+  // A label's text is set only when it changes: each new text lays the panel out again.
+  auto mostra = [](QLabel* Rotulo, const QString& Texto) {
+    if (Rotulo->text() != Texto) Rotulo->setText(Texto);
+  };
+  mostra(Lb_Descricao, texto("DESCRICAO"));
+  mostra(Lb_PrecoVenda, valor("PRECOVENDA"));
+  mostra(Lb_PrecoCDesc, valor("precoCDesc"));
+  mostra(Lb_Estoque, valor(medio_ ? "ESTMEDIO" : "ESTOQUEPREVISTO"));
+  mostra(Lb_Localizacao, texto("LOCALIZACAO"));
 }
 
 void TFrmEscolheProduto::FocaGrade() {
-  plat::DataGrid* g = GradeVisivel();
-  g->raise();
-  g->setFocus();
+  LigaGradeVisivel();
+  GradeVisivel()->setFocus();
 }
 
 void TFrmEscolheProduto::FocaBusca() {
@@ -548,16 +567,23 @@ void TFrmEscolheProduto::ConsultaProdutos(const QString& Texto) {
     if (exato && ColunaBusca == QLatin1String("CDPRODUTO") && numero) return plat::Value(codigo);
     return plat::Value(ParametroBusca(Texto, exato));
   };
+  // The grid and the panel show the new list once, when it is read.
+  Tb_Produto.DisableControls();
+  struct Reativa {
+    plat::ClientDataSet& ds;
+    ~Reativa() { ds.EnableControls(); }
+  } reativa{Tb_Produto};
   Tb_Produto.Close();
-  Tb_Produto.SetCommandText(
-      SqlConsultaProdutos(ModoEntradaProduto == 1, ColunaBusca, comTexto, exato, CondicaoFiltro.Texto));
+  // The statement prepared for the last search serves the next one of the same shape.
+  const QString sql = SqlConsultaProdutos(ModoEntradaProduto == 1, ColunaBusca, comTexto, exato, CondicaoFiltro.Texto);
+  if (Tb_Produto.CommandText() != sql) Tb_Produto.SetCommandText(sql);
   if (comTexto) Tb_Produto.ParamByName(kParametroTexto) = parametroTexto();
   CondicaoFiltro.AplicaParametros(Tb_Produto);
   Tb_Produto.Open();
   if (Tb_Produto.IsEmpty() && comTexto && ColunaBusca == QLatin1String("NUMORIGINAL")) {
     // An original number found in no product: the products whose grid rows carry it.
     Tb_Produto.Close();
-    Tb_Produto.SetCommandText(SqlConsultaProdutosPelaGrade());
+    if (Tb_Produto.CommandText() != SqlConsultaProdutosPelaGrade()) Tb_Produto.SetCommandText(SqlConsultaProdutosPelaGrade());
     Tb_Produto.ParamByName(kParametroTexto) = ParametroBusca(Texto, false);
     Tb_Produto.Open();
   }
@@ -860,7 +886,7 @@ void TFrmEscolheProduto::Lkp_FILTROCloseUp() {
   CondicaoFiltro.Texto = QString::fromLatin1(item->Chave) + QStringLiteral(" = :") + kParametroFiltro;
   CondicaoFiltro.Parametros = {{kParametroFiltro.toStdString(), chave}};
   ConsultaProdutos(QString());
-  (GridMedio->isHidden() ? GRID : GridMedio)->setFocus();
+  FocaGrade();
 }
 
 void TFrmEscolheProduto::TodosClick() {

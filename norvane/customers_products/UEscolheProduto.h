@@ -51,14 +51,14 @@ TFrmEscolheProduto* FrmEscolheProduto();
 QString ColunasListaProdutos();
 // The SELECT of ConsultaProdutos: the base condition (goods-receipt mode: P.CDPRODUTO > 0; else
 // the enabled products that are not fixed assets); with a text, the search column equal to
-// :PTEXTO (Exato) or beginning with it (LIKE :PTEXTO, the value carrying the closing "%"); then
-// the filter condition, when not empty, joined as one parenthesised condition.
+// :PTEXTO (Exato) or beginning with it (STARTING WITH :PTEXTO); then the filter condition, when
+// not empty, joined as one parenthesised condition.
 QString SqlConsultaProdutos(bool ModoEntrada, const QString& Coluna, bool ComTexto, bool Exato,
                             const QString& CondicaoFiltro);
 // The fallback of an original number found in no product: the distinct enabled products with a
 // size/colour grid row whose NUMORIGINAL begins with :PTEXTO.
 QString SqlConsultaProdutosPelaGrade();
-// The value of :PTEXTO for a search: the text itself for an exact match, else the text and "%".
+// The value of :PTEXTO for a search: the text (cut at 255 characters when it begins a column).
 QString ParametroBusca(const QString& Texto, bool Exato);
 
 // The discounted price of the list (precoCDesc): the sale price less the general discount for
@@ -195,6 +195,7 @@ class TFrmEscolheProduto : public plat::Form {
  private:
   void Ativa();
   void CriaGrades(QWidget* Pai);
+  void LigaGradeVisivel();
   void CriaMenu();
   void AtualizaPainel();
   // Copies the highlighted row into the results (Completa: with unit, flags and weights).

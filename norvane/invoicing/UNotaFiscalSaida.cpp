@@ -35,9 +35,22 @@ const QString AvisoFaturaSemDuplicataAberta = QStringLiteral(
     "O frete não foi lançado na fatura: todas as duplicatas desta fatura já têm recebimento.\r"
     "Lance o frete numa duplicata nova pela manutenção da fatura.");
 
+const QString AvisoNFeTransmitida = QStringLiteral(
+    "Esta nota já foi transmitida como NF-e: ela não pode ser descartada nem apagada.");
+const QString AvisoNFeAutorizadaCancelamento = QStringLiteral(
+    "Esta NF-e está autorizada: cancele-a pelas opções da Nota Fiscal Eletrônica.");
+
 namespace {
 
 constexpr int TentativasDaUnidade = 3;
+
+// The NF-e situation as stored (the dataset may hold an older copy).
+QString SituacaoNFe(plat::Connection& c, int cd) {
+  return c.scalar("SELECT SITUACAONFE FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd}}).asString().trimmed();
+}
+bool Transmitida(const QString& s) {
+  return s == QLatin1String("E") || s == QLatin1String("A") || s == QLatin1String("D") || s == QLatin1String("C");
+}
 
 plat::Connection& Principal() { return FrmPrincipal->DB_Norvane; }
 
@@ -530,6 +543,10 @@ void TNotaFiscalSaida::LiberaDocumentosNaUnidade() {
 bool TNotaFiscalSaida::DescartaNota() {
   const bool temNota = Tb_NotaSaida.Active() && !Tb_NotaSaida.IsEmpty() &&
                        Tb_NotaSaida.RecordUpdateStatus() != plat::UpdateStatus::Inserted;
+  if (temNota && Transmitida(SituacaoNFe(*conexao_, CdNota()))) {
+    plat::ShowWarning(AvisoNFeTransmitida);
+    return false;
+  }
   const bool ok = Unidade([&] {
     LiberaDocumentosNaUnidade();
     if (!temNota) return;
@@ -566,6 +583,10 @@ void TNotaFiscalSaida::CancelaNotaNaUnidade() {
 
 bool TNotaFiscalSaida::CancelaNota() {
   if (!Tb_NotaSaida.Active() || Tb_NotaSaida.IsEmpty()) return false;
+  if (SituacaoNFe(*conexao_, CdNota()) == QLatin1String("A")) {
+    plat::ShowWarning(AvisoNFeAutorizadaCancelamento);
+    return false;
+  }
   const bool ok = Unidade([&] {
     CancelaNotaNaUnidade();
     // The totals of an invoice without lines, written with the rest of the row.
@@ -582,7 +603,9 @@ bool TNotaFiscalSaida::CancelaNota() {
   return true;
 }
 
-bool TNotaFiscalSaida::SalvaNota() {
+bool TNotaFiscalSaida::SalvaNota() { return SalvaNota(nullptr); }
+
+bool TNotaFiscalSaida::SalvaNota(const std::function<void()>& NaMesmaUnidade) {
   const bool ok = Unidade([&] {
     if (TextoMunicipio) {
       if (!EstaEditando(Tb_NotaSaida)) Tb_NotaSaida.Edit();
@@ -591,6 +614,7 @@ bool TNotaFiscalSaida::SalvaNota() {
     Aplica(Tb_NotaSaida);
     Aplica(Tb_ItensNota);
     Aplica(Tb_ItensNotaServ);
+    if (NaMesmaUnidade) NaMesmaUnidade();
   });
   if (ok) {
     Rele();
@@ -602,6 +626,10 @@ bool TNotaFiscalSaida::SalvaNota() {
 
 bool TNotaFiscalSaida::ApagaNota() {
   if (!Tb_NotaSaida.Active() || Tb_NotaSaida.IsEmpty()) return false;
+  if (Transmitida(SituacaoNFe(*conexao_, CdNota()))) {
+    plat::ShowWarning(AvisoNFeTransmitida);
+    return false;
+  }
   if (!plat::AskYesNo(PerguntaApagaNota, plat::DialogKind::Warning)) return false;
   const bool ok = Unidade([&] {
     CancelaNotaNaUnidade();

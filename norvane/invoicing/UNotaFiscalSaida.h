@@ -39,6 +39,10 @@ extern const QString PerguntaAtualizaFrete;
 QString AvisoNumeroExistente(int Numero);
 extern const QString PerguntaApagaNota;
 extern const QString AvisoFaturaSemDuplicataAberta;
+// A note sent to the tax authority (SITUACAONFE 'E', 'A', 'D', 'C') is never discarded or deleted,
+// and an authorised one is cancelled only through its NF-e cancellation.
+extern const QString AvisoNFeTransmitida;
+extern const QString AvisoNFeAutorizadaCancelamento;
 
 class TNotaFiscalSaida {
  public:
@@ -84,6 +88,11 @@ class TNotaFiscalSaida {
   bool CancelaNota();
   // Maintenance: "Salvar Nota Fiscal" and "&Apagar Nota Fiscal" (asks first).
   bool SalvaNota();
+  // The same save with more work in its unit (the NF-e stored with the invoice); an exception of
+  // that work other than the database's undoes the unit and reaches the caller.
+  bool SalvaNota(const std::function<void()>& NaMesmaUnidade);
+  // The invoice and its lines as the database now holds them (after a unit of another routine).
+  void ReleNota() { Rele(); }
   bool ApagaNota();
   int LeContadorFalgoriva();
   bool AvancaContadorFalgoriva();

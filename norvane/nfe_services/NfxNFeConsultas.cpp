@@ -160,7 +160,11 @@ bool TNFeConsulta::LerRetorno() {
   if (TNotaDoLote* nota = NotaDaChave(notas, chave)) {
     nota->Confirmada = StatusAutorizado(cStat);
     if (!SituacaoCancelada(cStat) || g.AtualizarXMLCancelado) {
-      ConferirDigest(Configuracoes, *nota, p.digVal);
+      // A protocol of another signature is not this note's: the note takes nothing of it.
+      if (!DigestConfere(Configuracoes, *nota, p.digVal)) {
+        MarcarDigestDivergente(*nota);
+        ConferirDigest(Configuracoes, *nota, p.digVal);
+      }
       const bool pendente = nota->Pendente;
       AplicarProtocolo(*nota, p);
       // Only an answer that settles the note ends its pending state.

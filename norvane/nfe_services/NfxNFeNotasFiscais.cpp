@@ -73,6 +73,13 @@ NotaFiscal::NotaFiscal(TNotasFiscais& notas) : notas_(notas) {
 
 void NotaFiscal::ProduzirXml(bool GerarTXT, std::string& xml, std::string& alertas, std::string& txt) {
   const TGeralConf& g = notas_.Configuracoes().Geral();
+  if (assinadoFixo_) {
+    // The stored signed document, as it was signed.
+    xml = XmlGerado;
+    alertas.clear();
+    txt.clear();
+    return;
+  }
   nfe_.infNFe.Versao(numeroDaVersao(VersaoDadosDoServico(g.ModeloDF(), g.VersaoDF, svRecepcao)));
   TNFeW escritor(nfe_);
   escritor.Opcoes.GerarTXTSimultaneamente = GerarTXT;
@@ -83,6 +90,20 @@ void NotaFiscal::ProduzirXml(bool GerarTXT, std::string& xml, std::string& alert
   alertas.clear();
   for (const std::string& a : escritor.Gerador.ListaDeAlertas) alertas += a + "\r\n";
   txt = GerarTXT ? escritor.Gerador.ArquivoFormatoTXT : std::string();
+}
+
+void NotaFiscal::UsarXmlAssinado(const std::string& xmlAssinado) {
+  TNFe lido;
+  TNFeR leitor(lido);
+  leitor.Leitor.Arquivo = xmlAssinado;
+  leitor.InterpretarXml();
+  nfe_ = std::move(lido);
+  std::string xml = xmlAssinado;
+  SubstituirTodos(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>", "");
+  SubstituirTodos(xml, "<?xml version=\"1.0\"?>", "");
+  XmlGerado = xml;
+  Alertas.clear();
+  assinadoFixo_ = true;
 }
 
 std::string NotaFiscal::XmlAtual() {
@@ -172,6 +193,7 @@ void TNotasFiscais::AssinarTodas() {
   const TGeralConf& g = Configuracoes().Geral();
   for (auto& p : notas_) {
     NotaFiscal& n = *p;
+    if (n.XmlAssinadoFixo()) continue;  // signed already, and kept as signed
     std::string xml, txt;
     n.ProduzirXml(false, xml, n.Alertas, txt);
 

@@ -90,11 +90,19 @@ class NotaFiscal : public TNotaDoLote {
   // its DANFE written as PDF first.
   void MandarEmail(const TEmailNFe& email);
 
+  // Takes a note signed and stored earlier (its NFe document as signed): the model is read from it
+  // and from then on the note's XML, in the batch it travels in and in its file, is that text byte
+  // for byte; signing the list again leaves it as it is. A note sent again after an unknown
+  // outcome must be the very document the authority may already hold. Reader errors propagate.
+  void UsarXmlAssinado(const std::string& xmlAssinado);
+  bool XmlAssinadoFixo() const { return assinadoFixo_; }
+
   std::string NamePath() const { return "NotaFiscal"; }
 
  private:
   TNotasFiscais& notas_;
   TNFe nfe_;
+  bool assinadoFixo_ = false;
 };
 
 class TNotasFiscais : public TNotasDoLote {

@@ -125,6 +125,7 @@ TFrmCadFornecedor::TFrmCadFornecedor(plat::Connection* Conexao, QWidget* parent)
   l->addRow(Bt_ContaBancaria);
   QFormLayout* pagamento = Grupo(p, l, "Grupo_Pagamento", QStringLiteral("PAGAMENTO"));
   Edit_Prazo = CampoTexto(p, pagamento, f, "Edit_Prazo", QStringLiteral("PRAZO FATURA DIAS"), "PRAZO", 5);
+  Edit_Prazo->setEditMask(QStringLiteral("9999;0;_"));  // days: digits only
   Edit_ValorMinFatura =
       CampoValor(p, pagamento, f, "Edit_ValorMinFatura", QStringLiteral("VALOR MIN. FATURA"), "VALORMINFATURA");
   Edit_PrazoPag = CampoTexto(p, pagamento, f, "Edit_PrazoPag", QStringLiteral("PRAZO PAGAMENTO"), "PRAZOPAG", 60);

@@ -254,6 +254,11 @@ void TFrmCadPessoaCompras::AlterarClick() {
   if (PageControlCadastro->activePage() == TabSheet_DadosGerais) Lkp_Tipo->setFocus();
 }
 
+void TFrmCadPessoaCompras::GridDblClick() {
+  PageControlCadastro->setActivePage(TabSheet_DadosGerais);
+  TFrmCadastroBase::GridDblClick();
+}
+
 bool TFrmCadPessoaCompras::ValidaDocumentoEstrito() {
   plat::ClientDataSet& tb = TbCadastro();
   auto vazio = [&tb](const char* c) { return tb.FieldByName(QString::fromLatin1(c)).AsString().trimmed().isEmpty(); };

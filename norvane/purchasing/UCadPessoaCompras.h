@@ -94,6 +94,8 @@ class TFrmCadPessoaCompras : public TFrmCadastroBase {
   void AlterarClick() override;
   void GravarClick() override;
   void CancelarClick() override;
+  // A double click on the list alters the record on the page "Dados Gerais ".
+  void GridDblClick() override;
   // The type chosen while editing: labels, masks and, for a person, the company name emptied.
   virtual void Lkp_TipoChange();
 

@@ -82,6 +82,7 @@ TFrmCadTransportadora::TFrmCadTransportadora(plat::Connection* Conexao, QWidget*
   Edit_DtCadastro->setEnabled(false);
   QFormLayout* prazo = Grupo(p, LinhasDadosGerais(), "Grupo_Prazo", QStringLiteral("PRAZO DE PAGAMENTO"));
   Edit_Prazo = CampoTexto(p, prazo, f, "Edit_Prazo", QStringLiteral("DIAS"), "PRAZO", 5);
+  Edit_Prazo->setEditMask(QStringLiteral("9999;0;_"));  // days: digits only
   Bt_Fone = Bt_Lista;
   Bt_Fone->setObjectName(QStringLiteral("Bt_Fone"));
   Bt_Fone->setText(QStringLiteral("TELEFONES"));

@@ -27,6 +27,8 @@
 #include "norvane/sales/UPagamentoPedido.h"
 #include "norvane/sales/UPainelPagamento.h"
 #include "norvane/receivables/UCadCheque2.h"
+#include "norvane/sales/UGravacaoPedido.h"
+#include "norvane/sales/UGravarEncerrar.h"
 #include "norvane/sales/UImportarCliente.h"
 #include "norvane/sales/UItemEstoqueMedio.h"
 #include "norvane/sales/U_ClientePedido.h"
@@ -382,6 +384,7 @@ void TFrmPedidoVenda::MontaTela() {
   connect(Inserir, &QPushButton::clicked, this, [this] { AdicionarClick(); });
   connect(Alterar, &QPushButton::clicked, this, [this] { AlterarClick(); });
   connect(Gravar, &QPushButton::clicked, this, [this] { GravarClick(); });
+  connect(bt_fecharOS, &QPushButton::clicked, this, [this] { ConfirmaGravacao(); });
   connect(Deletar, &QPushButton::clicked, this, [this] { CancelarClick(); });
   connect(Cheques, &QPushButton::clicked, this, [this] { ChequesClick(); });
   connect(Sair, &QPushButton::clicked, this, [this] { close(); });
@@ -719,33 +722,13 @@ void TFrmPedidoVenda::AlterarClick() {
 }
 
 void TFrmPedidoVenda::GravarClick() {
-  // The order's lines as saved: the quantity each holds is its last saved one from now on.
+  // The save routine does it all (UGravacaoPedido); the window gives it its record.
   if (!Editando) return;
-  GravandoPedido = true;
-  plat::TransactionScope unidade(Conexao());
-  try {
-    Conexao().execute("UPDATE ITENSPEDIDOVENDA SET QUANTANTERIOR = QUANTIDADE WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA",
-                      {{"PCDPEDIDOVENDA", Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue()}});
-    if (Tb_PedidoVenda.State() == plat::DataSetState::Browse) Tb_PedidoVenda.Edit();
-    if (Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString() == QLatin1String("O"))
-      Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).SetAsString(QStringLiteral("N"));
-    Tb_PedidoVenda.FieldByName(QStringLiteral("JAIMPRESSONOTA")).SetAsString(QStringLiteral("N"));
-    Tb_PedidoVenda.FieldByName(QStringLiteral("JAIMPRESSONOTAGRANDE")).SetAsString(QStringLiteral("N"));
-    Tb_PedidoVenda.Post();
-    if (!GravaAlteracoes(Conexao(), {&Tb_PedidoVenda, &Tb_ItensPVNaoCad})) {
-      GravandoPedido = false;
-      return;
-    }
-    unidade.commit();
-  } catch (const std::exception& e) {
-    unidade.rollback();
-    GravandoPedido = false;
-    plat::ShowError(QString::fromUtf8(e.what()));
-    return;
-  }
-  GravandoPedido = false;
-  ReabreDetalhes();
-  EntraNavegacao();
+  TGravacaoPedido G;
+  TPagamentoPedido Pagamento;
+  PreencheGravacao(G, Pagamento);
+  GravaPedidoVenda(G);
+  EncerrarAoGravar = false;
 }
 
 void TFrmPedidoVenda::MostraVendedor() {
@@ -2321,4 +2304,98 @@ bool TFrmPedidoVenda::ConfereFormasPagamento() {
   for (const QString& aviso : c.Avisos) plat::ShowWarning(aviso);
   FocaPagamento(int(c.Foco));
   return c.Passa;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save: the record of this window for the save routine
+
+void TFrmPedidoVenda::PreencheGravacao(TGravacaoPedido& G, TPagamentoPedido& Pagamento) {
+  auto& p = Tb_PedidoVenda;
+  auto valor = [&p](const char* n) -> std::optional<plat::Decimal> {
+    const plat::Field& f = p.FieldByName(QString::fromLatin1(n));
+    return f.IsNull() ? std::nullopt : std::optional<plat::Decimal>(f.AsDecimal());
+  };
+  Pagamento.VALORCDESC = Campo(p, "VALORCDESC");
+  Pagamento.VALOREMDINHEIRO = valor("VALOREMDINHEIRO");
+  Pagamento.VALOREMCHEQUE = valor("VALOREMCHEQUE");
+  Pagamento.VALOREMNOTA = valor("VALOREMNOTA");
+  Pagamento.VALOREMCARTAO = valor("VALOREMCARTAO");
+  Pagamento.CHEQUESENCERRADO = p.FieldByName(QStringLiteral("CHEQUESENCERRADO")).AsString();
+  Pagamento.EFETIVADO = p.FieldByName(QStringLiteral("EFETIVADO")).AsString();
+  if (const auto k = Conexao().queryOne(
+          "SELECT NUMPARCELAS, VALORPARCELA, CREDITODEBITO FROM PAGAMENTOSACARTAO WHERE CDRECEBIMENTO = :P",
+          {{"P", p.FieldByName(QStringLiteral("CDRECEBIMENTO")).AsValue()}})) {
+    if (!(*k)[0].isNull()) Pagamento.NUMPARCELAS = int((*k)[0].asInt());
+    Pagamento.VALORPARCELA = (*k)[1].asDecimal();
+    Pagamento.CREDITODEBITO = (*k)[2].asString();
+  }
+  G.Conexao = &Conexao();
+  G.Pedido = &Tb_PedidoVenda;
+  G.Itens = &Tb_ItensPedidoVenda;
+  G.ItensNaoCad = &Tb_ItensPVNaoCad;
+  G.Pagamento = &Pagamento;
+  G.AlterandoPedido = AlterandoPedido;
+  G.AlterandoEncerrado = AlterandoEncerrado;
+  G.ModoAutomatico = ModoAutomatico;
+  G.EncerrarAoGravar = EncerrarAoGravar;
+  G.LiberadoSuperSenha = LiberadoSuperSenha;
+  G.Master = UsuarioMasterPedido();
+  G.CdUsuarioAutorizador = CdUsuarioAutorizador;
+  G.CdUsuarioLogado = CdUsuarioLogado;
+  G.DataCaixa = DataCaixa;
+  if (const auto porc = plat::Decimal::parseBr(EDIT_PORCENTAGEM->text().trimmed().toStdString())) G.PercentualDesconto = porc;
+  G.Cliente.ClienteAtual = ClienteAtual;
+  if (Tb_Cliente.Active() && !Tb_Cliente.IsEmpty()) {
+    G.Cliente.DESCONTOHBL = Tb_Cliente.FieldByName(QStringLiteral("DESCONTOHBL")).AsString();
+    if (!Tb_Cliente.FieldByName(QStringLiteral("CDDESCONTO")).IsNull()) {
+      G.Cliente.CDDESCONTO = int(Tb_Cliente.FieldByName(QStringLiteral("CDDESCONTO")).AsInteger());
+      G.Cliente.TXDESCONTO = Conexao()
+                                 .scalar("SELECT TXDESCONTO FROM DESCONTO WHERE CDDESCONTO = :P", {{"P", *G.Cliente.CDDESCONTO}})
+                                 .asDecimal();
+    }
+  }
+  G.ConfigPreco.VERSAO_CALCULA_PRODUTO = Config("VERSAO_CALCULA_PRODUTO");
+  G.ConfigPreco.PERMITE_DESCONTO_CLIENTE_CAD = Config("PERMITE_DESCONTO_CLIENTE_CAD");
+  G.ConfigPreco.DESC_GERAL_PED_TODOS_ITENS = Config("DESC_GERAL_PED_TODOS_ITENS");
+  for (auto [coluna, destino] : {std::pair{"LIMITE_PORCENT_DESC_CLI_CAD", &G.ConfigPreco.LIMITE_PORCENT_DESC_CLI_CAD},
+                                 std::pair{"LIMITE_PORCENT_DESC_CLI_NAO", &G.ConfigPreco.LIMITE_PORCENT_DESC_CLI_NAO},
+                                 std::pair{"VALOR_ACERTINHO_MENOS", &G.ConfigPreco.VALOR_ACERTINHO_MENOS}})
+    *destino = plat::Decimal::parseBr(Config(coluna).toStdString()).value_or(plat::Decimal());
+  G.Config = LeConfigGravacaoPedido();
+  G.GravandoPedido = &GravandoPedido;
+  G.RegistraHistorico = &RegistraHistorico;
+  G.SaiCliente = [this] { EDIT_CLIENTEExit(); };
+  G.SaiLinha = [this] {
+    if (EstaEditando(Tb_ItensPedidoVenda)) {
+      Tb_ItensPedidoVenda.Post();
+      if (LinhaCompleta()) GravaItemPedido();
+    }
+  };
+  G.ConfereCliente = [this] { return ConfereCliente(); };
+  G.ContextoDaLinha = [this] { return AtualizaHistoricoProduto(); };
+  G.MostraSituacao = [this](bool Encerrado) {
+    bt_fecharOS->setText(Encerrado ? QStringLiteral("Pré-Venda Encerrada") : QStringLiteral("&Encerrar Pré-Venda"));
+    bt_fecharOS->setEnabled(!Encerrado);
+  };
+  G.AtualizaTitulo = [this] { AtualizaTitulo(); };
+  G.EntraNavegacao = [this] { EntraNavegacao(); };
+}
+
+bool TFrmPedidoVenda::ValidaPedido() {
+  TGravacaoPedido G;
+  TPagamentoPedido Pagamento;
+  PreencheGravacao(G, Pagamento);
+  return ::ValidaPedido(G);
+}
+
+bool TFrmPedidoVenda::ConfirmaGravacao() {
+  if (!Editando) return false;
+  TConfirmacaoGravacao C;
+  C.ValidaPedido = [this] { return ValidaPedido(); };
+  C.GravandoPedido = GravandoPedido;
+  C.SoEncerrar = LiberadoSuperSenha || AlterandoEncerrado || !Gravar->isEnabled();
+  C.DefineEncerrarAoGravar = [this](bool v) { EncerrarAoGravar = v; };
+  C.GravarClick = [this] { GravarClick(); };
+  C.FocaProximoControle = [this] { EDIT_CLIENTE->setFocus(); };
+  return ::ConfirmaGravacao(C);
 }

@@ -29,6 +29,8 @@
 
 class QCheckBox;
 class QLabel;
+struct TGravacaoPedido;
+struct TPagamentoPedido;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -285,6 +287,12 @@ class TFrmPedidoVenda : public plat::Form {
   void FocaPagamento(int Foco);
 
   plat::Connection& Conexao() const { return *conexao_; }
+
+  // ---- Save (UGravacaoPedido): GravarClick saves through the save routine over this window's
+  // record; "&Encerrar Pré-Venda" and F9 confirm with the closing dialog first.
+  void PreencheGravacao(TGravacaoPedido& G, TPagamentoPedido& Pagamento);
+  bool ValidaPedido();
+  bool ConfirmaGravacao();
 
  protected:
   void formKeyDown(plat::FormKey& Key) override;

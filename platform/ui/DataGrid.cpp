@@ -54,8 +54,16 @@ QString DataGrid::columnTitle(const QString& field) const {
 }
 
 void DataGrid::applyWidths() {
-  const int charWidth = fontMetrics().averageCharWidth();
   const auto cols = model_->effectiveColumns();
+  // The widths follow the columns and the font only: a list read again keeps them (and the widths
+  // the user dragged), and is not measured again.
+  QString key = font().key();
+  for (const GridColumn& c : cols)
+    key += QLatin1Char('|') + c.field + QLatin1Char(':') + QString::number(c.width) + QLatin1Char(':') + c.title +
+           (c.checkBox ? QStringLiteral(":x") : QString());
+  if (key == widthsKey_) return;
+  widthsKey_ = key;
+  const int charWidth = fontMetrics().averageCharWidth();
   for (size_t i = 0; i < cols.size(); ++i) {
     const int chars = cols[i].width > 0 ? cols[i].width : 10;
     const int titleWidth = fontMetrics().horizontalAdvance(cols[i].title) + 12;

@@ -65,6 +65,7 @@ class DataGrid : public QTableView {
   void restyle();
 
   DataSetTableModel* model_;
+  QString widthsKey_;  // the columns and font the widths were last set for
   bool following_ = false;
   QColor title_, titleFont_, background_, font_, line_, fixedLine_, highlight_, shadow_;
 };

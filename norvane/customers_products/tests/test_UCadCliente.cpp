@@ -606,3 +606,54 @@ TEST(EnvelopeCliente, ItensDoLayoutNasSuasLinhasEColunasComOEnderecoDeEnvio) {
 }
 
 }  // namespace
+
+// The loyalty programme at the customer's save: a new customer named as a referral gives the
+// referrer the points of event 2; a changed customer whose relationship is active, those of event 3.
+TEST_F(CadCliente, GravacaoPontuaIndicacaoEAtualizacaoComOProgramaLigado) {
+  const QDate hoje = QDate::currentDate();
+  db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, TIPO, SITUACAO, RELACIONAMENTOATIVO, RELACIONAMENTOVALIDADE, CPF_CNPJ) "
+              "VALUES (50, 'JOAO', 'F', 'ATIVO', 'S', :V, '123.456.789-09')", {{"V", hoje.addDays(30)}});
+  for (int evento : {2, 3})
+    db->execute("INSERT INTO PONTFORMA (CDPONTFORMA, DESCRICAO, CDPONTEVENTO, PONTUACAO, VALIDADE, DIASUTILPONT, "
+                "HABILITADO) VALUES (:E, 'REGRA', :E, :P, :V, 90, 'S')",
+                {{"E", evento}, {"P", evento * 5}, {"V", hoje.addDays(30)}});
+  const bool antes = UsaRelacionamentoCliente;
+  UsaRelacionamentoCliente = true;
+  abreCliente();
+  novo("ANA", "F", kCpfValido);
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Information, DialogResult::Yes).expectInformation();
+    ModalScript modais;
+    modais.then([&](QWidget* lista) {
+      EXPECT_EQ(lista->objectName(), "lkp_indicacao");
+      ASSERT_TRUE(f->Tb_LkpClienteIndicacao.Locate(QStringLiteral("CDCLIENTE"), 50));
+      static_cast<plat::Form*>(lista)->setModalResult(plat::mrOk);
+    });
+    f->GravarClick();
+    EXPECT_EQ(caixas.last().text, "Pontuação gerada com sucesso!");
+  }
+  const int ana = db->scalar("SELECT CDCLIENTE FROM CLIENTE WHERE NOME = 'ANA'").asInt();
+  EXPECT_EQ(db->scalar("SELECT CDCLIENTEINDICACAO FROM CLIENTE WHERE CDCLIENTE = :C", {{"C", ana}}).asInt(), 50);
+  EXPECT_EQ(db->scalar("SELECT PONTUACAO FROM PONTCLIENTE WHERE CDCLIENTE = 50 AND CDPONTEVENTO = 2").asInt(), 10);
+  // No to the referral question: nothing granted.
+  novo("BIA", "F", "111.444.777-35");
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Information, DialogResult::No);
+    f->GravarClick();
+  }
+  EXPECT_EQ(conta("PONTCLIENTE"), 1);
+  // The referrer's own record changed: the update question, and event 3.
+  ASSERT_TRUE(f->Tb_Cliente.Locate(QStringLiteral("CDCLIENTE"), 50));
+  f->AlterarClick();
+  campo("APELIDO").SetAsString(QStringLiteral("JOAOZINHO"));
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Information, DialogResult::Yes).expectInformation();
+    f->GravarClick();
+  }
+  EXPECT_EQ(db->scalar("SELECT PONTUACAO FROM PONTCLIENTE WHERE CDCLIENTE = 50 AND CDPONTEVENTO = 3").asInt(), 15);
+  EXPECT_EQ(conta("PONTCLIENTE"), 2);
+  UsaRelacionamentoCliente = antes;
+}

@@ -23,6 +23,7 @@
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Pontuacao.h"
 #include "norvane/customers_products/UAtivarRelacionamento.h"
+#include "norvane/customers_products/UCadCliente.h"
 #include "norvane/customers_products/UControleDePontuacao.h"
 #include "norvane/customers_products/UExtratoPontuacao.h"
 #include "norvane/customers_products/UResgatarPremiacao.h"
@@ -395,4 +396,15 @@ TEST_F(UControleDePontuacaoMenu, CadaEntradaAbreSuaJanela) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Formulario(classe), nullptr) << e.item;
   }
+}
+
+TEST_F(UControleDePontuacaoTela, IrParaOCadastroDoClienteMostraOClienteAtual) {
+  principal->show();
+  naLista(44);
+  controle->IrparaCadastrodoCliente1Click();
+  auto* cadastro = Formulario<TFrmCadCliente>(QStringLiteral("TFrmCadCliente"));
+  ASSERT_NE(cadastro, nullptr);
+  EXPECT_EQ(cadastro->Edit_NOME_busca->text(), "CARLA DIAS");
+  EXPECT_EQ(cadastro->Tb_Cliente.FieldByName("CDCLIENTE").AsInteger(), 44);
+  cadastro->close();
 }

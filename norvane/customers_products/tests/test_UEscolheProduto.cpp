@@ -219,8 +219,9 @@ TEST_F(EscolheProduto, TextosQueNaoQuebramAConsulta) {
   db->execute("UPDATE PRODUTO SET DESCRICAO = :D WHERE CDPRODUTO = 17", {{"D", std::string(50, 'W')}});
   busca(p, "DESCRICAO", QString(50, QLatin1Char('W')));
   EXPECT_EQ(codigos(p), QList<int>({17}));
-  // longer than the column, a quote alone: nothing, never an error
-  for (const QString& texto : {QString(80, QLatin1Char('A')), QString(400, QLatin1Char('B')), QStringLiteral("'")}) {
+  // longer than the column, a quote alone, the wildcards of a pattern: nothing, never an error
+  for (const QString& texto : {QString(80, QLatin1Char('A')), QString(400, QLatin1Char('B')), QStringLiteral("'"),
+                               QStringLiteral("%'%"), QStringLiteral("_HAVE")}) {
     caixas->expectWarning();
     busca(p, "DESCRICAO", texto);
     EXPECT_EQ(caixas->last().text, "Produto Não Encontrado") << texto.toStdString();

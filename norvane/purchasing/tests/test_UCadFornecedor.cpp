@@ -469,7 +469,11 @@ TEST_F(CadFornecedor, PessoaFisicaMostraRgEEsvaziaARazaoSocial) {
   abreRegistro();
   EXPECT_EQ(f->Lb_IE_RG->text(), "INSCRIÇÃO ESTADUAL");
   EXPECT_TRUE(f->Lb_SSP->isHidden());
-  f->AlterarClick();
+  // A double click on the list alters it on the page "Dados Gerais ".
+  f->PageControlCadastro->setActivePage(f->TabSheet_DadosAdicionais);
+  f->GridDblClick();
+  EXPECT_TRUE(f->Editando());
+  EXPECT_EQ(f->PageControlCadastro->activePage(), f->TabSheet_DadosGerais);
   EXPECT_TRUE(f->Edit_CPF_CNPJ->editMask().isEmpty());  // an existing supplier is edited without a mask
   escolhe(f->Lkp_Tipo, QStringLiteral("FÍSICA"));
   EXPECT_EQ(f->Lb_IE_RG->text(), "RG");

@@ -12,10 +12,16 @@
 #include <chrono>
 #include <thread>
 
+#include <QPushButton>
+#include <QTest>
+
+#include "PedidoDeTeste.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/sales/UGravacaoPedido.h"
+#include "norvane/sales/UGravarEncerrar.h"
+#include "norvane/sales/UPedidoVenda.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/TestDatabase.h"
@@ -642,6 +648,87 @@ TEST_F(UGravacaoPedido, FaturaDoPedidoPelaMontagemDeNotasQuandoExiste) {
   EXPECT_TRUE(FaturaAutomatica);
   RemoveRegistroFormulario(QString::fromLatin1(ClasseMontagemNotas));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// ---- Through the order form -------------------------------------------------------------------
+
+class UGravacaoPedidoFormulario : public teste_vendas::TesteDePedido {
+ protected:
+  // A new order of one line of product 301 (3 x 10,00), without customer.
+  TFrmPedidoVenda* PedidoDeUmaLinha() {
+    InsereProduto(301, "ARRUELA", "10", "50");
+    TFrmPedidoVenda* f = AbrePedido();
+    if (!f) return nullptr;
+    Escolhas.push_back({301, "10", 0});
+    modais->then([](QWidget*) {});
+    f->bt_INSERIRClick();
+    f->Tb_ItensPedidoVenda.Edit();
+    f->Tb_ItensPedidoVenda.FieldByName(QStringLiteral("QUANTIDADE")).SetAsDecimal(Dec("3"));
+    f->ColunaLinha = 3;
+    f->Grid_RelacaoProdColExit();
+    return f;
+  }
+  void Encerra(TFrmPedidoVenda* f) {
+    modais->then<TFrmGravarEncerrar>([](TFrmGravarEncerrar* d) { d->bt_Encerrar->click(); });
+    f->bt_fecharOS->click();
+  }
+  QString Efetivado() { return principal->DB_Norvane.scalar("SELECT EFETIVADO FROM PEDIDOVENDA").asString(); }
+};
+
+TEST_F(UGravacaoPedidoFormulario, F7GravaAPreVendaAbertaSemDialogo) {
+  TFrmPedidoVenda* f = PedidoDeUmaLinha();
+  ASSERT_TRUE(f);
+  dialogos->answer(plat::DialogResult::Yes);  // "Venda sem cliente. Confirma?"
+  QTest::keyClick(f, Qt::Key_F7);
+  EXPECT_EQ(modais->shown().count(QStringLiteral("TFrmGravarEncerrar")), 0);
+  EXPECT_EQ(Efetivado(), "N");
+  EXPECT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM DINHEIRO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSPEDIDOVENDA WHERE QUANTANTERIOR = 3 AND ORDEMNOCUPOM = '001'"), 1);
+  EXPECT_EQ(Estoque(301), Dec("47"));  // taken while typing, not again by the save
+}
+
+TEST_F(UGravacaoPedidoFormulario, EncerrarEmDinheiroEscreveRecebimentoEDinheiro) {
+  TFrmPedidoVenda* f = PedidoDeUmaLinha();
+  ASSERT_TRUE(f);
+  dialogos->answer(plat::DialogResult::Yes);
+  Encerra(f);
+  EXPECT_EQ(Efetivado(), "S");
+  EXPECT_FALSE(f->Editando);
+  EXPECT_EQ(f->bt_fecharOS->text(), "Pré-Venda Encerrada");
+  EXPECT_FALSE(f->bt_fecharOS->isEnabled());
+  EXPECT_EQ(principal->DB_Norvane.scalar("SELECT VALOREMDINHEIRO FROM PEDIDOVENDA").asDecimal(), Dec("30"));
+  EXPECT_EQ(principal->DB_Norvane.scalar("SELECT VALOREMTROCO FROM PEDIDOVENDA").asDecimal(), Dec("0"));
+  EXPECT_EQ(principal->DB_Norvane.scalar("SELECT VALORTOTAL FROM RECEBIMENTO").asDecimal(), Dec("30"));
+  EXPECT_EQ(principal->DB_Norvane.scalar("SELECT VALOR FROM DINHEIRO").asDecimal(), Dec("30"));
+  EXPECT_EQ(Estoque(301), Dec("47"));
+}
+
+TEST_F(UGravacaoPedidoFormulario, FalhaDeixaOFormularioEmEdicaoEORepeteInteiro) {
+  TFrmPedidoVenda* f = PedidoDeUmaLinha();
+  ASSERT_TRUE(f);
+  Banco().executeRaw("CREATE EXCEPTION E_FALHA_TESTE 'falha de teste'");
+  Banco().executeRaw("CREATE TRIGGER T_FALHA_TESTE FOR DINHEIRO ACTIVE BEFORE INSERT POSITION 0 AS BEGIN EXCEPTION "
+                     "E_FALHA_TESTE; END");
+  dialogos->answer(plat::DialogResult::Yes).expectWarning();
+  Encerra(f);
+  EXPECT_TRUE(dialogos->last().text.startsWith(MensagemFalhaGravacao));
+  EXPECT_TRUE(f->Editando);
+  EXPECT_FALSE(f->GravandoPedido);
+  EXPECT_EQ(f->Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString(), "N");
+  EXPECT_EQ(f->bt_fecharOS->text(), "&Encerrar Pré-Venda");
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.FieldByName(QStringLiteral("QUANTANTERIOR")).AsDecimal(), Dec("0"));
+  EXPECT_EQ(Efetivado(), "N");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSPEDIDOVENDA WHERE QUANTANTERIOR = 3"), 0);
+  Banco().executeRaw("DROP TRIGGER T_FALHA_TESTE");
+  dialogos->answer(plat::DialogResult::Yes);
+  Encerra(f);
+  EXPECT_EQ(Efetivado(), "S");
+  EXPECT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM DINHEIRO"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSPEDIDOVENDA WHERE QUANTANTERIOR = 3"), 1);
 }
 
 }  // namespace

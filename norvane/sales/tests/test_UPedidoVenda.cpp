@@ -405,6 +405,7 @@ TEST_F(UPedidoVendaEstoque, CasosDaLinhaEmTabela) {
          t.Abre();
          t.NovaLinha(205);
          t.Quantidade("3");
+         t.dialogos->answer(plat::DialogResult::Yes);  // "Venda sem cliente. Confirma?"
          t.f->GravarClick();
          t.f->AlterarClick();
          t.f->Tb_ItensPedidoVenda.First();

@@ -51,6 +51,18 @@ TEST_F(GridTest, OneRowPerDatasetRowWithTheColumnsTitlesAndValues) {
   EXPECT_GT(grid->columnWidth(1), grid->columnWidth(0));  // widths in characters
 }
 
+TEST_F(GridTest, ReopenKeepsTheWidthsAndNewColumnsGetTheirOwn) {
+  const int descricao = grid->columnWidth(1);
+  grid->setColumnWidth(1, descricao + 50);  // dragged by the user
+  tb.Close();
+  tb.Open();
+  EXPECT_EQ(grid->columnWidth(1), descricao + 50);
+  grid->setColumns({{"DESCRICAO", 10, "Descrição *"}, {"CDFAMILIA", 6, "Código *"}});
+  tb.Close();
+  tb.Open();
+  EXPECT_LT(grid->columnWidth(0), descricao);
+}
+
 TEST_F(GridTest, CheckBoxColumnShowsTheCheckedValue) {
   EXPECT_EQ(model()->index(0, 2).data(Qt::CheckStateRole).toInt(), Qt::Checked);    // 'S'
   EXPECT_EQ(model()->index(1, 2).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);  // 'N'

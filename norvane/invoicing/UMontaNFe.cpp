@@ -1,0 +1,477 @@
+#include "norvane/invoicing/UMontaNFe.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include "norvane/core/U_Globais.h"
+#include "norvane/invoicing/USenhaNFe.h"
+#include "norvane/nfe_model/TNFe.h"
+#include "norvane/nfe_model/dfeAuxiliar.h"
+#include "norvane/nfe_services/NfxNFe.h"
+#include "norvane/nfe_services/NfxNFeDANFEClass.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/ProgramFolder.h"
+
+using plat::Record;
+using plat::Value;
+
+namespace {
+
+std::string T(const QString& s) { return s.toStdString(); }
+std::string T(const Value& v) { return v.asString().trimmed().toStdString(); }
+
+nfe::TDateTime Data(const QDate& d) { return d.isValid() ? nfe::DataHora(d.year(), d.month(), d.day()) : 0; }
+nfe::TDateTime DataHora(const QDateTime& d) {
+  return d.isValid() ? nfe::DataHora(d.date().year(), d.date().month(), d.date().day(), d.time().hour(),
+                                     d.time().minute(), d.time().second())
+                     : 0;
+}
+
+Decimal Cent(const Decimal& v) { return Centavos(v); }
+// R / 100 x V, to the cent.
+Decimal Parte(const Decimal& R, const Decimal& V) { return Cent(R * V * Decimal::fromString("0.01")); }
+
+// Digits only, as an integer; `nome` names the field in the refusal.
+int Numero(const QString& texto, const QString& nome, bool vazioEhZero = false) {
+  const QString t = texto.trimmed();
+  if (t.isEmpty() && vazioEhZero) return 0;
+  bool ok = false;
+  const int n = t.toInt(&ok);
+  if (!ok || n < 0) throw ENFeRecusada(nome + QStringLiteral(" não numérico: \"") + t + QStringLiteral("\"."));
+  return n;
+}
+
+// A CEP with or without its hyphen; anything else is refused.
+int Cep(const QString& texto, const QString& nome) {
+  QString t = texto.trimmed();
+  t.remove(QLatin1Char('-'));
+  t.remove(QLatin1Char('.'));
+  if (t.isEmpty()) return 0;
+  return Numero(t, nome);
+}
+
+// An address in Brazil from a row's ENDERECO, BAIRRO and CEP columns and the given ones.
+void Endereco(nfe::TEndereco& a, const Record& r, const char* numero, const char* cidade, int municipio,
+              const QString& uf, const QString& nomeCep) {
+  a.xLgr = T(r["ENDERECO"]);
+  a.nro = T(r[numero]);
+  a.xCpl.clear();
+  a.xBairro = T(r["BAIRRO"]);
+  a.cMun = municipio;
+  a.xMun = T(r[cidade]);
+  a.UF = T(uf);
+  a.CEP = Cep(r["CEP"].asString(), nomeCep);
+  a.cPais = 1058;
+  a.xPais = "BRASIL";
+}
+
+const char* kCodigosCST[] = {"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90"};
+const char* kCodigosCSOSN[] = {"101", "102", "103", "201", "202", "203", "300", "400", "500", "900"};
+
+}  // namespace
+
+void ConfiguraNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, const QString& Pasta) {
+  const std::optional<Record> cfg = Conexao.queryOne("SELECT * FROM CONFIGNFE WHERE CDCONF = 1");
+  if (!cfg) throw ENFeRecusada(QStringLiteral("Configure a NF-e antes de emitir (Configurações, NF-E)."));
+  const Record& c = *cfg;
+  const std::optional<Record> emp = Conexao.queryOne("SELECT FIRST 1 UF, EMAIL FROM EMPRESA ORDER BY CDEMPRESA");
+  nfe::TConfiguracoes& conf = NfxNFe.Configuracoes();
+  const QString folder = !Pasta.isEmpty()      ? Pasta
+                         : !::PastaNFE.isEmpty() ? ::PastaNFE
+                                                 : plat::ProgramFile(QStringLiteral("NFE"));
+  const std::string pasta = T(folder);
+  conf.Geral().SetPathSalvar(pasta);
+  conf.Arquivos().PathNFe = conf.Arquivos().PathCan = conf.Arquivos().PathInu = conf.Arquivos().PathDPEC = pasta;
+  conf.Arquivos().PastaMensal = true;
+  conf.Arquivos().Salvar = true;
+  conf.Certificados().SetSenha(
+      DecifraSenhaNFe(c["CERTIFICADO_SENHA"].asString(), QStringLiteral("CERTIFICADO_SENHA")).Usar());
+  conf.Certificados().SetNumeroSerie(T(c["CERTIFICADO_NUMSERIE"]));
+  bool ok = false;
+  if (nfe::TNfxNFeDANFEClass* danfe = NfxNFe.DANFE()) {
+    const nfe::TdfeTipoImpressao tipo = nfe::CodigoParaTipoImpressao(ok, std::to_string(c["TIPO_DANFE"].asInt(1)));
+    danfe->TipoDANFE = ok ? tipo : nfe::tiRetrato;
+    danfe->Logo = T(c["LOGOMARCA_CAMINHO"]);
+    danfe->SetPathPDF(pasta);
+    if (emp) danfe->Site = T((*emp)["EMAIL"]);
+  }
+  const int forma = int(c["FROMA_EMISSAO"].asInt(0));
+  const nfe::TdfeTipoEmissao tipoEmissao = nfe::CodigoParaTipoEmissao(ok, std::to_string(forma));
+  if (forma <= 0 || !ok)
+    throw ENFeRecusada(QStringLiteral("Escolha a forma de emissão da NF-e nas configurações (Geral, FORMA DE EMISSÃO)."));
+  conf.Geral().SetFormaEmissao(tipoEmissao);
+  conf.Geral().Salvar = c["SALVA_ARQ_RESP"].asString() == QLatin1String("S");
+  if (!c["SALVA_ARQ_RESP_CAMINHO"].asString().trimmed().isEmpty())
+    conf.Geral().SetPathSalvar(T(c["SALVA_ARQ_RESP_CAMINHO"]));
+  conf.Geral().SetModeloDF(nfe::moNFe);
+  conf.Geral().VersaoDF = nfe::ve310;
+  // Every protocol must be the protocol of the note as it was signed.
+  conf.Geral().ValidarDigest = true;
+  if (emp && !(*emp)["UF"].asString().trimmed().isEmpty()) conf.WebServices().SetUF(T((*emp)["UF"]));
+  const nfe::TdfeTipoAmbiente amb =
+      nfe::CodigoParaTipoAmbiente(ok, std::to_string(c["HAMBIERNTE_ENVIO"].asInt(2)));
+  conf.WebServices().SetAmbiente(ok ? amb : nfe::taHomologacao);
+  conf.WebServices().Visualizar = c["VISUALIZAR_IMAGEM"].asString() == QLatin1String("S");
+  conf.WebServices().ProxyHost = T(c["PROXY_HOST"]);
+  conf.WebServices().ProxyPort = c["PROXY_PORTA"].isNull() ? std::string() : std::to_string(c["PROXY_PORTA"].asInt());
+  conf.WebServices().ProxyUser = T(c["PROXY_USUARIO"]);
+  conf.WebServices().SetProxyPass(DecifraSenhaNFe(c["PROXY_SENHA"].asString(), QStringLiteral("PROXY_SENHA")).Usar());
+}
+
+void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Totais, TFonteFiscal& Fonte,
+              const TConfigFiscal& Config, nfe::TNFe& NFe, const QString& ChaveReferenciada) {
+  const std::optional<Record> notaOpc =
+      Conexao.queryOne("SELECT * FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", CdNotaSaida}});
+  if (!notaOpc) throw ENFeRecusada(QStringLiteral("Nota fiscal não encontrada."));
+  const Record& n = *notaOpc;
+  const std::optional<Record> empOpc = Conexao.queryOne("SELECT FIRST 1 * FROM EMPRESA ORDER BY CDEMPRESA");
+  if (!empOpc) throw ENFeRecusada(QStringLiteral("Cadastre a empresa antes de emitir NF-e."));
+  const Record& e = *empOpc;
+  const std::optional<Record> cfgOpc = Conexao.queryOne("SELECT * FROM CONFIGNFE WHERE CDCONF = 1");
+  if (!cfgOpc) throw ENFeRecusada(QStringLiteral("Configure a NF-e antes de emitir (Configurações, NF-E)."));
+  const Record& cfg = *cfgOpc;
+
+  // ---- what is refused before anything is built
+  const int nNF = Numero(n["NUMNOTA"].asString(), QStringLiteral("Número da nota"));
+  const QString numero = n["NUMNOTA"].asString().trimmed();
+  const Value ocupada = Conexao.scalar(
+      "SELECT FIRST 1 CDNOTASAIDA FROM NOTASAIDA WHERE NUMNOTA = :N AND CDNOTASAIDA <> :C "
+      "AND SITUACAONFE IN ('E', 'A', 'D', 'C')",
+      {{"N", numero}, {"C", CdNotaSaida}});
+  if (!ocupada.isNull())
+    throw ENFeRecusada(QStringLiteral("O número ") + numero +
+                       QStringLiteral(" já pertence a outra NF-e transmitida: esta nota não pode ser emitida com ele."));
+  const int forma = int(cfg["FROMA_EMISSAO"].asInt(0));
+  if (forma <= 0)
+    throw ENFeRecusada(QStringLiteral("Escolha a forma de emissão da NF-e nas configurações (Geral, FORMA DE EMISSÃO)."));
+  if (forma == 3)
+    throw ENFeRecusada(QStringLiteral("A emissão em SCAN exige série de 900 a 999: escolha outra forma de emissão."));
+  const QString ufEmpresa = e["UF"].asString().trimmed();
+  const Value codUF = Conexao.scalar("SELECT FIRST 1 CODUF FROM ESTADO WHERE SIGLA = :S ORDER BY CDESTADO", {{"S", ufEmpresa}});
+  if (codUF.isNull() || codUF.asString().trimmed().isEmpty())
+    throw ENFeRecusada(QStringLiteral("Estado da empresa sem CODUF no cadastro de estados: ") + ufEmpresa);
+  auto codMunicipio = [&](const Value& cd, const QString& de) {
+    const Value v = cd.isNull() ? Value() : Conexao.scalar("SELECT CODMUNICIPIO FROM MUNICIPIO WHERE CDMUNIC = :C", {{"C", cd}});
+    if (v.isNull() || v.asString().trimmed().isEmpty())
+      throw ENFeRecusada(QStringLiteral("Município ") + de + QStringLiteral(" sem CODMUNICIPIO no cadastro de municípios."));
+    return Numero(v.asString(), QStringLiteral("CODMUNICIPIO"));
+  };
+  const int munEmpresa = codMunicipio(e["CDMUNIC"], QStringLiteral("da empresa"));
+  const int munDest = codMunicipio(n["CDMUNIC"], QStringLiteral("do destinatário"));
+  const bool simples = e["CRT_NFE"].asString().trimmed() == QLatin1String("1");
+  const QString natureza = n["NATUREZA"].asString().trimmed();
+  const bool devolucao = natureza.toUpper().contains(QStringLiteral("DEVOLUÇÃO"));
+  const std::string chaveRef = nfe::SomenteDigitos(T(ChaveReferenciada));
+  if (devolucao && (chaveRef.size() != 44 || !nfe::ChaveAcessoValida(chaveRef)))
+    throw ENFeRecusada(QStringLiteral("Chave de acesso da NF-e devolvida inválida: confira os 44 dígitos."), true);
+
+  const std::vector<Record> linhas = Conexao.query(
+      "SELECT I.*, P.ALIQUOTAPIS, P.ALIQUOTACOFINS, C.CFOP AS CFOPTEXTO FROM ITENSNOTASAIDA I "
+      "LEFT JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO LEFT JOIN CFOP C ON C.CDCFOP = I.CDCFOP "
+      "WHERE I.CDNOTASAIDA = :C AND I.PROD_OU_SERV = 'P' ORDER BY I.NUMITEM, I.CDITENSNOTASAIDA",
+      {{"C", CdNotaSaida}});
+  if (linhas.empty()) throw ENFeRecusada(QStringLiteral("A NF-e precisa de ao menos um produto: esta nota só tem serviços."));
+  if (linhas.size() != Totais.Produtos.size())
+    throw ENFeRecusada(QStringLiteral("Os valores das linhas não correspondem à nota gravada: calcule a nota novamente."));
+  // Every tax situation is checked before the first item is filled.
+  for (std::size_t i = 0; i < linhas.size(); ++i) {
+    const QString c = linhas[i]["SITTRIBUTARIA"].asString().trimmed();
+    const QString item = QString::number(i + 1) + QStringLiteral(" (") + linhas[i]["DESCRICAO"].asString().trimmed() +
+                         QStringLiteral(")");
+    bool origemOk = false;
+    const int origem = c.left(1).toInt(&origemOk);
+    const QString resto = c.mid(1);
+    bool valido = origemOk && origem >= 0 && origem <= 8;
+    bool cst = false, csosn = false;
+    for (const char* k : kCodigosCST) cst = cst || resto == QLatin1String(k);
+    for (const char* k : kCodigosCSOSN) csosn = csosn || c == QLatin1String(k);
+    if (!valido || (!cst && !csosn))
+      throw ENFeRecusada(QStringLiteral("Situação tributária inválida no item ") + item + QStringLiteral(": \"") + c +
+                         QStringLiteral("\"."));
+    if (simples ? !csosn : !cst)
+      throw ENFeRecusada(QStringLiteral("A situação tributária \"") + c + QStringLiteral("\" do item ") + item +
+                         (simples ? QStringLiteral(" não é um CSOSN do Simples Nacional.")
+                                  : QStringLiteral(" é do Simples Nacional, e a empresa não é do Simples.")));
+  }
+
+  bool ok = false;
+  // ---- ide
+  nfe::TIde& ide = NFe.Ide;
+  ide.cUF = Numero(codUF.asString(), QStringLiteral("CODUF"));
+  // The random code is drawn once, by the writer, on the first build; later builds take it from
+  // the key stored for the invoice, so the key never changes.
+  const std::string chaveGuardada = nfe::SomenteDigitos(T(n["CHAVEACESSONFE"]));
+  ide.cNF = chaveGuardada.size() == 44 ? nfe::CodigoNumericoDaChave(chaveGuardada, 3.10) : 0;
+  if (ide.cNF == 0 && chaveGuardada.size() == 44) ide.cNF = -2;
+  ide.natOp = T(natureza);
+  ide.indPag = nfe::CodigoParaIndicadorPagamento(ok, std::to_string(n["FORMAPAG"].asInt(0)));
+  if (!ok) ide.indPag = nfe::ipOutras;
+  ide.modelo = 55;
+  ide.serie = 0;
+  ide.nNF = nNF;
+  ide.dEmi = Data(n["DTEMISSAO"].asDate());
+  ide.dSaiEnt = Data(n["DTSAIDAENTRADA"].asDate());
+  ide.hSaiEnt = DataHora(n["HSAIDA"].asDateTime());
+  ide.tpNF = n["SAIDAENTRADA"].asString() == QLatin1String("E") ? nfe::tnEntrada : nfe::tnSaida;
+  const QString ufDest = n["UF"].asString().trimmed();
+  ide.idDest = ufEmpresa != ufDest ? nfe::doInterestadual : nfe::doInterna;
+  ide.cMunFG = munEmpresa;
+  const QString tipoCliente = n["TIPOCLIENTE"].asString().trimmed();
+  ide.indFinal = tipoCliente == QLatin1String("F") ? nfe::cfConsumidorFinal : nfe::cfNao;
+  ide.indPres = nfe::pcPresencial;
+  const nfe::TdfeTipoImpressao tpImp = nfe::CodigoParaTipoImpressao(ok, std::to_string(cfg["TIPO_DANFE"].asInt(1)));
+  ide.tpImp = ok ? tpImp : nfe::tiRetrato;
+  ide.tpEmis = nfe::CodigoParaTipoEmissao(ok, std::to_string(forma));
+  const nfe::TdfeTipoAmbiente amb = nfe::CodigoParaTipoAmbiente(ok, std::to_string(cfg["HAMBIERNTE_ENVIO"].asInt(2)));
+  ide.tpAmb = ok ? amb : nfe::taHomologacao;
+  ide.procEmi = nfe::peAplicativoContribuinte;
+  ide.verProc = "04.2015";
+  if (forma != 1) {
+    ide.dhCont = DataHora(cfg["DH_CONTINGENCIA"].asDateTime());
+    ide.xJust = T(cfg["JUSTIFICATIVA_CONTINGENCIA"]);
+  }
+  ide.finNFe = devolucao ? nfe::fnDevolucao : nfe::fnNormal;
+  if (devolucao) ide.NFref.Add().refNFe = chaveRef;
+
+  // ---- emit
+  nfe::TEmit& emi = NFe.Emit;
+  emi.CNPJCPF = nfe::SomenteDigitos(T(e["CNPJ"]));
+  emi.xNome = T(e["RAZAOSOCIAL"]);
+  emi.xFant = T(e["NOMEFANTASIA"]);
+  emi.IE = T(e["INSCRICAOESTADUAL"]);
+  const nfe::TdfeCRT crt = nfe::CodigoParaCRT(ok, T(e["CRT_NFE"]));
+  emi.CRT = ok ? crt : nfe::crtRegimeNormal;
+  Endereco(emi.EnderEmit, e, "NUMERO", "CIDADE", munEmpresa, ufEmpresa, QStringLiteral("CEP da empresa"));
+  emi.EnderEmit.xCpl = T(e["COMPLEMENTO"]);
+  emi.EnderEmit.fone = nfe::SomenteDigitos(T(e["TELEFONE"]));
+
+  // ---- dest
+  nfe::TDest& dest = NFe.Dest;
+  dest.CNPJCPF = nfe::SomenteDigitos(T(n["CNPJ"]));
+  dest.xNome = T(n["NOME"]);
+  Endereco(dest.EnderDest, n, "ENDER_NUMERO", "MUNICIPIO", munDest, ufDest, QStringLiteral("CEP do destinatário"));
+  dest.EnderDest.fone = nfe::SomenteDigitos(T(n["FONE"]));
+  const QString ie = n["IE"].asString().trimmed();
+  if (tipoCliente == QLatin1String("F")) {
+    dest.indIEDest = nfe::inNaoContribuinte;
+    dest.IE.clear();
+  } else if (tipoCliente == QLatin1String("J") && (ie.isEmpty() || ie.toUpper() == QLatin1String("ISENTO"))) {
+    dest.indIEDest = nfe::inIsento;
+    dest.IE.clear();
+  } else {
+    dest.indIEDest = nfe::inContribuinte;
+    dest.IE = T(ie);
+  }
+
+  // ---- det
+  TNotaFiscal nf;
+  nf.UF = ufDest;
+  nf.NOME = n["NOME"].asString();
+  if (!n["CDCLIENTE"].isNull()) nf.CDCLIENTE = int(n["CDCLIENTE"].asInt());
+  nf.FIXARTIPOCALCULO = n["FIXARTIPOCALCULO"].asString();
+  nf.CDTIPONFSAIDA = int(n["CDTIPONFSAIDA"].asInt(1));
+  TAvisosCalculo avisos;
+  bool calculouST = false;
+  Decimal mva, icmsDestino;
+  Decimal credito, taxaCredito, somaPIS, somaCOFINS, somaProd, somaDesc;
+  for (std::size_t i = 0; i < linhas.size(); ++i) {
+    const Record& l = linhas[i];
+    const TValoresLinhaProduto& v = Totais.Produtos[i];
+    nfe::TDetCollectionItem& det = NFe.Det.Add();
+    nfe::TProd& p = det.Prod;
+    p.nItem = int(i + 1);
+    p.cProd = T(l["NUMORIGINAL"]);
+    if (p.cProd.empty()) p.cProd = std::to_string(l["CDPRODUTO"].asInt());
+    p.xProd = T(l["DESCRICAO"]);
+    p.NCM = nfe::SomenteDigitos(T(l["NCM"]));
+    p.CFOP = T(l["CFOPTEXTO"]);
+    p.uCom = p.uTrib = T(l["UNIDADE"]);
+    p.qCom = p.qTrib = l["QUANT"].asDecimal();
+    p.vUnCom = p.vUnTrib = l["VALORUNIT"].asDecimal();
+    p.vProd = v.VALORTOTAL;
+    p.vDesc = v.DESCONTO;
+    somaProd += v.VALORTOTAL;
+    somaDesc += v.DESCONTO;
+
+    const QString c = l["SITTRIBUTARIA"].asString().trimmed();
+    const Decimal R = l["ICMS"].asDecimal();
+    const Decimal V = v.VALORTOTAL;
+    nfe::TICMS& icms = det.Imposto.ICMS;
+    bool origemOk = false;
+    icms.orig = nfe::CodigoParaOrigemMercadoria(origemOk, T(c.left(1)));
+    auto proprio = [&] {
+      icms.modBC = nfe::dbiValorOperacao;
+      icms.vBC = v.BASEICMS;
+      icms.pICMS = v.BASEICMS.isZero() ? Decimal() : R;
+      icms.vICMS = v.VALORICMS;
+    };
+    auto st = [&] {
+      if (!calculouST) {
+        icmsDestino = BuscaICMSEstado(nf, Fonte, avisos);
+        mva = BuscaMVA(nf, Config, Fonte, avisos);
+        calculouST = true;
+      }
+      icms.modBCST = nfe::dbisMargemValorAgregado;
+      icms.pMVAST = mva;
+      icms.pICMSST = icmsDestino;
+      icms.vBCST = Totais.CDTIPONFSAIDA == 3 ? Decimal() : v.BASEICMSST;
+      icms.vICMSST = v.VALORICMSST;
+    };
+    if (!simples) {
+      const QString cst = c.mid(1);
+      icms.CST = nfe::CodigoParaCSTIcms(ok, T(cst));
+      if (cst == QLatin1String("00")) {
+        icms.modBC = nfe::dbiPrecoTabelado;
+        icms.vBC = v.BASEICMS;
+        icms.pICMS = R;
+        icms.vICMS = v.VALORICMS;
+      } else if (cst == QLatin1String("20")) {
+        proprio();
+        icms.pRedBC = l["REDUCAOBASEICMS"].asDecimal();
+      } else if (cst == QLatin1String("10") || cst == QLatin1String("90")) {
+        proprio();
+        st();
+      } else if (cst == QLatin1String("70")) {
+        proprio();
+        icms.pRedBC = l["REDUCAOBASEICMS"].asDecimal();
+        st();
+      } else if (cst == QLatin1String("30")) {
+        st();
+      } else if (cst == QLatin1String("60")) {
+        icms.vBCSTRet = V;
+        icms.vICMSSTRet = Parte(R, V);
+      }
+    } else {
+      icms.CST = nfe::cstICMSSN;
+      icms.CSOSN = nfe::CodigoParaCSOSNIcms(ok, T(c));
+      if (c == QLatin1String("101") || c == QLatin1String("201")) {
+        icms.pCredSN = R;
+        icms.vCredICMSSN = Parte(R, V);
+        credito += icms.vCredICMSSN;
+        taxaCredito = R;
+      }
+      if (c == QLatin1String("201") || c == QLatin1String("202") || c == QLatin1String("203") ||
+          c == QLatin1String("900"))
+        st();
+      if (c == QLatin1String("900")) proprio();
+      if (c == QLatin1String("500")) {
+        icms.vBCSTRet = V;
+        icms.vICMSSTRet = Parte(R, V);
+      }
+    }
+
+    // PIS and COFINS at the product's rate, on the line's value.
+    nfe::TPIS& pis = det.Imposto.PIS;
+    nfe::TCOFINS& cofins = det.Imposto.COFINS;
+    if (simples) {
+      pis.CST = nfe::pis99;
+      cofins.CST = nfe::cof99;
+    } else {
+      const Decimal rp = l["ALIQUOTAPIS"].asDecimal(), rc = l["ALIQUOTACOFINS"].asDecimal();
+      if (rp.sign() > 0) {
+        pis.CST = nfe::pis01;
+        pis.vBC = V;
+        pis.pPIS = rp;
+        pis.vPIS = Parte(rp, V);
+        somaPIS += pis.vPIS;
+      } else {
+        pis.CST = nfe::pis06;
+      }
+      if (rc.sign() > 0) {
+        cofins.CST = nfe::cof01;
+        cofins.vBC = V;
+        cofins.pCOFINS = rc;
+        cofins.vCOFINS = Parte(rc, V);
+        somaCOFINS += cofins.vCOFINS;
+      } else {
+        cofins.CST = nfe::cof06;
+      }
+    }
+  }
+
+  // ---- total: the invoice's totals, which are the sums of the line values sent above
+  nfe::TICMSTot& tot = NFe.Total.ICMSTot;
+  tot.vBC = n["BASECALCICMS"].asDecimal();
+  tot.vICMS = n["VALORICMS"].asDecimal();
+  tot.vBCST = Totais.CDTIPONFSAIDA == 3 ? Decimal() : n["BASECALCICMSSUBST"].asDecimal();
+  tot.vST = n["VALORICMSSUBST"].asDecimal();
+  tot.vProd = somaProd;
+  tot.vFrete = n["VALORFRETE"].asDecimal();
+  tot.vSeg = n["VALORSEGURO"].asDecimal();
+  tot.vDesc = somaDesc;
+  tot.vII = Decimal();
+  tot.vIPI = n["VALORIPI"].asDecimal();
+  tot.vPIS = somaPIS;
+  tot.vCOFINS = somaCOFINS;
+  tot.vOutro = n["OUTRASDESPESAS"].asDecimal();
+  // Services are not items of the NF-e: their net value stays out of the note's total.
+  tot.vNF = n["VALORTOTALNOTA"].asDecimal() - n["VALORTOTALSERVICOS"].asDecimal();
+
+  // ---- transp
+  QString frete = n["FRETEPORCONTATRANSP"].asString().trimmed();
+  if (frete != QLatin1String("0") && frete != QLatin1String("1")) frete = QStringLiteral("0");
+  NFe.Transp.modFrete = nfe::CodigoParaModalidadeFrete(ok, T(frete));
+  NFe.Transp.Transporta.xNome = T(n["NOMETRANSP"]);
+  NFe.Transp.Transporta.IE = T(n["IETRANSP"]);
+  NFe.Transp.Transporta.xEnder = T(n["ENDERECOTRANSP"]);
+  NFe.Transp.Transporta.xMun = T(n["MUNICIPIOTRANSP"]);
+  NFe.Transp.Transporta.UF = T(n["UFTRANSP2"]);
+  NFe.Transp.veicTransp.placa = T(n["PLACATRANSP"]);
+  NFe.Transp.veicTransp.UF = T(n["UFTRANSP1"]);
+  nfe::TVolCollectionItem& vol = NFe.Transp.Vol.Add();
+  vol.qVol = int(n["QUANTTRANSP"].asDecimal().toInt64());
+  vol.esp = T(n["ESPECIETRANSP"]);
+  vol.marca = T(n["MARCATRANSP"]);
+  vol.nVol = T(n["NUMEROTRANSP"]);
+  vol.pesoL = n["PESOLIQUIDOTRANSP"].asDecimal();
+  vol.pesoB = n["PESOBRUTOTRANSP"].asDecimal();
+
+  // ---- cobr
+  if (!n["FATURA"].asString().trimmed().isEmpty() && n["CDFATURA"].asInt() > 0) {
+    if (auto f = Conexao.queryOne("SELECT NUMERO, VALORTOTALBRUTOPROD, DESCONTOGERALPROD, VALOR FROM FATURA "
+                                  "WHERE CDFATURA = :C",
+                                  {{"C", n["CDFATURA"]}})) {
+      NFe.Cobr.Fat.nFat = T((*f)[0]);
+      NFe.Cobr.Fat.vOrig = (*f)[1].asDecimal();
+      NFe.Cobr.Fat.vDesc = (*f)[2].asDecimal();
+      NFe.Cobr.Fat.vLiq = (*f)[3].asDecimal();
+      for (const Record& d : Conexao.query("SELECT NUMDUPLICATA, DTVENCIMENTO, VALOR FROM DUPLICATADAFATURA "
+                                           "WHERE CDFATURA = :C ORDER BY NUMDUPLICATA, CDDUPLICATADAFATURA",
+                                           {{"C", n["CDFATURA"]}})) {
+        nfe::TDupCollectionItem& dup = NFe.Cobr.Dup.Add();
+        dup.nDup = T(d[0]);
+        dup.dVenc = Data(d[1].asDate());
+        dup.vDup = d[2].asDecimal();
+      }
+    }
+  }
+
+  // ---- infAdic: the first three lines of the additional data, then the footer message (with the
+  // Simples credit sentence) or lines 4 to 6.
+  const QString dados = n["DADOSADICIONAIS"].asString();
+  const QStringList memo =
+      dados.isEmpty() ? QStringList() : dados.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+  QString infCpl;
+  for (int i = 0; i < 3 && i < memo.size(); ++i) infCpl += memo[i] + QStringLiteral(";");
+  QString rodape;
+  const Value lei = Conexao.scalar(
+      "SELECT FIRST 1 IMPRIME FROM CONFIGNOTAFISCAL WHERE TIPO = 'NG' AND DESCRICAO = 'LEI' ORDER BY CDCONFNOTA");
+  if (lei.asString() == QLatin1String("S")) {
+    if (auto m = Conexao.queryOne("SELECT FIRST 1 LINHA1, LINHA2, LINHA3 FROM MENSAGEMNFSAIDA WHERE CDTIPONFSAIDA = :T "
+                                  "ORDER BY CDMSG",
+                                  {{"T", nf.CDTIPONFSAIDA}}))
+      rodape = (*m)[0].asString() + QStringLiteral(";") + (*m)[1].asString() + QStringLiteral(";") +
+               (*m)[2].asString() + QStringLiteral(";");
+    if (credito.sign() > 0)
+      rodape += QStringLiteral("PERMITE O APROVEITAMENTO DO CRÉDITO DE ICMS NO VALOR DE R$ ") +
+                QString::fromStdString(credito.toBr(2)) + QStringLiteral(";") +
+                QStringLiteral("CORRESPONDENTE À ALÍQUOTA DE ") + QString::fromStdString(taxaCredito.toBr(2)) +
+                QStringLiteral("%, NOS TERMOS DO ART. 23 DA LEI COMPLEMENTAR Nº 123, DE 2006");
+  }
+  if (!rodape.isEmpty())
+    infCpl += rodape;
+  else
+    for (int i = 3; i < 6 && i < memo.size(); ++i) infCpl += memo[i] + QStringLiteral(";");
+  NFe.InfAdic.infCpl = T(infCpl);
+}

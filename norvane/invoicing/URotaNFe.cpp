@@ -1,0 +1,358 @@
+#include "norvane/invoicing/URotaNFe.h"
+
+#include <QDateTime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "norvane/invoicing/UMontaNFe.h"
+#include "norvane/invoicing/UNotaFiscalSaida.h"
+#include "norvane/nfe_model/TNFe.h"
+#include "norvane/nfe_model/TProcNFe.h"
+#include "norvane/nfe_model/dfeAuxiliar.h"
+#include "norvane/nfe_services/NfxNFe.h"
+#include "norvane/nfe_services/ProtocoloDaNota.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+
+using plat::Record;
+using plat::Value;
+
+const QString AvisoNFeOutraEstacao = QStringLiteral(
+    "Esta NF-e está sendo enviada por outra estação. A nota foi lida novamente: confira a situação antes de "
+    "enviar.");
+const QString PerguntaBaixaProdutos = QStringLiteral("Efetuar Baixa de Produtos?");
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QDateTime DataHoraQt(nfe::TDateTime t) {
+  const nfe::TDataHoraPartes p = nfe::DecodificarDataHora(t);
+  if (p.Nula()) return {};
+  return QDateTime(QDate(p.ano, p.mes, p.dia), QTime(p.hora, p.minuto, p.segundo));
+}
+
+std::string LerArquivo(const std::string& nome) {
+  std::ifstream in(nome, std::ios::binary);
+  std::ostringstream t;
+  t << in.rdbuf();
+  return t.str();
+}
+
+// The processed note (nfeProc) of the note's signed document and the protocol it holds.
+std::string NFeProc(nfe::TConfiguracoes& conf, nfe::NotaFiscal& nota) {
+  const nfe::TProcNFe& proc = nota.NFe().procNFe;
+  const std::string assinado = nota.XmlGerado;
+  const std::string temporario = conf.Geral().PathSalvar() + nfe::ChaveDaNota(nota) + "-assinada.tmp";
+  {
+    std::ofstream out(temporario, std::ios::binary | std::ios::trunc);
+    out << assinado;
+  }
+  nfe::TProcNFe montador;
+  montador.PathNFe = temporario;
+  nfe::CopiarProtocolo(nfe::ProtocoloDe(proc), montador);
+  montador.Versao = "3.10";
+  const bool ok = montador.MontarXml();
+  std::error_code ec;
+  std::filesystem::remove(temporario, ec);
+  return ok ? montador.Gerador.ArquivoFormatoXML : std::string();
+}
+
+// The answer lines of a send, as the NF-e actions window logs them.
+QStringList LogDoEnvio(nfe::TNfxNFe& c, nfe::NotaFiscal& nota) {
+  const nfe::TProcNFe& p = nota.NFe().procNFe;
+  return {QStringLiteral("............. ENVIO DE NFE ............."), QStringLiteral(":: RESPOTA SERVIDOR ::"),
+          QStringLiteral("Situação Receb.  -> ") + QString::number(p.cStat),
+          QStringLiteral("Respota Servidor -> ") + Q(p.xMotivo),
+          QStringLiteral("Nº do Receb.     -> ") + Q(c.WebServices.Recepcao.Recibo),
+          QStringLiteral("Data Recebimento -> ") + DataHoraQt(p.dhRecbto).toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+          QStringLiteral("Protocolo        -> ") + Q(p.nProt),
+          QStringLiteral("Nº Chave NFE     -> ") + Q(nfe::ChaveDaNota(nota))};
+}
+
+bool DigestNaMensagem(const std::string& texto) { return texto.find("DigestValue do documento") != std::string::npos; }
+
+}  // namespace
+
+bool GuardaProtocoloNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, int CdNotaSaida) {
+  if (NfxNFe.NotasFiscais().Count() == 0) return false;
+  nfe::NotaFiscal& nota = NfxNFe.NotasFiscais().Items(0);
+  const nfe::TProcNFe& p = nota.NFe().procNFe;
+  const bool autorizada = nfe::StatusAutorizado(p.cStat) && nota.Confirmada;
+  const bool denegada = nfe::StatusDenegado(p.cStat);
+  if ((!autorizada && !denegada) || p.nProt.empty()) return false;
+  const std::string proc = NFeProc(NfxNFe.Configuracoes(), nota);
+  plat::TransactionScope unidade(Conexao);
+  const auto r = Conexao.execute(
+      "UPDATE NOTASAIDA SET ENVIADOSEFAZ = 'S', DTENVIOSEFAZ = :DH, PROTOCOLOENVIONFE = :P, DIGVALNFE = :DV, "
+      "CODSTATUSNFE = :S, XMOTIVONFE = :M, XMLNFE = :X, SITUACAONFE = :SIT "
+      "WHERE CDNOTASAIDA = :C AND SITUACAONFE = 'E'",
+      {{"DH", DataHoraQt(p.dhRecbto)},
+       {"P", Q(p.nProt)},
+       {"DV", Q(p.digVal)},
+       {"S", p.cStat},
+       {"M", Q(p.xMotivo).left(100)},
+       {"X", proc.empty() ? Value(Q(nota.XmlGerado)) : Value(Q(proc))},
+       {"SIT", autorizada ? QStringLiteral("A") : QStringLiteral("D")},
+       {"C", CdNotaSaida}});
+  unidade.commit();
+  return r.rowsAffected == 1;
+}
+
+TRotaNFe::TRotaNFe(TNotaFiscalSaida& Nota, nfe::TNfxNFe& NfxNFe, plat::Connection& Conexao)
+    : nota_(Nota), nfxNFe_(NfxNFe), conexao_(Conexao) {}
+
+int TRotaNFe::cd() const { return int(nota_.Tb_NotaSaida.FieldByName(QStringLiteral("CDNOTASAIDA")).AsInteger()); }
+
+void TRotaNFe::carregaXml(const QString& situacao, const QString& xml) {
+  nfe::TNotasFiscais& notas = nfxNFe_.NotasFiscais();
+  notas.Clear();
+  if (situacao == QLatin1String("E") || situacao == QLatin1String("G")) {
+    notas.Add().UsarXmlAssinado(xml.toStdString());
+  } else {
+    notas.CarregarTexto(xml.toStdString(), false);
+    notas.Items(0).Confirmada = situacao == QLatin1String("A") || situacao == QLatin1String("C");
+  }
+}
+
+bool TRotaNFe::PreparaNFe(const QString& ChaveReferenciada) {
+  const std::optional<Record> r =
+      conexao_.queryOne("SELECT SITUACAONFE, XMLNFE FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd()}});
+  const QString situacao = r ? (*r)[0].asString().trimmed() : QString();
+  // Past 'G' the note is the authority's: it is loaded as sent, never built again.
+  if (situacao == QLatin1String("E") || situacao == QLatin1String("A") || situacao == QLatin1String("D") ||
+      situacao == QLatin1String("C")) {
+    carregaXml(situacao, (*r)[1].asString());
+    return true;
+  }
+  const TTotaisNota totais = nota_.CalculaTotais();
+  std::string xml;
+  const bool ok = nota_.SalvaNota([&] {
+    nfe::TNotasFiscais& notas = nfxNFe_.NotasFiscais();
+    notas.Clear();
+    nfe::NotaFiscal& nf = notas.Add();
+    MontaNFe(conexao_, cd(), totais, nota_.Fonte(), nota_.ConfigFiscal(), nf.NFe(), ChaveReferenciada);
+    notas.AssinarTodas();
+    notas.ValidarTodas();
+    xml = nf.XmlGerado;
+    const auto u = conexao_.execute(
+        "UPDATE NOTASAIDA SET XMLNFE = :X, CHAVEACESSONFE = :K, NFE = 'S', DIGESTNFE = :D, SITUACAONFE = 'G', "
+        "CODSTATUSNFE = NULL, XMOTIVONFE = NULL WHERE CDNOTASAIDA = :C AND COALESCE(SITUACAONFE, 'G') IN ('G', 'R')",
+        {{"X", Q(xml)},
+         {"K", Q(nf.NFe().infNFe.ID)},
+         {"D", Q(nf.NFe().signature.DigestValue)},
+         {"C", cd()}});
+    if (u.rowsAffected != 1) throw ENFeRecusada(AvisoNFeOutraEstacao);
+  });
+  if (!ok) return false;
+  // From now on the note travels as it was signed and stored.
+  nfxNFe_.NotasFiscais().Items(0).UsarXmlAssinado(xml);
+  return true;
+}
+
+TRespostaNFe TRotaNFe::guardaAutorizacao(QStringList log) {
+  TRespostaNFe resposta;
+  nfe::NotaFiscal& nota = nfxNFe_.NotasFiscais().Items(0);
+  const nfe::TProcNFe& p = nota.NFe().procNFe;
+  resposta.cStat = p.cStat;
+  resposta.Protocolo = Q(p.nProt);
+  resposta.Log = std::move(log);
+  resposta.Resultado = nfe::StatusDenegado(p.cStat) ? TResultadoNFe::Denegada : TResultadoNFe::Autorizada;
+  resposta.Mensagem = Q(p.xMotivo);
+  if (!GuardaProtocoloNFe(conexao_, nfxNFe_, cd())) {
+    // Nothing stored (another workstation settled it first, or no protocol of this note came):
+    // what the database holds is what counts.
+    nota_.ReleNota();
+    const QString s =
+        conexao_.scalar("SELECT SITUACAONFE FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd()}}).asString().trimmed();
+    resposta.Resultado = s == QLatin1String("A")   ? TResultadoNFe::Autorizada
+                         : s == QLatin1String("D") ? TResultadoNFe::Denegada
+                                                   : TResultadoNFe::Pendente;
+    if (resposta.Resultado == TResultadoNFe::Pendente) resposta.Mensagem = Q(nota.Mensagem);
+    return resposta;
+  }
+  nota_.ReleNota();
+  if (resposta.Resultado != TResultadoNFe::Autorizada) return resposta;
+  // Only now, with the authorisation stored: the printout and the write-off question. Neither can
+  // undo the authorisation.
+  if (ImprimeDepoisDeAutorizar && nfxNFe_.DANFE()) {
+    try {
+      nota.Imprimir();
+    } catch (const std::exception& e) {
+      plat::ShowWarning(QStringLiteral("NF-e autorizada, mas o DANFE não foi impresso: ") + QString::fromUtf8(e.what()));
+    }
+  }
+  if (PerguntaBaixa && plat::AskYesNo(PerguntaBaixaProdutos)) {
+    BaixaPelaNFe = 1;
+    nota_.ConcluiImpressao();
+    BaixaPelaNFe = 0;
+  }
+  return resposta;
+}
+
+TRespostaNFe TRotaNFe::depoisDaConsulta(const QString& digestGuardado) {
+  (void)digestGuardado;
+  TRespostaNFe resposta;
+  nfe::NotaFiscal& nota = nfxNFe_.NotasFiscais().Items(0);
+  if (nota.Confirmada || nfe::StatusDenegado(nota.NFe().procNFe.cStat))
+    return guardaAutorizacao(LogDoEnvio(nfxNFe_, nota));
+  resposta.Resultado = TResultadoNFe::Pendente;
+  resposta.Mensagem = Q(nota.Mensagem);
+  return resposta;
+}
+
+TRespostaNFe TRotaNFe::envia(bool reenvio) {
+  (void)reenvio;
+  TRespostaNFe resposta;
+  nfe::NotaFiscal& nota = nfxNFe_.NotasFiscais().Items(0);
+  try {
+    nfxNFe_.EnviarLote(nota.NFe().Ide.nNF, false, false);
+  } catch (const nfe::ENfxNFeSemResposta& e) {
+    // Sent, no answer that tells: the note stays 'E' with its number and its XML.
+    resposta.Resultado = DigestNaMensagem(e.what()) || DigestNaMensagem(nota.Mensagem) ? TResultadoNFe::DigestDivergente
+                                                                                         : TResultadoNFe::Pendente;
+    resposta.Mensagem = (resposta.Resultado == TResultadoNFe::DigestDivergente
+                             ? QStringLiteral("A autoridade tem um protocolo para esta chave com outra assinatura: a "
+                                              "nota continua enviada, aguardando consulta.\r")
+                             : QStringLiteral("Envio sem resposta: a nota continua enviada, aguardando consulta. "
+                                              "Não a emita de novo.\r")) +
+                        QString::fromUtf8(e.what());
+    nota_.ReleNota();
+    return resposta;
+  } catch (const nfe::ENfxNFeException& e) {
+    const nfe::TProcNFe& p = nota.NFe().procNFe;
+    if (nfe::StatusDenegado(p.cStat) && !p.nProt.empty()) return guardaAutorizacao(LogDoEnvio(nfxNFe_, nota));
+    int status = p.cStat;
+    if (status == 0) status = nfxNFe_.WebServices.RetRecepcao.cStat;
+    if (status == 0) status = nfxNFe_.WebServices.Recepcao.cStat;
+    resposta.cStat = status;
+    resposta.Mensagem = QString::fromUtf8(e.what());
+    if (status == 0) {
+      // Nothing came back that refuses the note: it stays 'E' and is queried before any resend.
+      resposta.Resultado = TResultadoNFe::Pendente;
+      nota_.ReleNota();
+      return resposta;
+    }
+    const std::string motivo = p.xMotivo.empty() ? std::string(e.what()) : p.xMotivo;
+    resposta.Resultado = status == 539 ? TResultadoNFe::Duplicidade : TResultadoNFe::Rejeitada;
+    if (status == 539)
+      resposta.ChaveAutoridade = Q(nfe::SomenteDigitos(nfe::TrechoEntre(motivo, "[chNFe:", "]")));
+    plat::TransactionScope unidade(conexao_);
+    conexao_.execute(
+        "UPDATE NOTASAIDA SET SITUACAONFE = 'R', CODSTATUSNFE = :S, XMOTIVONFE = :M "
+        "WHERE CDNOTASAIDA = :C AND SITUACAONFE = 'E'",
+        {{"S", status}, {"M", Q(motivo).left(100)}, {"C", cd()}});
+    unidade.commit();
+    nota_.ReleNota();
+    return resposta;
+  }
+  return guardaAutorizacao(LogDoEnvio(nfxNFe_, nota));
+}
+
+TRespostaNFe TRotaNFe::EnviaNFe() {
+  TRespostaNFe resposta;
+  const std::optional<Record> r = conexao_.queryOne(
+      "SELECT SITUACAONFE, XMLNFE, DIGESTNFE, DTTENTATIVANFE FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd()}});
+  if (!r) return resposta;
+  const QString situacao = (*r)[0].asString().trimmed();
+  if (situacao == QLatin1String("A") || situacao == QLatin1String("C") || situacao == QLatin1String("D")) {
+    resposta.Resultado = situacao == QLatin1String("D") ? TResultadoNFe::Denegada : TResultadoNFe::Autorizada;
+    resposta.Mensagem = QStringLiteral("Esta NF-e já foi processada pela autoridade.");
+    return resposta;
+  }
+  if (situacao != QLatin1String("G") && situacao != QLatin1String("E")) {
+    resposta.Mensagem = QStringLiteral("Gere a NF-e antes de enviá-la.");
+    return resposta;
+  }
+  // The claim: committed before a byte leaves. Whoever changes the row holds the note.
+  {
+    plat::TransactionScope unidade(conexao_);
+    const auto u =
+        situacao == QLatin1String("G")
+            ? conexao_.execute("UPDATE NOTASAIDA SET SITUACAONFE = 'E', DTTENTATIVANFE = CURRENT_TIMESTAMP "
+                               "WHERE CDNOTASAIDA = :C AND SITUACAONFE = 'G' AND DIGESTNFE IS NOT DISTINCT FROM :D",
+                               {{"C", cd()}, {"D", (*r)[2]}})
+            : conexao_.execute("UPDATE NOTASAIDA SET DTTENTATIVANFE = CURRENT_TIMESTAMP WHERE CDNOTASAIDA = :C "
+                               "AND SITUACAONFE = 'E' AND DTTENTATIVANFE IS NOT DISTINCT FROM :T",
+                               {{"C", cd()}, {"T", (*r)[3]}});
+    unidade.commit();
+    if (u.rowsAffected != 1) {
+      nota_.ReleNota();
+      resposta.Resultado = TResultadoNFe::OutraEstacao;
+      resposta.Mensagem = AvisoNFeOutraEstacao;
+      return resposta;
+    }
+  }
+  carregaXml(QStringLiteral("E"), (*r)[1].asString());
+  if (situacao == QLatin1String("G")) return envia(false);
+
+  // An 'E' note: its key is queried first.
+  nfe::NotaFiscal& nota = nfxNFe_.NotasFiscais().Items(0);
+  nota.Pendente = true;
+  nfe::TNFeConsulta& consulta = nfxNFe_.WebServices.Consulta;
+  consulta.NFeChave = nfe::ChaveDaNota(nota);
+  try {
+    consulta.Processar();
+  } catch (const nfe::ENfxNFeSemResposta& e) {
+    resposta.Resultado = TResultadoNFe::Pendente;
+    resposta.Mensagem = QStringLiteral("Consulta sem resposta: a nota continua enviada, aguardando consulta.\r") +
+                        QString::fromUtf8(e.what());
+    return resposta;
+  } catch (const nfe::ENfxNFeException& e) {
+    resposta.Resultado = DigestNaMensagem(e.what()) ? TResultadoNFe::DigestDivergente : TResultadoNFe::Pendente;
+    resposta.Mensagem = QString::fromUtf8(e.what());
+    return resposta;
+  }
+  if (nota.Confirmada || nfe::StatusDenegado(consulta.cStat)) return guardaAutorizacao(LogDoEnvio(nfxNFe_, nota));
+  if (consulta.cStat == 217) return envia(true);  // unknown to the authority: the same XML again
+  resposta.Resultado = TResultadoNFe::Pendente;
+  resposta.cStat = consulta.cStat;
+  resposta.Mensagem = Q(consulta.xMotivo);
+  return resposta;
+}
+
+TPendenciasNFe ConsultaPendenciasNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe) {
+  TPendenciasNFe r;
+  const std::vector<Record> notas = Conexao.query(
+      "SELECT CDNOTASAIDA, NUMNOTA, XMLNFE, DTTENTATIVANFE FROM NOTASAIDA WHERE SITUACAONFE = 'E' ORDER BY CDNOTASAIDA");
+  for (const Record& n : notas) {
+    const int cd = int(n[0].asInt());
+    {
+      plat::TransactionScope unidade(Conexao);
+      const auto u = Conexao.execute(
+          "UPDATE NOTASAIDA SET DTTENTATIVANFE = CURRENT_TIMESTAMP WHERE CDNOTASAIDA = :C AND SITUACAONFE = 'E' "
+          "AND DTTENTATIVANFE IS NOT DISTINCT FROM :T",
+          {{"C", cd}, {"T", n[3]}});
+      unidade.commit();
+      if (u.rowsAffected != 1) continue;  // another workstation is settling it
+    }
+    ++r.Consultadas;
+    const QString linha = QStringLiteral("Nota ") + n[1].asString().trimmed() + QStringLiteral(": ");
+    try {
+      nfe::TNotasFiscais& lista = NfxNFe.NotasFiscais();
+      lista.Clear();
+      nfe::NotaFiscal& nota = lista.Add();
+      nota.UsarXmlAssinado(n[2].asStdString());
+      nota.Pendente = true;
+      NfxNFe.WebServices.Consulta.NFeChave = nfe::ChaveDaNota(nota);
+      NfxNFe.WebServices.Consulta.Processar();
+      if (GuardaProtocoloNFe(Conexao, NfxNFe, cd)) {
+        ++r.Resolvidas;
+        continue;
+      }
+      r.Pendentes << linha + Q(NfxNFe.WebServices.Consulta.xMotivo);
+    } catch (const std::exception& e) {
+      r.Pendentes << linha + QString::fromUtf8(e.what());
+    }
+  }
+  return r;
+}
+
+QString MensagemPendenciasNFe(const TPendenciasNFe& Pendencias) {
+  if (Pendencias.Pendentes.isEmpty()) return {};
+  return QStringLiteral("NF-e enviadas sem resposta da autoridade (consulte-as novamente antes de emitir outra "
+                        "nota com o mesmo número):\r") +
+         Pendencias.Pendentes.join(QStringLiteral("\r"));
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The road of an invoice's NF-e, built so that a note is never lost, never sent twice under two
+// signatures and never counted as failed when its outcome is unknown:
+//   - PreparaNFe: in one unit with the invoice save, the note is built, signed, validated and
+//     stored ('G': XMLNFE, CHAVEACESSONFE, DIGESTNFE, NFE 'S'). A note already sent is loaded
+//     from XMLNFE and never rebuilt.
+//   - EnviaNFe: a conditional 'G' -> 'E' is committed before a byte leaves (another workstation
+//     holding the note changes no row and is told so); then the stored signed document is posted
+//     as it is. An authorisation is stored in one unit ('A', the protocol, XMLNFE := nfeProc)
+//     before anything else happens; a denial is 'D' with its protocol; a refusal 'R' with its
+//     code and reason, the number kept. An unknown outcome leaves the note 'E'; on an 'E' note the
+//     key is queried first, and only a note the authority does not know is sent again, with the
+//     same XML. A protocol is adopted only when its digest is the note's.
+//   - ConsultaPendenciasNFe (start-up): every 'E' note is claimed and queried once, never resent.
+// Nothing here deletes a note past 'G'.
+#include <QString>
+#include <QStringList>
+
+namespace nfe {
+class TNfxNFe;
+}
+namespace plat {
+class Connection;
+}
+class TNotaFiscalSaida;
+
+enum class TResultadoNFe {
+  Autorizada,        // 'A' (now or already)
+  Denegada,          // 'D'
+  Rejeitada,         // 'R', the number kept
+  Duplicidade,       // 539: 'R', the authority holds another note with this number (ChaveAutoridade)
+  Pendente,          // 'E': the outcome is unknown, to be queried again
+  DigestDivergente,  // 'E': the protocol the authority holds is not of this signed note
+  OutraEstacao,      // another workstation holds the note; re-read
+  NaoPreparada       // nothing built to send
+};
+
+struct TRespostaNFe {
+  TResultadoNFe Resultado = TResultadoNFe::NaoPreparada;
+  int cStat = 0;
+  QString Mensagem;        // for the user
+  QString Protocolo;
+  QString ChaveAutoridade;  // 539: the key of the note the authority holds
+  QStringList Log;         // the answer lines of the send
+};
+
+// Texts of the road.
+extern const QString AvisoNFeOutraEstacao;
+extern const QString PerguntaBaixaProdutos;  // "Efetuar Baixa de Produtos?"
+
+class TRotaNFe {
+ public:
+  TRotaNFe(TNotaFiscalSaida& Nota, nfe::TNfxNFe& NfxNFe, plat::Connection& Conexao);
+
+  // After an authorisation: print the DANFE through the component's printer and ask about the
+  // write-off of the stock. A failing print never undoes the authorisation.
+  bool ImprimeDepoisDeAutorizar = true;
+  bool PerguntaBaixa = true;
+
+  // Builds (or, past 'G', loads) the note into the component: see above. Raises ENFeRecusada for
+  // a refused build (nothing stored) and ENfxNFeException for a signing or schema failure. False
+  // when the invoice save was refused (its warning shown).
+  bool PreparaNFe(const QString& ChaveReferenciada = {});
+  // Sends the prepared note (or settles an 'E' note first by its key).
+  TRespostaNFe EnviaNFe();
+
+ private:
+  TRespostaNFe envia(bool reenvio);
+  TRespostaNFe guardaAutorizacao(QStringList log);
+  TRespostaNFe depoisDaConsulta(const QString& digestGuardado);
+  void carregaXml(const QString& situacao, const QString& xml);
+  int cd() const;
+
+  TNotaFiscalSaida& nota_;
+  nfe::TNfxNFe& nfxNFe_;
+  plat::Connection& conexao_;
+};
+
+struct TPendenciasNFe {
+  int Consultadas = 0;
+  int Resolvidas = 0;
+  QStringList Pendentes;  // one line per note still unknown
+};
+// After login, with USANFE 'S': every 'E' note claimed by a conditional update of DTTENTATIVANFE
+// (another workstation's claim is left alone) and queried once; the settled ones stored as the
+// send stores them; the rest listed. Nothing is resent.
+TPendenciasNFe ConsultaPendenciasNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe);
+// The one message of the start-up for the notes still unknown; empty when none.
+QString MensagemPendenciasNFe(const TPendenciasNFe& Pendencias);
+
+// Stores a settled answer of an 'E' note (protocol of 100/150 -> 'A', 110/301/302 -> 'D') from
+// the component's note 0, in one unit, only while the note is still 'E'. True when stored.
+bool GuardaProtocoloNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, int CdNotaSaida);

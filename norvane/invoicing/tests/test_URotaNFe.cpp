@@ -1,0 +1,524 @@
+// The NF-e road of an outgoing invoice on a real database against the local peer of the tax
+// authority: the note built from real invoice rows and read back, stored signed before it leaves,
+// and each outcome of the send (authorised, refused, duplicate with our digest and with another,
+// 539, no answer, a dropped connection, an error page, the retry that completes, the start-up
+// query after a crash) leaving SITUACAONFE, the protocol, XMLNFE and the message as they must be.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <filesystem>
+
+#include "norvane/core/U_Globais.h"
+#include "norvane/invoicing/UMontaNFe.h"
+#include "norvane/invoicing/UNotaFiscalSaida.h"
+#include "norvane/invoicing/URotaNFe.h"
+#include "norvane/invoicing/USenhaNFe.h"
+#include "norvane/nfe_model/TNFe.h"
+#include "norvane/nfe_model/TNFeR.h"
+#include "norvane/nfe_model/dfeAuxiliar.h"
+#include "norvane/nfe_services/NfxNFeDANFEClass.h"
+#include "norvane/nfe_services/ProtocoloDaNota.h"
+#include "platform/db/testing/TestDatabase.h"
+#include "platform/ui/testing/ScriptedDialogs.h"
+#include "norvane/nfe_services/tests/support/CertificadosDeTeste.h"
+#include "norvane/nfe_services/tests/support/ComponenteDeTeste.h"
+#include "norvane/nfe_services/tests/support/NfxNFeDeTeste.h"
+#include "norvane/nfe_services/tests/support/ServidorSefaz.h"
+
+using plat::DialogKind;
+using plat::DialogResult;
+using plat::Record;
+namespace fs = std::filesystem;
+
+namespace {
+
+Decimal D(const char* t) { return Decimal::fromString(t); }
+
+struct Linha {
+  int produto;
+  const char* quant;
+  const char* preco;
+  const char* sit;
+  const char* icms;
+};
+
+struct URotaNFeTeste : ::testing::Test {
+  plat::test::TestDatabase db;
+  plat::test::ScriptedDialogs dialogos;
+  nfe::test::ServidorSefaz servidor;
+  std::string pasta = nfe::test::PastaTemporaria("rota-nfe");
+  QByteArray homeAnterior = qgetenv("NORVANE_HOME");
+  std::unique_ptr<nfe::test::NfxNFeDeTeste> componente;
+  std::unique_ptr<TNotaFiscalSaida> nota;
+
+  void SetUp() override {
+    qputenv("NORVANE_HOME", QByteArray::fromStdString(pasta + "/programa"));
+    QDir().mkpath(QString::fromStdString(pasta + "/programa"));
+    ModoNotaDoMenu = 1;
+    ModoNotaEditavel = 1;
+    ModoNotaCupons = 0;
+    BaixaPelaNFe = 0;
+    db->execute("UPDATE EMPRESA SET UF = 'SP', CNPJ = '11.222.333/0001-81', RAZAOSOCIAL = 'EMPRESA TESTE LTDA', "
+                "INSCRICAOESTADUAL = '111222333444', CRT_NFE = 3, ENDERECO = 'RUA A', NUMERO = '10', BAIRRO = 'CENTRO', "
+                "CDMUNIC = 1, CIDADE = 'SAO PAULO', CEP = '01001000', TELEFONE = '(11) 3333-4444'");
+    db->execute("INSERT INTO MUNICIPIO (CDMUNIC, NOMEMUNICIPIO, CODMUNICIPIO) VALUES (1, 'SAO PAULO', '3550308')");
+    db->execute("INSERT INTO MUNICIPIO (CDMUNIC, NOMEMUNICIPIO, CODMUNICIPIO) VALUES (2, 'CAMPINAS', '3509502')");
+    db->execute("UPDATE CONFIGURACAO SET NUMNOTAFISCAL = 500, USANFE = 'S'");
+    db->execute("INSERT INTO CFOP (CDCFOP, CFOP, DESCRICAO) VALUES (1, '5102', 'VENDA')");
+    db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, TIPO) VALUES (1, 'CLIENTE UM', 'J')");
+    for (int p : {1, 2})
+      db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, NCM, ESTOQUEPREVISTO, ESTOQUE, ESTMEDIO, "
+                  "PRECOVENDA, CDCFOP, ALIQUOTAPIS, ALIQUOTACOFINS) VALUES (:C, :D, :N, '84713012', 10, 10, 10, 10, 1, "
+                  ":P, :F)",
+                  {{"C", p}, {"D", "PRODUTO " + std::to_string(p)}, {"N", "P" + std::to_string(p)},
+                   {"P", p == 1 ? D("1.65") : D("0")}, {"F", p == 1 ? D("7.60") : D("0")}});
+    const QString chave = QString::fromStdString(pasta + "/programa/NFECHAVE.KEY");
+    db->execute("INSERT INTO CONFIGNFE (CDCONF, CERTIFICADO_SENHA, CERTIFICADO_NUMSERIE, TIPO_DANFE, FROMA_EMISSAO, "
+                "SALVA_ARQ_RESP, HAMBIERNTE_ENVIO) VALUES (1, :S, :N, 1, 1, 'S', 2)",
+                {{"S", CifraSenhaNFe(QString::fromStdString(nfe::test::Certificados().senha),
+                                     QStringLiteral("CERTIFICADO_SENHA"), chave)},
+                 {"N", QString::fromStdString(nfe::test::Certificados().empresa.serial)}});
+    componente = novoComponente();
+    nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+  }
+  void TearDown() override {
+    nota.reset();
+    componente.reset();
+    ModoNotaDoMenu = 0;
+    ModoNotaEditavel = 0;
+    if (homeAnterior.isNull())
+      qunsetenv("NORVANE_HOME");
+    else
+      qputenv("NORVANE_HOME", homeAnterior);
+    std::error_code ec;
+    fs::remove_all(pasta, ec);
+  }
+
+  std::unique_ptr<nfe::test::NfxNFeDeTeste> novoComponente() {
+    auto c = std::make_unique<nfe::test::NfxNFeDeTeste>(pasta + "/nfe", &servidor);
+    fs::create_directories(pasta + "/nfe");
+    ConfiguraNFe(db.connection(), *c, QString::fromStdString(pasta + "/nfe"));
+    c->Conexao.TempoLimite = 1500;
+    return c;
+  }
+
+  // A new invoice of the customer with its product lines, totals computed and saved.
+  int novaNota(std::vector<Linha> linhas, const char* tipo = "J", const char* ie = "111222333444") {
+    EXPECT_TRUE(nota->CriaNota(0, 0, QStringLiteral("E")));
+    auto campo = [&](const char* c) -> plat::Field& { return nota->Tb_NotaSaida.FieldByName(QString::fromLatin1(c)); };
+    campo("CDCLIENTE").SetAsInteger(1);
+    campo("NOME").SetAsString(QStringLiteral("CLIENTE UM"));
+    campo("CNPJ").SetAsString(QStringLiteral("22.333.444/0001-81"));
+    campo("ENDERECO").SetAsString(QStringLiteral("AV B"));
+    campo("ENDER_NUMERO").SetAsString(QStringLiteral("20"));
+    campo("BAIRRO").SetAsString(QStringLiteral("JARDIM"));
+    campo("CEP").SetAsString(QStringLiteral("13010000"));
+    campo("CDMUNIC").SetAsInteger(2);
+    campo("MUNICIPIO").SetAsString(QStringLiteral("CAMPINAS"));
+    campo("UF").SetAsString(QStringLiteral("SP"));
+    campo("TIPOCLIENTE").SetAsString(QString::fromLatin1(tipo));
+    campo("IE").SetAsString(QString::fromLatin1(ie));
+    campo("NATUREZA").SetAsString(QStringLiteral("VENDA"));
+    campo("FORMAPAG").SetAsInteger(0);
+    for (const Linha& l : linhas) {
+      PermiteInserirItem = 1;
+      EXPECT_TRUE(nota->NovoItemProduto());
+      nota->PreencheItemProduto(l.produto, Decimal());
+      auto f = [&](const char* c) -> plat::Field& { return nota->Tb_ItensNota.FieldByName(QString::fromLatin1(c)); };
+      f("QUANT").SetAsDecimal(D(l.quant));
+      f("VALORUNIT").SetAsDecimal(D(l.preco));
+      f("SITTRIBUTARIA").SetAsString(QString::fromLatin1(l.sit));
+      f("ICMS").SetAsDecimal(D(l.icms));
+      f("UNIDADE").SetAsString(QStringLiteral("UN"));
+      f("CDCFOP").SetAsInteger(1);
+      EXPECT_TRUE(nota->CalculaItemProduto());
+    }
+    nota->CalculaTotais();
+    EXPECT_TRUE(nota->SalvaNota());
+    return CdNotaAtual;
+  }
+
+  Record linha(int cd) { return *db->queryOne("SELECT * FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd}}); }
+  std::string situacao(int cd) { return linha(cd)["SITUACAONFE"].asStdString(); }
+
+  nfe::NotaFiscal& nota0() { return componente->NotasFiscais().Items(0); }
+  std::string chave() { return nfe::ChaveDaNota(nota0()); }
+  std::string digest() { return nota0().NFe().signature.DigestValue; }
+  std::string resposta(const std::string& arquivo, std::vector<std::pair<std::string, std::string>> outras = {}) {
+    outras.push_back({"{CHAVE}", chave()});
+    outras.push_back({"{DIGEST}", digest()});
+    outras.push_back({"{NREC}", "351000012345678"});
+    return nfe::test::Resposta(arquivo, outras);
+  }
+
+  TRespostaNFe envia(bool pergunta = false) {
+    TRotaNFe rota(*nota, *componente, db.connection());
+    rota.PerguntaBaixa = pergunta;
+    return rota.EnviaNFe();
+  }
+  void prepara(const QString& ref = {}) {
+    TRotaNFe rota(*nota, *componente, db.connection());
+    ASSERT_TRUE(rota.PreparaNFe(ref));
+  }
+  // The document the peer received in the send (the NFe inside enviNFe).
+  std::string nfeEnviada(std::size_t i) {
+    const std::string corpo = servidor.Requisicoes().at(i).corpo;
+    return nfe::test::Entre(corpo, "<NFe ", "</NFe>");
+  }
+};
+
+}  // namespace
+
+TEST_F(URotaNFeTeste, NotaMontadaDasLinhasValidaEReLidaSomaOsTotais) {
+  const int cd = novaNota({{1, "2", "100", "000", "18"}, {2, "1", "50.50", "040", "0"}});
+  prepara();
+  const Record r = linha(cd);
+  EXPECT_EQ("G", r["SITUACAONFE"].asStdString());
+  EXPECT_EQ("S", r["NFE"].asStdString());
+  EXPECT_EQ("NFe" + chave(), r["CHAVEACESSONFE"].asStdString());
+  EXPECT_EQ(digest(), r["DIGESTNFE"].asStdString());
+  const std::string xml = r["XMLNFE"].asStdString();
+  EXPECT_NE(std::string::npos, xml.find("<Signature"));
+
+  nfe::TNFe lida;
+  nfe::TNFeR leitor(lida);
+  leitor.Leitor.Arquivo = xml;
+  ASSERT_TRUE(leitor.InterpretarXml());
+  EXPECT_EQ(500, lida.Ide.nNF);
+  EXPECT_EQ(35, lida.Ide.cUF);
+  EXPECT_EQ(3550308, lida.Ide.cMunFG);
+  EXPECT_EQ(nfe::inContribuinte, lida.Dest.indIEDest);
+  EXPECT_EQ(3509502, lida.Dest.EnderDest.cMun);
+  EXPECT_EQ(13010000, lida.Dest.EnderDest.CEP);
+  ASSERT_EQ(2, lida.Det.Count());
+  Decimal vProd, vICMS, vPIS;
+  for (int i = 0; i < lida.Det.Count(); ++i) {
+    vProd += lida.Det[i].Prod.vProd;
+    vICMS += lida.Det[i].Imposto.ICMS.vICMS;
+    vPIS += lida.Det[i].Imposto.PIS.vPIS;
+  }
+  EXPECT_EQ(D("250.50"), vProd);
+  EXPECT_EQ(vProd, lida.Total.ICMSTot.vProd);
+  EXPECT_EQ(D("36.00"), vICMS);
+  EXPECT_EQ(vICMS, lida.Total.ICMSTot.vICMS);
+  EXPECT_EQ(D("3.30"), vPIS);
+  EXPECT_EQ(vPIS, lida.Total.ICMSTot.vPIS);
+  EXPECT_EQ(nfe::pis01, lida.Det[0].Imposto.PIS.CST);
+  EXPECT_EQ(nfe::pis06, lida.Det[1].Imposto.PIS.CST);
+  EXPECT_EQ(D("250.50"), lida.Total.ICMSTot.vNF);
+
+  // The random code is drawn once: a second build keeps the key, its 8 digits and the number.
+  const int cNF = lida.Ide.cNF;
+  EXPECT_EQ(8u, std::to_string(cNF).size() <= 8 ? 8u : 0u);
+  componente = novoComponente();
+  prepara();
+  EXPECT_EQ(r["CHAVEACESSONFE"].asStdString(), linha(cd)["CHAVEACESSONFE"].asStdString());
+  EXPECT_EQ(cNF, nota0().NFe().Ide.cNF);
+  EXPECT_EQ(0, servidor.Requisicoes().size());
+}
+
+TEST_F(URotaNFeTeste, RecusasDaMontagemNaoGuardamNada) {
+  struct Caso {
+    const char* nome;
+    std::function<void(int)> prepara;
+    const char* texto;
+  };
+  const std::vector<Caso> casos = {
+      {"situacao invalida", [&](int cd) { db->execute("UPDATE ITENSNOTASAIDA SET SITTRIBUTARIA = '099' WHERE CDNOTASAIDA = :C", {{"C", cd}}); },
+       "Situação tributária inválida no item 1"},
+      {"csosn fora do regime", [&](int cd) { db->execute("UPDATE ITENSNOTASAIDA SET SITTRIBUTARIA = '101' WHERE CDNOTASAIDA = :C", {{"C", cd}}); },
+       "é do Simples Nacional"},
+      {"sem CODMUNICIPIO", [&](int) { db->execute("UPDATE MUNICIPIO SET CODMUNICIPIO = NULL WHERE CDMUNIC = 2"); },
+       "sem CODMUNICIPIO"},
+      {"sem CODUF", [&](int) { db->execute("UPDATE ESTADO SET CODUF = NULL WHERE SIGLA = 'SP'"); }, "sem CODUF"},
+      {"CEP nao numerico", [&](int cd) { db->execute("UPDATE NOTASAIDA SET CEP = '13O10000' WHERE CDNOTASAIDA = :C", {{"C", cd}}); },
+       "CEP do destinatário não numérico"},
+      {"SCAN", [&](int) { db->execute("UPDATE CONFIGNFE SET FROMA_EMISSAO = 3, JUSTIFICATIVA_CONTINGENCIA = 'Falha de comunicacao com a autoridade'"); },
+       "SCAN"},
+      {"devolucao sem chave", [&](int cd) { db->execute("UPDATE NOTASAIDA SET NATUREZA = 'DEVOLUÇÃO' WHERE CDNOTASAIDA = :C", {{"C", cd}}); },
+       "Chave de acesso da NF-e devolvida inválida"},
+      {"numero de outra NF-e", [&](int cd) {
+         db->execute("INSERT INTO NOTASAIDA (CDNOTASAIDA, NUMNOTA, SITUACAONFE) VALUES (9999, (SELECT NUMNOTA FROM NOTASAIDA WHERE CDNOTASAIDA = :C), 'A')", {{"C", cd}});
+       },
+       "já pertence a outra NF-e transmitida"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    db->execute("UPDATE ESTADO SET CODUF = '35' WHERE SIGLA = 'SP'");
+    db->execute("UPDATE MUNICIPIO SET CODMUNICIPIO = '3509502' WHERE CDMUNIC = 2");
+    db->execute("UPDATE CONFIGNFE SET FROMA_EMISSAO = 1");
+    nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+    const int cd = novaNota({{1, "1", "10", "000", "18"}});
+    c.prepara(cd);
+    nota->AbreNota(cd);
+    nota->Tb_NotaSaida.Edit();
+    TRotaNFe rota(*nota, *componente, db.connection());
+    try {
+      rota.PreparaNFe();
+      ADD_FAILURE() << "not refused";
+    } catch (const ENFeRecusada& e) {
+      EXPECT_TRUE(e.Mensagem.contains(QString::fromUtf8(c.texto))) << e.Mensagem.toStdString();
+    }
+    EXPECT_TRUE(linha(cd)["XMLNFE"].isNull());
+    EXPECT_TRUE(linha(cd)["SITUACAONFE"].isNull());
+  }
+}
+
+TEST_F(URotaNFeTeste, DevolucaoLevaAChaveReferenciadaESimplesOCreditoNoRodape) {
+  db->execute("UPDATE EMPRESA SET CRT_NFE = 1");
+  db->execute("INSERT INTO MENSAGEMNFSAIDA (CDMSG, LINHA1, LINHA2, LINHA3, CDTIPONFSAIDA) VALUES (1, 'L1', 'L2', 'L3', 1)");
+  db->execute("UPDATE CONFIGNOTAFISCAL SET IMPRIME = 'S' WHERE TIPO = 'NG' AND DESCRICAO = 'LEI'");
+  if (db->scalar("SELECT COUNT(*) FROM CONFIGNOTAFISCAL WHERE TIPO = 'NG' AND DESCRICAO = 'LEI'").asInt() == 0)
+    db->execute("INSERT INTO CONFIGNOTAFISCAL (CDCONFNOTA, DESCRICAO, LINHA, COLUNA, TIPO, IMPRIME) VALUES (999, 'LEI', 1, 1, 'NG', 'S')");
+  const int cd = novaNota({{1, "1", "200", "101", "2.5"}, {1, "1", "100", "101", "2.5"}});
+  db->execute("UPDATE NOTASAIDA SET NATUREZA = 'DEVOLUÇÃO DE COMPRA' WHERE CDNOTASAIDA = :C", {{"C", cd}});
+  nota->AbreNota(cd);
+  nota->Tb_NotaSaida.Edit();
+  const std::string ref = nfe::test::ChaveDeTeste(77);
+  prepara(QString::fromStdString(ref));
+  const nfe::TNFe& n = nota0().NFe();
+  EXPECT_EQ(nfe::fnDevolucao, n.Ide.finNFe);
+  ASSERT_EQ(1, n.Ide.NFref.Count());
+  EXPECT_EQ(ref, n.Ide.NFref[0].refNFe);
+  EXPECT_EQ(nfe::csosn101, n.Det[0].Imposto.ICMS.CSOSN);
+  EXPECT_EQ(D("5.00"), n.Det[0].Imposto.ICMS.vCredICMSSN);
+  EXPECT_EQ(nfe::pis99, n.Det[0].Imposto.PIS.CST);
+  EXPECT_NE(std::string::npos, n.InfAdic.infCpl.find("L1;L2;L3;PERMITE O APROVEITAMENTO DO CREDITO DE ICMS NO VALOR DE R$ 7,50;"
+                                                     "CORRESPONDENTE A ALIQUOTA DE 2,50%"))
+      << n.InfAdic.infCpl;
+}
+
+TEST_F(URotaNFeTeste, AutorizadaGuardaProtocoloENFeProcAntesDaPerguntaDeBaixa) {
+  const int cd = novaNota({{1, "2", "100", "000", "18"}});
+  prepara();
+  const std::string assinado = linha(cd)["XMLNFE"].asStdString();
+  servidor.Responder(resposta("lote-recebido.xml"));
+  servidor.Responder(resposta("lote-autorizado.xml"));
+  // The question comes only after the authorisation is stored; No leaves the stock and the note.
+  dialogos.expect(DialogKind::Confirmation, DialogResult::No);
+  const TRespostaNFe r = envia(true);
+  EXPECT_EQ(TResultadoNFe::Autorizada, r.Resultado) << r.Mensagem.toStdString();
+  const Record l = linha(cd);
+  EXPECT_EQ("A", l["SITUACAONFE"].asStdString());
+  EXPECT_EQ("S", l["ENVIADOSEFAZ"].asStdString());
+  EXPECT_EQ("135150000000101", l["PROTOCOLOENVIONFE"].asStdString());
+  EXPECT_EQ(100, l["CODSTATUSNFE"].asInt());
+  EXPECT_EQ("Autorizado o uso da NF-e", l["XMOTIVONFE"].asStdString());
+  EXPECT_NE(std::string::npos, l["XMLNFE"].asStdString().find("<nfeProc"));
+  EXPECT_NE(std::string::npos, l["XMLNFE"].asStdString().find("<nProt>135150000000101</nProt>"));
+  // The stored signature travelled as it was stored.
+  EXPECT_NE(std::string::npos, assinado.find(nfeEnviada(0)));
+  EXPECT_EQ(D("10"), db->scalar("SELECT ESTOQUE FROM PRODUTO WHERE CDPRODUTO = 1").asDecimal());
+  EXPECT_EQ("N", l["BAIXADO_PROD"].asStdString());
+  // An authorised note's fiscal columns, lines and row are the authority's now.
+  EXPECT_THROW(db->execute("UPDATE NOTASAIDA SET VALORTOTALNOTA = 1 WHERE CDNOTASAIDA = :C", {{"C", cd}}), plat::DbError);
+  EXPECT_THROW(db->execute("UPDATE ITENSNOTASAIDA SET QUANT = 3 WHERE CDNOTASAIDA = :C", {{"C", cd}}), plat::DbError);
+  EXPECT_THROW(db->execute("DELETE FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd}}), plat::DbError);
+  EXPECT_THROW(db->execute("UPDATE NOTASAIDA SET SITUACAONFE = 'G' WHERE CDNOTASAIDA = :C", {{"C", cd}}), plat::DbError);
+  // A click on an authorised note loads it and sends nothing.
+  componente = novoComponente();
+  prepara();
+  EXPECT_TRUE(nota0().Confirmada);
+  EXPECT_EQ(TResultadoNFe::Autorizada, envia().Resultado);
+  EXPECT_EQ(2u, servidor.Requisicoes().size());
+}
+
+TEST_F(URotaNFeTeste, RejeicaoMarcaRComMotivoEGuardaONumero) {
+  const int cd = novaNota({{1, "1", "10", "000", "18"}});
+  prepara();
+  servidor.Responder(resposta("lote-recebido.xml"));
+  servidor.Responder(resposta("lote-rejeitado-com-protocolo.xml"));
+  const TRespostaNFe r = envia();
+  EXPECT_EQ(TResultadoNFe::Rejeitada, r.Resultado);
+  const Record l = linha(cd);
+  EXPECT_EQ("R", l["SITUACAONFE"].asStdString());
+  EXPECT_EQ(999, l["CODSTATUSNFE"].asInt());
+  EXPECT_EQ("Rejeicao: Erro nao catalogado", l["XMOTIVONFE"].asStdString());
+  EXPECT_TRUE(l["PROTOCOLOENVIONFE"].isNull());
+  EXPECT_EQ("500", l["NUMNOTA"].asStdString());
+  EXPECT_TRUE(r.Mensagem.contains(QStringLiteral("Erro nao catalogado")));
+  // A refused note may be corrected and built again with its number.
+  db->execute("UPDATE NOTASAIDA SET FONE = '1999' WHERE CDNOTASAIDA = :C", {{"C", cd}});
+}
+
+TEST_F(URotaNFeTeste, DuplicidadeAdotaOProtocoloSoComONossoDigest) {
+  for (bool nosso : {true, false}) {
+    SCOPED_TRACE(nosso ? "nosso digest" : "outro digest");
+    nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+    componente = novoComponente();
+    const int cd = novaNota({{1, "1", "10", "000", "18"}});
+    prepara();
+    servidor.Responder(resposta("lote-recebido.xml"));
+    servidor.Responder(resposta("lote-duplicidade.xml"));
+    servidor.Responder(resposta("situacao-autorizada.xml", {{"{DIGEST}", nosso ? digest() : "T3V0cm9EaWdlc3Q9"}}));
+    const TRespostaNFe r = envia();
+    const Record l = linha(cd);
+    if (nosso) {
+      EXPECT_EQ(TResultadoNFe::Autorizada, r.Resultado) << r.Mensagem.toStdString();
+      EXPECT_EQ("A", l["SITUACAONFE"].asStdString());
+      EXPECT_FALSE(l["PROTOCOLOENVIONFE"].isNull());
+      EXPECT_NE(std::string::npos, l["XMLNFE"].asStdString().find("<nfeProc"));
+    } else {
+      EXPECT_EQ(TResultadoNFe::DigestDivergente, r.Resultado) << r.Mensagem.toStdString();
+      EXPECT_EQ("E", l["SITUACAONFE"].asStdString());
+      EXPECT_TRUE(l["PROTOCOLOENVIONFE"].isNull());
+      EXPECT_EQ(std::string::npos, l["XMLNFE"].asStdString().find("<nfeProc"));
+      EXPECT_TRUE(r.Mensagem.contains(QStringLiteral("DigestValue"))) << r.Mensagem.toStdString();
+    }
+  }
+}
+
+TEST_F(URotaNFeTeste, Duplicidade539MostraAChaveDaAutoridadeEPara) {
+  const int cd = novaNota({{1, "1", "10", "000", "18"}});
+  prepara();
+  const std::string outra = nfe::test::ChaveDeTeste(500);
+  servidor.Responder(resposta("lote-recebido.xml"));
+  servidor.Responder(resposta("lote-duplicidade.xml",
+                              {{"<cStat>204</cStat>", "<cStat>539</cStat>"},
+                               {"Rejeicao: Duplicidade de NF-e [nRec:351000000099999]",
+                                "Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso [chNFe:" + outra + "]"}}));
+  servidor.Responder(nfe::test::Resposta("situacao-inexistente.xml", {{"{CHAVE}", outra}}));
+  const TRespostaNFe r = envia();
+  EXPECT_EQ(TResultadoNFe::Duplicidade, r.Resultado) << r.Mensagem.toStdString();
+  EXPECT_EQ(QString::fromStdString(outra), r.ChaveAutoridade);
+  EXPECT_EQ("R", situacao(cd));
+  EXPECT_EQ(539, linha(cd)["CODSTATUSNFE"].asInt());
+  EXPECT_TRUE(linha(cd)["PROTOCOLOENVIONFE"].isNull());
+}
+
+TEST_F(URotaNFeTeste, SemRespostaDeixaEEAProximaTentativaConsultaAntesDeReenviar) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> roteiro;
+  };
+  const std::vector<Caso> casos = {
+      {"aceito, consulta do lote e da situacao sem resposta",
+       [&] {
+         servidor.Responder(resposta("lote-recebido.xml"));
+         servidor.Responder(resposta("lote-autorizado.xml"), 200, 3);
+         servidor.Responder(resposta("situacao-autorizada.xml"), 200, 3);
+       }},
+      {"conexao derrubada",
+       [&] {
+         servidor.Responder("", 200, 0, true);
+         servidor.Responder("", 200, 0, true);
+       }},
+      {"pagina de erro",
+       [&] {
+         servidor.Responder(nfe::test::Resposta("pagina-erro.html"), 503, 0, false, "text/html");
+         servidor.Responder(nfe::test::Resposta("pagina-erro.html"), 503, 0, false, "text/html");
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+    componente = novoComponente();
+    const int cd = novaNota({{1, "1", "10", "000", "18"}});
+    prepara();
+    const std::string assinado = linha(cd)["XMLNFE"].asStdString();
+    const std::string numero = linha(cd)["NUMNOTA"].asStdString();
+    c.roteiro();
+    const TRespostaNFe r = envia();
+    EXPECT_EQ(TResultadoNFe::Pendente, r.Resultado) << r.Mensagem.toStdString();
+    EXPECT_EQ("E", situacao(cd));
+    EXPECT_EQ(assinado, linha(cd)["XMLNFE"].asStdString());
+    EXPECT_EQ(numero, linha(cd)["NUMNOTA"].asStdString());
+    EXPECT_TRUE(linha(cd)["PROTOCOLOENVIONFE"].isNull());
+    EXPECT_TRUE(r.Mensagem.contains(QStringLiteral("sem resposta"))) << r.Mensagem.toStdString();
+    // Nothing deletes it, and the number is not given to another note.
+    dialogos.expect(DialogKind::Warning, DialogResult::Ok);
+    EXPECT_FALSE(nota->DescartaNota());
+    ASSERT_TRUE(db->queryOne("SELECT 1 FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd}}).has_value());
+    nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+    nota->AbreNota(cd);
+    nota->Tb_NotaSaida.Edit();
+
+    // The retry: unknown to the authority, the same XML goes again and is authorised.
+    servidor.Responder(resposta("situacao-inexistente.xml"));
+    servidor.Responder(resposta("lote-recebido.xml"));
+    servidor.Responder(resposta("lote-autorizado.xml"));
+    const std::size_t antes = servidor.Requisicoes().size();
+    const TRespostaNFe r2 = envia();
+    EXPECT_EQ(TResultadoNFe::Autorizada, r2.Resultado) << r2.Mensagem.toStdString();
+    EXPECT_EQ("A", situacao(cd));
+    const auto reqs = servidor.Requisicoes();
+    ASSERT_EQ(antes + 3, reqs.size());
+    EXPECT_NE(std::string::npos, reqs[antes].corpo.find("consSitNFe"));
+    EXPECT_NE(std::string::npos, assinado.find(nfeEnviada(antes + 1)));
+  }
+}
+
+TEST_F(URotaNFeTeste, QuedaDepoisDeEResolvidaNaPartidaSemReenvio) {
+  const int cd = novaNota({{1, "1", "10", "000", "18"}});
+  prepara();
+  const std::string chaveNota = chave(), digestNota = digest();
+  // The program died after the claim: the note is 'E' and nobody knows its outcome.
+  db->execute("UPDATE NOTASAIDA SET SITUACAONFE = 'E' WHERE CDNOTASAIDA = :C", {{"C", cd}});
+  nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+  const int outra = novaNota({{1, "1", "10", "000", "18"}});
+  componente = novoComponente();
+  prepara();
+  const std::string chaveOutra = chave();
+  componente = novoComponente();
+  servidor.Responder(nfe::test::Resposta("situacao-autorizada.xml", {{"{CHAVE}", chaveNota}, {"{DIGEST}", digestNota}}));
+  const TPendenciasNFe p = ConsultaPendenciasNFe(db.connection(), *componente);
+  EXPECT_EQ(1, p.Consultadas);
+  EXPECT_EQ(1, p.Resolvidas);
+  EXPECT_TRUE(p.Pendentes.isEmpty());
+  EXPECT_TRUE(MensagemPendenciasNFe(p).isEmpty());
+  EXPECT_EQ("A", situacao(cd));
+  EXPECT_FALSE(linha(cd)["PROTOCOLOENVIONFE"].isNull());
+  EXPECT_EQ("G", situacao(outra));
+  ASSERT_EQ(1u, servidor.Requisicoes().size());
+  EXPECT_NE(std::string::npos, servidor.Requisicoes()[0].corpo.find("consSitNFe"));
+
+  // A note the authority does not know is listed and left 'E'; it is not sent.
+  db->execute("UPDATE NOTASAIDA SET SITUACAONFE = 'E' WHERE CDNOTASAIDA = :C", {{"C", outra}});
+  componente = novoComponente();
+  servidor.Responder(nfe::test::Resposta("situacao-inexistente.xml", {{"{CHAVE}", chaveOutra}}));
+  const TPendenciasNFe q = ConsultaPendenciasNFe(db.connection(), *componente);
+  EXPECT_EQ(1, q.Consultadas);
+  EXPECT_EQ(0, q.Resolvidas);
+  ASSERT_EQ(1, q.Pendentes.size());
+  EXPECT_TRUE(MensagemPendenciasNFe(q).contains(QStringLiteral("Nota 501")));
+  EXPECT_EQ("E", situacao(outra));
+  EXPECT_EQ(2u, servidor.Requisicoes().size());
+}
+
+TEST_F(URotaNFeTeste, NotaEnviadaPorOutraEstacaoNaoSaiDeNovo) {
+  const int cd = novaNota({{1, "1", "10", "000", "18"}});
+  prepara();
+  // Another workstation, with the same invoice open, sends it first.
+  TNotaFiscalSaida outraNota(&db.connection());
+  outraNota.AbreNota(cd);
+  auto outroComponente = novoComponente();
+  TRotaNFe outra(outraNota, *outroComponente, db.connection());
+  outra.PerguntaBaixa = false;
+  ASSERT_TRUE(outra.PreparaNFe());
+  servidor.Responder(resposta("lote-recebido.xml"));
+  servidor.Responder(resposta("lote-autorizado.xml"));
+  ASSERT_EQ(TResultadoNFe::Autorizada, outra.EnviaNFe().Resultado);
+  // Ours sends nothing: the note is the authority's, with the protocol the other stored.
+  const TRespostaNFe r = envia();
+  EXPECT_EQ(TResultadoNFe::Autorizada, r.Resultado);
+  EXPECT_EQ("A", situacao(cd));
+  EXPECT_EQ(2u, servidor.Requisicoes().size());
+}
+
+TEST_F(URotaNFeTeste, SenhasCifradasSoAbremNaColunaENaChaveDoDono) {
+  const QString arquivo = QString::fromStdString(pasta + "/programa/NFECHAVE.KEY");
+  const QString guardada = CifraSenhaNFe(QStringLiteral("s3gr3d0"), QStringLiteral("PROXY_SENHA"), arquivo);
+  EXPECT_TRUE(guardada.startsWith(QStringLiteral("GCM1:")));
+  EXPECT_FALSE(guardada.contains(QStringLiteral("s3gr3d0")));
+  EXPECT_NE(guardada, CifraSenhaNFe(QStringLiteral("s3gr3d0"), QStringLiteral("PROXY_SENHA"), arquivo));
+  EXPECT_EQ("s3gr3d0", DecifraSenhaNFe(guardada, QStringLiteral("PROXY_SENHA"), arquivo).Usar());
+  EXPECT_TRUE(DecifraSenhaNFe({}, QStringLiteral("PROXY_SENHA"), arquivo).Vazio());
+  EXPECT_THROW(DecifraSenhaNFe(guardada, QStringLiteral("EMAIL_SENHA"), arquivo), ESenhaNFe);
+  EXPECT_THROW(DecifraSenhaNFe(QStringLiteral("s3gr3d0"), QStringLiteral("PROXY_SENHA"), arquivo), ESenhaNFe);
+  EXPECT_EQ(QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+            QFile::permissions(arquivo) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                           QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+  QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+  EXPECT_THROW(DecifraSenhaNFe(guardada, QStringLiteral("PROXY_SENHA"), arquivo), ESenhaNFe);
+}
