@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -22,6 +23,10 @@
 #include "norvane/customers_products/UBiometriaStatus.h"
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
 #include "norvane/sales/UCalculaItemPedido.h"
+#include "norvane/sales/UItensDescontoAmais.h"
+#include "norvane/sales/UPagamentoPedido.h"
+#include "norvane/sales/UPainelPagamento.h"
+#include "norvane/receivables/UCadCheque2.h"
 #include "norvane/sales/UGravacaoPedido.h"
 #include "norvane/sales/UGravarEncerrar.h"
 #include "norvane/sales/UImportarCliente.h"
@@ -33,6 +38,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DBCurrencyEdit.h"
+#include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
@@ -66,9 +74,49 @@ const QStringList kColunasLinha = {
     "NUMORIGINAL",       "QUANTIDADE",         "QUANTANTERIOR",       "DEVOLVIDOS",         "VALORUNITARIO",
     "VALORTOTAL",        "DESCONTO",           "DESCONTOUNIT",        "VALORCDESC",         "VALORUNITARIOCDESC",
     "LUCRO",             "COMISSAOPROD",       "ORDEMNOCUPOM",        "TENTARDESCONTOMAIOR", "ACEITODESCONTOMAIOR",
-    "PESOUNITARIOBRUTO", "PESOUNITARIOLIQ"};
+    "PESOUNITARIOBRUTO", "PESOUNITARIOLIQ",    "PRECOCUSTO"};
+
+// The text of an amount or percentage edit ("10,5" or "10.5"); empty when it holds none or no number.
+std::optional<plat::Decimal> ValorDoTexto(const QString& Texto) {
+  QString t = Texto.trimmed();
+  t.remove(QLatin1Char('%'));
+  if (t.contains(QLatin1Char(','))) {
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+  }
+  if (t.isEmpty()) return std::nullopt;
+  try {
+    return plat::Decimal::fromString(t.toStdString());
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
 
 }  // namespace
+
+// The order window's side of its cheque dialog.
+class TChamadorChequePedido : public TChamadorCheque {
+ public:
+  explicit TChamadorChequePedido(TFrmPedidoVenda& Form) : f_(Form) {}
+  plat::Connection& ConexaoCheques() override { return f_.Conexao(); }
+  plat::ClientDataSet& Tb_Cheque() override { return f_.Tb_Cheque; }
+  plat::ClientDataSet& Tb_PedidoVenda() override { return f_.Tb_PedidoVenda; }
+  plat::ClientDataSet& tb_Banco() override { return f_.tb_Banco; }
+  QString NomeCliente() override { return f_.EDIT_CLIENTE->text(); }
+  QString CpfCnpjCliente() override {
+    if (!f_.Tb_Cliente.Active() || f_.Tb_Cliente.IsEmpty()) return {};
+    const plat::Field* c = f_.Tb_Cliente.FindField(QStringLiteral("CPF_CNPJ"));
+    return c ? c->AsString().trimmed() : QString();
+  }
+  std::optional<QDate> DataCaixaAberto() override { return CaixaAberto(f_.Conexao()); }
+
+ private:
+  TFrmPedidoVenda& f_;
+};
+
+struct TFrmPedidoVenda::Pagamento {
+  TPagamentoPedido Registro;
+};
 
 TFrmPedidoVenda* FrmPedidoVenda() { return ultimo.data(); }
 
@@ -79,7 +127,8 @@ TFrmPedidoVenda::TFrmPedidoVenda(plat::Connection* Conexao, QWidget* parent)
     : plat::Form(parent),
       conexao_(Conexao ? Conexao : &FrmPrincipal->DB_Norvane) {
   for (plat::ClientDataSet* ds : {&Tb_PedidoVenda, &Tb_ItensPedidoVenda, &Tb_ItensPVNaoCad, &Tb_ItensDevolvidos,
-                                  &Tb_Cliente, &Q_FormaPag})
+                                  &Tb_Cliente, &Q_FormaPag, &Q_Prazos, &Q_Vendedores, &Tb_PagamentoCartao, &Tb_Cheque,
+                                  &tb_Banco, &Tb_SituacaoCheque})
     ds->SetConnection(conexao_);
   Tb_PedidoVenda.SetName(QStringLiteral("Tb_PedidoVenda"));
   Tb_ItensPedidoVenda.SetName(QStringLiteral("Tb_ItensPedidoVenda"));
@@ -92,6 +141,19 @@ TFrmPedidoVenda::TFrmPedidoVenda(plat::Connection* Conexao, QWidget* parent)
       "SELECT * FROM ITENSPEDIDODEVOLVIDO WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA AND CDPRODUTO IS NOT NULL ORDER BY DATA"));
   Tb_Cliente.SetCommandText(QStringLiteral("SELECT * FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE"));
   Q_FormaPag.SetCommandText(QStringLiteral("SELECT * FROM FORMAPAG ORDER BY NUMERO"));
+  Q_Vendedores.SetCommandText(QStringLiteral(
+      "SELECT F.NOME, F.CDFUNC FROM FUNCIONARIO F JOIN FUNCAO FN ON FN.CDFUNCAO = F.CDFUNCAO "
+      "WHERE F.DTDEMISSAO IS NULL AND FN.TIPO = 'VE' ORDER BY F.NOME"));
+  Tb_PagamentoCartao.SetName(QStringLiteral("Tb_PagamentoCartao"));
+  Tb_PagamentoCartao.SetCommandText(
+      QStringLiteral("SELECT * FROM PAGAMENTOSACARTAO WHERE CDRECEBIMENTO = :PCDRECEBIMENTO"));
+  Tb_Cheque.SetName(QStringLiteral("Tb_Cheque"));
+  tb_Banco.SetCommandText(QStringLiteral("SELECT * FROM BANCO ORDER BY DESCRICAO"));
+  Tb_SituacaoCheque.SetCommandText(QStringLiteral("SELECT * FROM SITUACAOCHEQUE"));
+  PreparaTbCheque(Tb_Cheque, tb_Banco, Tb_SituacaoCheque);
+  pagamento_ = std::make_unique<Pagamento>();
+  chamadorCheque_ = std::make_unique<TChamadorChequePedido>(*this);
+  ListaDescontoAcima = [this] { ListaItensDescontoAcima(); };
   ultimo = this;
   MontaTela();
   FormCreate();
@@ -104,8 +166,15 @@ TFrmPedidoVenda::~TFrmPedidoVenda() {
   // The grids and their sources go before the datasets they follow.
   delete Grid_RelacaoProd;
   delete gridPedidoVendas;
+  delete LKP_FORMAPAG;
+  delete LKP_PRAZO;
+  delete LKP_VENDEDOR;
   delete Dts_ItensPedidoVenda;
   delete Dts_PedidoVenda;
+  delete Dts_FormaPag;
+  delete Dts_Prazos;
+  delete Dts_Vendedores;
+  Tb_Cheque.Close();
 }
 
 void TFrmPedidoVenda::MontaTela() {
@@ -231,11 +300,74 @@ void TFrmPedidoVenda::MontaTela() {
   linhas->addWidget(bt_INSERIR);
   linhas->addWidget(Panel_ItensNaoCad);
   linhas->addStretch(1);
-  linhas->addWidget(new QLabel(QStringLiteral("%"), Panel_Dados));
-  EDIT_PORCENTAGEM = edit(Panel_Dados, "EDIT_PORCENTAGEM", 6);
-  linhas->addWidget(EDIT_PORCENTAGEM);
   linhas->addWidget(bt_fecharOS);
   dados->addLayout(linhas);
+  // The totals and the general discount.
+  auto* totais = new QHBoxLayout;
+  auto rotulo = [this](const char* Nome) {
+    auto* l = new QLabel(Panel_Dados);
+    l->setObjectName(QString::fromLatin1(Nome));
+    return l;
+  };
+  totais->addWidget(new QLabel(QStringLiteral("TOTAL BRUTO"), Panel_Dados));
+  lb_TotalBruto = rotulo("lb_TotalBruto");
+  totais->addWidget(lb_TotalBruto);
+  totais->addWidget(new QLabel(QStringLiteral("SUBTOTAL"), Panel_Dados));
+  lb_SubTotal = rotulo("lb_SubTotal");
+  totais->addWidget(lb_SubTotal);
+  totais->addWidget(new QLabel(QStringLiteral("DESC."), Panel_Dados));
+  EDIT_DESCONTO = new plat::DBCurrencyEdit(Panel_Dados);
+  EDIT_DESCONTO->setObjectName(QStringLiteral("EDIT_DESCONTO"));
+  totais->addWidget(EDIT_DESCONTO);
+  totais->addWidget(new QLabel(QStringLiteral("%"), Panel_Dados));
+  EDIT_PORCENTAGEM = edit(Panel_Dados, "EDIT_PORCENTAGEM", 6);
+  totais->addWidget(EDIT_PORCENTAGEM);
+  totais->addWidget(new QLabel(QStringLiteral("DESC. TOTAL"), Panel_Dados));
+  lb_DescontoTotal = rotulo("lb_DescontoTotal");
+  totais->addWidget(lb_DescontoTotal);
+  totais->addWidget(new QLabel(QStringLiteral("TOTAL A PAGAR"), Panel_Dados));
+  EDIT_TOTALAPAGAR = edit(Panel_Dados, "EDIT_TOTALAPAGAR", 0);
+  EDIT_TOTALAPAGAR->setReadOnly(true);
+  totais->addWidget(EDIT_TOTALAPAGAR);
+  totais->addStretch(1);
+  dados->addLayout(totais);
+  // The payment: form, terms, the panels of the kinds, the salesman.
+  auto* pagamento = new QHBoxLayout;
+  auto* escolhas = new QVBoxLayout;
+  escolhas->addWidget(new QLabel(QStringLiteral("FORMA DE PAGAMENTO"), Panel_Dados));
+  Dts_FormaPag = new plat::DataSource(&Q_FormaPag, this);
+  LKP_FORMAPAG = new plat::DBLookupCombo(Panel_Dados);
+  LKP_FORMAPAG->setObjectName(QStringLiteral("LKP_FORMAPAG"));
+  LKP_FORMAPAG->setToolTip(QStringLiteral("Escolha a Forma de Pagamento"));
+  LKP_FORMAPAG->setAllowClear(false);
+  LKP_FORMAPAG->setDataSource(Dts_PedidoVenda);
+  LKP_FORMAPAG->setLookup(Dts_FormaPag, QStringLiteral("CDFORMAPAG"), QStringLiteral("DESCRICAO"));
+  escolhas->addWidget(LKP_FORMAPAG);
+  escolhas->addWidget(new QLabel(QStringLiteral("PRAZO DE PAGAMENTO"), Panel_Dados));
+  Dts_Prazos = new plat::DataSource(&Q_Prazos, this);
+  LKP_PRAZO = new plat::DBLookupCombo(Panel_Dados);
+  LKP_PRAZO->setObjectName(QStringLiteral("LKP_PRAZO"));
+  LKP_PRAZO->setToolTip(QStringLiteral("Escolha o Prazo de Pagamento"));
+  LKP_PRAZO->setDataSource(Dts_PedidoVenda);
+  LKP_PRAZO->setDataField(QStringLiteral("CDPRAZO"));
+  LKP_PRAZO->setLookup(Dts_Prazos, QStringLiteral("CDPRAZO"), QStringLiteral("DESCRICAO"));
+  escolhas->addWidget(LKP_PRAZO);
+  Dts_Vendedores = new plat::DataSource(&Q_Vendedores, this);
+  LKP_VENDEDOR = new plat::DBLookupCombo(Panel_Dados);
+  LKP_VENDEDOR->setObjectName(QStringLiteral("LKP_VENDEDOR"));
+  LKP_VENDEDOR->setToolTip(QStringLiteral("VENDEDOR"));
+  LKP_VENDEDOR->setDataSource(Dts_PedidoVenda);
+  LKP_VENDEDOR->setDataField(QStringLiteral("CDFUNC"));
+  LKP_VENDEDOR->setLookup(Dts_Vendedores, QStringLiteral("CDFUNC"), QStringLiteral("NOME"));
+  escolhas->addWidget(LKP_VENDEDOR);
+  EDIT_COMISSAO = edit(Panel_Dados, "EDIT_COMISSAO", 0);
+  EDIT_COMISSAO->setReadOnly(true);
+  escolhas->addWidget(EDIT_COMISSAO);
+  escolhas->addStretch(1);
+  pagamento->addLayout(escolhas);
+  PainelPagamento = new TPainelPagamento(Panel_Dados);
+  pagamento->addWidget(PainelPagamento, 1);
+  dados->addLayout(pagamento);
   itens->addWidget(Panel_Dados, 1);
   Panel_Devolvidos = new QLabel(QStringLiteral("» ITENS DEVOLVIDOS DO PEDIDO"), TabSheet_Itens);
   Panel_Devolvidos->setObjectName(QStringLiteral("Panel_Devolvidos"));
@@ -276,6 +408,13 @@ void TFrmPedidoVenda::MontaTela() {
   connect(EDIT_CLIENTE, &QLineEdit::textEdited, this, [this] { EDIT_CLIENTEChange(); });
   EDIT_CLIENTE->installEventFilter(this);
   edit_BuscaCliente->installEventFilter(this);
+  for (QWidget* w : std::initializer_list<QWidget*>{EDIT_DESCONTO, EDIT_PORCENTAGEM, EDIT_TOTALAPAGAR, LKP_FORMAPAG})
+    w->installEventFilter(this);
+  connect(LKP_FORMAPAG, &QComboBox::activated, this, [this] { LKP_FORMAPAGCloseUp(); });
+  connect(LKP_PRAZO, &QComboBox::activated, this, [this] { LKP_PRAZOCloseUp(); });
+  connect(LKP_VENDEDOR, &QComboBox::activated, this, [this] { LKP_VENDEDORCloseUp(); });
+  connect(PainelPagamento, &TPainelPagamento::PagamentoAlterado, this, [this] { PagamentoAlterado(); });
+  connect(PainelPagamento, &TPainelPagamento::FimDoPagamento, this, [this] { FimDoPagamento(); });
   PageControl1->setChangingHandler([this](bool& permite) {
     if (Editando && PageControl1->activePage() == TabSheet_Itens) {
       plat::ShowWarning(QStringLiteral("Os dados estão sendo alterados no momento!\rGrave o pedido primeiramente."));
@@ -312,6 +451,19 @@ void TFrmPedidoVenda::FormCreate() {
   lb_tit->setStyleSheet(ModoEstoqueMedio ? QStringLiteral("color: red") : QStringLiteral("color: white"));
   // 4. The supervisor gate.
   SupervisorExigido = Config("USABLOQ_SUPERSENHA") == QLatin1String("S");
+  // The payment-form chooser edits the stated form when every order is stored with form 5; the
+  // salesman chooser and the commission as the settings say.
+  LKP_FORMAPAG->setDataField(Config("USA_FORMAPAGDITO_PEDIDO") == QLatin1String("S") ? QStringLiteral("CDFORMAPAGDITO")
+                                                                                     : QStringLiteral("CDFORMAPAG"));
+  LKP_VENDEDOR->setVisible(Config("MUDA_VENDEDOR_PEDIDO_VENDA") == QLatin1String("S"));
+  EDIT_COMISSAO->setVisible(Config("USA_COMISSAO_VENDEDOR_PV") == QLatin1String("S"));
+  if (LKP_VENDEDOR->isVisibleTo(this)) {
+    try {
+      Q_Vendedores.Open();
+    } catch (const plat::DbError&) {
+      // A schema without job functions offers no salesman to choose.
+    }
+  }
   // 8. The plate and the reference.
   const bool placa = FrmPrincipal && FrmPrincipal->LeConfigUsa(QStringLiteral("Pedido_Venda_UsaPlaca")) == QLatin1String("S");
   const bool referencia =
@@ -472,6 +624,9 @@ void TFrmPedidoVenda::Tb_PedidoVendaAfterScroll() {
   lb_Dependente->setVisible(!dependente.isEmpty());
   TextoClienteEntrada = TextoClienteEscolhido = EDIT_CLIENTE->text();
   AtualizaTitulo();
+  MostraTotais();
+  if (ModoPedido == QLatin1Char('V')) MontaPainelPagamento();
+  if (!Editando) Cheques->setEnabled(HabilitaCheques());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -521,20 +676,7 @@ void TFrmPedidoVenda::NovoPedido() {
   if (FrmPrincipal && FrmPrincipal->LeConfigUsa(QStringLiteral("PedidoVenda_Usa_Entrega")) == QLatin1String("S"))
     campo("ENTREGUE").SetAsString(Config("PEDIDOENTREGUE") == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N"));
   // 6. The salesman's commission class, when it is active.
-  plat::Decimal comissao;
-  if (Config("COMISSAO_VEND_CALC_PRODUTO") != QLatin1String("S")) {
-    try {
-      const auto c = Conexao().queryOne(
-          "SELECT C.PORCENTAGEM, C.ATIVO FROM FUNCIONARIO F JOIN COMISSAOFUNCIONARIO C ON C.CDCOMISSAO = F.CDCOMISSAO "
-          "WHERE F.CDFUNC = :PCDFUNC",
-          {{"PCDFUNC", CdFuncLogado}});
-      if (c && (*c)[1].asString() == QLatin1String("S")) comissao = (*c)[0].asDecimal();
-    } catch (const plat::DbError&) {
-      // The staff's commission classes (COMISSAOFUNCIONARIO) are kept by the staff register; a
-      // schema without them gives the salesman no class commission.
-    }
-  }
-  campo("COMISSAOVENDEDOR").SetAsDecimal(comissao);
+  campo("COMISSAOVENDEDOR").SetAsDecimal(ComissaoDoVendedor(CdFuncLogado));
   // 7. Line discounts as percentages or amounts.
   campo("TIPOS_DESCONTOS_PC_VL")
       .SetAsString(Config("DESCONTO_VP_ITEM_NORVANE") == QLatin1String("P") ? QStringLiteral("VP") : QStringLiteral("VV"));
@@ -556,7 +698,12 @@ void TFrmPedidoVenda::NovoPedido() {
   LiberadoNestePedido = false;
   ProdutoAnterior = GradeAnterior = 0;
   QuantidadeAnterior = QuantidadeAntesTroca = plat::Decimal();
+  DescontoGeralRecusado = DescontoGeralInvalido = false;
+  TotalNoInicioDaAlteracao = plat::Decimal();
+  EDIT_PORCENTAGEM->setText(QStringLiteral("0"));
   AtualizaTitulo();
+  MostraTotais();
+  MontaPainelPagamento();
   EDIT_CLIENTE->setFocus();
 }
 
@@ -567,6 +714,8 @@ void TFrmPedidoVenda::AlterarClick() {
   AlterandoEncerrado = Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString() == QLatin1String("S");
   LiberadoSuperSenha = false;
   LiberadoNestePedido = false;
+  DescontoGeralRecusado = DescontoGeralInvalido = false;
+  TotalNoInicioDaAlteracao = Campo(Tb_PedidoVenda, "VALORTOTAL");
   Tb_PedidoVendaAfterScroll();
   MostraVendedor();
   EntraEdicao();
@@ -617,7 +766,7 @@ void TFrmPedidoVenda::EntraNavegacao() {
   const bool temPedido = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
   Alterar->setEnabled(temPedido && !lista);
   Atualizar->setEnabled(temPedido && UsuarioMaster != QLatin1String("S"));
-  Cheques->setEnabled(false);
+  Cheques->setEnabled(HabilitaCheques());
   StatusBar1->setPanels(AtalhosVisiveis());
 }
 
@@ -647,17 +796,20 @@ void TFrmPedidoVenda::ChequesClick() {
     plat::ShowError(QStringLiteral("Banco de dados vazio!"));
     return;
   }
-  // The cheque dialog of the order works on this window's datasets.
+  // The dialog works on this window's datasets and controls.
   FrmPedidoAtual = this;
-  const QString classe = QStringLiteral("TFrmCadCheque2");
-  QPointer<QWidget> w = Formulario(classe);
-  if (!w) w = CriaFormulario(classe);
-  if (!w) {
-    AvisaFormularioIndisponivel(classe);
-    return;
-  }
-  plat::ShowModal(w);
-  if (w) delete w.data();
+  ClienteAtual = int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger());
+  Tb_Cliente.Close();
+  Tb_Cliente.ParamByName(QStringLiteral("PCDCLIENTE")) = ClienteAtual;
+  Tb_Cliente.Open();
+  if (Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString() != QLatin1String("S")) return;
+  if (!tb_Banco.Active()) tb_Banco.Open();
+  if (!Tb_SituacaoCheque.Active()) Tb_SituacaoCheque.Open();
+  LancaChequesDoPedido(*chamadorCheque_);
+  // The list of open cheques no longer holds an order whose cheques were closed.
+  if (ModoPedido == QLatin1Char('C') &&
+      Tb_PedidoVenda.FieldByName(QStringLiteral("CHEQUESENCERRADO")).AsString() == QLatin1String("S"))
+    BuscaTodos();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -790,12 +942,19 @@ void TFrmPedidoVenda::formKeyDown(plat::FormKey& Key) {
         ApagarEsteItemClick();
       }
       return;
-    case Qt::Key_Down:
-      if (QApplication::focusWidget() == bt_INSERIR) {
+    case Qt::Key_Down: {
+      QWidget* foco = QApplication::focusWidget();
+      if (foco == bt_INSERIR) {
         Key.handled = true;
         EDIT_PORCENTAGEM->setFocus();
+      } else if (Editando && (foco == LKP_FORMAPAG || foco == LKP_PRAZO || foco == LKP_VENDEDOR)) {
+        // Down opens the chooser's list; the terms are the ones offered for the amount to pay now.
+        Key.handled = true;
+        if (foco == LKP_PRAZO) AbrePrazos(Q_Prazos, TListaPrazos::Filtrada, Campo(Tb_PedidoVenda, "VALORCDESC"));
+        static_cast<QComboBox*>(foco)->showPopup();
       }
       return;
+    }
     case Qt::Key_Space:
       if (Editando && QApplication::focusWidget() == Grid_RelacaoProd && !Tb_ItensPedidoVenda.IsEmpty()) {
         Key.handled = true;
@@ -806,6 +965,24 @@ void TFrmPedidoVenda::formKeyDown(plat::FormKey& Key) {
   }
   if (Key.isEnter()) {
     QWidget* foco = QApplication::focusWidget();
+    // The payment panel takes its own Enters first.
+    if (Editando && !GravandoPedido && !Key.ctrl() && PainelPagamento->TrataEnter(foco)) {
+      Key.handled = true;
+      return;
+    }
+    if (Editando && !GravandoPedido && (foco == LKP_FORMAPAG || foco == LKP_PRAZO)) {
+      Key.handled = true;
+      const TFormasPagamento formas = IdentificaFormasPagamento();
+      if (formas.N <= 1 && !formas.Cartao) {
+        if (foco == LKP_FORMAPAG && LKP_PRAZO->isEnabled())
+          LKP_PRAZO->setFocus();
+        else
+          ConfirmaPedido();
+      } else {
+        selectNext(foco, true);
+      }
+      return;
+    }
     if (Key.ctrl() && Editando) {
       Key.handled = true;
       if (foco == Grid_RelacaoProd)
@@ -904,6 +1081,23 @@ bool TFrmPedidoVenda::eventFilter(QObject* watched, QEvent* event) {
       if (EscolheClienteImportar(edit_BuscaCliente->text(), false, false, &Conexao()) > 0)
         edit_BuscaCliente->setText(NomeClienteEscolhido);
       return true;
+    }
+  }
+  // The general discount's edits; "TOTAL A PAGAR" hands the focus to the discount, and so does the
+  // payment-form chooser while the discount stands refused.
+  if (event->type() == QEvent::FocusIn && Editando) {
+    if (watched == EDIT_DESCONTO) EDIT_DESCONTOEnter();
+    if (watched == EDIT_PORCENTAGEM) EDIT_PORCENTAGEMEnter();
+    if (watched == EDIT_TOTALAPAGAR) EDIT_DESCONTO->setFocus();
+    if (watched == LKP_FORMAPAG && DescontoGeralRecusado) EDIT_DESCONTO->setFocus();
+  }
+  if (event->type() == QEvent::FocusOut && (watched == EDIT_DESCONTO || watched == EDIT_PORCENTAGEM)) {
+    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
+    if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+      if (watched == EDIT_DESCONTO)
+        EDIT_DESCONTOExit();
+      else
+        EDIT_PORCENTAGEMExit();
     }
   }
   // Entering and leaving the customer edit within the window: not while the picker it opened is
@@ -1213,15 +1407,81 @@ void TFrmPedidoVenda::PoeLinhaNosTotais(bool ComCusto) {
   Define(Tb_PedidoVenda, "DESCONTOTOTAL", Campo(Tb_PedidoVenda, "VALORTOTALPRODUTOS") - Campo(Tb_PedidoVenda, "VALORCDESC"));
 }
 
+void TFrmPedidoVenda::CarimbaLinha() {
+  const std::optional<TContextoMovimentacao> x = AtualizaHistoricoProduto();
+  if (!x) return;
+  const int produto = int(Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger());
+  try {
+    plat::Statement carimbo = Conexao().prepare(Q_CARIMBA_MOVIMENTACAO_PRODUTO);
+    DefineCarimboMovimentacao(carimbo, produto, *x);
+    carimbo.execute();
+    LimpaMovimentacaoProduto(Conexao(), produto);
+  } catch (const plat::DbError&) {
+    // The context is only a passing stamp (no stock moves here): a product row held by another
+    // workstation keeps its own.
+  }
+}
+
+bool TFrmPedidoVenda::CalculaLinha(bool Recalculo) {
+  auto& l = Tb_ItensPedidoVenda;
+  TEstadoCalculoLinha e;
+  e.Master = UsuarioMasterPedido();
+  e.OrdemTemLinhas = !l.IsEmpty() || l.State() == plat::DataSetState::Insert;
+  e.RecalculoCompleto = Recalculo;
+  e.EstoqueEsgotado = EstoqueEsgotado;
+  e.ProdutoAnterior = ProdutoAnterior;
+  e.GradeAnterior = GradeAnterior;
+  e.QuantidadeAnterior = QuantidadeAnterior;
+  e.ClienteMudou = ClienteMudou;
+  e.Listando = listando_;
+  const TResultadoCalculoLinha r = CalculaItemPedido(
+      l, Tb_PedidoVenda, LeClienteDesconto(Conexao(), &Tb_Cliente, ClienteAtual), LeConfigPrecoPedido(), e);
+  LinhaInvalida = e.LinhaInvalida;
+  if (!Recalculo) ClienteMudou = e.ClienteMudou;
+  if (e.LinhaListada) {
+    linhaListada_ = true;
+    pisoLinhaListada_ = e.PisoLinhaListada;
+  }
+  // A line a master user kept above its floor is listed under the next gate.
+  if (e.MostraListaDescontos ||
+      (e.Master && l.FieldByName(QStringLiteral("ACEITODESCONTOMAIOR")).AsString() == QLatin1String("S")))
+    MostrarListaDesconto = true;
+  if (!r.Aviso.isEmpty()) plat::ShowWarning(r.Aviso);
+  if (r.ApagaLinha) return true;
+  if (r.CarimbaHistorico) CarimbaLinha();
+  if (r.Foco == TColunaFoco::Quantidade) {
+    VaiParaColuna(3);
+    FicaNaColuna = true;
+  } else if (r.Foco == TColunaFoco::DescontoUnitario) {
+    VaiParaColuna(4);
+    FicaNaColuna = true;
+  }
+  return false;
+}
+
 void TFrmPedidoVenda::AtualizaTotaisDaLinha() {
   TiraLinhaDosTotais(!ProdutoRecemEscolhido);
-  CalculaItemPedido(Tb_ItensPedidoVenda, Tb_PedidoVenda);
+  const bool apaga = CalculaLinha(false);
+  if (LinhaInvalida && Tb_ItensPedidoVenda.State() == plat::DataSetState::Insert) {
+    // A refused price: the new line goes without having been counted.
+    ProdutoRecemEscolhido = false;
+    AplicaCabecalho();
+    return;
+  }
+  if (apaga) {
+    // A stored line whose price was refused goes, its stock back.
+    PoeLinhaNosTotais(true);
+    ProdutoRecemEscolhido = false;
+    ApagaItem();
+    return;
+  }
   PoeLinhaNosTotais(true);
   const bool novaLinha = Tb_ItensPedidoVenda.State() == plat::DataSetState::Insert;
   Tb_PedidoVenda.FieldByName(QStringLiteral("QUANTIDADEITENS"))
       .SetAsInteger(Tb_ItensPedidoVenda.RecordCount() + (novaLinha ? 1 : 0));
   ProdutoRecemEscolhido = false;
   AplicaCabecalho();
+  MostraTotais();
 }
 
 void TFrmPedidoVenda::RecalculaTotais() {
@@ -1230,9 +1490,15 @@ void TFrmPedidoVenda::RecalculaTotais() {
   plat::Decimal total, bruto, custo, semMinimo;
   PercorrendoLinhas = true;
   const auto marca = Tb_ItensPedidoVenda.GetBookmark();
+  // Each line is computed against its own trackers: only a customer change re-derives its discount.
+  const int produtoAnterior = ProdutoAnterior, gradeAnterior = GradeAnterior;
+  const plat::Decimal quantidadeAnterior = QuantidadeAnterior;
   for (Tb_ItensPedidoVenda.First(); !Tb_ItensPedidoVenda.Eof(); Tb_ItensPedidoVenda.Next()) {
-    CalculaItemPedido(Tb_ItensPedidoVenda, Tb_PedidoVenda);
-    Tb_ItensPedidoVenda.Post();
+    ProdutoAnterior = int(Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger());
+    GradeAnterior = int(Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDPRODUTOGRADE")).AsInteger());
+    QuantidadeAnterior = Campo(Tb_ItensPedidoVenda, "QUANTIDADE");
+    CalculaLinha(true);
+    if (Tb_ItensPedidoVenda.State() != plat::DataSetState::Browse) Tb_ItensPedidoVenda.Post();
     if (LinhaCompleta()) GravaItemPedido();
     total += Campo(Tb_ItensPedidoVenda, "VALORCDESC");
     bruto += Campo(Tb_ItensPedidoVenda, "VALORTOTAL");
@@ -1246,6 +1512,9 @@ void TFrmPedidoVenda::RecalculaTotais() {
   }
   Tb_ItensPedidoVenda.GotoBookmark(marca);
   PercorrendoLinhas = false;
+  ProdutoAnterior = produtoAnterior;
+  GradeAnterior = gradeAnterior;
+  QuantidadeAnterior = quantidadeAnterior;
   plat::Decimal digitadas;
   if (Tb_ItensPVNaoCad.Active())
     for (Tb_ItensPVNaoCad.First(); !Tb_ItensPVNaoCad.Eof(); Tb_ItensPVNaoCad.Next())
@@ -1258,6 +1527,7 @@ void TFrmPedidoVenda::RecalculaTotais() {
   Define(Tb_PedidoVenda, "DESCONTOTOTAL", Campo(Tb_PedidoVenda, "VALORTOTALPRODUTOS") - Campo(Tb_PedidoVenda, "VALORCDESC"));
   ClienteMudou = false;
   AplicaCabecalho();
+  MostraTotais();
 }
 
 bool TFrmPedidoVenda::LinhaCompleta() const {
@@ -1661,7 +1931,379 @@ void TFrmPedidoVenda::SuperSenhaDescontoClick() {
   const QString numero = Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsString();
   const bool liberado =
       PedeSuperSenha(5, QString(), QStringLiteral("DEU DESCONTO ACIMA DO PERMITIDO NO PEDIDO Nº ") + numero);
-  if (liberado || !SupervisorExigido) Gravar->setText(QStringLiteral("Encerrar"));
+  // The grant stands for this order until a new one starts (the gate itself keeps it for one use).
+  if (liberado) LiberadoSuperSenha = true;
+  if (LiberadoSuperSenha || !SupervisorExigido) Gravar->setText(QStringLiteral("Encerrar"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Discounts
+
+namespace {
+
+// What the general-discount rules know of the window besides the header.
+TContextoDescontoGeral ContextoDoDesconto(TFrmPedidoVenda& f) {
+  TContextoDescontoGeral c;
+  c.Master = f.UsuarioMasterPedido();
+  c.LiberadoSuperSenha = LiberadoSuperSenha;
+  c.Percentual = ValorDoTexto(f.EDIT_PORCENTAGEM->text());
+  c.Cliente = LeClienteDesconto(f.Conexao(), &f.Tb_Cliente, f.ClienteAtual);
+  const bool percorrendo = f.PercorrendoLinhas;
+  f.PercorrendoLinhas = true;  // the walk moves through the lines without their events
+  c.Itens = ItensDescontoGeral(f.Tb_ItensPedidoVenda);
+  f.PercorrendoLinhas = percorrendo;
+  return c;
+}
+
+}  // namespace
+
+void TFrmPedidoVenda::MostraTotais() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  lb_TotalBruto->setText(FormataValor(Campo(Tb_PedidoVenda, "VALORTOTALPRODUTOS"), 2));
+  lb_SubTotal->setText(FormataValor(Campo(Tb_PedidoVenda, "VALORTOTAL"), 2));
+  lb_DescontoTotal->setText(FormataValor(Campo(Tb_PedidoVenda, "DESCONTOTOTAL"), 2));
+  EDIT_TOTALAPAGAR->setText(FormataValor(Campo(Tb_PedidoVenda, "VALORCDESC"), 2));
+  if (!EDIT_DESCONTO->hasFocus()) EDIT_DESCONTO->setValue(Campo(Tb_PedidoVenda, "DESCONTO"));
+  PainelPagamento->DefineValorAPagar(Campo(Tb_PedidoVenda, "VALORCDESC"));
+}
+
+void TFrmPedidoVenda::EDIT_DESCONTOEnter() {
+  DescontoNaEntrada = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty() ? Campo(Tb_PedidoVenda, "DESCONTO")
+                                                                           : plat::Decimal();
+}
+
+void TFrmPedidoVenda::EDIT_DESCONTOExit() {
+  if (!Editando || saindoDesconto_ || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  saindoDesconto_ = true;
+  DescontoGeralInvalido = false;
+  TCabecalhoPedido cabecalho = LeCabecalhoPedido(Tb_PedidoVenda);
+  const TSaidaDescontoGeral r = SaiDescontoGeral(cabecalho, EDIT_DESCONTO->value(), DescontoNaEntrada,
+                                                 ContextoDoDesconto(*this), LeConfigPrecoPedido());
+  GravaCabecalhoPedido(cabecalho, Tb_PedidoVenda);
+  AplicaCabecalho();
+  if (r.ZeraPercentual) EDIT_PORCENTAGEM->setText(QStringLiteral("0"));
+  DescontoGeralRecusado = DescontoGeralInvalido = r.Validacao.Recusado;
+  EDIT_DESCONTO->setValue(cabecalho.DESCONTO);
+  MostraTotais();
+  if (r.Validacao.Recusado) {
+    plat::ShowWarning(r.Validacao.Aviso);
+    EDIT_DESCONTO->setFocus();
+  }
+  saindoDesconto_ = false;
+}
+
+void TFrmPedidoVenda::EDIT_PORCENTAGEMEnter() { PercentualNaEntrada = EDIT_PORCENTAGEM->text(); }
+
+void TFrmPedidoVenda::EDIT_PORCENTAGEMExit() {
+  if (!Editando || saindoDesconto_ || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  saindoDesconto_ = true;
+  TCabecalhoPedido cabecalho = LeCabecalhoPedido(Tb_PedidoVenda);
+  const TSaidaPercentualDesconto r =
+      SaiPercentualDesconto(cabecalho, ValorDoTexto(EDIT_PORCENTAGEM->text()), ValorDoTexto(PercentualNaEntrada),
+                            ContextoDoDesconto(*this), LeConfigPrecoPedido());
+  GravaCabecalhoPedido(cabecalho, Tb_PedidoVenda);
+  AplicaCabecalho();
+  if (r.MostraZero) EDIT_PORCENTAGEM->setText(QStringLiteral("0"));
+  MostraTotais();
+  if (r.Recusado) {
+    plat::ShowWarning(r.Aviso);
+    EDIT_PORCENTAGEM->setFocus();
+  }
+  PercentualNaEntrada = EDIT_PORCENTAGEM->text();
+  saindoDesconto_ = false;
+}
+
+bool TFrmPedidoVenda::VerificaDescontoAcima() {
+  // 1. No supervisor grant: nothing to check.
+  if (!LiberadoSuperSenha) return true;
+  // 2. The grant holds for this order unless the amount to pay grew since it was given.
+  LiberadoNestePedido = true;
+  if (ValorNaLiberacao.sign() > 0 && Campo(Tb_PedidoVenda, "VALORCDESC") > ValorNaLiberacao) {
+    LiberadoNestePedido = false;
+    const QString linha = Tb_ItensPedidoVenda.Active() && !Tb_ItensPedidoVenda.IsEmpty()
+                              ? Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDITEMPEDIDOVENDA")).AsString()
+                              : QString();
+    LiberadoSuperSenha = PedeSuperSenha(5, QStringLiteral("DESCONTO ACIMA DO PERMITIDO!"),
+                                        QStringLiteral("DEU DESCONTO ACIMA DO PERMITIDO NO ITEM Nº ") + linha);
+  }
+  // 3. A granted order is closed by its save.
+  if (!LiberadoNestePedido) return false;
+  if (EncerrarAoGravar || ModoAutomatico) return true;
+  return plat::AskYesNo(
+      QStringLiteral("O pedido será encerrado ao gravar devido ao uso da supersenha.\r\rDeseja encerrar?"),
+      plat::DialogKind::Information);
+}
+
+bool TFrmPedidoVenda::ConfereDescontoMaximo() {
+  TCabecalhoPedido cabecalho = LeCabecalhoPedido(Tb_PedidoVenda);
+  const TConfereDescontoMaximo r = ::ConfereDescontoMaximo(cabecalho, TotalNoInicioDaAlteracao, UsuarioMasterPedido());
+  if (r.Passa) return true;
+  plat::ShowWarning(r.Aviso);
+  GravaCabecalhoPedido(cabecalho, Tb_PedidoVenda);
+  AplicaCabecalho();
+  EDIT_PORCENTAGEM->setText(QStringLiteral("0"));
+  MostraTotais();
+  return false;
+}
+
+void TFrmPedidoVenda::ListaItensDescontoAcima() {
+  auto& l = Tb_ItensPedidoVenda;
+  if (!l.Active() || l.IsEmpty() || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  // 1. The one dialog, its rows empty.
+  TFrmItensDescontoAmais* d = TFrmItensDescontoAmais::Instancia();
+  d->AbreItens();
+  if (l.State() != plat::DataSetState::Browse) l.Post();
+  // 2. Every line computed again with the listing mark; a line kept above its floor is listed.
+  const int pedido = int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger());
+  const int produtoAnterior = ProdutoAnterior, gradeAnterior = GradeAnterior;
+  const plat::Decimal quantidadeAnterior = QuantidadeAnterior;
+  const auto marca = l.GetBookmark();
+  listando_ = true;
+  PercorrendoLinhas = true;
+  for (l.First(); !l.Eof(); l.Next()) {
+    linhaListada_ = false;
+    ProdutoAnterior = int(l.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger());
+    GradeAnterior = int(l.FieldByName(QStringLiteral("CDPRODUTOGRADE")).AsInteger());
+    QuantidadeAnterior = Campo(l, "QUANTIDADE");
+    AtualizaTotaisDaLinha();
+    if (l.State() != plat::DataSetState::Browse) l.Post();
+    if (LinhaCompleta()) GravaItemPedido();
+    if (linhaListada_)
+      d->AdicionaItem(pedido, LeLinhaPedido(l), l.FieldByName(QStringLiteral("NUMORIGINAL")).AsString(), pisoLinhaListada_);
+  }
+  l.GotoBookmark(marca);
+  // 3. Back to the first row; the marks down.
+  PercorrendoLinhas = false;
+  listando_ = false;
+  linhaListada_ = false;
+  ProdutoAnterior = produtoAnterior;
+  GradeAnterior = gradeAnterior;
+  QuantidadeAnterior = quantidadeAnterior;
+  d->VaiParaOPrimeiro();
+  if (d->Tb_ItensDesconto().IsEmpty())
+    d->close();
+  else
+    d->show();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Payment
+
+void TFrmPedidoVenda::DefineCampoPedido(const char* nome, const plat::Value& v) {
+  if (Tb_PedidoVenda.State() == plat::DataSetState::Browse) Tb_PedidoVenda.Edit();
+  Tb_PedidoVenda.FieldByName(QString::fromLatin1(nome)).SetValue(v);
+}
+
+TFormasPagamento TFrmPedidoVenda::IdentificaFormasPagamento() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return {};
+  const bool dito = Config("USA_FORMAPAGDITO_PEDIDO") == QLatin1String("S");
+  QString descricao;
+  if (!dito) {
+    const plat::Value forma = Tb_PedidoVenda.FieldByName(QStringLiteral("CDFORMAPAG")).AsValue();
+    if (!forma.isNull() && Q_FormaPag.Active())
+      descricao = Q_FormaPag.Lookup(QStringLiteral("CDFORMAPAG"), {forma}, QStringLiteral("DESCRICAO")).asString();
+  }
+  return ::IdentificaFormasPagamento(TipoFormaPagamento(Conexao(), dito, descricao));
+}
+
+void TFrmPedidoVenda::SelecionaPrazos() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  // 1. The kinds; the next focus on the payment form.
+  const TFormasPagamento formas = IdentificaFormasPagamento();
+  ProximoFoco = LKP_FORMAPAG;
+  // 2-4. The terms the kinds call for.
+  const TSelecaoPrazos selecao = ::SelecionaPrazos(formas);
+  AbrePrazos(Q_Prazos, selecao.Lista, Campo(Tb_PedidoVenda, "VALORCDESC"));
+  const plat::Field& prazo = Tb_PedidoVenda.FieldByName(QStringLiteral("CDPRAZO"));
+  std::optional<plat::Value> novo;
+  if (selecao.PrimeiroPrazo)
+    novo = Q_Prazos.Active() && !Q_Prazos.IsEmpty() ? (Q_Prazos.First(), Q_Prazos.FieldByName(QStringLiteral("CDPRAZO")).AsValue())
+                                                    : plat::Value();
+  if (selecao.LimpaPrazo) novo = plat::Value();
+  // Each change of the term is applied at once.
+  if (novo && (novo->isNull() != prazo.IsNull() || (!novo->isNull() && novo->asInt() != prazo.AsInteger()))) {
+    DefineCampoPedido("CDPRAZO", *novo);
+    AplicaCabecalho();
+  }
+  LKP_PRAZO->setEnabled(selecao.EscolhaHabilitada);
+  if (selecao.FocoNoPrazo) ProximoFoco = LKP_PRAZO;
+}
+
+namespace {
+std::optional<plat::Decimal> Opcional(const plat::ClientDataSet& ds, const char* nome) {
+  const plat::Field* f = ds.FindField(QString::fromLatin1(nome));
+  if (!f || f->IsNull()) return std::nullopt;
+  return f->AsDecimal();
+}
+}  // namespace
+
+TPagamentoPedido& TFrmPedidoVenda::PagamentoDoPedido() {
+  TPagamentoPedido& pg = pagamento_->Registro;
+  pg = TPagamentoPedido();
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return pg;
+  pg.VALORCDESC = Campo(Tb_PedidoVenda, "VALORCDESC");
+  pg.VALOREMDINHEIRO = Opcional(Tb_PedidoVenda, "VALOREMDINHEIRO");
+  pg.VALOREMCHEQUE = Opcional(Tb_PedidoVenda, "VALOREMCHEQUE");
+  pg.VALOREMNOTA = Opcional(Tb_PedidoVenda, "VALOREMNOTA");
+  pg.VALOREMCARTAO = Opcional(Tb_PedidoVenda, "VALOREMCARTAO");
+  pg.CHEQUESENCERRADO = Tb_PedidoVenda.FieldByName(QStringLiteral("CHEQUESENCERRADO")).AsString();
+  pg.EFETIVADO = Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString();
+  if (Tb_PagamentoCartao.Active() && !Tb_PagamentoCartao.IsEmpty()) {
+    const plat::Field& parcelas = Tb_PagamentoCartao.FieldByName(QStringLiteral("NUMPARCELAS"));
+    if (!parcelas.IsNull()) pg.NUMPARCELAS = int(parcelas.AsInteger());
+    pg.VALORPARCELA = Campo(Tb_PagamentoCartao, "VALORPARCELA");
+    pg.CREDITODEBITO = Tb_PagamentoCartao.FieldByName(QStringLiteral("CREDITODEBITO")).AsString().trimmed();
+  }
+  return pg;
+}
+
+void TFrmPedidoVenda::MontaPainelPagamento() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  // 1. The terms of an existing order.
+  SelecionaPrazos();
+  const TFormasPagamento formas = IdentificaFormasPagamento();
+  // 4. The card's payment row of the receipt key: edited when it exists, else a new one.
+  Tb_PagamentoCartao.Close();
+  if (formas.Cartao) {
+    Tb_PagamentoCartao.ParamByName(QStringLiteral("PCDRECEBIMENTO")) =
+        Tb_PedidoVenda.FieldByName(QStringLiteral("CDRECEBIMENTO")).AsValue();
+    Tb_PagamentoCartao.Open();
+    auto& k = Tb_PagamentoCartao;
+    if (k.IsEmpty()) {
+      k.Append();
+      k.FieldByName(QStringLiteral("CDRECEBIMENTO")).SetValue(Tb_PedidoVenda.FieldByName(QStringLiteral("CDRECEBIMENTO")).AsValue());
+      k.FieldByName(QStringLiteral("CDPEDIDOVENDA")).SetValue(Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue());
+      k.FieldByName(QStringLiteral("NUMPARCELAS")).SetAsInteger(1);
+      k.FieldByName(QStringLiteral("CREDITODEBITO")).SetAsString(QStringLiteral("C"));
+      k.Post();
+    }
+    // An order made from a quote with a one-kind form: one instalment of the amount to pay at least.
+    if (Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString() == QLatin1String("O") && formas.N == 1) {
+      k.Edit();
+      if (k.FieldByName(QStringLiteral("NUMPARCELAS")).AsInteger() <= 0)
+        k.FieldByName(QStringLiteral("NUMPARCELAS")).SetAsInteger(1);
+      k.FieldByName(QStringLiteral("VALORPARCELA"))
+          .SetAsDecimal(Campo(Tb_PedidoVenda, "VALORCDESC")
+                            .divide(plat::Decimal(int(k.FieldByName(QStringLiteral("NUMPARCELAS")).AsInteger())), 2,
+                                    plat::Rounding::HalfAwayFromZero));
+      k.Post();
+    }
+  }
+  // 2-3. The panels of the kinds in their order; the next focus as they are shown.
+  QWidget* proximo = PainelPagamento->MontaPainelPagamento(formas, PagamentoDoPedido());
+  if (proximo) ProximoFoco = proximo;
+  PainelPagamento->ReiniciaEnter();
+  formaEscolhida_ = Tb_PedidoVenda.FieldByName(LKP_FORMAPAG->link()->fieldName()).AsValue();
+}
+
+void TFrmPedidoVenda::GravaValoresDoPagamento(const TPagamentoPedido& pg) {
+  const struct {
+    char forma;
+    const char* campo;
+  } campos[] = {{'D', "VALOREMDINHEIRO"}, {'X', "VALOREMCHEQUE"}, {'N', "VALOREMNOTA"}, {'C', "VALOREMCARTAO"}};
+  for (const auto& c : campos) {
+    const std::optional<plat::Decimal>& v = pg.Campo(QLatin1Char(c.forma));
+    DefineCampoPedido(c.campo, v ? plat::Value(*v) : plat::Value());
+  }
+  AplicaCabecalho();
+}
+
+void TFrmPedidoVenda::PagamentoAlterado() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  const TPagamentoPedido& pg = PainelPagamento->Pagamento();
+  GravaValoresDoPagamento(pg);
+  // The card row stays cached until the save.
+  auto& k = Tb_PagamentoCartao;
+  if (k.Active() && !k.IsEmpty()) {
+    if (k.State() == plat::DataSetState::Browse) k.Edit();
+    if (pg.NUMPARCELAS)
+      k.FieldByName(QStringLiteral("NUMPARCELAS")).SetAsInteger(*pg.NUMPARCELAS);
+    else
+      k.FieldByName(QStringLiteral("NUMPARCELAS")).Clear();
+    k.FieldByName(QStringLiteral("VALORPARCELA")).SetAsDecimal(pg.VALORPARCELA);
+    if (!pg.CREDITODEBITO.isEmpty()) k.FieldByName(QStringLiteral("CREDITODEBITO")).SetAsString(pg.CREDITODEBITO);
+    k.Post();
+  }
+  pagamento_->Registro = pg;
+}
+
+void TFrmPedidoVenda::LKP_FORMAPAGCloseUp() {
+  if (!Editando || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  const plat::Value agora = Tb_PedidoVenda.FieldByName(LKP_FORMAPAG->link()->fieldName()).AsValue();
+  const bool mudou = agora.isNull() != formaEscolhida_.isNull() ||
+                     (!agora.isNull() && agora.asInt() != formaEscolhida_.asInt());
+  // Another form clears the four amounts.
+  if (mudou)
+    for (const char* n : {"VALOREMDINHEIRO", "VALOREMCHEQUE", "VALOREMCARTAO", "VALOREMNOTA"})
+      Define(Tb_PedidoVenda, n, plat::Decimal());
+  AplicaCabecalho();
+  MontaPainelPagamento();
+  PagamentoAlterado();
+}
+
+void TFrmPedidoVenda::LKP_PRAZOCloseUp() {
+  if (!Editando) return;
+  AplicaCabecalho();
+}
+
+plat::Decimal TFrmPedidoVenda::ComissaoDoVendedor(int CdFunc) {
+  // With the commission computed from the lines the save gives it; without a salesman, none.
+  if (CdFunc <= 0 || Config("COMISSAO_VEND_CALC_PRODUTO") == QLatin1String("S")) return plat::Decimal();
+  try {
+    const auto c = Conexao().queryOne(
+        "SELECT C.PORCENTAGEM, C.ATIVO FROM COMISSAOFUNCIONARIO C, FUNCIONARIO F "
+        "WHERE F.CDFUNC = :PCDFUNC AND F.CDCOMISSAO = C.CDCOMISSAO",
+        {{"PCDFUNC", CdFunc}});
+    if (c && (*c)[1].asString().trimmed() == QLatin1String("S")) return (*c)[0].asDecimal();
+  } catch (const plat::DbError&) {
+    // The staff's commission classes (COMISSAOFUNCIONARIO) are kept by the staff register; a
+    // schema without them gives the salesman no class commission.
+  }
+  return plat::Decimal();
+}
+
+void TFrmPedidoVenda::LKP_VENDEDORCloseUp() {
+  if (!Editando || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  const int func = int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDFUNC")).AsInteger());
+  Define(Tb_PedidoVenda, "COMISSAOVENDEDOR", ComissaoDoVendedor(func));
+  AplicaCabecalho();
+  EDIT_VENDEDOR->setText(LKP_VENDEDOR->currentText());
+  EDIT_COMISSAO->setText(FormataValor(Campo(Tb_PedidoVenda, "COMISSAOVENDEDOR"), 2));
+}
+
+bool TFrmPedidoVenda::HabilitaCheques() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return false;
+  if (Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString() != QLatin1String("S")) return false;
+  return IdentificaFormasPagamento().Cheque;
+}
+
+void TFrmPedidoVenda::ConfirmaPedido() {
+  if (Editando && Gravar->isEnabled()) Gravar->click();
+}
+
+void TFrmPedidoVenda::FimDoPagamento() { ConfirmaPedido(); }
+
+void TFrmPedidoVenda::FocaPagamento(int Foco) {
+  switch (static_cast<TFocoPagamento>(Foco)) {
+    case TFocoPagamento::FormaPagamento: LKP_FORMAPAG->setFocus(); break;
+    case TFocoPagamento::NumeroParcelas: PainelPagamento->ed_NumParcelas->setFocus(); break;
+    case TFocoPagamento::TipoCartao: PainelPagamento->cb_TipoCartao->setFocus(); break;
+    case TFocoPagamento::Nenhum: break;
+  }
+}
+
+bool TFrmPedidoVenda::ConfereFormasPagamento() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return false;
+  TPagamentoPedido& pg = PagamentoDoPedido();
+  const int recebimento = int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDRECEBIMENTO")).AsInteger());
+  const TConferencia c = ::ValidaFormasPagamento(pg, IdentificaFormasPagamento(), ModoAutomatico, DescontoGeralInvalido,
+                                                 [this, recebimento] { return SomaChequesRecebimento(Conexao(), recebimento); });
+  // The amounts as the check left them (a one-kind form takes the whole amount to pay).
+  GravaValoresDoPagamento(pg);
+  PainelPagamento->MontaPainelPagamento(PainelPagamento->Formas(), pg);
+  for (const QString& aviso : c.Avisos) plat::ShowWarning(aviso);
+  FocaPagamento(int(c.Foco));
+  return c.Passa;
 }
 
 // ---------------------------------------------------------------------------------------------

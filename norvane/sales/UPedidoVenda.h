@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "norvane/customers_products/U_EstoqueProduto.h"
@@ -36,11 +37,18 @@ class QWidget;
 
 namespace plat {
 class Connection;
+class DBCurrencyEdit;
 class DBGrid;
+class DBLookupCombo;
 class DataSource;
 class PageControl;
 class StatusBar;
 }  // namespace plat
+// The payment panel (UPainelPagamento) and the payment records (UPagamentoPedido).
+class TPainelPagamento;
+struct TFormasPagamento;
+struct TPagamentoPedido;
+class TChamadorCheque;
 
 class TFrmPedidoVenda : public plat::Form {
   Q_OBJECT
@@ -55,8 +63,17 @@ class TFrmPedidoVenda : public plat::Form {
   plat::ClientDataSet Tb_ItensDevolvidos;   // its returned lines (mode 'D')
   plat::ClientDataSet Tb_Cliente;           // the order's customer
   plat::ClientDataSet Q_FormaPag;           // payment forms by NUMERO
+  plat::ClientDataSet Q_Prazos;             // the payment terms the kinds call for
+  plat::ClientDataSet Q_Vendedores;         // salesmen not dismissed, by name
+  plat::ClientDataSet Tb_PagamentoCartao;   // the card payment row of the order's receipt key (cached; the save writes it)
+  plat::ClientDataSet tb_Banco;             // banks, for the cheque dialog
+  plat::ClientDataSet Tb_SituacaoCheque;    // cheque situations, for the cheque grid
+  plat::ClientDataSet Tb_Cheque;            // the cheques of the order's receipt key (the cheque dialog edits them)
   plat::DataSource* Dts_PedidoVenda;
   plat::DataSource* Dts_ItensPedidoVenda;
+  plat::DataSource* Dts_FormaPag;
+  plat::DataSource* Dts_Prazos;
+  plat::DataSource* Dts_Vendedores;
 
   // ---- Controls
   plat::PageControl* PageControl1;
@@ -70,7 +87,17 @@ class TFrmPedidoVenda : public plat::Form {
   QLineEdit* EDIT_PLACA;
   QLineEdit* EDIT_REFERENCIA;
   QLineEdit* EDIT_VENDEDOR;
-  QLineEdit* EDIT_PORCENTAGEM;
+  QLineEdit* EDIT_PORCENTAGEM;          // "%": the general discount as a percentage (not bound)
+  plat::DBCurrencyEdit* EDIT_DESCONTO;  // "DESC.": the general discount amount
+  QLabel* lb_SubTotal;                  // "SUBTOTAL" (VALORTOTAL)
+  QLabel* lb_TotalBruto;                // "TOTAL BRUTO" (VALORTOTALPRODUTOS)
+  QLabel* lb_DescontoTotal;             // "DESC. TOTAL" (DESCONTOTOTAL)
+  QLineEdit* EDIT_TOTALAPAGAR;          // "TOTAL A PAGAR" (VALORCDESC, read only)
+  plat::DBLookupCombo* LKP_FORMAPAG;    // "Escolha a Forma de Pagamento"
+  plat::DBLookupCombo* LKP_PRAZO;       // "Escolha o Prazo de Pagamento"
+  TPainelPagamento* PainelPagamento;    // the amounts of the kinds and the card
+  plat::DBLookupCombo* LKP_VENDEDOR;    // "VENDEDOR" (shown when the salesman may be changed)
+  QLineEdit* EDIT_COMISSAO;             // the salesman's commission (shown when the order shows it)
   plat::DBGrid* Grid_RelacaoProd;
   plat::DBGrid* gridPedidoVendas;
   QLineEdit* edit_DataInicial;  // "DATA INICIAL" (dd/MM/yyyy)
@@ -119,6 +146,17 @@ class TFrmPedidoVenda : public plat::Form {
   // listed above the limit; lowered after each gate call. The list is built by ListaDescontoAcima.
   bool MostrarListaDesconto = false;
   std::function<void()> ListaDescontoAcima;
+  // The general discount: its amount and percentage when their edits were entered; the last exit
+  // of "DESC." refused the discount (the payment-form chooser sends the focus back to it, and the
+  // payment check fails); VALORTOTAL when "Alterar" began.
+  plat::Decimal DescontoNaEntrada;
+  QString PercentualNaEntrada;
+  bool DescontoGeralRecusado = false;
+  bool DescontoGeralInvalido = false;
+  plat::Decimal TotalNoInicioDaAlteracao;
+  // Where the focus goes after the lines (the payment-form chooser, the terms chooser, the cheque
+  // or on-account amount, the card type, as the payment panel is laid out).
+  QWidget* ProximoFoco = nullptr;
 
   // ---- Line state
   int ProdutoAnterior = 0;
@@ -207,6 +245,46 @@ class TFrmPedidoVenda : public plat::Form {
   std::optional<TContextoMovimentacao> AtualizaHistoricoProduto();
   // The master-user test of this window.
   bool UsuarioMasterPedido() const;
+  // The line calculation of the current line with its warnings, focus and stamp; Recalculo: part
+  // of the full recomputation. True when the line must go (its price refused).
+  bool CalculaLinha(bool Recalculo);
+  // Fills the list of the lines whose discount is above the limit and shows it (the gate's
+  // ListaDescontoAcima).
+  void ListaItensDescontoAcima();
+
+  // ---- Discounts
+  void EDIT_DESCONTOEnter();
+  void EDIT_DESCONTOExit();
+  void EDIT_PORCENTAGEMEnter();
+  void EDIT_PORCENTAGEMExit();
+  // The save's checks of the discounts: true when the save may go on.
+  bool VerificaDescontoAcima();
+  bool ConfereDescontoMaximo();
+  // Shows the header's totals and the general discount in their edits.
+  void MostraTotais();
+
+  // ---- Payment
+  // The kinds of the order's payment form (form 5 under USA_FORMAPAGDITO_PEDIDO).
+  TFormasPagamento IdentificaFormasPagamento();
+  void SelecionaPrazos();
+  void MontaPainelPagamento();
+  // The payment record of the order: the header's amounts and the card row, as the panel holds them.
+  TPagamentoPedido& PagamentoDoPedido();
+  void LKP_FORMAPAGCloseUp();
+  void LKP_PRAZOCloseUp();
+  void LKP_VENDEDORCloseUp();
+  // The salesman's commission class percentage when it is active, else 0.
+  plat::Decimal ComissaoDoVendedor(int CdFunc);
+  // "Cheques" is enabled for a closed order whose payment form has the cheque kind.
+  bool HabilitaCheques();
+  // The Enter that confirms the order (the payment's last control).
+  void ConfirmaPedido();
+  // The payment check before a save, with its warnings and focus (the one-kind distribution is
+  // applied to the header); true when the amounts add up.
+  bool ConfereFormasPagamento();
+  // Where a failed payment check sends the focus (0 none, 1 the payment form, 2 the instalments,
+  // 3 the card type: the order of TFocoPagamento).
+  void FocaPagamento(int Foco);
 
   plat::Connection& Conexao() const { return *conexao_; }
 
@@ -240,9 +318,24 @@ class TFrmPedidoVenda : public plat::Form {
   plat::Decimal CustoDoPedido() const;
   void DefineCustoDoPedido(const plat::Decimal& v);
 
+  void PagamentoAlterado();
+  void GravaValoresDoPagamento(const TPagamentoPedido& Pagamento);
+  void FimDoPagamento();
+  void CarimbaLinha();
+  void DefineCampoPedido(const char* nome, const plat::Value& v);
+
   plat::Connection* conexao_;
   bool fechandoDoPainel_ = false;
   bool escolhendoCliente_ = false;
+  // The line calculation's marks: the listing of lines above the limit and the line listed.
+  bool listando_ = false;
+  bool linhaListada_ = false;
+  plat::Decimal pisoLinhaListada_;
+  bool saindoDesconto_ = false;
+  plat::Value formaEscolhida_;  // the payment form at the last lay-out
+  struct Pagamento;
+  std::unique_ptr<Pagamento> pagamento_;
+  std::unique_ptr<TChamadorCheque> chamadorCheque_;
 };
 
 // The class's form variable: the order window created last (the typed-lines dialog finds its
