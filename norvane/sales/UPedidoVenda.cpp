@@ -2310,30 +2310,16 @@ bool TFrmPedidoVenda::ConfereFormasPagamento() {
 // Save: the record of this window for the save routine
 
 void TFrmPedidoVenda::PreencheGravacao(TGravacaoPedido& G, TPagamentoPedido& Pagamento) {
-  auto& p = Tb_PedidoVenda;
-  auto valor = [&p](const char* n) -> std::optional<plat::Decimal> {
-    const plat::Field& f = p.FieldByName(QString::fromLatin1(n));
-    return f.IsNull() ? std::nullopt : std::optional<plat::Decimal>(f.AsDecimal());
-  };
-  Pagamento.VALORCDESC = Campo(p, "VALORCDESC");
-  Pagamento.VALOREMDINHEIRO = valor("VALOREMDINHEIRO");
-  Pagamento.VALOREMCHEQUE = valor("VALOREMCHEQUE");
-  Pagamento.VALOREMNOTA = valor("VALOREMNOTA");
-  Pagamento.VALOREMCARTAO = valor("VALOREMCARTAO");
-  Pagamento.CHEQUESENCERRADO = p.FieldByName(QStringLiteral("CHEQUESENCERRADO")).AsString();
-  Pagamento.EFETIVADO = p.FieldByName(QStringLiteral("EFETIVADO")).AsString();
-  if (const auto k = Conexao().queryOne(
-          "SELECT NUMPARCELAS, VALORPARCELA, CREDITODEBITO FROM PAGAMENTOSACARTAO WHERE CDRECEBIMENTO = :P",
-          {{"P", p.FieldByName(QStringLiteral("CDRECEBIMENTO")).AsValue()}})) {
-    if (!(*k)[0].isNull()) Pagamento.NUMPARCELAS = int((*k)[0].asInt());
-    Pagamento.VALORPARCELA = (*k)[1].asDecimal();
-    Pagamento.CREDITODEBITO = (*k)[2].asString();
-  }
+  // The payment as the panel holds it: the amounts of the header and the card row being typed.
+  Pagamento = PagamentoDoPedido();
   G.Conexao = &Conexao();
   G.Pedido = &Tb_PedidoVenda;
   G.Itens = &Tb_ItensPedidoVenda;
   G.ItensNaoCad = &Tb_ItensPVNaoCad;
   G.Pagamento = &Pagamento;
+  if (Tb_PagamentoCartao.Active()) G.Cartao = &Tb_PagamentoCartao;
+  if (Tb_Cheque.Active()) G.Cheques = &Tb_Cheque;
+  G.DescontoRecusado = DescontoGeralInvalido;
   G.AlterandoPedido = AlterandoPedido;
   G.AlterandoEncerrado = AlterandoEncerrado;
   G.ModoAutomatico = ModoAutomatico;
@@ -2372,6 +2358,9 @@ void TFrmPedidoVenda::PreencheGravacao(TGravacaoPedido& G, TPagamentoPedido& Pag
     }
   };
   G.ConfereCliente = [this] { return ConfereCliente(); };
+  G.VerificaDescontoAcima = [this] { return VerificaDescontoAcima(); };
+  G.ConfereDescontoMaximo = [this] { return ConfereDescontoMaximo(); };
+  G.FocaPagamento = [this](TFocoPagamento Foco) { FocaPagamento(int(Foco)); };
   G.ContextoDaLinha = [this] { return AtualizaHistoricoProduto(); };
   G.MostraSituacao = [this](bool Encerrado) {
     bt_fecharOS->setText(Encerrado ? QStringLiteral("Pré-Venda Encerrada") : QStringLiteral("&Encerrar Pré-Venda"));

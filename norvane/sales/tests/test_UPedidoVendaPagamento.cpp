@@ -14,6 +14,7 @@
 #include "norvane/receivables/UCadCheque2.h"
 #include "norvane/sales/UItensDescontoAmais.h"
 #include "norvane/sales/UPainelPagamento.h"
+#include "norvane/sales/UGravarEncerrar.h"
 #include "norvane/sales/UPedidoVenda.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBCurrencyEdit.h"
@@ -458,3 +459,24 @@ TEST_F(UPedidoVendaPagamento, ChequesDoPedidoEncerradoAbremODialogoComOPedido) {
 }
 
 }  // namespace
+
+// The card typed in the panel is what the closing save stores: its instalments and its type, not
+// a row read back from the database.
+TEST_F(UPedidoVendaPagamento, CartaoDoPainelEOQueOEncerramentoGrava) {
+  Forma(17, "CARTAO DO PAINEL", "C");
+  InsereProduto(661, "A", "90", "10");
+  Abre();
+  NovaLinha(661, "90");
+  TPainelPagamento* p = f->PainelPagamento;
+  Escolhe("CARTAO DO PAINEL");
+  ASSERT_TRUE(f->Tb_PagamentoCartao.Active());
+  p->ed_NumParcelas->setText(QStringLiteral("3"));
+  SaiDo(p->ed_NumParcelas);
+  ASSERT_EQ(f->Tb_PagamentoCartao.FieldByName(QStringLiteral("NUMPARCELAS")).AsInteger(), 3);
+  dialogos->answer(plat::DialogResult::Yes);  // a sale without customer
+  modais->then<TFrmGravarEncerrar>([](TFrmGravarEncerrar* d) { d->bt_Encerrar->click(); });
+  f->bt_fecharOS->click();
+  EXPECT_EQ(principal->DB_Norvane.scalar("SELECT EFETIVADO FROM PEDIDOVENDA").asString(), "S");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PAGAMENTOSACARTAO WHERE NUMPARCELAS = 3"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELASCARTAO"), 3);
+}
