@@ -353,7 +353,7 @@ void TFrmCadastroBase::AdicionarClick() {
     tabela_->Insert();
   } else {
     plat::Statement proc = conexao_->prepare(QStringLiteral("EXECUTE PROCEDURE %1").arg(config_.ProcedimentoChave).toStdString());
-    chave = proc.execute().outputs["CODIGO"];
+    chave = proc.execute().outputs[config_.SaidaProcedimentoChave.toStdString()];
     tabela_->Insert();
   }
   tabela_->FieldByName(config_.ColunaChave).SetValue(chave);
@@ -389,14 +389,18 @@ void TFrmCadastroBase::DeletarClick() {
     Q_CONSULTA.ParamByName(config_.ParametroUso) = tabela_->FieldByName(campo).AsValue();
     Q_CONSULTA.Open();
     if (!Q_CONSULTA.IsEmpty()) {
-      if (config_.CampoNomeUso.isEmpty())
-        plat::ShowWarning(config_.PrefixoRecusa + config_.SufixoRecusa);
+      const QString recusa = config_.CampoNomeUso.isEmpty()
+                                 ? config_.PrefixoRecusa + config_.SufixoRecusa
+                                 : config_.PrefixoRecusa + Q_CONSULTA.FieldByName(config_.CampoNomeUso).AsString() +
+                                       config_.SeparadorRecusa + config_.SufixoRecusa;
+      if (config_.RecusaComoErro)
+        plat::ShowError(recusa);
       else
-        plat::ShowWarning(config_.PrefixoRecusa + Q_CONSULTA.FieldByName(config_.CampoNomeUso).AsString() +
-                          config_.SeparadorRecusa + config_.SufixoRecusa);
+        plat::ShowWarning(recusa);
       return;
     }
   }
+  if (!PodeDeletar()) return;
   tabela_->Delete();
   GravaAlteracoes(*tabela_);
 }

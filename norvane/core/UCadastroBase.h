@@ -60,6 +60,8 @@ struct TConfiguracaoCadastro {
   // same key meanwhile); otherwise the database procedure run just before the insert, whose output
   // CODIGO is the key ("INCREMENTA_AGENDA").
   QString ProcedimentoChave;
+  // The output of that procedure that holds the key ("ID" for INCREMENTA_SERVICO).
+  QString SaidaProcedimentoChave = QStringLiteral("CODIGO");
   // The text of the required-fields warning ("Preencha os campos! (" text ")").
   QString TextoObrigatorios;
   // The usage check before a delete: the rows of the dependent table that point at the key (the
@@ -74,6 +76,8 @@ struct TConfiguracaoCadastro {
   QString SufixoRecusa;
   // The column of the row whose value the usage check takes; empty for the key.
   QString CampoParametroUso;
+  // The refusal of the usage check is an error box instead of a warning.
+  bool RecusaComoErro = false;
   // The delete confirmation; empty for PerguntaDeletaRegistro.
   QString PerguntaDelecao;
   // A No to the delete confirmation also cancels any pending edit of the row.
@@ -165,6 +169,9 @@ class TFrmCadastroBase : public plat::Form {
   void FormCreate();
   // The lookup datasets of the register, opened by FormCreate (none by default).
   virtual void AbreTabelasAuxiliares() {}
+  // A register's own usage checks of Deletar, after the confirmation and the usage query passed:
+  // false (after its own message) keeps the row. True by default.
+  virtual bool PodeDeletar() { return true; }
 
   // The two toolbar states and the four navigation buttons.
   void EstadoEdicao();

@@ -666,9 +666,15 @@ void TComandosMenu::ComandoProprio(const TComandoMenu& c) {
   }
 }
 
-void TComandosMenu::Executa(const QString& Item) {
-  const TComandoMenu* c = ComandoDoMenu(Item);
-  if (!c) return;
+void TComandosMenu::Executa(const QString& Item, const char* Metodo) {
+  const TComandoMenu* achado = ComandoDoMenu(Item);
+  if (!achado) return;
+  TComandoMenu outroModo{};
+  if (Metodo) {
+    outroModo = *achado;
+    outroModo.Metodo = Metodo;
+  }
+  const TComandoMenu* c = Metodo ? &outroModo : achado;
   switch (c->Modo) {
     case M::L: AbreListada(*c, false); break;
     case M::LM: AbreListada(*c, true); break;

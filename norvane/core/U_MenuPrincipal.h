@@ -62,8 +62,9 @@ class TComandosMenu {
  public:
   explicit TComandosMenu(TFrmPrincipal& Principal) : p_(Principal) {}
 
-  // Runs the command of the item (its pattern, modes and mode method).
-  void Executa(const QString& Item);
+  // Runs the command of the item (its pattern, modes and mode method); Metodo, when given, is
+  // called in place of the command's own mode method (a panel listing the open documents).
+  void Executa(const QString& Item, const char* Metodo = nullptr);
 
  private:
   bool Disponivel(const char* Classe);

@@ -934,6 +934,10 @@ void TFrmPrincipal::ExecutaMenu(const QString& Item) {
   if (!ItemDeMenuLiberado(*this, Item)) return;
   comandos_->Executa(Item);
 }
+void TFrmPrincipal::ExecutaMenuNoModo(const QString& Item, const char* Metodo) {
+  if (!ItemDeMenuLiberado(*this, Item)) return;
+  comandos_->Executa(Item, Metodo);
+}
 void TFrmPrincipal::Pre_VendaClick() { ExecutaMenu(QStringLiteral("Pre_Venda")); }
 void TFrmPrincipal::Ordem_de_ServicoClick() { ExecutaMenu(QStringLiteral("Ordem_de_Servico")); }
 void TFrmPrincipal::OrcamentoClick() { ExecutaMenu(QStringLiteral("Orcamento")); }

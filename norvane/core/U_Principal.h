@@ -117,6 +117,9 @@ class TFrmPrincipal : public QMainWindow {
 
   // ---- Menu commands (handlers that other windows call as the menu does)
   void ExecutaMenu(const QString& Item);
+  // The same command in another mode of its window (a sales document opened by a panel in the list
+  // of open documents: "ModoAbertas").
+  void ExecutaMenuNoModo(const QString& Item, const char* Metodo);
   void Pre_VendaClick();
   void Ordem_de_ServicoClick();
   void OrcamentoClick();

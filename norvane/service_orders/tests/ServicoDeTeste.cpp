@@ -1,0 +1,76 @@
+#include "ServicoDeTeste.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "norvane/core/USplash.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_PastaPrograma.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_RotinasCadastro.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/IniFile.h"
+
+void TesteDeServico::Processa() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+}
+
+void TesteDeServico::SetUp() {
+  plat::Clock::set(QDate(2026, 12, 14), QTime(9, 5));
+  banco = std::make_unique<plat::test::TestDatabase>();
+  homeAnterior = qgetenv("NORVANE_HOME");
+  const QString pasta = QString::fromStdString(banco->folder().string()) + '/';
+  qputenv("NORVANE_HOME", pasta.toUtf8());
+  plat::IniFile ini(pasta + QStringLiteral("NORVANE.INI"));
+  ini.writeString(QStringLiteral("DADOS"), QStringLiteral("SERVIDOR"), QString::fromStdString(banco->path().string()));
+  ini.writeString(QStringLiteral("DLL"), QStringLiteral("NOME"), QStringLiteral("libfbclient.so.2"));
+  GravaCredenciais(pasta + QStringLiteral("PASSNORVANE.INI"), QStringLiteral("SYSDBA"), QStringLiteral("teste"));
+  RemoveRegistroFormulario(QStringLiteral("TFrm_Login"));
+  RemoveRegistroFormulario(QStringLiteral("TFrm_LoginVendedor"));
+  dialogos = std::make_unique<plat::test::ScriptedDialogs>();
+  principal = std::make_unique<TFrmPrincipal>();
+  ASSERT_TRUE(principal->Cria());
+  FechaSplash();
+  principal->show();
+  CdFuncLogado = 1;
+  CdUsuarioLogado = 1;
+}
+
+void TesteDeServico::TearDown() {
+  Processa();
+  principal.reset();
+  Processa();
+  dialogos.reset();
+  banco.reset();
+  qputenv("NORVANE_HOME", homeAnterior);
+  DefineTemaAtual(nullptr);
+  plat::Clock::reset();
+  CdFuncLogado = 0;
+  CdUsuarioLogado = 0;
+}
+
+void TesteDeServico::Chave(const char* Nome, const char* Ver) {
+  Banco().execute("DELETE FROM CONFIGUSA WHERE NOMECAMPO = :N", {{"N", Nome}});
+  Banco().execute("INSERT INTO CONFIGUSA (CDCONFIGUSA, NOMECAMPO, VER) VALUES (1, :N, :V)", {{"N", Nome}, {"V", Ver}});
+  principal->tb_configusa.Close();
+  principal->tb_configusa.Open();
+}
+
+void TesteDeServico::Configura(const char* Coluna, const char* Valor) {
+  Banco().execute(std::string("UPDATE CONFIGURACAO SET ") + Coluna + " = :V", {{"V", Valor}});
+  principal->Tb_Configuracao.Close();
+  principal->Tb_Configuracao.Open();
+}
+
+TOrdemServicoDeTeste::TOrdemServicoDeTeste() : Tb_PedidoVenda(&FrmPrincipal->DB_Norvane, QStringLiteral("Tb_PedidoVenda")) {
+  setObjectName(QStringLiteral("FrmOrdemServico"));
+  setDefaultCloseAction(plat::CloseAction::Free);
+  ++Criadas;
+  Tb_PedidoVenda.SetCommandText(QStringLiteral("SELECT * FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :C"));
+  Tb_PedidoVenda.ParamByName(QStringLiteral("C")) = PainelOSAberto;
+  Tb_PedidoVenda.Open();
+  PublicaDataSet(this, QStringLiteral("Tb_PedidoVenda"), &Tb_PedidoVenda);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the service-order tests share: the main window started on a database of its own (a fresh
+// copy of the template), the clock at 14/12/2026 and every box scripted.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "norvane/core/U_Principal.h"
+#include "platform/db/testing/TestDatabase.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/testing/ScriptedDialogs.h"
+
+// Stands in for the service-order form until it exists: it opens the order the panel asks for,
+// publishes it and counts how it was opened.
+class TOrdemServicoDeTeste : public plat::Form {
+  Q_OBJECT
+ public:
+  TOrdemServicoDeTeste();
+  plat::ClientDataSet Tb_PedidoVenda;
+  static inline int Criadas = 0;
+  static inline int Abertas = 0;
+ public slots:
+  void ModoAbertas() { ++Abertas; }
+};
+
+class TesteDeServico : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  plat::Connection& Banco() { return principal->DB_Norvane; }
+  std::int64_t Conta(const std::string& Sql) { return Banco().scalar(Sql).asInt(); }
+  // A CONFIGUSA switch, read again by the main window.
+  void Chave(const char* Nome, const char* Ver);
+  void Configura(const char* Coluna, const char* Valor);
+  // Runs the deferred deletions (windows that freed themselves).
+  static void Processa();
+
+  std::unique_ptr<plat::test::TestDatabase> banco;
+  std::unique_ptr<plat::test::ScriptedDialogs> dialogos;
+  std::unique_ptr<TFrmPrincipal> principal;
+  QByteArray homeAnterior;
+};
