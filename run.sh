@@ -17,5 +17,7 @@ export NORVANE_HOME=${NORVANE_HOME:-$PWD/home}
 export NORVANE_DB_SCRIPTS=${NORVANE_DB_SCRIPTS:-$PWD/database}
 mkdir -p "$NORVANE_HOME"
 # The report projects shipped with the program; a copy the shop has adjusted is kept.
-if [ -d "$BUILD/norvane/app/Report" ]; then cp -rn "$BUILD/norvane/app/Report" "$NORVANE_HOME/"; fi
+for pasta in Report Rave; do
+  if [ -d "$BUILD/norvane/app/$pasta" ]; then cp -rn "$BUILD/norvane/app/$pasta" "$NORVANE_HOME/"; fi
+done
 exec "$BUILD/norvane/app/Norvane" "$@"

@@ -89,7 +89,7 @@ class Biometria : public TTesteDeCadastro<TFrmCadCliente> {
     d->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(d.data()));
     Age(d);
-    QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, 3000));
     Libera();
     EXPECT_TRUE(d.isNull());
   }

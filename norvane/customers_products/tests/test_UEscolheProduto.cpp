@@ -637,7 +637,7 @@ TEST_F(EscolheProduto, DialogoDoTipoDeEstoqueNoPerfilTolverina) {
       if (d->Bt_UtilizarMedio->isEnabled()) d->Bt_UtilizarMedio->click();
     });
     PressionaTecla(p->GradeVisivel(), Qt::Key_Return, Qt::ControlModifier);
-    if (!c.Permite) EXPECT_EQ(caixas->last().text, "Não é possível utilizar estoque médio.");
+    if (!c.Permite) { EXPECT_EQ(caixas->last().text, "Não é possível utilizar estoque médio."); }
     EXPECT_EQ(LinhaEstoqueMedio, c.Medio ? 1 : c.Linha);
     EXPECT_EQ(CdProdutoEscolhido, 10);  // taken; the dialog stays open for OK or Sair
     EXPECT_FALSE(p->isHidden());

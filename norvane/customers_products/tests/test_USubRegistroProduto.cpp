@@ -180,9 +180,10 @@ TEST_F(SubRegistros, GradeContraOEstoqueDisponivel) {
     });
     f->Bt_GradeProdutoClick();
     EXPECT_EQ(modais.pending(), 0);
-    if (estoque == 6)
+    if (estoque == 6) {
       EXPECT_EQ(caixas.last().text, "A Quantidade de itens na Grade deve ser igual ao Estoque do Produto!\r\rDeseja sair e "
                                     "desabilitar a Grade deste produto?");
+    }
     f->GravarClick();
     ASSERT_FALSE(f->Editando());
     EXPECT_EQ(db->scalar("SELECT HABILITAGRADE FROM PRODUTO WHERE CDPRODUTO = 10").asString(), estoque == 5 ? "S" : "N");

@@ -293,7 +293,7 @@ TEST_F(CadTransportadora, EnterNoFoneVaiParaADescricaoEDepoisAbreOutraLinha) {
   fones([](TFrmInsereFoneTransportadora* d) {
     d->DataSet().Append();
     d->activateWindow();
-    QTest::qWaitForWindowActive(d);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
     d->Grid->setFocus();
     d->Grid->setCurrentIndex(d->Grid->model()->index(0, 0));
     PressionaTecla(d->Grid, Qt::Key_Return);

@@ -529,7 +529,7 @@ TEST_F(CadCheque2, OSSemCaixaAbertoInserirFechaEAbreOCaixa) {
     caixas.expectInformation();
   d->BT_INSERIR->click();
   EXPECT_EQ(caixas.shown()[0].text, "Não existe caixa aberto! Abra o caixa antes de lançar um cheque.");
-  if (!temCaixa) EXPECT_EQ(caixas.last().text, TextoFormularioIndisponivel());
+  if (!temCaixa) { EXPECT_EQ(caixas.last().text, TextoFormularioIndisponivel()); }
   Cenario::Libera();
   EXPECT_TRUE(c.d.isNull());
   EXPECT_EQ(modais.pending(), 0);

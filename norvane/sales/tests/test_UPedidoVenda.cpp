@@ -646,7 +646,8 @@ TEST(U_EstoquePedidoConcorrencia, DuasEstacoesNaoVendemAsMesmasUltimasUnidades) 
     a.CdProduto = 1;
     a.Quantidade = D(c.primeira);
     a.Inserindo = true;
-    a.Contexto = TContextoMovimentacao{QStringLiteral("PEDIDO")};
+    a.Contexto = TContextoMovimentacao{};
+    a.Contexto->Tipo = QStringLiteral("PEDIDO");
     TLinhaEstoque b = a;
     b.Quantidade = D(c.segunda);
     TRespostaEstoque ra, rb;

@@ -127,7 +127,7 @@ TEST_F(CadastrosServico, DelecoesDeTiposEServicos) {
     f->DeletarClick();
     const std::string tabela = c.tipo ? "TIPO WHERE CDTIPO = " : "SERVICO WHERE CDSERVICO = ";
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM " + tabela + std::to_string(c.chave)), c.recusa ? 1 : 0);
-    if (c.recusa) EXPECT_EQ(dialogos->last().text, QString::fromUtf8(c.recusa));
+    if (c.recusa) { EXPECT_EQ(dialogos->last().text, QString::fromUtf8(c.recusa)); }
   }
   // A type no service has goes.
   Tipo(3, "SEM USO", "1", "S");

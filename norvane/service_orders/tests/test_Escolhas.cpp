@@ -195,8 +195,9 @@ TEST_F(EscolhaServico, ServicoNaoCadastradoRecusasEGravacao) {
     EXPECT_TRUE(d);
     EXPECT_FALSE(ServicoNaoCadastradoGravado);
     EXPECT_EQ(chamador.Linhas.State(), plat::DataSetState::Insert);
-    if (QString::fromUtf8(c.aviso).contains(QStringLiteral("desconto")))
+    if (QString::fromUtf8(c.aviso).contains(QStringLiteral("desconto"))) {
       EXPECT_TRUE(chamador.Linhas.FieldByName(QStringLiteral("DESCONTO")).AsDecimal().isZero());
+    }
     // Closed by its frame: the line goes.
     d->close();
     Processa();
