@@ -18,6 +18,9 @@ ALTER TABLE ITENSRECEBIMENTO
   ADD MARCA           CHAR(1),
   ADD ABATIDO         NUMERIC(15,2);
 
+-- The customer's DTULTIMOMOV before the receipt set it to the receipt's DATA.
+ALTER TABLE RECEBIMENTO ADD DTULTIMOMOVCLIENTE DATE;
+
 -- The cash-book credits a receipt writes carry its key, so its reversal removes exactly those.
 ALTER TABLE MOVIMENTO ADD CDRECEBIMENTO INTEGER;
 CREATE INDEX IDX_MOVIMENTO_RECEBIMENTO ON MOVIMENTO (CDRECEBIMENTO);
@@ -83,7 +86,7 @@ END^
 
 -- Undoes a receipt of open items, in the caller's transaction: every note and duplicate it settled
 -- goes back to the state its line kept; the customer's balances and the bills' open amounts go up
--- by what the payment took off; the receipt's cheques, card payments with their instalments and
+-- by what the payment took off, its last movement date back; the receipt's cheques, card payments with their instalments and
 -- cash-book credits are deleted, and last the receipt row (its lines and cash rows go with it).
 -- The cash day, the points and the service-order situations are the program's part of the same
 -- unit.
@@ -104,8 +107,11 @@ DECLARE VARIABLE VMARCA CHAR(1);
 DECLARE VARIABLE VABATIDO NUMERIC(15,2);
 DECLARE VARIABLE VCDCLIENTE INTEGER;
 DECLARE VARIABLE VCDFATURA INTEGER;
+DECLARE VARIABLE VDATA DATE;
+DECLARE VARIABLE VDTMOVANT DATE;
 BEGIN
-  SELECT CDCLIENTE FROM RECEBIMENTO WHERE CDRECEBIMENTO = :PCDREC INTO :VCDCLIENTE;
+  SELECT CDCLIENTE, DATA, DTULTIMOMOVCLIENTE FROM RECEBIMENTO WHERE CDRECEBIMENTO = :PCDREC
+    INTO :VCDCLIENTE, :VDATA, :VDTMOVANT;
   FOR SELECT CDNOTA, CDDUPLICATADAFATURA, FALTA, PAGO, ULTPGTO, DTULTPGTO, DTULTPGTO1, JUROS, JUROSANT,
              DTCALCJUROS, JUROSTOTALPAGO, MARCA, COALESCE(ABATIDO, VALOR)
         FROM ITENSRECEBIMENTO WHERE CDRECEBIMENTO = :PCDREC
@@ -133,6 +139,9 @@ BEGIN
       UPDATE CLIENTE SET VALORFATURADO = VALORFATURADO + :VABATIDO WHERE CDCLIENTE = :VCDCLIENTE;
     END
   END
+  -- The customer's last movement goes back unless something later moved it on.
+  UPDATE CLIENTE SET DTULTIMOMOV = :VDTMOVANT
+   WHERE CDCLIENTE = :VCDCLIENTE AND DTULTIMOMOV IS NOT DISTINCT FROM :VDATA;
   DELETE FROM PARCELASCARTAO WHERE CDPAGAMENTOACARTAO IN
     (SELECT CDPAGAMENTOACARTAO FROM PAGAMENTOSACARTAO WHERE CDRECEBIMENTO = :PCDREC);
   DELETE FROM PAGAMENTOSACARTAO WHERE CDRECEBIMENTO = :PCDREC;
