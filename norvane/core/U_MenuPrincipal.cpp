@@ -407,6 +407,7 @@ void TComandosMenu::AbreListada(const TComandoMenu& c, bool Modal) {
     }
     if (EhDe(c, "Movimentacao_Estoque_Entrada_de_Produtos_Sintegra")) EntradaModoSintegra = 1;
     w = CriaFormulario(classe);
+    if (!w) return;  // the window refused to open (its own message was shown)
     if (EhDe(c, "Movimentacao_Funcionario_Criacao_de_Vales")) RemoveAba(w, QStringLiteral("TabSheet_ALTVALE"));
     p_.RegistraJanela(w);
   }

@@ -1,0 +1,580 @@
+#include "norvane/receivables/URecebimento.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_Principal.h"
+#include "norvane/receivables/U_CaixaDiario.h"
+#include "norvane/receivables/U_Recebimento.h"
+#include "platform/data/Decimal.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/Dialogs.h"
+
+using plat::Decimal;
+
+namespace {
+
+// The window opens only on an open cash day; without one the warning and no window.
+const TRegistroFormulario registro("TFrmRecebimento", []() -> QWidget* {
+  const auto dia = ExigeCaixaAberto(TMomentoCaixa::Recebimentos);
+  if (!dia) return nullptr;
+  return new TFrmRecebimento(*dia);
+});
+
+const QString MensagemAlterando = QStringLiteral("Os dados estão sendo alterados no momento !");
+const QString MensagemFalhaGravacao = QStringLiteral("Não foi possível completar a operação!");
+
+QString Valor(const Decimal& v) { return QString::fromStdString(v.toBr(2)); }
+std::optional<Decimal> LeValor(const QLineEdit* e) {
+  if (e->text().trimmed().isEmpty()) return std::nullopt;
+  return Decimal::parseBr(e->text().trimmed().toStdString());
+}
+
+QTableWidget* NovaGrade(QWidget* pai, const char* Nome, const QStringList& Colunas) {
+  auto* g = new QTableWidget(0, int(Colunas.size()), pai);
+  g->setObjectName(QString::fromLatin1(Nome));
+  g->setHorizontalHeaderLabels(Colunas);
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  return g;
+}
+
+QLineEdit* NovoCampo(QWidget* pai, const char* Nome, bool SoLeitura = false) {
+  auto* e = new QLineEdit(pai);
+  e->setObjectName(QString::fromLatin1(Nome));
+  e->setReadOnly(SoLeitura);
+  return e;
+}
+
+void Celula(QTableWidget* g, int l, int c, const QString& t) { g->setItem(l, c, new QTableWidgetItem(t)); }
+
+}  // namespace
+
+struct TFrmRecebimento::Estado {
+  plat::Connection* Conexao = nullptr;
+  QDate DataCaixa;
+  TConfigRecebimento Config;
+  int CdCliente = 0;
+  TItens Notas, Duplicatas;
+  Decimal JurosAutomaticos, DescontoAcerto, JurosExtraAcerto;
+  // Payment by document.
+  TItens NotasNumero, DuplicatasNumero;
+  std::optional<TItemRecebimento> Escolhido;
+  QChar TipoDocumentoPago;
+  std::vector<int> Recebimentos;
+};
+
+TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conexao, QWidget* parent)
+    : plat::Form(parent), e_(std::make_unique<Estado>()) {
+  setObjectName(QStringLiteral("FrmRecebimento"));
+  setCaption(QStringLiteral("Recebimento"));
+  setDefaultCloseAction(plat::CloseAction::Free);
+  setKeyPreview(true);
+  e_->Conexao = Conexao ? Conexao : (FrmPrincipal ? &FrmPrincipal->DB_Norvane : nullptr);
+  e_->DataCaixa = DataCaixa;
+  e_->Config = LeConfigRecebimento(this->Conexao());
+
+  auto* raiz = new QVBoxLayout(this);
+  auto* topo = new QHBoxLayout;
+  topo->addWidget(new QLabel(QStringLiteral("DATA PAGAMENTO"), this));
+  Edit_DataPagamento = new QDateEdit(DataCaixa, this);
+  Edit_DataPagamento->setObjectName(QStringLiteral("Edit_DataPagamento"));
+  Edit_DataPagamento->setCalendarPopup(true);
+  topo->addWidget(Edit_DataPagamento);
+  topo->addStretch();
+  raiz->addLayout(topo);
+  PageControl = new QTabWidget(this);
+  raiz->addWidget(PageControl);
+
+  // ---- Tab 1 ----
+  auto* t1 = new QWidget(PageControl);
+  auto* l1 = new QVBoxLayout(t1);
+  auto* busca = new QHBoxLayout;
+  busca->addWidget(new QLabel(QStringLiteral("CÓDIGO"), t1));
+  busca->addWidget(Edit_Codigo = NovoCampo(t1, "Edit_Codigo"));
+  busca->addWidget(new QLabel(QStringLiteral("NOME"), t1));
+  busca->addWidget(Edit_Nome = NovoCampo(t1, "Edit_Nome"));
+  l1->addLayout(busca);
+  l1->addWidget(Grid_Clientes = NovaGrade(t1, "Grid_Clientes", {"CÓDIGO", "CLIENTE", "CPF/CNPJ"}));
+  l1->addWidget(Grid_Notas = NovaGrade(t1, "Grid_Notas", {"--", "Nº PEDIDO", "Nº O.S.", "DATA", "VALOR", "FALTA",
+                                                           "JUROS", "DT VENCIMENTO"}));
+  l1->addWidget(Grid_Duplicatas =
+                    NovaGrade(t1, "Grid_Duplicatas", {"--", "NÚMERO", "VENCIMENTO", "VALOR", "FALTA", "JUROS"}));
+  Grid_Duplicatas->setVisible(e_->Config.PanelDuplicatas);
+  l1->addWidget(Bt_Salvar = new QPushButton(QStringLiteral("&SALVAR"), t1));
+  Bt_Salvar->setObjectName(QStringLiteral("Bt_Salvar"));
+  Panel_Pagamento = new QWidget(t1);
+  Panel_Pagamento->setObjectName(QStringLiteral("Panel_Pagamento"));
+  auto* f1 = new QFormLayout(Panel_Pagamento);
+  f1->addRow(QStringLiteral("TOTAL DAS NOTAS"), Edit_TotalNotas = NovoCampo(Panel_Pagamento, "Edit_TotalNotas", true));
+  f1->addRow(QStringLiteral("TOTAL DAS FATURAS "),
+             Edit_TotalFaturas = NovoCampo(Panel_Pagamento, "Edit_TotalFaturas", true));
+  f1->addRow(QStringLiteral("TOTAL A PAGAR"), Edit_TotalAPagar = NovoCampo(Panel_Pagamento, "Edit_TotalAPagar", true));
+  Edit_DataCaixa = new QDateEdit(DataCaixa, Panel_Pagamento);
+  Edit_DataCaixa->setObjectName(QStringLiteral("Edit_DataCaixa"));
+  f1->addRow(QStringLiteral("DATA DO CAIXA"), Edit_DataCaixa);
+  Combo_FormaPag = new QComboBox(Panel_Pagamento);
+  Combo_FormaPag->setObjectName(QStringLiteral("Combo_FormaPag"));
+  f1->addRow(QStringLiteral("FORMA PAGAMENTO"), Combo_FormaPag);
+  f1->addRow(QStringLiteral("VALOR PAGAMENTO"), Edit_ValorPagamento = NovoCampo(Panel_Pagamento, "Edit_ValorPagamento"));
+  f1->addRow(QStringLiteral("VALOR DINHEIRO"), Edit_Dinheiro = NovoCampo(Panel_Pagamento, "Edit_Dinheiro"));
+  f1->addRow(QStringLiteral("VALOR CHEQUE"), Edit_Cheque = NovoCampo(Panel_Pagamento, "Edit_Cheque"));
+  f1->addRow(QStringLiteral("VALOR CARTÃO"), Edit_Cartao = NovoCampo(Panel_Pagamento, "Edit_Cartao"));
+  auto* botoes = new QHBoxLayout;
+  botoes->addWidget(bt_pagar = new QPushButton(QStringLiteral("PAGAR"), Panel_Pagamento));
+  bt_pagar->setObjectName(QStringLiteral("bt_pagar"));
+  botoes->addWidget(Bt_Cancelar = new QPushButton(QStringLiteral("CANCELAR"), Panel_Pagamento));
+  f1->addRow(botoes);
+  l1->addWidget(Panel_Pagamento);
+  PageControl->addTab(t1, QStringLiteral("Pagamento por Cliente "));
+
+  // ---- Tab 2 ----
+  auto* t2 = new QWidget(PageControl);
+  auto* l2 = new QVBoxLayout(t2);
+  auto* b2 = new QHBoxLayout;
+  b2->addWidget(new QLabel(QStringLiteral("NÚMERO"), t2));
+  b2->addWidget(Edit_NumeroPedido = NovoCampo(t2, "Edit_NumeroPedido"));
+  b2->addWidget(new QLabel(QStringLiteral("NÚMERO"), t2));
+  b2->addWidget(Edit_NumeroDuplicata = NovoCampo(t2, "Edit_NumeroDuplicata"));
+  Edit_NumeroDuplicata->setVisible(e_->Config.PanelDuplicatas);
+  l2->addLayout(b2);
+  l2->addWidget(Grid_NotasNumero = NovaGrade(t2, "Grid_NotasNumero", {"Nº PEDIDO", "Nº O.S.", "CLIENTE", "CPF/CNPJ",
+                                                                       "DATA", "VALOR", "FALTA", "JUROS TOTAL"}));
+  l2->addWidget(Grid_DuplicatasNumero =
+                    NovaGrade(t2, "Grid_DuplicatasNumero", {"NÚMERO", "CLIENTE", "CPF/CNPJ", "DATA FATURA", "VENCIMENTO",
+                                                            "VALOR", "FALTA", "JUROS TOTAL"}));
+  Grid_DuplicatasNumero->setVisible(e_->Config.PanelDuplicatas);
+  Panel_Pagamento1 = new QWidget(t2);
+  Panel_Pagamento1->setObjectName(QStringLiteral("Panel_Pagamento1"));
+  auto* f2 = new QFormLayout(Panel_Pagamento1);
+  Combo_FormaPag1 = new QComboBox(Panel_Pagamento1);
+  Combo_FormaPag1->setObjectName(QStringLiteral("Combo_FormaPag1"));
+  f2->addRow(QStringLiteral("TIPO PAGAMENTO"), Combo_FormaPag1);
+  f2->addRow(QStringLiteral("VALOR PAGAMENTO"),
+             Edit_ValorPagamento1 = NovoCampo(Panel_Pagamento1, "Edit_ValorPagamento1"));
+  f2->addRow(Bt_Pagar1 = new QPushButton(QStringLiteral("PAGAR"), Panel_Pagamento1));
+  Bt_Pagar1->setObjectName(QStringLiteral("Bt_Pagar1"));
+  l2->addWidget(Panel_Pagamento1);
+  PageControl->addTab(t2, e_->Config.PanelDuplicatas ? QStringLiteral("Pagamento por Pedido/Duplicata ")
+                                                     : QStringLiteral("Pagamento por Pedidos"));
+
+  // ---- Tab 3 ----
+  auto* t3 = new QWidget(PageControl);
+  auto* l3 = new QVBoxLayout(t3);
+  l3->addWidget(new QLabel(QStringLiteral("PAGAMENTOS DO DIA"), t3));
+  l3->addWidget(Grid_Recebimentos = NovaGrade(t3, "Grid_Recebimentos", {"HORA", "CLIENTE", "FORMA PAGTO", "PAGAMENTO",
+                                                                         "VALORTOTAL", "DESCONTO", "JUROS",
+                                                                         "RECEBIDO POR"}));
+  auto* tot = new QHBoxLayout;
+  tot->addWidget(new QLabel(QStringLiteral("TOTAL PAGAMENTO"), t3));
+  tot->addWidget(Edit_TotalPagamento = NovoCampo(t3, "Edit_TotalPagamento", true));
+  l3->addLayout(tot);
+  PageControl->addTab(t3, QStringLiteral("Manutenção de Pagamento "));
+
+  // The payment forms offered: those without 'N'. Cheque and card are taken by their dialogs.
+  for (const auto& r : this->Conexao().query(
+           "SELECT CDFORMAPAG, DESCRICAO FROM FORMAPAG WHERE TIPO IS NULL OR TIPO NOT CONTAINING 'N' ORDER BY DESCRICAO")) {
+    Combo_FormaPag->addItem(r[1].asString(), int(r[0].asInt()));
+    Combo_FormaPag1->addItem(r[1].asString(), int(r[0].asInt()));
+  }
+  Combo_FormaPag->setCurrentIndex(-1);
+  Combo_FormaPag1->setCurrentIndex(-1);
+  Panel_Pagamento->setEnabled(false);
+  Panel_Pagamento1->setEnabled(false);
+
+  connect(Edit_Codigo, &QLineEdit::returnPressed, this, &TFrmRecebimento::BuscaPorCodigo);
+  connect(Edit_Nome, &QLineEdit::returnPressed, this, &TFrmRecebimento::BuscaPorNome);
+  connect(Edit_NumeroPedido, &QLineEdit::returnPressed, this, &TFrmRecebimento::BuscaNotasPorNumero);
+  connect(Edit_NumeroDuplicata, &QLineEdit::returnPressed, this, &TFrmRecebimento::BuscaDuplicatasPorNumero);
+  connect(Grid_Clientes, &QTableWidget::cellDoubleClicked, this, [this] { EscolheCliente(); });
+  connect(Grid_NotasNumero, &QTableWidget::cellDoubleClicked, this, [this] { PagaDocumento('N'); });
+  connect(Grid_DuplicatasNumero, &QTableWidget::cellDoubleClicked, this, [this] { PagaDocumento('F'); });
+  connect(Bt_Salvar, &QPushButton::clicked, this, &TFrmRecebimento::SalvarEscolha);
+  connect(bt_pagar, &QPushButton::clicked, this, &TFrmRecebimento::bt_pagarClick);
+  connect(Bt_Pagar1, &QPushButton::clicked, this, &TFrmRecebimento::Bt_Pagar1Click);
+  connect(Bt_Cancelar, &QPushButton::clicked, this, &TFrmRecebimento::CancelaPagamento);
+  connect(Grid_Notas, &QTableWidget::cellDoubleClicked, this, [this](int l, int) {
+    auto& m = e_->Notas[std::size_t(l)].E.Marca;
+    m = m == "S" ? QStringLiteral("N") : QStringLiteral("S");
+    MostraItens();
+  });
+  connect(Grid_Duplicatas, &QTableWidget::cellDoubleClicked, this, [this](int l, int) {
+    auto& m = e_->Duplicatas[std::size_t(l)].E.Marca;
+    m = m == "S" ? QStringLiteral("N") : QStringLiteral("S");
+    MostraItens();
+  });
+  connect(Edit_DataPagamento, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    Edit_DataPagamento->setStyleSheet(d < e_->DataCaixa ? QStringLiteral("background: red")
+                                                        : QStringLiteral("background: white"));
+  });
+  connect(PageControl, &QTabWidget::currentChanged, this, [this](int i) {
+    if (i == 2) LeRecebimentosDoDia();
+  });
+}
+
+TFrmRecebimento::~TFrmRecebimento() = default;
+
+plat::Connection& TFrmRecebimento::Conexao() { return *e_->Conexao; }
+
+namespace {
+void MostraClientes(QTableWidget* g, const std::vector<TClienteBusca>& v) {
+  g->setRowCount(int(v.size()));
+  for (int i = 0; i < int(v.size()); ++i) {
+    Celula(g, i, 0, QString::number(v[i].CdCliente));
+    Celula(g, i, 1, v[i].Nome);
+    Celula(g, i, 2, v[i].CpfCnpj);
+  }
+  if (!v.empty()) g->selectRow(0);
+  g->setFocus();
+}
+}  // namespace
+
+void TFrmRecebimento::BuscaPorCodigo() {
+  if (Edit_Codigo->text().trimmed().isEmpty()) return;
+  MostraClientes(Grid_Clientes, BuscaClientesPorCodigo(Conexao(), Edit_Codigo->text().trimmed().toUpper()));
+}
+
+void TFrmRecebimento::BuscaPorNome() {
+  if (Edit_Nome->text().trimmed().isEmpty()) return;
+  MostraClientes(Grid_Clientes, BuscaClientesPorNome(Conexao(), Edit_Nome->text().trimmed().toUpper()));
+}
+
+void TFrmRecebimento::EscolheCliente() {
+  const int l = Grid_Clientes->currentRow();
+  if (l < 0 || Panel_Pagamento->isEnabled()) return;
+  e_->CdCliente = Grid_Clientes->item(l, 0)->text().toInt();
+  const QDate hoje = plat::Clock::Date();
+  e_->Notas = NotasAbertasCliente(Conexao(), e_->CdCliente, e_->Config, hoje);
+  e_->Duplicatas = e_->Config.PanelDuplicatas ? DuplicatasAbertasCliente(Conexao(), e_->CdCliente, e_->Config, hoje)
+                                              : TItens();
+  MostraItens();
+}
+
+void TFrmRecebimento::MostraItens() {
+  Grid_Notas->setRowCount(int(e_->Notas.size()));
+  for (int i = 0; i < int(e_->Notas.size()); ++i) {
+    const auto& n = e_->Notas[std::size_t(i)];
+    Celula(Grid_Notas, i, 0, n.Marcado() ? QStringLiteral("X") : QString());
+    Celula(Grid_Notas, i, 1, n.CdPedidoVenda ? QString::number(n.CdPedidoVenda) : QString());
+    Celula(Grid_Notas, i, 2, n.NumeroOS);
+    Celula(Grid_Notas, i, 3, n.DtNota.toString("dd/MM/yyyy"));
+    Celula(Grid_Notas, i, 4, Valor(n.Valor));
+    Celula(Grid_Notas, i, 5, Valor(n.E.Falta));
+    Celula(Grid_Notas, i, 6, Valor(n.E.Juros));
+    Celula(Grid_Notas, i, 7, n.DtVencimento.toString("dd/MM/yyyy"));
+  }
+  Grid_Duplicatas->setRowCount(int(e_->Duplicatas.size()));
+  for (int i = 0; i < int(e_->Duplicatas.size()); ++i) {
+    const auto& d = e_->Duplicatas[std::size_t(i)];
+    Celula(Grid_Duplicatas, i, 0, d.Marcado() ? QStringLiteral("X") : QString());
+    Celula(Grid_Duplicatas, i, 1, d.NumDuplicata);
+    Celula(Grid_Duplicatas, i, 2, d.DtVencimento.toString("dd/MM/yyyy"));
+    Celula(Grid_Duplicatas, i, 3, Valor(d.Valor));
+    Celula(Grid_Duplicatas, i, 4, Valor(d.E.Falta));
+    Celula(Grid_Duplicatas, i, 5, Valor(d.E.Juros));
+  }
+}
+
+void TFrmRecebimento::SalvarEscolha() {
+  Decimal notas, dupls;
+  for (const auto& n : e_->Notas)
+    if (n.Marcado()) notas += n.TotalEscolha();
+  for (const auto& d : e_->Duplicatas)
+    if (d.Marcado()) dupls += d.TotalEscolha();
+  Edit_TotalNotas->setText(Valor(notas));
+  Edit_TotalFaturas->setText(Valor(dupls));
+  Edit_TotalAPagar->setText(Valor(notas + dupls));
+  Edit_ValorPagamento->setText(Valor(notas + dupls));
+  Edit_DataCaixa->setDate(e_->DataCaixa);
+  Edit_DataCaixa->setReadOnly(UsuarioMaster != QLatin1String("S"));
+  e_->JurosAutomaticos = TomaJurosPorCliente(e_->Notas, e_->Duplicatas);
+  e_->DescontoAcerto = Decimal();
+  e_->JurosExtraAcerto = Decimal();
+  Panel_Pagamento->setEnabled(true);
+  Edit_Codigo->setEnabled(false);
+  Edit_Nome->setEnabled(false);
+  MostraItens();
+  Combo_FormaPag->setFocus();
+}
+
+namespace {
+// Fills the payment's form and kinds from the panel; false (with the warning shown) when refused.
+bool PreparaPagamento(plat::Connection& c, TPagamento& p, QComboBox* Forma, QLineEdit* ValorP, QLineEdit* Din,
+                      QLineEdit* Chq, QLineEdit* Car, const QString& MensagemVazio) {
+  const TFormasPagamento formas = IdentificaFormasPagamento(c, Forma->currentText());
+  const auto P = LeValor(ValorP);
+  if (formas.N >= 2 && !SomaDasFormasConfere(formas, P.value_or(Decimal()), Din ? LeValor(Din) : std::nullopt,
+                                              Chq ? LeValor(Chq) : std::nullopt, Car ? LeValor(Car) : std::nullopt)) {
+    plat::ShowWarning(
+        QStringLiteral("A soma dos valores de cada Tipo de Pagamento está diferente do valor Total Pago!"));
+    if (Din) Din->setFocus();
+    return false;
+  }
+  if (Forma->currentIndex() < 0 || !P) {
+    plat::ShowWarning(MensagemVazio);
+    Forma->setFocus();
+    return false;
+  }
+  p.CdFormaPag = Forma->currentData().toInt();
+  p.Formas = formas;
+  p.P = *P;
+  if (Din) p.Dinheiro = LeValor(Din).value_or(Decimal());
+  if (Chq) p.Cheque = LeValor(Chq).value_or(Decimal());
+  if (Car) p.Cartao = LeValor(Car).value_or(Decimal());
+  p.Hora = plat::Clock::Time();
+  p.CdUsuario = CdUsuarioLogado;
+  p.CdFunc = CdFuncLogado;
+  return true;
+}
+
+// Cash-book credits of the kinds, with the credit account of each (the first active one).
+void CreditosDoPagamento(plat::Connection& c, TPagamento& p, const TConfigRecebimento& Config, const QString& Doc) {
+  if (!Config.UsaRecursoLancarCaixa) return;
+  const int conta = int(c.scalar("SELECT FIRST 1 NUMCONTACRED FROM CONTA_CREDITO WHERE ATIVO = 'S' ORDER BY NOME")
+                            .asInt());
+  const bool uma = p.Formas.N == 1;
+  if (p.Formas.Dinheiro) p.Creditos.push_back({conta, TextoCreditoDinheiro(Doc), uma ? p.P : p.Dinheiro});
+}
+}  // namespace
+
+void TFrmRecebimento::bt_pagarClick() {
+  TPagamento p;
+  if (!PreparaPagamento(Conexao(), p, Combo_FormaPag, Edit_ValorPagamento, Edit_Dinheiro, Edit_Cheque, Edit_Cartao,
+                        QStringLiteral(" Preencha os campo [Forma Pagamento e Valor Pagamento]")))
+    return;
+  const Decimal R = ValorASpalhar(p.P, e_->DescontoAcerto, e_->JurosExtraAcerto);
+  const QString recusa = ValidaValorPago(R, e_->Notas, e_->Duplicatas);
+  if (!recusa.isEmpty()) {
+    plat::ShowWarning(recusa);
+    return;
+  }
+  p.CdCliente = e_->CdCliente;
+  p.Data = Edit_DataCaixa->date().isValid() ? Edit_DataCaixa->date() : Edit_DataPagamento->date();
+  p.DescontoAcerto = e_->DescontoAcerto;
+  p.JurosExtraAcerto = e_->JurosExtraAcerto;
+  p.JurosAutomaticos = e_->JurosAutomaticos;
+  CreditosDoPagamento(Conexao(), p, e_->Config, {});
+  TResultadoPagamento r;
+  try {
+    r = PagaPorCliente(Conexao(), p, e_->Notas, e_->Duplicatas, e_->Config);
+  } catch (const TItemAlterado&) {
+    plat::ShowWarning(MensagemItemAlterado);
+    EscolheCliente();  // the list read again
+    return;
+  } catch (const plat::DbError&) {
+    plat::ShowWarning(MensagemFalhaGravacao);
+    return;  // the panel keeps the entries
+  }
+  plat::ShowInformation(r.Texto);
+  CancelaPagamento();
+  plat::AskYesNo(QStringLiteral("Imprime Recibo?"));
+  if (r.Pontuou) plat::ShowInformation(QStringLiteral("Pontuação gerada com sucesso!"));
+}
+
+void TFrmRecebimento::BuscaNotasPorNumero() {
+  if (Edit_NumeroPedido->text().trimmed().isEmpty()) return;
+  e_->NotasNumero = NotasPorNumero(Conexao(), Edit_NumeroPedido->text().trimmed().toUpper(), e_->Config,
+                                   plat::Clock::Date());
+  Grid_NotasNumero->setRowCount(int(e_->NotasNumero.size()));
+  for (int i = 0; i < int(e_->NotasNumero.size()); ++i) {
+    const auto& n = e_->NotasNumero[std::size_t(i)];
+    Celula(Grid_NotasNumero, i, 0, n.CdPedidoVenda ? QString::number(n.CdPedidoVenda) : QString());
+    Celula(Grid_NotasNumero, i, 1, n.NumeroOS);
+    Celula(Grid_NotasNumero, i, 2, n.NomeCliente);
+    Celula(Grid_NotasNumero, i, 3, n.CpfCnpj);
+    Celula(Grid_NotasNumero, i, 4, n.DtNota.toString("dd/MM/yyyy"));
+    Celula(Grid_NotasNumero, i, 5, Valor(n.Valor));
+    Celula(Grid_NotasNumero, i, 6, Valor(n.E.Falta));
+    Celula(Grid_NotasNumero, i, 7, Valor(n.E.JurosTotalPago));
+  }
+  if (!e_->NotasNumero.empty()) Grid_NotasNumero->selectRow(0);
+}
+
+void TFrmRecebimento::BuscaDuplicatasPorNumero() {
+  if (Edit_NumeroDuplicata->text().trimmed().isEmpty()) return;
+  e_->DuplicatasNumero = DuplicatasPorNumero(Conexao(), Edit_NumeroDuplicata->text().trimmed().toUpper(), e_->Config,
+                                             plat::Clock::Date());
+  Grid_DuplicatasNumero->setRowCount(int(e_->DuplicatasNumero.size()));
+  for (int i = 0; i < int(e_->DuplicatasNumero.size()); ++i) {
+    const auto& d = e_->DuplicatasNumero[std::size_t(i)];
+    Celula(Grid_DuplicatasNumero, i, 0, d.NumDuplicata);
+    Celula(Grid_DuplicatasNumero, i, 1, d.NomeCliente);
+    Celula(Grid_DuplicatasNumero, i, 2, d.CpfCnpj);
+    Celula(Grid_DuplicatasNumero, i, 3, d.DtMontagem.toString("dd/MM/yyyy"));
+    Celula(Grid_DuplicatasNumero, i, 4, d.DtVencimento.toString("dd/MM/yyyy"));
+    Celula(Grid_DuplicatasNumero, i, 5, Valor(d.Valor));
+    Celula(Grid_DuplicatasNumero, i, 6, Valor(d.E.Falta));
+    Celula(Grid_DuplicatasNumero, i, 7, Valor(d.E.JurosTotalPago));
+  }
+  if (!e_->DuplicatasNumero.empty()) Grid_DuplicatasNumero->selectRow(0);
+}
+
+void TFrmRecebimento::PagaDocumento(QChar Tipo) {
+  if (Panel_Pagamento1->isEnabled()) return;
+  const TItens& lista = Tipo == 'N' ? e_->NotasNumero : e_->DuplicatasNumero;
+  const int l = (Tipo == 'N' ? Grid_NotasNumero : Grid_DuplicatasNumero)->currentRow();
+  if (l < 0 || l >= int(lista.size())) return;
+  auto item = LeItem(Conexao(), Tipo, lista[std::size_t(l)].Codigo);
+  if (!item) {
+    plat::ShowWarning(MensagemItemAlterado);
+    return;
+  }
+  e_->JurosAutomaticos = TomaJurosDocumento(*item, lista[std::size_t(l)]);
+  e_->DescontoAcerto = Decimal();
+  e_->JurosExtraAcerto = Decimal();
+  e_->Escolhido = item;
+  e_->TipoDocumentoPago = Tipo;
+  Edit_ValorPagamento1->setText(Valor(item->E.Falta));
+  Panel_Pagamento1->setEnabled(true);
+  Edit_NumeroPedido->setEnabled(false);
+  Edit_NumeroDuplicata->setEnabled(false);
+}
+
+void TFrmRecebimento::Bt_Pagar1Click() {
+  if (!e_->Escolhido) return;
+  TPagamento p;
+  if (!PreparaPagamento(Conexao(), p, Combo_FormaPag1, Edit_ValorPagamento1, nullptr, nullptr, nullptr,
+                        QStringLiteral(" Preencha os campos [Forma Pagamento e Valor Pagamento]")))
+    return;
+  const Decimal R = ValorASpalhar(p.P, e_->DescontoAcerto, e_->JurosExtraAcerto);
+  const QString recusa = ValidaValorPagoDocumento(R, *e_->Escolhido);
+  if (!recusa.isEmpty()) {
+    plat::ShowWarning(recusa);
+    Edit_ValorPagamento1->setFocus();
+    return;
+  }
+  p.Data = e_->DataCaixa;
+  p.JurosAutomaticos = e_->JurosAutomaticos;
+  CreditosDoPagamento(Conexao(), p, e_->Config, DocumentoDoItem(*e_->Escolhido));
+  TResultadoPagamento r;
+  try {
+    r = PagaPorDocumento(Conexao(), p, *e_->Escolhido, e_->Config);
+  } catch (const TItemAlterado&) {
+    plat::ShowWarning(MensagemItemAlterado);
+    CancelaPagamento();
+    BuscaNotasPorNumero();
+    return;
+  } catch (const plat::DbError&) {
+    plat::ShowWarning(MensagemFalhaGravacao);
+    return;
+  }
+  plat::ShowInformation(r.Texto);
+  const QChar tipo = e_->TipoDocumentoPago;
+  CancelaPagamento();
+  plat::AskYesNo(tipo == 'N' ? QStringLiteral("Imprimir Recibo?") : QStringLiteral("Imprime Recibo"));
+  if (tipo == 'N') BuscaNotasPorNumero(); else BuscaDuplicatasPorNumero();
+  if (r.Pontuou) plat::ShowInformation(QStringLiteral("Pontuação gerada com sucesso!"));
+}
+
+void TFrmRecebimento::CancelaPagamento() {
+  for (QLineEdit* e : {Edit_TotalNotas, Edit_TotalFaturas, Edit_TotalAPagar, Edit_ValorPagamento, Edit_Dinheiro,
+                       Edit_Cheque, Edit_Cartao, Edit_ValorPagamento1})
+    e->clear();
+  Combo_FormaPag->setCurrentIndex(-1);
+  Combo_FormaPag1->setCurrentIndex(-1);
+  Panel_Pagamento->setEnabled(false);
+  Panel_Pagamento1->setEnabled(false);
+  for (QLineEdit* e : {Edit_Codigo, Edit_Nome, Edit_NumeroPedido, Edit_NumeroDuplicata}) e->setEnabled(true);
+  e_->Notas.clear();
+  e_->Duplicatas.clear();
+  e_->Escolhido.reset();
+  MostraItens();
+  if (PageControl->currentIndex() == 0) Edit_Codigo->setFocus();
+}
+
+void TFrmRecebimento::LeRecebimentosDoDia() {
+  const auto linhas = Conexao().query(
+      "SELECT R.CDRECEBIMENTO, R.HORA, C.NOME, F.DESCRICAO, R.DTPAGAMENTO, R.VALORTOTAL, R.DESCONTO, R.JUROS, U.NOME"
+      " FROM RECEBIMENTO R LEFT JOIN CLIENTE C ON C.CDCLIENTE = R.CDCLIENTE"
+      " LEFT JOIN FORMAPAG F ON F.CDFORMAPAG = R.CDFORMAPAG LEFT JOIN USUARIO U ON U.CDUSUARIO = R.CDUSUARIO"
+      " WHERE R.PEDIDO = 'N' AND R.DATA = :D ORDER BY R.DATA, R.HORA",
+      {{"D", Edit_DataPagamento->date()}});
+  Grid_Recebimentos->setRowCount(int(linhas.size()));
+  e_->Recebimentos.clear();
+  Decimal total;
+  for (int i = 0; i < int(linhas.size()); ++i) {
+    const auto& r = linhas[std::size_t(i)];
+    e_->Recebimentos.push_back(int(r[0].asInt()));
+    Celula(Grid_Recebimentos, i, 0, r[1].asTime().toString("hh:mm:ss"));
+    Celula(Grid_Recebimentos, i, 1, r[2].asString());
+    Celula(Grid_Recebimentos, i, 2, r[3].asString());
+    Celula(Grid_Recebimentos, i, 3, r[4].asDate().toString("dd/MM/yyyy"));
+    Celula(Grid_Recebimentos, i, 4, Valor(r[5].asDecimal()));
+    Celula(Grid_Recebimentos, i, 5, Valor(r[6].asDecimal()));
+    Celula(Grid_Recebimentos, i, 6, Valor(r[7].asDecimal()));
+    Celula(Grid_Recebimentos, i, 7, r[8].asString());
+    total += r[5].asDecimal();
+  }
+  if (!linhas.empty()) Grid_Recebimentos->selectRow(0);
+  Edit_TotalPagamento->setText(Valor(total));
+}
+
+void TFrmRecebimento::EstornarRecebimentoClick() {
+  const int l = Grid_Recebimentos->currentRow();
+  if (l < 0 || l >= int(e_->Recebimentos.size())) return;
+  const int cd = e_->Recebimentos[std::size_t(l)];
+  const QString recusa = MotivoRecusaEstorno(Conexao(), cd, CdUsuarioLogado, UsuarioMaster == QLatin1String("S"));
+  if (!recusa.isEmpty()) {
+    plat::ShowWarning(recusa);
+    return;
+  }
+  if (!plat::AskYesNo(QStringLiteral("Deseja Realmente Estornar este Pagamento?"))) return;
+  try {
+    if (EstornaRecebimento(Conexao(), cd, e_->Config, CdFuncLogado) > 0)
+      plat::ShowInformation(QStringLiteral("Pontuação apagada com sucesso!"));
+  } catch (const std::exception&) {
+    plat::ShowWarning(MensagemFalhaGravacao);
+  }
+  LeRecebimentosDoDia();
+}
+
+void TFrmRecebimento::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_F4:
+      if (PageControl->currentIndex() == 0 && !Panel_Pagamento->isEnabled()) Edit_Codigo->setFocus();
+      if (PageControl->currentIndex() == 1 && !Panel_Pagamento1->isEnabled()) Edit_NumeroPedido->setFocus();
+      return;
+    case Qt::Key_F8:
+      CancelaPagamento();
+      return;
+    case Qt::Key_F10:
+      if (PageControl->currentIndex() == 0) EscolheCliente();
+      if (PageControl->currentIndex() == 1) PagaDocumento('N');
+      return;
+    case Qt::Key_F11:
+      if (PageControl->currentIndex() == 1 && e_->Config.PanelDuplicatas) PagaDocumento('F');
+      return;
+    case Qt::Key_F12:
+      if (PageControl->currentIndex() == 2) EstornarRecebimentoClick();
+      return;
+    case Qt::Key_Escape:
+      close();
+      return;
+    default:
+      plat::Form::keyPressEvent(e);
+  }
+}
+
+void TFrmRecebimento::closeEvent(QCloseEvent* e) {
+  if ((Panel_Pagamento->isEnabled() || Panel_Pagamento1->isEnabled()) &&
+      !plat::AskYesNo(MensagemAlterando + "\n" + QStringLiteral("Deseja realmente cancelar o recebimento?"))) {
+    e->ignore();
+    return;
+  }
+  plat::Form::closeEvent(e);
+}

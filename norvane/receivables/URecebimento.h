@@ -1,0 +1,93 @@
+#pragma once
+// "Recebimento": the window where the cashier receives money from customers for the notes and
+// duplicates they owe. Three tabs: payment by customer, payment by document, and the receipts of a
+// day with their reversal. The arithmetic and the saving are the routines of U_Recebimento; this
+// window holds the lists, asks the questions and shows the messages.
+#include <QDate>
+#include <memory>
+
+#include "platform/ui/Form.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+class QWidget;
+
+namespace plat {
+class Connection;
+}
+
+class TFrmRecebimento : public plat::Form {
+  Q_OBJECT
+ public:
+  // Opened by the menu only while a cash day is open (the factory shows the refusal).
+  explicit TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conexao = nullptr, QWidget* parent = nullptr);
+  ~TFrmRecebimento() override;
+
+  QTabWidget* PageControl;
+  QDateEdit* Edit_DataPagamento;  // "DATA PAGAMENTO"
+  // Tab "Pagamento por Cliente ".
+  QLineEdit* Edit_Codigo;
+  QLineEdit* Edit_Nome;
+  QTableWidget* Grid_Clientes;
+  QTableWidget* Grid_Notas;       // the customer's open notes, first column the mark
+  QTableWidget* Grid_Duplicatas;  // the customer's open duplicates
+  QPushButton* Bt_Salvar;         // the chooser's "&SALVAR"
+  QWidget* Panel_Pagamento;
+  QLineEdit* Edit_TotalNotas;
+  QLineEdit* Edit_TotalFaturas;
+  QLineEdit* Edit_TotalAPagar;
+  QDateEdit* Edit_DataCaixa;
+  QComboBox* Combo_FormaPag;
+  QLineEdit* Edit_ValorPagamento;
+  QLineEdit* Edit_Dinheiro;
+  QLineEdit* Edit_Cheque;
+  QLineEdit* Edit_Cartao;
+  QPushButton* bt_pagar;
+  QPushButton* Bt_Cancelar;
+  // Tab "Pagamento por Pedido/Duplicata ".
+  QLineEdit* Edit_NumeroPedido;
+  QLineEdit* Edit_NumeroDuplicata;
+  QTableWidget* Grid_NotasNumero;
+  QTableWidget* Grid_DuplicatasNumero;
+  QWidget* Panel_Pagamento1;
+  QComboBox* Combo_FormaPag1;
+  QLineEdit* Edit_ValorPagamento1;
+  QPushButton* Bt_Pagar1;
+  // Tab "Manutenção de Pagamento ".
+  QTableWidget* Grid_Recebimentos;
+  QLineEdit* Edit_TotalPagamento;
+
+  // Searches (Enter in the fields).
+  void BuscaPorCodigo();
+  void BuscaPorNome();
+  void BuscaNotasPorNumero();
+  void BuscaDuplicatasPorNumero();
+  // The customer of the grid's current row: opens the open items for marking.
+  void EscolheCliente();
+  // The chooser's "&SALVAR": totals to the payment panel, interest taken in, panel enabled.
+  void SalvarEscolha();
+  // "PAGAR" of the first tab and of the second.
+  void bt_pagarClick();
+  void Bt_Pagar1Click();
+  // Picks the note (Tipo 'N') or duplicate ('F') of the second tab's current row.
+  void PagaDocumento(QChar Tipo);
+  void CancelaPagamento();
+  // The receipts of "DATA PAGAMENTO" and their total.
+  void LeRecebimentosDoDia();
+  // "Estornar este recebimento" / F12 on the current receipt.
+  void EstornarRecebimentoClick();
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  struct Estado;
+  std::unique_ptr<Estado> e_;
+  plat::Connection& Conexao();
+  void MostraItens();
+};

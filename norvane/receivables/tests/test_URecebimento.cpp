@@ -1,0 +1,154 @@
+// The receipts window driven offscreen on a real database: opened by the menu, searches, a payment
+// by customer and its reversal, a payment by document.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_Principal.h"
+#include "norvane/receivables/URecebimento.h"
+#include "norvane/receivables/U_CaixaDiario.h"
+#include "platform/data/Decimal.h"
+#include "platform/db/testing/TestDatabase.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/testing/ScriptedDialogs.h"
+
+using plat::DialogResult;
+using plat::test::ScriptedDialogs;
+
+namespace {
+
+const QDate Hoje(2024, 3, 20);
+
+class URecebimentoForm : public ::testing::Test {
+ protected:
+  plat::test::TestDatabase db;
+  plat::Connection& c = db.connection();
+  std::unique_ptr<TFrmPrincipal> principal;
+
+  void SetUp() override {
+    plat::Clock::set(Hoje, QTime(9, 0));
+    CdUsuarioLogado = 1;
+    UsuarioMaster = "N";
+    c.execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, VALORAFATURAR) VALUES (12, 'SILVA', 150)");
+    c.execute("INSERT INTO CLIENTE (CDCLIENTE, NOME) VALUES (120, 'SOUZA')");
+    c.execute("INSERT INTO FORMAPAG (CDFORMAPAG, DESCRICAO, TIPO) VALUES (1, 'DINHEIRO', 'D')");
+    c.execute("INSERT INTO FORMAPAG (CDFORMAPAG, DESCRICAO, TIPO) VALUES (2, 'A PRAZO', 'N')");
+    c.execute("INSERT INTO NOTA (CDNOTA, CDCLIENTE, CDPEDIDOVENDA, DTNOTA, DTVENCIMENTO, VALOR, FALTA, PAGO, MONTA,"
+              " ULTPGTO, JUROS, JUROSANT, JUROSTOTALPAGO) VALUES (1, 12, 501, '2024-03-01', '2024-04-01', 100, 100,"
+              " 'N', 'N', 0, 0, 0, 0)");
+    c.execute("INSERT INTO NOTA (CDNOTA, CDCLIENTE, CDPEDIDOVENDA, DTNOTA, DTVENCIMENTO, VALOR, FALTA, PAGO, MONTA,"
+              " ULTPGTO, JUROS, JUROSANT, JUROSTOTALPAGO) VALUES (2, 12, 502, '2024-03-02', '2024-04-02', 50, 50,"
+              " 'N', 'N', 0, 0, 0, 0)");
+  }
+  void TearDown() override {
+    if (principal) principal->DB_Norvane.close();
+    plat::Clock::reset();
+  }
+  void abrePrincipal() {
+    principal = std::make_unique<TFrmPrincipal>();
+    principal->DB_Norvane = plat::Connection::attach(db.options());
+  }
+  TFrmRecebimento* abreDoMenu() {
+    principal->ExecutaMenu("Movimentacao_Cliente_Recebimento");
+    return Formulario<TFrmRecebimento>("TFrmRecebimento");
+  }
+};
+
+TEST_F(URecebimentoForm, SemCaixaAbertoNaoAbre) {
+  abrePrincipal();
+  ScriptedDialogs dialogos;
+  dialogos.expectWarning();
+  EXPECT_EQ(abreDoMenu(), nullptr);
+  EXPECT_EQ(dialogos.last().text, QString::fromUtf8("Não existe caixa aberto! Abra o caixa antes de efetuar Recebimentos."));
+}
+
+TEST_F(URecebimentoForm, OMenuAbreEPagaPorClienteEEstorna) {
+  c.execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES (:D, 'N')", {{"D", Hoje}});
+  abrePrincipal();
+  TFrmRecebimento* f = abreDoMenu();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->windowTitle(), "Recebimento");
+  EXPECT_EQ(f->Edit_DataPagamento->date(), Hoje);
+  EXPECT_FALSE(f->Panel_Pagamento->isEnabled());
+  EXPECT_EQ(f->Combo_FormaPag->count(), 1);  // the on-account form is not offered
+  // "12" lists customers 12 and 120.
+  f->Edit_Codigo->setText("12");
+  f->BuscaPorCodigo();
+  ASSERT_EQ(f->Grid_Clientes->rowCount(), 2);
+  f->Grid_Clientes->selectRow(0);
+  QTest::keyClick(f, Qt::Key_F10);
+  ASSERT_EQ(f->Grid_Notas->rowCount(), 2);
+  emit f->Grid_Notas->cellDoubleClicked(0, 0);
+  emit f->Grid_Notas->cellDoubleClicked(1, 0);
+  f->Bt_Salvar->click();
+  EXPECT_TRUE(f->Panel_Pagamento->isEnabled());
+  EXPECT_EQ(f->Edit_TotalAPagar->text(), "150,00");
+  f->Combo_FormaPag->setCurrentIndex(0);
+  f->Edit_ValorPagamento->setText("120,00");
+  {
+    ScriptedDialogs dialogos;
+    dialogos.expectInformation().expect(plat::DialogKind::Confirmation, DialogResult::No);
+    f->bt_pagar->click();
+    EXPECT_TRUE(dialogos.shown()[0].text.contains(QString::fromUtf8(" »»  1 Parcela de Nota")));
+    EXPECT_EQ(dialogos.shown()[1].text, "Imprime Recibo?");
+  }
+  EXPECT_EQ(c.scalar("SELECT FALTA FROM NOTA WHERE CDNOTA = 2").asDecimal(), plat::Decimal(30));
+  EXPECT_FALSE(f->Panel_Pagamento->isEnabled());
+  // The third tab lists the receipt; F12 reverses it.
+  f->PageControl->setCurrentIndex(2);
+  ASSERT_EQ(f->Grid_Recebimentos->rowCount(), 1);
+  EXPECT_EQ(f->Edit_TotalPagamento->text(), "120,00");
+  {
+    ScriptedDialogs dialogos;
+    dialogos.expect(plat::DialogKind::Confirmation, DialogResult::Yes);
+    QTest::keyClick(f, Qt::Key_F12);
+  }
+  EXPECT_EQ(f->Grid_Recebimentos->rowCount(), 0);
+  EXPECT_EQ(c.scalar("SELECT SUM(FALTA) FROM NOTA").asDecimal(), plat::Decimal(150));
+  EXPECT_EQ(c.scalar("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 12").asDecimal(), plat::Decimal(150));
+  f->close();
+}
+
+TEST_F(URecebimentoForm, PagaPorDocumentoERecusaExcesso) {
+  c.execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES (:D, 'N')", {{"D", Hoje}});
+  TFrmRecebimento f(Hoje, &c);
+  f.PageControl->setCurrentIndex(1);
+  f.Edit_NumeroPedido->setText("50");
+  f.BuscaNotasPorNumero();
+  ASSERT_EQ(f.Grid_NotasNumero->rowCount(), 2);
+  f.Grid_NotasNumero->selectRow(1);
+  QTest::keyClick(&f, Qt::Key_F10);
+  EXPECT_TRUE(f.Panel_Pagamento1->isEnabled());
+  EXPECT_EQ(f.Edit_ValorPagamento1->text(), "50,00");
+  f.Combo_FormaPag1->setCurrentIndex(0);
+  f.Edit_ValorPagamento1->setText("50,01");
+  {
+    ScriptedDialogs dialogos;
+    dialogos.expectWarning();
+    f.Bt_Pagar1->click();
+    EXPECT_EQ(dialogos.last().text, QString::fromUtf8("O Valor do Pagamento deve ser menor ou igual ao valor da Nota!"));
+  }
+  EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM RECEBIMENTO").asInt(), 0);
+  f.Edit_ValorPagamento1->setText("50,00");
+  {
+    ScriptedDialogs dialogos;
+    dialogos.expectInformation().expect(plat::DialogKind::Confirmation, DialogResult::No);
+    f.Bt_Pagar1->click();
+    EXPECT_TRUE(dialogos.shown()[0].text.contains(QString::fromUtf8(" »»  1 Nota Paga")));
+    EXPECT_EQ(dialogos.shown()[1].text, "Imprimir Recibo?");
+  }
+  EXPECT_EQ(c.scalar("SELECT PAGO FROM NOTA WHERE CDNOTA = 2").asString(), "S");
+  EXPECT_EQ(c.scalar("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 12").asDecimal(), plat::Decimal(100));
+  EXPECT_EQ(f.Grid_NotasNumero->rowCount(), 1);  // the list read again
+}
+
+}  // namespace
