@@ -186,9 +186,12 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   l3->addLayout(tot);
   PageControl->addTab(t3, QStringLiteral("Manutenção de Pagamento "));
 
-  // The payment forms offered: those without 'N'. Cheque and card are taken by their dialogs.
+  // The payment forms offered: cash only. A form with cheques or a card would need the rows of its
+  // cheque and card dialogs, which this window does not take yet: offering it would store the payment
+  // without them.
   for (const auto& r : this->Conexao().query(
-           "SELECT CDFORMAPAG, DESCRICAO FROM FORMAPAG WHERE TIPO IS NULL OR TIPO NOT CONTAINING 'N' ORDER BY DESCRICAO")) {
+           "SELECT CDFORMAPAG, DESCRICAO FROM FORMAPAG WHERE TIPO IS NULL OR (TIPO NOT CONTAINING 'N' AND TIPO NOT "
+           "CONTAINING 'X' AND TIPO NOT CONTAINING 'C') ORDER BY DESCRICAO")) {
     Combo_FormaPag->addItem(r[1].asString(), int(r[0].asInt()));
     Combo_FormaPag1->addItem(r[1].asString(), int(r[0].asInt()));
   }
