@@ -55,21 +55,6 @@ const char* SqlDoMovimento(TEstoqueMovimentado Estoque) {
 const char* const kMovimentoGrade =
     "UPDATE PRODUTOGRADE SET QUANTIDADE = COALESCE(QUANTIDADE, 0) + :PQUANTIDADE WHERE CDGRADE = :PCDGRADE";
 
-// Stamp, move and clear, in the transaction open on the connection.
-void Movimenta(plat::Connection& c, int CdProduto, const TContextoMovimentacao& x, TEstoqueMovimentado Estoque,
-               const plat::Decimal& Quantidade, std::optional<int> Grade) {
-  plat::Statement st = c.prepare(Q_CARIMBA_MOVIMENTACAO_PRODUTO);
-  DefineCarimboMovimentacao(st, CdProduto, x);
-  const plat::ExecResult carimbo = st.execute();
-  if (carimbo.rowsAffected == 0)
-    throw EMovimentacaoEstoque(QStringLiteral("O produto %1 não está cadastrado: o estoque não foi movimentado.")
-                                   .arg(CdProduto)
-                                   .toStdString());
-  c.execute(SqlDoMovimento(Estoque), {{"PQUANTIDADE", Quantidade}, {"PCDPRODUTO", CdProduto}});
-  if (Grade) c.execute(kMovimentoGrade, {{"PQUANTIDADE", Quantidade}, {"PCDGRADE", *Grade}});
-  LimpaMovimentacaoProduto(c, CdProduto);
-}
-
 [[noreturn]] void RecusaPorBloqueio(int CdProduto) {
   throw EMovimentacaoEstoque(
       QStringLiteral("O estoque do produto %1 está sendo movimentado em outra estação. Nada foi movimentado; tente "
@@ -104,14 +89,40 @@ QString ColunaDoEstoque(TEstoqueMovimentado Estoque) {
   return QStringLiteral("ESTOQUEPREVISTO");
 }
 
-void MovimentaEstoqueProduto(plat::Connection& Conexao, int CdProduto, const TContextoMovimentacao& Contexto,
-                             TEstoqueMovimentado Estoque, const plat::Decimal& PQUANTIDADE, std::optional<int> PCDGRADE) {
-  if (Conexao.inTransaction()) {
+TMovimentacaoEstoque::TMovimentacaoEstoque(plat::Connection& Conexao) : conexao_(Conexao) {}
+
+plat::Statement& TMovimentacaoEstoque::Preparada(plat::Statement& Instrucao, const char* Sql) {
+  if (!Instrucao.isValid()) Instrucao = conexao_.prepare(Sql);
+  return Instrucao;
+}
+
+// Stamp, move and clear, in the transaction open on the connection.
+void TMovimentacaoEstoque::MovimentaNaTransacao(int CdProduto, const TContextoMovimentacao& x,
+                                                TEstoqueMovimentado Estoque, const plat::Decimal& Quantidade,
+                                                std::optional<int> Grade) {
+  plat::Statement& carimbo = Preparada(carimbo_, Q_CARIMBA_MOVIMENTACAO_PRODUTO);
+  DefineCarimboMovimentacao(carimbo, CdProduto, x);
+  if (carimbo.execute().rowsAffected == 0)
+    throw EMovimentacaoEstoque(QStringLiteral("O produto %1 não está cadastrado: o estoque não foi movimentado.")
+                                   .arg(CdProduto)
+                                   .toStdString());
+  Preparada(movimento_[static_cast<int>(Estoque)], SqlDoMovimento(Estoque))
+      .set("PQUANTIDADE", Quantidade)
+      .set("PCDPRODUTO", CdProduto)
+      .execute();
+  if (Grade) Preparada(grade_, kMovimentoGrade).set("PQUANTIDADE", Quantidade).set("PCDGRADE", *Grade).execute();
+  Preparada(limpa_, Q_LIMPA_CDITEM_PRODUTO).set("PCDPRODUTO", CdProduto).execute();
+}
+
+void TMovimentacaoEstoque::Movimenta(int CdProduto, const TContextoMovimentacao& Contexto,
+                                     TEstoqueMovimentado Estoque, const plat::Decimal& PQUANTIDADE,
+                                     std::optional<int> PCDGRADE) {
+  if (conexao_.inTransaction()) {
     // Part of the caller's document: a conflict undoes the caller's whole unit, so it is not run
     // again here.
-    plat::TransactionScope parte(Conexao);
+    plat::TransactionScope parte(conexao_);
     try {
-      Movimenta(Conexao, CdProduto, Contexto, Estoque, PQUANTIDADE, PCDGRADE);
+      MovimentaNaTransacao(CdProduto, Contexto, Estoque, PQUANTIDADE, PCDGRADE);
     } catch (const plat::DbError& e) {
       if (e.isUpdateConflict()) RecusaPorBloqueio(CdProduto);
       throw;
@@ -120,11 +131,16 @@ void MovimentaEstoqueProduto(plat::Connection& Conexao, int CdProduto, const TCo
     return;
   }
   try {
-    plat::retryOnUpdateConflict(Conexao, TentativasMovimentacaoEstoque, [&](plat::Connection& c) {
-      Movimenta(c, CdProduto, Contexto, Estoque, PQUANTIDADE, PCDGRADE);
+    plat::retryOnUpdateConflict(conexao_, TentativasMovimentacaoEstoque, [&](plat::Connection&) {
+      MovimentaNaTransacao(CdProduto, Contexto, Estoque, PQUANTIDADE, PCDGRADE);
     });
   } catch (const plat::DbError& e) {
     if (e.isUpdateConflict()) RecusaPorBloqueio(CdProduto);
     throw;
   }
+}
+
+void MovimentaEstoqueProduto(plat::Connection& Conexao, int CdProduto, const TContextoMovimentacao& Contexto,
+                             TEstoqueMovimentado Estoque, const plat::Decimal& PQUANTIDADE, std::optional<int> PCDGRADE) {
+  TMovimentacaoEstoque(Conexao).Movimenta(CdProduto, Contexto, Estoque, PQUANTIDADE, PCDGRADE);
 }

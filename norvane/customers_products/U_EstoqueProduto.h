@@ -19,12 +19,8 @@
 #include <stdexcept>
 
 #include "platform/data/Decimal.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Value.h"
-
-namespace plat {
-class Connection;
-class Statement;
-}
 
 // The history table of a product: CDPRODUTO mod 10, a remainder of 0 meaning table 10
 // ("HISTORICOPRODUTO7" for product 7, "HISTORICOPRODUTO10" for product 120).
@@ -85,3 +81,29 @@ constexpr int TentativasMovimentacaoEstoque = 5;
 void MovimentaEstoqueProduto(plat::Connection& Conexao, int CdProduto, const TContextoMovimentacao& Contexto,
                              TEstoqueMovimentado Estoque, const plat::Decimal& PQUANTIDADE,
                              std::optional<int> PCDGRADE = std::nullopt);
+
+// The movements of many lines of one document (an invoice's write-off): each line is stamped,
+// moved and cleared exactly as MovimentaEstoqueProduto does it, one line after another in the
+// caller's order, with the same refusals; the statements are prepared on the first line that needs
+// them and run again for the next ones. Holds them for one call or one unit of the caller only
+// (a local next to the loop): they stand for the tables as they are now.
+class TMovimentacaoEstoque {
+ public:
+  explicit TMovimentacaoEstoque(plat::Connection& Conexao);
+  TMovimentacaoEstoque(const TMovimentacaoEstoque&) = delete;
+  TMovimentacaoEstoque& operator=(const TMovimentacaoEstoque&) = delete;
+
+  void Movimenta(int CdProduto, const TContextoMovimentacao& Contexto, TEstoqueMovimentado Estoque,
+                 const plat::Decimal& PQUANTIDADE, std::optional<int> PCDGRADE = std::nullopt);
+
+ private:
+  void MovimentaNaTransacao(int CdProduto, const TContextoMovimentacao& Contexto, TEstoqueMovimentado Estoque,
+                            const plat::Decimal& Quantidade, std::optional<int> Grade);
+  plat::Statement& Preparada(plat::Statement& Instrucao, const char* Sql);
+
+  plat::Connection& conexao_;
+  plat::Statement carimbo_;
+  plat::Statement movimento_[3];  // by TEstoqueMovimentado
+  plat::Statement grade_;
+  plat::Statement limpa_;
+};

@@ -329,6 +329,8 @@ bool TNotaFiscalSaida::MoveEstoqueDasLinhas(int Sinal) {
       "SELECT CDITENSNOTASAIDA, CDPRODUTO, QUANT, VALORUNIT FROM ITENSNOTASAIDA WHERE CDNOTASAIDA = :C "
       "AND PROD_OU_SERV = 'P' AND CDPRODUTO IS NOT NULL ORDER BY NUMITEM, CDITENSNOTASAIDA",
       {{"C", CdNota()}});
+  // The lines' movements share their statements, prepared once for this write-off.
+  TMovimentacaoEstoque estoque(*conexao_);
   for (const plat::Record& l : linhas) {
     TContextoMovimentacao ctx;
     ctx.Tipo = QStringLiteral("NF SAIDA");
@@ -337,9 +339,8 @@ bool TNotaFiscalSaida::MoveEstoqueDasLinhas(int Sinal) {
     ctx.NumDocumento = NumeroNota();
     ctx.CdClienteHist = Tb_NotaSaida.FieldByName(QStringLiteral("CDCLIENTE")).AsValue();
     ctx.PrecoVendeu = l[3];
-    MovimentaEstoqueProduto(*conexao_, int(l[1].asInt()), ctx,
-                            medio ? TEstoqueMovimentado::Medio : TEstoqueMovimentado::Fiscal,
-                            l[2].asDecimal() * Decimal(Sinal));
+    estoque.Movimenta(int(l[1].asInt()), ctx, medio ? TEstoqueMovimentado::Medio : TEstoqueMovimentado::Fiscal,
+                      l[2].asDecimal() * Decimal(Sinal));
   }
   return true;
 }

@@ -285,4 +285,86 @@ TEST_F(EstoqueProduto, UmBloqueioQueNaoPassaRecusaSemMoverNada) {
   contextoVazio(10);
 }
 
+// Many lines of one document through one set of prepared statements: each line leaves what a
+// movement of its own leaves (stock, grid row, history row with its own line, context cleared),
+// whatever the pool, and a missing product is refused in the middle with the same message.
+struct EstoqueProdutoVariasLinhas : EstoqueProduto {};
+
+TEST_F(EstoqueProdutoVariasLinhas, CadaLinhaFicaComoNumMovimentoProprio) {
+  produto(1);
+  produto(2);
+  produto(12);
+  db->execute("INSERT INTO PRODUTOGRADE (CDGRADE, CDPRODUTO, NUMORIGINAL, TIPO, QUANTIDADE) VALUES (6, 2, 'G', 'P', 5)");
+  struct Linha {
+    int Produto;
+    TEstoqueMovimentado Estoque;
+    int Quantidade;
+    std::optional<int> Grade;
+  };
+  const Linha linhas[] = {{1, TEstoqueMovimentado::Fiscal, -2, {}},     {2, TEstoqueMovimentado::Disponivel, -1, 6},
+                          {12, TEstoqueMovimentado::Fiscal, -3, {}},    {1, TEstoqueMovimentado::Fiscal, -4, {}},
+                          {2, TEstoqueMovimentado::Medio, 2, {}},       {2, TEstoqueMovimentado::Disponivel, -2, 6}};
+  {
+    TMovimentacaoEstoque estoque(*db);
+    int item = 0;
+    for (const Linha& l : linhas) {
+      TContextoMovimentacao x = pedido(300, 7);
+      x.CdItemTabelaOriginada = ++item;
+      x.NumDocumento = QStringLiteral("300/%1").arg(item);  // each line tells its own history row
+      estoque.Movimenta(l.Produto, x, l.Estoque, Decimal(l.Quantidade), l.Grade);
+    }
+  }
+  EXPECT_EQ(linha(1)["ESTOQUE"].asDecimal(), Decimal(4));
+  EXPECT_EQ(linha(12)["ESTOQUE"].asDecimal(), Decimal(7));
+  EXPECT_EQ(linha(2)["ESTOQUEPREVISTO"].asDecimal(), Decimal(7));
+  EXPECT_EQ(linha(2)["ESTMEDIO"].asDecimal(), Decimal(2));
+  EXPECT_EQ(db->scalar("SELECT QUANTIDADE FROM PRODUTOGRADE WHERE CDGRADE = 6").asDecimal(), Decimal(2));
+  for (int p : {1, 2, 12}) contextoVazio(p);
+  // the history: one row per line that changes a stock with a history, each with its own document
+  const auto h1 = historico(1);
+  ASSERT_EQ(h1.size(), 2u);
+  EXPECT_EQ(h1[0]["QUANTIDADE"].asDecimal(), Decimal(-2));
+  EXPECT_EQ(h1[0]["NUMDOCUMENTO"].asString(), "300/1");
+  EXPECT_EQ(h1[1]["ESTOQUEFICOU"].asDecimal(), Decimal(4));
+  EXPECT_EQ(h1[1]["NUMDOCUMENTO"].asString(), "300/4");
+  const auto h12 = historico(12);
+  ASSERT_EQ(h12.size(), 1u);
+  EXPECT_EQ(h12[0]["QUANTIDADE"].asDecimal(), Decimal(-3));
+  const auto h2 = historico(2);
+  ASSERT_EQ(h2.size(), 2u);  // the average stock leaves no row
+  EXPECT_EQ(h2[1]["QUANTIDADEPREVISTO"].asDecimal(), Decimal(-2));
+  EXPECT_EQ(h2[1]["ESTOQUEPREVISTOFICOU"].asDecimal(), Decimal(7));
+  EXPECT_EQ(h2[0]["NUMDOCUMENTO"].asString(), "300/2");
+  EXPECT_EQ(h2[1]["NUMDOCUMENTO"].asString(), "300/6");
+  EXPECT_EQ(h12[0]["NUMDOCUMENTO"].asString(), "300/3");
+}
+
+TEST_F(EstoqueProdutoVariasLinhas, NoDocumentoUmProdutoInexistenteDesfazTodasAsLinhas) {
+  produto(1);
+  produto(2);
+  {
+    plat::TransactionScope documento(*db);
+    TMovimentacaoEstoque estoque(*db);
+    estoque.Movimenta(1, pedido(400, 1), TEstoqueMovimentado::Fiscal, Decimal(-1));
+    try {
+      estoque.Movimenta(4242, pedido(400, 1), TEstoqueMovimentado::Fiscal, Decimal(-1));
+      FAIL() << "no refusal";
+    } catch (const EMovimentacaoEstoque& e) {
+      EXPECT_EQ(std::string(e.what()), "O produto 4242 não está cadastrado: o estoque não foi movimentado.");
+    }
+    EXPECT_FALSE(documento.isActive());
+  }
+  EXPECT_EQ(linha(1)["ESTOQUE"].asDecimal(), Decimal(10));
+  EXPECT_TRUE(historico(1).empty());
+  // alone, each line is its own unit: the lines before the refusal stay moved, the next go on
+  TMovimentacaoEstoque estoque(*db);
+  estoque.Movimenta(1, pedido(401, 1), TEstoqueMovimentado::Fiscal, Decimal(-1));
+  EXPECT_THROW(estoque.Movimenta(4242, pedido(401, 1), TEstoqueMovimentado::Fiscal, Decimal(-1)), EMovimentacaoEstoque);
+  estoque.Movimenta(2, pedido(401, 1), TEstoqueMovimentado::Fiscal, Decimal(-1));
+  EXPECT_EQ(linha(1)["ESTOQUE"].asDecimal(), Decimal(9));
+  EXPECT_EQ(linha(2)["ESTOQUE"].asDecimal(), Decimal(9));
+  contextoVazio(1);
+  contextoVazio(2);
+}
+
 }  // namespace
