@@ -40,6 +40,11 @@ void RegistraFormulario(const QString& Classe, TCriaFormulario Cria) {
 
 void RemoveRegistroFormulario(const QString& Classe) { Registros().remove(Classe); }
 
+TCriaFormulario CriadorDoFormulario(const QString& Classe) {
+  auto it = Registros().constFind(Classe);
+  return it != Registros().constEnd() ? it->Cria : TCriaFormulario();
+}
+
 bool FormularioDisponivel(const QString& Classe) {
   auto it = Registros().constFind(Classe);
   return it != Registros().constEnd() && it->Cria;

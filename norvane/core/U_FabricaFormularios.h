@@ -40,6 +40,9 @@ using TCriaFormulario = std::function<QWidget*()>;
 void RegistraFormulario(const QString& Classe, TCriaFormulario Cria);
 // Forgets a class (tests).
 void RemoveRegistroFormulario(const QString& Classe);
+// The creator registered for a class; empty when none (a test that stands in for a window puts
+// the real one back afterwards).
+TCriaFormulario CriadorDoFormulario(const QString& Classe);
 bool FormularioDisponivel(const QString& Classe);
 QStringList FormulariosRegistrados();
 

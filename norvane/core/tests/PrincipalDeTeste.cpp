@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
@@ -17,8 +18,10 @@
 namespace teste {
 
 namespace {
-QSet<QString>& Falsos() {
-  static QSet<QString> s;
+// The classes stood in for, with the creator each had before (empty: none), put back afterwards so
+// that a later test of the same program opens the real window.
+QHash<QString, TCriaFormulario>& Falsos() {
+  static QHash<QString, TCriaFormulario> s;
   return s;
 }
 }  // namespace
@@ -153,7 +156,7 @@ void TFormularioFalso::formClose(plat::CloseAction& action) {
 }
 
 void RegistraFalso(const QString& Classe, const QString& Caption, std::function<void(TFormularioFalso*)> ajusta) {
-  Falsos().insert(Classe);
+  if (!Falsos().contains(Classe)) Falsos().insert(Classe, CriadorDoFormulario(Classe));
   RegistraFormulario(Classe, [Classe, Caption, ajusta] {
     auto* f = new TFormularioFalso(Classe, Caption);
     if (ajusta) ajusta(f);
@@ -162,7 +165,12 @@ void RegistraFalso(const QString& Classe, const QString& Caption, std::function<
 }
 
 void RemoveFalsos() {
-  for (const QString& c : std::as_const(Falsos())) RemoveRegistroFormulario(c);
+  for (auto it = Falsos().cbegin(); it != Falsos().cend(); ++it) {
+    if (it.value())
+      RegistraFormulario(it.key(), it.value());
+    else
+      RemoveRegistroFormulario(it.key());
+  }
   Falsos().clear();
 }
 
