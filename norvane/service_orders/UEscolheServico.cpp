@@ -176,7 +176,10 @@ void TFrmEscolheServico::Busca(QLineEdit* Caixa, int Coluna) {
   if (Coluna >= campos.size()) return;
   const QString campo = campos.at(Coluna);
   if (!GRID->columnTitle(campo).endsWith(QLatin1Char('*'))) return;
-  Tb_Servico.SetIndexFieldNames(campo);
+  // The list is never edited here, so when it is already in this column's order (a second search,
+  // a type filter, a title click) sorting it again would give the same rows in the same order:
+  // the catalogue is only sorted when the order changes.
+  if (Tb_Servico.IndexFieldNames().compare(campo, Qt::CaseInsensitive) != 0) Tb_Servico.SetIndexFieldNames(campo);
   bool achou = false;
   if (campo == QLatin1String("CDSERVICO")) {
     // Text that is not a whole number names no service.
