@@ -108,9 +108,10 @@ Decimal Inteiro(const Decimal& v) { return v.rounded(0, plat::Rounding::Truncate
 
 // A refused apply, carried out of the unit with what the database said.
 struct EAplicacaoRecusada : std::runtime_error {
-  explicit EAplicacaoRecusada(plat::ApplyResult r)
-      : std::runtime_error(r.message.toStdString()), Resultado(std::move(r)) {}
+  EAplicacaoRecusada(plat::ApplyResult r, ClientDataSet* recusou)
+      : std::runtime_error(r.message.toStdString()), Resultado(std::move(r)), Recusou(recusou) {}
   plat::ApplyResult Resultado;
+  ClientDataSet* Recusou;  // the dataset whose apply was refused
 };
 
 void Aplica(ClientDataSet* ds) {
@@ -118,7 +119,7 @@ void Aplica(ClientDataSet* ds) {
   Posta(*ds);
   if (!ds->UpdatesPending()) return;
   plat::ApplyResult r = ds->ApplyUpdates();
-  if (!r.ok()) throw EAplicacaoRecusada(std::move(r));
+  if (!r.ok()) throw EAplicacaoRecusada(std::move(r), ds);
 }
 
 plat::ApplyResult ResultadoDoErro(const std::exception& e) {
@@ -794,17 +795,25 @@ TResultadoGravacaoPedido GravaPedidoVenda(TGravacaoPedido& G) {
   for (int tentativa = 1;; ++tentativa) {
     R.Tentativas = tentativa;
     plat::ApplyResult falha;
+    ClientDataSet* recusou = nullptr;
     try {
       s = TUnidadeGravacao(G, formas, forma).Executa();
       break;
     } catch (const EAplicacaoRecusada& e) {
       falha = e.Resultado;
+      recusou = e.Recusou;
     } catch (const std::exception& e) {
       falha = ResultadoDoErro(e);
     }
     for (auto& m : memorias) m.Repoe();
     if (Conflito(falha) && tentativa < TentativasGravacaoPedido && !G.Conexao->inTransaction()) continue;
-    AvisaFalhaGravacao(falha, {}, nullptr);
+    // A row another workstation changed since it was read: the one warning, and that dataset is read
+    // again (its own changes go, as in every register), so the next save sends what is stored now.
+    // Any other refusal keeps every entry for the retry.
+    if (falha.changedElsewhere && recusou)
+      AvisaFalhaGravacao(falha, {recusou}, recusou);
+    else
+      AvisaFalhaGravacao(falha, {}, nullptr);
     return R;
   }
   R.Gravado = true;

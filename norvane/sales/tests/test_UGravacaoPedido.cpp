@@ -586,6 +586,31 @@ TEST_F(UGravacaoPedido, ConflitoComOutraEstacaoRodaAUnidadeDeNovo) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSPEDIDOVENDA WHERE QUANTANTERIOR = 2 AND ORDEMNOCUPOM = '001'"), 1);
 }
 
+// The order's row changed on another workstation since this one read it: one clear warning,
+// nothing stored, the row read again; the next save then goes through whole.
+TEST_F(UGravacaoPedido, PedidoAlteradoEmOutraEstacaoAvisaReleENaoSobrescreve) {
+  pedido->Novo(10, 2, {{1, "2", "10"}});
+  pedido->G.EncerrarAoGravar = true;
+  plat::Connection outra = plat::Connection::attach(banco.options());
+  outra.execute("UPDATE PEDIDOVENDA SET OBSERVACAO = 'DA OUTRA ESTACAO' WHERE CDPEDIDOVENDA = :N",
+                {{"N", pedido->Numero}});
+  pedido->Pedido.Edit();
+  pedido->Pedido.FieldByName(QStringLiteral("OBSERVACAO")).SetAsString(QStringLiteral("DESTA ESTACAO"));
+  pedido->Pedido.Post();
+  dialogos.expectWarning();
+  TResultadoGravacaoPedido r = GravaPedidoVenda(pedido->G);
+  EXPECT_FALSE(r.Gravado);
+  EXPECT_TRUE(dialogos.last().text.contains(QStringLiteral("alterado por outro usuário")));
+  EXPECT_EQ(Banco().scalar("SELECT OBSERVACAO FROM PEDIDOVENDA").asString(), "DA OUTRA ESTACAO");
+  EXPECT_EQ(Banco().scalar("SELECT EFETIVADO FROM PEDIDOVENDA").asString().trimmed(), "N");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), 0);
+  EXPECT_EQ(pedido->Pedido.FieldByName(QStringLiteral("OBSERVACAO")).AsString(), "DA OUTRA ESTACAO");
+  r = GravaPedidoVenda(pedido->G);
+  EXPECT_TRUE(r.Gravado);
+  EXPECT_EQ(Banco().scalar("SELECT OBSERVACAO FROM PEDIDOVENDA").asString(), "DA OUTRA ESTACAO");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTA"), 1);
+}
+
 TEST_F(UGravacaoPedido, DuasEstacoesEncerrandoVendasDoMesmoClienteSomamAmbas) {
   plat::Connection outra = plat::Connection::attach(banco.options());
   TPedidoDeTeste segundo(outra);
