@@ -6,7 +6,7 @@ PKGS=(build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libxml2-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1 libssl-dev
   libcurl4-openssl-dev libxlsxwriter-dev libqrencode-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth poppler-utils python3-aiosmtpd zbar-tools unzip
+  xvfb xauth poppler-utils python3-aiosmtpd zbar-tools unzip openssl
   fonts-liberation)  # faces with the measures of the Times and Courier the printouts are laid out in
 missing=()
 for p in "${PKGS[@]}"; do
