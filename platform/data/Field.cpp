@@ -138,7 +138,8 @@ QString FormatValue(const Value& value, const QString& format) {
         text.remove(0, 1);  // "#.00" writes ",50"
       }
       // Text around the number in the format ("R$ #,##0.00") is kept.
-      const qsizetype firstPic = f.indexOf(QRegularExpression(QStringLiteral("[#0.,]")));
+      static const QRegularExpression picture(QStringLiteral("[#0.,]"));  // compiled once: grids format every cell
+      const qsizetype firstPic = f.indexOf(picture);
       if (firstPic > 0) text.prepend(f.left(firstPic));
       return text;
     }
