@@ -648,9 +648,13 @@ bool TNotaFiscalSaida::AvancaContadorFalgoriva() {
 
 // ---- Lines
 
-bool TNotaFiscalSaida::NovoItemProduto() {
+namespace {
+
+// A new line in the dataset of its kind, when insertion is allowed; outside an editable invoice
+// the permission is spent by the line.
+bool NovoItem(plat::ClientDataSet& Linhas) {
   try {
-    Tb_ItensNota.Append();
+    Linhas.Append();
   } catch (const plat::Abort&) {
     return false;
   }
@@ -658,15 +662,11 @@ bool TNotaFiscalSaida::NovoItemProduto() {
   return true;
 }
 
-bool TNotaFiscalSaida::NovoItemServico() {
-  try {
-    Tb_ItensNotaServ.Append();
-  } catch (const plat::Abort&) {
-    return false;
-  }
-  if (!ModoNotaEditavel) PermiteInserirItem = 0;
-  return true;
-}
+}  // namespace
+
+bool TNotaFiscalSaida::NovoItemProduto() { return NovoItem(Tb_ItensNota); }
+
+bool TNotaFiscalSaida::NovoItemServico() { return NovoItem(Tb_ItensNotaServ); }
 
 TConfigFiscal TNotaFiscalSaida::ConfigFiscal() {
   TConfigFiscal c;
