@@ -93,8 +93,10 @@ class TNotaFiscalSaida::Fonte_ : public TFonteFiscal {
   plat::Connection& c_;
 };
 
-// A refused step of a unit: the apply's result (a refused row) or the database's error.
-struct TNotaFiscalSaida::FalhaDaUnidade {
+// A refused step of a unit: the apply's result (a refused row). It carries the row's database
+// error, so an update conflict makes the unit run again like any other conflict.
+struct TNotaFiscalSaida::FalhaDaUnidade : plat::DbError {
+  explicit FalhaDaUnidade(const plat::ApplyResult& r) : plat::DbError("", r.sqlCode, r.gdsCodes), Resultado(r) {}
   plat::ApplyResult Resultado;
 };
 
@@ -209,7 +211,7 @@ void TNotaFiscalSaida::Aplica(plat::ClientDataSet& DataSet) {
   if (!DataSet.Active()) return;
   if (EstaEditando(DataSet)) DataSet.Post();
   plat::ApplyResult r = DataSet.ApplyUpdates();
-  if (!r.ok()) throw FalhaDaUnidade{r};
+  if (!r.ok()) throw FalhaDaUnidade(r);
 }
 
 bool TNotaFiscalSaida::Unidade(const std::function<void()>& Trabalho) {
@@ -217,19 +219,8 @@ bool TNotaFiscalSaida::Unidade(const std::function<void()>& Trabalho) {
   try {
     // Another workstation that changed the same row (the counter, a product's stock) first makes
     // the unit conflict once it has stored: the unit is then run again from the start.
-    for (int tentativa = 1;; ++tentativa) {
-      try {
-        plat::TransactionScope unidade(*conexao_);
-        Trabalho();
-        unidade.commit();
-        return true;
-      } catch (const plat::DbError& e) {
-        if (!e.isUpdateConflict() || tentativa >= TentativasDaUnidade || conexao_->inTransaction()) throw;
-      } catch (const FalhaDaUnidade& f) {
-        const plat::DbError e("", f.Resultado.sqlCode, f.Resultado.gdsCodes);
-        if (!e.isUpdateConflict() || tentativa >= TentativasDaUnidade || conexao_->inTransaction()) throw;
-      }
-    }
+    plat::retryOnUpdateConflict(*conexao_, TentativasDaUnidade, [&](plat::Connection&) { Trabalho(); });
+    return true;
   } catch (const FalhaDaUnidade& f) {
     falha = f.Resultado;
   } catch (const plat::DbError& e) {
@@ -657,9 +648,13 @@ bool TNotaFiscalSaida::AvancaContadorFalgoriva() {
 
 // ---- Lines
 
-bool TNotaFiscalSaida::NovoItemProduto() {
+namespace {
+
+// A new line in the dataset of its kind, when insertion is allowed; outside an editable invoice
+// the permission is spent by the line.
+bool NovoItem(plat::ClientDataSet& Linhas) {
   try {
-    Tb_ItensNota.Append();
+    Linhas.Append();
   } catch (const plat::Abort&) {
     return false;
   }
@@ -667,15 +662,11 @@ bool TNotaFiscalSaida::NovoItemProduto() {
   return true;
 }
 
-bool TNotaFiscalSaida::NovoItemServico() {
-  try {
-    Tb_ItensNotaServ.Append();
-  } catch (const plat::Abort&) {
-    return false;
-  }
-  if (!ModoNotaEditavel) PermiteInserirItem = 0;
-  return true;
-}
+}  // namespace
+
+bool TNotaFiscalSaida::NovoItemProduto() { return NovoItem(Tb_ItensNota); }
+
+bool TNotaFiscalSaida::NovoItemServico() { return NovoItem(Tb_ItensNotaServ); }
 
 TConfigFiscal TNotaFiscalSaida::ConfigFiscal() {
   TConfigFiscal c;

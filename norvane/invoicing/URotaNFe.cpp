@@ -74,6 +74,18 @@ QStringList LogDoEnvio(nfe::TNfxNFe& c, nfe::NotaFiscal& nota) {
 
 bool DigestNaMensagem(const std::string& texto) { return texto.find("DigestValue do documento") != std::string::npos; }
 
+// Claims an 'E' note for one more attempt: committed at once, and only while no other workstation
+// has claimed it since its attempt time was read. True when this workstation holds the note.
+bool ReivindicaNotaEnviada(plat::Connection& Conexao, int Cd, const Value& Tentativa) {
+  plat::TransactionScope unidade(Conexao);
+  const auto u = Conexao.execute(
+      "UPDATE NOTASAIDA SET DTTENTATIVANFE = CURRENT_TIMESTAMP WHERE CDNOTASAIDA = :C AND SITUACAONFE = 'E' "
+      "AND DTTENTATIVANFE IS NOT DISTINCT FROM :T",
+      {{"C", Cd}, {"T", Tentativa}});
+  unidade.commit();
+  return u.rowsAffected == 1;
+}
+
 }  // namespace
 
 bool GuardaProtocoloNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, int CdNotaSaida) {
@@ -192,19 +204,7 @@ TRespostaNFe TRotaNFe::guardaAutorizacao(QStringList log) {
   return resposta;
 }
 
-TRespostaNFe TRotaNFe::depoisDaConsulta(const QString& digestGuardado) {
-  (void)digestGuardado;
-  TRespostaNFe resposta;
-  nfe::NotaFiscal& nota = nfxNFe_.NotasFiscais().Items(0);
-  if (nota.Confirmada || nfe::StatusDenegado(nota.NFe().procNFe.cStat))
-    return guardaAutorizacao(LogDoEnvio(nfxNFe_, nota));
-  resposta.Resultado = TResultadoNFe::Pendente;
-  resposta.Mensagem = Q(nota.Mensagem);
-  return resposta;
-}
-
-TRespostaNFe TRotaNFe::envia(bool reenvio) {
-  (void)reenvio;
+TRespostaNFe TRotaNFe::envia() {
   TRespostaNFe resposta;
   nfe::NotaFiscal& nota = nfxNFe_.NotasFiscais().Items(0);
   try {
@@ -267,26 +267,26 @@ TRespostaNFe TRotaNFe::EnviaNFe() {
     return resposta;
   }
   // The claim: committed before a byte leaves. Whoever changes the row holds the note.
-  {
+  bool reivindicada = false;
+  if (situacao == QLatin1String("G")) {
     plat::TransactionScope unidade(conexao_);
-    const auto u =
-        situacao == QLatin1String("G")
-            ? conexao_.execute("UPDATE NOTASAIDA SET SITUACAONFE = 'E', DTTENTATIVANFE = CURRENT_TIMESTAMP "
-                               "WHERE CDNOTASAIDA = :C AND SITUACAONFE = 'G' AND DIGESTNFE IS NOT DISTINCT FROM :D",
-                               {{"C", cd()}, {"D", (*r)[2]}})
-            : conexao_.execute("UPDATE NOTASAIDA SET DTTENTATIVANFE = CURRENT_TIMESTAMP WHERE CDNOTASAIDA = :C "
-                               "AND SITUACAONFE = 'E' AND DTTENTATIVANFE IS NOT DISTINCT FROM :T",
-                               {{"C", cd()}, {"T", (*r)[3]}});
+    reivindicada = conexao_
+                       .execute("UPDATE NOTASAIDA SET SITUACAONFE = 'E', DTTENTATIVANFE = CURRENT_TIMESTAMP "
+                                "WHERE CDNOTASAIDA = :C AND SITUACAONFE = 'G' AND DIGESTNFE IS NOT DISTINCT FROM :D",
+                                {{"C", cd()}, {"D", (*r)[2]}})
+                       .rowsAffected == 1;
     unidade.commit();
-    if (u.rowsAffected != 1) {
-      nota_.ReleNota();
-      resposta.Resultado = TResultadoNFe::OutraEstacao;
-      resposta.Mensagem = AvisoNFeOutraEstacao;
-      return resposta;
-    }
+  } else {
+    reivindicada = ReivindicaNotaEnviada(conexao_, cd(), (*r)[3]);
+  }
+  if (!reivindicada) {
+    nota_.ReleNota();
+    resposta.Resultado = TResultadoNFe::OutraEstacao;
+    resposta.Mensagem = AvisoNFeOutraEstacao;
+    return resposta;
   }
   carregaXml(QStringLiteral("E"), (*r)[1].asString());
-  if (situacao == QLatin1String("G")) return envia(false);
+  if (situacao == QLatin1String("G")) return envia();
 
   // An 'E' note: its key is queried first.
   nfe::NotaFiscal& nota = nfxNFe_.NotasFiscais().Items(0);
@@ -306,7 +306,7 @@ TRespostaNFe TRotaNFe::EnviaNFe() {
     return resposta;
   }
   if (nota.Confirmada || nfe::StatusDenegado(consulta.cStat)) return guardaAutorizacao(LogDoEnvio(nfxNFe_, nota));
-  if (consulta.cStat == 217) return envia(true);  // unknown to the authority: the same XML again
+  if (consulta.cStat == 217) return envia();  // unknown to the authority: the same XML again
   resposta.Resultado = TResultadoNFe::Pendente;
   resposta.cStat = consulta.cStat;
   resposta.Mensagem = Q(consulta.xMotivo);
@@ -319,15 +319,7 @@ TPendenciasNFe ConsultaPendenciasNFe(plat::Connection& Conexao, nfe::TNfxNFe& Nf
       "SELECT CDNOTASAIDA, NUMNOTA, XMLNFE, DTTENTATIVANFE FROM NOTASAIDA WHERE SITUACAONFE = 'E' ORDER BY CDNOTASAIDA");
   for (const Record& n : notas) {
     const int cd = int(n[0].asInt());
-    {
-      plat::TransactionScope unidade(Conexao);
-      const auto u = Conexao.execute(
-          "UPDATE NOTASAIDA SET DTTENTATIVANFE = CURRENT_TIMESTAMP WHERE CDNOTASAIDA = :C AND SITUACAONFE = 'E' "
-          "AND DTTENTATIVANFE IS NOT DISTINCT FROM :T",
-          {{"C", cd}, {"T", n[3]}});
-      unidade.commit();
-      if (u.rowsAffected != 1) continue;  // another workstation is settling it
-    }
+    if (!ReivindicaNotaEnviada(Conexao, cd, n[3])) continue;  // another workstation is settling it
     ++r.Consultadas;
     const QString linha = QStringLiteral("Nota ") + n[1].asString().trimmed() + QStringLiteral(": ");
     try {

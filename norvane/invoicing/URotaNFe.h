@@ -65,9 +65,8 @@ class TRotaNFe {
   TRespostaNFe EnviaNFe();
 
  private:
-  TRespostaNFe envia(bool reenvio);
+  TRespostaNFe envia();
   TRespostaNFe guardaAutorizacao(QStringList log);
-  TRespostaNFe depoisDaConsulta(const QString& digestGuardado);
   void carregaXml(const QString& situacao, const QString& xml);
   int cd() const;
 
