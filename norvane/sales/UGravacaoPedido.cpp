@@ -18,6 +18,7 @@
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/receivables/U_RotinasFinanceiras.h"
+#include "norvane/sales/UCalculaItemPedido.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -230,21 +231,6 @@ class TMemoriaDataSet {
   std::vector<Linha> linhas_;
 };
 
-TCabecalhoPedido CabecalhoDoPedido(ClientDataSet& p) {
-  TCabecalhoPedido c;
-  c.CDPEDIDOVENDA = F(p, "CDPEDIDOVENDA").AsInteger();
-  c.VALORTOTAL = D(p, "VALORTOTAL");
-  c.DESCONTO = D(p, "DESCONTO");
-  c.VALORCDESC = D(p, "VALORCDESC");
-  c.VALORTOTALPRODUTOS = D(p, "VALORTOTALPRODUTOS");
-  c.DESCONTOTOTAL = D(p, "DESCONTOTOTAL");
-  c.VALORTOTALPRODSEMPMIN = D(p, "VALORTOTALPRODSEMPMIN");
-  if (!F(p, "DESCONTOMAXIMO").IsNull()) c.DESCONTOMAXIMO = D(p, "DESCONTOMAXIMO");
-  c.EFETIVADO = T(p, "EFETIVADO");
-  c.TIPOS_DESCONTOS_PC_VL = T(p, "TIPOS_DESCONTOS_PC_VL");
-  return c;
-}
-
 // The payment form's kinds and the description the chooser shows.
 struct TFormaDoPedido {
   QString Tipo;
@@ -369,7 +355,6 @@ class TUnidadeGravacao {
     bruto_ = descontos_ = pesoBruto_ = pesoLiq_ = somaComissoes_ = Decimal();
     nLinhas_ = 0;
     itens_.clear();
-    produtos_.clear();
     TPercurso percurso(&l);
     Posta(l);
     for (l.First(); !l.Eof(); l.Next()) {
@@ -418,7 +403,6 @@ class TUnidadeGravacao {
       pesoLiq_ += q * D(l, "PESOUNITARIOLIQ");
       Posta(l);
       itens_.push_back({D(l, "VALORCDESC"), minimoHbl == kSim ? minimo : Decimal()});
-      produtos_.push_back(produto);
     }
   }
 
@@ -429,7 +413,7 @@ class TUnidadeGravacao {
     // 15. The general discount as typed in percent.
     DefineDecimal(p_, "PORCENTAGEM_DESCONTO", G_.PercentualDesconto.value_or(Decimal()));
     // 16-18. The parts of the general discount, the master's bound, the authoriser.
-    const TCabecalhoPedido cab = CabecalhoDoPedido(p_);
+    const TCabecalhoPedido cab = LeCabecalhoPedido(p_);
     const TDivisaoDescontoGeral divisao = DivideDescontoGeral(cab, G_.Master, G_.Cliente, itens_, G_.ConfigPreco);
     DefineDecimal(p_, "DESCONTO_SUPERSENHA", divisao.DESCONTO_SUPERSENHA);
     DefineDecimal(p_, "DESCONTO_ARREDONDAMENTO", divisao.DESCONTO_ARREDONDAMENTO);
@@ -686,7 +670,6 @@ class TUnidadeGravacao {
   Decimal bruto_, descontos_, pesoBruto_, pesoLiq_, somaComissoes_;
   int nLinhas_ = 0;
   std::vector<TItemDescontoGeral> itens_;
-  std::vector<int> produtos_;
 };
 
 // The bill of a closed sale on account, through the bill assembly when this program has it.
@@ -735,10 +718,11 @@ TConfigGravacaoPedido LeConfigGravacaoPedido() {
   return c;
 }
 
-bool ValidaPedido(TGravacaoPedido& G) {
+namespace {
+
+// The checks of the order against the kinds of its payment form, as the caller already read them.
+bool ValidaComFormas(TGravacaoPedido& G, const TFormasPagamento& formas) {
   ClientDataSet& p = *G.Pedido;
-  const TFormaDoPedido forma = FormaDoPedido(*G.Conexao, p, G.Config.UsaFormaPagDito);
-  const TFormasPagamento formas = IdentificaFormasPagamento(forma.Tipo);
   // 1-3. The missing groups.
   QStringList faltam;
   const bool escolhida = !F(p, "CDFORMAPAG").IsNull();
@@ -761,6 +745,13 @@ bool ValidaPedido(TGravacaoPedido& G) {
   return c.Passa;
 }
 
+}  // namespace
+
+bool ValidaPedido(TGravacaoPedido& G) {
+  const TFormaDoPedido forma = FormaDoPedido(*G.Conexao, *G.Pedido, G.Config.UsaFormaPagDito);
+  return ValidaComFormas(G, IdentificaFormasPagamento(forma.Tipo));
+}
+
 TResultadoGravacaoPedido GravaPedidoVenda(TGravacaoPedido& G) {
   TResultadoGravacaoPedido R;
   // 1. Saving.
@@ -776,7 +767,7 @@ TResultadoGravacaoPedido GravaPedidoVenda(TGravacaoPedido& G) {
   const TFormasPagamento formas = IdentificaFormasPagamento(forma.Tipo);
   DistribuiPagamentoUnico(*G.Pagamento, formas, [&G] { return SomaCheques(G); });
   // 3. The checks.
-  if (!ValidaPedido(G)) return R;
+  if (!ValidaComFormas(G, formas)) return R;
   if (G.VerificaDescontoAcima && !G.VerificaDescontoAcima()) return R;
   if (G.ConfereDescontoMaximo && !G.ConfereDescontoMaximo()) return R;
   if (!G.DataCaixa.isValid()) {

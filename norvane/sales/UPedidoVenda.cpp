@@ -2330,23 +2330,8 @@ void TFrmPedidoVenda::PreencheGravacao(TGravacaoPedido& G, TPagamentoPedido& Pag
   G.CdUsuarioLogado = CdUsuarioLogado;
   G.DataCaixa = DataCaixa;
   if (const auto porc = plat::Decimal::parseBr(EDIT_PORCENTAGEM->text().trimmed().toStdString())) G.PercentualDesconto = porc;
-  G.Cliente.ClienteAtual = ClienteAtual;
-  if (Tb_Cliente.Active() && !Tb_Cliente.IsEmpty()) {
-    G.Cliente.DESCONTOHBL = Tb_Cliente.FieldByName(QStringLiteral("DESCONTOHBL")).AsString();
-    if (!Tb_Cliente.FieldByName(QStringLiteral("CDDESCONTO")).IsNull()) {
-      G.Cliente.CDDESCONTO = int(Tb_Cliente.FieldByName(QStringLiteral("CDDESCONTO")).AsInteger());
-      G.Cliente.TXDESCONTO = Conexao()
-                                 .scalar("SELECT TXDESCONTO FROM DESCONTO WHERE CDDESCONTO = :P", {{"P", *G.Cliente.CDDESCONTO}})
-                                 .asDecimal();
-    }
-  }
-  G.ConfigPreco.VERSAO_CALCULA_PRODUTO = Config("VERSAO_CALCULA_PRODUTO");
-  G.ConfigPreco.PERMITE_DESCONTO_CLIENTE_CAD = Config("PERMITE_DESCONTO_CLIENTE_CAD");
-  G.ConfigPreco.DESC_GERAL_PED_TODOS_ITENS = Config("DESC_GERAL_PED_TODOS_ITENS");
-  for (auto [coluna, destino] : {std::pair{"LIMITE_PORCENT_DESC_CLI_CAD", &G.ConfigPreco.LIMITE_PORCENT_DESC_CLI_CAD},
-                                 std::pair{"LIMITE_PORCENT_DESC_CLI_NAO", &G.ConfigPreco.LIMITE_PORCENT_DESC_CLI_NAO},
-                                 std::pair{"VALOR_ACERTINHO_MENOS", &G.ConfigPreco.VALOR_ACERTINHO_MENOS}})
-    *destino = plat::Decimal::parseBr(Config(coluna).toStdString()).value_or(plat::Decimal());
+  G.Cliente = LeClienteDesconto(Conexao(), &Tb_Cliente, ClienteAtual);
+  G.ConfigPreco = LeConfigPrecoPedido();
   G.Config = LeConfigGravacaoPedido();
   G.GravandoPedido = &GravandoPedido;
   G.RegistraHistorico = &RegistraHistorico;
