@@ -44,6 +44,9 @@ TConfiguracaoPessoa ConfiguracaoFornecedor() {
   c.ObrigatoriosFisica = QStringLiteral("Tipo, Nome, RG");
   c.MensagemListaSemCodigo = QStringLiteral("Digite o código do fornecedor antes de cadastrar a Conta Bancária!");
   c.CampoExigidoLista = QStringLiteral("NOME");
+  c.ConsultaNota = QStringLiteral("SELECT NUMNOTA FROM NOTACOMPRA WHERE CDFORNECEDOR = :CODIGO");
+  c.PrefixoRecusaNota = QStringLiteral("IMPOSSIVEL APAGAR! a nota ");
+  c.SufixoRecusaNota = QString(2, QChar(13)) + QStringLiteral(" Está vinculada a este Fornecedor!");
   return c;
 }
 
@@ -241,26 +244,6 @@ void TFrmCadFornecedor::AntesDeGravar() {
 }
 
 void TFrmCadFornecedor::Bt_ContaBancariaClick() { AbreDialogoLista<TFrmInsereContaBancariaFornec>(); }
-
-void TFrmCadFornecedor::DeletarClick() {
-  if (Tb_Fornecedor.IsEmpty()) {
-    plat::ShowError(MensagemBancoVazio);
-    return;
-  }
-  if (!plat::AskYesNo(PerguntaDeletaRegistro)) return;
-  const QString nota = PrimeiroUso(*Conexao(), QStringLiteral("NOTACOMPRA"),
-                                   QStringLiteral("SELECT NUMNOTA FROM NOTACOMPRA WHERE CDFORNECEDOR = :CODIGO"),
-                                   CodigoAtual(), QStringLiteral("NUMNOTA"));
-  if (!nota.isEmpty()) {
-    plat::ShowWarning(QStringLiteral("IMPOSSIVEL APAGAR! a nota ") + nota + QString(2, QChar(13)) +
-                      QStringLiteral(" Está vinculada a este Fornecedor!"));
-    return;
-  }
-  // The bank accounts go with the supplier (the database deletes them).
-  Tb_Fornecedor.Delete();
-  GravaAlteracoes(*Conexao(), {&Tb_Fornecedor});
-  AbreLista();
-}
 
 void TFrmCadFornecedor::ImprimirClick() {
   if (Tb_Fornecedor.IsEmpty()) {

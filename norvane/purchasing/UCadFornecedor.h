@@ -55,7 +55,6 @@ class TFrmCadFornecedor : public TFrmCadPessoaCompras {
  public slots:
   void AdicionarClick() override;
   void AlterarClick() override;
-  void DeletarClick() override;
   // The relaxed save: only the names are required.
   bool GravaSemValidarDocumento();
   void Chk_ServicoClick();

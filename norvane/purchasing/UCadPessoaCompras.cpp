@@ -13,6 +13,7 @@
 #include "norvane/purchasing/U_CadastrosCompras.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/EditMask.h"
 #include "platform/ui/PageControl.h"
@@ -178,6 +179,23 @@ int TFrmCadPessoaCompras::CodigoAtual() {
 }
 
 std::vector<plat::ClientDataSet*> TFrmCadPessoaCompras::DataSetsDaGravacao() { return {&TbCadastro(), &Tb_Lista}; }
+
+void TFrmCadPessoaCompras::DeletarClick() {
+  if (TbCadastro().IsEmpty()) {
+    plat::ShowError(MensagemBancoVazio);
+    return;
+  }
+  if (!plat::AskYesNo(PerguntaDeletaRegistro)) return;
+  const QString nota =
+      PrimeiroUso(*Conexao(), QStringLiteral("NOTACOMPRA"), pessoa_.ConsultaNota, CodigoAtual(), QStringLiteral("NUMNOTA"));
+  if (!nota.isEmpty()) {
+    plat::ShowWarning(pessoa_.PrefixoRecusaNota + nota + pessoa_.SufixoRecusaNota);
+    return;
+  }
+  TbCadastro().Delete();
+  GravaAlteracoes(*Conexao(), {&TbCadastro()});
+  AbreLista();
+}
 
 void TFrmCadPessoaCompras::AbreLista() {
   codigoDaLista_ = CodigoAtual();

@@ -39,6 +39,12 @@ struct TConfiguracaoPessoa {
   QString ObrigatoriosFisica;         // "Tipo, Nome, RG"
   QString MensagemListaSemCodigo;     // the information box of the list's button without a record
   QString CampoExigidoLista = QStringLiteral("NOME");  // the field that must be filled for it
+  // The delete is refused while a purchase invoice names the record (parameter :CODIGO, read only
+  // where the database has the invoices): the warning is PrefixoRecusaNota, the invoice number
+  // and SufixoRecusaNota. The rows of the list go with the record (the database deletes them).
+  QString ConsultaNota;
+  QString PrefixoRecusaNota;
+  QString SufixoRecusaNota;
 };
 
 class TFrmCadPessoaCompras : public TFrmCadastroBase {
@@ -92,6 +98,7 @@ class TFrmCadPessoaCompras : public TFrmCadastroBase {
  public slots:
   void AdicionarClick() override;
   void AlterarClick() override;
+  void DeletarClick() override;
   void GravarClick() override;
   void CancelarClick() override;
   // A double click on the list alters the record on the page "Dados Gerais ".

@@ -43,6 +43,8 @@ TConfiguracaoPessoa ConfiguracaoTransportadora() {
   c.ObrigatoriosFisica = QStringLiteral("Tipo, Nome, RG");
   c.MensagemListaSemCodigo = QStringLiteral("Digite o código da Transportadora antes de cadastrar o Fone!");
   c.CampoExigidoLista = QStringLiteral("CDTRANSPORTADORA");
+  c.ConsultaNota = QStringLiteral("SELECT NUMNOTA FROM NOTACOMPRA WHERE CDTRANSPORTADORA = :CODIGO");
+  c.PrefixoRecusaNota = QStringLiteral("Impossível apagar! Transportadora usada na nota compra nº ") + QString(2, QChar(13));
   return c;
 }
 
@@ -129,23 +131,3 @@ void TFrmCadTransportadora::PreparaLinha(plat::ClientDataSet& Linha) {
 void TFrmCadTransportadora::Bt_FoneClick() { AbreDialogoLista<TFrmInsereFoneTransportadora>(); }
 
 void TFrmCadTransportadora::Bt_FoneConsClick() { ConsultaDialogoLista<TFrmInsereFoneTransportadora>(); }
-
-void TFrmCadTransportadora::DeletarClick() {
-  if (Tb_Transportadora.IsEmpty()) {
-    plat::ShowError(MensagemBancoVazio);
-    return;
-  }
-  if (!plat::AskYesNo(PerguntaDeletaRegistro)) return;
-  const QString nota = PrimeiroUso(*Conexao(), QStringLiteral("NOTACOMPRA"),
-                                   QStringLiteral("SELECT NUMNOTA FROM NOTACOMPRA WHERE CDTRANSPORTADORA = :CODIGO"),
-                                   CodigoAtual(), QStringLiteral("NUMNOTA"));
-  if (!nota.isEmpty()) {
-    plat::ShowWarning(QStringLiteral("Impossível apagar! Transportadora usada na nota compra nº ") +
-                      QString(2, QChar(13)) + nota);
-    return;
-  }
-  // The phones go with the carrier (the database deletes them).
-  Tb_Transportadora.Delete();
-  GravaAlteracoes(*Conexao(), {&Tb_Transportadora});
-  AbreLista();
-}

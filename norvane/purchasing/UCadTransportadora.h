@@ -33,7 +33,6 @@ class TFrmCadTransportadora : public TFrmCadPessoaCompras {
   QPushButton* Bt_FoneCons;  // "TELEFONES" of the query tab
 
  public slots:
-  void DeletarClick() override;
   void Lkp_TipoChange() override;
   void Bt_FoneClick();
   void Bt_FoneConsClick();
