@@ -93,10 +93,20 @@ TItemRecebimento DuplicataDe(const plat::Record& r) {
   return i;
 }
 
-TItens Lista(plat::Connection& c, const QString& sql, const plat::Params& p, bool Nota, const TConfigRecebimento& Config,
-             const QDate& Hoje) {
+// The columns and tables every read of notes / of duplicates uses, and the rest of its WHERE.
+QString SelecionaItens(bool Nota, const char* Condicao) {
+  return Nota ? QStringLiteral("SELECT %1 FROM NOTA N LEFT JOIN CLIENTE C ON C.CDCLIENTE = N.CDCLIENTE WHERE %2")
+                    .arg(ColunasNota, Condicao)
+              : QStringLiteral("SELECT %1 FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA = D.CDFATURA"
+                               " LEFT JOIN CLIENTE C ON C.CDCLIENTE = F.CDCLIENTE WHERE %2")
+                    .arg(ColunasDuplicata, Condicao);
+}
+
+TItens Lista(plat::Connection& c, bool Nota, const char* Condicao, const plat::Params& p,
+             const TConfigRecebimento& Config, const QDate& Hoje) {
   TItens itens;
-  for (const auto& r : c.query(sql.toStdString(), p)) itens.push_back(Nota ? NotaDe(r) : DuplicataDe(r));
+  for (const auto& r : c.query(SelecionaItens(Nota, Condicao).toStdString(), p))
+    itens.push_back(Nota ? NotaDe(r) : DuplicataDe(r));
   AplicaJurosAutomaticos(itens, Config, Hoje);
   return itens;
 }
@@ -357,60 +367,43 @@ void AplicaJurosAutomaticos(TItens& Itens, const TConfigRecebimento& Config, con
 }
 
 TItens NotasAbertasCliente(plat::Connection& Conexao, int CdCliente, const TConfigRecebimento& Config, const QDate& Hoje) {
-  return Lista(Conexao,
-               QStringLiteral("SELECT %1 FROM NOTA N LEFT JOIN CLIENTE C ON C.CDCLIENTE = N.CDCLIENTE"
-                              " WHERE N.CDCLIENTE = :C AND (N.PAGO <> 'S' OR N.PAGO IS NULL) AND N.CDFATURA IS NULL"
-                              " ORDER BY N.DTNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO, N.CDNOTA")
-                   .arg(ColunasNota),
-               {{"C", CdCliente}}, true, Config, Hoje);
+  return Lista(Conexao, true,
+               "N.CDCLIENTE = :C AND (N.PAGO <> 'S' OR N.PAGO IS NULL) AND N.CDFATURA IS NULL"
+               " ORDER BY N.DTNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO, N.CDNOTA",
+               {{"C", CdCliente}}, Config, Hoje);
 }
 
 TItens DuplicatasAbertasCliente(plat::Connection& Conexao, int CdCliente, const TConfigRecebimento& Config,
                                 const QDate& Hoje) {
-  return Lista(Conexao,
-               QStringLiteral("SELECT %1 FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA = D.CDFATURA"
-                              " LEFT JOIN CLIENTE C ON C.CDCLIENTE = F.CDCLIENTE"
-                              " WHERE F.CDCLIENTE = :C AND F.SAI = 'S' AND (D.PAGO = 'N' OR D.PAGO IS NULL)"
-                              " ORDER BY D.DTVENCIMENTO, D.NUMDUPLICATA, D.CDDUPLICATADAFATURA")
-                   .arg(ColunasDuplicata),
-               {{"C", CdCliente}}, false, Config, Hoje);
+  return Lista(Conexao, false,
+               "F.CDCLIENTE = :C AND F.SAI = 'S' AND (D.PAGO = 'N' OR D.PAGO IS NULL)"
+               " ORDER BY D.DTVENCIMENTO, D.NUMDUPLICATA, D.CDDUPLICATADAFATURA",
+               {{"C", CdCliente}}, Config, Hoje);
 }
 
 TItens NotasPorNumero(plat::Connection& Conexao, const QString& Texto, const TConfigRecebimento& Config,
                       const QDate& Hoje) {
-  return Lista(Conexao,
-               QStringLiteral("SELECT %1 FROM NOTA N LEFT JOIN CLIENTE C ON C.CDCLIENTE = N.CDCLIENTE"
-                              " WHERE (N.PAGO <> 'S' OR N.PAGO IS NULL) AND N.CDFATURA IS NULL"
-                              " AND (CAST(N.CDPEDIDOVENDA AS VARCHAR(12)) STARTING WITH :T"
-                              " OR N.NUMEROOS STARTING WITH :T)"
-                              " ORDER BY N.DTNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO, N.CDNOTA")
-                   .arg(ColunasNota),
-               {{"T", Texto}}, true, Config, Hoje);
+  return Lista(Conexao, true,
+               "(N.PAGO <> 'S' OR N.PAGO IS NULL) AND N.CDFATURA IS NULL"
+               " AND (CAST(N.CDPEDIDOVENDA AS VARCHAR(12)) STARTING WITH :T OR N.NUMEROOS STARTING WITH :T)"
+               " ORDER BY N.DTNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO, N.CDNOTA",
+               {{"T", Texto}}, Config, Hoje);
 }
 
 TItens DuplicatasPorNumero(plat::Connection& Conexao, const QString& Texto, const TConfigRecebimento& Config,
                            const QDate& Hoje) {
-  return Lista(Conexao,
-               QStringLiteral("SELECT %1 FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA = D.CDFATURA"
-                              " LEFT JOIN CLIENTE C ON C.CDCLIENTE = F.CDCLIENTE"
-                              " WHERE F.SAI = 'S' AND (D.PAGO <> 'S' OR D.PAGO IS NULL)"
-                              " AND D.NUMDUPLICATA STARTING WITH :T"
-                              " ORDER BY D.NUMDUPLICATA, D.DTVENCIMENTO, D.CDDUPLICATADAFATURA")
-                   .arg(ColunasDuplicata),
-               {{"T", Texto}}, false, Config, Hoje);
+  return Lista(Conexao, false,
+               "F.SAI = 'S' AND (D.PAGO <> 'S' OR D.PAGO IS NULL) AND D.NUMDUPLICATA STARTING WITH :T"
+               " ORDER BY D.NUMDUPLICATA, D.DTVENCIMENTO, D.CDDUPLICATADAFATURA",
+               {{"T", Texto}}, Config, Hoje);
 }
 
 std::optional<TItemRecebimento> LeItem(plat::Connection& Conexao, QChar Tipo, int Codigo) {
-  const QString sql =
-      Tipo == 'N'
-          ? QStringLiteral("SELECT %1 FROM NOTA N LEFT JOIN CLIENTE C ON C.CDCLIENTE = N.CDCLIENTE WHERE N.CDNOTA = :K")
-                .arg(ColunasNota)
-          : QStringLiteral("SELECT %1 FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA = D.CDFATURA"
-                           " LEFT JOIN CLIENTE C ON C.CDCLIENTE = F.CDCLIENTE WHERE D.CDDUPLICATADAFATURA = :K")
-                .arg(ColunasDuplicata);
+  const bool nota = Tipo == 'N';
+  const QString sql = SelecionaItens(nota, nota ? "N.CDNOTA = :K" : "D.CDDUPLICATADAFATURA = :K");
   const auto r = Conexao.queryOne(sql.toStdString(), {{"K", Codigo}});
   if (!r) return std::nullopt;
-  TItemRecebimento i = Tipo == 'N' ? NotaDe(*r) : DuplicataDe(*r);
+  TItemRecebimento i = nota ? NotaDe(*r) : DuplicataDe(*r);
   if (i.E.Pago == "S") return std::nullopt;
   return i;
 }
