@@ -121,13 +121,8 @@ std::optional<TEstadoBruto> LeEstadoBrutoComTrava(plat::Connection& c, const TIt
                           "SELECT FALTA, PAGO, ULTPGTO, DTULTPGTO, DTULTPGTO1, JUROS, JUROSANT, DTCALCJUROS,"
                           " JUROSTOTALPAGO, %1 FROM %2 WHERE %3 = :C WITH LOCK")
                           .arg(ColunaMarca(i.Tipo), Tabela(i.Tipo), Chave(i.Tipo));
-  std::optional<plat::Record> r;
-  try {
-    r = c.queryOne(sql.toStdString(), {{"C", i.Codigo}});
-  } catch (const plat::DbError& e) {
-    if (e.isUpdateConflict() || e.isLockTimeout()) throw TItemAlterado();
-    throw;
-  }
+  // A lock conflict reaches the payment's unit, which turns it into TItemAlterado.
+  const auto r = c.queryOne(sql.toStdString(), {{"C", i.Codigo}});
   if (!r) return std::nullopt;
   TEstadoBruto b{(*r)[0], (*r)[1], (*r)[2], (*r)[3], (*r)[4], (*r)[5], (*r)[6], (*r)[7], (*r)[8], (*r)[9]};
   return b;
@@ -315,7 +310,7 @@ void AtualizaCaixa(plat::Connection& c, const QDate& Data, const Decimal& Recebi
       {{"R", Recebido}, {"J", Juros}, {"D", Desconto}, {"DATA", Data}});
 }
 
-// Settles one item in the unit: checks it is as read (and locks it), writes it and its line.
+// Before an item is settled in the unit: locks it and checks it is as read; its stored values.
 TEstadoBruto TravaComoLido(plat::Connection& c, const TItemRecebimento& i) {
   const auto antes = LeEstadoBrutoComTrava(c, i);
   if (!antes || !ComoLido(*antes, i)) throw TItemAlterado();
@@ -667,8 +662,6 @@ TResultadoPagamento PagaPorDocumento(plat::Connection& Conexao, const TPagamento
       res.TotalNotas = Rinicial;
       Conexao.execute("UPDATE CLIENTE SET VALORAFATURAR = VALORAFATURAR - :R, DTULTIMOMOV = :DATA WHERE CDCLIENTE = :C",
                       {{"R", Rinicial}, {"DATA", Pagamento.Data}, {"C", item.CdCliente}});
-      AtualizaCaixa(Conexao, Pagamento.Data, Pagamento.P, Pagamento.JurosExtraAcerto + Pagamento.JurosAutomaticos,
-                    Pagamento.DescontoAcerto);
       Conexao.execute("DELETE FROM AVISO WHERE CDCLIENTE = :C", {{"C", item.CdCliente}});
     } else {
       if (modo == TLiquidacao::Total) {
@@ -683,9 +676,9 @@ TResultadoPagamento PagaPorDocumento(plat::Connection& Conexao, const TPagamento
       res.TotalDuplicatas = Rinicial;
       Conexao.execute("UPDATE CLIENTE SET VALORFATURADO = VALORFATURADO - :R, DTULTIMOMOV = :DATA WHERE CDCLIENTE = :C",
                       {{"R", Rinicial}, {"DATA", Pagamento.Data}, {"C", item.CdCliente}});
-      AtualizaCaixa(Conexao, Pagamento.Data, Pagamento.P, Pagamento.JurosExtraAcerto + Pagamento.JurosAutomaticos,
-                    Pagamento.DescontoAcerto);
     }
+    AtualizaCaixa(Conexao, Pagamento.Data, Pagamento.P, Pagamento.JurosExtraAcerto + Pagamento.JurosAutomaticos,
+                  Pagamento.DescontoAcerto);
     unidade.commit();
   } catch (const plat::DbError& e) {
     if (e.isUpdateConflict() || e.isLockTimeout()) throw TItemAlterado();
