@@ -802,19 +802,24 @@ bool PontuaQuitacaoDuplicata(plat::Connection& Conexao, int CdRecebimento, int C
       " AND (PAGO = 'N' OR PAGO IS NULL)",
       {{"F", Duplicata.CdFatura}, {"D", Duplicata.Codigo}});
   if (abertas.asInt() > 0) return false;
+  // The rule in force is read once; every note of the bill gets a points row of it.
+  const QDate hoje = plat::Clock::Date();
   const auto regra = Conexao.queryOne(
-      "SELECT FIRST 1 CDPONTFORMA FROM PONTFORMA WHERE CDPONTEVENTO = 4 AND VALIDADE >= :D AND HABILITADO = 'S'"
-      " ORDER BY CDPONTFORMA",
-      {{"D", plat::Clock::Date()}});
+      "SELECT FIRST 1 CDPONTFORMA, PONTUACAO, DIASUTILPONT FROM PONTFORMA WHERE CDPONTEVENTO = :E"
+      " AND VALIDADE >= :D AND HABILITADO = 'S' ORDER BY CDPONTFORMA",
+      {{"E", int(EventoQuitacao)}, {"D", hoje}});
   if (!regra) return false;
+  const int forma = int((*regra)[0].asInt());
+  const int pontuacao = int((*regra)[1].asInt());
+  const QDate vencimento = hoje.addDays((*regra)[2].asInt());
   for (const auto& n : Conexao.query("SELECT CDPEDIDOVENDA, CDORDEMSERVICO, NUMEROOS FROM NOTA WHERE CDFATURA = :F"
                                      " ORDER BY DTNOTA, CDNOTA",
                                      {{"F", Duplicata.CdFatura}})) {
     const QString ref = (n[0].isNull() ? QString() : n[0].asString()) + (n[1].isNull() ? QString() : n[2].asString());
-    ConcedePontuacaoPorRegra(Conexao, EventoQuitacao,
-                             QStringLiteral("QUITAÇÃO DE VENDA DUPLICATA Nº ") + Duplicata.NumDuplicata +
-                                 QStringLiteral(" REF. PEDIDO/OS Nº ") + ref,
-                             CdRecebimento, CdCliente, TipoDocRecebimento);
+    InserePontuacao(Conexao, forma, EventoQuitacao,
+                    QStringLiteral("QUITAÇÃO DE VENDA DUPLICATA Nº ") + Duplicata.NumDuplicata +
+                        QStringLiteral(" REF. PEDIDO/OS Nº ") + ref,
+                    CdRecebimento, pontuacao, vencimento, CdCliente, TipoDocRecebimento);
   }
   return true;
 }
