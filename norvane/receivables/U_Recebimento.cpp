@@ -93,10 +93,20 @@ TItemRecebimento DuplicataDe(const plat::Record& r) {
   return i;
 }
 
-TItens Lista(plat::Connection& c, const QString& sql, const plat::Params& p, bool Nota, const TConfigRecebimento& Config,
-             const QDate& Hoje) {
+// The columns and tables every read of notes / of duplicates uses, and the rest of its WHERE.
+QString SelecionaItens(bool Nota, const char* Condicao) {
+  return Nota ? QStringLiteral("SELECT %1 FROM NOTA N LEFT JOIN CLIENTE C ON C.CDCLIENTE = N.CDCLIENTE WHERE %2")
+                    .arg(ColunasNota, Condicao)
+              : QStringLiteral("SELECT %1 FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA = D.CDFATURA"
+                               " LEFT JOIN CLIENTE C ON C.CDCLIENTE = F.CDCLIENTE WHERE %2")
+                    .arg(ColunasDuplicata, Condicao);
+}
+
+TItens Lista(plat::Connection& c, bool Nota, const char* Condicao, const plat::Params& p,
+             const TConfigRecebimento& Config, const QDate& Hoje) {
   TItens itens;
-  for (const auto& r : c.query(sql.toStdString(), p)) itens.push_back(Nota ? NotaDe(r) : DuplicataDe(r));
+  for (const auto& r : c.query(SelecionaItens(Nota, Condicao).toStdString(), p))
+    itens.push_back(Nota ? NotaDe(r) : DuplicataDe(r));
   AplicaJurosAutomaticos(itens, Config, Hoje);
   return itens;
 }
@@ -111,13 +121,8 @@ std::optional<TEstadoBruto> LeEstadoBrutoComTrava(plat::Connection& c, const TIt
                           "SELECT FALTA, PAGO, ULTPGTO, DTULTPGTO, DTULTPGTO1, JUROS, JUROSANT, DTCALCJUROS,"
                           " JUROSTOTALPAGO, %1 FROM %2 WHERE %3 = :C WITH LOCK")
                           .arg(ColunaMarca(i.Tipo), Tabela(i.Tipo), Chave(i.Tipo));
-  std::optional<plat::Record> r;
-  try {
-    r = c.queryOne(sql.toStdString(), {{"C", i.Codigo}});
-  } catch (const plat::DbError& e) {
-    if (e.isUpdateConflict() || e.isLockTimeout()) throw TItemAlterado();
-    throw;
-  }
+  // A lock conflict reaches the payment's unit, which turns it into TItemAlterado.
+  const auto r = c.queryOne(sql.toStdString(), {{"C", i.Codigo}});
   if (!r) return std::nullopt;
   TEstadoBruto b{(*r)[0], (*r)[1], (*r)[2], (*r)[3], (*r)[4], (*r)[5], (*r)[6], (*r)[7], (*r)[8], (*r)[9]};
   return b;
@@ -305,7 +310,7 @@ void AtualizaCaixa(plat::Connection& c, const QDate& Data, const Decimal& Recebi
       {{"R", Recebido}, {"J", Juros}, {"D", Desconto}, {"DATA", Data}});
 }
 
-// Settles one item in the unit: checks it is as read (and locks it), writes it and its line.
+// Before an item is settled in the unit: locks it and checks it is as read; its stored values.
 TEstadoBruto TravaComoLido(plat::Connection& c, const TItemRecebimento& i) {
   const auto antes = LeEstadoBrutoComTrava(c, i);
   if (!antes || !ComoLido(*antes, i)) throw TItemAlterado();
@@ -357,60 +362,43 @@ void AplicaJurosAutomaticos(TItens& Itens, const TConfigRecebimento& Config, con
 }
 
 TItens NotasAbertasCliente(plat::Connection& Conexao, int CdCliente, const TConfigRecebimento& Config, const QDate& Hoje) {
-  return Lista(Conexao,
-               QStringLiteral("SELECT %1 FROM NOTA N LEFT JOIN CLIENTE C ON C.CDCLIENTE = N.CDCLIENTE"
-                              " WHERE N.CDCLIENTE = :C AND (N.PAGO <> 'S' OR N.PAGO IS NULL) AND N.CDFATURA IS NULL"
-                              " ORDER BY N.DTNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO, N.CDNOTA")
-                   .arg(ColunasNota),
-               {{"C", CdCliente}}, true, Config, Hoje);
+  return Lista(Conexao, true,
+               "N.CDCLIENTE = :C AND (N.PAGO <> 'S' OR N.PAGO IS NULL) AND N.CDFATURA IS NULL"
+               " ORDER BY N.DTNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO, N.CDNOTA",
+               {{"C", CdCliente}}, Config, Hoje);
 }
 
 TItens DuplicatasAbertasCliente(plat::Connection& Conexao, int CdCliente, const TConfigRecebimento& Config,
                                 const QDate& Hoje) {
-  return Lista(Conexao,
-               QStringLiteral("SELECT %1 FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA = D.CDFATURA"
-                              " LEFT JOIN CLIENTE C ON C.CDCLIENTE = F.CDCLIENTE"
-                              " WHERE F.CDCLIENTE = :C AND F.SAI = 'S' AND (D.PAGO = 'N' OR D.PAGO IS NULL)"
-                              " ORDER BY D.DTVENCIMENTO, D.NUMDUPLICATA, D.CDDUPLICATADAFATURA")
-                   .arg(ColunasDuplicata),
-               {{"C", CdCliente}}, false, Config, Hoje);
+  return Lista(Conexao, false,
+               "F.CDCLIENTE = :C AND F.SAI = 'S' AND (D.PAGO = 'N' OR D.PAGO IS NULL)"
+               " ORDER BY D.DTVENCIMENTO, D.NUMDUPLICATA, D.CDDUPLICATADAFATURA",
+               {{"C", CdCliente}}, Config, Hoje);
 }
 
 TItens NotasPorNumero(plat::Connection& Conexao, const QString& Texto, const TConfigRecebimento& Config,
                       const QDate& Hoje) {
-  return Lista(Conexao,
-               QStringLiteral("SELECT %1 FROM NOTA N LEFT JOIN CLIENTE C ON C.CDCLIENTE = N.CDCLIENTE"
-                              " WHERE (N.PAGO <> 'S' OR N.PAGO IS NULL) AND N.CDFATURA IS NULL"
-                              " AND (CAST(N.CDPEDIDOVENDA AS VARCHAR(12)) STARTING WITH :T"
-                              " OR N.NUMEROOS STARTING WITH :T)"
-                              " ORDER BY N.DTNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO, N.CDNOTA")
-                   .arg(ColunasNota),
-               {{"T", Texto}}, true, Config, Hoje);
+  return Lista(Conexao, true,
+               "(N.PAGO <> 'S' OR N.PAGO IS NULL) AND N.CDFATURA IS NULL"
+               " AND (CAST(N.CDPEDIDOVENDA AS VARCHAR(12)) STARTING WITH :T OR N.NUMEROOS STARTING WITH :T)"
+               " ORDER BY N.DTNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO, N.CDNOTA",
+               {{"T", Texto}}, Config, Hoje);
 }
 
 TItens DuplicatasPorNumero(plat::Connection& Conexao, const QString& Texto, const TConfigRecebimento& Config,
                            const QDate& Hoje) {
-  return Lista(Conexao,
-               QStringLiteral("SELECT %1 FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA = D.CDFATURA"
-                              " LEFT JOIN CLIENTE C ON C.CDCLIENTE = F.CDCLIENTE"
-                              " WHERE F.SAI = 'S' AND (D.PAGO <> 'S' OR D.PAGO IS NULL)"
-                              " AND D.NUMDUPLICATA STARTING WITH :T"
-                              " ORDER BY D.NUMDUPLICATA, D.DTVENCIMENTO, D.CDDUPLICATADAFATURA")
-                   .arg(ColunasDuplicata),
-               {{"T", Texto}}, false, Config, Hoje);
+  return Lista(Conexao, false,
+               "F.SAI = 'S' AND (D.PAGO <> 'S' OR D.PAGO IS NULL) AND D.NUMDUPLICATA STARTING WITH :T"
+               " ORDER BY D.NUMDUPLICATA, D.DTVENCIMENTO, D.CDDUPLICATADAFATURA",
+               {{"T", Texto}}, Config, Hoje);
 }
 
 std::optional<TItemRecebimento> LeItem(plat::Connection& Conexao, QChar Tipo, int Codigo) {
-  const QString sql =
-      Tipo == 'N'
-          ? QStringLiteral("SELECT %1 FROM NOTA N LEFT JOIN CLIENTE C ON C.CDCLIENTE = N.CDCLIENTE WHERE N.CDNOTA = :K")
-                .arg(ColunasNota)
-          : QStringLiteral("SELECT %1 FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA = D.CDFATURA"
-                           " LEFT JOIN CLIENTE C ON C.CDCLIENTE = F.CDCLIENTE WHERE D.CDDUPLICATADAFATURA = :K")
-                .arg(ColunasDuplicata);
+  const bool nota = Tipo == 'N';
+  const QString sql = SelecionaItens(nota, nota ? "N.CDNOTA = :K" : "D.CDDUPLICATADAFATURA = :K");
   const auto r = Conexao.queryOne(sql.toStdString(), {{"K", Codigo}});
   if (!r) return std::nullopt;
-  TItemRecebimento i = Tipo == 'N' ? NotaDe(*r) : DuplicataDe(*r);
+  TItemRecebimento i = nota ? NotaDe(*r) : DuplicataDe(*r);
   if (i.E.Pago == "S") return std::nullopt;
   return i;
 }
@@ -674,8 +662,6 @@ TResultadoPagamento PagaPorDocumento(plat::Connection& Conexao, const TPagamento
       res.TotalNotas = Rinicial;
       Conexao.execute("UPDATE CLIENTE SET VALORAFATURAR = VALORAFATURAR - :R, DTULTIMOMOV = :DATA WHERE CDCLIENTE = :C",
                       {{"R", Rinicial}, {"DATA", Pagamento.Data}, {"C", item.CdCliente}});
-      AtualizaCaixa(Conexao, Pagamento.Data, Pagamento.P, Pagamento.JurosExtraAcerto + Pagamento.JurosAutomaticos,
-                    Pagamento.DescontoAcerto);
       Conexao.execute("DELETE FROM AVISO WHERE CDCLIENTE = :C", {{"C", item.CdCliente}});
     } else {
       if (modo == TLiquidacao::Total) {
@@ -690,9 +676,9 @@ TResultadoPagamento PagaPorDocumento(plat::Connection& Conexao, const TPagamento
       res.TotalDuplicatas = Rinicial;
       Conexao.execute("UPDATE CLIENTE SET VALORFATURADO = VALORFATURADO - :R, DTULTIMOMOV = :DATA WHERE CDCLIENTE = :C",
                       {{"R", Rinicial}, {"DATA", Pagamento.Data}, {"C", item.CdCliente}});
-      AtualizaCaixa(Conexao, Pagamento.Data, Pagamento.P, Pagamento.JurosExtraAcerto + Pagamento.JurosAutomaticos,
-                    Pagamento.DescontoAcerto);
     }
+    AtualizaCaixa(Conexao, Pagamento.Data, Pagamento.P, Pagamento.JurosExtraAcerto + Pagamento.JurosAutomaticos,
+                  Pagamento.DescontoAcerto);
     unidade.commit();
   } catch (const plat::DbError& e) {
     if (e.isUpdateConflict() || e.isLockTimeout()) throw TItemAlterado();
@@ -816,19 +802,24 @@ bool PontuaQuitacaoDuplicata(plat::Connection& Conexao, int CdRecebimento, int C
       " AND (PAGO = 'N' OR PAGO IS NULL)",
       {{"F", Duplicata.CdFatura}, {"D", Duplicata.Codigo}});
   if (abertas.asInt() > 0) return false;
+  // The rule in force is read once; every note of the bill gets a points row of it.
+  const QDate hoje = plat::Clock::Date();
   const auto regra = Conexao.queryOne(
-      "SELECT FIRST 1 CDPONTFORMA FROM PONTFORMA WHERE CDPONTEVENTO = 4 AND VALIDADE >= :D AND HABILITADO = 'S'"
-      " ORDER BY CDPONTFORMA",
-      {{"D", plat::Clock::Date()}});
+      "SELECT FIRST 1 CDPONTFORMA, PONTUACAO, DIASUTILPONT FROM PONTFORMA WHERE CDPONTEVENTO = :E"
+      " AND VALIDADE >= :D AND HABILITADO = 'S' ORDER BY CDPONTFORMA",
+      {{"E", int(EventoQuitacao)}, {"D", hoje}});
   if (!regra) return false;
+  const int forma = int((*regra)[0].asInt());
+  const int pontuacao = int((*regra)[1].asInt());
+  const QDate vencimento = hoje.addDays((*regra)[2].asInt());
   for (const auto& n : Conexao.query("SELECT CDPEDIDOVENDA, CDORDEMSERVICO, NUMEROOS FROM NOTA WHERE CDFATURA = :F"
                                      " ORDER BY DTNOTA, CDNOTA",
                                      {{"F", Duplicata.CdFatura}})) {
     const QString ref = (n[0].isNull() ? QString() : n[0].asString()) + (n[1].isNull() ? QString() : n[2].asString());
-    ConcedePontuacaoPorRegra(Conexao, EventoQuitacao,
-                             QStringLiteral("QUITAÇÃO DE VENDA DUPLICATA Nº ") + Duplicata.NumDuplicata +
-                                 QStringLiteral(" REF. PEDIDO/OS Nº ") + ref,
-                             CdRecebimento, CdCliente, TipoDocRecebimento);
+    InserePontuacao(Conexao, forma, EventoQuitacao,
+                    QStringLiteral("QUITAÇÃO DE VENDA DUPLICATA Nº ") + Duplicata.NumDuplicata +
+                        QStringLiteral(" REF. PEDIDO/OS Nº ") + ref,
+                    CdRecebimento, pontuacao, vencimento, CdCliente, TipoDocRecebimento);
   }
   return true;
 }
