@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,12 +44,7 @@ TFrmDetalhesEtiquetas::TFrmDetalhesEtiquetas(plat::ClientDataSet& Produto, QWidg
   CB_ConfiguracaoImp = new QCheckBox(QStringLiteral("Chamar Configuração da Impressora"), this);
   raiz->addWidget(CB_Visualiza);
   raiz->addWidget(CB_ConfiguracaoImp);
-  auto* botoes = new QHBoxLayout;
-  bt_ok = new QPushButton(QStringLiteral("&Imprimir"), this);
-  bt_cancelar = new QPushButton(QStringLiteral("&Sair"), this);
-  botoes->addWidget(bt_ok);
-  botoes->addWidget(bt_cancelar);
-  raiz->addLayout(botoes);
+  BotoesEtiqueta(this, raiz, bt_ok, bt_cancelar);
   connect(bt_ok, &QPushButton::clicked, this, [this] { bt_okClick(); });
   connect(bt_cancelar, &QPushButton::clicked, this, [this] { bt_cancelarClick(); });
   if (produto_.Active() && !produto_.IsEmpty())

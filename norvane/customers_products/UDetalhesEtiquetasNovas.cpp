@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,12 +83,7 @@ TFrmDetalhesEtiquetasNovas::TFrmDetalhesEtiquetasNovas(plat::DataSource* Produto
   grande->addRow(Bt_Calcular);
   grande->addRow(QStringLiteral("FORMAS DE PAGAMENTO"), Edit_Obs);
   raiz->addWidget(Panel_Grande);
-  auto* botoes = new QHBoxLayout;
-  bt_ok = new QPushButton(QStringLiteral("&Imprimir"), this);
-  bt_cancelar = new QPushButton(QStringLiteral("&Sair"), this);
-  botoes->addWidget(bt_ok);
-  botoes->addWidget(bt_cancelar);
-  raiz->addLayout(botoes);
+  BotoesEtiqueta(this, raiz, bt_ok, bt_cancelar);
   connect(CB_Tipo, &QComboBox::activated, this, [this] { CB_TipoCloseUp(); });
   connect(Bt_Calcular, &QPushButton::clicked, this, [this] { Bt_CalcularClick(); });
   connect(bt_ok, &QPushButton::clicked, this, [this] { bt_okClick(); });

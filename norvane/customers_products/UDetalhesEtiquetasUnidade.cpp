@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,12 +95,7 @@ TFrmDetalhesEtiquetasUnidade::TFrmDetalhesEtiquetasUnidade(plat::Connection* Con
   for (const char* t : TiposEtiquetaUnidade) CB_TipoEtiqueta->addItem(QString::fromLatin1(t));
   tipo->addRow(QStringLiteral("TIPO ETIQUETA:"), CB_TipoEtiqueta);
   raiz->addLayout(tipo);
-  auto* botoes = new QHBoxLayout;
-  bt_ok = new QPushButton(QStringLiteral("&Imprimir"), this);
-  bt_cancelar = new QPushButton(QStringLiteral("&Sair"), this);
-  botoes->addWidget(bt_ok);
-  botoes->addWidget(bt_cancelar);
-  raiz->addLayout(botoes);
+  BotoesEtiqueta(this, raiz, bt_ok, bt_cancelar);
   connect(Lkp_CodProd, &QComboBox::activated, this, [this] { Lkp_CodProdCloseUp(); });
   connect(Lkp_DescProd, &QComboBox::activated, this, [this] { Lkp_DescProdCloseUp(); });
   connect(ExcluirProdutoLista, &QAction::triggered, this, [this] { ExcluirProdutoListaClick(); });

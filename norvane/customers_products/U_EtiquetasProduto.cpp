@@ -1,6 +1,9 @@
 #include "norvane/customers_products/U_EtiquetasProduto.h"
 
+#include <QBoxLayout>
 #include <QDateTime>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QTimeZone>
 #include <algorithm>
 
@@ -331,4 +334,13 @@ bool ImprimeEtiquetas(const QString& Arquivo, const QString& Relatorio, const QS
   }
   projeto.close();
   return true;
+}
+
+void BotoesEtiqueta(QWidget* Dialogo, QBoxLayout* Raiz, QPushButton*& Imprimir, QPushButton*& Sair) {
+  auto* botoes = new QHBoxLayout;
+  Imprimir = new QPushButton(QStringLiteral("&Imprimir"), Dialogo);
+  Sair = new QPushButton(QStringLiteral("&Sair"), Dialogo);
+  botoes->addWidget(Imprimir);
+  botoes->addWidget(Sair);
+  Raiz->addLayout(botoes);
 }

@@ -19,6 +19,10 @@
 #include "platform/data/Decimal.h"
 #include "platform/print/ReportDataConnection.h"
 
+class QBoxLayout;
+class QPushButton;
+class QWidget;
+
 namespace plat {
 class ClientDataSet;
 class LayoutDocument;
@@ -68,6 +72,9 @@ const TLayoutEtiquetaTexto& LayoutEtiquetaTexto(TTamanhoEtiquetaTexto Tamanho);
 // size's layout; new pages as the row counter fills them.
 void EscreveEtiquetasTexto(plat::TextDocument& Documento, TTamanhoEtiquetaTexto Tamanho, const TDadosEtiqueta& Dados,
                            int Quantidade);
+
+// The "&Imprimir" / "&Sair" row at the foot of a label dialog, added to its layout `Raiz`.
+void BotoesEtiqueta(QWidget* Dialogo, QBoxLayout* Raiz, QPushButton*& Imprimir, QPushButton*& Sair);
 
 // ---- Label projects -----------------------------------------------------------------------------
 
