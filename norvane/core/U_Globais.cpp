@@ -1,5 +1,7 @@
 #include "norvane/core/U_Globais.h"
 
+#include "platform/db/Connection.h"
+
 int CdUsuarioLogado = 0;
 int CdFuncLogado = 0;
 QString NomeUsuarioLogado;
@@ -43,6 +45,32 @@ bool ClienteJaInformado = false;
 bool ConfirmouClienteNaoCadastrado = false;
 bool PedidoEstoqueMedio = false;
 QPointer<QWidget> FrmPedidoAtual;
+TCabecalhoImpressao CabecalhoImpressao;
+
+bool CarregaCabecalhoImpressao(plat::Connection& Conexao, int CdCliente, const QString& NomeDigitado) {
+  CabecalhoImpressao.Limpa();
+  bool achou = false;
+  if (CdCliente != 0) {
+    const auto c = Conexao.queryOne(
+        "SELECT NOME, NOMEFANTASIA, ENDERECO, BAIRRO, CIDADE, CPF_CNPJ FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE",
+        {{"PCDCLIENTE", CdCliente}});
+    if (c) {
+      achou = true;
+      CabecalhoImpressao.NomeCliente = (*c)[0].asString();
+      CabecalhoImpressao.NomeFantasia = (*c)[1].asString();
+      CabecalhoImpressao.Endereco = (*c)[2].asString();
+      CabecalhoImpressao.Bairro = (*c)[3].asString();
+      CabecalhoImpressao.Cidade = (*c)[4].asString();
+      CabecalhoImpressao.CpfCnpj = (*c)[5].asString();
+      // The first of the customer's phones, in the order they were written.
+      const auto f = Conexao.queryOne("SELECT FIRST 1 FONE FROM FONE WHERE CDCLIENTE = :PCDCLIENTE ORDER BY CDFONE",
+                                      {{"PCDCLIENTE", CdCliente}});
+      if (f) CabecalhoImpressao.Fone = (*f)[0].asString();
+    }
+  }
+  if (CabecalhoImpressao.NomeCliente.isEmpty()) CabecalhoImpressao.NomeCliente = NomeDigitado;
+  return achou;
+}
 
 void LimpaModosDosComandos() {
   TipoDevolucao.clear();

@@ -94,6 +94,30 @@ extern bool PedidoEstoqueMedio;
 // The sales-order window whose datasets the cheque dialogs work on (set by its "Cheques").
 extern QPointer<QWidget> FrmPedidoAtual;
 
+// ---- Print header -------------------------------------------------------------------------------
+// The customer data that the order printouts print in their header, filled by the caller just before
+// it prints (from the order's registered customer; an order without one may carry the typed name).
+struct TCabecalhoImpressao {
+  QString NomeCliente;
+  QString NomeFantasia;
+  QString Endereco;
+  QString Bairro;
+  QString Cidade;
+  QString CpfCnpj;
+  QString Fone;
+  void Limpa() { *this = TCabecalhoImpressao(); }
+};
+extern TCabecalhoImpressao CabecalhoImpressao;
+
+namespace plat {
+class Connection;
+}
+// Empties the print header and, for a customer code other than 0, fills it from that customer:
+// name, trade name, address, district, city and CPF/CNPJ, and the phone from the customer's first
+// FONE row. True when the customer was found. Then, when the name is still empty, it takes
+// NomeDigitado (the typed customer of an order without a registered one).
+bool CarregaCabecalhoImpressao(plat::Connection& Conexao, int CdCliente, const QString& NomeDigitado = QString());
+
 // Clears the document-to-open codes and the mode globals (start-up).
 void LimpaModosDosComandos();
 // Empties the login context (a test starting again, a change of user before the new login).

@@ -29,6 +29,12 @@
 #include "norvane/receivables/UCadCheque2.h"
 #include "norvane/sales/UGravacaoPedido.h"
 #include "norvane/sales/UGravarEncerrar.h"
+#include "norvane/sales/UImpNotaPromissoria.h"
+#include "norvane/sales/UImpPedidoVendaGeral.h"
+#include "norvane/sales/UImpPedidoVendaMiniGeral.h"
+#include "norvane/sales/U_EscolhaImpressao.h"
+#include "norvane/sales/U_ImpressaoPedido.h"
+#include "norvane/core/USplash.h"
 #include "norvane/sales/UImportarCliente.h"
 #include "norvane/sales/UItemEstoqueMedio.h"
 #include "norvane/sales/U_ClientePedido.h"
@@ -248,6 +254,13 @@ void TFrmPedidoVenda::MontaTela() {
   Sair = botao(TabSheet_Itens, "Sair", QStringLiteral("Sair"));
   for (QPushButton* b : {Inserir, Alterar, Gravar, Deletar, Cheques, Atualizar, Sair}) navegador->addWidget(b);
   navegador->addStretch(1);
+  bt_HistoricoCliente = botao(TabSheet_Itens, "bt_HistoricoCliente", QStringLiteral("Histórico do Cliente"));
+  bt_Etiqueta = botao(TabSheet_Itens, "bt_Etiqueta", QStringLiteral("Etiqueta"));
+  bt_ImprimirDebitos = botao(TabSheet_Itens, "bt_ImprimirDebitos", QStringLiteral("Imprimir Débitos"));
+  for (QPushButton* b : {bt_HistoricoCliente, bt_Etiqueta, bt_ImprimirDebitos}) {
+    navegador->addWidget(b);
+    b->hide();
+  }
   itens->addLayout(navegador);
   Panel_Dados = new QWidget(TabSheet_Itens);
   Panel_Dados->setObjectName(QStringLiteral("Panel_Dados"));
@@ -383,6 +396,13 @@ void TFrmPedidoVenda::MontaTela() {
   connect(BT_INSERIR_LISTA, &QPushButton::clicked, this, [this] { AdicionarClick(); });
   connect(Inserir, &QPushButton::clicked, this, [this] { AdicionarClick(); });
   connect(Alterar, &QPushButton::clicked, this, [this] { AlterarClick(); });
+  connect(Atualizar, &QPushButton::clicked, this, [this] { AtualizarPedidoClick(); });
+  connect(bt_HistoricoCliente, &QPushButton::clicked, this, [this] { HistoricoClienteClick(); });
+  connect(bt_Etiqueta, &QPushButton::clicked, this, [this] { EtiquetaClick(); });
+  connect(bt_ImprimirDebitos, &QPushButton::clicked, this, [this] { ImprimirDebitosClick(); });
+  connect(EDIT_CLIENTE, &QLineEdit::textChanged, this, [this](const QString& t) {
+    for (QPushButton* b : {bt_HistoricoCliente, bt_Etiqueta, bt_ImprimirDebitos}) b->setVisible(!t.isEmpty());
+  });
   connect(Gravar, &QPushButton::clicked, this, [this] { GravarClick(); });
   connect(bt_fecharOS, &QPushButton::clicked, this, [this] { ConfirmaGravacao(); });
   connect(Deletar, &QPushButton::clicked, this, [this] { CancelarClick(); });
@@ -423,7 +443,10 @@ void TFrmPedidoVenda::MontaTela() {
   });
   Tb_ItensPedidoVenda.AfterScroll = [this](plat::ClientDataSet&) { Tb_ItensPedidoVendaAfterScroll(); };
   Tb_PedidoVenda.AfterScroll = [this](plat::ClientDataSet&) {
-    if (!Editando) Tb_PedidoVendaAfterScroll();
+    if (!Editando) {
+      Tb_PedidoVendaAfterScroll();
+      HabilitaAlterar();
+    }
   };
 }
 
@@ -708,22 +731,91 @@ void TFrmPedidoVenda::NovoPedido() {
 }
 
 void TFrmPedidoVenda::AlterarClick() {
-  // The alteration of a saved order enters editing with the order as it is stored.
-  if (Tb_PedidoVenda.IsEmpty()) return;
-  AlterandoPedido = true;
-  AlterandoEncerrado = Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString() == QLatin1String("S");
-  LiberadoSuperSenha = false;
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  const plat::Value numero = Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue();
+  // 1. A receivable paid in part, paid or billed blocks it.
+  if (Conexao().queryOne("SELECT N.CDNOTA FROM NOTA N WHERE N.CDPEDIDOVENDA = :PCDPEDIDOVENDA AND "
+                         "((N.FALTA < N.VALOR) OR (N.PAGO = 'S') OR (NOT (N.CDFATURA IS NULL)))",
+                         {{"PCDPEDIDOVENDA", numero}})) {
+    plat::ShowError(QStringLiteral("O pedido não pode ser alterado porque a nota referente a ele já foi paga ou faturada!"));
+    return;
+  }
+  // 2. A closed order, as stored, needs the supervisor.
+  const bool encerrado =
+      Conexao().scalar("SELECT EFETIVADO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA", {{"PCDPEDIDOVENDA", numero}})
+          .asString()
+          .trimmed() == QLatin1String("S");
   LiberadoNestePedido = false;
-  DescontoGeralRecusado = DescontoGeralInvalido = false;
-  TotalNoInicioDaAlteracao = Campo(Tb_PedidoVenda, "VALORTOTAL");
+  if (encerrado &&
+      !PedeSuperSenha(6, QStringLiteral("PEDIDO ENCERRADO!"),
+                      QStringLiteral("ALTEROU PEDIDO VENDA Nº:") + numero.asString() + QStringLiteral(" CLIENTE: ") +
+                          Esquerda(Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).AsString(), 25)))
+    return;
+  // 3. The header in edit, with the customer's current name.
+  const int cliente = int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger());
+  Tb_PedidoVenda.Edit();
+  if (cliente != 0) {
+    const auto nome =
+        Conexao().queryOne("SELECT NOME FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE", {{"PCDCLIENTE", cliente}});
+    if (nome) Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).SetValue((*nome)[0]);
+  }
+  // 4. Lines, typed lines, terms, payment kinds and panels, title.
   Tb_PedidoVendaAfterScroll();
-  MostraVendedor();
+  // 5. The alteration's state.
+  AlterandoPedido = true;
+  AlterandoEncerrado = encerrado;
+  PageControl1->setActivePage(TabSheet_Itens);
   EntraEdicao();
+  MostraVendedor();
+  ClienteAtual = cliente;
+  // 6. From the first line; the total when the alteration began.
+  LiberadoSuperSenha = false;
+  DescontoGeralRecusado = DescontoGeralInvalido = false;
+  Tb_ItensPedidoVenda.First();
+  TotalNoInicioDaAlteracao = Campo(Tb_PedidoVenda, "VALORTOTAL");
+  // 7. Line discounts as percentages or amounts.
+  if (plat::Field* d = Tb_ItensPedidoVenda.FindField(QStringLiteral("DESCONTOUNIT")))
+    d->SetDisplayFormat(Tb_PedidoVenda.FieldByName(QStringLiteral("TIPOS_DESCONTOS_PC_VL")).AsString().mid(1, 1) ==
+                                QLatin1String("P")
+                            ? QStringLiteral("##0.00%")
+                            : QStringLiteral("#,##0.00"));
+  // 8. A closed order keeps its payment form.
+  LKP_FORMAPAG->setEnabled(!encerrado);
+  Grid_RelacaoProd->setFocus();
+}
+
+void TFrmPedidoVenda::HabilitaAlterar() {
+  bool habilita = false;
+  if (Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()) {
+    const QString efetivado = Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString().trimmed();
+    const bool devolvido = Tb_PedidoVenda.FieldByName(QStringLiteral("DEVOLVIDO")).AsString().trimmed() == QLatin1String("S");
+    if (!(efetivado == QLatin1String("S") && ModoPedido != QLatin1Char('D')))
+      habilita = Tb_PedidoVenda.FieldByName(QStringLiteral("DATA")).AsDate() == DataCaixa && !devolvido;
+    // The compact edition (and one shop) alters any order of the stated-form stand-in.
+    const bool compacta = ClienteEspecifico == QLatin1String("BRAVELO") || (FrmPrincipal && FrmPrincipal->VersaoCompacta);
+    if (compacta && !devolvido && Tb_PedidoVenda.FieldByName(QStringLiteral("CDFORMAPAG")).AsInteger() == 5) habilita = true;
+  }
+  Alterar->setEnabled(habilita);
+  StatusBar1->setPanels(AtalhosVisiveis());
+}
+
+void TFrmPedidoVenda::AtualizarPedidoClick() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  // The order of the last save (the shown one when this window has not saved yet), by parameter.
+  const int numero = NumeroUltimaGravacao != 0
+                         ? NumeroUltimaGravacao
+                         : int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger());
+  Tb_PedidoVenda.Close();
+  Tb_PedidoVenda.SetCommandText(QString::fromLatin1(kPedido));
+  Tb_PedidoVenda.ParamByName(QStringLiteral("PCDPEDIDOVENDA")) = numero;
+  Tb_PedidoVenda.Open();
+  AlterarClick();
 }
 
 void TFrmPedidoVenda::GravarClick() {
   // The save routine does it all (UGravacaoPedido); the window gives it its record.
   if (!Editando) return;
+  NumeroUltimaGravacao = int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger());
   TGravacaoPedido G;
   TPagamentoPedido Pagamento;
   PreencheGravacao(G, Pagamento);
@@ -764,10 +856,10 @@ void TFrmPedidoVenda::EntraNavegacao() {
   const bool lista = ModoPedido == QLatin1Char('C') || ModoPedido == QLatin1Char('D');
   Inserir->setEnabled(!lista);
   const bool temPedido = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
-  Alterar->setEnabled(temPedido && !lista);
   Atualizar->setEnabled(temPedido && UsuarioMaster != QLatin1String("S"));
   Cheques->setEnabled(HabilitaCheques());
-  StatusBar1->setPanels(AtalhosVisiveis());
+  LKP_FORMAPAG->setEnabled(true);
+  HabilitaAlterar();
 }
 
 QStringList TFrmPedidoVenda::AtalhosVisiveis() const {
@@ -928,6 +1020,12 @@ void TFrmPedidoVenda::formKeyDown(plat::FormKey& Key) {
         IdentificaPorDigital();
       } else {
         aperta(Cheques);
+      }
+      return;
+    case Qt::Key_F12:
+      if (!Editando && Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()) {
+        Key.handled = true;
+        ImprimirClick();
       }
       return;
     case Qt::Key_F11:
@@ -2307,6 +2405,150 @@ bool TFrmPedidoVenda::ConfereFormasPagamento() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Printing
+
+namespace {
+// Marks the order printed and applies the header (browsing, after the save's commit).
+void MarcaImpresso(plat::ClientDataSet& Pedido) {
+  if (!Pedido.Active() || Pedido.IsEmpty()) return;
+  if (!EstaEditando(Pedido)) Pedido.Edit();
+  Pedido.FieldByName(QStringLiteral("JAIMPRESSO")).SetAsString(QStringLiteral("S"));
+  Pedido.Post();
+  GravaAlteracoes(Pedido);
+}
+}  // namespace
+
+void TFrmPedidoVenda::ReabreCliente(int CdCliente) {
+  Tb_Cliente.Close();
+  Tb_Cliente.ParamByName(QStringLiteral("PCDCLIENTE")) = CdCliente;
+  Tb_Cliente.Open();
+}
+
+void TFrmPedidoVenda::ImprimirClick() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  // 1. The line events wait while the printouts walk the lines.
+  const bool percorrendo = PercorrendoLinhas;
+  PercorrendoLinhas = true;
+  // 2-3. The customer and the print header.
+  const int cliente = int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger());
+  ReabreCliente(cliente);
+  CabecalhoImpressao.Limpa();
+  if (!EDIT_CLIENTE->text().isEmpty() || !Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).AsString().isEmpty())
+    CarregaCabecalhoImpressao(Conexao(), cliente, EDIT_CLIENTE->text());
+  // 4. The printout of the order printer letter.
+  const QString letra = Config("IMPRESSORA_PEDIDO");
+  try {
+    if (ImpressaoDaLetra(letra) == TImpressaoPedido::Texto) {
+      ImprimePedidoMatricial();
+    } else {
+      TPedidoParaImprimir x;
+      x.Conexao = &Conexao();
+      x.Pedido = &Tb_PedidoVenda;
+      x.Itens = &Tb_ItensPedidoVenda;
+      x.Forma = TFormaPagImpressa::CdFormaPagDito;
+      x.DataRolo80 = DataCaixa;
+      x.ObservacaoComPesos = true;
+      ImprimePedidoPelaLetra(letra, x);
+    }
+  } catch (const std::exception& e) {
+    PercorrendoLinhas = percorrendo;
+    plat::ShowError(QString::fromUtf8(e.what()));
+    return;
+  }
+  PercorrendoLinhas = percorrendo;
+}
+
+void TFrmPedidoVenda::ImprimePedidoMatricial() {
+  if (Tb_ItensPedidoVenda.IsEmpty() && Tb_ItensPVNaoCad.IsEmpty()) return;
+  TFrmImpPedidoVendaGeral f(Conexao());
+  if (FrmPrincipal && FrmPrincipal->LeConfigUsa(QStringLiteral("Visualiza_Impressao_Pedido")) == QLatin1String("N"))
+    f.Visualizar = false;
+  f.ImprimePedido(Tb_PedidoVenda, Tb_ItensPedidoVenda, &Tb_ItensPVNaoCad);
+  MarcaImpresso(Tb_PedidoVenda);
+}
+
+void TFrmPedidoVenda::ImprimeNotaPromissoria() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  const int cliente = int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger());
+  ReabreCliente(cliente);
+  TFrmImpNotaPromissoria nota;
+  CabecalhoImpressao.Limpa();
+  bool achou = false;
+  if (!EDIT_CLIENTE->text().isEmpty() || !Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).AsString().isEmpty())
+    achou = CarregaCabecalhoImpressao(Conexao(), cliente, EDIT_CLIENTE->text());
+  if (achou) {
+    const plat::Decimal valor = Campo(Tb_PedidoVenda, "VALOREMNOTA");
+    const TEmpresaImpressao empresa = LeEmpresaImpressao(Conexao());
+    nota.QRVencimento = DataPorExtenso(DtVencimentoUltimaNota);
+    nota.QRNumero = Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsString();
+    nota.QRValor = FormataValor(valor, 2);
+    nota.QREmitente = CabecalhoImpressao.NomeCliente;
+    nota.QRCpf = CabecalhoImpressao.CpfCnpj;
+    nota.QRcidade = CabecalhoImpressao.Cidade;
+    nota.QREndereco = CabecalhoImpressao.Endereco;
+    nota.QREmpresa = empresa.RazaoSocial;
+    nota.QR_cpfempresa = empresa.Cnpj;
+    nota.QR_valorExtenso = ValorPorExtenso(valor);
+    nota.QRlocal = empresa.Cidade + QString(73, QLatin1Char(' ')) +
+                   DataPorExtenso(Tb_PedidoVenda.FieldByName(QStringLiteral("DATA")).AsDate());
+  } else {
+    CabecalhoImpressao.NomeCliente = EDIT_CLIENTE->text();
+  }
+  try {
+    nota.Mostra();
+  } catch (const std::exception& e) {
+    plat::ShowError(QString::fromUtf8(e.what()));
+    return;
+  }
+  // Marked printed at once: the next apply of the header may never come.
+  MarcaImpresso(Tb_PedidoVenda);
+}
+
+void TFrmPedidoVenda::EtiquetaClick() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  const int cliente = int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger());
+  ReabreCliente(cliente);
+  try {
+    ImprimeEtiquetaEntrega(ParametrosEtiquetaEntrega(
+        Conexao(), cliente, int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger()),
+        Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).AsString()));
+  } catch (const std::exception& e) {
+    plat::ShowError(QString::fromUtf8(e.what()));
+  }
+}
+
+void TFrmPedidoVenda::ImprimirDebitosClick() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  // The statement of the order's own customer: its open notes and duplicates.
+  const int cliente = int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger());
+  CarregaCabecalhoImpressao(Conexao(), cliente, EDIT_CLIENTE->text());
+  try {
+    TFrmImpPedidoVendaMiniGeral(Conexao()).ImprimeDebitos(SelecionaDebitosCliente(Conexao(), cliente));
+  } catch (const std::exception& e) {
+    plat::ShowError(QString::fromUtf8(e.what()));
+  }
+}
+
+void TFrmPedidoVenda::HistoricoClienteClick() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  const int cliente = int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger());
+  if (cliente == 0) return;
+  MostraSplash(QStringLiteral("Aguarde ..."));
+  ReabreCliente(cliente);
+  // The history report takes its customer from the picker's choice.
+  CdClienteEscolhido = cliente;
+  NomeClienteEscolhido = Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).AsString();
+  const QString classe = QStringLiteral("TFrmRelHistoricoCliente");
+  QWidget* w = Formulario(classe);
+  if (!w && FormularioDisponivel(classe)) w = CriaFormulario(classe);
+  if (w) {
+    w->showNormal();
+    w->raise();
+  }
+  FechaSplash();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Save: the record of this window for the save routine
 
 void TFrmPedidoVenda::PreencheGravacao(TGravacaoPedido& G, TPagamentoPedido& Pagamento) {
@@ -2353,6 +2595,8 @@ void TFrmPedidoVenda::PreencheGravacao(TGravacaoPedido& G, TPagamentoPedido& Pag
   };
   G.AtualizaTitulo = [this] { AtualizaTitulo(); };
   G.EntraNavegacao = [this] { EntraNavegacao(); };
+  G.ImprimePedido = [this] { ImprimirClick(); };
+  G.ImprimeNotaPromissoria = [this] { ImprimeNotaPromissoria(); };
 }
 
 bool TFrmPedidoVenda::ValidaPedido() {

@@ -118,6 +118,10 @@ class TFrmPedidoVenda : public plat::Form {
   QPushButton* bt_fecharOS;       // "&Encerrar Pré-Venda"
   QPushButton* bt_ItensPVNaoCad;  // "&Itens Não Cadastrados"
   QPushButton* bt_Alternar;       // "&Alternar"
+  // Beside the customer, shown while the customer edit holds text.
+  QPushButton* bt_HistoricoCliente;  // "Histórico do Cliente"
+  QPushButton* bt_Etiqueta;          // "Etiqueta"
+  QPushButton* bt_ImprimirDebitos;   // "Imprimir Débitos"
   plat::StatusBar* StatusBar1;
 
   // ---- Form state
@@ -157,6 +161,8 @@ class TFrmPedidoVenda : public plat::Form {
   // Where the focus goes after the lines (the payment-form chooser, the terms chooser, the cheque
   // or on-account amount, the card type, as the payment panel is laid out).
   QWidget* ProximoFoco = nullptr;
+  // The order number the last save of this window remembered ("Atualizar" reopens it).
+  int NumeroUltimaGravacao = 0;
 
   // ---- Line state
   int ProdutoAnterior = 0;
@@ -198,6 +204,22 @@ class TFrmPedidoVenda : public plat::Form {
   void BuscaPorCliente(const QString& Texto);
   void BuscaPorReferencia(const QString& Texto);
   void BuscaTodos();
+  // "Alterar" enabled or not for the shown order (browsing).
+  void HabilitaAlterar();
+  // "Atualizar": reopens the order of the last save and alters it.
+  void AtualizarPedidoClick();
+
+  // ---- Printing
+  // F12, the save's printouts: the printout of the order printer letter.
+  void ImprimirClick();
+  // The text printout (nothing for an order without lines); then the order is marked printed.
+  void ImprimePedidoMatricial();
+  // The promissory note of a closed on-account order; then the order is marked printed.
+  void ImprimeNotaPromissoria();
+  // The customer's delivery label, debit statement and history.
+  void EtiquetaClick();
+  void ImprimirDebitosClick();
+  void HistoricoClienteClick();
   // The status bar's entries that apply now (their texts; the others have no width).
   QStringList AtalhosVisiveis() const;
 
@@ -306,6 +328,7 @@ class TFrmPedidoVenda : public plat::Form {
   QString Config(const char* Coluna) const;
   bool LinhaCompleta() const;
   void AplicaCabecalho();
+  void ReabreCliente(int CdCliente);  // the customer dataset on that customer
   void LimpaClienteDoPedido();
   void ReabreDetalhes();
   void AbreLista(const QString& Condicao, const plat::Params& Parametros);

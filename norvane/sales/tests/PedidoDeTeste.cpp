@@ -20,6 +20,8 @@
 namespace teste_vendas {
 
 std::deque<TEscolhaProduto> TesteDePedido::Escolhas;
+std::vector<TesteDePedido::TTextoImpresso> TesteDePedido::Textos;
+std::vector<TesteDePedido::TLayoutImpresso> TesteDePedido::Layouts;
 int TesteDePedido::PickerAberto = 0;
 
 namespace {
@@ -76,6 +78,10 @@ void TesteDePedido::SetUp() {
   LiberadoSuperSenha = false;
   Escolhas.clear();
   PickerAberto = 0;
+  Textos.clear();
+  Layouts.clear();
+  DefineDestinoTexto([](const plat::TextDocument& d, TSaidaImpressao s, const QString& i) { Textos.push_back({d, s, i}); });
+  DefineDestinoLayout([](const plat::LayoutDocument& d, TSaidaImpressao s, const QString& l) { Layouts.push_back({d, s, l}); });
   banco = std::make_unique<plat::test::TestDatabase>();
   Banco().execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES ('2026-12-14', 'N')");
   if (Banco().queryOne("SELECT 1 FROM FORMAPAG WHERE NUMERO = 1")) {
@@ -123,6 +129,8 @@ void TesteDePedido::TearDown() {
   DefineTemaAtual(nullptr);
   plat::Clock::reset();
   LimpaContextoLogin();
+  DefineDestinoTexto({});
+  DefineDestinoLayout({});
 }
 
 TFrmPedidoVenda* TesteDePedido::AbrePedido() {

@@ -11,7 +11,10 @@
 #include <memory>
 
 #include "norvane/core/U_Principal.h"
+#include "norvane/sales/U_ImpressaoPedido.h"
 #include "platform/data/Decimal.h"
+#include "platform/print/LayoutDocument.h"
+#include "platform/print/TextDocument.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
@@ -43,6 +46,19 @@ class TesteDePedido : public ::testing::Test {
                      const char* DtUltimoMov = "2026-12-01");
   plat::Decimal Estoque(int CdProduto, const char* Coluna = "ESTOQUEPREVISTO");
   long long Conta(const std::string& Sql);
+  // The printouts the order windows sent (no printer and no preview in the tests), in order.
+  struct TTextoImpresso {
+    plat::TextDocument Documento;
+    TSaidaImpressao Saida;
+    QString Impressora;
+  };
+  struct TLayoutImpresso {
+    plat::LayoutDocument Documento;
+    TSaidaImpressao Saida;
+    QString Legenda;
+  };
+  static std::vector<TTextoImpresso> Textos;
+  static std::vector<TLayoutImpresso> Layouts;
   // The picker's next answers, in order.
   static std::deque<TEscolhaProduto> Escolhas;
   static int PickerAberto;

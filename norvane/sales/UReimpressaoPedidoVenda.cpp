@@ -1,0 +1,706 @@
+#include "norvane/sales/UReimpressaoPedidoVenda.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QPalette>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "norvane/core/UBuscaNaGrade.h"
+#include "norvane/core/UCadastroBase.h"
+#include "norvane/core/U_Biblioteca.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_Principal.h"
+#include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/sales/UImpPedidoVendaQRepGeral.h"
+#include "norvane/sales/UImpReimpressaoPedido.h"
+#include "norvane/sales/U_EscolhaImpressao.h"
+#include "norvane/sales/U_ImpressaoPedido.h"
+#include "norvane/sales/U_TelasVenda.h"
+#include "platform/data/Decimal.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/PageControl.h"
+
+REGISTRA_FORMULARIO(TFrmReimpressaoPedidoVenda);
+
+namespace {
+
+const char* const kItens =
+    "SELECT I.*, P.LOCALIZACAO, P.UNIDADE, P.MARCA, P.QUANTIDADEEMB, P.PRECOCUSTO AS PRECOCUSTO_PRODUTO "
+    "FROM ITENSPEDIDOVENDA I LEFT JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO "
+    "WHERE I.CDPEDIDOVENDA = :PCDPEDIDOVENDA AND I.CDPRODUTO IS NOT NULL ORDER BY I.CDITEMPEDIDOVENDA";
+const char* const kItensNaoCad = "SELECT * FROM ITENSPVNAOCAD WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA ORDER BY CDITEMPVNAOCAD";
+// Closed orders not invoiced (by date and by number).
+const char* const kNaoFaturados =
+    " AND (PV.JAIMPRESSONOTA = 'N' OR PV.JAIMPRESSONOTA IS NULL)"
+    " AND (PV.JAIMPRESSONOTAGRANDE = 'N' OR PV.JAIMPRESSONOTAGRANDE IS NULL)";
+// The same for the customer search.
+const char* const kNaoFaturadosCliente =
+    " AND (PV.JAIMPRESSONOTA <> 'S' OR PV.JAIMPRESSONOTA IS NULL)"
+    " AND (PV.JAIMPRESSONOTAGRANDE <> 'S' OR PV.JAIMPRESSONOTAGRANDE IS NULL)";
+
+QString Marca(const plat::ClientDataSet& ds, const char* campo) {
+  return ds.FieldByName(QString::fromLatin1(campo)).AsString().trimmed();
+}
+
+}  // namespace
+
+struct TFrmReimpressaoPedidoVenda::Totais {
+  plat::Decimal Geral;
+  plat::Decimal Marcado;
+};
+
+TFrmReimpressaoPedidoVenda::TFrmReimpressaoPedidoVenda(plat::Connection* Conexao, QWidget* parent)
+    : plat::Form(parent), conexao_(Conexao ? Conexao : &FrmPrincipal->DB_Norvane), totais_(std::make_unique<Totais>()) {
+  setObjectName(QStringLiteral("FrmReimpressaoPedidoVenda"));
+  for (plat::ClientDataSet* ds : {&Tb_PedidoVenda, &Tb_ItensPedidoVenda, &Tb_ItensPVNaoCad, &Tb_Clientes, &Q_FormaPag,
+                                  &Q_Funcionarios})
+    ds->SetConnection(conexao_);
+  Tb_PedidoVenda.SetName(QStringLiteral("Tb_PedidoVenda"));
+  Tb_PedidoVenda.SetUpdateTable(QStringLiteral("PEDIDOVENDA"));
+  Tb_PedidoVenda.SetKeyFields(QStringLiteral("CDPEDIDOVENDA"));
+  Tb_Clientes.SetCommandText(
+      QStringLiteral("SELECT CDCLIENTE, NOME, NOMEFANTASIA, ENDERECO, BAIRRO, CIDADE, PONTORF, APELIDO FROM CLIENTE"));
+  Q_FormaPag.SetCommandText(QStringLiteral("SELECT CDFORMAPAG, DESCRICAO, TIPO FROM FORMAPAG ORDER BY DESCRICAO"));
+  Q_Funcionarios.SetCommandText(
+      QStringLiteral("SELECT CDFUNC, NOME FROM FUNCIONARIO WHERE DTDEMISSAO IS NULL ORDER BY NOME"));
+  // The looked-up texts of the list.
+  Tb_PedidoVenda.AddLookupField(QStringLiteral("nomefunc"), QStringLiteral("CDFUNC"), &Q_Funcionarios,
+                                QStringLiteral("CDFUNC"), QStringLiteral("NOME"), plat::SqlType::VarChar, 60);
+  Tb_PedidoVenda.AddLookupField(QStringLiteral("formapag"), QStringLiteral("CDFORMAPAG"), &Q_FormaPag,
+                                QStringLiteral("CDFORMAPAG"), QStringLiteral("DESCRICAO"), plat::SqlType::VarChar, 60);
+  for (const char* c : {"ENDERECO", "BAIRRO", "CIDADE", "PONTORF", "APELIDO"})
+    Tb_PedidoVenda.AddLookupField(QStringLiteral("CLI_") + QLatin1String(c), QStringLiteral("CDCLIENTE"), &Tb_Clientes,
+                                  QStringLiteral("CDCLIENTE"), QString::fromLatin1(c), plat::SqlType::VarChar, 70);
+  // A row cannot be added through the list.
+  Tb_PedidoVenda.BeforeInsert = [](plat::ClientDataSet&) { throw plat::Abort(); };
+  Tb_PedidoVenda.AfterPost = [this](plat::ClientDataSet&) {
+    if (!percorrendo_) CalculaTotais();
+  };
+  Tb_PedidoVenda.AfterScroll = [this](plat::ClientDataSet&) {
+    if (!percorrendo_) {
+      ReabreItens();
+      MostraItens();
+    }
+  };
+  // The lines with their cost: the product's cost now, no discount, quantity times cost.
+  Tb_ItensPedidoVenda.SetCommandText(QString::fromLatin1(kItens));
+  Tb_ItensPedidoVenda.AddCalculatedField(QStringLiteral("PrecoCusto"), plat::SqlType::Decimal, 0, 2);
+  Tb_ItensPedidoVenda.AddCalculatedField(QStringLiteral("DescontoUnitario"), plat::SqlType::Decimal, 0, 2);
+  Tb_ItensPedidoVenda.AddCalculatedField(QStringLiteral("TotalUnitCusto"), plat::SqlType::Decimal, 0, 2);
+  Tb_ItensPedidoVenda.OnCalcFields = [](plat::ClientDataSet& ds) {
+    const plat::Decimal custo = ds.FieldByName(QStringLiteral("PRECOCUSTO_PRODUTO")).AsDecimal();
+    ds.FieldByName(QStringLiteral("PrecoCusto")).SetAsDecimal(custo);
+    ds.FieldByName(QStringLiteral("DescontoUnitario")).SetAsDecimal(plat::Decimal());
+    ds.FieldByName(QStringLiteral("TotalUnitCusto"))
+        .SetAsDecimal((ds.FieldByName(QStringLiteral("QUANTIDADE")).AsDecimal() * custo)
+                          .rounded(2, plat::Rounding::HalfAwayFromZero));
+  };
+  Tb_ItensPVNaoCad.SetCommandText(QString::fromLatin1(kItensNaoCad));
+  MontaTela();
+  // Creation: the looked-up lists, an empty list, zero totals.
+  Tb_Clientes.Open();
+  Q_FormaPag.Open();
+  Q_Funcionarios.Open();
+  AbreLista(QStringLiteral(" AND 1 = 0"), {}, false);
+  Panel_Itens->setEnabled(false);
+  AplicaSkin(this);
+  PageControl1->setActivePage(TabSheet_Consulta);
+  edit_DataInicial->setFocus();
+}
+
+TFrmReimpressaoPedidoVenda::~TFrmReimpressaoPedidoVenda() {
+  EsvaziaVariavelDoFormulario(this);
+  delete gridPedidos;
+  delete gridItens;
+  delete Dts_PedidoVenda;
+  delete Dts_ItensPedidoVenda;
+}
+
+QString TFrmReimpressaoPedidoVenda::Config(const char* Coluna) const {
+  if (!FrmPrincipal || !FrmPrincipal->Tb_Configuracao.Active()) return {};
+  const plat::Field* f = FrmPrincipal->Tb_Configuracao.FindField(QString::fromLatin1(Coluna));
+  return f ? f->AsString().trimmed() : QString();
+}
+
+void TFrmReimpressaoPedidoVenda::MontaTela() {
+  setCaption(QStringLiteral("Impressão de Pedidos"));
+  setKeyPreview(true);
+  auto* raiz = new QVBoxLayout(this);
+  auto* titulo = new QLabel(QStringLiteral("IMPRESSÃO DE PEDIDOS"), this);
+  titulo->setObjectName(QStringLiteral("lb_tit"));
+  titulo->setAlignment(Qt::AlignCenter);
+  raiz->addWidget(titulo);
+  PageControl1 = new plat::PageControl(this);
+  raiz->addWidget(PageControl1, 1);
+
+  // "Consulta "
+  TabSheet_Consulta = new QWidget;
+  auto* consulta = new QVBoxLayout(TabSheet_Consulta);
+  auto* buscas = new QHBoxLayout;
+  buscas->addWidget(new QLabel(QStringLiteral("DATA INICIAL"), TabSheet_Consulta));
+  edit_DataInicial = NovaCaixaTexto(TabSheet_Consulta, "edit_DataInicial", 10);
+  buscas->addWidget(edit_DataInicial);
+  buscas->addWidget(new QLabel(QStringLiteral("NÚMERO"), TabSheet_Consulta));
+  edit_numero = NovaCaixaTexto(TabSheet_Consulta, "edit_numero", 9);
+  buscas->addWidget(edit_numero);
+  buscas->addWidget(new QLabel(QStringLiteral("CLIENTE"), TabSheet_Consulta));
+  edit_BuscaCliente = NovaCaixaTexto(TabSheet_Consulta, "edit_BuscaCliente", 60);
+  MaiusculasAoDigitar(edit_BuscaCliente);
+  MaiusculasAoDigitar(edit_numero);
+  buscas->addWidget(edit_BuscaCliente, 1);
+  cb_MarcarTodos = new QCheckBox(QStringLiteral("Marcar/Desmarcar Todos"), TabSheet_Consulta);
+  cb_MarcarTodos->setObjectName(QStringLiteral("cb_MarcarTodos"));
+  buscas->addWidget(cb_MarcarTodos);
+  consulta->addLayout(buscas);
+  gridPedidos = new plat::DBGrid(TabSheet_Consulta);
+  gridPedidos->setObjectName(QStringLiteral("gridPedidos"));
+  Dts_PedidoVenda = new plat::DataSource(&Tb_PedidoVenda, this);
+  gridPedidos->setDataSource(Dts_PedidoVenda);
+  auto check = [](const char* campo, const QString& titulo, const char* marcado = "S", const char* limpo = "N") {
+    plat::GridColumn c;
+    c.field = QString::fromLatin1(campo);
+    c.title = titulo;
+    c.width = 4;
+    c.checkBox = true;
+    c.checkedValue = QString::fromLatin1(marcado);
+    c.uncheckedValue = QString::fromLatin1(limpo);
+    return c;
+  };
+  // The mark column is a wide fixed-length text: its values come padded with blanks.
+  plat::GridColumn marca = check("IMPRIME", QStringLiteral("--"));
+  marca.checkedValue = QStringLiteral("S").leftJustified(300);
+  marca.uncheckedValue = QStringLiteral("N").leftJustified(300);
+  gridPedidos->setColumns({marca,
+                           {QStringLiteral("CDPEDIDOVENDA"), 8, QStringLiteral("Nº")},
+                           {QStringLiteral("DATA"), 10, QStringLiteral("DATA")},
+                           {QStringLiteral("NOMECLIENTE"), 35, QStringLiteral("NOME DO CLIENTE")},
+                           {QStringLiteral("nomefunc"), 20, QStringLiteral("FUNCIONÁRIO")},
+                           {QStringLiteral("VALORCDESC"), 12, QStringLiteral("VL. C/ DESC.")},
+                           check("JAIMPRESSO", QStringLiteral("IMPRESSO")),
+                           check("JAIMPRESSONOTA", QStringLiteral("NF IMPRESSA")),
+                           {QStringLiteral("HORA"), 8, QStringLiteral("HORA")},
+                           check("EFETIVADO", QStringLiteral("FECHADO"), "S", "X"),
+                           check("ENTREGUE", QStringLiteral("ENTREGUE *")),
+                           {QStringLiteral("CLI_ENDERECO"), 30, QStringLiteral("ENDEREÇO *")},
+                           {QStringLiteral("CLI_BAIRRO"), 20, QStringLiteral("BAIRRO *")},
+                           {QStringLiteral("CLI_CIDADE"), 20, QStringLiteral("CIDADE *")},
+                           {QStringLiteral("formapag"), 20, QStringLiteral("formapag")}});
+  consulta->addWidget(gridPedidos, 1);
+  lb_Totais = new QLabel(TabSheet_Consulta);
+  lb_Totais->setObjectName(QStringLiteral("lb_Totais"));
+  consulta->addWidget(lb_Totais);
+  auto* botoes = new QHBoxLayout;
+  bt_ImprimirPedido = NovoBotao(TabSheet_Consulta, "bt_ImprimirPedido", QStringLiteral("Imprimir &Pedido"));
+  bt_Alternar = NovoBotao(TabSheet_Consulta, "bt_Alternar", QStringLiteral("&Alternar"));
+  bt_Sair = NovoBotao(TabSheet_Consulta, "bt_Sair", QStringLiteral("&Sair"));
+  botoes->addWidget(bt_ImprimirPedido);
+  botoes->addWidget(bt_Alternar);
+  botoes->addStretch(1);
+  botoes->addWidget(bt_Sair);
+  consulta->addLayout(botoes);
+  PageControl1->addTab(TabSheet_Consulta, QStringLiteral("Consulta "));
+
+  MenuLista = new QMenu(this);
+  mi_ImprimirGrade = MenuLista->addAction(QStringLiteral("Imprimir Pedido Grade (Imp. Jato de Tinta)"));
+  mi_ImprimirCusto = MenuLista->addAction(QStringLiteral("Imprimir Pedido Preço de Custo "));
+  mi_ImprimirEntregas = MenuLista->addAction(QStringLiteral("Imprimir Relação de Entregas (Pedidos Marcados)"));
+  MenuLista->addSeparator();
+  mi_MarcarEntregue = MenuLista->addAction(QStringLiteral("Marcar Pedido como ENTREGUE"));
+  mi_DesmarcarEntregue = MenuLista->addAction(QStringLiteral("Desmarcar Pedido como ENTREGUE"));
+  gridPedidos->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(gridPedidos, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    HabilitaMenu();
+    MenuLista->popup(gridPedidos->viewport()->mapToGlobal(p));
+  });
+
+  // "Itens "
+  TabSheet_Itens = new QWidget;
+  auto* itens = new QVBoxLayout(TabSheet_Itens);
+  Panel_Itens = new QWidget(TabSheet_Itens);
+  auto* painel = new QVBoxLayout(Panel_Itens);
+  auto rotulo = [this](const char* nome) {
+    auto* l = new QLabel(Panel_Itens);
+    l->setObjectName(QString::fromLatin1(nome));
+    return l;
+  };
+  lb_Numero = rotulo("lb_Numero");
+  lb_Dependente = rotulo("lb_Dependente");
+  lb_Data = rotulo("lb_Data");
+  for (QLabel* l : {lb_Numero, lb_Dependente, lb_Data}) painel->addWidget(l);
+  gridItens = new plat::DBGrid(Panel_Itens);
+  gridItens->setObjectName(QStringLiteral("gridItens"));
+  Dts_ItensPedidoVenda = new plat::DataSource(&Tb_ItensPedidoVenda, this);
+  gridItens->setDataSource(Dts_ItensPedidoVenda);
+  gridItens->setColumns({{QStringLiteral("NUMORIGINAL"), 12, QStringLiteral("Nº ORIG.")},
+                         {QStringLiteral("DESCRICAO"), 35, QStringLiteral("DESCRIÇÃO")},
+                         {QStringLiteral("VALORUNITARIO"), 10, QStringLiteral("VL. UNIT.")},
+                         {QStringLiteral("QUANTIDADE"), 8, QStringLiteral("QUANT.")},
+                         {QStringLiteral("VALORTOTAL"), 10, QStringLiteral("VL. TOTAL")},
+                         {QStringLiteral("DESCONTO"), 10, QStringLiteral("DESC.")},
+                         {QStringLiteral("VALORCDESC"), 10, QStringLiteral("VL. C/ DESC.")}});
+  gridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  painel->addWidget(gridItens, 1);
+  lb_FormaPag = rotulo("lb_FormaPag");
+  lb_Prazo = rotulo("lb_Prazo");
+  lb_SubTotal = rotulo("lb_SubTotal");
+  lb_Desconto = rotulo("lb_Desconto");
+  lb_TotalAPagar = rotulo("lb_TotalAPagar");
+  lb_Dinheiro = rotulo("lb_Dinheiro");
+  lb_Cheque = rotulo("lb_Cheque");
+  lb_APrazo = rotulo("lb_APrazo");
+  lb_Cartao = rotulo("lb_Cartao");
+  lb_CartaoParcelas = rotulo("lb_CartaoParcelas");
+  for (QLabel* l : {lb_FormaPag, lb_Prazo, lb_SubTotal, lb_Desconto, lb_TotalAPagar, lb_Dinheiro, lb_Cheque, lb_APrazo,
+                    lb_Cartao, lb_CartaoParcelas})
+    painel->addWidget(l);
+  itens->addWidget(Panel_Itens, 1);
+  PageControl1->addTab(TabSheet_Itens, QStringLiteral("Itens "));
+
+  // Wiring.
+  connect(edit_DataInicial, &QLineEdit::returnPressed, this, [this] {
+    if (Tb_PedidoVenda.IsEmpty() && DataInicial()) BuscaPorData();
+  });
+  connect(edit_DataInicial, &QLineEdit::editingFinished, this, [this] {
+    if (DataInicial()) BuscaPorData();
+  });
+  connect(edit_numero, &QLineEdit::returnPressed, this, [this] { BuscaPorNumero(); });
+  connect(edit_BuscaCliente, &QLineEdit::returnPressed, this, [this] { BuscaPorCliente(); });
+  connect(cb_MarcarTodos, &QCheckBox::clicked, this, [this](bool v) { MarcarTodosClick(v); });
+  connect(bt_ImprimirPedido, &QPushButton::clicked, this, [this] { ImprimirPedidoClick(); });
+  connect(bt_Alternar, &QPushButton::clicked, this, [this] { AlternarClick(); });
+  connect(bt_Sair, &QPushButton::clicked, this, [this] { close(); });
+  connect(gridPedidos, &plat::DataGrid::rowDoubleClicked, this, [this] { AlternarClick(); });
+  connect(mi_ImprimirGrade, &QAction::triggered, this, [this] { ImprimirGradeClick(); });
+  connect(mi_ImprimirCusto, &QAction::triggered, this, [this] { ImprimirPrecoCustoClick(); });
+  connect(mi_ImprimirEntregas, &QAction::triggered, this, [this] { ImprimirEntregasClick(); });
+  connect(mi_MarcarEntregue, &QAction::triggered, this, [this] { MarcarEntregueClick(); });
+  connect(mi_DesmarcarEntregue, &QAction::triggered, this, [this] { DesmarcarEntregueClick(); });
+  connect(gridPedidos, &plat::DataGrid::titleClicked, this, [this](const QString& campo) {
+    if (campo.startsWith(QLatin1String("CLI_"))) {
+      const TCampoLookup l{campo.mid(4), QStringLiteral("CDCLIENTE"), QStringLiteral("CDCLIENTE")};
+      BuscaNaGradeLookup(Tb_PedidoVenda, Tb_Clientes, campo, l, colunaBusca_, filtroBase_, textoBase_, lb_Totais,
+                         gridPedidos);
+    } else {
+      BuscaNaGrade(Tb_PedidoVenda, campo, colunaBusca_, filtroBase_, textoBase_, lb_Totais, gridPedidos);
+    }
+    CalculaTotais();
+  });
+  // The search boxes are painted while they have the focus.
+  for (QLineEdit* e : {edit_DataInicial, edit_numero, edit_BuscaCliente}) e->installEventFilter(this);
+}
+
+// ---- Searches --------------------------------------------------------------------------------------
+
+std::optional<QDate> TFrmReimpressaoPedidoVenda::DataInicial() const {
+  const QDate d = QDate::fromString(edit_DataInicial->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+  if (!d.isValid()) return std::nullopt;
+  return d;
+}
+
+void TFrmReimpressaoPedidoVenda::AbreLista(const QString& Condicao, const plat::Params& Parametros, bool ComData) {
+  QString sql = QStringLiteral("SELECT PV.* FROM PEDIDOVENDA PV WHERE PV.EFETIVADO = 'S'") + Condicao;
+  plat::Params p = Parametros;
+  if (ComData) {
+    if (const auto d = DataInicial()) {
+      sql += QStringLiteral(" AND PV.DATA >= :PDATA");
+      p.push_back({"PDATA", *d});
+    }
+  }
+  sql += QStringLiteral(" ORDER BY PV.CDPEDIDOVENDA DESC");
+  percorrendo_ = true;
+  Tb_PedidoVenda.Close();
+  Tb_PedidoVenda.SetFiltered(false);
+  colunaBusca_.clear();
+  Tb_PedidoVenda.SetCommandText(sql);
+  for (const plat::Param& x : p) Tb_PedidoVenda.ParamByName(QString::fromStdString(std::string(x.name))) = x.value;
+  Tb_PedidoVenda.Open();
+  percorrendo_ = false;
+  gridPedidos->setEnabled(!Tb_PedidoVenda.IsEmpty());
+  ReabreItens();
+  MostraItens();
+  CalculaTotais();
+}
+
+void TFrmReimpressaoPedidoVenda::BuscaPorData() { AbreLista(QString::fromLatin1(kNaoFaturados), {}, true); }
+
+void TFrmReimpressaoPedidoVenda::BuscaPorNumero() {
+  const QString t = edit_numero->text().trimmed();
+  if (t.isEmpty()) {
+    edit_BuscaCliente->setFocus();
+    return;
+  }
+  // A text that is not a whole number lists nothing.
+  bool ok = false;
+  const int n = t.toInt(&ok);
+  if (ok)
+    AbreLista(QString::fromLatin1(kNaoFaturados) + QStringLiteral(" AND PV.CDPEDIDOVENDA = :PCDPEDIDOVENDA"),
+              {{"PCDPEDIDOVENDA", n}}, true);
+  else
+    AbreLista(QStringLiteral(" AND 1 = 0"), {}, false);
+  if (!Tb_PedidoVenda.IsEmpty()) gridPedidos->setFocus();
+}
+
+void TFrmReimpressaoPedidoVenda::BuscaPorCliente() {
+  const QString t = edit_BuscaCliente->text().trimmed();
+  if (t.isEmpty()) return;
+  AbreLista(QString::fromLatin1(kNaoFaturadosCliente) + QStringLiteral(" AND PV.NOMECLIENTE STARTING WITH :PNOME"),
+            {{"PNOME", t}}, true);
+  if (!Tb_PedidoVenda.IsEmpty()) gridPedidos->setFocus();
+}
+
+// ---- Totals and marks ------------------------------------------------------------------------------
+
+void TFrmReimpressaoPedidoVenda::CalculaTotais() {
+  totais_->Geral = plat::Decimal();
+  totais_->Marcado = plat::Decimal();
+  if (Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()) {
+    percorrendo_ = true;
+    const auto marca = Tb_PedidoVenda.GetBookmark();
+    Tb_PedidoVenda.DisableControls();
+    for (Tb_PedidoVenda.First(); !Tb_PedidoVenda.Eof(); Tb_PedidoVenda.Next()) {
+      const plat::Decimal v = Tb_PedidoVenda.FieldByName(QStringLiteral("VALORCDESC")).AsDecimal();
+      totais_->Geral += v;
+      if (Marca(Tb_PedidoVenda, "IMPRIME") == QLatin1String("S")) totais_->Marcado += v;
+    }
+    Tb_PedidoVenda.GotoBookmark(marca);
+    Tb_PedidoVenda.EnableControls();
+    percorrendo_ = false;
+  }
+  lb_Totais->setText(QStringLiteral("TOTAL GERAL = ") + TextoTotalGeral() +
+                     QStringLiteral("                  TOTAL DOS PEDIDOS MARCADOS = ") + TextoTotalMarcado());
+}
+
+QString TFrmReimpressaoPedidoVenda::TextoTotalGeral() const { return FormataMascara(totais_->Geral); }
+QString TFrmReimpressaoPedidoVenda::TextoTotalMarcado() const { return FormataMascara(totais_->Marcado); }
+
+void TFrmReimpressaoPedidoVenda::DefineNaLista(const char* Campo, const QString& Valor) {
+  if (!EstaEditando(Tb_PedidoVenda)) Tb_PedidoVenda.Edit();
+  Tb_PedidoVenda.FieldByName(QString::fromLatin1(Campo)).SetAsString(Valor);
+  Tb_PedidoVenda.Post();
+}
+
+void TFrmReimpressaoPedidoVenda::MarcaPedido(bool Marcado) {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  DefineNaLista("IMPRIME", Marcado ? QStringLiteral("S") : QStringLiteral("N"));
+}
+
+void TFrmReimpressaoPedidoVenda::MarcarTodosClick(bool Marcado) {
+  if (cb_MarcarTodos->isChecked() != Marcado) cb_MarcarTodos->setChecked(Marcado);
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) {
+    CalculaTotais();
+    return;
+  }
+  percorrendo_ = true;
+  const auto marca = Tb_PedidoVenda.GetBookmark();
+  Tb_PedidoVenda.DisableControls();
+  for (Tb_PedidoVenda.First(); !Tb_PedidoVenda.Eof(); Tb_PedidoVenda.Next())
+    if ((Marca(Tb_PedidoVenda, "IMPRIME") == QLatin1String("S")) != Marcado)
+      DefineNaLista("IMPRIME", Marcado ? QStringLiteral("S") : QStringLiteral("N"));
+  Tb_PedidoVenda.GotoBookmark(marca);
+  Tb_PedidoVenda.EnableControls();
+  percorrendo_ = false;
+  CalculaTotais();
+}
+
+bool TFrmReimpressaoPedidoVenda::GravaLista() {
+  if (!Tb_PedidoVenda.Active()) return true;
+  const bool ok = GravaAlteracoes(Tb_PedidoVenda);
+  CalculaTotais();
+  return ok;
+}
+
+void TFrmReimpressaoPedidoVenda::MarcarEntregueClick() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  DefineNaLista("ENTREGUE", QStringLiteral("S"));
+  GravaLista();
+}
+
+void TFrmReimpressaoPedidoVenda::DesmarcarEntregueClick() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  DefineNaLista("ENTREGUE", QStringLiteral("N"));
+  GravaLista();
+}
+
+// ---- Printing --------------------------------------------------------------------------------------
+
+void TFrmReimpressaoPedidoVenda::HabilitaMenu() {
+  const bool tem = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
+  mi_ImprimirGrade->setEnabled(tem);
+  mi_ImprimirCusto->setEnabled(tem && UsuarioMaster == QLatin1String("S"));
+}
+
+void TFrmReimpressaoPedidoVenda::ReabreItens() {
+  const plat::Value numero = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()
+                                 ? Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue()
+                                 : plat::Value(0);
+  for (plat::ClientDataSet* ds : {&Tb_ItensPedidoVenda, &Tb_ItensPVNaoCad}) {
+    ds->Close();
+    ds->ParamByName(QStringLiteral("PCDPEDIDOVENDA")) = numero;
+    ds->Open();
+  }
+}
+
+namespace {
+// A.1: the print header from the order's registered customer (none: empty).
+void CabecalhoDoPedido(plat::Connection& c, plat::ClientDataSet& Pedido) {
+  CabecalhoImpressao.Limpa();
+  const int cliente = int(Pedido.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger());
+  if (!Pedido.FieldByName(QStringLiteral("NOMECLIENTE")).AsString().isEmpty() && cliente != 0)
+    CarregaCabecalhoImpressao(c, cliente);
+}
+}  // namespace
+
+void TFrmReimpressaoPedidoVenda::ImprimeUmPedido(const QString& Letra) {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  CabecalhoDoPedido(*conexao_, Tb_PedidoVenda);
+  ReabreItens();
+  TPedidoParaImprimir x;
+  x.Conexao = conexao_;
+  x.Pedido = &Tb_PedidoVenda;
+  x.Itens = &Tb_ItensPedidoVenda;
+  x.NaoCad = &Tb_ItensPVNaoCad;
+  x.Forma = TFormaPagImpressa::CdFormaPag;
+  x.VisualizaTexto = true;
+  try {
+    ImprimePedidoPelaLetra(Letra.isEmpty() ? Config("IMPRESSORA_PEDIDO") : Letra, x);
+  } catch (const std::exception& e) {
+    plat::ShowError(QString::fromUtf8(e.what()));
+    return;
+  }
+  // Recorded once the printout has finished (a preview closed without printing as well).
+  DefineNaLista("JAIMPRESSO", QStringLiteral("S"));
+  GravaLista();
+}
+
+void TFrmReimpressaoPedidoVenda::ImprimirPedidoClick() {
+  if (!Tb_PedidoVenda.Active()) return;
+  // 1. The marked orders, in the order of the list; a column search in force is dropped.
+  Tb_PedidoVenda.SetFiltered(false);
+  colunaBusca_.clear();
+  std::vector<plat::ClientDataSet::Bookmark> marcados;
+  percorrendo_ = true;
+  for (Tb_PedidoVenda.First(); !Tb_PedidoVenda.Eof(); Tb_PedidoVenda.Next())
+    if (Marca(Tb_PedidoVenda, "IMPRIME") == QLatin1String("S")) marcados.push_back(Tb_PedidoVenda.GetBookmark());
+  percorrendo_ = false;
+  // 2. An order printed before is asked about; No takes it out of the batch.
+  std::vector<plat::ClientDataSet::Bookmark> lote;
+  for (const auto m : marcados) {
+    if (!Tb_PedidoVenda.GotoBookmark(m)) continue;
+    if (Marca(Tb_PedidoVenda, "JAIMPRESSO") == QLatin1String("S") &&
+        !plat::AskYesNo(QStringLiteral("O Pedido Nº ") + Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsString() +
+                        QStringLiteral(" já foi impresso!\rDeseja imprimi-lo novamente?"))) {
+      MarcaPedido(false);
+      continue;
+    }
+    lote.push_back(m);
+  }
+  // 3. Each order, recorded right after its own printout.
+  for (const auto m : lote)
+    if (Tb_PedidoVenda.GotoBookmark(m)) ImprimeUmPedido();
+  // 4. Every mark cleared and the list saved.
+  MarcarTodosClick(false);
+  GravaLista();
+}
+
+void TFrmReimpressaoPedidoVenda::ImprimirGradeClick() { ImprimeUmPedido(QStringLiteral("J")); }
+
+void TFrmReimpressaoPedidoVenda::ImprimirPrecoCustoClick() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty() || UsuarioMaster != QLatin1String("S")) return;
+  ReabreItens();
+  // The order at cost, on a copy: the list's row is not touched and nothing is saved.
+  TPedidoImpressao p = LePedidoImpressao(*conexao_, Tb_PedidoVenda, &Tb_ItensPedidoVenda, nullptr, TFormaPagImpressa::CdFormaPag);
+  plat::Decimal custo;
+  std::size_t i = 0;
+  percorrendo_ = true;
+  for (Tb_ItensPedidoVenda.First(); !Tb_ItensPedidoVenda.Eof() && i < p.Itens.size(); Tb_ItensPedidoVenda.Next(), ++i) {
+    TLinhaImpressao& l = p.Itens[i];
+    l.ValorUnitario = Tb_ItensPedidoVenda.FieldByName(QStringLiteral("PrecoCusto")).AsDecimal();
+    l.DescontoUnit = Tb_ItensPedidoVenda.FieldByName(QStringLiteral("DescontoUnitario")).AsDecimal();
+    l.ValorUnitarioCDesc = l.ValorUnitario;
+    l.ValorCDesc = Tb_ItensPedidoVenda.FieldByName(QStringLiteral("TotalUnitCusto")).AsDecimal();
+    custo += l.ValorCDesc;
+  }
+  percorrendo_ = false;
+  p.ValorTotalProdutos = p.ValorTotal = p.ValorCDesc = custo;
+  p.DescontoTotal = plat::Decimal();
+  CabecalhoDoPedido(*conexao_, Tb_PedidoVenda);
+  try {
+    TFrmImpPedidoVendaQRepGeral::Mostra(p, LeEmpresaImpressao(*conexao_),
+                                        LabelsPaginaInteira(p, LeClienteImpressao(*conexao_, p.CdCliente), false));
+  } catch (const std::exception& e) {
+    plat::ShowError(QString::fromUtf8(e.what()));
+  }
+}
+
+void TFrmReimpressaoPedidoVenda::ImprimirEntregasClick() {
+  if (!Tb_PedidoVenda.Active()) return;
+  // 1. The marked orders, within the column search in force.
+  std::vector<TPedidoEntrega> pedidos;
+  std::vector<plat::ClientDataSet::Bookmark> marcados;
+  percorrendo_ = true;
+  const auto atual = Tb_PedidoVenda.GetBookmark();
+  for (Tb_PedidoVenda.First(); !Tb_PedidoVenda.Eof(); Tb_PedidoVenda.Next()) {
+    if (Marca(Tb_PedidoVenda, "IMPRIME") != QLatin1String("S")) continue;
+    marcados.push_back(Tb_PedidoVenda.GetBookmark());
+    auto campo = [this](const char* n) { return Tb_PedidoVenda.FieldByName(QString::fromLatin1(n)).AsString(); };
+    TPedidoEntrega e;
+    e.Numero = campo("CDPEDIDOVENDA");
+    e.Cliente = campo("NOMECLIENTE");
+    e.Apelido = campo("CLI_APELIDO");
+    e.Endereco = campo("CLI_ENDERECO");
+    e.Bairro = campo("CLI_BAIRRO");
+    e.Cidade = campo("CLI_CIDADE");
+    e.PontoRF = campo("CLI_PONTORF");
+    e.Data = Tb_PedidoVenda.FieldByName(QStringLiteral("DATA")).AsDate().toString(QStringLiteral("dd/MM/yyyy"));
+    e.Hora = Tb_PedidoVenda.FieldByName(QStringLiteral("HORA")).AsTime().toString(QStringLiteral("hh:mm:ss"));
+    e.Observacao = campo("OBSERVACAO");
+    for (const auto& r : conexao_->query(
+             "SELECT I.CDPRODUTO, I.DESCRICAO, I.QUANTIDADE, P.MARCA, P.QUANTIDADEEMB FROM ITENSPEDIDOVENDA I "
+             "LEFT JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO WHERE I.CDPEDIDOVENDA = :P AND I.CDPRODUTO IS NOT NULL "
+             "ORDER BY I.CDITEMPEDIDOVENDA",
+             {{"P", Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue()}}))
+      e.Linhas.push_back({r[0].asString(), r[1].asString(), TextoDecimal(r[2].asDecimal()), r[3].asString(),
+                          r[4].isNull() ? QString() : TextoDecimal(r[4].asDecimal())});
+    pedidos.push_back(std::move(e));
+  }
+  Tb_PedidoVenda.GotoBookmark(atual);
+  percorrendo_ = false;
+  // 2. The preview.
+  try {
+    TFrmImpReimpressaoPedido::Mostra(LeEmpresaImpressao(*conexao_).NomeFantasia, pedidos);
+  } catch (const std::exception& e) {
+    plat::ShowError(QString::fromUtf8(e.what()));
+  }
+  // 3. The marks cleared in memory (saved with the next save of the list).
+  percorrendo_ = true;
+  for (const auto m : marcados)
+    if (Tb_PedidoVenda.GotoBookmark(m)) DefineNaLista("IMPRIME", QStringLiteral("N"));
+  Tb_PedidoVenda.GotoBookmark(atual);
+  percorrendo_ = false;
+  CalculaTotais();
+}
+
+// ---- The "Itens " tab --------------------------------------------------------------------------------
+
+void TFrmReimpressaoPedidoVenda::MostraItens() {
+  const bool tem = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
+  for (QLabel* l : {lb_Dinheiro, lb_Cheque, lb_APrazo, lb_Cartao, lb_CartaoParcelas}) l->hide();
+  if (!tem) {
+    for (QLabel* l : {lb_Numero, lb_Dependente, lb_Data, lb_FormaPag, lb_Prazo, lb_SubTotal, lb_Desconto, lb_TotalAPagar})
+      l->clear();
+    return;
+  }
+  auto campo = [this](const char* n) -> plat::Field& { return Tb_PedidoVenda.FieldByName(QString::fromLatin1(n)); };
+  lb_Numero->setText(QStringLiteral("PEDIDO Nº ") + campo("CDPEDIDOVENDA").AsString());
+  const QString dependente = campo("NOMEDEPENDENTE").AsString();
+  lb_Dependente->setText(QStringLiteral("DEPENDENTE: ") + dependente);
+  lb_Dependente->setVisible(!dependente.isEmpty());
+  lb_Data->setText(plat::Clock::Date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  ") +
+                   plat::Clock::Time().toString(QStringLiteral("hh:mm")));
+  lb_FormaPag->setText(QStringLiteral("FORMA PGTO.: ") + campo("formapag").AsString());
+  lb_Prazo->setText(QStringLiteral("PRAZO PGTO.: ") +
+                    conexao_->scalar("SELECT DESCRICAO FROM PRAZOS WHERE CDPRAZO = :P", {{"P", campo("CDPRAZO").AsValue()}})
+                        .asString());
+  lb_SubTotal->setText(QStringLiteral("SUBTOTAL ") + FormataMascara(campo("VALORTOTAL").AsDecimal()));
+  lb_Desconto->setText(QStringLiteral("DESC. ") + FormataMascara(campo("DESCONTO").AsDecimal()));
+  lb_TotalAPagar->setText(QStringLiteral("TOTAL A PAGAR ") + FormataMascara(campo("VALORCDESC").AsDecimal()));
+  const QString tipo =
+      conexao_->scalar("SELECT TIPO FROM FORMAPAG WHERE CDFORMAPAG = :P", {{"P", campo("CDFORMAPAG").AsValue()}})
+          .asString()
+          .trimmed();
+  if (tipo.size() >= 2) {
+    const std::tuple<QChar, QLabel*, QString, const char*> paineis[] = {
+        {QLatin1Char('D'), lb_Dinheiro, QStringLiteral("VL. DINHEIRO "), "VALOREMDINHEIRO"},
+        {QLatin1Char('X'), lb_Cheque, QStringLiteral("VL. CHEQUE "), "VALOREMCHEQUE"},
+        {QLatin1Char('N'), lb_APrazo, QStringLiteral("VL. A PRAZO "), "VALOREMNOTA"},
+        {QLatin1Char('C'), lb_Cartao, QStringLiteral("VL. CARTÃO "), "VALOREMCARTAO"},
+    };
+    for (const auto& [letra, rotulo, texto, coluna] : paineis) {
+      if (!tipo.contains(letra)) continue;
+      rotulo->setText(texto + FormataMascara(campo(coluna).AsDecimal()));
+      rotulo->show();
+    }
+    if (tipo.contains(QLatin1Char('C'))) {
+      lb_CartaoParcelas->setText(QStringLiteral("Nº PARCELAS / VL. PARCELA / TIPO"));
+      lb_CartaoParcelas->show();
+    }
+  }
+}
+
+void TFrmReimpressaoPedidoVenda::AlternarClick() {
+  if (PageControl1->activePage() == TabSheet_Itens) {
+    PageControl1->setActivePage(TabSheet_Consulta);
+    return;
+  }
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  MostraItens();
+  PageControl1->setActivePage(TabSheet_Itens);
+}
+
+void TFrmReimpressaoPedidoVenda::formKeyDown(plat::FormKey& Key) {
+  if (Key.key == Qt::Key_F11) {
+    Key.handled = true;
+    if (bt_ImprimirPedido->isEnabled()) ImprimirPedidoClick();
+    return;
+  }
+  if (Key.isEnter() && QApplication::focusWidget() == gridPedidos) {
+    Key.handled = true;
+    AlternarClick();
+    return;
+  }
+  if (Key.isEscape()) {
+    QWidget* foco = QApplication::focusWidget();
+    if (foco == gridPedidos) {
+      Key.handled = true;
+      if (EstaEditando(Tb_PedidoVenda)) Tb_PedidoVenda.Cancel();
+      if (gridPedidos->currentIndex().column() <= 0)
+        edit_BuscaCliente->setFocus();
+      else
+        gridPedidos->setCurrentIndex(gridPedidos->currentIndex().siblingAtColumn(gridPedidos->currentIndex().column() - 1));
+      return;
+    }
+    if (foco == edit_DataInicial || foco == edit_numero || foco == edit_BuscaCliente || foco == cb_MarcarTodos) {
+      Key.handled = true;
+      focusPreviousChild();
+      return;
+    }
+    Key.handled = true;
+    if (PageControl1->activePage() == TabSheet_Itens)
+      PageControl1->setActivePage(TabSheet_Consulta);
+    else
+      close();
+  }
+}
+
+bool TFrmReimpressaoPedidoVenda::eventFilter(QObject* watched, QEvent* event) {
+  // The search boxes are light yellow while they have the focus.
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    if (auto* e = qobject_cast<QLineEdit*>(watched)) {
+      QPalette p = e->palette();
+      p.setColor(QPalette::Base, event->type() == QEvent::FocusIn ? CorFoco : QColor(Qt::white));
+      e->setPalette(p);
+    }
+  }
+  return plat::Form::eventFilter(watched, event);
+}
+
+void TFrmReimpressaoPedidoVenda::formClose(plat::CloseAction& Action) {
+  // Marks not saved are dropped.
+  Tb_PedidoVenda.CancelUpdates();
+  Tb_PedidoVenda.Close();
+  Tb_ItensPedidoVenda.Close();
+  Tb_ItensPVNaoCad.Close();
+  Action = plat::CloseAction::Free;
+}

@@ -1,0 +1,275 @@
+#include "norvane/sales/U_ImpressaoPedido.h"
+
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_Principal.h"
+#include "norvane/core/U_Relatorios.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/db/Connection.h"
+#include "platform/print/LayoutCanvas.h"
+#include "platform/print/LayoutDocument.h"
+#include "platform/print/LayoutOutput.h"
+#include "platform/print/NumberMask.h"
+#include "platform/print/PrinterLookup.h"
+#include "platform/print/ReportProject.h"
+#include "platform/print/TextDocument.h"
+#include "platform/print/TextPrintJob.h"
+
+namespace {
+
+QString Texto(plat::ClientDataSet& ds, const char* campo) {
+  const plat::Field* f = ds.FindField(QString::fromLatin1(campo));
+  return f ? f->AsString() : QString();
+}
+plat::Decimal Valor(plat::ClientDataSet& ds, const char* campo) {
+  const plat::Field* f = ds.FindField(QString::fromLatin1(campo));
+  return f ? f->AsDecimal() : plat::Decimal();
+}
+int Inteiro(plat::ClientDataSet& ds, const char* campo) {
+  const plat::Field* f = ds.FindField(QString::fromLatin1(campo));
+  return f ? int(f->AsInteger()) : 0;
+}
+
+// The rows of a lines dataset, from the first, with the row it was on restored.
+std::vector<TLinhaImpressao> LeLinhas(plat::ClientDataSet& ds, bool Cadastrado) {
+  std::vector<TLinhaImpressao> linhas;
+  if (!ds.Active() || ds.IsEmpty()) return linhas;
+  const plat::ClientDataSet::Bookmark marca = ds.GetBookmark();
+  ds.DisableControls();
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    TLinhaImpressao l;
+    l.Cadastrado = Cadastrado;
+    l.CdProduto = Inteiro(ds, "CDPRODUTO");
+    l.NumOriginal = Texto(ds, "NUMORIGINAL");
+    l.Descricao = Texto(ds, "DESCRICAO");
+    l.Quantidade = Texto(ds, "QUANTIDADE");
+    l.QuantidadeValor = Valor(ds, "QUANTIDADE");
+    l.Localizacao = Texto(ds, "LOCALIZACAO");
+    l.Unidade = Texto(ds, "UNIDADE");
+    l.Marca = Texto(ds, "MARCA");
+    l.QuantidadeEmb = Texto(ds, "QUANTIDADEEMB");
+    l.ValorUnitario = Valor(ds, "VALORUNITARIO");
+    l.DescontoUnit = Valor(ds, "DESCONTOUNIT");
+    l.ValorUnitarioCDesc = Valor(ds, "VALORUNITARIOCDESC");
+    l.ValorTotal = Valor(ds, "VALORTOTAL");
+    l.ValorCDesc = Cadastrado ? Valor(ds, "VALORCDESC") : l.ValorTotal;
+    if (!Cadastrado) l.ValorUnitarioCDesc = l.ValorUnitario;  // typed lines carry no discount
+    linhas.push_back(std::move(l));
+  }
+  ds.GotoBookmark(marca);
+  ds.EnableControls();
+  return linhas;
+}
+
+TDestinoTexto& DestinoTexto() {
+  static TDestinoTexto d;
+  return d;
+}
+TDestinoLayout& DestinoLayout() {
+  static TDestinoLayout d;
+  return d;
+}
+
+}  // namespace
+
+TPedidoImpressao LePedidoImpressao(plat::Connection& Conexao, plat::ClientDataSet& Pedido, plat::ClientDataSet* Itens,
+                                   plat::ClientDataSet* NaoCad, TFormaPagImpressa Forma) {
+  TPedidoImpressao p;
+  if (!Pedido.Active() || Pedido.IsEmpty()) return p;
+  p.CdPedidoVenda = Inteiro(Pedido, "CDPEDIDOVENDA");
+  p.CdCliente = Inteiro(Pedido, "CDCLIENTE");
+  p.NomeCliente = Texto(Pedido, "NOMECLIENTE");
+  p.Data = Pedido.FieldByName(QStringLiteral("DATA")).AsDate();
+  p.Hora = Pedido.FieldByName(QStringLiteral("HORA")).AsTime();
+  p.Placa = Texto(Pedido, "PLACA");
+  p.NomeDependente = Texto(Pedido, "NOMEDEPENDENTE");
+  p.Observacao = Texto(Pedido, "OBSERVACAO");
+  p.ValorTotal = Valor(Pedido, "VALORTOTAL");
+  p.ValorTotalProdutos = Valor(Pedido, "VALORTOTALPRODUTOS");
+  p.Desconto = Valor(Pedido, "DESCONTO");
+  p.DescontoProdutos = Valor(Pedido, "DESCONTOPRODUTOS");
+  p.DescontoTotal = Valor(Pedido, "DESCONTOTOTAL");
+  p.ValorCDesc = Valor(Pedido, "VALORCDESC");
+  p.ValorEmDinheiro = Valor(Pedido, "VALOREMDINHEIRO");
+  p.ValorEmCheque = Valor(Pedido, "VALOREMCHEQUE");
+  p.ValorEmCartao = Valor(Pedido, "VALOREMCARTAO");
+  p.ValorEmNota = Valor(Pedido, "VALOREMNOTA");
+  p.ValorEmTroco = Valor(Pedido, "VALOREMTROCO");
+  p.PesoTotalBruto = Valor(Pedido, "PESOTOTALBRUTO");
+  p.PesoTotalLiq = Valor(Pedido, "PESOTOTALLIQ");
+  p.NomeFunc = Conexao.scalar("SELECT NOME FROM FUNCIONARIO WHERE CDFUNC = :P", {{"P", Inteiro(Pedido, "CDFUNC")}}).asString();
+  const int forma = Inteiro(Pedido, Forma == TFormaPagImpressa::CdFormaPagDito ? "CDFORMAPAGDITO" : "CDFORMAPAG");
+  p.FormaPag = Conexao.scalar("SELECT DESCRICAO FROM FORMAPAG WHERE CDFORMAPAG = :P", {{"P", forma}}).asString();
+  if (Itens) p.Itens = LeLinhas(*Itens, true);
+  if (NaoCad) p.NaoCadastrados = LeLinhas(*NaoCad, false);
+  return p;
+}
+
+TEmpresaImpressao LeEmpresaImpressao(plat::Connection& Conexao) {
+  TEmpresaImpressao e;
+  const auto r = Conexao.queryOne(
+      "SELECT FIRST 1 NOMEFANTASIA, TELEFONE, FAX, RAZAOSOCIAL, CNPJ, CIDADE, FOTO FROM EMPRESA ORDER BY CDEMPRESA");
+  if (!r) return e;
+  e.NomeFantasia = (*r)[0].asString();
+  e.Telefone = (*r)[1].asString();
+  e.Fax = (*r)[2].asString();
+  e.RazaoSocial = (*r)[3].asString();
+  e.Cnpj = (*r)[4].asString();
+  e.Cidade = (*r)[5].asString();
+  const QByteArray foto = (*r)[6].asBytes();
+  if (!foto.isEmpty()) e.Foto.loadFromData(foto);
+  return e;
+}
+
+TOpcoesImpressaoPedido LeOpcoesImpressaoPedido() {
+  TOpcoesImpressaoPedido o;
+  o.QuelaMoti = ClienteEspecifico == QLatin1String("QUELA_MOTI");
+  if (!FrmPrincipal) return o;
+  o.UsaPlaca = FrmPrincipal->LeConfigUsa(QStringLiteral("Pedido_Venda_UsaPlaca")) == QLatin1String("S");
+  o.TituloCompleto = FrmPrincipal->LeConfigUsa(QStringLiteral("Imprime_Pedido_Titulo_Completo")) == QLatin1String("S");
+  return o;
+}
+
+QString FormataMascara(const plat::Decimal& Valor) { return plat::formatMask(Valor, MascaraValor); }
+
+QString TextoDecimal(const plat::Decimal& Valor) {
+  QString t = QString::fromStdString(Valor.toFixed(Valor.scale()));
+  if (t.contains(QLatin1Char('.'))) {
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+  }
+  return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+TFormasPagamentoImpressas PreencheFormasPagamento(const plat::Decimal& Dinheiro, const plat::Decimal& Cheque,
+                                                  const plat::Decimal& APrazo, const plat::Decimal& Cartao, bool Rolo) {
+  TFormasPagamentoImpressas pares;
+  const std::pair<const plat::Decimal*, QString> kinds[] = {
+      {&Dinheiro, Rolo ? QStringLiteral("VL. DINHEIRO:") : QStringLiteral("VL. EM DINHEIRO")},
+      {&Cheque, Rolo ? QStringLiteral("VL. CHEQUE:") : QStringLiteral("VL. EM CHEQUE")},
+      {&APrazo, Rolo ? QStringLiteral("VL. PRAZO:") : QStringLiteral("VL. À PRAZO")},
+      {&Cartao, Rolo ? QStringLiteral("VL. CARTÃO:") : QStringLiteral("VL. EM CARTÃO")},
+  };
+  std::size_t livre = 0;
+  for (const auto& [valor, legenda] : kinds) {
+    if (valor->isZero()) continue;
+    pares[livre].Legenda = legenda;
+    pares[livre].Valor = QStringLiteral("R$ ") + FormataMascara(*valor);
+    ++livre;
+  }
+  return pares;
+}
+
+void CaixaDeTexto(plat::LayoutCanvas& Canvas, double X, double Y, double W, double H, const QString& Texto,
+                  const plat::LayoutFont& Fonte, plat::HAlign Alinhamento) {
+  plat::TextOptions o;
+  o.align = Alinhamento;
+  o.valign = plat::VAlign::Middle;
+  Canvas.textBox(QRectF(X, Y, W, H), Texto, Fonte, o);
+}
+
+// ---- Where a printout goes -----------------------------------------------------------------------
+
+void DefineDestinoTexto(TDestinoTexto Destino) { DestinoTexto() = std::move(Destino); }
+void DefineDestinoLayout(TDestinoLayout Destino) { DestinoLayout() = std::move(Destino); }
+
+void EnviaTexto(const plat::TextDocument& Doc, TSaidaImpressao Saida, const QString& Impressora) {
+  if (DestinoTexto()) {
+    DestinoTexto()(Doc, Saida, Impressora);
+    return;
+  }
+  plat::TextPrintJob job(Doc.settings());
+  job.document() = Doc;
+  job.setPreview(Saida == TSaidaImpressao::Previa);
+  // A name that matches no printer leaves the default printer.
+  job.setPrinter(plat::PrinterLookup::find(Impressora).value_or(QString()));
+  job.close();
+}
+
+void EnviaLayout(const plat::LayoutDocument& Doc, TSaidaImpressao Saida, const QString& Legenda) {
+  if (DestinoLayout()) {
+    DestinoLayout()(Doc, Saida, Legenda);
+    return;
+  }
+  if (Saida == TSaidaImpressao::Previa)
+    plat::LayoutOutput::preview(Doc, nullptr, Legenda);
+  else
+    plat::LayoutOutput::print(Doc);
+}
+
+// ---- The customer's debts ---------------------------------------------------------------------------
+
+TDebitosCliente SelecionaDebitosCliente(plat::Connection& Conexao, int CdCliente) {
+  TDebitosCliente d;
+  const plat::Params p{{"PCDCLIENTE", CdCliente}};
+  // Order notes and service-order notes alike: a note names its order, or carries the service
+  // order's number.
+  const auto notas = Conexao.query(
+      "SELECT N.DTNOTA, N.HORA, N.CDPEDIDOVENDA, N.NUMEROOS, N.FALTA, PV.NOMEDEPENDENTE FROM NOTA N "
+      "LEFT JOIN PEDIDOVENDA PV ON PV.CDPEDIDOVENDA = N.CDPEDIDOVENDA "
+      "WHERE N.CDCLIENTE = :PCDCLIENTE AND (N.PAGO IS NULL OR N.PAGO <> 'S') AND N.FALTA > 0 AND N.CDFATURA IS NULL "
+      "ORDER BY N.DTNOTA, N.CDNOTA",
+      p);
+  for (const auto& r : notas) {
+    TDebitoPedido x;
+    x.Data = r[0].asDate();
+    x.Hora = r[1].asTime();
+    x.Numero = r[2].isNull() ? r[3].asString() : QString::number(r[2].asInt());
+    x.Falta = r[4].asDecimal();
+    x.Dependente = r[5].asString();
+    d.TotalPedidos += x.Falta;
+    d.Pedidos.push_back(std::move(x));
+  }
+  const auto duplicatas = Conexao.query(
+      "SELECT D.DTVENCIMENTO, D.NUMDUPLICATA, D.VALOR, D.FALTA FROM DUPLICATADAFATURA D "
+      "JOIN FATURA F ON F.CDFATURA = D.CDFATURA "
+      "WHERE F.CDCLIENTE = :PCDCLIENTE AND (D.PAGO = 'N' OR D.PAGO IS NULL) "
+      "AND (D.DPL_PEDIDO_A_VISTA IS NULL OR D.DPL_PEDIDO_A_VISTA <> 'S') "
+      "ORDER BY D.DTVENCIMENTO, D.NUMDUPLICATA",
+      p);
+  for (const auto& r : duplicatas) {
+    TDebitoDuplicata x;
+    x.Vencimento = r[0].asDate();
+    x.Numero = r[1].asString();
+    x.Valor = r[2].asDecimal();
+    x.Falta = r[3].asDecimal();
+    d.TotalDuplicatas += x.Falta;
+    d.Duplicatas.push_back(std::move(x));
+  }
+  return d;
+}
+
+// ---- Delivery label ---------------------------------------------------------------------------------
+
+QHash<QString, QString> ParametrosEtiquetaEntrega(plat::Connection& Conexao, int CdCliente, int NumPedido,
+                                                  const QString& NomeCliente) {
+  QHash<QString, QString> p;
+  p[QStringLiteral("NUMPEDIDO")] = QString::number(NumPedido);
+  p[QStringLiteral("CLIENTE")] = NomeCliente;
+  const auto c = Conexao.queryOne(
+      "SELECT ENDERECO, ENDER_NUMERO, BAIRRO, CEP, CIDADE, PONTORF, APELIDO FROM CLIENTE WHERE CDCLIENTE = :P",
+      {{"P", CdCliente}});
+  QString endereco, referencia, apelido;
+  if (c) {
+    endereco = (*c)[0].asString() + QStringLiteral(", ") + (*c)[1].asString() + QStringLiteral(" - ") +
+               (*c)[2].asString() + QStringLiteral(" - ") + (*c)[3].asString() + QStringLiteral(", ") +
+               (*c)[4].asString();
+    if (!(*c)[5].asString().isEmpty()) referencia = QStringLiteral("(REFERÊNCIA: ") + (*c)[5].asString() + ')';
+    if (!(*c)[6].asString().isEmpty()) apelido = QStringLiteral("(APELIDO: ") + (*c)[6].asString() + ')';
+  }
+  QString telefone;
+  const auto fones = Conexao.query("SELECT FIRST 2 FONE FROM FONE WHERE CDCLIENTE = :P ORDER BY CDFONE", {{"P", CdCliente}});
+  if (!fones.empty()) telefone = fones[0][0].asString();
+  if (fones.size() > 1) telefone += QStringLiteral("    ") + fones[1][0].asString();
+  p[QStringLiteral("ENDERECO")] = endereco;
+  p[QStringLiteral("REFERENCIA")] = referencia;
+  p[QStringLiteral("TELEFONE")] = telefone;
+  p[QStringLiteral("APELIDO")] = apelido;
+  return p;
+}
+
+void ImprimeEtiquetaEntrega(const QHash<QString, QString>& Parametros) {
+  plat::ReportProject projeto;
+  CarregaRelatorio(projeto, ArquivoEtiquetaEntrega);
+  for (auto it = Parametros.begin(); it != Parametros.end(); ++it) projeto.setParameter(it.key(), it.value());
+  EnviaLayout(projeto.run(), TSaidaImpressao::Previa, QStringLiteral("Etiqueta"));
+}
