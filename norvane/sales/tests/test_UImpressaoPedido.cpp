@@ -178,8 +178,8 @@ TEST_P(UImpPedidoVendaGeralPaginas, QuebraSoQuandoHaLinhasDepois) {
   }
   if (d.pageCount() > 1) {
     EXPECT_TEXTO(d.line(1, 26), kTracos);
-    EXPECT_TEXTO(Em(d, 1, 27, 16, 53), QStringLiteral("    CONTINUACAO NA PROXIMA PAG.  -------------------> "));
-    EXPECT_TEXTO(d.line(2, 11).left(13).trimmed(), QString::fromLatin1(c.PrimeiraDaPagina2));
+    EXPECT_TEXTO(d.line(1, 27), QString(15, ' ') + QStringLiteral("    CONTINUACAO NA PROXIMA PAG.  ------------------->"));
+    EXPECT_TEXTO(Em(d, 2, 11, 2, 12).trimmed(), QString::fromLatin1(c.PrimeiraDaPagina2));
     // The totals follow the rows of the last page.
     EXPECT_TRUE(d.line(2, 11 + c.LinhasPorPagina[1] + 1).contains(QStringLiteral("SUB TOTAL:")));
   } else {
