@@ -1,0 +1,264 @@
+// The order reprint screen: its three searches (parameters; a number that is not a whole number
+// lists nothing), the totals and marks, the delivered flag saved with the other pending ticks, the
+// batch print with its re-print question, the cost-price print that saves nothing, the delivery list
+// of the marked orders, and a failed save of the list.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "PedidoDeTeste.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/sales/UReimpressaoPedidoVenda.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+
+namespace {
+
+using plat::Decimal;
+
+Decimal Dec(const char* t) { return Decimal::fromString(t); }
+
+#define EXPECT_TEXTO(a, b) EXPECT_EQ(QString(a).toStdString(), QString(b).toStdString())
+
+class UReimpressaoPedidoVenda : public teste_vendas::TesteDePedido {
+ protected:
+  TFrmReimpressaoPedidoVenda* r = nullptr;
+
+  void SetUp() override {
+    TesteDePedido::SetUp();
+    InsereProduto(301, "ARRUELA", "10", "50");
+    principal->DB_Norvane.execute("UPDATE PRODUTO SET PRECOCUSTO = 7.5, MARCA = 'MARCA X', QUANTIDADEEMB = 12 "
+                                  "WHERE CDPRODUTO = 301");
+    InsereCliente(11, "ANA");
+    principal->DB_Norvane.execute(
+        "UPDATE CLIENTE SET ENDERECO = 'RUA A', BAIRRO = 'CENTRO', CIDADE = 'CAMPINAS', APELIDO = 'ANINHA' WHERE CDCLIENTE = 11");
+    Configura("IMPRESSORA_PEDIDO", "M");
+    r = new TFrmReimpressaoPedidoVenda(&principal->DB_Norvane);
+  }
+  void TearDown() override {
+    delete r;
+    UsuarioMaster.clear();
+    TesteDePedido::TearDown();
+  }
+  // A closed order of 2 x 10,00 of product 301 at the value given.
+  int Pedido(const char* Valor, const char* Data = "2026-12-10", const char* Nome = "ANA", const char* Efetivado = "S",
+             const char* NotaImpressa = nullptr, const char* JaImpresso = "N") {
+    plat::Connection& c = principal->DB_Norvane;
+    const int n = int(c.execute("EXECUTE PROCEDURE INCREMENTA_PEDIDOVENDA").outputs["CODIGO"].asInt());
+    c.execute("INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, DATA, HORA, CDCLIENTE, NOMECLIENTE, CDFUNC, CDFORMAPAG, EFETIVADO, "
+              "VALORTOTAL, VALORTOTALPRODUTOS, DESCONTOTOTAL, VALORCDESC, VALOREMDINHEIRO, JAIMPRESSO, JAIMPRESSONOTA, "
+              "IMPRIME, ENTREGUE) VALUES (:N, :D, '10:00', 11, :C, 1, 1, :E, :V, :V, 0, :V, :V, :J, :I, 'N', 'N')",
+              {{"N", n}, {"D", QDate::fromString(QString::fromLatin1(Data), Qt::ISODate)}, {"C", Nome}, {"E", Efetivado},
+               {"V", Dec(Valor)}, {"J", JaImpresso}, {"I", NotaImpressa ? plat::Value(NotaImpressa) : plat::Value()}});
+    const plat::Value k = c.execute("EXECUTE PROCEDURE INCREMENTA_ITENSPEDIDOVENDA").outputs["CODIGO"];
+    c.execute("INSERT INTO ITENSPEDIDOVENDA (CDITEMPEDIDOVENDA, CDPEDIDOVENDA, CDPRODUTO, NUMORIGINAL, DESCRICAO, QUANTIDADE, "
+              "VALORUNITARIO, VALORTOTAL, DESCONTO, DESCONTOUNIT, VALORUNITARIOCDESC, VALORCDESC) "
+              "VALUES (:K, :N, 301, 'N301', 'ARRUELA', 2, 10, 20, 0, 0, 10, 20)",
+              {{"K", k}, {"N", n}});
+    return n;
+  }
+  void Data(const char* t) {
+    r->edit_DataInicial->setText(QString::fromLatin1(t));
+    r->BuscaPorData();
+  }
+  QStringList Listados() {
+    QStringList l;
+    for (r->Tb_PedidoVenda.First(); !r->Tb_PedidoVenda.Eof(); r->Tb_PedidoVenda.Next())
+      l << r->Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsString();
+    r->Tb_PedidoVenda.First();
+    return l;
+  }
+  bool Vai(int Numero) {
+    return r->Tb_PedidoVenda.Locate(QStringLiteral("CDPEDIDOVENDA"), plat::Value(Numero));
+  }
+  QString Coluna(const char* c, int Numero) {
+    return principal->DB_Norvane
+        .scalar(std::string("SELECT ") + c + " FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", Numero}})
+        .asString()
+        .trimmed();
+  }
+};
+
+TEST_F(UReimpressaoPedidoVenda, BuscasPorDataNumeroECliente) {
+  const int a = Pedido("10");
+  const int b = Pedido("20", "2026-12-12", "BRUNO");
+  const int velho = Pedido("30", "2026-11-01");
+  Pedido("40", "2026-12-12", "ANA", "N");        // still open
+  Pedido("50", "2026-12-12", "ANA", "S", "S");   // invoiced
+  EXPECT_TRUE(r->Tb_PedidoVenda.IsEmpty());
+  Data("05/12/2026");
+  EXPECT_EQ(Listados(), (QStringList{QString::number(b), QString::number(a)}));
+  EXPECT_TRUE(r->gridPedidos->isEnabled());
+  // By number, under the date.
+  r->edit_numero->setText(QString::number(b));
+  r->BuscaPorNumero();
+  EXPECT_EQ(Listados(), QStringList{QString::number(b)});
+  r->edit_numero->setText(QString::number(velho));
+  r->BuscaPorNumero();
+  EXPECT_TRUE(Listados().isEmpty());
+  EXPECT_FALSE(r->gridPedidos->isEnabled());
+  EXPECT_TEXTO(r->TextoTotalGeral(), QStringLiteral("0,00"));
+  // A number that is not a whole number lists nothing.
+  r->edit_numero->setText(QStringLiteral("1' OR '1'='1"));
+  r->BuscaPorNumero();
+  EXPECT_TRUE(Listados().isEmpty());
+  // By the beginning of the name.
+  r->edit_BuscaCliente->setText(QStringLiteral("BRU"));
+  r->BuscaPorCliente();
+  EXPECT_EQ(Listados(), QStringList{QString::number(b)});
+  // Without a date every date is admitted.
+  r->edit_DataInicial->clear();
+  r->edit_BuscaCliente->setText(QStringLiteral("ANA"));
+  r->BuscaPorCliente();
+  EXPECT_EQ(Listados(), (QStringList{QString::number(velho), QString::number(a)}));
+}
+
+TEST_F(UReimpressaoPedidoVenda, TotaisComMarcasEMarcarTodos) {
+  Pedido("10");
+  const int vinte = Pedido("20");
+  Pedido("30");
+  Data("01/12/2026");
+  EXPECT_TEXTO(r->TextoTotalGeral(), QStringLiteral("60,00"));
+  EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("0,00"));
+  r->MarcarTodosClick(true);
+  EXPECT_TEXTO(r->TextoTotalGeral(), QStringLiteral("60,00"));
+  EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("60,00"));
+  EXPECT_TEXTO(r->lb_Totais->text(),
+               QStringLiteral("TOTAL GERAL = 60,00                  TOTAL DOS PEDIDOS MARCADOS = 60,00"));
+  ASSERT_TRUE(Vai(vinte));
+  r->MarcaPedido(false);
+  EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("40,00"));
+  r->MarcarTodosClick(false);
+  EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("0,00"));
+  EXPECT_FALSE(r->cb_MarcarTodos->isChecked());
+}
+
+TEST_F(UReimpressaoPedidoVenda, EntregueGravaTambemOutraMarcaEFecharSemGravarNaoGrava) {
+  const int a = Pedido("10");
+  const int b = Pedido("20");
+  Data("01/12/2026");
+  ASSERT_TRUE(Vai(a));
+  r->MarcaPedido(true);
+  ASSERT_TRUE(Vai(b));
+  r->MarcarEntregueClick();
+  EXPECT_TEXTO(Coluna("ENTREGUE", b), QStringLiteral("S"));
+  EXPECT_TEXTO(Coluna("IMPRIME", a), QStringLiteral("S"));
+  r->DesmarcarEntregueClick();
+  EXPECT_TEXTO(Coluna("ENTREGUE", b), QStringLiteral("N"));
+  // A tick not saved goes with the screen.
+  ASSERT_TRUE(Vai(b));
+  r->MarcaPedido(true);
+  r->close();
+  teste_vendas::Processa();
+  r = nullptr;
+  EXPECT_TEXTO(Coluna("IMPRIME", b), QStringLiteral("N"));
+}
+
+TEST_F(UReimpressaoPedidoVenda, LoteComUmJaImpressoRespondidoNao) {
+  const int a = Pedido("10");
+  const int b = Pedido("20", "2026-12-10", "ANA", "S", nullptr, "S");
+  const int c = Pedido("30");
+  Pedido("40");  // not marked
+  Data("01/12/2026");
+  for (int n : {a, b, c}) {
+    ASSERT_TRUE(Vai(n));
+    r->MarcaPedido(true);
+  }
+  dialogos->answer(plat::DialogResult::No);
+  r->ImprimirPedidoClick();
+  ASSERT_EQ(dialogos->shown().size(), 1u);
+  EXPECT_TEXTO(dialogos->last().text,
+               QStringLiteral("O Pedido Nº %1 já foi impresso!\rDeseja imprimi-lo novamente?").arg(b));
+  // The other two, newest first, each recorded.
+  ASSERT_EQ(Textos.size(), 2u);
+  EXPECT_TRUE(Textos[0].Documento.plainText().contains(QStringLiteral("PEDIDO:")));
+  EXPECT_TRUE(Textos[0].Documento.line(1, 3).contains(QString::number(c)) ||
+              Textos[0].Documento.line(1, 4).contains(QString::number(c)));
+  EXPECT_TEXTO(Coluna("JAIMPRESSO", a), QStringLiteral("S"));
+  EXPECT_TEXTO(Coluna("JAIMPRESSO", c), QStringLiteral("S"));
+  for (int n : {a, b, c}) EXPECT_TEXTO(Coluna("IMPRIME", n), QStringLiteral("N"));
+  EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("0,00"));
+  EXPECT_TEXTO(r->TextoTotalGeral(), QStringLiteral("100,00"));
+}
+
+TEST_F(UReimpressaoPedidoVenda, LoteSemMarcadosNaoImprimeEGrava) {
+  Pedido("10");
+  Data("01/12/2026");
+  r->ImprimirPedidoClick();
+  EXPECT_TRUE(Textos.empty());
+  EXPECT_TRUE(Layouts.empty());
+  EXPECT_EQ(r->Tb_PedidoVenda.ChangeCount(), 0);
+}
+
+TEST_F(UReimpressaoPedidoVenda, PrecoDeCustoSoParaMasterENadaGrava) {
+  const int n = Pedido("20");
+  Data("01/12/2026");
+  ASSERT_TRUE(Vai(n));
+  r->HabilitaMenu();
+  EXPECT_FALSE(r->mi_ImprimirCusto->isEnabled());
+  EXPECT_TRUE(r->mi_ImprimirGrade->isEnabled());
+  UsuarioMaster = QStringLiteral("S");
+  r->HabilitaMenu();
+  EXPECT_TRUE(r->mi_ImprimirCusto->isEnabled());
+  r->ImprimirPrecoCustoClick();
+  ASSERT_EQ(Layouts.size(), 1u);
+  const QStringList t = Layouts[0].Documento.pageTexts(0);
+  const int vlunit = int(t.indexOf(QStringLiteral("10,00")));
+  EXPECT_EQ(vlunit, -1);  // the sale price is not printed
+  EXPECT_GE(t.count(QStringLiteral("7,50")), 2);  // unit and discounted unit
+  EXPECT_GE(t.count(QStringLiteral("15,00")), 3);  // the line, the sub-total and the total
+  EXPECT_TRUE(t.contains(QStringLiteral("0,00")));
+  // Nothing changed in the list or the database.
+  EXPECT_EQ(r->Tb_PedidoVenda.FieldByName(QStringLiteral("VALORCDESC")).AsDecimal(), Dec("20"));
+  EXPECT_TEXTO(r->TextoTotalGeral(), QStringLiteral("20,00"));
+  EXPECT_EQ(r->Tb_PedidoVenda.ChangeCount(), 0);
+  EXPECT_TEXTO(Coluna("JAIMPRESSO", n), QStringLiteral("N"));
+  // The full page by the menu, whatever the letter, is recorded.
+  r->ImprimirGradeClick();
+  ASSERT_EQ(Layouts.size(), 2u);
+  EXPECT_EQ(Layouts[1].Saida, TSaidaImpressao::Previa);
+  EXPECT_TRUE(Layouts[1].Documento.pageTexts(0).contains(QStringLiteral("20,00")));
+  EXPECT_TEXTO(Coluna("JAIMPRESSO", n), QStringLiteral("S"));
+}
+
+TEST_F(UReimpressaoPedidoVenda, RelacaoDeEntregasDosMarcadosDesmarcaDepois) {
+  std::vector<int> pedidos;
+  for (int i = 0; i < 6; ++i) pedidos.push_back(Pedido("10"));
+  Data("01/12/2026");
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(Vai(pedidos[std::size_t(i)]));
+    r->MarcaPedido(true);
+  }
+  r->ImprimirEntregasClick();
+  ASSERT_EQ(Layouts.size(), 1u);
+  QString t;
+  for (int p = 0; p < Layouts[0].Documento.pageCount(); ++p) t += Layouts[0].Documento.pageTexts(p).join('|');
+  EXPECT_EQ(t.count(QStringLiteral("Nº PEDIDO:")), 5);
+  EXPECT_TRUE(t.contains(QStringLiteral("ANINHA")));
+  EXPECT_TRUE(t.contains(QStringLiteral("MARCA X")));
+  EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("0,00"));
+  // Unmarked in the list only, until the next save.
+  EXPECT_GT(r->Tb_PedidoVenda.ChangeCount(), 0);
+}
+
+TEST_F(UReimpressaoPedidoVenda, GravacaoRecusadaDescartaAsMarcasEAvisa) {
+  const int a = Pedido("10");
+  const int b = Pedido("20");
+  Data("01/12/2026");
+  ASSERT_TRUE(Vai(a));
+  r->MarcaPedido(true);
+  // Another workstation changed the order meanwhile.
+  principal->DB_Norvane.execute("UPDATE PEDIDOVENDA SET ENTREGUE = 'S' WHERE CDPEDIDOVENDA = :P", {{"P", b}});
+  ASSERT_TRUE(Vai(b));
+  dialogos->expectWarning();
+  r->MarcarEntregueClick();
+  EXPECT_TRUE(dialogos->last().text.startsWith(MensagemFalhaGravacao));
+  EXPECT_EQ(r->Tb_PedidoVenda.ChangeCount(), 0);
+  EXPECT_TEXTO(Coluna("IMPRIME", a), QStringLiteral("N"));
+}
+
+}  // namespace
