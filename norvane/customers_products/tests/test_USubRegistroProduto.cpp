@@ -15,6 +15,8 @@
 #include "norvane/customers_products/UInsereGradeProduto.h"
 #include "norvane/customers_products/UInserePrecosProduto.h"
 #include "norvane/customers_products/UInsereSimilaridade.h"
+#include "norvane/customers_products/U_ContratoEscolheProduto.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
@@ -97,6 +99,47 @@ TEST_F(SubRegistros, ParesNosDoisSentidosERemocaoImediata) {
   EXPECT_TRUE(pares().isEmpty());
   f->CancelarClick();
   EXPECT_TRUE(pares().isEmpty());
+}
+
+// F4 or Space in the pairs dialog adds a pair whose partner is the product chosen in the picker
+// (shown with its number and description); a picker left without a choice leaves no row; F6 removes.
+TEST_F(SubRegistros, ParEscolhidoNoSeletorDeProdutos) {
+  RegistraFormulario("TFrmEscolheProduto", [] { return new plat::Form; });
+  altera(10);
+  {
+    ModalScript modais;
+    modais
+        .then<TFrmInsereConjugado>([](TFrmInsereConjugado* d) {
+          EXPECT_EQ(d->GRID->toolTip(), "Pressione a Tecla Espaço Para Inserir Produto");
+          PressionaTecla(d->GRID, Qt::Key_F4);
+          ASSERT_EQ(d->Lista.FieldByName("CDPRODUTOCONJUGADO").AsInteger(), 11);
+          PressionaTecla(d->GRID, Qt::Key_Space);  // the picker closed without a choice
+          d->Bt_cancelarClick();
+        })
+        .then([](QWidget*) { CdProdutoEscolhido = 11; })
+        .then([](QWidget*) {});
+    f->Bt_ProdConjugadoClick();
+    EXPECT_EQ(modais.pending(), 0);
+  }
+  ASSERT_EQ(f->Tb_conjugado.RecordCount(), 1);
+  EXPECT_EQ(f->Tb_conjugado.FieldByName("descricao").AsString(), "CORREIA DENTADA");
+  EXPECT_EQ(f->Tb_conjugado.FieldByName("noriginal").AsString(), "C-200");
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando());
+  EXPECT_EQ(pares(), QStringList({"10-11", "11-10"}));
+  altera(10);
+  {
+    ModalScript modais;
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Warning, DialogResult::Yes);
+    modais.then<TFrmInsereConjugado>([](TFrmInsereConjugado* d) {
+      PressionaTecla(d->GRID, Qt::Key_F6);
+      d->Bt_cancelarClick();
+    });
+    f->Bt_ProdConjugadoClick();
+  }
+  EXPECT_TRUE(pares().isEmpty());
+  RemoveRegistroFormulario("TFrmEscolheProduto");
 }
 
 TEST_F(SubRegistros, ParComProdutoInexistenteSaiDaLista) {
