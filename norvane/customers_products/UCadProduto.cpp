@@ -880,7 +880,28 @@ void TFrmCadProduto::formKeyDown(plat::FormKey& Key) {
       Bt_LancarClick();
     return;
   }
+  if (Key.isEnter() && (Grid->hasFocus() || grid_medio->hasFocus())) {
+    Key.handled = true;
+    GridDblClick();
+    return;
+  }
   TFrmCadastroBase::formKeyDown(Key);
+}
+
+void TFrmCadProduto::formKeyPress(plat::FormKey& Key) {
+  // Esc in the name box goes back to the first box (and empties the name); elsewhere it closes.
+  if (Key.isEscape() && EDIT_BUSCANome->hasFocus()) {
+    Key.handled = true;
+    EDIT_BUSCANome->clear();
+    Edit_BUsCANUM->setFocus();
+    return;
+  }
+  TFrmCadastroBase::formKeyPress(Key);
+}
+
+void TFrmCadProduto::GridDblClick() {
+  PageControl_Dados->setCurrentWidget(TabSheet_DadosGerais);
+  TFrmCadastroBase::GridDblClick();
 }
 
 void TFrmCadProduto::formActivate() {

@@ -212,6 +212,8 @@ class TFrmCadProduto : public TFrmCadastroBase {
   void odos1Click();
   void Lkp_FILTROCloseUp();
   void GridTitleButtonClick(const QString& Campo) override;
+  // Double click or Enter on either grid: the "Dados Gerais " page of the product, in edit.
+  void GridDblClick() override;
   void grid_medioTitleButtonClick(const QString& Campo);
   void ExportarFichaTecnicaProdutosClick();
   // The heading lines of the technical-sheet export: the searches and filters in force and the
@@ -250,6 +252,7 @@ class TFrmCadProduto : public TFrmCadastroBase {
   void TbCadastroAfterScroll() override;
   void formActivate() override;
   void formKeyDown(plat::FormKey& Key) override;
+  void formKeyPress(plat::FormKey& Key) override;
 
  private:
   // The sub-record datasets of the product, in the order the save applies them.

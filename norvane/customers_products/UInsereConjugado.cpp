@@ -44,7 +44,7 @@ void TFrmInsereConjugado::formKeyDown(plat::FormKey& Key) {
   } else if (Key.key == Qt::Key_F6) {
     Key.handled = true;
     Bt_RemoverClick();
-  } else if (Key.isEnter() && GRID->hasFocus()) {
+  } else if (Key.isEnter() && focusWidget() == GRID) {
     // Enter in the grid: the row is stored in the list and a new one begins.
     Key.handled = true;
     if (EstaEditando(Lista)) Lista.Post();

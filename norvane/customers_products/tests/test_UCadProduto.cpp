@@ -700,6 +700,105 @@ TEST_F(CadProduto, ExportacaoDaFichaTecnicaSoComOSwitchEComProdutos) {
   EXPECT_EQ(caixas.last().text, QString::fromUtf8("Não Existe Itens para Exportar!"));
 }
 
+// Leaving the code: another product's code is refused with that product's description and the
+// focus comes back; the product's own code passes. Leaving the required original number: empty asks
+// for it; another product's number asks whether to go on, and No cancels the edit.
+TEST_F(CadProduto, CodigoEOriginalJaUsadosPorOutroProduto) {
+  Liga("Produto_Habl_inserir_codigo");
+  Liga("Produto_label_obriga_num_original");
+  abre();
+  altera(12);
+  ASSERT_TRUE(f->Edit_CODIGO->isEnabled());
+  digitaEm(f->Edit_CODIGO, "11");
+  {
+    ScriptedDialogs caixas;
+    caixas.expectError();
+    f->Edit_CODIGOExit();
+    EXPECT_EQ(caixas.last().text, "Este Código já foi cadastrado para o produto: CORREIA DENTADA");
+  }
+  EXPECT_TRUE(f->Edit_CODIGO->hasFocus());
+  digitaEm(f->Edit_CODIGO, "12");
+  f->Edit_CODIGOExit();  // its own code: no box
+  f->EDIT_NUMORIGINAL->setFocus();
+  f->EDIT_NUMORIGINAL->selectAll();
+  QTest::keyClick(f->EDIT_NUMORIGINAL, Qt::Key_Delete);
+  {
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    f->EDIT_NUMORIGINALExit();
+    EXPECT_EQ(caixas.last().text, "Digite o Número Original?");
+  }
+  EXPECT_TRUE(f->Editando());
+  digitaEm(f->EDIT_NUMORIGINAL, "f-100");
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Confirmation, DialogResult::Yes);
+    f->EDIT_NUMORIGINALExit();
+    EXPECT_EQ(caixas.last().text, "Número Original já existente no Produto : \r\rFILTRO DE OLEO\r\rDeseja Continuar o Cadastro? ");
+  }
+  EXPECT_TRUE(f->Editando());
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Confirmation, DialogResult::No);
+    f->EDIT_NUMORIGINALExit();
+  }
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(coluna(12, "NUMORIGINAL").asString(), "K-300");
+}
+
+// Enter on the grid opens the current product in edit on its general page; Esc in the name box
+// empties it and goes back to the first box.
+TEST_F(CadProduto, EnterNaGradeEditaEEscNoNomeVoltaAPrimeiraBusca) {
+  Liga("Produto_TabSheet_Conjuto");
+  Liga("Produto_Grid_Estoque_Medio", "N");
+  abre();
+  f->PageControl_Dados->setCurrentWidget(f->TabSheet_Conjunto);
+  ASSERT_TRUE(f->Tb_Produto.Locate("CDPRODUTO", 11));
+  f->Grid->setFocus();
+  ASSERT_TRUE(f->Grid->hasFocus());
+  tecla(Qt::Key_Return);
+  EXPECT_TRUE(f->Editando());
+  EXPECT_EQ(f->CodigoEmEdicao, 11);
+  EXPECT_EQ(f->PageControl->activePage(), f->TabSheet_MANUTENCAO);
+  EXPECT_EQ(f->PageControl_Dados->currentWidget(), f->TabSheet_DadosGerais);
+  tecla(Qt::Key_F8);
+  f->PageControl->setActivePage(f->TabSheet_Consulta);
+  f->EDIT_BUSCANome->setFocus();
+  QTest::keyClicks(f->EDIT_BUSCANome, "COR");
+  tecla(Qt::Key_Escape);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->EDIT_BUSCANome->text(), "");
+  EXPECT_TRUE(f->Edit_BUsCANUM->hasFocus());
+}
+
+// A caller's editor of one product (the purchase order's way): the list narrowed to the product,
+// AlterarClick on a form never shown, the change saved in the modal window.
+TEST_F(CadProduto, EditorModalDeUmProdutoExistente) {
+  abre();
+  delete f.data();
+  QPointer<TFrmCadProduto> modal = new TFrmCadProduto(&db.connection());
+  modal->hide();
+  modal->Tb_Produto.Close();
+  modal->Tb_Produto.SetCommandText("SELECT * FROM PRODUTO WHERE CDPRODUTO = :PCDPRODUTO ");
+  modal->Tb_Produto.ParamByName("PCDPRODUTO") = 13;
+  modal->Tb_Produto.Open();
+  modal->PageControl->setActivePage(modal->TabSheet_MANUTENCAO);
+  modal->PageControl_Dados->setCurrentWidget(modal->TabSheet_DadosGerais);
+  modal->AlterarClick();
+  ASSERT_TRUE(modal->Editando());
+  EXPECT_EQ(modal->CodigoEmEdicao, 13);
+  ModalScript modais;
+  modais.then<TFrmCadProduto>([](TFrmCadProduto* p) {
+    p->Tb_Produto.FieldByName("MARCA").SetAsString("SKF");
+    p->GravarClick();
+    p->close();
+  });
+  plat::ShowModal(modal);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(modal);
+  EXPECT_EQ(coluna(13, "MARCA").asString(), "SKF");
+}
+
 // What purchasing and the picker rely on: created through the factory as a normal hidden window,
 // AdicionarClick reserves a code without the window ever shown, the modal editor saves with F7 and
 // frees itself on close, emptying its form variable.

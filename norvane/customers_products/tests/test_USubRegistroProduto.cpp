@@ -10,6 +10,7 @@
 
 #include "CatalogoDeTeste.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UCadProduto.h"
 #include "norvane/customers_products/UInsereConjugado.h"
 #include "norvane/customers_products/UInsereGradeProduto.h"
@@ -198,6 +199,49 @@ TEST_F(SubRegistros, NumeroSimilarVazioSomeAoFechar) {
   });
   f->Bt_InsereSimilaridadeClick();
   EXPECT_EQ(f->Tb_Similaridade.RecordCount(), 0);
+}
+
+// Enter in the grid of similar numbers and of price lines starts a new row only when the current
+// one has its number or description; the focus stays in the grid.
+TEST_F(SubRegistros, EnterNaGradeComecaOutraLinhaSoComALinhaPreenchida) {
+  altera(11);
+  {
+    ModalScript modais;
+    modais.then<TFrmInsereSimilaridade>([](TFrmInsereSimilaridade* d) {
+      d->GRID->setFocus();
+      d->Lista.Append();
+      PressionaTecla(d->GRID, Qt::Key_Return);  // no number yet: nothing
+      EXPECT_EQ(d->Lista.RecordCount(), 0);
+      d->Lista.FieldByName("NUMORIGINAL").SetAsString("SIM-77");
+      PressionaTecla(d->GRID, Qt::Key_Return);
+      EXPECT_EQ(d->Lista.RecordCount(), 1);
+      EXPECT_TRUE(EstaEditando(d->Lista));
+      EXPECT_TRUE(d->Lista.FieldByName("NUMORIGINAL").AsString().isEmpty());
+      EXPECT_EQ(d->focusWidget(), d->GRID);
+      d->Bt_cancelarClick();
+    });
+    f->Bt_InsereSimilaridadeClick();
+  }
+  EXPECT_EQ(f->Tb_Similaridade.RecordCount(), 1);  // the empty row went on leaving
+  {
+    ModalScript modais;
+    modais.then<TFrmInserePrecosProduto>([](TFrmInserePrecosProduto* d) {
+      d->GRID->setFocus();
+      d->Lista.Append();
+      d->Lista.FieldByName("DESCRICAOP").SetAsString("ATACADO");
+      d->Lista.FieldByName("VALOR").SetAsDecimal(Decimal(9));
+      PressionaTecla(d->GRID, Qt::Key_Return);
+      EXPECT_EQ(d->Lista.RecordCount(), 1);
+      EXPECT_TRUE(EstaEditando(d->Lista));
+      d->Lista.Cancel();
+      d->Bt_cancelarClick();
+    });
+    f->Bt_PrecoProdutoClick();
+  }
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando());
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM SIMILARIDADE WHERE CDPRODUTO = 11 AND NUMORIGINAL = 'SIM-77'").asInt(), 1);
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM PRECO_PRODUTO WHERE CDPRODUTO = 11 AND DESCRICAOP = 'ATACADO'").asInt(), 1);
 }
 
 // Rows 2 + 3 on a product with 5 available: the dialog closes at once; with 6 the question comes,
