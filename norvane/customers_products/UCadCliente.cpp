@@ -1068,7 +1068,12 @@ void TFrmCadCliente::GravarClick() {
     return;
   }
   VoltaParaNavegacao();
-  AbreDetalhes();
+  // The lists hold what was stored; the dependants and their fingerprints are read again.
+  for (plat::ClientDataSet* ds : {&Tb_Dependente, &Tb_Biometria}) {
+    ds->Close();
+    ds->ParamByName(QStringLiteral("PCDCLIENTE")) = codigoDosDetalhes_;
+    ds->Open();
+  }
   // The loyalty programme's points for a referral or an updated record, after the commit.
   const int codigo = Tb_Cliente.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger();
   PontuaGravacaoCliente(*Conexao(), codigo, incluindoCliente, [this] { return EscolheIndicador(); });

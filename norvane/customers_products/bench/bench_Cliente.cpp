@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
 
 #include "norvane/customers_products/UBiometriaStatus.h"
 #include "norvane/customers_products/UCadCliente.h"
