@@ -312,6 +312,8 @@ TFrmCadCliente::TFrmCadCliente(plat::Connection* Conexao, QWidget* parent)
   for (const auto& b : botoes) connect(b.botao, &QPushButton::clicked, this, b.acao);
   // The dialogs of the customer's lists reach this window through its form variable.
   DefineFormulario(QStringLiteral("TFrmCadCliente"), this);
+  // The service order and its quote reopen the list on their one customer before AlterarClick.
+  PublicaDataSet(this, QStringLiteral("Tb_Cliente"), &Tb_Cliente);
   connect(BT_ExcDigital, &QPushButton::clicked, this, [this] { BT_ExcDigitalClick(); });
 
   FormCreate();

@@ -849,3 +849,83 @@ TEST_F(CadCliente, FonesGuardadosEmDigitosAparecemComAMascaraNaGradeENaConsulta)
   EXPECT_EQ(f->Edit_FoneConsulta->text(), "(44)3322-1100");
   EXPECT_EQ(f->Tb_Fone.FieldByName(QStringLiteral("FONE")).AsString(), "4433221100");  // stored as typed digits
 }
+
+TEST_F(CadCliente, EscDuasVezesDepoisDeRecusarAbandonarDeixaAJanelaAberta) {
+  abreCliente();
+  f->AdicionarClick();
+  f->setFocus();
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Information, DialogResult::No);  // keep editing
+    tecla(Qt::Key_Escape);
+    EXPECT_EQ(caixas.shown().size(), 1u);
+  }
+  EXPECT_TRUE(f->FechandoCadastroCliente);
+  {
+    ScriptedDialogs caixas;  // no question this time
+    tecla(Qt::Key_Escape);
+    EXPECT_TRUE(caixas.shown().empty());
+  }
+  QApplication::processEvents();
+  Libera();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->Editando());
+  f->CancelarClick();
+}
+
+TEST_F(CadCliente, UsuarioComumSemAChaveNaoMudaLimitePrazosESituacao) {
+  const QString antes = UsuarioMaster;
+  const struct {
+    const char* master;
+    const char* chave;
+    bool editavel;
+  } casos[] = {{"N", "N", false}, {"N", "S", true}, {"S", "N", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.master) + c.chave);
+    UsuarioMaster = QString::fromLatin1(c.master);
+    liga("Cliente_panel_tipo_situacao_altera", c.chave);
+    abreCliente();
+    f->AdicionarClick();  // the data panels are open for typing
+    EXPECT_EQ(f->Painel_LimitePrazo->isEnabled(), c.editavel);
+    EXPECT_EQ(f->Painel_TipoSituacao->isEnabled(), c.editavel);
+    EXPECT_TRUE(f->Edit_NOME->isEnabled());
+    f->CancelarClick();
+    delete f.data();
+  }
+  UsuarioMaster = antes;
+}
+
+// The service order's contract: the menu handler opens the register; to change one customer the
+// caller lists that customer alone and calls AlterarClick; to create one it calls AdicionarClick
+// and puts the name it holds into NOME.
+TEST_F(CadCliente, OrdemDeServicoAbreOClienteParaAlterarOuIncluir) {
+  insereCliente(1, "ANA", kCpfValido);
+  insereCliente(2, "BIA", "111.444.777-35");
+  principal->DB_Norvane = plat::Connection::attach(db.options());
+  principal->tb_configusa.Close();
+  principal->tb_configusa.SetConnection(&principal->DB_Norvane);
+  principal->tb_configusa.Open();
+  principal->Cadastro_de_ClientesClick();
+  QWidget* janela = Formulario(QStringLiteral("TFrmCadCliente"));
+  f = qobject_cast<TFrmCadCliente*>(janela);
+  ASSERT_TRUE(f);
+  plat::ClientDataSet* clientes = DataSetPublicado(janela, QStringLiteral("Tb_Cliente"));
+  ASSERT_EQ(clientes, &f->Tb_Cliente);
+  clientes->Close();
+  clientes->SetCommandText(QStringLiteral("SELECT * FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE"));
+  clientes->ParamByName(QStringLiteral("PCDCLIENTE")) = 2;
+  clientes->Open();
+  ASSERT_TRUE(ChamaMetodo(janela, "AlterarClick"));
+  EXPECT_TRUE(f->Editando());
+  EXPECT_EQ(campo("NOME").AsString(), "BIA");
+  EXPECT_EQ(f->Tb_Cliente.RecordCount(), 1);  // the one-customer list stays
+  f->CancelarClick();
+  EXPECT_EQ(f->Tb_Cliente.RecordCount(), 1);
+  ASSERT_TRUE(ChamaMetodo(janela, "AdicionarClick"));
+  campo("NOME").SetAsString(QStringLiteral("CARLOS"));
+  campo("TIPO").SetAsString(QStringLiteral("F"));
+  campo("CPF_CNPJ").SetAsString(QStringLiteral("390.533.447-05"));
+  f->GravarClick();
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM CLIENTE WHERE NOME = 'CARLOS'").asInt(), 1);
+}
