@@ -9,8 +9,10 @@
 // workstations adding customers at once get different codes.
 #include "norvane/core/UCadastroBase.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 
@@ -95,6 +97,8 @@ class TFrmCadCliente : public TFrmCadastroBase {
   QWidget* TabSheet_Equipamentos;
   QWidget* TabSheet_InfoEquipamentos;
   plat::Panel* Painel_Busca;
+  plat::DBEdit* Edit_ClienteConsulta;
+  plat::DBEdit* Edit_FoneConsulta;
   QLineEdit* Edit_NOME_busca;
   plat::Panel* pn_filtro;
   plat::DBLookupCombo* Lkp_Tipo;
@@ -173,6 +177,17 @@ class TFrmCadCliente : public TFrmCadastroBase {
   QPushButton* Bt_ReferenciaBancariaCons;
   QPushButton* Bt_SociosCons;
   QPushButton* Imprimir;
+  // The Consulta grid's popup ("Imprime Envelope", "Histórico do Cliente") and the popups of the
+  // lookups of customer type, discount, billing place, trade activity and of the terms button,
+  // each adding one row to its register.
+  QMenu* PopupGrid;
+  QAction* ImprimirEnvelope1;
+  QAction* Historico;
+  QAction* MenuItem2;
+  QAction* MenuItem4;
+  QAction* MenuItem1;
+  QAction* CadAtivComercial;
+  QAction* MenuItem3;
 
   // ---- Unit state
   bool IncluindoCliente = false;
@@ -216,6 +231,15 @@ class TFrmCadCliente : public TFrmCadastroBase {
   // factory); "Imprime Envelope": its envelope.
   void ImprimirClick();
   void ImprimirEnvelope1Click();
+  // "Histórico do Cliente": the history of the current customer (through the form factory).
+  void HistoricoClick();
+  // The popups of the lookups: the register of the class as a modal dialog for one new row, then
+  // the lookup read again.
+  void MenuItem2Click();
+  void MenuItem4Click();
+  void MenuItem1Click();
+  void CadAtivComercialClick();
+  void MenuItem3Click();
   // The sub-record buttons: while editing (dialogs over the window's datasets) and for consulting.
   void Bt_FoneClick();
   void Bt_PrazoClick();
@@ -245,6 +269,8 @@ class TFrmCadCliente : public TFrmCadastroBase {
   void MontaDadosAdicionais();
   void MontaControle();
   void MontaEquipamentos();
+  void MontaPopups();
+  void CadastraPeloPopup(const QString& Classe, plat::ClientDataSet& Lista);
   void AplicaChaves();
   void LayoutPorTipo();
   void RemoveMascaraDocumento();

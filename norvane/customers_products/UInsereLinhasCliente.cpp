@@ -71,11 +71,15 @@ void TFrmInsereLinhasCliente::Bt_RemoverClick() {
 void TFrmInsereLinhasCliente::formKeyDown(plat::FormKey& Key) {
   if (!Key.isEnter() || QApplication::focusWidget() != Grid) return;
   Key.handled = true;
+  AvancaNaGradeCliente(Grid, *dataSet_);
+}
+
+void AvancaNaGradeCliente(plat::DataGrid* Grid, plat::ClientDataSet& DataSet) {
   const QModelIndex atual = Grid->currentIndex();
   const int ultima = Grid->model()->columnCount() - 1;
   if (atual.column() >= ultima) {
-    dataSet_->Append();
-    Grid->setCurrentIndex(Grid->model()->index(dataSet_->DisplayCurrentRow(), 0));
+    DataSet.Append();
+    Grid->setCurrentIndex(Grid->model()->index(DataSet.DisplayCurrentRow(), 0));
   } else {
     Grid->setCurrentIndex(atual.siblingAtColumn(atual.column() + 1));
   }

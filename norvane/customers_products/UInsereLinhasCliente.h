@@ -16,6 +16,7 @@ class TFrmCadCliente;
 
 namespace plat {
 class ClientDataSet;
+class DataGrid;
 class DBGrid;
 }  // namespace plat
 
@@ -46,6 +47,11 @@ class TFrmInsereLinhasCliente : public plat::Form {
  private:
   plat::ClientDataSet* dataSet_;
 };
+
+// Enter in the grid of one of the customer's lists (the dialogs' grids, the vehicles): on the last
+// column a new line is started and the grid returns to its first column; on any other column the
+// grid moves one column right.
+void AvancaNaGradeCliente(plat::DataGrid* Grid, plat::ClientDataSet& DataSet);
 
 // The customer register whose lists the dialogs edit (its form variable).
 TFrmCadCliente* CadastroClienteAberto();

@@ -52,6 +52,21 @@ TEST(CamadaDigital, MesmoDedoCorrespondeOutroNaoSempreIgual) {
   EXPECT_FALSE(plat::bio::MinuciasDoTemplate(a).empty());
 }
 
+TEST(CamadaDigital, TemplateCortadoOuDeOutraOrigemNaoEComparado) {
+  const QByteArray a = TemplateDe(6);
+  ASSERT_FALSE(plat::bio::MinuciasDoTemplate(a).empty());
+  const QByteArray semUltimoPonto = a.left(a.size() - 4);  // fewer points than announced: still read
+  EXPECT_EQ(plat::bio::ValidaTemplate(semUltimoPonto), 0);
+  EXPECT_EQ(plat::bio::MinuciasDoTemplate(semUltimoPonto).size() + 1, plat::bio::MinuciasDoTemplate(a).size());
+  EXPECT_EQ(plat::bio::ComparaTemplates(semUltimoPonto, a), 1);
+  QByteArray outraAssinatura = a;
+  outraAssinatura[0] = 'X';
+  for (const QByteArray& ruim : {a.left(a.size() - 2), a.left(100), outraAssinatura, QByteArray(10001, 'x')}) {
+    EXPECT_EQ(plat::bio::ValidaTemplate(ruim), -997) << ruim.size();
+    EXPECT_EQ(plat::bio::ComparaTemplates(a, ruim), -997) << ruim.size();
+  }
+}
+
 TEST(CamadaDigital, TextosDosErros) {
   EXPECT_EQ(TextoErroGrFinger(-108), "Template Extraction failed. (Error:-108)");
   EXPECT_EQ(TextoErroGrFinger(-6), "Fail to create a GDI object.  (Error:-6)");
