@@ -191,11 +191,12 @@ QString SaiNumeroParcelas(TPagamentoPedido& Pagamento, const TFormasPagamento& F
 }
 
 TConferencia ConfereParcelasCartao(const TPagamentoPedido& Pagamento, const TFormasPagamento& Formas,
-                                   bool ModoAutomatico) {
+                                   bool ModoAutomatico, bool VendaRapida) {
   TConferencia C;
   if (!Formas.Cartao || ModoAutomatico) return C;
   const Decimal Parcelas = Decimal(Pagamento.NUMPARCELAS.value_or(0)) * Pagamento.VALORPARCELA;
-  if ((Pagamento.VALOREMCARTAO.value_or(Decimal()) - Parcelas).abs() <= 1) return C;
+  const Decimal Diferenca = Pagamento.VALOREMCARTAO.value_or(Decimal()) - Parcelas;
+  if (VendaRapida ? Diferenca.sign() >= 0 && Diferenca <= 1 : Diferenca.abs() <= 1) return C;
   C.Passa = false;
   C.Avisos << QString::fromUtf8(MsgPagamento::ParcelasDiferentes);
   // The instalment count is editable for a credit card only.
@@ -240,7 +241,8 @@ bool PagamentoPreenchido(const TPagamentoPedido& Pagamento, const TFormasPagamen
 }
 
 TConferencia ValidaFormasPagamento(TPagamentoPedido& Pagamento, const TFormasPagamento& Formas, bool ModoAutomatico,
-                                   bool DescontoRecusado, const std::function<Decimal()>& SomaCheques) {
+                                   bool DescontoRecusado, const std::function<Decimal()>& SomaCheques,
+                                   bool VendaRapida) {
   TConferencia C;
   DistribuiPagamentoUnico(Pagamento, Formas, SomaCheques);
   const Decimal Total = Pagamento.VALORCDESC;
@@ -266,9 +268,10 @@ TConferencia ValidaFormasPagamento(TPagamentoPedido& Pagamento, const TFormasPag
       C.Avisos << (Antecipadas.isEmpty() ? QString::fromUtf8(MsgPagamento::TodasAsFormas)
                                          : MsgPagamento::CoberturaAntecipada(Antecipadas.join(QStringLiteral(" + "))));
     else if (!Pago.isZero())
-      C.Avisos << QString::fromUtf8(MsgPagamento::SomaMenor);
+      C.Avisos << QString::fromUtf8(VendaRapida && Formas.N < 2 ? MsgPagamento::PagoMenor : MsgPagamento::SomaMenor);
     else
-      C.Avisos << QString::fromUtf8(MsgPagamento::ValoresInformados);
+      C.Avisos << QString::fromUtf8(VendaRapida && Formas.N < 2 ? MsgPagamento::PagoInformado
+                                                                : MsgPagamento::ValoresInformados);
     C.Passa = false;
     C.Foco = TFocoPagamento::FormaPagamento;
   }
@@ -277,7 +280,7 @@ TConferencia ValidaFormasPagamento(TPagamentoPedido& Pagamento, const TFormasPag
     C.Passa = false;
     C.Foco = TFocoPagamento::FormaPagamento;
   }
-  const TConferencia Cartao = ConfereParcelasCartao(Pagamento, Formas, ModoAutomatico);
+  const TConferencia Cartao = ConfereParcelasCartao(Pagamento, Formas, ModoAutomatico, VendaRapida);
   if (!Cartao.Passa) {
     C.Avisos << Cartao.Avisos;
     C.Passa = false;

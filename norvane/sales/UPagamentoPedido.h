@@ -122,8 +122,9 @@ struct TConferencia {
 };
 
 // The instalments add up to the card amount within 1 either way (always in the automatic mode).
+// The quick sale (VendaRapida) allows them only up to 1 below the card amount, never above it.
 TConferencia ConfereParcelasCartao(const TPagamentoPedido& Pagamento, const TFormasPagamento& Formas,
-                                   bool ModoAutomatico);
+                                   bool ModoAutomatico, bool VendaRapida = false);
 
 // ---- One kind, filled, checked -------------------------------------------------------------------
 
@@ -141,14 +142,19 @@ bool PagamentoPreenchido(const TPagamentoPedido& Pagamento, const TFormasPagamen
 
 // The check before a save (it first runs DistribuiPagamentoUnico). DescontoRecusado: the last exit
 // of the general discount refused the discount.
+// VendaRapida: the quick sale's card bound (ConfereParcelasCartao) and its texts for a one-kind form
+// whose amount is missing or short.
 TConferencia ValidaFormasPagamento(TPagamentoPedido& Pagamento, const TFormasPagamento& Formas, bool ModoAutomatico,
-                                   bool DescontoRecusado, const std::function<plat::Decimal()>& SomaCheques);
+                                   bool DescontoRecusado, const std::function<plat::Decimal()>& SomaCheques,
+                                   bool VendaRapida = false);
 
 // The fixed texts of the payment rules.
 namespace MsgPagamento {
 inline constexpr const char* ParcelasZero = "O número de parcelas não pode menor ou igual a zero!";
 inline constexpr const char* ParcelasDiferentes = "O valor total das parcelas é diferente do valor em cartão.";
 inline constexpr const char* TodasAsFormas = "Os valores de todas as formas de pagamento devem ser informados!";
+inline constexpr const char* PagoMenor = "O valor pago não pode ser menor que o valor total!";
+inline constexpr const char* PagoInformado = "O valor pago deve ser informado!";
 inline constexpr const char* SomaMenor = "A soma dos valores pagos não pode ser menor que o valor total!";
 inline constexpr const char* ValoresInformados = "Os valores das formas de pagamento devem ser informados!";
 inline constexpr const char* Ultrapassa = "Os valores das formas de pagamento não podem ultrapassar o valor do pedido!";
