@@ -321,3 +321,60 @@ Decimal SomaChequesRecebimento(plat::Connection& Conexao, int CdRecebimento) {
               {{"PCDRECEBIMENTO", CdRecebimento}})
       .asDecimal();
 }
+
+namespace {
+std::optional<Decimal> Opcional(const plat::ClientDataSet& ds, const char* nome) {
+  const plat::Field* f = ds.FindField(QString::fromLatin1(nome));
+  if (!f || f->IsNull()) return std::nullopt;
+  return f->AsDecimal();
+}
+QString Texto(const plat::ClientDataSet& ds, const char* nome) {
+  const plat::Field* f = ds.FindField(QString::fromLatin1(nome));
+  return f ? f->AsString() : QString();
+}
+}  // namespace
+
+TPagamentoPedido LePagamentoPedido(const plat::ClientDataSet& Pedido, const plat::ClientDataSet* Cartao) {
+  TPagamentoPedido pg;
+  if (!Pedido.Active() || Pedido.IsEmpty()) return pg;
+  pg.VALORCDESC = Opcional(Pedido, "VALORCDESC").value_or(Decimal());
+  pg.VALOREMDINHEIRO = Opcional(Pedido, "VALOREMDINHEIRO");
+  pg.VALOREMCHEQUE = Opcional(Pedido, "VALOREMCHEQUE");
+  pg.VALOREMNOTA = Opcional(Pedido, "VALOREMNOTA");
+  pg.VALOREMCARTAO = Opcional(Pedido, "VALOREMCARTAO");
+  pg.CHEQUESENCERRADO = Texto(Pedido, "CHEQUESENCERRADO");
+  pg.EFETIVADO = Texto(Pedido, "EFETIVADO");
+  if (Cartao && Cartao->Active() && !Cartao->IsEmpty()) {
+    if (const plat::Field* parcelas = Cartao->FindField(QStringLiteral("NUMPARCELAS")); parcelas && !parcelas->IsNull())
+      pg.NUMPARCELAS = int(parcelas->AsInteger());
+    pg.VALORPARCELA = Opcional(*Cartao, "VALORPARCELA").value_or(Decimal());
+    pg.CREDITODEBITO = Texto(*Cartao, "CREDITODEBITO").trimmed();
+  }
+  return pg;
+}
+
+void AbreCartaoDoRecebimento(plat::ClientDataSet& k, const plat::ClientDataSet& Pedido) {
+  k.Close();
+  const plat::Value recebimento = Pedido.FieldByName(QStringLiteral("CDRECEBIMENTO")).AsValue();
+  k.ParamByName(QStringLiteral("PCDRECEBIMENTO")) = recebimento;
+  k.Open();
+  if (!k.IsEmpty()) return;
+  k.Append();
+  k.FieldByName(QStringLiteral("CDRECEBIMENTO")).SetValue(recebimento);
+  k.FieldByName(QStringLiteral("CDPEDIDOVENDA")).SetValue(Pedido.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue());
+  k.FieldByName(QStringLiteral("NUMPARCELAS")).SetAsInteger(1);
+  k.FieldByName(QStringLiteral("CREDITODEBITO")).SetAsString(QStringLiteral("C"));
+  k.Post();
+}
+
+void GravaPagamentoNoCartao(plat::ClientDataSet& k, const TPagamentoPedido& pg) {
+  if (!k.Active() || k.IsEmpty()) return;
+  if (k.State() == plat::DataSetState::Browse) k.Edit();
+  if (pg.NUMPARCELAS)
+    k.FieldByName(QStringLiteral("NUMPARCELAS")).SetAsInteger(*pg.NUMPARCELAS);
+  else
+    k.FieldByName(QStringLiteral("NUMPARCELAS")).Clear();
+  k.FieldByName(QStringLiteral("VALORPARCELA")).SetAsDecimal(pg.VALORPARCELA);
+  if (!pg.CREDITODEBITO.isEmpty()) k.FieldByName(QStringLiteral("CREDITODEBITO")).SetAsString(pg.CREDITODEBITO);
+  k.Post();
+}

@@ -170,5 +170,14 @@ QString NomeDaForma(QChar Forma);
 // The TIPO of the payment form that decides the kinds: form 5 when USA_FORMAPAGDITO_PEDIDO is 'S',
 // else the form whose DESCRICAO is the chooser's text. Empty when there is no such row.
 QString TipoFormaPagamento(plat::Connection& Conexao, bool UsaFormaPagDito, const QString& DescricaoEscolhida);
+// The payment record of a sale's header (amounts, CHEQUESENCERRADO, EFETIVADO) and of its card
+// payment row when Cartao holds one.
+TPagamentoPedido LePagamentoPedido(const plat::ClientDataSet& Pedido, const plat::ClientDataSet* Cartao);
+// Opens the card payment row of the header's receipt key; a new row (cached, not stored) starts with
+// 1 instalment and credit.
+void AbreCartaoDoRecebimento(plat::ClientDataSet& Cartao, const plat::ClientDataSet& Pedido);
+// The record's instalments, instalment value and type into the open card row (cached, not stored).
+void GravaPagamentoNoCartao(plat::ClientDataSet& Cartao, const TPagamentoPedido& Pagamento);
+
 // The sum of the cheques of a receipt key (0 when none).
 plat::Decimal SomaChequesRecebimento(plat::Connection& Conexao, int CdRecebimento);
