@@ -56,13 +56,22 @@ const char* const kAFaturar =
 const char* const kInsereRecebimento =
     "INSERT INTO RECEBIMENTO (CDRECEBIMENTO, CDCLIENTE, DATA, HORA, VALORTOTAL, CDFORMAPAG, CDUSUARIO, PEDIDO, "
     "VALOREMDINHEIRO, VALOREMCHEQUE, VALOREMNOTA, VALOREMCARTAO, DTPAGAMENTO) VALUES (:PCDRECEBIMENTO, :PCDCLIENTE, "
-    ":PDATA, :PHORA, :PVALORTOTAL, :PCDFORMAPAG, :PCDUSUARIO, 'S', :PDINHEIRO, :PCHEQUE, :PNOTA, :PCARTAO, :PDATA)";
+    ":PDATA, :PHORA, :PVALORTOTAL, :PCDFORMAPAG, :PCDUSUARIO, 'S', :PDINHEIRO, :PCHEQUE, :PNOTA, :PCARTAO, :PDTPAGAMENTO)";
 const char* const kInsereItemRecebimento =
     "INSERT INTO ITENSRECEBIMENTO (CDITEMRECEBIMENTO, CDRECEBIMENTO, CDPEDIDOVENDA, VALOR) "
     "VALUES (:PCODIGO, :PCDRECEBIMENTO, :PCDPEDIDOVENDA, :PVALOR)";
 const char* const kInsereDinheiro =
     "INSERT INTO DINHEIRO (CDDINHEIRO, CDRECEBIMENTO, VALOR, DATARECEBIMENTO) "
     "VALUES (:PID, :PCDRECEBIMENTO, :PVALOR, :PDATA)";
+// The receivable of a quick sale: dated on the workstation's day, attached to the cash day, without
+// term or third party.
+const char* const kInsereNotaVendaRapida =
+    "INSERT INTO NOTA (CDNOTA, VALOR, FALTA, ULTPGTO, CDCLIENTE, DTNOTA, DTCAIXA, DTVENCIMENTO, HORA, PAGO, MONTA, "
+    "PROD_OU_SERV, CDPEDIDOVENDA, VALORTOTALBRUTO, DESCONTOGERAL) VALUES (:PCDNOTA, :PVALOR, :PVALOR, 0, :PCDCLIENTE, "
+    ":PDTNOTA, :PDATA, :PDTVENCIMENTO, :PHORA, 'N', 'N', 'P', :PCDPEDIDOVENDA, :PBRUTO, :PDESCONTOGERAL)";
+const char* const kNotasDaVenda = "SELECT CDNOTA FROM NOTA WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA ORDER BY CDNOTA";
+const char* const kBotaNumCupomNota =
+    "UPDATE NOTA SET NUMNOTA = NULL, DTNOTA = :PDTNOTA WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA";
 const char* const kInsereNota =
     "INSERT INTO NOTA (CDNOTA, VALOR, FALTA, ULTPGTO, CDCLIENTE, DTNOTA, DTCAIXA, DTVENCIMENTO, HORA, PAGO, MONTA, "
     "PROD_OU_SERV, TERCEIRO, CDPEDIDOVENDA, CDPRAZO, VALORTOTALBRUTO, DESCONTOGERAL) VALUES (:PCDNOTA, :PVALOR, "
@@ -273,6 +282,9 @@ class TUnidadeGravacao {
     const int cliente = F(p_, "CDCLIENTE").AsInteger();
     // 4-6. The header in edit; the state.
     EmEdicao(p_);
+    // The quick sale's notes (none for a new sale) lose their number and follow its date.
+    if (G_.VendaRapida)
+      c_.execute(kBotaNumCupomNota, {{"PDTNOTA", F(p_, "DTNOTA").AsValue()}, {"PCDPEDIDOVENDA", pedido}});
     if (T(p_, "EFETIVADO") == QLatin1String("O")) F(p_, "EFETIVADO").SetAsString(QStringLiteral("N"));
     if (G_.EncerrarAoGravar || G_.LiberadoSuperSenha) {
       Define(p_, "EFETIVADO", Value(kSim));
@@ -374,6 +386,8 @@ class TUnidadeGravacao {
       // b. Sums.
       bruto_ += D(l, "VALORTOTAL");
       descontos_ += percentual ? D(l, "VALORTOTAL") - D(l, "VALORCDESC") : D(l, "DESCONTO");
+      // A quick sale's line was priced and numbered when it was typed: nothing more of it changes.
+      if (G_.VendaRapida) continue;
       EmEdicao(l);
       // c-e. Profit, last saved quantity, position.
       DefineDecimal(l, "LUCRO", ACentavos(D(l, "VALORCDESC") - q * custo));
@@ -407,6 +421,7 @@ class TUnidadeGravacao {
   }
 
   void Cabecalho() {
+    if (G_.VendaRapida) return CabecalhoVendaRapida();
     // 14. The salesman's commission from the products.
     if (G_.Config.ComissaoVendCalcProduto && nLinhas_ > 0)
       DefineDecimal(p_, "COMISSAOVENDEDOR", somaComissoes_.divide(nLinhas_, 10, plat::Rounding::HalfAwayFromZero));
@@ -441,6 +456,19 @@ class TUnidadeGravacao {
     DefineDecimal(p_, "PESOTOTALLIQ", ACentavos(pesoLiq_));
   }
 
+  // The quick sale's header: the amounts of the payment record, the count and the sums of its lines.
+  void CabecalhoVendaRapida() {
+    const TPagamentoPedido& pg = *G_.Pagamento;
+    Define(p_, "VALOREMDINHEIRO", Value(pg.VALOREMDINHEIRO));
+    Define(p_, "VALOREMCHEQUE", Value(pg.VALOREMCHEQUE));
+    Define(p_, "VALOREMNOTA", Value(pg.VALOREMNOTA));
+    Define(p_, "VALOREMCARTAO", Value(pg.VALOREMCARTAO));
+    Define(p_, "QUANTIDADEITENS", Value(nLinhas_));
+    DefineDecimal(p_, "VALORTOTALPRODUTOS", bruto_);
+    DefineDecimal(p_, "DESCONTOPRODUTOS", descontos_);
+    DefineDecimal(p_, "DESCONTOTOTAL", bruto_ - D(p_, "VALORCDESC"));
+  }
+
   void CarimbaLinhas() {
     if (!G_.ContextoDaLinha) return;
     ClientDataSet& l = *G_.Itens;
@@ -471,7 +499,8 @@ class TUnidadeGravacao {
                                     {"PDINHEIRO", F(p_, "VALOREMDINHEIRO").AsValue()},
                                     {"PCHEQUE", F(p_, "VALOREMCHEQUE").AsValue()},
                                     {"PNOTA", F(p_, "VALOREMNOTA").AsValue()},
-                                    {"PCARTAO", F(p_, "VALOREMCARTAO").AsValue()}});
+                                    {"PCARTAO", F(p_, "VALOREMCARTAO").AsValue()},
+                                    {"PDTPAGAMENTO", G_.VendaRapida ? plat::Clock::Date() : Data}});
     const Value codigo = c_.execute("EXECUTE PROCEDURE INCREMENTA_ITENSRECEBIMENTO").outputs["CODIGO"];
     c_.execute(kInsereItemRecebimento, {{"PCODIGO", codigo},
                                         {"PCDRECEBIMENTO", Recebimento},
@@ -484,7 +513,32 @@ class TUnidadeGravacao {
     c_.execute(kAFaturar, {{"PVALOR", Valor}, {"PCDCLIENTE", Cliente}});
   }
 
+  // The quick sale's receivable, written anew.
+  void ReceberVendaRapida(TSaidaUnidade& s, const Value& Pedido, int Cliente, const QDate& Data, int Prazo) {
+    for (const plat::Record& r : c_.query(kNotasDaVenda, {{"PCDPEDIDOVENDA", Pedido}})) ApagaNota(r[0]);
+    if (!Formas_.APrazo) return;
+    const Decimal valor = D(p_, "VALOREMNOTA");
+    const Value cdNota = c_.execute("EXECUTE PROCEDURE INCREMENTA_NOTA").outputs["CODIGO"];
+    const QDate vencimento = Data.addDays(Prazo);
+    c_.execute(kInsereNotaVendaRapida,
+               {{"PCDNOTA", cdNota},
+                {"PVALOR", valor},
+                {"PCDCLIENTE", Cliente > 0 ? Value(Cliente) : Value()},
+                {"PDTNOTA", plat::Clock::Date()},
+                {"PDATA", Data},
+                {"PDTVENCIMENTO", vencimento},
+                {"PHORA", plat::Clock::Time()},
+                {"PCDPEDIDOVENDA", Pedido},
+                {"PBRUTO", D(p_, "VALORTOTALPRODUTOS")},
+                {"PDESCONTOGERAL", D(p_, "DESCONTO") + D(p_, "DESCONTOPRODUTOS") + (D(p_, "VALORCDESC") - valor)}});
+    MoveAFaturar(Value(Cliente), valor);
+    s.CdNota = int(cdNota.asInt());
+    s.FaltaNota = valor;
+    s.VencimentoNota = vencimento;
+  }
+
   void Receber(TSaidaUnidade& s, const Value& Pedido, int Cliente, const QDate& Data, int Prazo) {
+    if (G_.VendaRapida) return ReceberVendaRapida(s, Pedido, Cliente, Data, Prazo);
     const bool temLinhas = nLinhas_ > 0;
     std::vector<Value> notas;
     if (G_.AlterandoPedido || G_.AlterandoEncerrado)
@@ -673,20 +727,8 @@ class TUnidadeGravacao {
 };
 
 // The bill of a closed sale on account, through the bill assembly when this program has it.
-bool GeraFatura(TGravacaoPedido& G, const TSaidaUnidade& s, const TFormaDoPedido& Forma) {
-  if (s.CdNota <= 0 || !FormularioDisponivel(QString::fromLatin1(ClasseMontagemNotas))) return false;
-  FaturaAutomatica = true;
-  QWidget* w = CriaFormulario(QString::fromLatin1(ClasseMontagemNotas));
-  if (!w) return false;
-  if (FrmPrincipal) FrmPrincipal->RegistraJanela(w);
-  FaturaEstoqueMedio = 0;
-  FaturaDoPedidoVenda = true;
-  ClientDataSet& p = *G.Pedido;
-  w->setProperty("NumeroPedido", F(p, "CDPEDIDOVENDA").AsInteger());
-  const int dito = F(p, "CDFORMAPAGDITO").AsInteger();
-  return QMetaObject::invokeMethod(w, "GeraFaturaDoPedido", Q_ARG(int, s.CdNota), Q_ARG(int, F(p, "CDCLIENTE").AsInteger()),
-                                   Q_ARG(QString, Forma.Descricao),
-                                   Q_ARG(QString, QString::fromStdString(s.FaltaNota.toFixed(2))), Q_ARG(int, dito));
+bool GeraFatura(TGravacaoPedido& G, const TSaidaUnidade& s, const TFormaDoPedido&) {
+  return GeraFaturaDoPedido(*G.Conexao, *G.Pedido, s.CdNota, s.FaltaNota, true);
 }
 
 // Step 36, on every way out.
@@ -699,6 +741,23 @@ struct TFimDaGravacao {
 };
 
 }  // namespace
+
+bool GeraFaturaDoPedido(plat::Connection& Conexao, ClientDataSet& p, int CdNota, const Decimal& FaltaNota,
+                        bool DoPedidoVenda) {
+  if (CdNota <= 0 || !FormularioDisponivel(QString::fromLatin1(ClasseMontagemNotas))) return false;
+  const TFormaDoPedido Forma = FormaDoPedido(Conexao, p, false);
+  FaturaAutomatica = true;
+  QWidget* w = CriaFormulario(QString::fromLatin1(ClasseMontagemNotas));
+  if (!w) return false;
+  if (FrmPrincipal) FrmPrincipal->RegistraJanela(w);
+  FaturaEstoqueMedio = 0;
+  FaturaDoPedidoVenda = DoPedidoVenda;
+  w->setProperty("NumeroPedido", F(p, "CDPEDIDOVENDA").AsInteger());
+  const int dito = F(p, "CDFORMAPAGDITO").AsInteger();
+  return QMetaObject::invokeMethod(w, "GeraFaturaDoPedido", Q_ARG(int, CdNota), Q_ARG(int, F(p, "CDCLIENTE").AsInteger()),
+                                   Q_ARG(QString, Forma.Descricao),
+                                   Q_ARG(QString, QString::fromStdString(FaltaNota.toFixed(2))), Q_ARG(int, dito));
+}
 
 TConfigGravacaoPedido LeConfigGravacaoPedido() {
   TConfigGravacaoPedido c;
@@ -766,10 +825,12 @@ TResultadoGravacaoPedido GravaPedidoVenda(TGravacaoPedido& G) {
   const TFormaDoPedido forma = FormaDoPedido(*G.Conexao, p, G.Config.UsaFormaPagDito);
   const TFormasPagamento formas = IdentificaFormasPagamento(forma.Tipo);
   DistribuiPagamentoUnico(*G.Pagamento, formas, [&G] { return SomaCheques(G); });
-  // 3. The checks.
-  if (!ValidaComFormas(G, formas)) return R;
-  if (G.VerificaDescontoAcima && !G.VerificaDescontoAcima()) return R;
-  if (G.ConfereDescontoMaximo && !G.ConfereDescontoMaximo()) return R;
+  // 3. The checks (a quick sale ran its own, with its change dialog, before the call).
+  if (!G.VendaRapida) {
+    if (!ValidaComFormas(G, formas)) return R;
+    if (G.VerificaDescontoAcima && !G.VerificaDescontoAcima()) return R;
+    if (G.ConfereDescontoMaximo && !G.ConfereDescontoMaximo()) return R;
+  }
   if (!G.DataCaixa.isValid()) {
     const std::optional<QDate> dia = CaixaAberto(*G.Conexao);
     if (!dia) {
@@ -811,6 +872,7 @@ TResultadoGravacaoPedido GravaPedidoVenda(TGravacaoPedido& G) {
   R.Encerrado = s.Encerrado;
   R.PontuacaoGerada = s.PontuacaoGerada;
   R.CdNota = s.CdNota;
+  R.FaltaNota = s.FaltaNota;
   if (s.VencimentoNota.isValid()) DtVencimentoUltimaNota = s.VencimentoNota;
   // Rows the save removed from kinds the order no longer uses are read again.
   for (auto [usa, ds] : {std::pair{formas.Cheque, G.Cheques}, std::pair{formas.Cartao, G.Cartao}})
@@ -823,6 +885,11 @@ TResultadoGravacaoPedido GravaPedidoVenda(TGravacaoPedido& G) {
   if (G.AtualizaTitulo) G.AtualizaTitulo();
   if (G.EntraNavegacao) G.EntraNavegacao();
   if (!s.Encerrado) return R;
+  if (G.VendaRapida) {
+    if (G.AposGravarVendaRapida) G.AposGravarVendaRapida(R);
+    if (s.PontuacaoGerada) plat::ShowInformation(QStringLiteral("Pontuação gerada com sucesso!"));
+    return R;
+  }
   // 33-34. Bill, printouts, the question of the compact edition.
   if (G.Config.GeraFaturaAposPedido && formas.APrazo && !G.ModoAutomatico)
     R.FaturaGerada = GeraFatura(G, s, forma);
