@@ -17,6 +17,9 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
+#include "norvane/receivables/URecebimentoCartao.h"
+#include "norvane/receivables/URecebimentoCheque.h"
+#include "norvane/receivables/URecebimentoEscolheCaixa.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/receivables/U_Recebimento.h"
 #include "platform/data/Decimal.h"
@@ -24,6 +27,7 @@
 #include "platform/db/DbError.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Modal.h"
 
 using plat::Decimal;
 
@@ -63,6 +67,17 @@ QLineEdit* NovoCampo(QWidget* pai, const char* Nome, bool SoLeitura = false) {
 
 void Celula(QTableWidget* g, int l, int c, const QString& t) { g->setItem(l, c, new QTableWidgetItem(t)); }
 
+// One kind panel: its caption and its amount field.
+QWidget* PainelForma(QWidget* pai, const char* Nome, const char* Rotulo, QLineEdit*& Campo, const char* NomeCampo) {
+  auto* p = new QWidget(pai);
+  p->setObjectName(QString::fromLatin1(Nome));
+  auto* l = new QHBoxLayout(p);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->addWidget(new QLabel(QString::fromUtf8(Rotulo), p));
+  l->addWidget(Campo = NovoCampo(p, NomeCampo));
+  return p;
+}
+
 }  // namespace
 
 struct TFrmRecebimento::Estado {
@@ -70,6 +85,7 @@ struct TFrmRecebimento::Estado {
   QDate DataCaixa;
   TConfigRecebimento Config;
   int CdCliente = 0;
+  QString NomeCliente, CpfCnpj;
   TItens Notas, Duplicatas;
   Decimal JurosAutomaticos, DescontoAcerto, JurosExtraAcerto;
   // Payment by document.
@@ -132,9 +148,10 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   Combo_FormaPag->setObjectName(QStringLiteral("Combo_FormaPag"));
   f1->addRow(QStringLiteral("FORMA PAGAMENTO"), Combo_FormaPag);
   f1->addRow(QStringLiteral("VALOR PAGAMENTO"), Edit_ValorPagamento = NovoCampo(Panel_Pagamento, "Edit_ValorPagamento"));
-  f1->addRow(QStringLiteral("VALOR DINHEIRO"), Edit_Dinheiro = NovoCampo(Panel_Pagamento, "Edit_Dinheiro"));
-  f1->addRow(QStringLiteral("VALOR CHEQUE"), Edit_Cheque = NovoCampo(Panel_Pagamento, "Edit_Cheque"));
-  f1->addRow(QStringLiteral("VALOR CARTÃO"), Edit_Cartao = NovoCampo(Panel_Pagamento, "Edit_Cartao"));
+  f1->addRow(Panel_Dinheiro = PainelForma(Panel_Pagamento, "Panel_Dinheiro", "VALOR DINHEIRO", Edit_Dinheiro,
+                                           "Edit_Dinheiro"));
+  f1->addRow(Panel_Cheque = PainelForma(Panel_Pagamento, "Panel_Cheque", "VALOR CHEQUE", Edit_Cheque, "Edit_Cheque"));
+  f1->addRow(Panel_Cartao = PainelForma(Panel_Pagamento, "Panel_Cartao", "VALOR CARTÃO", Edit_Cartao, "Edit_Cartao"));
   auto* botoes = new QHBoxLayout;
   botoes->addWidget(bt_pagar = new QPushButton(QStringLiteral("PAGAR"), Panel_Pagamento));
   bt_pagar->setObjectName(QStringLiteral("bt_pagar"));
@@ -167,6 +184,12 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   f2->addRow(QStringLiteral("TIPO PAGAMENTO"), Combo_FormaPag1);
   f2->addRow(QStringLiteral("VALOR PAGAMENTO"),
              Edit_ValorPagamento1 = NovoCampo(Panel_Pagamento1, "Edit_ValorPagamento1"));
+  f2->addRow(Panel_Dinheiro1 = PainelForma(Panel_Pagamento1, "Panel_Dinheiro1", "VALOR DINHEIRO", Edit_Dinheiro1,
+                                            "Edit_Dinheiro1"));
+  f2->addRow(Panel_Cheque1 =
+                 PainelForma(Panel_Pagamento1, "Panel_Cheque1", "VALOR CHEQUE", Edit_Cheque1, "Edit_Cheque1"));
+  f2->addRow(Panel_Cartao1 =
+                 PainelForma(Panel_Pagamento1, "Panel_Cartao1", "VALOR CARTÃO", Edit_Cartao1, "Edit_Cartao1"));
   f2->addRow(Bt_Pagar1 = new QPushButton(QStringLiteral("PAGAR"), Panel_Pagamento1));
   Bt_Pagar1->setObjectName(QStringLiteral("Bt_Pagar1"));
   l2->addWidget(Panel_Pagamento1);
@@ -186,12 +209,10 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   l3->addLayout(tot);
   PageControl->addTab(t3, QStringLiteral("Manutenção de Pagamento "));
 
-  // The payment forms offered: cash only. A form with cheques or a card would need the rows of its
-  // cheque and card dialogs, which this window does not take yet: offering it would store the payment
-  // without them.
+  // The payment forms offered: every form but those that leave the amount on account.
   for (const auto& r : this->Conexao().query(
-           "SELECT CDFORMAPAG, DESCRICAO FROM FORMAPAG WHERE TIPO IS NULL OR (TIPO NOT CONTAINING 'N' AND TIPO NOT "
-           "CONTAINING 'X' AND TIPO NOT CONTAINING 'C') ORDER BY DESCRICAO")) {
+           "SELECT CDFORMAPAG, DESCRICAO FROM FORMAPAG WHERE TIPO IS NULL OR TIPO NOT CONTAINING 'N'"
+           " ORDER BY DESCRICAO")) {
     Combo_FormaPag->addItem(r[1].asString(), int(r[0].asInt()));
     Combo_FormaPag1->addItem(r[1].asString(), int(r[0].asInt()));
   }
@@ -199,6 +220,14 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   Combo_FormaPag1->setCurrentIndex(-1);
   Panel_Pagamento->setEnabled(false);
   Panel_Pagamento1->setEnabled(false);
+  MostraPaineisFormas(0);
+  MostraPaineisFormas(1);
+  connect(Combo_FormaPag, QOverload<int>::of(&QComboBox::activated), this, [this] { MostraPaineisFormas(0); });
+  connect(Combo_FormaPag1, QOverload<int>::of(&QComboBox::activated), this, [this] { MostraPaineisFormas(1); });
+  connect(Edit_Dinheiro, &QLineEdit::editingFinished, this, [this] { SaiDoDinheiro(0); });
+  connect(Edit_Dinheiro1, &QLineEdit::editingFinished, this, [this] { SaiDoDinheiro(1); });
+  connect(Edit_Cheque, &QLineEdit::editingFinished, this, [this] { SaiDoCheque(0); });
+  connect(Edit_Cheque1, &QLineEdit::editingFinished, this, [this] { SaiDoCheque(1); });
 
   connect(Edit_Codigo, &QLineEdit::returnPressed, this, &TFrmRecebimento::BuscaPorCodigo);
   connect(Edit_Nome, &QLineEdit::returnPressed, this, &TFrmRecebimento::BuscaPorNome);
@@ -261,6 +290,8 @@ void TFrmRecebimento::EscolheCliente() {
   const int l = Grid_Clientes->currentRow();
   if (l < 0 || Panel_Pagamento->isEnabled()) return;
   e_->CdCliente = Grid_Clientes->item(l, 0)->text().toInt();
+  e_->NomeCliente = Grid_Clientes->item(l, 1)->text();
+  e_->CpfCnpj = Grid_Clientes->item(l, 2)->text();
   const QDate hoje = plat::Clock::Date();
   e_->Notas = NotasAbertasCliente(Conexao(), e_->CdCliente, e_->Config, hoje);
   e_->Duplicatas = e_->Config.PanelDuplicatas ? DuplicatasAbertasCliente(Conexao(), e_->CdCliente, e_->Config, hoje)
@@ -345,15 +376,100 @@ bool PreparaPagamento(plat::Connection& c, TPagamento& p, QComboBox* Forma, QLin
   return true;
 }
 
-// Cash-book credits of the kinds, with the credit account of each (the first active one).
-void CreditosDoPagamento(plat::Connection& c, TPagamento& p, const TConfigRecebimento& Config, const QString& Doc) {
-  if (!Config.UsaRecursoLancarCaixa) return;
-  const int conta = int(c.scalar("SELECT FIRST 1 NUMCONTACRED FROM CONTA_CREDITO WHERE ATIVO = 'S' ORDER BY NOME")
-                            .asInt());
-  const bool uma = p.Formas.N == 1;
-  if (p.Formas.Dinheiro) p.Creditos.push_back({conta, TextoCreditoDinheiro(Doc), uma ? p.P : p.Dinheiro});
+}  // namespace
+
+void TFrmRecebimento::MostraPaineisFormas(int Aba) {
+  QComboBox* forma = Aba == 0 ? Combo_FormaPag : Combo_FormaPag1;
+  const TFormasPagamento f =
+      forma->currentIndex() < 0 ? TFormasPagamento() : IdentificaFormasPagamento(Conexao(), forma->currentText());
+  const bool varias = f.N >= 2;
+  (Aba == 0 ? Panel_Dinheiro : Panel_Dinheiro1)->setVisible(varias && f.Dinheiro);
+  (Aba == 0 ? Panel_Cheque : Panel_Cheque1)->setVisible(varias && f.Cheque);
+  (Aba == 0 ? Panel_Cartao : Panel_Cartao1)->setVisible(varias && f.Cartao);
+}
+
+namespace {
+// Leaving a kind field of a two-kind form: the field Destino gets P less the kind's amount.
+void PreencheResto(plat::Connection& c, QComboBox* Forma, QLineEdit* ValorP, QLineEdit* Origem,
+                   const std::initializer_list<std::pair<bool TFormasPagamento::*, QLineEdit*>>& Destinos) {
+  if (Forma->currentIndex() < 0) return;
+  const TFormasPagamento f = IdentificaFormasPagamento(c, Forma->currentText());
+  const auto P = LeValor(ValorP);
+  const auto v = LeValor(Origem);
+  if (!P || !v) return;
+  const auto resto = RestoAposDinheiro(f, *P, *v);
+  if (!resto) return;
+  for (const auto& [tem, campo] : Destinos)
+    if (f.*tem) campo->setText(Valor(*resto));
 }
 }  // namespace
+
+void TFrmRecebimento::SaiDoDinheiro(int Aba) {
+  const bool a = Aba == 0;
+  PreencheResto(Conexao(), a ? Combo_FormaPag : Combo_FormaPag1, a ? Edit_ValorPagamento : Edit_ValorPagamento1,
+                a ? Edit_Dinheiro : Edit_Dinheiro1,
+                {{&TFormasPagamento::Cheque, a ? Edit_Cheque : Edit_Cheque1},
+                 {&TFormasPagamento::Cartao, a ? Edit_Cartao : Edit_Cartao1}});
+}
+
+void TFrmRecebimento::SaiDoCheque(int Aba) {
+  // With two kinds the rest after the cheque is the card's.
+  const bool a = Aba == 0;
+  PreencheResto(Conexao(), a ? Combo_FormaPag : Combo_FormaPag1, a ? Edit_ValorPagamento : Edit_ValorPagamento1,
+                a ? Edit_Cheque : Edit_Cheque1, {{&TFormasPagamento::Cartao, a ? Edit_Cartao : Edit_Cartao1}});
+}
+
+bool TFrmRecebimento::LancaMovimentoCredito(TPagamento& Pagamento, const QString& Texto, QChar Forma) {
+  if (!e_->Config.UsaRecursoLancarCaixa) return true;
+  const int conta = EscolheCaixa(Conexao());
+  if (conta == 0) return false;
+  Pagamento.Creditos.push_back({conta, Texto, ValorDaForma(Pagamento, Forma)});
+  return true;
+}
+
+namespace {
+// The kinds of one payment, in the order cash, cheques, card; Doc names the item paid by document
+// (empty by customer).
+bool ColetaFormas(TFrmRecebimento& f, plat::Connection& c, TPagamento& p, const QString& Nome, const QString& CpfCnpj,
+                  const QDate& DataCaixa, const QString& Doc) {
+  p.Cheques.clear();
+  p.CartaoDados.reset();
+  p.Creditos.clear();
+  if (p.Formas.Dinheiro && !f.LancaMovimentoCredito(p, TextoCreditoDinheiro(Doc), 'D')) return false;
+  if (p.Formas.Cheque) {
+    TLancamentoCheques l;
+    l.ValorEmCheque = ValorDaForma(p, 'X');
+    l.CdCliente = p.CdCliente;
+    l.Nome = Nome;
+    l.CpfCnpj = CpfCnpj;
+    l.DataCaixa = DataCaixa;
+    l.VariasFormas = p.Formas.N >= 2;
+    plat::ShowModal(new TFrmRecebimentoCheque(c, l));
+    p.Cheques = l.Cheques;
+    if (!f.LancaMovimentoCredito(p, TextoCreditoCheque(Doc), 'X')) return false;
+  }
+  if (p.Formas.Cartao) {
+    TCartaoRecebido k;
+    k.ValorTotal = ValorDaForma(p, 'C');
+    k.NumParcelas = 0;
+    plat::ShowModal(new TFrmRecebimentoCartao(k));
+    // The dialog does not close without its fields; a count below 1 never gets here.
+    if (k.NumParcelas < 1 || k.CreditoDebito.isEmpty()) return false;
+    p.CartaoDados = k;
+    if (!f.LancaMovimentoCredito(p, TextoCreditoCartao(k.CreditoDebito, Doc), 'C')) return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool TFrmRecebimento::GravaFormasPagamento(TPagamento& Pagamento, const QString& Nome, const QString& CpfCnpj) {
+  return ColetaFormas(*this, Conexao(), Pagamento, Nome, CpfCnpj, e_->DataCaixa, {});
+}
+
+bool TFrmRecebimento::GravaFormasPagamentoItem(TPagamento& Pagamento) {
+  const TItemRecebimento& i = *e_->Escolhido;
+  return ColetaFormas(*this, Conexao(), Pagamento, i.NomeCliente, i.CpfCnpj, e_->DataCaixa, DocumentoDoItem(i));
+}
 
 void TFrmRecebimento::bt_pagarClick() {
   TPagamento p;
@@ -371,7 +487,7 @@ void TFrmRecebimento::bt_pagarClick() {
   p.DescontoAcerto = e_->DescontoAcerto;
   p.JurosExtraAcerto = e_->JurosExtraAcerto;
   p.JurosAutomaticos = e_->JurosAutomaticos;
-  CreditosDoPagamento(Conexao(), p, e_->Config, {});
+  if (!GravaFormasPagamento(p, e_->NomeCliente, e_->CpfCnpj)) return;
   TResultadoPagamento r;
   try {
     r = PagaPorCliente(Conexao(), p, e_->Notas, e_->Duplicatas, e_->Config);
@@ -451,7 +567,7 @@ void TFrmRecebimento::PagaDocumento(QChar Tipo) {
 void TFrmRecebimento::Bt_Pagar1Click() {
   if (!e_->Escolhido) return;
   TPagamento p;
-  if (!PreparaPagamento(Conexao(), p, Combo_FormaPag1, Edit_ValorPagamento1, nullptr, nullptr, nullptr,
+  if (!PreparaPagamento(Conexao(), p, Combo_FormaPag1, Edit_ValorPagamento1, Edit_Dinheiro1, Edit_Cheque1, Edit_Cartao1,
                         QStringLiteral(" Preencha os campos [Forma Pagamento e Valor Pagamento]")))
     return;
   const Decimal R = ValorASpalhar(p.P, e_->DescontoAcerto, e_->JurosExtraAcerto);
@@ -463,7 +579,8 @@ void TFrmRecebimento::Bt_Pagar1Click() {
   }
   p.Data = e_->DataCaixa;
   p.JurosAutomaticos = e_->JurosAutomaticos;
-  CreditosDoPagamento(Conexao(), p, e_->Config, DocumentoDoItem(*e_->Escolhido));
+  p.CdCliente = e_->Escolhido->CdCliente;
+  if (!GravaFormasPagamentoItem(p)) return;
   TResultadoPagamento r;
   try {
     r = PagaPorDocumento(Conexao(), p, *e_->Escolhido, e_->Config);
@@ -486,10 +603,12 @@ void TFrmRecebimento::Bt_Pagar1Click() {
 
 void TFrmRecebimento::CancelaPagamento() {
   for (QLineEdit* e : {Edit_TotalNotas, Edit_TotalFaturas, Edit_TotalAPagar, Edit_ValorPagamento, Edit_Dinheiro,
-                       Edit_Cheque, Edit_Cartao, Edit_ValorPagamento1})
+                       Edit_Cheque, Edit_Cartao, Edit_ValorPagamento1, Edit_Dinheiro1, Edit_Cheque1, Edit_Cartao1})
     e->clear();
   Combo_FormaPag->setCurrentIndex(-1);
   Combo_FormaPag1->setCurrentIndex(-1);
+  MostraPaineisFormas(0);
+  MostraPaineisFormas(1);
   Panel_Pagamento->setEnabled(false);
   Panel_Pagamento1->setEnabled(false);
   for (QLineEdit* e : {Edit_Codigo, Edit_Nome, Edit_NumeroPedido, Edit_NumeroDuplicata}) e->setEnabled(true);

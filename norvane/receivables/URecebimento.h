@@ -19,6 +19,7 @@ class QWidget;
 namespace plat {
 class Connection;
 }
+struct TPagamento;
 
 class TFrmRecebimento : public plat::Form {
   Q_OBJECT
@@ -43,6 +44,10 @@ class TFrmRecebimento : public plat::Form {
   QDateEdit* Edit_DataCaixa;
   QComboBox* Combo_FormaPag;
   QLineEdit* Edit_ValorPagamento;
+  // The kind panels, shown for a form of several kinds, only for its kinds.
+  QWidget* Panel_Dinheiro;
+  QWidget* Panel_Cheque;
+  QWidget* Panel_Cartao;
   QLineEdit* Edit_Dinheiro;
   QLineEdit* Edit_Cheque;
   QLineEdit* Edit_Cartao;
@@ -56,6 +61,12 @@ class TFrmRecebimento : public plat::Form {
   QWidget* Panel_Pagamento1;
   QComboBox* Combo_FormaPag1;
   QLineEdit* Edit_ValorPagamento1;
+  QWidget* Panel_Dinheiro1;
+  QWidget* Panel_Cheque1;
+  QWidget* Panel_Cartao1;
+  QLineEdit* Edit_Dinheiro1;
+  QLineEdit* Edit_Cheque1;
+  QLineEdit* Edit_Cartao1;
   QPushButton* Bt_Pagar1;
   // Tab "Manutenção de Pagamento ".
   QTableWidget* Grid_Recebimentos;
@@ -80,6 +91,19 @@ class TFrmRecebimento : public plat::Form {
   void LeRecebimentosDoDia();
   // "Estornar este recebimento" / F12 on the current receipt.
   void EstornarRecebimentoClick();
+  // The chosen payment form of the tab (0 or 1): its kind panels shown, the others hidden.
+  void MostraPaineisFormas(int Aba);
+  // Leaving the cash / the cheque field of a two-kind form: the other kind gets the rest.
+  void SaiDoDinheiro(int Aba);
+  void SaiDoCheque(int Aba);
+  // The kinds of the payment: the cheque dialog, the card dialog and, with the cash book per
+  // resource, one "Escolha o Caixa" and one credit per kind (texts by customer / naming the item
+  // paid by document). Nothing is stored here; false when the payment cannot go on.
+  bool GravaFormasPagamento(TPagamento& Pagamento, const QString& Nome, const QString& CpfCnpj);
+  bool GravaFormasPagamentoItem(TPagamento& Pagamento);
+  // The cash-book credit of one kind (D, X, C) of the payment, on the account the user chooses;
+  // false when none can be chosen.
+  bool LancaMovimentoCredito(TPagamento& Pagamento, const QString& Texto, QChar Forma);
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

@@ -206,16 +206,14 @@ void AtualizaFaltaFatura(plat::Connection& c, int CdFatura, const Decimal& Valor
 // The header, the kinds and the cash-book credits of a new receipt.
 int GravaCabecalhoEFormas(plat::Connection& c, const TPagamento& p) {
   const int cd = int(c.execute("EXECUTE PROCEDURE INCREMENTA_RECEBIMENTO").outputs["CODIGO"].asInt());
-  const bool uma = p.Formas.N == 1;
-  Decimal din, chq, car;
-  if (p.Formas.Dinheiro) din = uma ? p.P : p.Dinheiro;
+  const Decimal din = ValorDaForma(p, 'D');
+  const Decimal car = ValorDaForma(p, 'C');
+  Decimal chq = ValorDaForma(p, 'X');
   if (p.Formas.Cheque) {
-    chq = uma ? p.P : p.Cheque;
     Decimal soma;
     for (const auto& ch : p.Cheques) soma += ch.Valor;
     if (soma > chq) chq = soma;  // the cheques typed above the cheque amount raise it
   }
-  if (p.Formas.Cartao) car = uma ? p.P : p.Cartao;
   const Value dtMov = c.scalar("SELECT DTULTIMOMOV FROM CLIENTE WHERE CDCLIENTE = :C", {{"C", p.CdCliente}});
   c.execute(
       "INSERT INTO RECEBIMENTO (CDRECEBIMENTO, CDCLIENTE, CDFORMAPAG, VALORTOTAL, DTPAGAMENTO, DATA, HORA, CDUSUARIO,"
@@ -533,6 +531,20 @@ bool SomaDasFormasConfere(const TFormasPagamento& Formas, const Decimal& P, cons
   if (Formas.Cheque) soma += Cheque.value_or(Decimal());
   if (Formas.Cartao) soma += Cartao.value_or(Decimal());
   return soma.toFixed(2) == P.toFixed(2);
+}
+
+Decimal TLancamentoCheques::Total() const {
+  Decimal soma;
+  for (const auto& ch : Cheques) soma += ch.Valor;
+  return soma;
+}
+
+Decimal ValorDaForma(const TPagamento& p, QChar Forma) {
+  const bool uma = p.Formas.N == 1;
+  if (Forma == 'D') return p.Formas.Dinheiro ? (uma ? p.P : p.Dinheiro) : Decimal();
+  if (Forma == 'X') return p.Formas.Cheque ? (uma ? p.P : p.Cheque) : Decimal();
+  if (Forma == 'C') return p.Formas.Cartao ? (uma ? p.P : p.Cartao) : Decimal();
+  return Decimal();
 }
 
 std::optional<Decimal> RestoAposDinheiro(const TFormasPagamento& Formas, const Decimal& P, const Decimal& Dinheiro) {

@@ -147,6 +147,18 @@ struct TCartaoRecebido {
   int NumParcelas = 1;
   plat::Decimal ValorParcela;
 };
+// What the receipt's cheque dialog works on: the cheques typed for the new receipt (kept in memory,
+// stored with the payment), the receipt's cheque amount (RECEBIMENTO.VALOREMCHEQUE, raised on
+// closing to the cheques' sum when that is larger), and the customer's data that a new cheque takes.
+struct TLancamentoCheques {
+  std::vector<TChequeRecebido> Cheques;
+  plat::Decimal ValorEmCheque;
+  int CdCliente = 0;
+  QString Nome, CpfCnpj;
+  QDate DataCaixa;            // the open cash day: DATARECEBIMENTO of a new cheque
+  bool VariasFormas = false;  // the payment form has several kinds (the closing warning's spacing)
+  plat::Decimal Total() const;
+};
 // One cash-book credit (written only with Usa_recurso_lancar_caixa).
 struct TCreditoCaixa {
   int NumContaCred = 0;
@@ -166,6 +178,10 @@ QString DocumentoDoItem(const TItemRecebimento& Item);
 bool SomaDasFormasConfere(const TFormasPagamento& Formas, const plat::Decimal& P,
                           const std::optional<plat::Decimal>& Dinheiro, const std::optional<plat::Decimal>& Cheque,
                           const std::optional<plat::Decimal>& Cartao);
+struct TPagamento;
+// The amount of one kind of the payment (D cash, X cheque, C card): all of P with a one-letter form,
+// else the kind's field; 0 for a kind the form has not.
+plat::Decimal ValorDaForma(const TPagamento& Pagamento, QChar Forma);
 // Leaving the cash field / the cheque field of a two-letter form: the amount the next kind gets.
 std::optional<plat::Decimal> RestoAposDinheiro(const TFormasPagamento& Formas, const plat::Decimal& P,
                                                const plat::Decimal& Dinheiro);
