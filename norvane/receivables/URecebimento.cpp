@@ -1,6 +1,9 @@
 #include "norvane/receivables/URecebimento.h"
 
+#include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -17,7 +20,11 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
+#include "norvane/customers_products/UBiometriaStatus.h"
+#include "norvane/receivables/UEscolheNotasRec.h"
+#include "norvane/receivables/URecebimentoAcerto.h"
 #include "norvane/receivables/URecebimentoCartao.h"
+#include "norvane/receivables/URecebimentoMostraNotasFat.h"
 #include "norvane/receivables/URecebimentoCheque.h"
 #include "norvane/receivables/URecebimentoEscolheCaixa.h"
 #include "norvane/receivables/U_CaixaDiario.h"
@@ -28,6 +35,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/StatusBar.h"
 
 using plat::Decimal;
 
@@ -87,12 +95,14 @@ struct TFrmRecebimento::Estado {
   int CdCliente = 0;
   QString NomeCliente, CpfCnpj;
   TItens Notas, Duplicatas;
-  Decimal JurosAutomaticos, DescontoAcerto, JurosExtraAcerto;
+  TEstadoAcerto Acerto;
   // Payment by document.
   TItens NotasNumero, DuplicatasNumero;
   std::optional<TItemRecebimento> Escolhido;
-  QChar TipoDocumentoPago;
   std::vector<int> Recebimentos;
+  int AbaAtual = 0;
+  bool MudandoAba = false;
+  bool PagamentoPorEnter = false;
 };
 
 TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conexao, QWidget* parent)
@@ -127,13 +137,6 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   busca->addWidget(Edit_Nome = NovoCampo(t1, "Edit_Nome"));
   l1->addLayout(busca);
   l1->addWidget(Grid_Clientes = NovaGrade(t1, "Grid_Clientes", {"CÓDIGO", "CLIENTE", "CPF/CNPJ"}));
-  l1->addWidget(Grid_Notas = NovaGrade(t1, "Grid_Notas", {"--", "Nº PEDIDO", "Nº O.S.", "DATA", "VALOR", "FALTA",
-                                                           "JUROS", "DT VENCIMENTO"}));
-  l1->addWidget(Grid_Duplicatas =
-                    NovaGrade(t1, "Grid_Duplicatas", {"--", "NÚMERO", "VENCIMENTO", "VALOR", "FALTA", "JUROS"}));
-  Grid_Duplicatas->setVisible(e_->Config.PanelDuplicatas);
-  l1->addWidget(Bt_Salvar = new QPushButton(QStringLiteral("&SALVAR"), t1));
-  Bt_Salvar->setObjectName(QStringLiteral("Bt_Salvar"));
   Panel_Pagamento = new QWidget(t1);
   Panel_Pagamento->setObjectName(QStringLiteral("Panel_Pagamento"));
   auto* f1 = new QFormLayout(Panel_Pagamento);
@@ -153,6 +156,8 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   f1->addRow(Panel_Cheque = PainelForma(Panel_Pagamento, "Panel_Cheque", "VALOR CHEQUE", Edit_Cheque, "Edit_Cheque"));
   f1->addRow(Panel_Cartao = PainelForma(Panel_Pagamento, "Panel_Cartao", "VALOR CARTÃO", Edit_Cartao, "Edit_Cartao"));
   auto* botoes = new QHBoxLayout;
+  botoes->addWidget(Bt_Acerto = new QPushButton(QStringLiteral("JUROS/DESC."), Panel_Pagamento));
+  Bt_Acerto->setObjectName(QStringLiteral("Bt_Acerto"));
   botoes->addWidget(bt_pagar = new QPushButton(QStringLiteral("PAGAR"), Panel_Pagamento));
   bt_pagar->setObjectName(QStringLiteral("bt_pagar"));
   botoes->addWidget(Bt_Cancelar = new QPushButton(QStringLiteral("CANCELAR"), Panel_Pagamento));
@@ -190,8 +195,13 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
                  PainelForma(Panel_Pagamento1, "Panel_Cheque1", "VALOR CHEQUE", Edit_Cheque1, "Edit_Cheque1"));
   f2->addRow(Panel_Cartao1 =
                  PainelForma(Panel_Pagamento1, "Panel_Cartao1", "VALOR CARTÃO", Edit_Cartao1, "Edit_Cartao1"));
-  f2->addRow(Bt_Pagar1 = new QPushButton(QStringLiteral("PAGAR"), Panel_Pagamento1));
+  auto* botoes1 = new QHBoxLayout;
+  botoes1->addWidget(Bt_Acerto1 = new QPushButton(QStringLiteral("JUROS/DESC."), Panel_Pagamento1));
+  Bt_Acerto1->setObjectName(QStringLiteral("Bt_Acerto1"));
+  botoes1->addWidget(Bt_Pagar1 = new QPushButton(QStringLiteral("PAGAR"), Panel_Pagamento1));
   Bt_Pagar1->setObjectName(QStringLiteral("Bt_Pagar1"));
+  botoes1->addWidget(Bt_Cancelar1 = new QPushButton(QStringLiteral("CANCELAR"), Panel_Pagamento1));
+  f2->addRow(botoes1);
   l2->addWidget(Panel_Pagamento1);
   PageControl->addTab(t2, e_->Config.PanelDuplicatas ? QStringLiteral("Pagamento por Pedido/Duplicata ")
                                                      : QStringLiteral("Pagamento por Pedidos"));
@@ -208,6 +218,9 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   tot->addWidget(Edit_TotalPagamento = NovoCampo(t3, "Edit_TotalPagamento", true));
   l3->addLayout(tot);
   PageControl->addTab(t3, QStringLiteral("Manutenção de Pagamento "));
+  StatusBar1 = new plat::StatusBar(this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  raiz->addWidget(StatusBar1);
 
   // The payment forms offered: every form but those that leave the amount on account.
   for (const auto& r : this->Conexao().query(
@@ -236,32 +249,37 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   connect(Grid_Clientes, &QTableWidget::cellDoubleClicked, this, [this] { EscolheCliente(); });
   connect(Grid_NotasNumero, &QTableWidget::cellDoubleClicked, this, [this] { PagaDocumento('N'); });
   connect(Grid_DuplicatasNumero, &QTableWidget::cellDoubleClicked, this, [this] { PagaDocumento('F'); });
-  connect(Bt_Salvar, &QPushButton::clicked, this, &TFrmRecebimento::SalvarEscolha);
+  connect(Bt_Acerto, &QPushButton::clicked, this, [this] { AcertoClick(1); });
+  connect(Bt_Acerto1, &QPushButton::clicked, this, [this] { AcertoClick(2); });
+  connect(Bt_Cancelar1, &QPushButton::clicked, this, &TFrmRecebimento::CancelaPagamento);
+  for (QLineEdit* v : {Edit_ValorPagamento, Edit_ValorPagamento1, Edit_Dinheiro, Edit_Cheque, Edit_Cartao,
+                       Edit_Dinheiro1, Edit_Cheque1, Edit_Cartao1})
+    connect(v, &QLineEdit::returnPressed, this, [this] { e_->PagamentoPorEnter = true; });
+  Edit_DataPagamento->installEventFilter(this);
+  if (auto* cal = Edit_DataPagamento->calendarWidget())
+    connect(cal, &QCalendarWidget::clicked, this, [this] { QTimer::singleShot(0, this, [this] { MudaDataPagamento(); }); });
   connect(bt_pagar, &QPushButton::clicked, this, &TFrmRecebimento::bt_pagarClick);
   connect(Bt_Pagar1, &QPushButton::clicked, this, &TFrmRecebimento::Bt_Pagar1Click);
   connect(Bt_Cancelar, &QPushButton::clicked, this, &TFrmRecebimento::CancelaPagamento);
-  connect(Grid_Notas, &QTableWidget::cellDoubleClicked, this, [this](int l, int) {
-    auto& m = e_->Notas[std::size_t(l)].E.Marca;
-    m = m == "S" ? QStringLiteral("N") : QStringLiteral("S");
-    MostraItens();
-  });
-  connect(Grid_Duplicatas, &QTableWidget::cellDoubleClicked, this, [this](int l, int) {
-    auto& m = e_->Duplicatas[std::size_t(l)].E.Marca;
-    m = m == "S" ? QStringLiteral("N") : QStringLiteral("S");
-    MostraItens();
-  });
   connect(Edit_DataPagamento, &QDateEdit::dateChanged, this, [this](const QDate& d) {
     Edit_DataPagamento->setStyleSheet(d < e_->DataCaixa ? QStringLiteral("background: red")
                                                         : QStringLiteral("background: white"));
   });
-  connect(PageControl, &QTabWidget::currentChanged, this, [this](int i) {
-    if (i == 2) LeRecebimentosDoDia();
-  });
+  Edit_DataPagamento->setStyleSheet(QStringLiteral("background: white"));
+  connect(PageControl, &QTabWidget::currentChanged, this, &TFrmRecebimento::mudouAba);
+  AtualizaStatus();
 }
 
-TFrmRecebimento::~TFrmRecebimento() = default;
+TFrmRecebimento::~TFrmRecebimento() {
+  if (FrmEscolheNotasRec) delete FrmEscolheNotasRec;
+}
 
 plat::Connection& TFrmRecebimento::Conexao() { return *e_->Conexao; }
+TItens& TFrmRecebimento::NotasCliente() { return e_->Notas; }
+TItens& TFrmRecebimento::DuplicatasCliente() { return e_->Duplicatas; }
+TEstadoAcerto& TFrmRecebimento::Acerto() { return e_->Acerto; }
+QDate TFrmRecebimento::DataCaixaAberto() const { return e_->DataCaixa; }
+bool TFrmRecebimento::PanelDuplicatas() const { return e_->Config.PanelDuplicatas; }
 
 namespace {
 void MostraClientes(QTableWidget* g, const std::vector<TClienteBusca>& v) {
@@ -296,54 +314,163 @@ void TFrmRecebimento::EscolheCliente() {
   e_->Notas = NotasAbertasCliente(Conexao(), e_->CdCliente, e_->Config, hoje);
   e_->Duplicatas = e_->Config.PanelDuplicatas ? DuplicatasAbertasCliente(Conexao(), e_->CdCliente, e_->Config, hoje)
                                               : TItens();
-  MostraItens();
+  if (FrmEscolheNotasRec) delete FrmEscolheNotasRec;
+  auto* escolha = new TFrmEscolheNotasRec(*this);
+  escolha->show();
 }
 
-void TFrmRecebimento::MostraItens() {
-  Grid_Notas->setRowCount(int(e_->Notas.size()));
-  for (int i = 0; i < int(e_->Notas.size()); ++i) {
-    const auto& n = e_->Notas[std::size_t(i)];
-    Celula(Grid_Notas, i, 0, n.Marcado() ? QStringLiteral("X") : QString());
-    Celula(Grid_Notas, i, 1, n.CdPedidoVenda ? QString::number(n.CdPedidoVenda) : QString());
-    Celula(Grid_Notas, i, 2, n.NumeroOS);
-    Celula(Grid_Notas, i, 3, n.DtNota.toString("dd/MM/yyyy"));
-    Celula(Grid_Notas, i, 4, Valor(n.Valor));
-    Celula(Grid_Notas, i, 5, Valor(n.E.Falta));
-    Celula(Grid_Notas, i, 6, Valor(n.E.Juros));
-    Celula(Grid_Notas, i, 7, n.DtVencimento.toString("dd/MM/yyyy"));
+void TFrmRecebimento::BuscaBiometrica() {
+  if (!FormularioDisponivel(QStringLiteral("TFrmBiometriaStatus"))) return;
+  QPointer<QWidget> w = CriaFormulario(QStringLiteral("TFrmBiometriaStatus"));
+  if (!w) return;
+  w->setProperty("ModoBiometria", 2);
+  if (auto* b = qobject_cast<TFrmBiometriaStatus*>(w.data())) b->ModoBiometria = 2;
+  CdDependenteIdentificado = 0;
+  plat::ShowModal(w);
+  delete w.data();
+  if (CdDependenteIdentificado <= 0) return;
+  PageControl->setCurrentIndex(0);
+  Edit_Codigo->setText(QString::number(CdClienteEscolhido));
+  BuscaPorCodigo();
+  for (int l = 0; l < Grid_Clientes->rowCount(); ++l)
+    if (Grid_Clientes->item(l, 0)->text().toInt() == CdClienteEscolhido) Grid_Clientes->selectRow(l);
+  EscolheCliente();
+}
+
+void TFrmRecebimento::AcertoClick(int Modo) {
+  TContextoAcerto ctx;
+  ctx.Estado = &e_->Acerto;
+  e_->Acerto.ModoAcerto = Modo;
+  ctx.Hoje = plat::Clock::Date();
+  if (Modo == 1) {
+    ctx.Notas = ItensMarcados(e_->Notas);
+    ctx.Duplicatas = ItensMarcados(e_->Duplicatas);
+  } else if (e_->Escolhido) {
+    (e_->Escolhido->Tipo == 'N' ? ctx.Notas : ctx.Duplicatas).push_back(&*e_->Escolhido);
   }
-  Grid_Duplicatas->setRowCount(int(e_->Duplicatas.size()));
-  for (int i = 0; i < int(e_->Duplicatas.size()); ++i) {
-    const auto& d = e_->Duplicatas[std::size_t(i)];
-    Celula(Grid_Duplicatas, i, 0, d.Marcado() ? QStringLiteral("X") : QString());
-    Celula(Grid_Duplicatas, i, 1, d.NumDuplicata);
-    Celula(Grid_Duplicatas, i, 2, d.DtVencimento.toString("dd/MM/yyyy"));
-    Celula(Grid_Duplicatas, i, 3, Valor(d.Valor));
-    Celula(Grid_Duplicatas, i, 4, Valor(d.E.Falta));
-    Celula(Grid_Duplicatas, i, 5, Valor(d.E.Juros));
+  QLineEdit* valor = Modo == 1 ? Edit_ValorPagamento : Edit_ValorPagamento1;
+  ctx.ValorPagamento = LeValor(valor).value_or(Decimal());
+  plat::ShowModal(new TFrmRecebimentoAcerto(ctx));
+  if (e_->Acerto.TotalAPagarAcerto > Decimal()) valor->setText(Valor(e_->Acerto.TotalAPagarAcerto));
+}
+
+void TFrmRecebimento::MudaDataPagamento() {
+  if (!plat::AskYesNo(QStringLiteral("Deseja Realmente mudar a data Pagamento?") + "\n" +
+                          QStringLiteral("As mudanças efetudas não serão atualizadas no Caixa Diário, caso este ja"
+                                         " estaja encerrado!"),
+                      plat::DialogKind::Warning))
+    return;
+  Panel_Pagamento->setEnabled(false);
+  if (e_->AbaAtual == 0 || e_->AbaAtual == 1) limpaPagamento(e_->AbaAtual);
+  e_->MudandoAba = true;
+  PageControl->setCurrentIndex(2);
+  e_->MudandoAba = false;
+  e_->AbaAtual = 2;
+  LeRecebimentosDoDia();
+  AtualizaStatus();
+  Grid_Recebimentos->setFocus();
+}
+
+void TFrmRecebimento::AtualizaStatus() {
+  QStringList t;
+  switch (PageControl->currentIndex()) {
+    case 0:
+      t << QStringLiteral("<F4> Campo de Buscar") << QStringLiteral("<F10> Escolher este Cliente para Pagamento")
+        << QStringLiteral("<F8>  Cancelar");
+      break;
+    case 1:
+      t << QStringLiteral("<F4> Campo de Busca Pedidos");
+      if (e_->Config.PanelDuplicatas) t << QStringLiteral("<F5> Campo de Busca Duplicatas");
+      t << QStringLiteral("<F8>  Cancelar") << QStringLiteral("<F9>  Mostrar Notas da Fatura")
+        << QStringLiteral("<F10>  Pagar este Pedido");
+      if (e_->Config.PanelDuplicatas) t << QStringLiteral("<F11>  Pagar esta Duplicata");
+      break;
+    default:
+      t << QStringLiteral("<F12>  Estorna Recebimento");
   }
+  t << QStringLiteral("<Ctrl + F10> Busca Biométrica");
+  StatusBar1->setPanels(t);
+}
+
+void TFrmRecebimento::limpaPagamento(int Aba) {
+  if (Aba == 0) {
+    for (QLineEdit* e : {Edit_Codigo, Edit_Nome, Edit_TotalNotas, Edit_TotalFaturas, Edit_TotalAPagar,
+                         Edit_ValorPagamento, Edit_Dinheiro, Edit_Cheque, Edit_Cartao})
+      e->clear();
+    Combo_FormaPag->setCurrentIndex(-1);
+    Panel_Pagamento->setEnabled(false);
+    Edit_Codigo->setEnabled(true);
+    Edit_Nome->setEnabled(true);
+    e_->Notas.clear();
+    e_->Duplicatas.clear();
+    Grid_Clientes->setRowCount(0);
+    if (FrmEscolheNotasRec) FrmEscolheNotasRec->close();
+  } else {
+    for (QLineEdit* e : {Edit_NumeroPedido, Edit_NumeroDuplicata, Edit_ValorPagamento1, Edit_Dinheiro1, Edit_Cheque1,
+                         Edit_Cartao1})
+      e->clear();
+    Combo_FormaPag1->setCurrentIndex(-1);
+    Panel_Pagamento1->setEnabled(false);
+    Edit_NumeroPedido->setEnabled(true);
+    Edit_NumeroDuplicata->setEnabled(true);
+    e_->Escolhido.reset();
+    e_->NotasNumero.clear();
+    e_->DuplicatasNumero.clear();
+    Grid_NotasNumero->setRowCount(0);
+    Grid_DuplicatasNumero->setRowCount(0);
+  }
+  MostraPaineisFormas(Aba);
+  e_->Acerto = TEstadoAcerto();
+}
+
+void TFrmRecebimento::mudouAba(int Aba) {
+  if (e_->MudandoAba) return;
+  const int antes = e_->AbaAtual;
+  QWidget* painel = antes == 0 ? Panel_Pagamento : antes == 1 ? Panel_Pagamento1 : nullptr;
+  if (painel && painel->isEnabled() && Aba != antes) {
+    if (!plat::AskYesNo(MensagemAlterando + "\n" + QStringLiteral("Deseja realmente cancelar as alterações feitas ?"))) {
+      e_->MudandoAba = true;
+      PageControl->setCurrentIndex(antes);
+      e_->MudandoAba = false;
+      return;
+    }
+    limpaPagamento(antes);
+  }
+  e_->AbaAtual = Aba;
+  if (Aba == 0 || Aba == 1) limpaPagamento(Aba);
+  if (Aba == 2) LeRecebimentosDoDia();
+  AtualizaStatus();
+}
+
+bool TFrmRecebimento::eventFilter(QObject* Objeto, QEvent* Evento) {
+  if (Objeto == Edit_DataPagamento && Evento->type() == QEvent::KeyPress) {
+    const int k = static_cast<QKeyEvent*>(Evento)->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+      MudaDataPagamento();
+      return true;
+    }
+  }
+  return plat::Form::eventFilter(Objeto, Evento);
 }
 
 void TFrmRecebimento::SalvarEscolha() {
-  Decimal notas, dupls;
-  for (const auto& n : e_->Notas)
-    if (n.Marcado()) notas += n.TotalEscolha();
-  for (const auto& d : e_->Duplicatas)
-    if (d.Marcado()) dupls += d.TotalEscolha();
-  Edit_TotalNotas->setText(Valor(notas));
-  Edit_TotalFaturas->setText(Valor(dupls));
-  Edit_TotalAPagar->setText(Valor(notas + dupls));
-  Edit_ValorPagamento->setText(Valor(notas + dupls));
+  const TTotaisEscolha t = TotaisEscolha(e_->Notas, e_->Duplicatas);
+  Edit_TotalNotas->setText(Valor(t.Notas));
+  Edit_TotalFaturas->setText(Valor(t.Duplicatas));
+  Edit_TotalAPagar->setText(Valor(t.Total()));
+  Edit_ValorPagamento->setText(Valor(t.Total()));
   Edit_DataCaixa->setDate(e_->DataCaixa);
-  Edit_DataCaixa->setReadOnly(UsuarioMaster != QLatin1String("S"));
-  e_->JurosAutomaticos = TomaJurosPorCliente(e_->Notas, e_->Duplicatas);
-  e_->DescontoAcerto = Decimal();
-  e_->JurosExtraAcerto = Decimal();
   Panel_Pagamento->setEnabled(true);
   Edit_Codigo->setEnabled(false);
   Edit_Nome->setEnabled(false);
-  MostraItens();
-  Combo_FormaPag->setFocus();
+  e_->Acerto = TEstadoAcerto();
+  e_->Acerto.JurosAutomaticos = TomaJurosPorCliente(e_->Notas, e_->Duplicatas);
+  const bool master = UsuarioMaster == QLatin1String("S");
+  Edit_DataCaixa->setReadOnly(!master);
+  if (master)
+    Edit_DataCaixa->setFocus();
+  else
+    Combo_FormaPag->setFocus();
 }
 
 namespace {
@@ -472,11 +599,16 @@ bool TFrmRecebimento::GravaFormasPagamentoItem(TPagamento& Pagamento) {
 }
 
 void TFrmRecebimento::bt_pagarClick() {
+  // The Enter that moved the focus onto the button does not pay.
+  if (e_->PagamentoPorEnter) {
+    e_->PagamentoPorEnter = false;
+    return;
+  }
   TPagamento p;
   if (!PreparaPagamento(Conexao(), p, Combo_FormaPag, Edit_ValorPagamento, Edit_Dinheiro, Edit_Cheque, Edit_Cartao,
                         QStringLiteral(" Preencha os campo [Forma Pagamento e Valor Pagamento]")))
     return;
-  const Decimal R = ValorASpalhar(p.P, e_->DescontoAcerto, e_->JurosExtraAcerto);
+  const Decimal R = ValorASpalhar(p.P, e_->Acerto.DescontoAcerto, e_->Acerto.JurosExtraAcerto);
   const QString recusa = ValidaValorPago(R, e_->Notas, e_->Duplicatas);
   if (!recusa.isEmpty()) {
     plat::ShowWarning(recusa);
@@ -484,9 +616,9 @@ void TFrmRecebimento::bt_pagarClick() {
   }
   p.CdCliente = e_->CdCliente;
   p.Data = Edit_DataCaixa->date().isValid() ? Edit_DataCaixa->date() : Edit_DataPagamento->date();
-  p.DescontoAcerto = e_->DescontoAcerto;
-  p.JurosExtraAcerto = e_->JurosExtraAcerto;
-  p.JurosAutomaticos = e_->JurosAutomaticos;
+  p.DescontoAcerto = e_->Acerto.DescontoAcerto;
+  p.JurosExtraAcerto = e_->Acerto.JurosExtraAcerto;
+  p.JurosAutomaticos = e_->Acerto.JurosAutomaticos;
   if (!GravaFormasPagamento(p, e_->NomeCliente, e_->CpfCnpj)) return;
   TResultadoPagamento r;
   try {
@@ -553,11 +685,11 @@ void TFrmRecebimento::PagaDocumento(QChar Tipo) {
     plat::ShowWarning(MensagemItemAlterado);
     return;
   }
-  e_->JurosAutomaticos = TomaJurosDocumento(*item, lista[std::size_t(l)]);
-  e_->DescontoAcerto = Decimal();
-  e_->JurosExtraAcerto = Decimal();
+  e_->Acerto = TEstadoAcerto();
+  e_->Acerto.JurosAutomaticos = TomaJurosDocumento(*item, lista[std::size_t(l)]);
+  e_->Acerto.TipoDocumentoPago = Tipo;
+  e_->Acerto.ModoAcerto = 2;
   e_->Escolhido = item;
-  e_->TipoDocumentoPago = Tipo;
   Edit_ValorPagamento1->setText(Valor(item->E.Falta));
   Panel_Pagamento1->setEnabled(true);
   Edit_NumeroPedido->setEnabled(false);
@@ -565,12 +697,16 @@ void TFrmRecebimento::PagaDocumento(QChar Tipo) {
 }
 
 void TFrmRecebimento::Bt_Pagar1Click() {
+  if (e_->PagamentoPorEnter) {
+    e_->PagamentoPorEnter = false;
+    return;
+  }
   if (!e_->Escolhido) return;
   TPagamento p;
   if (!PreparaPagamento(Conexao(), p, Combo_FormaPag1, Edit_ValorPagamento1, Edit_Dinheiro1, Edit_Cheque1, Edit_Cartao1,
                         QStringLiteral(" Preencha os campos [Forma Pagamento e Valor Pagamento]")))
     return;
-  const Decimal R = ValorASpalhar(p.P, e_->DescontoAcerto, e_->JurosExtraAcerto);
+  const Decimal R = ValorASpalhar(p.P, e_->Acerto.DescontoAcerto, e_->Acerto.JurosExtraAcerto);
   const QString recusa = ValidaValorPagoDocumento(R, *e_->Escolhido);
   if (!recusa.isEmpty()) {
     plat::ShowWarning(recusa);
@@ -578,7 +714,9 @@ void TFrmRecebimento::Bt_Pagar1Click() {
     return;
   }
   p.Data = e_->DataCaixa;
-  p.JurosAutomaticos = e_->JurosAutomaticos;
+  p.DescontoAcerto = e_->Acerto.DescontoAcerto;
+  p.JurosExtraAcerto = e_->Acerto.JurosExtraAcerto;
+  p.JurosAutomaticos = e_->Acerto.JurosAutomaticos;
   p.CdCliente = e_->Escolhido->CdCliente;
   if (!GravaFormasPagamentoItem(p)) return;
   TResultadoPagamento r;
@@ -586,37 +724,32 @@ void TFrmRecebimento::Bt_Pagar1Click() {
     r = PagaPorDocumento(Conexao(), p, *e_->Escolhido, e_->Config);
   } catch (const TItemAlterado&) {
     plat::ShowWarning(MensagemItemAlterado);
+    const QString pedido = Edit_NumeroPedido->text(), dupl = Edit_NumeroDuplicata->text();
     CancelaPagamento();
+    Edit_NumeroPedido->setText(pedido);
+    Edit_NumeroDuplicata->setText(dupl);
     BuscaNotasPorNumero();
+    BuscaDuplicatasPorNumero();
     return;
   } catch (const plat::DbError&) {
     plat::ShowWarning(MensagemFalhaGravacao);
     return;
   }
   plat::ShowInformation(r.Texto);
-  const QChar tipo = e_->TipoDocumentoPago;
+  const QChar tipo = e_->Acerto.TipoDocumentoPago;
+  const QString pedido = Edit_NumeroPedido->text(), dupl = Edit_NumeroDuplicata->text();
   CancelaPagamento();
+  Edit_NumeroPedido->setText(pedido);
+  Edit_NumeroDuplicata->setText(dupl);
   plat::AskYesNo(tipo == 'N' ? QStringLiteral("Imprimir Recibo?") : QStringLiteral("Imprime Recibo"));
   if (tipo == 'N') BuscaNotasPorNumero(); else BuscaDuplicatasPorNumero();
   if (r.Pontuou) plat::ShowInformation(QStringLiteral("Pontuação gerada com sucesso!"));
 }
 
 void TFrmRecebimento::CancelaPagamento() {
-  for (QLineEdit* e : {Edit_TotalNotas, Edit_TotalFaturas, Edit_TotalAPagar, Edit_ValorPagamento, Edit_Dinheiro,
-                       Edit_Cheque, Edit_Cartao, Edit_ValorPagamento1, Edit_Dinheiro1, Edit_Cheque1, Edit_Cartao1})
-    e->clear();
-  Combo_FormaPag->setCurrentIndex(-1);
-  Combo_FormaPag1->setCurrentIndex(-1);
-  MostraPaineisFormas(0);
-  MostraPaineisFormas(1);
-  Panel_Pagamento->setEnabled(false);
-  Panel_Pagamento1->setEnabled(false);
-  for (QLineEdit* e : {Edit_Codigo, Edit_Nome, Edit_NumeroPedido, Edit_NumeroDuplicata}) e->setEnabled(true);
-  e_->Notas.clear();
-  e_->Duplicatas.clear();
-  e_->Escolhido.reset();
-  MostraItens();
-  if (PageControl->currentIndex() == 0) Edit_Codigo->setFocus();
+  const int aba = PageControl->currentIndex() == 1 ? 1 : 0;
+  limpaPagamento(aba);
+  if (aba == 0) Edit_Codigo->setFocus(); else Edit_NumeroPedido->setFocus();
 }
 
 void TFrmRecebimento::LeRecebimentosDoDia() {
@@ -666,23 +799,39 @@ void TFrmRecebimento::EstornarRecebimentoClick() {
 }
 
 void TFrmRecebimento::keyPressEvent(QKeyEvent* e) {
+  const int aba = PageControl->currentIndex();
+  const bool livre = aba == 0 ? !Panel_Pagamento->isEnabled() : aba == 1 ? !Panel_Pagamento1->isEnabled() : true;
+  if (e->key() == Qt::Key_F10 && (e->modifiers() & Qt::ControlModifier)) {
+    BuscaBiometrica();
+    return;
+  }
   switch (e->key()) {
     case Qt::Key_F4:
-      if (PageControl->currentIndex() == 0 && !Panel_Pagamento->isEnabled()) Edit_Codigo->setFocus();
-      if (PageControl->currentIndex() == 1 && !Panel_Pagamento1->isEnabled()) Edit_NumeroPedido->setFocus();
+      if (aba == 0 && livre) Edit_Codigo->setFocus();
+      if (aba == 1 && livre) Edit_NumeroPedido->setFocus();
+      return;
+    case Qt::Key_F5:
+      if (aba == 1 && livre && e_->Config.PanelDuplicatas) Edit_NumeroDuplicata->setFocus();
       return;
     case Qt::Key_F8:
-      CancelaPagamento();
+      if (aba <= 1 && !livre) CancelaPagamento();
+      return;
+    case Qt::Key_F9:
+      if (aba == 1 && livre && e_->Config.PanelDuplicatas) {
+        const int l = Grid_DuplicatasNumero->currentRow();
+        if (l >= 0 && l < int(e_->DuplicatasNumero.size()))
+          MostraNotasDaFatura(Conexao(), e_->DuplicatasNumero[std::size_t(l)], false);
+      }
       return;
     case Qt::Key_F10:
-      if (PageControl->currentIndex() == 0) EscolheCliente();
-      if (PageControl->currentIndex() == 1) PagaDocumento('N');
+      if (aba == 0 && livre && Grid_Clientes->rowCount() > 0) EscolheCliente();
+      if (aba == 1 && livre) PagaDocumento('N');
       return;
     case Qt::Key_F11:
-      if (PageControl->currentIndex() == 1 && e_->Config.PanelDuplicatas) PagaDocumento('F');
+      if (aba == 1 && livre && e_->Config.PanelDuplicatas) PagaDocumento('F');
       return;
     case Qt::Key_F12:
-      if (PageControl->currentIndex() == 2) EstornarRecebimentoClick();
+      if (aba == 2) EstornarRecebimentoClick();
       return;
     case Qt::Key_Escape:
       close();

@@ -5,6 +5,7 @@
 // window holds the lists, asks the questions and shows the messages.
 #include <QDate>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/Form.h"
 
@@ -20,6 +21,11 @@ namespace plat {
 class Connection;
 }
 struct TPagamento;
+struct TItemRecebimento;
+struct TEstadoAcerto;
+namespace plat {
+class StatusBar;
+}
 
 class TFrmRecebimento : public plat::Form {
   Q_OBJECT
@@ -34,9 +40,6 @@ class TFrmRecebimento : public plat::Form {
   QLineEdit* Edit_Codigo;
   QLineEdit* Edit_Nome;
   QTableWidget* Grid_Clientes;
-  QTableWidget* Grid_Notas;       // the customer's open notes, first column the mark
-  QTableWidget* Grid_Duplicatas;  // the customer's open duplicates
-  QPushButton* Bt_Salvar;         // the chooser's "&SALVAR"
   QWidget* Panel_Pagamento;
   QLineEdit* Edit_TotalNotas;
   QLineEdit* Edit_TotalFaturas;
@@ -51,6 +54,7 @@ class TFrmRecebimento : public plat::Form {
   QLineEdit* Edit_Dinheiro;
   QLineEdit* Edit_Cheque;
   QLineEdit* Edit_Cartao;
+  QPushButton* Bt_Acerto;  // "JUROS/DESC."
   QPushButton* bt_pagar;
   QPushButton* Bt_Cancelar;
   // Tab "Pagamento por Pedido/Duplicata ".
@@ -67,20 +71,39 @@ class TFrmRecebimento : public plat::Form {
   QLineEdit* Edit_Dinheiro1;
   QLineEdit* Edit_Cheque1;
   QLineEdit* Edit_Cartao1;
+  QPushButton* Bt_Acerto1;  // "JUROS/DESC."
   QPushButton* Bt_Pagar1;
+  QPushButton* Bt_Cancelar1;
   // Tab "Manutenção de Pagamento ".
   QTableWidget* Grid_Recebimentos;
   QLineEdit* Edit_TotalPagamento;
+  plat::StatusBar* StatusBar1;
 
   // Searches (Enter in the fields).
   void BuscaPorCodigo();
   void BuscaPorNome();
   void BuscaNotasPorNumero();
   void BuscaDuplicatasPorNumero();
-  // The customer of the grid's current row: opens the open items for marking.
+  // The customer of the grid's current row: opens its open items and the chooser on them.
   void EscolheCliente();
   // The chooser's "&SALVAR": totals to the payment panel, interest taken in, panel enabled.
   void SalvarEscolha();
+  // Ctrl+F10: the fingerprint dialog in customer mode; an identified customer is chosen.
+  void BuscaBiometrica();
+  // "JUROS/DESC." of the first tab (1) or the second (2): the adjustment dialog.
+  void AcertoClick(int Modo);
+  // "DATA PAGAMENTO" confirmed (Enter, the calendar closed): the question, then the day's receipts.
+  void MudaDataPagamento();
+  // The shortcut texts of the current tab.
+  void AtualizaStatus();
+
+  // What the dialogs of a payment work on.
+  std::vector<TItemRecebimento>& NotasCliente();
+  std::vector<TItemRecebimento>& DuplicatasCliente();
+  TEstadoAcerto& Acerto();
+  QDate DataCaixaAberto() const;
+  bool PanelDuplicatas() const;
+  plat::Connection& Conexao();
   // "PAGAR" of the first tab and of the second.
   void bt_pagarClick();
   void Bt_Pagar1Click();
@@ -112,6 +135,8 @@ class TFrmRecebimento : public plat::Form {
  private:
   struct Estado;
   std::unique_ptr<Estado> e_;
-  plat::Connection& Conexao();
-  void MostraItens();
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+  void mudouAba(int Aba);
+  // Clears the payment of one tab (0 or 1) and closes its lists.
+  void limpaPagamento(int Aba);
 };

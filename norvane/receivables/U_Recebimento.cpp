@@ -533,6 +533,75 @@ bool SomaDasFormasConfere(const TFormasPagamento& Formas, const Decimal& P, cons
   return soma.toFixed(2) == P.toFixed(2);
 }
 
+// ---- Choosing items and adjusting ---------------------------------------------------------------
+
+TTotaisEscolha TotaisEscolha(const TItens& Notas, const TItens& Duplicatas) {
+  TTotaisEscolha t;
+  for (const auto& n : Notas)
+    if (n.Visivel && n.Marcado()) t.Notas += n.TotalEscolha();
+  for (const auto& d : Duplicatas)
+    if (d.Visivel && d.Marcado()) t.Duplicatas += d.TotalEscolha();
+  return t;
+}
+
+void FiltraPorData(TItens& Notas, TItens& Duplicatas, const QDate& Inicio, const QDate& Fim) {
+  for (auto& n : Notas) n.Visivel = n.DtNota >= Inicio && n.DtNota <= Fim;
+  for (auto& d : Duplicatas) d.Visivel = d.DtVencimento >= Inicio && d.DtVencimento <= Fim;
+}
+
+void LimpaFiltroData(TItens& Notas, TItens& Duplicatas) {
+  for (auto& n : Notas) n.Visivel = true;
+  for (auto& d : Duplicatas) d.Visivel = true;
+}
+
+void MarcaTodos(TItens& Itens, bool Marca) {
+  for (auto& i : Itens)
+    if (i.Visivel) i.E.Marca = Marca ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+TCorVencimento CorVencimento(const QDate& Vencimento, const QDate& DataCaixa) {
+  if (Vencimento < DataCaixa) return TCorVencimento::Vencido;
+  if (Vencimento == DataCaixa) return TCorVencimento::NoDia;
+  return TCorVencimento::AVencer;
+}
+
+TTotaisAcerto TotaisAcerto(const Decimal& Valor, const Decimal& Juros, const Decimal& JurosAutomaticos,
+                           const Decimal& Desconto, const std::optional<Decimal>& ValorPagoDigitado) {
+  TTotaisAcerto t;
+  t.TotalAPagar = Valor + (Juros - JurosAutomaticos) - Desconto;
+  t.ValorPago = ValorPagoDigitado.value_or(t.TotalAPagar);
+  const Decimal troco = t.ValorPago - t.TotalAPagar;
+  t.Troco = troco > Decimal() ? troco : Decimal();
+  return t;
+}
+
+Decimal DescontoPorPercentual(const Decimal& Valor, const Decimal& Porcentagem) {
+  return ValorPercentual(Valor, Porcentagem).rounded(2, plat::Rounding::HalfAwayFromZero);
+}
+
+Decimal RecalculaJuros(const std::vector<TItemRecebimento*>& Itens, const Decimal& Taxa, const QDate& Hoje) {
+  Decimal soma;
+  for (TItemRecebimento* i : Itens) {
+    const QDate inicio = i->E.DtCalcJuros.isValid() ? i->E.DtCalcJuros : i->DtVencimento;
+    i->E.Juros = CalculaJuros(i->E.Falta - i->E.JurosAnt, inicio, Hoje, Taxa).rounded(2, plat::Rounding::HalfAwayFromZero);
+    soma += i->E.Juros;
+  }
+  return soma;
+}
+
+Decimal SomaJuros(const std::vector<TItemRecebimento*>& Itens) {
+  Decimal soma;
+  for (const TItemRecebimento* i : Itens) soma += i->E.Juros;
+  return soma;
+}
+
+std::vector<TItemRecebimento*> ItensMarcados(TItens& Itens) {
+  std::vector<TItemRecebimento*> v;
+  for (auto& i : Itens)
+    if (i.Visivel && i.Marcado()) v.push_back(&i);
+  return v;
+}
+
 Decimal TLancamentoCheques::Total() const {
   Decimal soma;
   for (const auto& ch : Cheques) soma += ch.Valor;

@@ -6,7 +6,14 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <initializer_list>
+
 #include "norvane/core/U_Globais.h"
+#include "norvane/receivables/UEscolheNotasRec.h"
+#include "norvane/receivables/URecebimento.h"
 #include "platform/db/Connection.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/sys/Clock.h"
@@ -72,6 +79,27 @@ inline QString Contagens(plat::Connection& c) {
                         "MOVIMENTO"})
     s += QStringLiteral("%1=%2 ").arg(t).arg(c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t).toStdString()).asInt());
   return s;
+}
+
+// The first tab: the customer of code Codigo chosen, the chooser's notes at the rows Notas and its
+// duplicates at the rows Duplicatas ticked, then "&SALVAR".
+inline void EscolheItens(TFrmRecebimento& f, const char* Codigo, std::initializer_list<int> Notas,
+                         std::initializer_list<int> Duplicatas = {}) {
+  f.Edit_Codigo->setText(Codigo);
+  f.BuscaPorCodigo();
+  f.Grid_Clientes->selectRow(0);
+  f.EscolheCliente();
+  TFrmEscolheNotasRec* e = FrmEscolheNotasRec;
+  ASSERT_NE(e, nullptr);
+  for (int l : Notas) {
+    e->Grid_Notas->selectRow(l);
+    e->Marca('N', true);
+  }
+  for (int l : Duplicatas) {
+    e->Grid_Duplicatas->selectRow(l);
+    e->Marca('F', true);
+  }
+  e->Bt_Salvar->click();
 }
 
 // A fresh database with the rows above, the clock on Hoje and a non-master user 1 logged in.

@@ -14,6 +14,7 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
+#include "norvane/receivables/UEscolheNotasRec.h"
 #include "norvane/receivables/URecebimento.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "platform/data/Decimal.h"
@@ -86,10 +87,11 @@ TEST_F(URecebimentoForm, OMenuAbreEPagaPorClienteEEstorna) {
   ASSERT_EQ(f->Grid_Clientes->rowCount(), 2);
   f->Grid_Clientes->selectRow(0);
   QTest::keyClick(f, Qt::Key_F10);
-  ASSERT_EQ(f->Grid_Notas->rowCount(), 2);
-  emit f->Grid_Notas->cellDoubleClicked(0, 0);
-  emit f->Grid_Notas->cellDoubleClicked(1, 0);
-  f->Bt_Salvar->click();
+  TFrmEscolheNotasRec* e = FrmEscolheNotasRec;
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(e->Grid_Notas->rowCount(), 2);
+  e->MarcaTodos('N', true);
+  e->Bt_Salvar->click();
   EXPECT_TRUE(f->Panel_Pagamento->isEnabled());
   EXPECT_EQ(f->Edit_TotalAPagar->text(), "150,00");
   f->Combo_FormaPag->setCurrentIndex(0);

@@ -189,12 +189,7 @@ TEST_F(URecebimentoCartao, DebitoSemParcelasPorClienteEPorDocumento) {
   recebimento_teste::Liga(c, "Usa_recurso_lancar_caixa");
   TFrmRecebimento f(Hoje, &c);
   // By customer.
-  f.Edit_Codigo->setText("12");
-  f.BuscaPorCodigo();
-  f.Grid_Clientes->selectRow(0);
-  f.EscolheCliente();
-  emit f.Grid_Notas->cellDoubleClicked(0, 0);
-  f.Bt_Salvar->click();
+  recebimento_teste::EscolheItens(f, "12", {0});
   f.Combo_FormaPag->setCurrentIndex(f.Combo_FormaPag->findText("CARTAO"));
   f.Edit_ValorPagamento->setText("100,00");
   {

@@ -54,13 +54,7 @@ class URecebimentoCheque : public recebimento_teste::Base {
   }
   // The first tab paying both notes of customer 12 with the form Forma and P.
   void PreparaPorCliente(TFrmRecebimento& f, const char* Forma, const char* P) {
-    f.Edit_Codigo->setText("12");
-    f.BuscaPorCodigo();
-    f.Grid_Clientes->selectRow(0);
-    f.EscolheCliente();
-    emit f.Grid_Notas->cellDoubleClicked(0, 0);
-    emit f.Grid_Notas->cellDoubleClicked(1, 0);
-    f.Bt_Salvar->click();
+    recebimento_teste::EscolheItens(f, "12", {0, 1});
     f.Combo_FormaPag->setCurrentIndex(f.Combo_FormaPag->findText(Forma));
     f.MostraPaineisFormas(0);
     f.Edit_ValorPagamento->setText(P);
