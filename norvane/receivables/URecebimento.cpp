@@ -255,7 +255,6 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   for (QLineEdit* v : {Edit_ValorPagamento, Edit_ValorPagamento1, Edit_Dinheiro, Edit_Cheque, Edit_Cartao,
                        Edit_Dinheiro1, Edit_Cheque1, Edit_Cartao1})
     connect(v, &QLineEdit::returnPressed, this, [this] { e_->PagamentoPorEnter = true; });
-  Edit_DataPagamento->installEventFilter(this);
   if (auto* cal = Edit_DataPagamento->calendarWidget())
     connect(cal, &QCalendarWidget::clicked, this, [this] { QTimer::singleShot(0, this, [this] { MudaDataPagamento(); }); });
   connect(bt_pagar, &QPushButton::clicked, this, &TFrmRecebimento::bt_pagarClick);
@@ -442,15 +441,13 @@ void TFrmRecebimento::mudouAba(int Aba) {
   AtualizaStatus();
 }
 
-bool TFrmRecebimento::eventFilter(QObject* Objeto, QEvent* Evento) {
-  if (Objeto == Edit_DataPagamento && Evento->type() == QEvent::KeyPress) {
-    const int k = static_cast<QKeyEvent*>(Evento)->key();
-    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-      MudaDataPagamento();
-      return true;
-    }
+void TFrmRecebimento::formKeyDown(plat::FormKey& Key) {
+  // Enter in "DATA PAGAMENTO" confirms the date.
+  QWidget* foco = focusWidget();
+  if (Key.isEnter() && foco && (foco == Edit_DataPagamento || Edit_DataPagamento->isAncestorOf(foco))) {
+    Key.handled = true;
+    MudaDataPagamento();
   }
-  return plat::Form::eventFilter(Objeto, Evento);
 }
 
 void TFrmRecebimento::SalvarEscolha() {

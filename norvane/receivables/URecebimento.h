@@ -130,12 +130,12 @@ class TFrmRecebimento : public plat::Form {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void formKeyDown(plat::FormKey& Key) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:
   struct Estado;
   std::unique_ptr<Estado> e_;
-  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
   void mudouAba(int Aba);
   // Clears the payment of one tab (0 or 1) and closes its lists.
   void limpaPagamento(int Aba);
