@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include "norvane/core/U_Principal.h"
 #include "norvane/receivables/UAbreCaixa.h"
+#include "platform/ui/testing/ModalScript.h"
 #include "norvane/receivables/UImpAbreFechaCaixa.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/receivables/U_FechamentoCaixa.h"
@@ -357,4 +359,30 @@ TEST_F(FechamentoCaixa, ResumoDoDiaEmPdf) {
     SCOPED_TRACE(esperado);
     EXPECT_TRUE(l.contains(QString::fromUtf8(esperado))) << t.toStdString();
   }
+}
+
+TEST_F(FechamentoCaixa, OMenuAbreAJanelaQueEncerraEImprimeOResumo) {
+  lanca("S");
+  dinheiro(recebimento("S"), "10");
+  auto principal = std::make_unique<TFrmPrincipal>();
+  principal->DB_Norvane = plat::Connection::attach(db.options());
+  impressao_teste::VisualizadorDeTeste visualizador;
+  {
+    plat::test::ModalScript modais;
+    modais.then<TFrmAbreCaixa>([&](TFrmAbreCaixa* janela) {
+      ScriptedDialogs dialogos;
+      dialogos.expect(DialogKind::Information, DialogResult::Yes).expectInformation();
+      janela->Tb_caixa.Locate("DATA", plat::Value(Dia));
+      janela->EncerrarEsteCaixa1->trigger();
+      janela->Tb_caixa.Locate("DATA", plat::Value(Dia));
+      janela->ImprimirResumodeCaixa1->trigger();
+    });
+    principal->ExecutaMenu("Abertura_Fechamento_Diario");
+  }
+  EXPECT_EQ(db->scalar("SELECT LANCADO FROM CAIXADIARIO").asString(), "S");
+  EXPECT_EQ(quantos("SELECT COUNT(*) FROM MOVIMENTO"), 2);
+  ASSERT_EQ(visualizador.Mostrados.size(), 1u);
+  EXPECT_TRUE(impressao_teste::LinhasDoPdf(visualizador.Mostrados[0].Documento).contains("* DINHEIRO R$ 10,00"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  principal->DB_Norvane.close();
 }
