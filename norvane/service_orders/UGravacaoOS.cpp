@@ -125,10 +125,14 @@ class TUnidadeOS {
         relacionamento = r[1].asString().trimmed() == kSim && r[2].asDate().isValid() &&
                          r[2].asDate() >= plat::Clock::Date();
       }
-    // 12. Lines and mechanics.
+    // 12. Lines and mechanics: the mechanics of the order's lines are written again whole, as the
+    // form holds them (a deleted service line takes none with it).
+    c_.execute("DELETE FROM FUNC_ITENSORDEMSERVICO WHERE CDITEMORDEMSERVICO IN "
+               "(SELECT CDITEMORDEMSERVICO FROM ITENSORDEMSERVICO WHERE CDORDEMSERVICO = :P)",
+               {{"P", os}});
     AplicaNaUnidade(G_.Produtos);
     AplicaNaUnidade(G_.Servicos);
-    AplicaNaUnidade(G_.Mecanicos);
+    Mecanicos();
     if (s.Encerrado) {
       // 13. The commission rows of the order's service lines, written again.
       Comissoes(os);
@@ -177,6 +181,17 @@ class TUnidadeOS {
       }
       mov.Movimenta(i.CDPRODUTO, x, medio ? TEstoqueMovimentado::Medio : TEstoqueMovimentado::Disponivel, i.QUANTIDADE);
     }
+  }
+
+  void Mecanicos() {
+    if (!G_.Mecanicos || !G_.Mecanicos->Active()) return;
+    ClientDataSet& m = *G_.Mecanicos;
+    Fecha(m);
+    TPercurso p(&m);
+    plat::Statement insere =
+        c_.prepare("INSERT INTO FUNC_ITENSORDEMSERVICO (CDITEMORDEMSERVICO, CDFUNC) VALUES (:PITEM, :PFUNC)");
+    for (m.First(); !m.Eof(); m.Next())
+      insere.set("PITEM", Campo(m, "CDITEMORDEMSERVICO").AsValue()).set("PFUNC", Campo(m, "CDFUNC").AsValue()).execute();
   }
 
   void Produtos(const QDate& Data) {
@@ -465,6 +480,7 @@ TResultadoGravacaoOS GravaOrdemServico(TGravacaoOS& G) {
   R.Encerrado = s.Encerrado;
   R.PontuacaoGerada = s.Pontuou;
   if (G.ItensApagados) G.ItensApagados->clear();
+  if (G.Mecanicos && G.Mecanicos->Active()) G.Mecanicos->MergeChangeLog();
   // Rows the save removed from kinds the order no longer uses are read again.
   if (!formas.Cartao && G.Cartao && G.Cartao->Active()) {
     G.Cartao->CancelUpdates();
