@@ -174,6 +174,26 @@ TEST_F(CadProduto, CustoDigitadoDaOsPrecosPelasMargens) {
   EXPECT_EQ(campo("PRECOVENDA").AsDecimal(), Decimal(15));                     // 10.00 x 1.5
 }
 
+// The general margins of the Consulta tab with individual margins on: the count of products and the
+// margins summed over it; "Totalizar" reads them again.
+TEST_F(CadProduto, MargensGeraisDosProdutosCadastrados) {
+  db->execute("UPDATE CONFIGURACAO SET USA_MARGEM_LUCRO_INDIVID_PROD = 'S'");
+  db->execute("UPDATE PRODUTO SET MARGEM_LUCRO = 30, MARGEM_LUCROPMIN = 10 WHERE CDPRODUTO IN (10, 11)");
+  abre();
+  EXPECT_FALSE(f->GroupBox_Margem->isHidden());
+  EXPECT_EQ(f->Lb_ProdutosCadastrados->text(), "PRODUTOS CADASTRADOS: 5");
+  EXPECT_EQ(f->Lb_LucroGeral->text(), "% LUCRO GERAL: 12,00");  // 60 / 5
+  EXPECT_EQ(f->Lb_LucroGeralPMin->text(), QString::fromUtf8("% LUCRO GERAL PÇ MIN.: 4,00"));
+  db->execute("UPDATE PRODUTO SET MARGEM_LUCRO = 50 WHERE CDPRODUTO = 12");
+  f->Bt_TotalizaMagemLucroClick();
+  EXPECT_EQ(f->Lb_LucroGeral->text(), "% LUCRO GERAL: 22,00");
+  delete f.data();
+  db->execute("UPDATE CONFIGURACAO SET USA_MARGEM_LUCRO_INDIVID_PROD = 'N'");
+  abre();
+  EXPECT_TRUE(f->GroupBox_Margem->isHidden());
+  EXPECT_TRUE(f->edit_Lucro->isHidden());
+}
+
 TEST_F(CadProduto, PrecoDigitadoDaAMargemQuandoHaCusto) {
   UsuarioMaster = QStringLiteral("S");
   db->execute("UPDATE PRODUTO SET PRECOCUSTO = 10, MARGEM_LUCRO = 7 WHERE CDPRODUTO = 10");
@@ -334,6 +354,11 @@ TEST_F(CadProduto, KitSomaQuantidadesNaoAceitaKitNemOProprioEMarcaContemKit) {
   EXPECT_EQ(coluna(10, "CONTEMKIT").asString(), "S");
   EXPECT_EQ(db->scalar("SELECT QUANTIDADE FROM PRODUTO_KIT WHERE CDPRODUTO = 10 AND CDKIT = 12").asDecimal(),
             Decimal::fromString("3.75"));
+  // a kit now: no longer offered as a member of another product's kit
+  altera(11);
+  f->Lkp_CodigoKit->setKeyValue(10);
+  EXPECT_TRUE(f->Lkp_CodigoKit->keyValue().isNull());
+  tecla(Qt::Key_F8);
   // the last line removed: no longer a kit
   altera(10);
   caixas.expect(DialogKind::Confirmation, DialogResult::Yes);
