@@ -18,6 +18,7 @@
 #include "norvane/core/tests/CadastroDeTeste.h"
 
 #include "CatalogoDeTeste.h"
+#include "norvane/core/UDigitaBusca.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_RotinasCadastro.h"
@@ -706,6 +707,26 @@ TEST_F(CadProduto, FiltroDaConsultaPorGrupoFamiliaEAplicacao) {
   f->EDIT_BUSCANome->setText("FILTRO");
   f->EDIT_BUSCANomeKeyPress();
   EXPECT_EQ(f->CabecalhoFichaTecnica(), QStringList({"----- Filtros -----", "Nome: FILTRO", "Quant. Trodutos: 2"}));
+}
+
+// A title click searches within the filter in force: group 2 holds 10, 11, 13 and 14, and of those
+// only 10 and 14 are named "FILTRO ..."; the grid-search panel shows the condition.
+TEST_F(CadProduto, BuscaPeloTituloDentroDoFiltroDaConsulta) {
+  Liga("Produto_Grid_Estoque_Medio", "N");
+  abre();
+  f->Grupo1Click();
+  f->Lkp_FILTRO->setKeyValue(2);
+  f->Lkp_FILTROCloseUp();
+  ASSERT_EQ(f->Tb_Produto.RecordCount(), 4);
+  ModalScript modais;
+  modais.then<TFrmDigitaBusca>([](TFrmDigitaBusca* d) {
+    QTest::keyClicks(d->Edit_string, "FILTRO");
+    QTest::keyClick(d->Edit_string, Qt::Key_Return);
+  });
+  f->Grid->titleClicked("DESCRICAO");
+  EXPECT_EQ(f->Tb_Produto.RecordCount(), 2);
+  EXPECT_FALSE(f->pn_filtro->text().isEmpty());
+  EXPECT_EQ(f->ColunaBuscaAtiva, "DESCRICAO");
 }
 
 // The export item of the average-stock grid is there only under the technical-sheet switch, and an
