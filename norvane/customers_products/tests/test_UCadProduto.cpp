@@ -524,6 +524,22 @@ TEST_F(CadProduto, CustosDaFichaEDoKit) {
   EXPECT_EQ(f->Lb_CustoTotalKit->text(), "R$ 12,00");
   EXPECT_EQ(f->Lb_CustoTotalCMVKit->text(), "R$ 18,00");
   EXPECT_EQ(f->Lb_CustoTotalCMVFicha->text(), "R$ 18,00");
+  delete f.data();
+  // showing a tab shows its own costs, before any save
+  Liga("Produto_TabSheet_Conjuto");
+  Liga("Produto_TabSheet_FichaTecnica");
+  abre();
+  ASSERT_TRUE(f->Tb_Produto.Locate("CDPRODUTO", 10));
+  f->PageControl_Dados->setCurrentWidget(f->TabSheet_Conjunto);
+  EXPECT_EQ(f->Lb_CustoTotalKit->text(), "R$ 12,00");
+  EXPECT_EQ(f->Lb_CustoTotalCMVKit->text(), "R$ 18,00");
+  EXPECT_EQ(f->Lb_CustoFicha->text(), "");
+  f->PageControl_Dados->setCurrentWidget(f->TabSheet_FichaTecnica);
+  EXPECT_EQ(f->Lb_CustoFicha->text(), "R$ 6,00");
+  EXPECT_EQ(f->Lb_CustoTotalCMVFicha->text(), "R$ 18,00");
+  // the lines show their member and material
+  EXPECT_EQ(f->Tb_Kit.FieldByName("nomeProduto").AsString(), "BOMBA D AGUA");
+  EXPECT_EQ(f->Tb_FichaTecnica.FieldByName("nomeproduto").AsString(), "A");
 }
 
 // The fields of the page beyond the description reach their columns with the product's save.
