@@ -1059,7 +1059,7 @@ void TFrmCadProduto::BuscaProdutos(const QString& Sql, const QString& Parametro,
   if (!Parametro.isEmpty()) Tb_Produto.ParamByName(Parametro) = Texto + QLatin1Char('%');
   Tb_Produto.Open();
   OutraBusca->clear();
-  if (!Tb_Produto.IsEmpty()) Grid->setFocus();
+  if (!Tb_Produto.IsEmpty()) (grid_medio->isHidden() ? static_cast<QWidget*>(Grid) : grid_medio)->setFocus();
 }
 
 void TFrmCadProduto::Edit_BUsCANUMKeyPress() {
