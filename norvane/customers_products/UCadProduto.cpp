@@ -955,6 +955,7 @@ void TFrmCadProduto::AlterarClick() {
   Bt_GradeProduto->setEnabled(cb_habilitaGrade->isChecked());
   estoqueLido_ = Tb_Produto.FieldByName(QStringLiteral("ESTOQUEPREVISTO")).AsValue();
   estoqueFiscalLido_ = Tb_Produto.FieldByName(QStringLiteral("ESTOQUE")).AsValue();
+  contemKitLido_ = Tb_Produto.FieldByName(QStringLiteral("CONTEMKIT")).AsValue();
   AbreKit();
   AbreFichaTecnica();
 }
@@ -1058,7 +1059,7 @@ void TFrmCadProduto::BuscaProdutos(const QString& Sql, const QString& Parametro,
   if (!Parametro.isEmpty()) Tb_Produto.ParamByName(Parametro) = Texto + QLatin1Char('%');
   Tb_Produto.Open();
   OutraBusca->clear();
-  if (!Tb_Produto.IsEmpty()) Grid->setFocus();
+  if (!Tb_Produto.IsEmpty()) (grid_medio->isHidden() ? static_cast<QWidget*>(Grid) : grid_medio)->setFocus();
 }
 
 void TFrmCadProduto::Edit_BUsCANUMKeyPress() {
@@ -1152,6 +1153,9 @@ void TFrmCadProduto::GravarClick() {
   const bool estoqueDigitado =
       Tb_Produto.RecordUpdateStatus() == plat::UpdateStatus::Modified &&
       (!(campo("ESTOQUEPREVISTO").AsValue() == estoqueLido_) || !(campo("ESTOQUE").AsValue() == estoqueFiscalLido_));
+  // What the lists of partners and members offer changes with a new product or a kit flag turned.
+  const bool novo = Tb_Produto.RecordUpdateStatus() == plat::UpdateStatus::Inserted;
+  const bool kitMudou = !(campo("CONTEMKIT").AsValue() == contemKitLido_);
   // One unit: the clear of a typed stock's context, the pairs (no tie to the product row, so they
   // may go first) and then the product with its sub-records in order.
   std::vector<plat::ClientDataSet*> dataSets{&Tb_Produto};
@@ -1168,9 +1172,8 @@ void TFrmCadProduto::GravarClick() {
     return;
   }
   MostraCustos(QStringLiteral("Botao_Gravar"));
-  // the product is now among the partners and members offered
   for (plat::ClientDataSet* lista : {&TB_ConjugadoMostra, &Tb_ProdutoKit})
-    if (lista->Active()) {
+    if (lista->Active() && (novo || (kitMudou && lista == &Tb_ProdutoKit))) {
       lista->Close();
       lista->Open();
     }

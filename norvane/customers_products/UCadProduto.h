@@ -288,6 +288,7 @@ class TFrmCadProduto : public TFrmCadastroBase {
                   const plat::Decimal& Quantidade);
 
   plat::Value estoqueLido_, estoqueFiscalLido_;
+  plat::Value contemKitLido_;  // CONTEMKIT when the edit began
   plat::DataSource* fonteFiltro_ = nullptr;
   QString chaveFiltro_;  // the key column of the register the Consulta filter is on
   plat::Value parLido_;  // the pair of the current pair row as it was when the row became current

@@ -18,6 +18,7 @@
 #include "norvane/core/tests/CadastroDeTeste.h"
 
 #include "CatalogoDeTeste.h"
+#include "norvane/core/UDigitaBusca.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_RotinasCadastro.h"
@@ -172,6 +173,26 @@ TEST_F(CadProduto, CustoDigitadoDaOsPrecosPelasMargens) {
   digitaEm(f->edit_Lucro, "50");
   EXPECT_EQ(campo("PRECOCUSTO").AsDecimal(), Decimal::fromString("10.005"));  // stored as typed
   EXPECT_EQ(campo("PRECOVENDA").AsDecimal(), Decimal(15));                     // 10.00 x 1.5
+}
+
+// The general margins of the Consulta tab with individual margins on: the count of products and the
+// margins summed over it; "Totalizar" reads them again.
+TEST_F(CadProduto, MargensGeraisDosProdutosCadastrados) {
+  db->execute("UPDATE CONFIGURACAO SET USA_MARGEM_LUCRO_INDIVID_PROD = 'S'");
+  db->execute("UPDATE PRODUTO SET MARGEM_LUCRO = 30, MARGEM_LUCROPMIN = 10 WHERE CDPRODUTO IN (10, 11)");
+  abre();
+  EXPECT_FALSE(f->GroupBox_Margem->isHidden());
+  EXPECT_EQ(f->Lb_ProdutosCadastrados->text(), "PRODUTOS CADASTRADOS: 5");
+  EXPECT_EQ(f->Lb_LucroGeral->text(), "% LUCRO GERAL: 12,00");  // 60 / 5
+  EXPECT_EQ(f->Lb_LucroGeralPMin->text(), QString::fromUtf8("% LUCRO GERAL PÇ MIN.: 4,00"));
+  db->execute("UPDATE PRODUTO SET MARGEM_LUCRO = 50 WHERE CDPRODUTO = 12");
+  f->Bt_TotalizaMagemLucroClick();
+  EXPECT_EQ(f->Lb_LucroGeral->text(), "% LUCRO GERAL: 22,00");
+  delete f.data();
+  db->execute("UPDATE CONFIGURACAO SET USA_MARGEM_LUCRO_INDIVID_PROD = 'N'");
+  abre();
+  EXPECT_TRUE(f->GroupBox_Margem->isHidden());
+  EXPECT_TRUE(f->edit_Lucro->isHidden());
 }
 
 TEST_F(CadProduto, PrecoDigitadoDaAMargemQuandoHaCusto) {
@@ -334,6 +355,11 @@ TEST_F(CadProduto, KitSomaQuantidadesNaoAceitaKitNemOProprioEMarcaContemKit) {
   EXPECT_EQ(coluna(10, "CONTEMKIT").asString(), "S");
   EXPECT_EQ(db->scalar("SELECT QUANTIDADE FROM PRODUTO_KIT WHERE CDPRODUTO = 10 AND CDKIT = 12").asDecimal(),
             Decimal::fromString("3.75"));
+  // a kit now: no longer offered as a member of another product's kit
+  altera(11);
+  f->Lkp_CodigoKit->setKeyValue(10);
+  EXPECT_TRUE(f->Lkp_CodigoKit->keyValue().isNull());
+  tecla(Qt::Key_F8);
   // the last line removed: no longer a kit
   altera(10);
   caixas.expect(DialogKind::Confirmation, DialogResult::Yes);
@@ -498,6 +524,22 @@ TEST_F(CadProduto, CustosDaFichaEDoKit) {
   EXPECT_EQ(f->Lb_CustoTotalKit->text(), "R$ 12,00");
   EXPECT_EQ(f->Lb_CustoTotalCMVKit->text(), "R$ 18,00");
   EXPECT_EQ(f->Lb_CustoTotalCMVFicha->text(), "R$ 18,00");
+  delete f.data();
+  // showing a tab shows its own costs, before any save
+  Liga("Produto_TabSheet_Conjuto");
+  Liga("Produto_TabSheet_FichaTecnica");
+  abre();
+  ASSERT_TRUE(f->Tb_Produto.Locate("CDPRODUTO", 10));
+  f->PageControl_Dados->setCurrentWidget(f->TabSheet_Conjunto);
+  EXPECT_EQ(f->Lb_CustoTotalKit->text(), "R$ 12,00");
+  EXPECT_EQ(f->Lb_CustoTotalCMVKit->text(), "R$ 18,00");
+  EXPECT_EQ(f->Lb_CustoFicha->text(), "");
+  f->PageControl_Dados->setCurrentWidget(f->TabSheet_FichaTecnica);
+  EXPECT_EQ(f->Lb_CustoFicha->text(), "R$ 6,00");
+  EXPECT_EQ(f->Lb_CustoTotalCMVFicha->text(), "R$ 18,00");
+  // the lines show their member and material
+  EXPECT_EQ(f->Tb_Kit.FieldByName("nomeProduto").AsString(), "BOMBA D AGUA");
+  EXPECT_EQ(f->Tb_FichaTecnica.FieldByName("nomeproduto").AsString(), "A");
 }
 
 // The fields of the page beyond the description reach their columns with the product's save.
@@ -681,6 +723,26 @@ TEST_F(CadProduto, FiltroDaConsultaPorGrupoFamiliaEAplicacao) {
   f->EDIT_BUSCANome->setText("FILTRO");
   f->EDIT_BUSCANomeKeyPress();
   EXPECT_EQ(f->CabecalhoFichaTecnica(), QStringList({"----- Filtros -----", "Nome: FILTRO", "Quant. Trodutos: 2"}));
+}
+
+// A title click searches within the filter in force: group 2 holds 10, 11, 13 and 14, and of those
+// only 10 and 14 are named "FILTRO ..."; the grid-search panel shows the condition.
+TEST_F(CadProduto, BuscaPeloTituloDentroDoFiltroDaConsulta) {
+  Liga("Produto_Grid_Estoque_Medio", "N");
+  abre();
+  f->Grupo1Click();
+  f->Lkp_FILTRO->setKeyValue(2);
+  f->Lkp_FILTROCloseUp();
+  ASSERT_EQ(f->Tb_Produto.RecordCount(), 4);
+  ModalScript modais;
+  modais.then<TFrmDigitaBusca>([](TFrmDigitaBusca* d) {
+    QTest::keyClicks(d->Edit_string, "FILTRO");
+    QTest::keyClick(d->Edit_string, Qt::Key_Return);
+  });
+  f->Grid->titleClicked("DESCRICAO");
+  EXPECT_EQ(f->Tb_Produto.RecordCount(), 2);
+  EXPECT_FALSE(f->pn_filtro->text().isEmpty());
+  EXPECT_EQ(f->ColunaBuscaAtiva, "DESCRICAO");
 }
 
 // The export item of the average-stock grid is there only under the technical-sheet switch, and an
