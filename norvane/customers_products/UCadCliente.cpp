@@ -97,7 +97,12 @@ TFrmCadCliente::TFrmCadCliente(plat::Connection* Conexao, QWidget* parent)
       Tb_ListaTipo(NovoDataSet(QStringLiteral("Tb_ListaTipo"))),
       Tb_ListaUF(NovoDataSet(QStringLiteral("Tb_ListaUF"))),
       Tb_ListaSituacao(NovoDataSet(QStringLiteral("Tb_ListaSituacao"))),
-      Tb_ListaInfEscolhida(NovoDataSet(QStringLiteral("Tb_ListaInfEscolhida"))) {
+      Tb_ListaInfEscolhida(NovoDataSet(QStringLiteral("Tb_ListaInfEscolhida"))),
+      Tb_ListaManutencao(NovoDataSet(QStringLiteral("Tb_ListaManutencao"))),
+      Tb_ListaExecucao(NovoDataSet(QStringLiteral("Tb_ListaExecucao"))),
+      Tb_ListaResponsavel(NovoDataSet(QStringLiteral("Tb_ListaResponsavel"))),
+      Tb_ListaCTC(NovoDataSet(QStringLiteral("Tb_ListaCTC"))),
+      Tb_ListaCGC(NovoDataSet(QStringLiteral("Tb_ListaCGC"))) {
   setObjectName(QStringLiteral("FrmCadCliente"));
   setCaption(QStringLiteral("Manutenção do Cadastro de Cliente"));
   resize(900, 640);
@@ -595,9 +600,37 @@ void TFrmCadCliente::MontaEquipamentos() {
     c->setValues(QStringLiteral("S"), QStringLiteral("N"));
     i->addRow(c);
   }
-  NovoEdit(TabSheet_InfoEquipamentos, i, Dts_InfoEquipamento, "Edit_Manutencao", QStringLiteral("MANUTENÇÃO"), "MANUTENCAO", 20);
-  NovoEdit(TabSheet_InfoEquipamentos, i, Dts_InfoEquipamento, "Edit_Execucao", QStringLiteral("EXECUÇÃO"), "EXECUCAO", 30);
-  NovoEdit(TabSheet_InfoEquipamentos, i, Dts_InfoEquipamento, "Edit_Responsavel", QStringLiteral("RESPONSÁVEL"), "RESPONSAVEL", 25);
+  NovoValor(TabSheet_InfoEquipamentos, i, Dts_InfoEquipamento, "Edit_PerspectivaHoraMes", QStringLiteral("PERSPECTIVA HORA/MÊS"),
+            "PERSPECTIVA_HORA_MES");
+  // The five choices of the equipment information, each from its fixed list.
+  const QStringList conhecimento = {QStringLiteral("BAIXA"), QStringLiteral("MÉDIA"), QStringLiteral("ALTA")};
+  const struct {
+    plat::ClientDataSet* lista;
+    const char* nome;
+    const char* rotulo;
+    const char* campo;
+    QStringList itens;
+  } escolhas[] = {
+      {&Tb_ListaManutencao, "Cbx_Manutencao", "MANUTENÇÃO", "MANUTENCAO",
+       {QStringLiteral("PREDITIVA"), QStringLiteral("CORRETIVA"), QStringLiteral("PREVENTIVA"), QStringLiteral("ANUAL")}},
+      {&Tb_ListaExecucao, "Cbx_Execucao", "EXECUÇÃO", "EXECUCAO",
+       {QStringLiteral("OFICINA ESPECIALIZADA"), QStringLiteral("TRATORISTA / AJUDANTE"), QStringLiteral("MECÂNICO PRÓPRIO"),
+        QStringLiteral("OUTROS MECÂNICOS")}},
+      {&Tb_ListaResponsavel, "Cbx_Responsavel", "RESPONSÁVEL", "RESPONSAVEL",
+       {QStringLiteral("O CLIENTE"), QStringLiteral("TRATORISTA / AJUDANTE"), QStringLiteral("ENCARREGADO"),
+        QStringLiteral("TERCEIROS")}},
+      {&Tb_ListaCTC, "Cbx_CTC", "CONHECIMENTO TEÓRICO", "CTC", conhecimento},
+      {&Tb_ListaCGC, "Cbx_CGC", "CONHECIMENTO GERAL", "CGC", conhecimento},
+  };
+  for (const auto& e : escolhas) {
+    std::vector<std::pair<QString, QString>> itens;
+    for (const QString& t : e.itens) itens.emplace_back(t, t);
+    PreencheListaFixa(*e.lista, itens);
+    plat::DBLookupCombo* combo = NovaLista(TabSheet_InfoEquipamentos, i, Dts_InfoEquipamento, e.nome, QString::fromUtf8(e.rotulo),
+                                           e.campo, NovaFonte(*e.lista), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+    // As the person/company combo, a change lays the data out again.
+    connect(combo, &QComboBox::currentIndexChanged, this, [this] { LayoutPorTipo(); });
+  }
 }
 
 void TFrmCadCliente::MontaPopups() {
@@ -1304,6 +1337,11 @@ void TFrmCadCliente::formKeyDown(plat::FormKey& Key) {
       Edit_NOME_buscaKeyPress();
       return;
     }
+    if (foco == Grid && !Editando()) {
+      Key.handled = true;
+      GridDblClick();
+      return;
+    }
     if (foco == Grid_Veiculo) {
       Key.handled = true;
       AvancaNaGradeCliente(Grid_Veiculo, Tb_Veiculo);
@@ -1325,6 +1363,11 @@ void TFrmCadCliente::formKeyDown(plat::FormKey& Key) {
     }
   }
   TFrmCadastroBase::formKeyDown(Key);
+}
+
+void TFrmCadCliente::formActivate() {
+  TFrmCadastroBase::formActivate();
+  if (Painel_Busca->isVisible()) Edit_NOME_busca->setFocus();
 }
 
 void TFrmCadCliente::formKeyPress(plat::FormKey& Key) {

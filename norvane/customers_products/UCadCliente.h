@@ -75,6 +75,11 @@ class TFrmCadCliente : public TFrmCadastroBase {
   plat::ClientDataSet& Tb_ListaUF;
   plat::ClientDataSet& Tb_ListaSituacao;
   plat::ClientDataSet& Tb_ListaInfEscolhida;
+  plat::ClientDataSet& Tb_ListaManutencao;
+  plat::ClientDataSet& Tb_ListaExecucao;
+  plat::ClientDataSet& Tb_ListaResponsavel;
+  plat::ClientDataSet& Tb_ListaCTC;
+  plat::ClientDataSet& Tb_ListaCGC;
 
   plat::DataSource* Dts_Cliente;
   plat::DataSource* Dts_Fone;
@@ -261,6 +266,7 @@ class TFrmCadCliente : public TFrmCadastroBase {
   void AbreTabelasAuxiliares() override;
   void TbCadastroAfterScroll() override;
   void formKeyDown(plat::FormKey& Key) override;
+  void formActivate() override;
   void formKeyPress(plat::FormKey& Key) override;
   void formClose(plat::CloseAction& Action) override;
 

@@ -317,3 +317,32 @@ TEST_F(Biometria, ExcluirDigitalVaiComAGravacaoECancelarTrazDeVolta) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Biometria, CtrlF10SemCorrespondenciaAvisaENadaMais) {
+  dependente(10, 1, "ANA", 1, 100);
+  db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, TIPO) VALUES (2, 'BIA', 'F')");
+  leitor->connectReader(QStringLiteral("R1"));
+  abreCliente();
+  f->Edit_NOME_busca->clear();
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Information, DialogResult::Yes);
+    f->Edit_NOME_buscaKeyPress();
+  }
+  ASSERT_TRUE(f->Tb_Cliente.Locate(QStringLiteral("CDCLIENTE"), 2));
+  f->setFocus();
+  ScriptedDialogs caixas;
+  caixas.expectError();
+  ModalScript modais;
+  modais.then<TFrmBiometriaStatus>([&](TFrmBiometriaStatus*) { leitor->placeFinger(QStringLiteral("R1"), 9); });
+  tecla(Qt::Key_F10, Qt::ControlModifier);
+  EXPECT_EQ(caixas.last().text, "Impressão Digital Não Encontrada!");
+  EXPECT_EQ(CdDependenteIdentificado, 0);
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(f->Tb_Cliente.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger(), 2);  // the list as it was
+  EXPECT_EQ(f->Tb_Cliente.RecordCount(), 2);
+}
+
+}  // namespace

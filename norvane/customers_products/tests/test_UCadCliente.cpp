@@ -929,3 +929,38 @@ TEST_F(CadCliente, OrdemDeServicoAbreOClienteParaAlterarOuIncluir) {
   EXPECT_FALSE(f->Editando());
   EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM CLIENTE WHERE NOME = 'CARLOS'").asInt(), 1);
 }
+
+TEST_F(CadCliente, InformacoesDosEquipamentosEscolhidasNasListasEGuardadas) {
+  insereCliente(1, "ANA", kCpfValido);
+  liga("Cliente_Cad_Vem_Todos");
+  liga("Cliente_TabSheet_InfoEquipamentos");
+  abreCliente();
+  // Enter on the Consulta grid puts the customer into edit.
+  f->Grid->setFocus();
+  tecla(Qt::Key_Return);
+  ASSERT_TRUE(f->Editando());
+  EXPECT_EQ(f->PageControl->activePage(), f->TabSheet_MANUTENCAO);
+  const struct {
+    const char* combo;
+    const char* texto;
+    const char* coluna;
+  } escolhas[] = {{"Cbx_Manutencao", "PREVENTIVA", "MANUTENCAO"},
+                  {"Cbx_Execucao", "MECÂNICO PRÓPRIO", "EXECUCAO"},
+                  {"Cbx_Responsavel", "ENCARREGADO", "RESPONSAVEL"},
+                  {"Cbx_CTC", "MÉDIA", "CTC"},
+                  {"Cbx_CGC", "ALTA", "CGC"}};
+  for (const auto& e : escolhas) {
+    auto* combo = f->findChild<plat::DBLookupCombo*>(QString::fromLatin1(e.combo));
+    ASSERT_TRUE(combo) << e.combo;
+    const int i = combo->findText(QString::fromUtf8(e.texto));
+    ASSERT_GE(i, 0) << e.texto;
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);  // as the user's choice
+  }
+  f->Tb_InfoEquipamento.FieldByName(QStringLiteral("PERSPECTIVA_HORA_MES")).SetAsDecimal(plat::Decimal::fromString("120.50"));
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando());
+  plat::Record r = *db->queryOne("SELECT * FROM INFO_EQUIPAMENTO WHERE CDCLIENTE = 1");
+  for (const auto& e : escolhas) EXPECT_EQ(r[e.coluna].asString(), QString::fromUtf8(e.texto)) << e.coluna;
+  EXPECT_EQ(r["PERSPECTIVA_HORA_MES"].asDecimal(), plat::Decimal::fromString("120.50"));
+}
