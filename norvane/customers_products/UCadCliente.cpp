@@ -1235,7 +1235,9 @@ bool MontaEnvelope(plat::Connection& Conexao, int CdCliente, plat::TextDocument&
            "SELECT DESCRICAO, LINHA, COLUNA FROM CONFIGNOTAFISCAL WHERE TIPO = 'EP' AND IMPRIME = 'S' ORDER BY LINHA")) {
     const QString chave = r["DESCRICAO"].asString().trimmed();
     if (!itens.contains(chave)) continue;
-    Documento.write(int(r["LINHA"].asInt()), int(r["COLUNA"].asInt()), itens.value(chave));
+    // The addressee stands out in bold; the address lines go in the normal print.
+    const plat::TextStyle estilo = chave == QLatin1String("NOME") ? plat::TextStyle::boldText() : plat::TextStyle::normal();
+    Documento.write(int(r["LINHA"].asInt()), int(r["COLUNA"].asInt()), itens.value(chave), estilo);
   }
   return true;
 }

@@ -34,8 +34,8 @@ class TextDocument;
 
 // Writes the envelope of the customer on the document: each 'EP' item of CONFIGNOTAFISCAL whose
 // IMPRIME is 'S' at its line and column ("NOME", "ENDERECO", "BAIRRO", "MUNICIPIO UF", "CEP"),
-// with the delivery address when the customer's TEMENDENVIO is 'S'. False when the customer is
-// not found.
+// with the delivery address when the customer's TEMENDENVIO is 'S'; the name in bold, the address
+// lines in the normal print. False when the customer is not found.
 bool MontaEnvelope(plat::Connection& Conexao, int CdCliente, plat::TextDocument& Documento);
 
 class TFrmCadCliente : public TFrmCadastroBase {

@@ -600,6 +600,8 @@ TEST(EnvelopeCliente, ItensDoLayoutNasSuasLinhasEColunasComOEnderecoDeEnvio) {
   EXPECT_EQ(doc.line(1, 12).mid(39), "BAIRRO:  CENTRO");
   EXPECT_EQ(doc.line(1, 13).mid(39), "MARINGA - PR");
   EXPECT_FALSE(doc.plainText().contains(QStringLiteral("CEP:")));  // not printed
+  EXPECT_TRUE(doc.styleAt(1, 10, 40).bold);
+  EXPECT_FALSE(doc.styleAt(1, 11, 40).bold);
   // With the delivery address in use, the envelope goes there.
   db->execute("UPDATE CLIENTE SET TEMENDENVIO = 'S'");
   db->execute("INSERT INTO ENDERECO (CDCLIENTE, ENDERECOENV, ENDER_NUMEROENV, BAIRROENV, CIDADEENV, ESTADOENV) "
