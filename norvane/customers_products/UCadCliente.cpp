@@ -24,6 +24,7 @@
 #include "norvane/core/USplash.h"
 #include "norvane/customers_products/UBiometriaStatus.h"
 #include "norvane/customers_products/UCadDigital.h"
+#include "norvane/customers_products/UEditorGradeCliente.h"
 #include "norvane/customers_products/UImpFichaCadCliente.h"
 #include "norvane/customers_products/UInsereEndENVIO.h"
 #include "norvane/customers_products/UInsereEndNF.h"
@@ -583,6 +584,8 @@ void TFrmCadCliente::MontaEquipamentos() {
                             {QStringLiteral("ANO"), 6, QStringLiteral("ANO")},
                             {QStringLiteral("SITUACAO"), 15, QStringLiteral("SITUAÇÃO")}});
   l->addRow(Grid_Veiculo);
+  // What is typed in the vehicle grid goes in capitals.
+  EditorVeiculo = new TEditorGradeCliente(Grid_Veiculo);
   QFormLayout* i = NovaPagina(PageControlCadastro, TabSheet_InfoEquipamentos, "TabSheet_InfoEquipamentos",
                               QStringLiteral("Informações dos Equipamentos "));
   const struct {
@@ -1344,9 +1347,9 @@ void TFrmCadCliente::formKeyDown(plat::FormKey& Key) {
       GridDblClick();
       return;
     }
-    if (foco == Grid_Veiculo) {
+    if (FocoNaGrade(Grid_Veiculo, EditorVeiculo)) {
       Key.handled = true;
-      AvancaNaGradeCliente(Grid_Veiculo, Tb_Veiculo);
+      AvancaNaGradeCliente(Grid_Veiculo, Tb_Veiculo, EditorVeiculo);
       return;
     }
     // From the postal code to the e-mail, from the salesman to the customer type, when the

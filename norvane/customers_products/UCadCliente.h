@@ -13,6 +13,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QMenu;
+class TEditorGradeCliente;
 class QLineEdit;
 class QPushButton;
 
@@ -165,6 +166,7 @@ class TFrmCadCliente : public TFrmCadastroBase {
   plat::Panel* Painel_SubstTrib;
   plat::DBLookupCombo* Lkp_TipoNFSaida;
   plat::DBGrid* Grid_Veiculo;
+  TEditorGradeCliente* EditorVeiculo;
   plat::Panel* Painel_Botoes;
   plat::Panel* Painel_BotoesConsulta;
   QPushButton* Bt_Fone;

@@ -17,11 +17,14 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/customers_products/UCadCliente.h"
+#include "norvane/customers_products/UEditorGradeCliente.h"
 #include "norvane/customers_products/UImportarClienteFantasia.h"
 #include "norvane/customers_products/UInsereEndENVIO.h"
 #include "norvane/customers_products/UInsereEndNF.h"
 #include "norvane/customers_products/UInsereFone.h"
 #include "norvane/customers_products/UInserePrazo.h"
+#include "norvane/customers_products/UInsereReferencia.h"
+#include "norvane/customers_products/UInsereReferenciaBancaria.h"
 #include "norvane/customers_products/UInsereSocio.h"
 #include "norvane/core/USplash.h"
 #include "platform/print/PrinterSetupDialog.h"
@@ -421,6 +424,24 @@ TEST_F(CadCliente, TelefonesSoComONomeDoClienteELinhaSemNumeroSome) {
   modais.then<TFrmInsereFone>([&](TFrmInsereFone* d) {
     EXPECT_EQ(d->caption(), "Inserção de Fone");
     EXPECT_EQ(d->Grid->columnFields(), QStringList({"FONE", "DESCRICAO"}));
+    // Typed in the empty grid: a line starts, the number through the phone mask (kept as its
+    // digits), the description in capitals.
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    d->Grid->setFocus();
+    QTest::keyClick(d->Grid, '4');
+    ASSERT_TRUE(d->EditorGrade->Editando());
+    EXPECT_EQ(d->EditorGrade->Editor()->editMask().spec(), "(99)9999-9999;0;_");
+    QTest::keyClicks(QApplication::focusWidget(), "433221100");
+    EXPECT_EQ(d->DataSet().FieldByName(QStringLiteral("FONE")).AsString(), "4433221100");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(d->Grid->currentIndex().column(), 1);
+    QTest::keyClick(d->Grid, 'c');
+    QTest::keyClicks(QApplication::focusWidget(), "asa");
+    EXPECT_EQ(d->DataSet().FieldByName(QStringLiteral("DESCRICAO")).AsString(), "CASA");
+    d->DataSet().Post();
+    EXPECT_EQ(d->Grid->model()->data(d->Grid->model()->index(0, 0)).toString(), "(44)3322-1100");
+    d->DataSet().Delete();
     d->DataSet().Append();
     d->DataSet().FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("CASA"));  // no number
     d->DataSet().Post();
@@ -824,7 +845,16 @@ TEST_F(CadCliente, EnterNaGradeDeVeiculosENosSaltosDePagina) {
   f->Tb_Veiculo.Post();
   f->Grid_Veiculo->setFocus();
   f->Grid_Veiculo->setCurrentIndex(f->Grid_Veiculo->model()->index(0, 0));
-  tecla(Qt::Key_Return);
+  // Typed on the cell: the edit opens over it and what is typed goes in capitals.
+  digita("p");
+  ASSERT_TRUE(f->EditorVeiculo->Editando());
+  EXPECT_EQ(QApplication::focusWidget(), f->EditorVeiculo->Editor());
+  digita("atrol");
+  EXPECT_EQ(f->Grid_Veiculo->currentIndex().column(), 0);
+  EXPECT_EQ(f->Tb_Veiculo.FieldByName(QStringLiteral("MARCA")).AsString(), "PATROL");
+  tecla(Qt::Key_Return);  // the edit closes and the grid goes on to the next column
+  EXPECT_FALSE(f->EditorVeiculo->Editando());
+  EXPECT_EQ(QApplication::focusWidget(), f->Grid_Veiculo);
   EXPECT_EQ(f->Grid_Veiculo->currentIndex().column(), 1);
   f->Grid_Veiculo->setCurrentIndex(f->Grid_Veiculo->model()->index(0, 4));
   tecla(Qt::Key_Return);
@@ -965,4 +995,38 @@ TEST_F(CadCliente, InformacoesDosEquipamentosEscolhidasNasListasEGuardadas) {
   plat::Record r = *db->queryOne("SELECT * FROM INFO_EQUIPAMENTO WHERE CDCLIENTE = 1");
   for (const auto& e : escolhas) EXPECT_EQ(r[e.coluna].asString(), QString::fromUtf8(e.texto)) << e.coluna;
   EXPECT_EQ(r["PERSPECTIVA_HORA_MES"].asDecimal(), plat::Decimal::fromString("120.50"));
+}
+
+TEST_F(CadCliente, FonesDasReferenciasESociosDigitadosComAPontuacao) {
+  insereCliente(1, "ANA", kCnpjValido, "J");
+  liga("Cliente_Cad_Vem_Todos");
+  abreCliente();
+  f->AlterarClick();
+  const struct {
+    std::function<TFrmInsereLinhasCliente*()> cria;
+    int coluna;
+  } dialogos[] = {{[] { return new TFrmInsereReferencia; }, 1},
+                  {[] { return new TFrmInsereReferenciaBancaria; }, 5},
+                  {[] { return new TFrmInsereSocio; }, 1}};
+  for (const auto& c : dialogos) {
+    QPointer<TFrmInsereLinhasCliente> d = c.cria();
+    SCOPED_TRACE(d->caption().toStdString());
+    d->EditorGrade->Abre();  // an empty list: its first line is started, at the first column
+    ASSERT_TRUE(d->EditorGrade->Editando());
+    EXPECT_EQ(d->DataSet().State(), plat::DataSetState::Insert);
+    EXPECT_EQ(d->Grid->currentIndex().column(), 0);
+    d->EditorGrade->Fecha();
+    d->Grid->setCurrentIndex(d->Grid->model()->index(0, c.coluna));
+    d->EditorGrade->Abre();
+    ASSERT_TRUE(d->EditorGrade->Editando());
+    EXPECT_EQ(d->EditorGrade->Editor()->editMask().spec(), "(99)9999-9999;1;_");
+    d->EditorGrade->Fecha();
+    d->DataSet().Cancel();
+    // Opened for consulting, its grid takes nothing.
+    d->ModoConsulta();
+    d->EditorGrade->Abre();
+    EXPECT_FALSE(d->EditorGrade->Editando());
+    delete d.data();
+  }
+  f->CancelarClick();
 }
