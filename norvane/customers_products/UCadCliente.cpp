@@ -448,7 +448,7 @@ void TFrmCadCliente::MontaDadosGerais() {
   Edit_CEP = NovoEdit(p, l, f, "Edit_CEP", QStringLiteral("CEP"), "CEP", 8, QStringLiteral("99999-999;0;_"));
   Edit_PontoRef = NovoEdit(p, l, f, "Edit_PontoRef", QStringLiteral("PONTO DE REFERÊNCIA"), "PONTORF", 60);
 
-  // The sub-record buttons (Part of the data panel: usable while editing) and their consult twins.
+  // The sub-record buttons (on the data panel: usable while editing) and their consult twins.
   QFormLayout* pb = nullptr;
   Painel_Botoes = NovoPainel(p, l, "Painel_Botoes", pb);
   auto* linha = new QHBoxLayout;
