@@ -24,6 +24,7 @@
 #include "norvane/core/USplash.h"
 #include "norvane/customers_products/UBiometriaStatus.h"
 #include "norvane/customers_products/UCadDigital.h"
+#include "norvane/customers_products/UEditorGradeCliente.h"
 #include "norvane/customers_products/UImpFichaCadCliente.h"
 #include "norvane/customers_products/UInsereEndENVIO.h"
 #include "norvane/customers_products/UInsereEndNF.h"
@@ -97,7 +98,12 @@ TFrmCadCliente::TFrmCadCliente(plat::Connection* Conexao, QWidget* parent)
       Tb_ListaTipo(NovoDataSet(QStringLiteral("Tb_ListaTipo"))),
       Tb_ListaUF(NovoDataSet(QStringLiteral("Tb_ListaUF"))),
       Tb_ListaSituacao(NovoDataSet(QStringLiteral("Tb_ListaSituacao"))),
-      Tb_ListaInfEscolhida(NovoDataSet(QStringLiteral("Tb_ListaInfEscolhida"))) {
+      Tb_ListaInfEscolhida(NovoDataSet(QStringLiteral("Tb_ListaInfEscolhida"))),
+      Tb_ListaManutencao(NovoDataSet(QStringLiteral("Tb_ListaManutencao"))),
+      Tb_ListaExecucao(NovoDataSet(QStringLiteral("Tb_ListaExecucao"))),
+      Tb_ListaResponsavel(NovoDataSet(QStringLiteral("Tb_ListaResponsavel"))),
+      Tb_ListaCTC(NovoDataSet(QStringLiteral("Tb_ListaCTC"))),
+      Tb_ListaCGC(NovoDataSet(QStringLiteral("Tb_ListaCGC"))) {
   setObjectName(QStringLiteral("FrmCadCliente"));
   setCaption(QStringLiteral("Manutenção do Cadastro de Cliente"));
   resize(900, 640);
@@ -442,7 +448,7 @@ void TFrmCadCliente::MontaDadosGerais() {
   Edit_CEP = NovoEdit(p, l, f, "Edit_CEP", QStringLiteral("CEP"), "CEP", 8, QStringLiteral("99999-999;0;_"));
   Edit_PontoRef = NovoEdit(p, l, f, "Edit_PontoRef", QStringLiteral("PONTO DE REFERÊNCIA"), "PONTORF", 60);
 
-  // The sub-record buttons (Part of the data panel: usable while editing) and their consult twins.
+  // The sub-record buttons (on the data panel: usable while editing) and their consult twins.
   QFormLayout* pb = nullptr;
   Painel_Botoes = NovoPainel(p, l, "Painel_Botoes", pb);
   auto* linha = new QHBoxLayout;
@@ -578,6 +584,8 @@ void TFrmCadCliente::MontaEquipamentos() {
                             {QStringLiteral("ANO"), 6, QStringLiteral("ANO")},
                             {QStringLiteral("SITUACAO"), 15, QStringLiteral("SITUAÇÃO")}});
   l->addRow(Grid_Veiculo);
+  // What is typed in the vehicle grid goes in capitals.
+  EditorVeiculo = new TEditorGradeCliente(Grid_Veiculo);
   QFormLayout* i = NovaPagina(PageControlCadastro, TabSheet_InfoEquipamentos, "TabSheet_InfoEquipamentos",
                               QStringLiteral("Informações dos Equipamentos "));
   const struct {
@@ -595,9 +603,37 @@ void TFrmCadCliente::MontaEquipamentos() {
     c->setValues(QStringLiteral("S"), QStringLiteral("N"));
     i->addRow(c);
   }
-  NovoEdit(TabSheet_InfoEquipamentos, i, Dts_InfoEquipamento, "Edit_Manutencao", QStringLiteral("MANUTENÇÃO"), "MANUTENCAO", 20);
-  NovoEdit(TabSheet_InfoEquipamentos, i, Dts_InfoEquipamento, "Edit_Execucao", QStringLiteral("EXECUÇÃO"), "EXECUCAO", 30);
-  NovoEdit(TabSheet_InfoEquipamentos, i, Dts_InfoEquipamento, "Edit_Responsavel", QStringLiteral("RESPONSÁVEL"), "RESPONSAVEL", 25);
+  NovoValor(TabSheet_InfoEquipamentos, i, Dts_InfoEquipamento, "Edit_PerspectivaHoraMes", QStringLiteral("PERSPECTIVA HORA/MÊS"),
+            "PERSPECTIVA_HORA_MES");
+  // The five choices of the equipment information, each from its fixed list.
+  const QStringList conhecimento = {QStringLiteral("BAIXA"), QStringLiteral("MÉDIA"), QStringLiteral("ALTA")};
+  const struct {
+    plat::ClientDataSet* lista;
+    const char* nome;
+    const char* rotulo;
+    const char* campo;
+    QStringList itens;
+  } escolhas[] = {
+      {&Tb_ListaManutencao, "Cbx_Manutencao", "MANUTENÇÃO", "MANUTENCAO",
+       {QStringLiteral("PREDITIVA"), QStringLiteral("CORRETIVA"), QStringLiteral("PREVENTIVA"), QStringLiteral("ANUAL")}},
+      {&Tb_ListaExecucao, "Cbx_Execucao", "EXECUÇÃO", "EXECUCAO",
+       {QStringLiteral("OFICINA ESPECIALIZADA"), QStringLiteral("TRATORISTA / AJUDANTE"), QStringLiteral("MECÂNICO PRÓPRIO"),
+        QStringLiteral("OUTROS MECÂNICOS")}},
+      {&Tb_ListaResponsavel, "Cbx_Responsavel", "RESPONSÁVEL", "RESPONSAVEL",
+       {QStringLiteral("O CLIENTE"), QStringLiteral("TRATORISTA / AJUDANTE"), QStringLiteral("ENCARREGADO"),
+        QStringLiteral("TERCEIROS")}},
+      {&Tb_ListaCTC, "Cbx_CTC", "CONHECIMENTO TEÓRICO", "CTC", conhecimento},
+      {&Tb_ListaCGC, "Cbx_CGC", "CONHECIMENTO GERAL", "CGC", conhecimento},
+  };
+  for (const auto& e : escolhas) {
+    std::vector<std::pair<QString, QString>> itens;
+    for (const QString& t : e.itens) itens.emplace_back(t, t);
+    PreencheListaFixa(*e.lista, itens);
+    plat::DBLookupCombo* combo = NovaLista(TabSheet_InfoEquipamentos, i, Dts_InfoEquipamento, e.nome, QString::fromUtf8(e.rotulo),
+                                           e.campo, NovaFonte(*e.lista), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+    // As the person/company combo, a change lays the data out again.
+    connect(combo, &QComboBox::currentIndexChanged, this, [this] { LayoutPorTipo(); });
+  }
 }
 
 void TFrmCadCliente::MontaPopups() {
@@ -1202,7 +1238,9 @@ bool MontaEnvelope(plat::Connection& Conexao, int CdCliente, plat::TextDocument&
            "SELECT DESCRICAO, LINHA, COLUNA FROM CONFIGNOTAFISCAL WHERE TIPO = 'EP' AND IMPRIME = 'S' ORDER BY LINHA")) {
     const QString chave = r["DESCRICAO"].asString().trimmed();
     if (!itens.contains(chave)) continue;
-    Documento.write(int(r["LINHA"].asInt()), int(r["COLUNA"].asInt()), itens.value(chave));
+    // The addressee stands out in bold; the address lines go in the normal print.
+    const plat::TextStyle estilo = chave == QLatin1String("NOME") ? plat::TextStyle::boldText() : plat::TextStyle::normal();
+    Documento.write(int(r["LINHA"].asInt()), int(r["COLUNA"].asInt()), itens.value(chave), estilo);
   }
   return true;
 }
@@ -1304,9 +1342,14 @@ void TFrmCadCliente::formKeyDown(plat::FormKey& Key) {
       Edit_NOME_buscaKeyPress();
       return;
     }
-    if (foco == Grid_Veiculo) {
+    if (foco == Grid && !Editando()) {
       Key.handled = true;
-      AvancaNaGradeCliente(Grid_Veiculo, Tb_Veiculo);
+      GridDblClick();
+      return;
+    }
+    if (FocoNaGrade(Grid_Veiculo, EditorVeiculo)) {
+      Key.handled = true;
+      AvancaNaGradeCliente(Grid_Veiculo, Tb_Veiculo, EditorVeiculo);
       return;
     }
     // From the postal code to the e-mail, from the salesman to the customer type, when the
@@ -1325,6 +1368,11 @@ void TFrmCadCliente::formKeyDown(plat::FormKey& Key) {
     }
   }
   TFrmCadastroBase::formKeyDown(Key);
+}
+
+void TFrmCadCliente::formActivate() {
+  TFrmCadastroBase::formActivate();
+  if (Painel_Busca->isVisible()) Edit_NOME_busca->setFocus();
 }
 
 void TFrmCadCliente::formKeyPress(plat::FormKey& Key) {

@@ -13,6 +13,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QMenu;
+class TEditorGradeCliente;
 class QLineEdit;
 class QPushButton;
 
@@ -34,8 +35,8 @@ class TextDocument;
 
 // Writes the envelope of the customer on the document: each 'EP' item of CONFIGNOTAFISCAL whose
 // IMPRIME is 'S' at its line and column ("NOME", "ENDERECO", "BAIRRO", "MUNICIPIO UF", "CEP"),
-// with the delivery address when the customer's TEMENDENVIO is 'S'. False when the customer is
-// not found.
+// with the delivery address when the customer's TEMENDENVIO is 'S'; the name in bold, the address
+// lines in the normal print. False when the customer is not found.
 bool MontaEnvelope(plat::Connection& Conexao, int CdCliente, plat::TextDocument& Documento);
 
 class TFrmCadCliente : public TFrmCadastroBase {
@@ -75,6 +76,11 @@ class TFrmCadCliente : public TFrmCadastroBase {
   plat::ClientDataSet& Tb_ListaUF;
   plat::ClientDataSet& Tb_ListaSituacao;
   plat::ClientDataSet& Tb_ListaInfEscolhida;
+  plat::ClientDataSet& Tb_ListaManutencao;
+  plat::ClientDataSet& Tb_ListaExecucao;
+  plat::ClientDataSet& Tb_ListaResponsavel;
+  plat::ClientDataSet& Tb_ListaCTC;
+  plat::ClientDataSet& Tb_ListaCGC;
 
   plat::DataSource* Dts_Cliente;
   plat::DataSource* Dts_Fone;
@@ -160,6 +166,7 @@ class TFrmCadCliente : public TFrmCadastroBase {
   plat::Panel* Painel_SubstTrib;
   plat::DBLookupCombo* Lkp_TipoNFSaida;
   plat::DBGrid* Grid_Veiculo;
+  TEditorGradeCliente* EditorVeiculo;
   plat::Panel* Painel_Botoes;
   plat::Panel* Painel_BotoesConsulta;
   QPushButton* Bt_Fone;
@@ -261,6 +268,7 @@ class TFrmCadCliente : public TFrmCadastroBase {
   void AbreTabelasAuxiliares() override;
   void TbCadastroAfterScroll() override;
   void formKeyDown(plat::FormKey& Key) override;
+  void formActivate() override;
   void formKeyPress(plat::FormKey& Key) override;
   void formClose(plat::CloseAction& Action) override;
 

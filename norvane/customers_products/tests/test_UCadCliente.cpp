@@ -17,11 +17,14 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/customers_products/UCadCliente.h"
+#include "norvane/customers_products/UEditorGradeCliente.h"
 #include "norvane/customers_products/UImportarClienteFantasia.h"
 #include "norvane/customers_products/UInsereEndENVIO.h"
 #include "norvane/customers_products/UInsereEndNF.h"
 #include "norvane/customers_products/UInsereFone.h"
 #include "norvane/customers_products/UInserePrazo.h"
+#include "norvane/customers_products/UInsereReferencia.h"
+#include "norvane/customers_products/UInsereReferenciaBancaria.h"
 #include "norvane/customers_products/UInsereSocio.h"
 #include "norvane/core/USplash.h"
 #include "platform/print/PrinterSetupDialog.h"
@@ -421,6 +424,24 @@ TEST_F(CadCliente, TelefonesSoComONomeDoClienteELinhaSemNumeroSome) {
   modais.then<TFrmInsereFone>([&](TFrmInsereFone* d) {
     EXPECT_EQ(d->caption(), "Inserção de Fone");
     EXPECT_EQ(d->Grid->columnFields(), QStringList({"FONE", "DESCRICAO"}));
+    // Typed in the empty grid: a line starts, the number through the phone mask (kept as its
+    // digits), the description in capitals.
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    d->Grid->setFocus();
+    QTest::keyClick(d->Grid, '4');
+    ASSERT_TRUE(d->EditorGrade->Editando());
+    EXPECT_EQ(d->EditorGrade->Editor()->editMask().spec(), "(99)9999-9999;0;_");
+    QTest::keyClicks(QApplication::focusWidget(), "433221100");
+    EXPECT_EQ(d->DataSet().FieldByName(QStringLiteral("FONE")).AsString(), "4433221100");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(d->Grid->currentIndex().column(), 1);
+    QTest::keyClick(d->Grid, 'c');
+    QTest::keyClicks(QApplication::focusWidget(), "asa");
+    EXPECT_EQ(d->DataSet().FieldByName(QStringLiteral("DESCRICAO")).AsString(), "CASA");
+    d->DataSet().Post();
+    EXPECT_EQ(d->Grid->model()->data(d->Grid->model()->index(0, 0)).toString(), "(44)3322-1100");
+    d->DataSet().Delete();
     d->DataSet().Append();
     d->DataSet().FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("CASA"));  // no number
     d->DataSet().Post();
@@ -600,6 +621,8 @@ TEST(EnvelopeCliente, ItensDoLayoutNasSuasLinhasEColunasComOEnderecoDeEnvio) {
   EXPECT_EQ(doc.line(1, 12).mid(39), "BAIRRO:  CENTRO");
   EXPECT_EQ(doc.line(1, 13).mid(39), "MARINGA - PR");
   EXPECT_FALSE(doc.plainText().contains(QStringLiteral("CEP:")));  // not printed
+  EXPECT_TRUE(doc.styleAt(1, 10, 40).bold);
+  EXPECT_FALSE(doc.styleAt(1, 11, 40).bold);
   // With the delivery address in use, the envelope goes there.
   db->execute("UPDATE CLIENTE SET TEMENDENVIO = 'S'");
   db->execute("INSERT INTO ENDERECO (CDCLIENTE, ENDERECOENV, ENDER_NUMEROENV, BAIRROENV, CIDADEENV, ESTADOENV) "
@@ -822,7 +845,16 @@ TEST_F(CadCliente, EnterNaGradeDeVeiculosENosSaltosDePagina) {
   f->Tb_Veiculo.Post();
   f->Grid_Veiculo->setFocus();
   f->Grid_Veiculo->setCurrentIndex(f->Grid_Veiculo->model()->index(0, 0));
-  tecla(Qt::Key_Return);
+  // Typed on the cell: the edit opens over it and what is typed goes in capitals.
+  digita("p");
+  ASSERT_TRUE(f->EditorVeiculo->Editando());
+  EXPECT_EQ(QApplication::focusWidget(), f->EditorVeiculo->Editor());
+  digita("atrol");
+  EXPECT_EQ(f->Grid_Veiculo->currentIndex().column(), 0);
+  EXPECT_EQ(f->Tb_Veiculo.FieldByName(QStringLiteral("MARCA")).AsString(), "PATROL");
+  tecla(Qt::Key_Return);  // the edit closes and the grid goes on to the next column
+  EXPECT_FALSE(f->EditorVeiculo->Editando());
+  EXPECT_EQ(QApplication::focusWidget(), f->Grid_Veiculo);
   EXPECT_EQ(f->Grid_Veiculo->currentIndex().column(), 1);
   f->Grid_Veiculo->setCurrentIndex(f->Grid_Veiculo->model()->index(0, 4));
   tecla(Qt::Key_Return);
@@ -928,4 +960,73 @@ TEST_F(CadCliente, OrdemDeServicoAbreOClienteParaAlterarOuIncluir) {
   f->GravarClick();
   EXPECT_FALSE(f->Editando());
   EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM CLIENTE WHERE NOME = 'CARLOS'").asInt(), 1);
+}
+
+TEST_F(CadCliente, InformacoesDosEquipamentosEscolhidasNasListasEGuardadas) {
+  insereCliente(1, "ANA", kCpfValido);
+  liga("Cliente_Cad_Vem_Todos");
+  liga("Cliente_TabSheet_InfoEquipamentos");
+  abreCliente();
+  // Enter on the Consulta grid puts the customer into edit.
+  f->Grid->setFocus();
+  tecla(Qt::Key_Return);
+  ASSERT_TRUE(f->Editando());
+  EXPECT_EQ(f->PageControl->activePage(), f->TabSheet_MANUTENCAO);
+  const struct {
+    const char* combo;
+    const char* texto;
+    const char* coluna;
+  } escolhas[] = {{"Cbx_Manutencao", "PREVENTIVA", "MANUTENCAO"},
+                  {"Cbx_Execucao", "MECÂNICO PRÓPRIO", "EXECUCAO"},
+                  {"Cbx_Responsavel", "ENCARREGADO", "RESPONSAVEL"},
+                  {"Cbx_CTC", "MÉDIA", "CTC"},
+                  {"Cbx_CGC", "ALTA", "CGC"}};
+  for (const auto& e : escolhas) {
+    auto* combo = f->findChild<plat::DBLookupCombo*>(QString::fromLatin1(e.combo));
+    ASSERT_TRUE(combo) << e.combo;
+    const int i = combo->findText(QString::fromUtf8(e.texto));
+    ASSERT_GE(i, 0) << e.texto;
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);  // as the user's choice
+  }
+  f->Tb_InfoEquipamento.FieldByName(QStringLiteral("PERSPECTIVA_HORA_MES")).SetAsDecimal(plat::Decimal::fromString("120.50"));
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando());
+  plat::Record r = *db->queryOne("SELECT * FROM INFO_EQUIPAMENTO WHERE CDCLIENTE = 1");
+  for (const auto& e : escolhas) EXPECT_EQ(r[e.coluna].asString(), QString::fromUtf8(e.texto)) << e.coluna;
+  EXPECT_EQ(r["PERSPECTIVA_HORA_MES"].asDecimal(), plat::Decimal::fromString("120.50"));
+}
+
+TEST_F(CadCliente, FonesDasReferenciasESociosDigitadosComAPontuacao) {
+  insereCliente(1, "ANA", kCnpjValido, "J");
+  liga("Cliente_Cad_Vem_Todos");
+  abreCliente();
+  f->AlterarClick();
+  const struct {
+    std::function<TFrmInsereLinhasCliente*()> cria;
+    int coluna;
+  } dialogos[] = {{[] { return new TFrmInsereReferencia; }, 1},
+                  {[] { return new TFrmInsereReferenciaBancaria; }, 5},
+                  {[] { return new TFrmInsereSocio; }, 1}};
+  for (const auto& c : dialogos) {
+    QPointer<TFrmInsereLinhasCliente> d = c.cria();
+    SCOPED_TRACE(d->caption().toStdString());
+    d->EditorGrade->Abre();  // an empty list: its first line is started, at the first column
+    ASSERT_TRUE(d->EditorGrade->Editando());
+    EXPECT_EQ(d->DataSet().State(), plat::DataSetState::Insert);
+    EXPECT_EQ(d->Grid->currentIndex().column(), 0);
+    d->EditorGrade->Fecha();
+    d->Grid->setCurrentIndex(d->Grid->model()->index(0, c.coluna));
+    d->EditorGrade->Abre();
+    ASSERT_TRUE(d->EditorGrade->Editando());
+    EXPECT_EQ(d->EditorGrade->Editor()->editMask().spec(), "(99)9999-9999;1;_");
+    d->EditorGrade->Fecha();
+    d->DataSet().Cancel();
+    // Opened for consulting, its grid takes nothing.
+    d->ModoConsulta();
+    d->EditorGrade->Abre();
+    EXPECT_FALSE(d->EditorGrade->Editando());
+    delete d.data();
+  }
+  f->CancelarClick();
 }
