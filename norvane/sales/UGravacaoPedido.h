@@ -61,6 +61,8 @@ TConfigGravacaoPedido LeConfigGravacaoPedido();
 
 // ---- What the save works over -----------------------------------------------------------------------
 
+struct TResultadoGravacaoPedido;
+
 struct TGravacaoPedido {
   plat::Connection* Conexao = nullptr;
   // The form's datasets. Pedido (on the order's row) and Itens are required; the others may be
@@ -114,6 +116,18 @@ struct TGravacaoPedido {
   // The printouts of a closed order: the order and its promissory note. Empty: nothing printed.
   std::function<void()> ImprimePedido;
   std::function<void()> ImprimeNotaPromissoria;
+
+  // A quick counter sale (UFastVenda): its checks, change and cheques ran before the call, and its
+  // lines were priced, numbered and written as they were typed. The unit then only completes them
+  // (each product's last exit, the sums) and writes the header's totals (VALORTOTALPRODUTOS,
+  // DESCONTOPRODUTOS, DESCONTOTOTAL; the change stays as the change dialog left it); its notes get
+  // NUMNOTA cleared and their DTNOTA from the header first; the receipt is paid on the workstation's
+  // date; the receivable is written anew (any note of the sale deleted, the new one dated on the
+  // workstation's date and attached to the cash day, without term or third party). After the commit
+  // of a closed sale AposGravarVendaRapida runs (its bill question, printouts and questions) in place
+  // of the order's, and then the points information.
+  bool VendaRapida = false;
+  std::function<void(const TResultadoGravacaoPedido&)> AposGravarVendaRapida;
 };
 
 // ---- Checks --------------------------------------------------------------------------------------
@@ -132,6 +146,7 @@ struct TResultadoGravacaoPedido {
   bool PontuacaoGerada = false;  // loyalty points were granted
   int Tentativas = 0;            // units run (more than 1 after conflicts with other workstations)
   int CdNota = 0;                // the receivable written or updated (0: none)
+  plat::Decimal FaltaNota;       // its open amount
   bool FaturaGerada = false;     // the bill assembly was called
 };
 
@@ -149,6 +164,12 @@ inline constexpr int TentativasGravacaoPedido = 4;
 // (Valor: the note's open amount with its cents, as "123.45") and takes the order's number in its
 // property "NumeroPedido" first. While the class is not registered the bill is skipped.
 extern const char* const ClasseMontagemNotas;  // "TFrmMontagemNotas"
+
+// The bill of a closed sale's receivable note CdNota through the bill assembly (the payment form's
+// text as the header states it, FaltaNota its open amount). DoPedidoVenda: asked by the sales order
+// (false: by the quick sale). False when the assembly is not in this program.
+bool GeraFaturaDoPedido(plat::Connection& Conexao, plat::ClientDataSet& Pedido, int CdNota,
+                        const plat::Decimal& FaltaNota, bool DoPedidoVenda);
 
 // Raised by a sale before it asks for a bill; raised when the sales order asks for it.
 extern bool FaturaAutomatica;

@@ -191,11 +191,12 @@ QString SaiNumeroParcelas(TPagamentoPedido& Pagamento, const TFormasPagamento& F
 }
 
 TConferencia ConfereParcelasCartao(const TPagamentoPedido& Pagamento, const TFormasPagamento& Formas,
-                                   bool ModoAutomatico) {
+                                   bool ModoAutomatico, bool VendaRapida) {
   TConferencia C;
   if (!Formas.Cartao || ModoAutomatico) return C;
   const Decimal Parcelas = Decimal(Pagamento.NUMPARCELAS.value_or(0)) * Pagamento.VALORPARCELA;
-  if ((Pagamento.VALOREMCARTAO.value_or(Decimal()) - Parcelas).abs() <= 1) return C;
+  const Decimal Diferenca = Pagamento.VALOREMCARTAO.value_or(Decimal()) - Parcelas;
+  if (VendaRapida ? Diferenca.sign() >= 0 && Diferenca <= 1 : Diferenca.abs() <= 1) return C;
   C.Passa = false;
   C.Avisos << QString::fromUtf8(MsgPagamento::ParcelasDiferentes);
   // The instalment count is editable for a credit card only.
@@ -240,7 +241,8 @@ bool PagamentoPreenchido(const TPagamentoPedido& Pagamento, const TFormasPagamen
 }
 
 TConferencia ValidaFormasPagamento(TPagamentoPedido& Pagamento, const TFormasPagamento& Formas, bool ModoAutomatico,
-                                   bool DescontoRecusado, const std::function<Decimal()>& SomaCheques) {
+                                   bool DescontoRecusado, const std::function<Decimal()>& SomaCheques,
+                                   bool VendaRapida) {
   TConferencia C;
   DistribuiPagamentoUnico(Pagamento, Formas, SomaCheques);
   const Decimal Total = Pagamento.VALORCDESC;
@@ -266,9 +268,10 @@ TConferencia ValidaFormasPagamento(TPagamentoPedido& Pagamento, const TFormasPag
       C.Avisos << (Antecipadas.isEmpty() ? QString::fromUtf8(MsgPagamento::TodasAsFormas)
                                          : MsgPagamento::CoberturaAntecipada(Antecipadas.join(QStringLiteral(" + "))));
     else if (!Pago.isZero())
-      C.Avisos << QString::fromUtf8(MsgPagamento::SomaMenor);
+      C.Avisos << QString::fromUtf8(VendaRapida && Formas.N < 2 ? MsgPagamento::PagoMenor : MsgPagamento::SomaMenor);
     else
-      C.Avisos << QString::fromUtf8(MsgPagamento::ValoresInformados);
+      C.Avisos << QString::fromUtf8(VendaRapida && Formas.N < 2 ? MsgPagamento::PagoInformado
+                                                                : MsgPagamento::ValoresInformados);
     C.Passa = false;
     C.Foco = TFocoPagamento::FormaPagamento;
   }
@@ -277,7 +280,7 @@ TConferencia ValidaFormasPagamento(TPagamentoPedido& Pagamento, const TFormasPag
     C.Passa = false;
     C.Foco = TFocoPagamento::FormaPagamento;
   }
-  const TConferencia Cartao = ConfereParcelasCartao(Pagamento, Formas, ModoAutomatico);
+  const TConferencia Cartao = ConfereParcelasCartao(Pagamento, Formas, ModoAutomatico, VendaRapida);
   if (!Cartao.Passa) {
     C.Avisos << Cartao.Avisos;
     C.Passa = false;
@@ -317,4 +320,61 @@ Decimal SomaChequesRecebimento(plat::Connection& Conexao, int CdRecebimento) {
       .scalar("SELECT SUM(VALOR) AS SOMAVALOR FROM CHEQUE WHERE CDRECEBIMENTO = :PCDRECEBIMENTO",
               {{"PCDRECEBIMENTO", CdRecebimento}})
       .asDecimal();
+}
+
+namespace {
+std::optional<Decimal> Opcional(const plat::ClientDataSet& ds, const char* nome) {
+  const plat::Field* f = ds.FindField(QString::fromLatin1(nome));
+  if (!f || f->IsNull()) return std::nullopt;
+  return f->AsDecimal();
+}
+QString Texto(const plat::ClientDataSet& ds, const char* nome) {
+  const plat::Field* f = ds.FindField(QString::fromLatin1(nome));
+  return f ? f->AsString() : QString();
+}
+}  // namespace
+
+TPagamentoPedido LePagamentoPedido(const plat::ClientDataSet& Pedido, const plat::ClientDataSet* Cartao) {
+  TPagamentoPedido pg;
+  if (!Pedido.Active() || Pedido.IsEmpty()) return pg;
+  pg.VALORCDESC = Opcional(Pedido, "VALORCDESC").value_or(Decimal());
+  pg.VALOREMDINHEIRO = Opcional(Pedido, "VALOREMDINHEIRO");
+  pg.VALOREMCHEQUE = Opcional(Pedido, "VALOREMCHEQUE");
+  pg.VALOREMNOTA = Opcional(Pedido, "VALOREMNOTA");
+  pg.VALOREMCARTAO = Opcional(Pedido, "VALOREMCARTAO");
+  pg.CHEQUESENCERRADO = Texto(Pedido, "CHEQUESENCERRADO");
+  pg.EFETIVADO = Texto(Pedido, "EFETIVADO");
+  if (Cartao && Cartao->Active() && !Cartao->IsEmpty()) {
+    if (const plat::Field* parcelas = Cartao->FindField(QStringLiteral("NUMPARCELAS")); parcelas && !parcelas->IsNull())
+      pg.NUMPARCELAS = int(parcelas->AsInteger());
+    pg.VALORPARCELA = Opcional(*Cartao, "VALORPARCELA").value_or(Decimal());
+    pg.CREDITODEBITO = Texto(*Cartao, "CREDITODEBITO").trimmed();
+  }
+  return pg;
+}
+
+void AbreCartaoDoRecebimento(plat::ClientDataSet& k, const plat::ClientDataSet& Pedido) {
+  k.Close();
+  const plat::Value recebimento = Pedido.FieldByName(QStringLiteral("CDRECEBIMENTO")).AsValue();
+  k.ParamByName(QStringLiteral("PCDRECEBIMENTO")) = recebimento;
+  k.Open();
+  if (!k.IsEmpty()) return;
+  k.Append();
+  k.FieldByName(QStringLiteral("CDRECEBIMENTO")).SetValue(recebimento);
+  k.FieldByName(QStringLiteral("CDPEDIDOVENDA")).SetValue(Pedido.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue());
+  k.FieldByName(QStringLiteral("NUMPARCELAS")).SetAsInteger(1);
+  k.FieldByName(QStringLiteral("CREDITODEBITO")).SetAsString(QStringLiteral("C"));
+  k.Post();
+}
+
+void GravaPagamentoNoCartao(plat::ClientDataSet& k, const TPagamentoPedido& pg) {
+  if (!k.Active() || k.IsEmpty()) return;
+  if (k.State() == plat::DataSetState::Browse) k.Edit();
+  if (pg.NUMPARCELAS)
+    k.FieldByName(QStringLiteral("NUMPARCELAS")).SetAsInteger(*pg.NUMPARCELAS);
+  else
+    k.FieldByName(QStringLiteral("NUMPARCELAS")).Clear();
+  k.FieldByName(QStringLiteral("VALORPARCELA")).SetAsDecimal(pg.VALORPARCELA);
+  if (!pg.CREDITODEBITO.isEmpty()) k.FieldByName(QStringLiteral("CREDITODEBITO")).SetAsString(pg.CREDITODEBITO);
+  k.Post();
 }

@@ -122,8 +122,9 @@ struct TConferencia {
 };
 
 // The instalments add up to the card amount within 1 either way (always in the automatic mode).
+// The quick sale (VendaRapida) allows them only up to 1 below the card amount, never above it.
 TConferencia ConfereParcelasCartao(const TPagamentoPedido& Pagamento, const TFormasPagamento& Formas,
-                                   bool ModoAutomatico);
+                                   bool ModoAutomatico, bool VendaRapida = false);
 
 // ---- One kind, filled, checked -------------------------------------------------------------------
 
@@ -141,14 +142,19 @@ bool PagamentoPreenchido(const TPagamentoPedido& Pagamento, const TFormasPagamen
 
 // The check before a save (it first runs DistribuiPagamentoUnico). DescontoRecusado: the last exit
 // of the general discount refused the discount.
+// VendaRapida: the quick sale's card bound (ConfereParcelasCartao) and its texts for a one-kind form
+// whose amount is missing or short.
 TConferencia ValidaFormasPagamento(TPagamentoPedido& Pagamento, const TFormasPagamento& Formas, bool ModoAutomatico,
-                                   bool DescontoRecusado, const std::function<plat::Decimal()>& SomaCheques);
+                                   bool DescontoRecusado, const std::function<plat::Decimal()>& SomaCheques,
+                                   bool VendaRapida = false);
 
 // The fixed texts of the payment rules.
 namespace MsgPagamento {
 inline constexpr const char* ParcelasZero = "O número de parcelas não pode menor ou igual a zero!";
 inline constexpr const char* ParcelasDiferentes = "O valor total das parcelas é diferente do valor em cartão.";
 inline constexpr const char* TodasAsFormas = "Os valores de todas as formas de pagamento devem ser informados!";
+inline constexpr const char* PagoMenor = "O valor pago não pode ser menor que o valor total!";
+inline constexpr const char* PagoInformado = "O valor pago deve ser informado!";
 inline constexpr const char* SomaMenor = "A soma dos valores pagos não pode ser menor que o valor total!";
 inline constexpr const char* ValoresInformados = "Os valores das formas de pagamento devem ser informados!";
 inline constexpr const char* Ultrapassa = "Os valores das formas de pagamento não podem ultrapassar o valor do pedido!";
@@ -164,5 +170,14 @@ QString NomeDaForma(QChar Forma);
 // The TIPO of the payment form that decides the kinds: form 5 when USA_FORMAPAGDITO_PEDIDO is 'S',
 // else the form whose DESCRICAO is the chooser's text. Empty when there is no such row.
 QString TipoFormaPagamento(plat::Connection& Conexao, bool UsaFormaPagDito, const QString& DescricaoEscolhida);
+// The payment record of a sale's header (amounts, CHEQUESENCERRADO, EFETIVADO) and of its card
+// payment row when Cartao holds one.
+TPagamentoPedido LePagamentoPedido(const plat::ClientDataSet& Pedido, const plat::ClientDataSet* Cartao);
+// Opens the card payment row of the header's receipt key; a new row (cached, not stored) starts with
+// 1 instalment and credit.
+void AbreCartaoDoRecebimento(plat::ClientDataSet& Cartao, const plat::ClientDataSet& Pedido);
+// The record's instalments, instalment value and type into the open card row (cached, not stored).
+void GravaPagamentoNoCartao(plat::ClientDataSet& Cartao, const TPagamentoPedido& Pagamento);
+
 // The sum of the cheques of a receipt key (0 when none).
 plat::Decimal SomaChequesRecebimento(plat::Connection& Conexao, int CdRecebimento);

@@ -1316,40 +1316,17 @@ void TFrmPedidoVenda::AplicaClienteEscolhido() {
     TextoClienteEscolhido.clear();
     ClienteMudou = false;
   };
-  const QString situacao = Tb_Cliente.FieldByName(QStringLiteral("SITUACAO")).AsString().trimmed();
-  // a. Suspended or inactive.
-  if ((situacao == QLatin1String("SUSPENSO") || situacao == QLatin1String("INATIVO")) && !LiberadoNestePedido &&
-      !PedeSuperSenha(1, QStringLiteral("CLIENTE SUSPENSO OU INATIVO!"), MarcadorObsPadrao))
-    return recusa();
-  // b. Only an active customer goes through the rest.
-  if (situacao == QLatin1String("ATIVO")) {
-    // c. Bounced cheques.
-    if (Config("BLOQCLIENTECHDEVOLV") == QLatin1String("S") && TemChequeDevolvido(Conexao(), ClienteAtual) &&
-        !LiberadoNestePedido && !PedeSuperSenha(3, QStringLiteral("CLIENTE BLOQUEADO! CHEQUES PENDENTES!"), MarcadorObsPadrao))
-      return recusa();
-    // d. Overdue order notes.
-    if (TemPedidoEmAtraso(Conexao(), ClienteAtual, DataCaixa) && !LiberadoNestePedido &&
-        !PedeSuperSenha(2, QStringLiteral("CLIENTE BLOQUEADO! PEDIDOS EM ATRASO!"), MarcadorObsPadrao))
-      return recusa();
-    // e. Overdue duplicates.
-    if (TemDuplicataEmAtraso(Conexao(), ClienteAtual, DataCaixa) && !LiberadoNestePedido &&
-        !PedeSuperSenha(2, QStringLiteral("CLIENTE BLOQUEADO! DUPLICATAS EM ATRASO!"), MarcadorObsPadrao))
-      return recusa();
-    // f. No purchase for too long.
-    const int dias = Config("QNTDIASBLOQCLIENTEINATIVO").toInt();
-    if (ClienteInativo(Tb_Cliente.FieldByName(QStringLiteral("DTULTIMOMOV")).AsValue().asDate(), DataCaixa, dias) &&
-        !LiberadoNestePedido && !PedeSuperSenha(1, QStringLiteral("CLIENTE SUSPENSO OU INATIVO!"), MarcadorObsPadrao))
-      return recusa();
-    // g. The credit limit.
-    const plat::Decimal limite = Campo(Tb_Cliente, "LIMITECREDITO");
-    const plat::Decimal debito = DebitoCliente(Conexao(), ClienteAtual, DataCaixa);
-    switch (AvaliaLimiteCredito(limite, debito, LiberadoNestePedido)) {
-      case TLimiteCredito::Folgado: break;
-      case TLimiteCredito::Baixo: plat::ShowWarning(AvisoLimiteCredito(limite, debito)); break;
-      case TLimiteCredito::Ultrapassado:
-        if (!PedeSuperSenha(4, QStringLiteral("LIMITE DE CREDITO ULTRAPASSADO!"), MarcadorObsPadrao)) return recusa();
-        break;
-    }
+  TRegrasCliente regras;
+  regras.Situacao = Tb_Cliente.FieldByName(QStringLiteral("SITUACAO")).AsString().trimmed();
+  regras.DtUltimoMov = Tb_Cliente.FieldByName(QStringLiteral("DTULTIMOMOV")).AsValue().asDate();
+  regras.Limite = Campo(Tb_Cliente, "LIMITECREDITO");
+  regras.BloqueiaChequeDevolvido = Config("BLOQCLIENTECHDEVOLV") == QLatin1String("S");
+  regras.DiasInativo = Config("QNTDIASBLOQCLIENTEINATIVO").toInt();
+  const TChecagemCliente checagem =
+      ConfereClienteEscolhido(Conexao(), ClienteAtual, DataCaixa, regras, LiberadoNestePedido,
+                              [this](int Acao, const QString& Motivo) { return PedeSuperSenha(Acao, Motivo, MarcadorObsPadrao); });
+  if (!checagem.Aceito) return recusa();
+  if (checagem.Ativo) {
     AtualizaTitulo();
     if (NomeClienteEscolhido != TextoClienteEntrada) ClienteMudou = true;
     RecalculaTotais();
@@ -2227,31 +2204,9 @@ void TFrmPedidoVenda::SelecionaPrazos() {
   if (selecao.FocoNoPrazo) ProximoFoco = LKP_PRAZO;
 }
 
-namespace {
-std::optional<plat::Decimal> Opcional(const plat::ClientDataSet& ds, const char* nome) {
-  const plat::Field* f = ds.FindField(QString::fromLatin1(nome));
-  if (!f || f->IsNull()) return std::nullopt;
-  return f->AsDecimal();
-}
-}  // namespace
-
 TPagamentoPedido& TFrmPedidoVenda::PagamentoDoPedido() {
   TPagamentoPedido& pg = pagamento_->Registro;
-  pg = TPagamentoPedido();
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return pg;
-  pg.VALORCDESC = Campo(Tb_PedidoVenda, "VALORCDESC");
-  pg.VALOREMDINHEIRO = Opcional(Tb_PedidoVenda, "VALOREMDINHEIRO");
-  pg.VALOREMCHEQUE = Opcional(Tb_PedidoVenda, "VALOREMCHEQUE");
-  pg.VALOREMNOTA = Opcional(Tb_PedidoVenda, "VALOREMNOTA");
-  pg.VALOREMCARTAO = Opcional(Tb_PedidoVenda, "VALOREMCARTAO");
-  pg.CHEQUESENCERRADO = Tb_PedidoVenda.FieldByName(QStringLiteral("CHEQUESENCERRADO")).AsString();
-  pg.EFETIVADO = Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString();
-  if (Tb_PagamentoCartao.Active() && !Tb_PagamentoCartao.IsEmpty()) {
-    const plat::Field& parcelas = Tb_PagamentoCartao.FieldByName(QStringLiteral("NUMPARCELAS"));
-    if (!parcelas.IsNull()) pg.NUMPARCELAS = int(parcelas.AsInteger());
-    pg.VALORPARCELA = Campo(Tb_PagamentoCartao, "VALORPARCELA");
-    pg.CREDITODEBITO = Tb_PagamentoCartao.FieldByName(QStringLiteral("CREDITODEBITO")).AsString().trimmed();
-  }
+  pg = LePagamentoPedido(Tb_PedidoVenda, &Tb_PagamentoCartao);
   return pg;
 }
 
@@ -2263,18 +2218,8 @@ void TFrmPedidoVenda::MontaPainelPagamento() {
   // 4. The card's payment row of the receipt key: edited when it exists, else a new one.
   Tb_PagamentoCartao.Close();
   if (formas.Cartao) {
-    Tb_PagamentoCartao.ParamByName(QStringLiteral("PCDRECEBIMENTO")) =
-        Tb_PedidoVenda.FieldByName(QStringLiteral("CDRECEBIMENTO")).AsValue();
-    Tb_PagamentoCartao.Open();
+    AbreCartaoDoRecebimento(Tb_PagamentoCartao, Tb_PedidoVenda);
     auto& k = Tb_PagamentoCartao;
-    if (k.IsEmpty()) {
-      k.Append();
-      k.FieldByName(QStringLiteral("CDRECEBIMENTO")).SetValue(Tb_PedidoVenda.FieldByName(QStringLiteral("CDRECEBIMENTO")).AsValue());
-      k.FieldByName(QStringLiteral("CDPEDIDOVENDA")).SetValue(Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue());
-      k.FieldByName(QStringLiteral("NUMPARCELAS")).SetAsInteger(1);
-      k.FieldByName(QStringLiteral("CREDITODEBITO")).SetAsString(QStringLiteral("C"));
-      k.Post();
-    }
     // An order made from a quote with a one-kind form: one instalment of the amount to pay at least.
     if (Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString() == QLatin1String("O") && formas.N == 1) {
       k.Edit();
@@ -2311,17 +2256,7 @@ void TFrmPedidoVenda::PagamentoAlterado() {
   const TPagamentoPedido& pg = PainelPagamento->Pagamento();
   GravaValoresDoPagamento(pg);
   // The card row stays cached until the save.
-  auto& k = Tb_PagamentoCartao;
-  if (k.Active() && !k.IsEmpty()) {
-    if (k.State() == plat::DataSetState::Browse) k.Edit();
-    if (pg.NUMPARCELAS)
-      k.FieldByName(QStringLiteral("NUMPARCELAS")).SetAsInteger(*pg.NUMPARCELAS);
-    else
-      k.FieldByName(QStringLiteral("NUMPARCELAS")).Clear();
-    k.FieldByName(QStringLiteral("VALORPARCELA")).SetAsDecimal(pg.VALORPARCELA);
-    if (!pg.CREDITODEBITO.isEmpty()) k.FieldByName(QStringLiteral("CREDITODEBITO")).SetAsString(pg.CREDITODEBITO);
-    k.Post();
-  }
+  GravaPagamentoNoCartao(Tb_PagamentoCartao, pg);
   pagamento_->Registro = pg;
 }
 

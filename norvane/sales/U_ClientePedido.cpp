@@ -2,6 +2,7 @@
 
 #include "norvane/core/U_Biblioteca.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/Dialogs.h"
 
 plat::Decimal DebitoCliente(plat::Connection& Conexao, int CdCliente, const QDate& DataCaixa) {
   const plat::Params p{{"PCDCLIENTE", CdCliente}};
@@ -62,4 +63,40 @@ TLimiteCredito AvaliaLimiteCredito(const plat::Decimal& Limite, const plat::Deci
 
 QString AvisoLimiteCredito(const plat::Decimal& Limite, const plat::Decimal& Debito) {
   return QStringLiteral("Limite de crédito muito baixo. Saldo: R$ ") + FormataValor(Limite - Debito, 2);
+}
+
+TChecagemCliente ConfereClienteEscolhido(plat::Connection& Conexao, int CdCliente, const QDate& DataCaixa,
+                                         const TRegrasCliente& R, bool Liberado,
+                                         const std::function<bool(int, const QString&)>& PedeSuperSenha) {
+  TChecagemCliente c;
+  bool liberado = Liberado;
+  auto pede = [&](int acao, const char* motivo) {
+    if (liberado) return true;
+    liberado = PedeSuperSenha && PedeSuperSenha(acao, QString::fromUtf8(motivo));
+    return liberado;
+  };
+  // a. Suspended or inactive.
+  if (R.Situacao == QLatin1String("SUSPENSO") || R.Situacao == QLatin1String("INATIVO")) {
+    c.Aceito = pede(1, "CLIENTE SUSPENSO OU INATIVO!");
+    return c;
+  }
+  // b. Only an active customer goes through the rest.
+  if (R.Situacao != QLatin1String("ATIVO")) return c;
+  c.Aceito = false;
+  if (R.BloqueiaChequeDevolvido && TemChequeDevolvido(Conexao, CdCliente) && !pede(3, "CLIENTE BLOQUEADO! CHEQUES PENDENTES!"))
+    return c;
+  if (TemPedidoEmAtraso(Conexao, CdCliente, DataCaixa) && !pede(2, "CLIENTE BLOQUEADO! PEDIDOS EM ATRASO!")) return c;
+  if (TemDuplicataEmAtraso(Conexao, CdCliente, DataCaixa) && !pede(2, "CLIENTE BLOQUEADO! DUPLICATAS EM ATRASO!")) return c;
+  if (ClienteInativo(R.DtUltimoMov, DataCaixa, R.DiasInativo) && !pede(1, "CLIENTE SUSPENSO OU INATIVO!")) return c;
+  const plat::Decimal debito = DebitoCliente(Conexao, CdCliente, DataCaixa);
+  switch (AvaliaLimiteCredito(R.Limite, debito, liberado)) {
+    case TLimiteCredito::Folgado: break;
+    case TLimiteCredito::Baixo: plat::ShowWarning(AvisoLimiteCredito(R.Limite, debito)); break;
+    case TLimiteCredito::Ultrapassado:
+      if (!pede(4, "LIMITE DE CREDITO ULTRAPASSADO!")) return c;
+      break;
+  }
+  c.Aceito = true;
+  c.Ativo = true;
+  return c;
 }

@@ -5,6 +5,7 @@
 // The reference day of every check is the open cash day (CaixaAberto).
 #include <QDate>
 #include <QString>
+#include <functional>
 
 #include "platform/data/Decimal.h"
 
@@ -35,3 +36,25 @@ enum class TLimiteCredito {
 TLimiteCredito AvaliaLimiteCredito(const plat::Decimal& Limite, const plat::Decimal& Debito, bool Liberado);
 // "Limite de crédito muito baixo. Saldo: R$ " followed by L - D with two decimals ("40,00").
 QString AvisoLimiteCredito(const plat::Decimal& Limite, const plat::Decimal& Debito);
+
+// The checks of a customer just chosen for a sale (the sales order and the quick sale), in order:
+// a suspended or inactive customer asks the gate (action 1); an active one goes through bounced
+// cheques (when BloqueiaChequeDevolvido; action 3), overdue notes and duplicates (action 2), no
+// purchase for too long (action 1) and the credit limit (action 4, or the low-limit warning). Once
+// the gate granted something (Liberado, or a grant during these checks) the later checks pass
+// without asking. PedeSuperSenha(action, reason) asks the gate and answers it. Other situations are
+// not checked. Returns false when a gate refused: the caller takes the customer off the sale.
+struct TRegrasCliente {
+  QString Situacao;       // CLIENTE.SITUACAO
+  QDate DtUltimoMov;      // CLIENTE.DTULTIMOMOV
+  plat::Decimal Limite;   // CLIENTE.LIMITECREDITO
+  bool BloqueiaChequeDevolvido = false;  // CONFIGURACAO.BLOQCLIENTECHDEVOLV 'S'
+  int DiasInativo = 0;                   // CONFIGURACAO.QNTDIASBLOQCLIENTEINATIVO
+};
+struct TChecagemCliente {
+  bool Aceito = true;
+  bool Ativo = false;  // the customer was ATIVO and passed every check
+};
+TChecagemCliente ConfereClienteEscolhido(plat::Connection& Conexao, int CdCliente, const QDate& DataCaixa,
+                                         const TRegrasCliente& Regras, bool Liberado,
+                                         const std::function<bool(int Acao, const QString& Motivo)>& PedeSuperSenha);

@@ -1,0 +1,412 @@
+// The quick sale on a real database, opened from the menu and typed through its entry line: codes
+// with quantities, scale labels, grid codes and typed lines; removing and cancelling; the customer
+// checks; the save in one unit with its questions, the printout and a failure that stores nothing.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "PedidoDeTeste.h"
+#include "norvane/core/U_Documentos.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_LoginSuperSenha.h"
+#include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/sales/UFastVenda.h"
+#include "norvane/sales/UImportarCliente.h"
+#include "norvane/sales/UPagamentoPedido.h"
+#include "norvane/sales/U_VendaRapida.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/StatusBar.h"
+
+using plat::Decimal;
+using teste_vendas::TesteDePedido;
+
+namespace {
+
+Decimal D(const char* t) { return Decimal::fromString(t); }
+
+class UFastVendaTeste : public TesteDePedido {
+ public:
+  void SetUp() override {
+    TesteDePedido::SetUp();
+    auto& c = principal->DB_Norvane;
+    c.execute("INSERT INTO FORMAPAG (CDFORMAPAG, NUMERO, DESCRICAO, TIPO) VALUES (8, 8, 'CARTAO', 'C')");
+    c.execute("INSERT INTO FORMAPAG (CDFORMAPAG, NUMERO, DESCRICAO, TIPO) VALUES (9, 9, 'DINH CARTAO PRAZO', 'DCN')");
+    InsereProduto(10, "ARROZ", "3.33", "20");
+    InsereProduto(11, "FEIJAO", "7.90", "0");
+    c.execute("UPDATE PRODUTO SET NUMORIGINAL = '012345' WHERE CDPRODUTO = 10");
+    InsereProduto(20, "CAMISA", "50", "4");
+    c.execute("UPDATE PRODUTO SET HABILITAGRADE = 'S' WHERE CDPRODUTO = 20");
+    InsereGrade(7, 20, "4");
+    c.execute("UPDATE PRODUTOGRADE SET NUMORIGINAL = 'G7' WHERE CDGRADE = 7");
+    Configura("USA_CLIENTE_VENDA_RAPIDA", "N");
+    Configura("PEDIDOFAST_PEDETROCO", "N");
+    UsuarioMaster = QStringLiteral("N");
+    TFrmFastVenda::ImprimeVenda = [this](TFrmFastVenda&, QChar l) { Impressoes << (l.isNull() ? QStringLiteral("-") : QString(l)); };
+    f = Abre();
+    ASSERT_NE(f, nullptr);
+  }
+  void TearDown() override {
+    TFrmFastVenda::ImprimeVenda = nullptr;
+    for (TFrmFastVenda* v : Janelas)
+      if (v) {
+        v->VendaEmAndamento = false;
+        delete v;
+      }
+    TesteDePedido::TearDown();
+  }
+  TFrmFastVenda* Abre() {
+    principal->ExecutaMenu(QStringLiteral("Pre_Venda_Rapida"));
+    TFrmFastVenda* v = FrmFastVenda();
+    Janelas.push_back(v);
+    return v;
+  }
+  // Types the text into the code box and presses Enter, as a cashier or a scanner does.
+  void Digita(const QString& Texto, TFrmFastVenda* v = nullptr) {
+    v = v ? v : f.data();
+    v->EDIT_NUMORIGINAL->setFocus();
+    v->EDIT_NUMORIGINAL->clear();
+    QTest::keyClicks(v->EDIT_NUMORIGINAL, Texto);
+    QTest::keyClick(v->EDIT_NUMORIGINAL, Qt::Key_Return);
+  }
+  void Enter(QWidget* w) {
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Return);
+  }
+  int Venda() { return f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger(); }
+  plat::Value Valor(const std::string& Sql) {
+    if (Sql.find(":P") == std::string::npos) return principal->DB_Norvane.scalar(Sql);
+    return principal->DB_Norvane.scalar(Sql, {{"P", Venda()}});
+  }
+  Decimal Num(const std::string& Sql) { return Valor(Sql).asDecimal(); }
+  QString Txt(const std::string& Sql) { return Valor(Sql).asString().trimmed(); }
+  void EscolheForma(int Cd) {
+    f->edit_formapag->setCurrentIndex(f->edit_formapag->findData(Cd));
+    f->edit_formapagChange();
+  }
+  // The scale label of the product code (6 digits) and the price digits (5), with its check digit.
+  static QString Etiqueta(const QString& Codigo, const QString& Preco, bool DigitoCerto = true) {
+    const QString doze = QStringLiteral("2") + Codigo + Preco;
+    QString d = DigitoEAN13(doze);
+    if (!DigitoCerto) d = QString::number((d.toInt() + 1) % 10);
+    return doze + d;
+  }
+
+  QPointer<TFrmFastVenda> f;
+  std::vector<QPointer<TFrmFastVenda>> Janelas;
+  QStringList Impressoes;
+};
+
+// ---- Entry line -----------------------------------------------------------------------------------
+
+TEST_F(UFastVendaTeste, QuantidadeEAsteriscoAdicionamNaHoraComOFocoDeVolta) {
+  EXPECT_EQ(f->caption(), QStringLiteral("Vendas"));
+  EXPECT_TRUE(f->VendaEmAndamento);
+  Digita(QStringLiteral("3*012345"));
+  ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  EXPECT_EQ(f->focusWidget(), f->EDIT_NUMORIGINAL);
+  EXPECT_TRUE(f->EDIT_NUMORIGINAL->text().isEmpty());
+  Digita(QStringLiteral("*012345"));
+  Digita(QStringLiteral("012345"));
+  Digita(QStringLiteral("2,5*012345"));
+  ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 4);
+  EXPECT_EQ(Num("SELECT SUM(QUANTIDADE) FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("7.5"));
+  // 3 x 3,33 + 3,33 + 3,33 + 2,5 x 3,33 (8,325 -> 8,33): to the cent.
+  EXPECT_EQ(Num("SELECT VALORTOTAL FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("24.98"));
+  EXPECT_EQ(Num("SELECT VALORCDESC FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("24.98"));
+  EXPECT_EQ(Num("SELECT QUANTIDADEITENS FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("4"));
+  EXPECT_EQ(Estoque(10), D("12.5"));
+  EXPECT_EQ(dialogos->count(), 0);
+}
+
+TEST_F(UFastVendaTeste, CodigoDesconhecidoOuQuantidadeInvalidaNaoMudaNada) {
+  Digita(QStringLiteral("NAOEXISTE"));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSPEDIDOVENDA"), 0);
+  EXPECT_EQ(dialogos->count(), 0);
+  // A quantity that is not a number is refused as an empty one.
+  dialogos->expectWarning();
+  Digita(QStringLiteral("abc*012345"));
+  EXPECT_EQ(dialogos->last().text, QString::fromUtf8(MsgVendaRapida::QuantidadeZero));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSPEDIDOVENDA"), 0);
+  EXPECT_EQ(Estoque(10), D("20"));
+  f->LimpaLinha();
+  // Sold out: the warning and the line cleared.
+  dialogos->expectWarning();
+  Digita(QStringLiteral("N11"));
+  EXPECT_EQ(dialogos->last().text, QString::fromUtf8(MsgVendaRapida::Esgotado));
+  EXPECT_TRUE(f->EDIT_DESCRICAO->text().isEmpty());
+  // More than the stock: lowered to what there is, nothing added.
+  dialogos->expectWarning();
+  Digita(QStringLiteral("30*012345"));
+  EXPECT_EQ(dialogos->last().text, QString::fromUtf8(MsgVendaRapida::QuantidadeIndisponivel));
+  EXPECT_EQ(f->EDIT_QUANTIDADE->text(), QStringLiteral("20"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSPEDIDOVENDA"), 0);
+}
+
+TEST_F(UFastVendaTeste, EtiquetaDeBalancaVendeOTotalEDigitoErradoNaoELida) {
+  Configura("N_DIGITOS_CODIGO_BALANCA", "7");
+  principal->DB_Norvane.execute("UPDATE PRODUTO SET PRECOVENDA = 3 WHERE CDPRODUTO = 10");
+  Digita(Etiqueta(QStringLiteral("012345"), QStringLiteral("00150")));
+  ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  EXPECT_EQ(Num("SELECT VALORTOTAL FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("1.50"));
+  EXPECT_EQ(Num("SELECT QUANTIDADE FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("0.5"));
+  // A wrong check digit is no label: nothing sold.
+  Digita(Etiqueta(QStringLiteral("012345"), QStringLiteral("00150"), false));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  // Shorter than the digits: searched as a code.
+  Digita(QStringLiteral("012345"));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 2);
+}
+
+TEST_F(UFastVendaTeste, CodigoDaGradeVendeALinhaDaGradeELinhaDigitadaNaoMexeNoEstoque) {
+  Digita(QStringLiteral("2*G7"));
+  ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  EXPECT_EQ(Txt("SELECT DESCRICAO FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), QStringLiteral("CAMISA AZUL"));
+  EXPECT_EQ(principal->DB_Norvane.scalar("SELECT QUANTIDADE FROM PRODUTOGRADE WHERE CDGRADE = 7").asDecimal(), D("2"));
+  EXPECT_EQ(Estoque(20), D("2"));
+  // "+SACOLA": description, quantity and price by hand.
+  Digita(QStringLiteral("+SACOLA"));
+  EXPECT_EQ(f->focusWidget(), f->EDIT_DESCRICAO);
+  EXPECT_EQ(f->EDIT_NUMORIGINAL->text(), QStringLiteral("+SACOLA"));
+  Enter(f->EDIT_DESCRICAO);
+  f->EDIT_QUANTIDADE->setText(QStringLiteral("2"));
+  f->EDIT_VALORUNITARIO->setText(QStringLiteral("0,25"));
+  Enter(f->EDIT_VALORUNITARIO);
+  ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSPEDIDOVENDA WHERE CDPRODUTO = 0 AND PRODUTONAOCAD = 'S' AND "
+                  "DESCRICAO = 'SACOLA' AND VALORTOTAL = 0.5"),
+            1);
+  EXPECT_EQ(Num("SELECT VALORTOTAL FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("100.50"));
+}
+
+TEST_F(UFastVendaTeste, UsuarioNaoMasterNaoVendeAbaixoDoPreco) {
+  for (const bool master : {false, true}) {
+    UsuarioMaster = master ? QStringLiteral("S") : QStringLiteral("N");
+    f->DefineProdutoEscolhido(10, 0, QStringLiteral("012345"), QStringLiteral("ARROZ"));
+    f->PreencheLinha();
+    f->EDIT_VALORUNITARIO->setText(QStringLiteral("3,00"));
+    if (!master) dialogos->expectWarning();
+    Enter(f->EDIT_VALORUNITARIO);
+    if (!master) {
+      EXPECT_EQ(dialogos->last().text, QString::fromUtf8(MsgVendaRapida::AbaixoMinimo));
+      EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 0);
+      f->LimpaLinha();
+    } else {
+      EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+    }
+  }
+  EXPECT_EQ(Num("SELECT VALORUNITARIO FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("3"));
+}
+
+// ---- Removing and cancelling -----------------------------------------------------------------------
+
+TEST_F(UFastVendaTeste, TirarAUltimaLinhaZeraTotaisEPagamento) {
+  Digita(QStringLiteral("2*012345"));
+  EscolheForma(9);
+  f->Tb_PedidoVenda.Edit();
+  f->Tb_PedidoVenda.FieldByName(QStringLiteral("VALOREMDINHEIRO")).SetAsDecimal(D("6.66"));
+  f->Tb_PedidoVenda.Post();
+  dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes);
+  f->ApagarEsteItemClick();
+  EXPECT_EQ(dialogos->last().text, QString::fromUtf8(MsgVendaRapida::CancelarItem));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 0);
+  EXPECT_EQ(Num("SELECT VALORTOTAL FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("0"));
+  EXPECT_EQ(Num("SELECT VALOREMDINHEIRO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("0"));
+  EXPECT_EQ(Estoque(10), D("20"));
+}
+
+TEST_F(UFastVendaTeste, CancelarTiraTudoEDevolveOEstoque) {
+  Digita(QStringLiteral("2*012345"));
+  Digita(QStringLiteral("G7"));
+  const int venda = Venda();
+  const int receb = f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDRECEBIMENTO")).AsInteger();
+  principal->DB_Norvane.execute("INSERT INTO CHEQUE (CDCHEQUE, CDRECEBIMENTO, VALOR) VALUES (1, :R, 10)", {{"R", receb}});
+  principal->DB_Norvane.execute(
+      "INSERT INTO PAGAMENTOSACARTAO (CDPAGAMENTOACARTAO, CDRECEBIMENTO, VALORTOTAL) VALUES (1, :R, 5)", {{"R", receb}});
+  QTest::keyClick(f->EDIT_NUMORIGINAL, Qt::Key_F8);
+  EXPECT_FALSE(f->VendaEmAndamento);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = " + std::to_string(venda)), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSPEDIDOVENDA"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CHEQUE"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PAGAMENTOSACARTAO"), 0);
+  EXPECT_EQ(Estoque(10), D("20"));
+  EXPECT_EQ(principal->DB_Norvane.scalar("SELECT QUANTIDADE FROM PRODUTOGRADE WHERE CDGRADE = 7").asDecimal(), D("4"));
+}
+
+// ---- Save -----------------------------------------------------------------------------------------
+
+TEST_F(UFastVendaTeste, VendaEmDinheiroSemTrocoGravaFechadaComRecebimentoEDinheiro) {
+  plat::Clock::set(QDate(2026, 12, 15), QTime(8, 30));  // the day was left open overnight
+  Configura("IMPRESSORA_VENDARAPIDA", "");
+  Digita(QStringLiteral("3*012345"));
+  const int venda = Venda();
+  dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::No);  // "Deseja Imprimir o Pedido?"
+  QTest::keyClick(f->EDIT_NUMORIGINAL, Qt::Key_F7);
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Deseja Imprimir o Pedido?"));
+  EXPECT_FALSE(f->VendaEmAndamento);
+  const std::string p = std::to_string(venda);
+  EXPECT_EQ(Txt("SELECT EFETIVADO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = " + p), QStringLiteral("S"));
+  EXPECT_EQ(Num("SELECT VALOREMDINHEIRO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = " + p), D("9.99"));
+  EXPECT_EQ(Num("SELECT VALOREMTROCO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = " + p), D("0"));
+  EXPECT_EQ(Num("SELECT VALORTOTALPRODUTOS FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = " + p), D("9.99"));
+  EXPECT_EQ(Num("SELECT R.VALORTOTAL FROM RECEBIMENTO R JOIN PEDIDOVENDA V ON V.CDRECEBIMENTO = R.CDRECEBIMENTO "
+                "WHERE V.CDPEDIDOVENDA = " + p),
+            D("9.99"));
+  EXPECT_EQ(principal->DB_Norvane.scalar("SELECT DTPAGAMENTO FROM RECEBIMENTO").asDate(), QDate(2026, 12, 15));
+  EXPECT_EQ(principal->DB_Norvane.scalar("SELECT DATA FROM RECEBIMENTO").asDate(), QDate(2026, 12, 14));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM DINHEIRO WHERE VALOR = 9.99"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTA"), 0);
+  // After the save F7 does nothing; F12 prints the saved sale with the text printout and marks it.
+  QTest::keyClick(f->EDIT_NUMORIGINAL, Qt::Key_F7);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), 1);
+  QTest::keyClick(f->StatusBar1, Qt::Key_F12);
+  EXPECT_EQ(Impressoes, QStringList{QStringLiteral("-")});
+  EXPECT_EQ(Txt("SELECT JAIMPRESSO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = " + p), QStringLiteral("S"));
+}
+
+TEST_F(UFastVendaTeste, VendaAPrazoPerguntaCarneAntesDaImpressaoEDataANota) {
+  plat::Clock::set(QDate(2026, 12, 15), QTime(8, 30));
+  Configura("GERAFATURA_APOSPEDIDO", "S");
+  InsereCliente(30, "CLIENTE PRAZO", "ATIVO", "1000");
+  CdClienteEscolhido = 30;
+  NomeClienteEscolhido = QStringLiteral("CLIENTE PRAZO");
+  f->AplicaClienteEscolhido();
+  Digita(QStringLiteral("3*012345"));
+  EscolheForma(7);
+  dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::No);   // "Deseja Gerar Carnê?"
+  dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::Yes);  // "Deseja Imprimir o Pedido?"
+  f->GravarClick();
+  ASSERT_EQ(dialogos->count(), 2);
+  EXPECT_EQ(dialogos->shown()[0].text, QStringLiteral("Deseja Gerar Carnê?"));
+  EXPECT_EQ(dialogos->shown()[1].text, QStringLiteral("Deseja Imprimir o Pedido?"));
+  EXPECT_EQ(Impressoes.size(), 1);
+  const auto nota = principal->DB_Norvane.queryOne("SELECT DTNOTA, DTCAIXA, DTVENCIMENTO, VALOR, TERCEIRO, CDPRAZO FROM NOTA");
+  ASSERT_TRUE(nota);
+  EXPECT_EQ((*nota)[0].asDate(), QDate(2026, 12, 15));
+  EXPECT_EQ((*nota)[1].asDate(), QDate(2026, 12, 14));
+  EXPECT_EQ((*nota)[2].asDate(), QDate(2027, 1, 13));  // the cash day + 30 days of the customer
+  EXPECT_EQ((*nota)[3].asDecimal(), D("9.99"));
+  EXPECT_TRUE((*nota)[4].isNull());
+  EXPECT_TRUE((*nota)[5].isNull());
+  EXPECT_EQ(principal->DB_Norvane.scalar("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 30").asDecimal(), D("9.99"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM DINHEIRO"), 0);
+}
+
+TEST_F(UFastVendaTeste, FalhaNaGravacaoNaoDeixaDinheiroEAVendaFicaAberta) {
+  Digita(QStringLiteral("3*012345"));
+  const std::string p = std::to_string(Venda());
+  Banco().executeRaw("CREATE EXCEPTION E_FALHA_TESTE 'falha de teste'");
+  Banco().executeRaw("CREATE TRIGGER T_FALHA_TESTE FOR DINHEIRO ACTIVE BEFORE INSERT POSITION 0 AS BEGIN EXCEPTION "
+                     "E_FALHA_TESTE; END");
+  dialogos->expectWarning();
+  f->GravarClick();
+  EXPECT_TRUE(dialogos->last().text.startsWith(MensagemFalhaGravacao));
+  EXPECT_TRUE(f->VendaEmAndamento);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM DINHEIRO"), 0);
+  EXPECT_EQ(Txt("SELECT EFETIVADO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = " + p), QStringLiteral("N"));
+  EXPECT_EQ(f->Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString(), QStringLiteral("N"));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  // The sale goes on as typed and saves whole once the fault is gone.
+  Digita(QStringLiteral("012345"));
+  EXPECT_EQ(Txt("SELECT EFETIVADO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = " + p), QStringLiteral("N"));
+  Banco().executeRaw("DROP TRIGGER T_FALHA_TESTE");
+  dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::No);
+  f->GravarClick();
+  EXPECT_FALSE(f->VendaEmAndamento);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM DINHEIRO WHERE VALOR = 13.32"), 1);
+}
+
+TEST_F(UFastVendaTeste, SegundaVendaDaJanelaComecaEm001) {
+  Digita(QStringLiteral("012345"));
+  Digita(QStringLiteral("012345"));
+  const int primeira = Venda();
+  dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::No);
+  f->GravarClick();
+  QTest::keyClick(f->StatusBar1, Qt::Key_F4);
+  ASSERT_TRUE(f->VendaEmAndamento);
+  EXPECT_NE(Venda(), primeira);
+  Digita(QStringLiteral("012345"));
+  EXPECT_EQ(Txt("SELECT ORDEMNOCUPOM FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), QStringLiteral("001"));
+  // A second window sells at once with a number of its own.
+  TFrmFastVenda* outra = Abre();
+  ASSERT_NE(outra, nullptr);
+  Digita(QStringLiteral("012345"), outra);
+  EXPECT_NE(outra->Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger(), Venda());
+  EXPECT_EQ(Conta("SELECT COUNT(DISTINCT CDPEDIDOVENDA) FROM ITENSPEDIDOVENDA"), 3);
+}
+
+// ---- Customer and payment ------------------------------------------------------------------------
+
+TEST_F(UFastVendaTeste, ClienteEPagamentoCasosDeBorda) {
+  Configura("OLHA_LIMITE_CLIENTE", "N");
+  InsereCliente(40, "SUSPENSO", "SUSPENSO", "1000");
+  InsereCliente(41, "QUASE NO LIMITE", "ATIVO", "1000");
+  principal->DB_Norvane.execute("INSERT INTO NOTA (CDNOTA, CDCLIENTE, VALOR, PAGO, DTNOTA) VALUES (1, 41, 960, 'N', '2026-12-10')");
+  // OLHA_LIMITE_CLIENTE 'N': a suspended customer is taken without the gate.
+  CdClienteEscolhido = 40;
+  NomeClienteEscolhido = QStringLiteral("SUSPENSO");
+  f->AplicaClienteEscolhido();
+  EXPECT_EQ(f->CdCliente, 40);
+  EXPECT_EQ(modais->shown().size(), 0);
+  // A limit with less than 5 % free warns with the balance and stays.
+  f->LiberadoNaVenda = false;
+  dialogos->expectWarning();
+  CdClienteEscolhido = 41;
+  NomeClienteEscolhido = QStringLiteral("QUASE NO LIMITE");
+  f->AplicaClienteEscolhido();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Limite de crédito muito baixo. Saldo: R$ 40,00"));
+  EXPECT_EQ(f->CdCliente, 41);
+  // A name without record: cash passes, on account is refused.
+  Digita(QStringLiteral("012345"));
+  f->EDIT_CLIENTE->setText(QStringLiteral("FULANO SEM CADASTRO"));
+  f->CdCliente = 0;
+  EscolheForma(1);
+  f->IdentificaFormasPagamento();
+  EXPECT_TRUE(f->ConfereCliente());
+  EscolheForma(7);
+  dialogos->expectWarning();
+  EXPECT_FALSE(f->ConfereCliente());
+  EXPECT_EQ(dialogos->last().text, QString::fromUtf8(MsgVendaRapida::NaoCadastrado));
+}
+
+TEST_F(UFastVendaTeste, LimiteZeroAPrazoPedeOGateNaGravacao) {
+  Configura("OLHA_LIMITE_CLIENTE", "S");
+  InsereCliente(42, "SEM LIMITE", "ATIVO", "0");
+  CdClienteEscolhido = 42;
+  NomeClienteEscolhido = QStringLiteral("SEM LIMITE");
+  f->AplicaClienteEscolhido();  // no debt: nothing asked yet
+  ASSERT_EQ(f->CdCliente, 42);
+  Digita(QStringLiteral("012345"));
+  EscolheForma(7);
+  int acao = 0;
+  modais->then([&acao](QWidget*) {
+    acao = AcaoSuperSenha;
+    LiberadoSuperSenha = false;
+  });
+  f->GravarClick();
+  EXPECT_EQ(acao, 4);
+  EXPECT_EQ(MsgSuperSenha, QString::fromUtf8(MsgVendaRapida::LimiteUltrapassado));
+  EXPECT_EQ(ObsSuperSenha, QStringLiteral("LIBEROU CLIENTE SEM LIMITE"));
+  EXPECT_TRUE(f->VendaEmAndamento);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTA"), 0);
+}
+
+TEST_F(UFastVendaTeste, CartaoDeDebitoSozinhoFechaComUmaParcela) {
+  Digita(QStringLiteral("3*012345"));
+  EscolheForma(8);
+  f->Tb_PagamentoCartao.Edit();
+  f->Tb_PagamentoCartao.FieldByName(QStringLiteral("CREDITODEBITO")).SetAsString(QStringLiteral("D"));
+  f->Tb_PagamentoCartao.Post();
+  dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::No);
+  f->GravarClick();
+  ASSERT_FALSE(f->VendaEmAndamento);
+  const auto k = principal->DB_Norvane.queryOne("SELECT NUMPARCELAS, VALORTOTAL, CREDITODEBITO FROM PAGAMENTOSACARTAO");
+  ASSERT_TRUE(k);
+  EXPECT_EQ((*k)[0].asInt(), 1);
+  EXPECT_EQ((*k)[1].asDecimal(), D("9.99"));
+  EXPECT_EQ((*k)[2].asString().trimmed(), QStringLiteral("D"));
+}
+
+}  // namespace
