@@ -20,6 +20,7 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
+#include "norvane/receivables/UCadCheque2.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/sales/UGravacaoPedido.h"
 #include "norvane/sales/UImportarCliente.h"
@@ -104,9 +105,9 @@ TFrmFastVenda::TFrmFastVenda(plat::Connection* Conexao, QWidget* parent)
   Tb_PagamentoCartao.SetName(QStringLiteral("tb_PagamentosaCartao"));
   Tb_PagamentoCartao.SetCommandText(QStringLiteral("SELECT * FROM PAGAMENTOSACARTAO WHERE CDRECEBIMENTO = :PCDRECEBIMENTO"));
   Tb_Cheque.SetName(QStringLiteral("Tb_Cheque"));
-  Tb_Cheque.SetCommandText(QStringLiteral("SELECT * FROM CHEQUE WHERE CDRECEBIMENTO = :PCDRECEBIMENTO"));
   tb_Banco.SetCommandText(QStringLiteral("SELECT * FROM BANCO ORDER BY DESCRICAO"));
   Tb_SituacaoCheque.SetCommandText(QStringLiteral("SELECT * FROM SITUACAOCHEQUE"));
+  PreparaTbCheque(Tb_Cheque, tb_Banco, Tb_SituacaoCheque);
   Tb_LembretePedido.SetName(QStringLiteral("Tb_LembretePedido"));
   Tb_LembretePedido.SetUpdateTable(QStringLiteral("LEMBRETE_PEDIDO"));
   e_->Venda.Conexao = conexao_;

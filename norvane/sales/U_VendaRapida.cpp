@@ -315,22 +315,6 @@ QString ConfereValorPago(const Decimal& Pago, const Decimal& Total) {
   return QString::fromUtf8(ACentavos(Pago).isZero() ? MsgPagamento::PagoInformado : MsgPagamento::PagoMenor);
 }
 
-TConferenciaCheques ConfereTotalCheques(const Decimal& T, const Decimal& V) {
-  TConferenciaCheques c;
-  if (T == V || V.isZero()) return c;
-  const QString t = QString::fromStdString(T.toBr(2)), v = QString::fromStdString(V.toBr(2));
-  if (T < V) {
-    c.Passa = false;
-    c.Texto = QStringLiteral("Valor total do(s) cheque(s) (R$") + t + QStringLiteral(") é menor que o valor em cheque! (R$") +
-              v + QStringLiteral(").");
-    return c;
-  }
-  c.Pergunta = true;
-  c.Texto = QStringLiteral("Valor total do(s) cheque(s) (R$") + t + QStringLiteral(") é maior que o valor em cheque! (R$") +
-            v + QStringLiteral(").\rDeseja realmente encerrar o cadastro dos cheques?");
-  return c;
-}
-
 // ---- The sale in the database ------------------------------------------------------------------
 
 void NovaVendaRapida(TVendaRapida& V, const TPadroesVenda& P) {

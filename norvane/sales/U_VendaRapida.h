@@ -137,15 +137,6 @@ struct TValorPago {
 TValorPago ValorPagoInicial(const TPagamentoPedido& Pagamento);
 // ConfereValorPago: the refusal's text, empty when the paid amount covers the total.
 QString ConfereValorPago(const plat::Decimal& Pago, const plat::Decimal& Total);
-// ConfereTotalCheques of the cheques T against the cheque amount V: equal, or V 0, passes (empty
-// text); T below V is refused with its warning; T above V asks (Pergunta true) whether to finish.
-struct TConferenciaCheques {
-  bool Passa = true;
-  bool Pergunta = false;
-  QString Texto;
-};
-TConferenciaCheques ConfereTotalCheques(const plat::Decimal& Total, const plat::Decimal& ValorEmCheque);
-
 // ---- The sale in the database ------------------------------------------------------------------
 
 // What the units work over: the form's cached header (on the sale's row) and line datasets.

@@ -11,7 +11,11 @@
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_LoginSuperSenha.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/sales/UFastImportarProduto.h"
 #include "norvane/sales/UFastVenda.h"
+#include "norvane/sales/UFastVendaInsereLembrete.h"
+#include "norvane/sales/UOpcoesPedido.h"
+#include "norvane/sales/UPagoTroco.h"
 #include "norvane/sales/UImportarCliente.h"
 #include "norvane/sales/UPagamentoPedido.h"
 #include "norvane/sales/U_VendaRapida.h"
@@ -151,9 +155,18 @@ TEST_F(UFastVendaTeste, EtiquetaDeBalancaVendeOTotalEDigitoErradoNaoELida) {
   ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
   EXPECT_EQ(Num("SELECT VALORTOTAL FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("1.50"));
   EXPECT_EQ(Num("SELECT QUANTIDADE FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("0.5"));
-  // A wrong check digit is no label: nothing sold.
+  // A wrong check digit is no label: the code search with the whole text opens the picker, which
+  // finds nothing; nothing is sold and the line is cleared.
+  modais->then([](QWidget* w) {
+    auto* p = qobject_cast<TFrmFastImportarProduto*>(w);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->PorCodigo);
+    EXPECT_TRUE(FrmFastVenda()->Tb_PRODUTO.IsEmpty());
+    p->GravarClick();
+  });
   Digita(Etiqueta(QStringLiteral("012345"), QStringLiteral("00150"), false));
   EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  EXPECT_TRUE(f->EDIT_NUMORIGINAL->text().isEmpty());
   // Shorter than the digits: searched as a code.
   Digita(QStringLiteral("012345"));
   EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 2);
@@ -407,6 +420,144 @@ TEST_F(UFastVendaTeste, CartaoDeDebitoSozinhoFechaComUmaParcela) {
   EXPECT_EQ((*k)[0].asInt(), 1);
   EXPECT_EQ((*k)[1].asDecimal(), D("9.99"));
   EXPECT_EQ((*k)[2].asString().trimmed(), QStringLiteral("D"));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Picker, change, reminders, options ------------------------------------------------------------
+
+TEST_F(UFastVendaTeste, PickerPorDescricaoEscreveNaLinhaComOPrecoDoProduto) {
+  f->EDIT_DESCRICAO->setFocus();
+  f->EDIT_DESCRICAO->setText(QStringLiteral("ARR"));
+  modais->then([](QWidget* w) {
+    auto* p = qobject_cast<TFrmFastImportarProduto*>(w);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->EDIT_NUMORIGINAL_IMPORTAR->isVisibleTo(p));  // by description: the code box hidden
+    ASSERT_EQ(FrmFastVenda()->Tb_PRODUTO.RecordCount(), 1);
+    p->EscolheDaGrade();  // the code travels through the hidden code box
+  });
+  QTest::keyClick(f->EDIT_DESCRICAO, Qt::Key_Return);
+  EXPECT_EQ(f->EDIT_NUMORIGINAL->text(), QStringLiteral("012345"));
+  EXPECT_EQ(f->EDIT_DESCRICAO->text(), QStringLiteral("ARROZ"));
+  EXPECT_EQ(f->EDIT_QUANTIDADE->text(), QStringLiteral("1"));
+  EXPECT_EQ(f->EDIT_VALORUNITARIO->text(), QStringLiteral("3,33"));
+  EXPECT_EQ(f->focusWidget(), f->EDIT_QUANTIDADE);
+  Enter(f->EDIT_VALORUNITARIO);
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  EXPECT_EQ(Estoque(10), D("19"));
+}
+
+TEST_F(UFastVendaTeste, TrocoDoDinheiroEntregueEEscRecusaAbaixoDoTotal) {
+  Configura("PEDIDOFAST_PEDETROCO", "");
+  principal->DB_Norvane.execute("UPDATE PRODUTO SET PRECOVENDA = 37.50 WHERE CDPRODUTO = 10");
+  principal->DB_Norvane.execute("UPDATE FORMAPAG SET PERMITETROCO = 'S' WHERE CDFORMAPAG = 1");
+  Digita(QStringLiteral("012345"));
+  // First: Esc with an amount below the total keeps the dialog; with a valid one it closes and the
+  // save stops.
+  modais->then([this](QWidget* w) {
+    auto* t = qobject_cast<TFrmPagoTroco*>(w);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->EDIT_DINHEIROPAGO->isReadOnly());
+    t->EDIT_DINHEIROPAGO->setText(QStringLiteral("10"));
+    dialogos->expectWarning();
+    QTest::keyClick(t->EDIT_DINHEIROPAGO, Qt::Key_Escape);
+    EXPECT_TRUE(t->isVisible());
+    EXPECT_EQ(dialogos->last().text, QStringLiteral("O valor pago não pode ser menor que o valor total!"));
+    t->EDIT_DINHEIROPAGO->setText(QStringLiteral("40"));
+    QTest::keyClick(t->EDIT_DINHEIROPAGO, Qt::Key_Escape);
+  });
+  f->GravarClick();
+  EXPECT_TRUE(f->VendaEmAndamento);
+  EXPECT_FALSE(f->TrocoConfirmado);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), 0);
+  // Then: 50 handed over on 37,50 gives 12,50 of change.
+  modais->then([](QWidget* w) {
+    auto* t = qobject_cast<TFrmPagoTroco*>(w);
+    ASSERT_NE(t, nullptr);
+    t->EDIT_DINHEIROPAGO->setText(QStringLiteral("50"));
+    EXPECT_TRUE(t->ConfereValorPago());
+    EXPECT_EQ(t->EDIT_TROCO->text(), QStringLiteral("R$ 12,50"));
+    t->ImageOKClick();
+  });
+  dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::No);
+  f->GravarClick();
+  EXPECT_FALSE(f->VendaEmAndamento);
+  EXPECT_EQ(Num("SELECT VALOREMTROCO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("12.50"));
+  EXPECT_EQ(Num("SELECT VALOREMDINHEIRO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("37.50"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM DINHEIRO WHERE VALOR = 37.50"), 1);
+}
+
+TEST_F(UFastVendaTeste, ChequesObrigatoriosAntesDeConfirmar) {
+  Configura("PEDIDOFAST_PEDETROCO", "S");
+  Configura("OBRIGA_CADASTRAR_CHEQUE", "S");
+  principal->DB_Norvane.execute("INSERT INTO FORMAPAG (CDFORMAPAG, NUMERO, DESCRICAO, TIPO) VALUES (10, 10, 'CHEQUE', 'X')");
+  f->edit_formapag->addItem(QStringLiteral("CHEQUE"), 10);
+  InsereCliente(31, "CLIENTE CHEQUE", "ATIVO", "1000");
+  CdClienteEscolhido = 31;
+  NomeClienteEscolhido = QStringLiteral("CLIENTE CHEQUE");
+  f->AplicaClienteEscolhido();
+  Digita(QStringLiteral("012345"));
+  EscolheForma(10);
+  modais->then([this](QWidget* w) {
+    auto* t = qobject_cast<TFrmPagoTroco*>(w);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->bt_Cheques->isVisibleTo(t));
+    dialogos->expectInformation();
+    t->ImageOKClick();
+    EXPECT_EQ(dialogos->last().text,
+              QStringLiteral("Não foi cadastrado nenhum cheque!\rCadastre o(s) cheque(s) antes de encerrar a venda."));
+    EXPECT_TRUE(t->isVisible());
+    QTest::keyClick(t->Edit_Escondido, Qt::Key_Escape);
+  });
+  f->GravarClick();
+  EXPECT_TRUE(f->VendaEmAndamento);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), 0);
+}
+
+TEST_F(UFastVendaTeste, LembretesEntreJanelasEConcluidos) {
+  modais->then([this](QWidget* w) {
+    auto* d = qobject_cast<TFrmFastVendaInsereLembrete*>(w);
+    ASSERT_NE(d, nullptr);
+    d->EDIT_LEMBRETE->clear();
+    dialogos->expectWarning();
+    d->OkClick();
+    EXPECT_EQ(dialogos->last().text, QStringLiteral("Preencha todos os campos!"));
+    d->EDIT_LEMBRETE->setText(QStringLiteral("ligar para o fornecedor"));
+    d->OkClick();
+  });
+  f->InserirLembreteClick();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM LEMBRETE_PEDIDO WHERE LEMBRETE = 'LIGAR PARA O FORNECEDOR' AND CONCLUIDO = 'N'"), 1);
+  TFrmFastVenda* outra = Abre();
+  ASSERT_NE(outra, nullptr);
+  outra->CarregaLembretes(false);
+  EXPECT_EQ(outra->Tb_LembretePedido.RecordCount(), 1);
+  outra->MarcarConcluidoClick();
+  EXPECT_EQ(outra->Tb_LembretePedido.RecordCount(), 0);
+  f->CarregaLembretes(true);
+  EXPECT_EQ(f->Tb_LembretePedido.RecordCount(), 1);
+}
+
+TEST_F(UFastVendaTeste, OpcoesGuardamOAtalhoEBotoesDoClienteFicamAbertos) {
+  AtalhoPendente = 0;
+  {
+    TFrmOpcoesPedido o;
+    o.show();
+    EXPECT_FALSE(o.bt_Debitos->isEnabled());  // no customer in the quick sale
+    o.bt_Reimpressao->click();
+    EXPECT_EQ(AtalhoPendente, int(Qt::Key_I));
+  }
+  AtalhoPendente = 0;
+  // F9 in the quick sale: the dialog, closed with Esc, leaves nothing to replay.
+  modais->then([](QWidget* w) {
+    auto* o = qobject_cast<TFrmOpcoesPedido*>(w);
+    ASSERT_NE(o, nullptr);
+    QTest::keyClick(o, Qt::Key_Escape);
+  });
+  QTest::keyClick(f->EDIT_NUMORIGINAL, Qt::Key_F9);
+  EXPECT_EQ(AtalhoPendente, 0);
+  EXPECT_EQ(modais->pending(), 0);
 }
 
 }  // namespace
