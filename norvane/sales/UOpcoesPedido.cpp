@@ -40,13 +40,10 @@ TFrmOpcoesPedido::TFrmOpcoesPedido(QWidget* parent) : plat::Form(parent) {
     if (TFrmFastVenda* v = FrmFastVenda()) v->ImprimeDebitosCliente();
   });
   connect(bt_Historico, &QPushButton::clicked, this, [] {
-    if (TFrmFastVenda* v = FrmFastVenda(); v && v->CdCliente > 0) {
-      CdClienteEscolhido = v->CdCliente;
-      if (FormularioDisponivel(QStringLiteral("TFrmRelHistoricoCliente"))) {
-        QWidget* h = CriaFormulario(QStringLiteral("TFrmRelHistoricoCliente"));
-        if (h) h->showNormal();
-      }
-    }
+    if (TFrmFastVenda* v = FrmFastVenda()) v->HistoricoClienteClick();
+  });
+  connect(bt_Etiqueta, &QPushButton::clicked, this, [] {
+    if (TFrmFastVenda* v = FrmFastVenda()) v->btn_etiquetaClick();
   });
 }
 

@@ -187,6 +187,26 @@ bool CancelaVendaRapida(TVendaRapida& V);
 // DESCONTOTOTAL, QUANTIDADEITENS (the header put in edit, not applied).
 void RecalculaTotaisVenda(TVendaRapida& V);
 
+// ---- Customer services ---------------------------------------------------------------------------
+
+// The six parameters of the delivery label of a sale: NUMPEDIDO, CLIENTE (the sale's name),
+// ENDERECO ("address, number - district - CEP, city"), REFERENCIA ("(REFERÊNCIA: ...)" or empty),
+// TELEFONE (the first phone; a second one after four blanks) and APELIDO ("(APELIDO: ...)" or empty).
+struct TEtiquetaEntrega {
+  QString NUMPEDIDO, CLIENTE, ENDERECO, REFERENCIA, TELEFONE, APELIDO;
+};
+TEtiquetaEntrega ParametrosEtiquetaEntrega(plat::Connection& Conexao, int CdCliente, int NumPedido,
+                                           const QString& NomeCliente);
+
+// The customer's debit statement: the open notes of sales and service orders without a bill
+// (DTNOTA, HORA, PEDIDO, FALTA, DEPEND), the open duplicates of his bills not paid at sight
+// (DTVENCIMENTO, NUMDUPLICATA, VALOR, FALTA), and their sums TOTAL_PEDIDO and TOTAL_DUPLICATA
+// (parameter PCDCLIENTE).
+extern const char* const Q_PEDIDOS_EM_DEBITO;
+extern const char* const Q_DUPLICATAS_EM_DEBITO;
+extern const char* const Q_SOMA_PEDIDOS_EM_DEBITO;
+extern const char* const Q_SOMA_DUPLICATAS_EM_DEBITO;
+
 // The texts of the quick sale.
 namespace MsgVendaRapida {
 inline constexpr const char* SemCaixa = "Não existe caixa aberto! Abra o caixa antes de efetuar o pedido.";

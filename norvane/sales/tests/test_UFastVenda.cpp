@@ -561,3 +561,85 @@ TEST_F(UFastVendaTeste, OpcoesGuardamOAtalhoEBotoesDoClienteFicamAbertos) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Delivery label and debit statement -------------------------------------------------------------
+
+TEST_F(UFastVendaTeste, EtiquetaDeEntregaComUmOuDoisTelefones) {
+  auto& c = principal->DB_Norvane;
+  InsereCliente(50, "MARIA DA SILVA");
+  c.execute("UPDATE CLIENTE SET ENDERECO = 'RUA A', ENDER_NUMERO = '10', BAIRRO = 'CENTRO', CEP = '80000000', "
+            "CIDADE = 'CURITIBA', PONTORF = 'PERTO DA IGREJA', APELIDO = 'DONA MARIA' WHERE CDCLIENTE = 50");
+  c.execute("INSERT INTO FONE (CDFONE, CDCLIENTE, FONE) VALUES (1, 50, '4133330000')");
+  InsereCliente(51, "JOSE SEM NADA");
+  struct Caso {
+    int Cliente;
+    std::function<void()> Prepara;
+    const char* Telefone;
+    const char* Referencia;
+    const char* Apelido;
+  } casos[] = {
+      {50, [] {}, "4133330000", "(REFERÊNCIA: PERTO DA IGREJA)", "(APELIDO: DONA MARIA)"},
+      {50, [&c] { c.execute("INSERT INTO FONE (CDFONE, CDCLIENTE, FONE) VALUES (2, 50, '41999990000')"); },
+       "4133330000    41999990000", "(REFERÊNCIA: PERTO DA IGREJA)", "(APELIDO: DONA MARIA)"},
+      {51, [] {}, "", "", ""},
+  };
+  for (const Caso& k : casos) {
+    k.Prepara();
+    const TEtiquetaEntrega e = ParametrosEtiquetaEntrega(c, k.Cliente, 77, QStringLiteral("NOME DA VENDA"));
+    EXPECT_EQ(e.TELEFONE, QString::fromUtf8(k.Telefone)) << k.Cliente;
+    EXPECT_EQ(e.REFERENCIA, QString::fromUtf8(k.Referencia)) << k.Cliente;
+    EXPECT_EQ(e.APELIDO, QString::fromUtf8(k.Apelido)) << k.Cliente;
+    EXPECT_EQ(e.NUMPEDIDO, QStringLiteral("77"));
+    EXPECT_EQ(e.CLIENTE, QStringLiteral("NOME DA VENDA"));
+  }
+  EXPECT_EQ(ParametrosEtiquetaEntrega(c, 50, 1, {}).ENDERECO, QStringLiteral("RUA A, 10 - CENTRO - 80000000, CURITIBA"));
+  // The quick sale's button hands the six parameters to the report project.
+  QStringList nomes, valores;
+  TFrmFastVenda::ExecutaEtiquetaEntrega = [&](const QStringList& n, const QStringList& v) {
+    nomes = n;
+    valores = v;
+  };
+  CdClienteEscolhido = 50;
+  NomeClienteEscolhido = QStringLiteral("MARIA DA SILVA");
+  f->AplicaClienteEscolhido();
+  f->btn_etiquetaClick();
+  TFrmFastVenda::ExecutaEtiquetaEntrega = nullptr;
+  ASSERT_EQ(nomes.size(), 6);
+  EXPECT_EQ(valores[0], QString::number(Venda()));
+  EXPECT_EQ(valores[1], QStringLiteral("MARIA DA SILVA"));
+}
+
+TEST_F(UFastVendaTeste, DebitosDoClienteSemDividaTemSomasZeroEComNotaAbertaListaAVenda) {
+  InsereCliente(52, "SEM DIVIDA");
+  CdClienteEscolhido = 52;
+  NomeClienteEscolhido = QStringLiteral("SEM DIVIDA");
+  f->AplicaClienteEscolhido();
+  QChar letra = QLatin1Char('x');
+  TFrmFastVenda::ImprimeDebitosVenda = [&letra](TFrmFastVenda&, QChar l) { letra = l; };
+  f->ImprimeDebitosCliente();
+  EXPECT_EQ(letra, QLatin1Char('I'));
+  EXPECT_TRUE(f->Tb_PedidosEmDebito_Cleinte.IsEmpty());
+  EXPECT_TRUE(f->Tb_DuplicEmDebito_Cleinte.IsEmpty());
+  EXPECT_EQ(f->Q_SOMAPedidosEmDebito.FieldByName(QStringLiteral("TOTAL_PEDIDO")).AsDecimal(), D("0"));
+  EXPECT_EQ(f->Q_SOMADUPLICEmDebito.FieldByName(QStringLiteral("TOTAL_DUPLICATA")).AsDecimal(), D("0"));
+  EXPECT_EQ(f->ClienteImpressao.Nome, QStringLiteral("SEM DIVIDA"));
+  // An on-account sale saved: its note is listed and summed.
+  Digita(QStringLiteral("3*012345"));
+  EscolheForma(7);
+  dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::No);
+  f->GravarClick();
+  ASSERT_FALSE(f->VendaEmAndamento);
+  f->ImprimeDebitosCliente();
+  TFrmFastVenda::ImprimeDebitosVenda = nullptr;
+  ASSERT_EQ(f->Tb_PedidosEmDebito_Cleinte.RecordCount(), 1);
+  EXPECT_EQ(f->Tb_PedidosEmDebito_Cleinte.FieldByName(QStringLiteral("PEDIDO")).AsString().trimmed(), QString::number(Venda()));
+  EXPECT_EQ(f->Q_SOMAPedidosEmDebito.FieldByName(QStringLiteral("TOTAL_PEDIDO")).AsDecimal(), D("9.99"));
+  // The history takes the sale's customer first.
+  CdClienteEscolhido = 0;
+  f->HistoricoClienteClick();
+  EXPECT_EQ(CdClienteEscolhido, 52);
+}
+
+}  // namespace
