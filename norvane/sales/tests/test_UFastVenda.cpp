@@ -643,3 +643,51 @@ TEST_F(UFastVendaTeste, DebitosDoClienteSemDividaTemSomasZeroEComNotaAbertaLista
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Opening, closing and the average stock -----------------------------------------------------
+
+TEST_F(UFastVendaTeste, SemCaixaAbertoAJanelaNaoAbre) {
+  principal->DB_Norvane.execute("UPDATE CAIXADIARIO SET LANCADO = 'S'");
+  TFrmFastVenda* antes = FrmFastVenda();
+  dialogos->expectWarning();
+  principal->ExecutaMenu(QStringLiteral("Pre_Venda_Rapida"));
+  teste_vendas::Processa();
+  EXPECT_EQ(dialogos->last().text, QString::fromUtf8(MsgVendaRapida::SemCaixa));
+  EXPECT_TRUE(FrmFastVenda() == nullptr || FrmFastVenda() == antes);
+}
+
+TEST_F(UFastVendaTeste, FecharDuranteAVendaConfirmaECancela) {
+  Digita(QStringLiteral("2*012345"));
+  const int venda = Venda();
+  dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::No);
+  f->close();
+  EXPECT_TRUE(f->VendaEmAndamento);
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Os dados estão sendo alterados no momento !\n\nDeseja realmente sair ?"));
+  dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes);
+  f->close();
+  teste_vendas::Processa();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = " + std::to_string(venda)), 0);
+  EXPECT_EQ(Estoque(10), D("20"));
+}
+
+TEST_F(UFastVendaTeste, EstoqueMedioMarcaAVendaEMoveOEstMedio) {
+  principal->DB_Norvane.execute("UPDATE PRODUTO SET ESTMEDIO = 8 WHERE CDPRODUTO = 10");
+  PedidoEstoqueMedio = true;
+  TFrmFastVenda* m = Abre();
+  PedidoEstoqueMedio = false;
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->ModoEstoqueMedio);
+  Digita(QStringLiteral("3*012345"), m);
+  EXPECT_EQ(Estoque(10, "ESTMEDIO"), D("5"));
+  EXPECT_EQ(Estoque(10), D("20"));
+  EXPECT_EQ(principal->DB_Norvane
+                .scalar("SELECT VELHO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P",
+                        {{"P", m->Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue()}})
+                .asString()
+                .trimmed(),
+            QStringLiteral("O"));
+}
+
+}  // namespace
