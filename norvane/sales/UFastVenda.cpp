@@ -510,6 +510,11 @@ void TFrmFastVenda::formKeyDown(plat::FormKey& Key) {
     if (Gravar->isEnabled()) GravarClick();
     return;
   }
+  if (Key.key == Qt::Key_F10 && Key.ctrl()) {
+    Key.handled = true;
+    IdentificaPorDigital();
+    return;
+  }
   if (Key.key == Qt::Key_Delete && Key.ctrl() && foco == Grid_RelacaoProdRapido) {
     Key.handled = true;
     ApagarEsteItemClick();
@@ -902,6 +907,13 @@ bool TFrmFastVenda::PedeSuperSenha(int Acao, const QString& Motivo) {
   return ok;
 }
 
+void TFrmFastVenda::IdentificaPorDigital() {
+  if (!VendaEmAndamento || !IdentificaClientePorDigital()) return;
+  EDIT_CLIENTE->setText(NomeClienteEscolhido);
+  CarregaClientePorCodigo(CdClienteEscolhido);
+  AplicaClienteEscolhido();
+}
+
 void TFrmFastVenda::EDIT_CLIENTEKeyPress() {
   if (!VendaEmAndamento) return;
   const QString texto = EDIT_CLIENTE->text();
@@ -976,6 +988,9 @@ void TFrmFastVenda::AplicaClienteEscolhido() {
     p.FieldByName(QStringLiteral("NOMEDEPENDENTE")).SetAsString(Esquerda(NomeDependenteIdentificado, 60));
     DBText1->setText(QStringLiteral("DEPEND.: ") + NomeDependenteIdentificado);
     DBText1->show();
+    // Taken once, so no later sale gets it.
+    CdDependenteIdentificado = 0;
+    NomeDependenteIdentificado.clear();
   } else {
     p.FieldByName(QStringLiteral("COD_DEP")).Clear();
     p.FieldByName(QStringLiteral("NOMEDEPENDENTE")).Clear();

@@ -149,6 +149,7 @@ class TFrmFastVenda : public plat::Form {
   void EscolheCliente();
   void AplicaClienteEscolhido();
   void CarregaClientePorCodigo(int Codigo);
+  void IdentificaPorDigital();  // Ctrl+F10
   bool PedeSuperSenha(int Acao, const QString& Motivo);
   bool ConfereCliente();
   bool VerificaLimiteCreditoVenda();

@@ -8,6 +8,8 @@
 
 #include "PedidoDeTeste.h"
 #include "norvane/core/U_Documentos.h"
+#include "norvane/customers_products/UBiometriaStatus.h"
+#include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_LoginSuperSenha.h"
 #include "norvane/core/U_RotinasCadastro.h"
@@ -688,6 +690,40 @@ TEST_F(UFastVendaTeste, EstoqueMedioMarcaAVendaEMoveOEstMedio) {
                 .asString()
                 .trimmed(),
             QStringLiteral("O"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UFastVendaTeste, DigitalTrazOClienteEODependenteQueASalvaNaoSobrescreve) {
+  InsereCliente(53, "TITULAR");
+  // The fingerprint dialog answers as a reader would, through its results.
+  RegistraFormulario(QStringLiteral("TFrmBiometriaStatus"), [] {
+    auto* w = new plat::Form();
+    w->setDefaultCloseAction(plat::CloseAction::Free);
+    return w;
+  });
+  modais->then([](QWidget* w) {
+    EXPECT_EQ(w->property("ModoBiometria").toInt(), 2);
+    CdDependenteIdentificado = 3;
+    NomeDependenteIdentificado = QStringLiteral("FILHO");
+    CdClienteEscolhido = 53;
+    NomeClienteEscolhido = QStringLiteral("TITULAR");
+  });
+  QTest::keyClick(f->EDIT_NUMORIGINAL, Qt::Key_F10, Qt::ControlModifier);
+  EXPECT_EQ(f->CdCliente, 53);
+  EXPECT_EQ(f->EDIT_CLIENTE->text(), QStringLiteral("TITULAR"));
+  EXPECT_EQ(CdDependenteIdentificado, 0);
+  Digita(QStringLiteral("012345"));
+  EXPECT_EQ(Txt("SELECT NOMEDEPENDENTE FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), QStringLiteral("FILHO"));
+  NomeDependenteIdentificado = QStringLiteral("OUTRO");  // the global does not reach the saved sale
+  dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::No);
+  f->GravarClick();
+  ASSERT_FALSE(f->VendaEmAndamento);
+  EXPECT_EQ(Txt("SELECT NOMEDEPENDENTE FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), QStringLiteral("FILHO"));
+  EXPECT_EQ(Num("SELECT COD_DEP FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("3"));
+  RegistraFormulario(QStringLiteral("TFrmBiometriaStatus"), [] { return new TFrmBiometriaStatus(); });
 }
 
 }  // namespace
