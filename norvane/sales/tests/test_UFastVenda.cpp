@@ -699,11 +699,7 @@ namespace {
 TEST_F(UFastVendaTeste, DigitalTrazOClienteEODependenteQueASalvaNaoSobrescreve) {
   InsereCliente(53, "TITULAR");
   // The fingerprint dialog answers as a reader would, through its results.
-  RegistraFormulario(QStringLiteral("TFrmBiometriaStatus"), [] {
-    auto* w = new plat::Form();
-    w->setDefaultCloseAction(plat::CloseAction::Free);
-    return w;
-  });
+  teste_vendas::DigitalPeloRoteiro();
   modais->then([](QWidget* w) {
     EXPECT_EQ(w->property("ModoBiometria").toInt(), 2);
     CdDependenteIdentificado = 3;
@@ -723,7 +719,7 @@ TEST_F(UFastVendaTeste, DigitalTrazOClienteEODependenteQueASalvaNaoSobrescreve) 
   ASSERT_FALSE(f->VendaEmAndamento);
   EXPECT_EQ(Txt("SELECT NOMEDEPENDENTE FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), QStringLiteral("FILHO"));
   EXPECT_EQ(Num("SELECT COD_DEP FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("3"));
-  RegistraFormulario(QStringLiteral("TFrmBiometriaStatus"), [] { return new TFrmBiometriaStatus(); });
+  teste_vendas::RestauraDigital();
 }
 
 }  // namespace
