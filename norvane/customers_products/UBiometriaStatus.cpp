@@ -116,20 +116,24 @@ void TFrmBiometriaStatus::formClose(plat::CloseAction& Action) {
   Action = plat::CloseAction::Free;
 }
 
+std::vector<int> DependentesDaDigital(plat::Connection& Conexao, const QByteArray& Digital, int Maximo) {
+  std::vector<int> encontrados;
+  for (const plat::Record& r : Conexao.query("SELECT COD_DEP, DEDO FROM BIOMETRIA")) {
+    const QByteArray dedo = r["DEDO"].asBytes();
+    if (dedo.size() > 10000) continue;  // never written by the program: not copied, not compared
+    if (plat::bio::ComparaTemplates(Digital, dedo) != plat::bio::kDigitalCorresponde) continue;
+    encontrados.push_back(int(r["COD_DEP"].asInt()));
+    if (int(encontrados.size()) >= Maximo) break;
+  }
+  return encontrados;
+}
+
 void TFrmBiometriaStatus::IdentificaDependente() {
   if (plat::bio::ValidaTemplate(DigitalCapturada) < 0 || !conexao_) {
     plat::ShowError(QStringLiteral("Erro ao comparar digital."));
     return;
   }
-  std::vector<int> encontrados;
-  for (const plat::Record& r : conexao_->query("SELECT COD_DEP, DEDO FROM BIOMETRIA")) {
-    const QByteArray dedo = r["DEDO"].asBytes();
-    if (dedo.size() > 10000) continue;  // never written by the program: not copied, not compared
-    if (plat::bio::ComparaTemplates(DigitalCapturada, dedo) == plat::bio::kDigitalCorresponde) {
-      encontrados.push_back(int(r["COD_DEP"].asInt()));
-      if (int(encontrados.size()) >= MaximoCorrespondencias) break;
-    }
-  }
+  const std::vector<int> encontrados = DependentesDaDigital(*conexao_, DigitalCapturada, MaximoCorrespondencias);
   if (encontrados.empty()) {
     plat::ShowError(QStringLiteral("Impressão Digital Não Encontrada!"));
     return;

@@ -7,6 +7,7 @@
 // the dialog frees itself on every path.
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 #include "platform/ui/Form.h"
 
@@ -24,6 +25,11 @@ extern QString NomeDependenteIdentificado;      // mode 2: DEPENDENTE.NOME
 extern int CdFuncionarioIdentificado;           // mode 5: FUNCIONARIO.CDFUNC
 extern QString NomeFuncionarioIdentificado;     // mode 5
 extern QString FuncaoFuncionarioIdentificado;   // mode 5: FUNCAO.FUNCAO
+
+// The dependants (DEPENDENTE.COD, one entry per matching BIOMETRIA row, in the database's order)
+// whose stored fingerprint matches the template; at most Maximo of them are collected, and stored
+// templates longer than the 10,000-byte buffer are skipped.
+std::vector<int> DependentesDaDigital(plat::Connection& Conexao, const QByteArray& Digital, int Maximo);
 
 class TFrmBiometriaStatus : public plat::Form {
   Q_OBJECT

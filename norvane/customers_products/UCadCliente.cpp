@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -20,11 +21,15 @@
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/core/USplash.h"
 #include "norvane/customers_products/UBiometriaStatus.h"
 #include "norvane/customers_products/UCadDigital.h"
+#include "norvane/customers_products/UEditorGradeCliente.h"
+#include "norvane/customers_products/UImpFichaCadCliente.h"
 #include "norvane/customers_products/UInsereEndENVIO.h"
 #include "norvane/customers_products/UInsereEndNF.h"
 #include "norvane/customers_products/UInsereFone.h"
+#include "norvane/customers_products/UInsereLinhasCliente.h"
 #include "norvane/customers_products/UInserePrazo.h"
 #include "norvane/customers_products/UInsereReferencia.h"
 #include "norvane/customers_products/UInsereReferenciaBancaria.h"
@@ -33,6 +38,8 @@
 #include "norvane/customers_products/U_GravacaoCliente.h"
 #include "platform/data/FilterExpression.h"
 #include "platform/print/TextDocument.h"
+#include "platform/print/PrintError.h"
+#include "platform/print/PrinterSetupDialog.h"
 #include "platform/print/TextPrintJob.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
@@ -44,6 +51,7 @@
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EditMask.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
@@ -90,7 +98,12 @@ TFrmCadCliente::TFrmCadCliente(plat::Connection* Conexao, QWidget* parent)
       Tb_ListaTipo(NovoDataSet(QStringLiteral("Tb_ListaTipo"))),
       Tb_ListaUF(NovoDataSet(QStringLiteral("Tb_ListaUF"))),
       Tb_ListaSituacao(NovoDataSet(QStringLiteral("Tb_ListaSituacao"))),
-      Tb_ListaInfEscolhida(NovoDataSet(QStringLiteral("Tb_ListaInfEscolhida"))) {
+      Tb_ListaInfEscolhida(NovoDataSet(QStringLiteral("Tb_ListaInfEscolhida"))),
+      Tb_ListaManutencao(NovoDataSet(QStringLiteral("Tb_ListaManutencao"))),
+      Tb_ListaExecucao(NovoDataSet(QStringLiteral("Tb_ListaExecucao"))),
+      Tb_ListaResponsavel(NovoDataSet(QStringLiteral("Tb_ListaResponsavel"))),
+      Tb_ListaCTC(NovoDataSet(QStringLiteral("Tb_ListaCTC"))),
+      Tb_ListaCGC(NovoDataSet(QStringLiteral("Tb_ListaCGC"))) {
   setObjectName(QStringLiteral("FrmCadCliente"));
   setCaption(QStringLiteral("Manutenção do Cadastro de Cliente"));
   resize(900, 640);
@@ -126,6 +139,16 @@ TFrmCadCliente::TFrmCadCliente(plat::Connection* Conexao, QWidget* parent)
       ds.FieldByName(QStringLiteral("CDCLIENTE")).SetAsInteger(CodigoAtual());
     };
   }
+  // A customer's phones are kept as their digits and shown through the phone mask, in the
+  // grids as in the edits.
+  Tb_Fone.AfterOpen = [](plat::ClientDataSet& ds) {
+    ds.FieldByName(QStringLiteral("FONE")).OnGetText = [](const plat::Field& f) {
+      const QString digitos = f.AsString();
+      if (digitos.trimmed().isEmpty()) return digitos;
+      const std::vector<plat::EditMask> mascaras = plat::EditMask::variants(kMascaraFone);
+      return mascaras[size_t(plat::EditMask::fitting(mascaras, digitos))].displayFromValue(digitos);
+    };
+  };
   TB_PrazoCli.SetKeyFields(QStringLiteral("CDCLIENTE;CDPRAZO"));
   Tb_Dependente.SetCommandText(QStringLiteral("select * from DEPENDENTE where cod_cliente = :PCDCLIENTE order by nome"));
   Tb_Biometria.SetCommandText(QStringLiteral(
@@ -266,6 +289,7 @@ TFrmCadCliente::TFrmCadCliente(plat::Connection* Conexao, QWidget* parent)
   Imprimir = new QPushButton(QStringLiteral("Imprimir"), TabSheet_MANUTENCAO);
   Imprimir->setObjectName(QStringLiteral("Imprimir"));
   static_cast<QVBoxLayout*>(TabSheet_MANUTENCAO->layout())->insertWidget(1, Imprimir, 0, Qt::AlignLeft);
+  MontaPopups();
   DefinePrimeiroCampo(Lkp_Tipo);
 
   connect(Lkp_Tipo, &QComboBox::currentIndexChanged, this, [this] { Lkp_TipoYYChange(); });
@@ -294,6 +318,8 @@ TFrmCadCliente::TFrmCadCliente(plat::Connection* Conexao, QWidget* parent)
   for (const auto& b : botoes) connect(b.botao, &QPushButton::clicked, this, b.acao);
   // The dialogs of the customer's lists reach this window through its form variable.
   DefineFormulario(QStringLiteral("TFrmCadCliente"), this);
+  // The service order and its quote reopen the list on their one customer before AlterarClick.
+  PublicaDataSet(this, QStringLiteral("Tb_Cliente"), &Tb_Cliente);
   connect(BT_ExcDigital, &QPushButton::clicked, this, [this] { BT_ExcDigitalClick(); });
 
   FormCreate();
@@ -422,7 +448,7 @@ void TFrmCadCliente::MontaDadosGerais() {
   Edit_CEP = NovoEdit(p, l, f, "Edit_CEP", QStringLiteral("CEP"), "CEP", 8, QStringLiteral("99999-999;0;_"));
   Edit_PontoRef = NovoEdit(p, l, f, "Edit_PontoRef", QStringLiteral("PONTO DE REFERÊNCIA"), "PONTORF", 60);
 
-  // The sub-record buttons (Part of the data panel: usable while editing) and their consult twins.
+  // The sub-record buttons (on the data panel: usable while editing) and their consult twins.
   QFormLayout* pb = nullptr;
   Painel_Botoes = NovoPainel(p, l, "Painel_Botoes", pb);
   auto* linha = new QHBoxLayout;
@@ -435,6 +461,14 @@ void TFrmCadCliente::MontaDadosGerais() {
   Bt_ReferenciaBancaria = NovoBotao(Painel_Botoes, linha, "Bt_ReferenciaBancaria", QStringLiteral("REFERÊNCIA BANCÁRIA"));
   Bt_Socios = NovoBotao(Painel_Botoes, linha, "Bt_Socios", QStringLiteral("SÓCIOS"));
 
+  // Under the Consulta grid: the current customer's name and phone.
+  auto* atual = new plat::Panel(TabSheet_Consulta);
+  atual->setObjectName(QStringLiteral("Painel_ClienteAtual"));
+  auto* linhaAtual = new QFormLayout(atual);
+  Edit_ClienteConsulta = NovoEdit(atual, linhaAtual, f, "Edit_ClienteConsulta", QStringLiteral("CLIENTE"), "NOME", 0);
+  Edit_FoneConsulta = NovoEdit(atual, linhaAtual, Dts_Fone, "Edit_FoneConsulta", QStringLiteral("FONE"), "FONE", 0, kMascaraFone);
+  for (plat::DBEdit* e : {Edit_ClienteConsulta, Edit_FoneConsulta}) e->setReadOnly(true);
+  TabSheet_Consulta->layout()->addWidget(atual);
   Painel_BotoesConsulta = new plat::Panel(TabSheet_Consulta);
   Painel_BotoesConsulta->setObjectName(QStringLiteral("Painel_BotoesConsulta"));
   auto* consulta = new QHBoxLayout(Painel_BotoesConsulta);
@@ -550,6 +584,8 @@ void TFrmCadCliente::MontaEquipamentos() {
                             {QStringLiteral("ANO"), 6, QStringLiteral("ANO")},
                             {QStringLiteral("SITUACAO"), 15, QStringLiteral("SITUAÇÃO")}});
   l->addRow(Grid_Veiculo);
+  // What is typed in the vehicle grid goes in capitals.
+  EditorVeiculo = new TEditorGradeCliente(Grid_Veiculo);
   QFormLayout* i = NovaPagina(PageControlCadastro, TabSheet_InfoEquipamentos, "TabSheet_InfoEquipamentos",
                               QStringLiteral("Informações dos Equipamentos "));
   const struct {
@@ -567,9 +603,65 @@ void TFrmCadCliente::MontaEquipamentos() {
     c->setValues(QStringLiteral("S"), QStringLiteral("N"));
     i->addRow(c);
   }
-  NovoEdit(TabSheet_InfoEquipamentos, i, Dts_InfoEquipamento, "Edit_Manutencao", QStringLiteral("MANUTENÇÃO"), "MANUTENCAO", 20);
-  NovoEdit(TabSheet_InfoEquipamentos, i, Dts_InfoEquipamento, "Edit_Execucao", QStringLiteral("EXECUÇÃO"), "EXECUCAO", 30);
-  NovoEdit(TabSheet_InfoEquipamentos, i, Dts_InfoEquipamento, "Edit_Responsavel", QStringLiteral("RESPONSÁVEL"), "RESPONSAVEL", 25);
+  NovoValor(TabSheet_InfoEquipamentos, i, Dts_InfoEquipamento, "Edit_PerspectivaHoraMes", QStringLiteral("PERSPECTIVA HORA/MÊS"),
+            "PERSPECTIVA_HORA_MES");
+  // The five choices of the equipment information, each from its fixed list.
+  const QStringList conhecimento = {QStringLiteral("BAIXA"), QStringLiteral("MÉDIA"), QStringLiteral("ALTA")};
+  const struct {
+    plat::ClientDataSet* lista;
+    const char* nome;
+    const char* rotulo;
+    const char* campo;
+    QStringList itens;
+  } escolhas[] = {
+      {&Tb_ListaManutencao, "Cbx_Manutencao", "MANUTENÇÃO", "MANUTENCAO",
+       {QStringLiteral("PREDITIVA"), QStringLiteral("CORRETIVA"), QStringLiteral("PREVENTIVA"), QStringLiteral("ANUAL")}},
+      {&Tb_ListaExecucao, "Cbx_Execucao", "EXECUÇÃO", "EXECUCAO",
+       {QStringLiteral("OFICINA ESPECIALIZADA"), QStringLiteral("TRATORISTA / AJUDANTE"), QStringLiteral("MECÂNICO PRÓPRIO"),
+        QStringLiteral("OUTROS MECÂNICOS")}},
+      {&Tb_ListaResponsavel, "Cbx_Responsavel", "RESPONSÁVEL", "RESPONSAVEL",
+       {QStringLiteral("O CLIENTE"), QStringLiteral("TRATORISTA / AJUDANTE"), QStringLiteral("ENCARREGADO"),
+        QStringLiteral("TERCEIROS")}},
+      {&Tb_ListaCTC, "Cbx_CTC", "CONHECIMENTO TEÓRICO", "CTC", conhecimento},
+      {&Tb_ListaCGC, "Cbx_CGC", "CONHECIMENTO GERAL", "CGC", conhecimento},
+  };
+  for (const auto& e : escolhas) {
+    std::vector<std::pair<QString, QString>> itens;
+    for (const QString& t : e.itens) itens.emplace_back(t, t);
+    PreencheListaFixa(*e.lista, itens);
+    plat::DBLookupCombo* combo = NovaLista(TabSheet_InfoEquipamentos, i, Dts_InfoEquipamento, e.nome, QString::fromUtf8(e.rotulo),
+                                           e.campo, NovaFonte(*e.lista), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+    // As the person/company combo, a change lays the data out again.
+    connect(combo, &QComboBox::currentIndexChanged, this, [this] { LayoutPorTipo(); });
+  }
+}
+
+void TFrmCadCliente::MontaPopups() {
+  // A popup with one item on a control, shown where the user right-clicks it.
+  auto popup = [this](QWidget* Controle, const char* Nome, const QString& Texto, void (TFrmCadCliente::*Acao)()) {
+    auto* menu = new QMenu(Controle);
+    QAction* item = menu->addAction(Texto);
+    item->setObjectName(QString::fromLatin1(Nome));
+    connect(item, &QAction::triggered, this, Acao);
+    Controle->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Controle, &QWidget::customContextMenuRequested, menu,
+            [menu, Controle](const QPoint& p) { menu->popup(Controle->mapToGlobal(p)); });
+    return item;
+  };
+  MenuItem2 = popup(Lkp_TipoCliente, "MenuItem2", QStringLiteral("Cadastrar Tipo de Cliente"), &TFrmCadCliente::MenuItem2Click);
+  MenuItem4 = popup(Lkp_Desconto, "MenuItem4", QStringLiteral("Cadastar Desconto"), &TFrmCadCliente::MenuItem4Click);
+  MenuItem1 = popup(Lkp_LocalCobranca, "MenuItem1", QStringLiteral("Cadastrar Local de Cobrança"),
+                    &TFrmCadCliente::MenuItem1Click);
+  CadAtivComercial = popup(Lkp_AtividadeComercial, "CadAtivComercial", QStringLiteral("Cadastrar Atividade Comercial"),
+                           &TFrmCadCliente::CadAtivComercialClick);
+  MenuItem3 = popup(Bt_Prazo, "MenuItem3", QStringLiteral("Cadastar Prazos"), &TFrmCadCliente::MenuItem3Click);
+  // The Consulta grid's popup.
+  ImprimirEnvelope1 = popup(Grid, "ImprimirEnvelope1", QStringLiteral("Imprime Envelope"), &TFrmCadCliente::ImprimirEnvelope1Click);
+  PopupGrid = qobject_cast<QMenu*>(ImprimirEnvelope1->parent());
+  PopupGrid->setObjectName(QStringLiteral("PopupGrid"));
+  Historico = PopupGrid->addAction(QStringLiteral("Histórico do Cliente"));
+  Historico->setObjectName(QStringLiteral("Historico"));
+  connect(Historico, &QAction::triggered, this, &TFrmCadCliente::HistoricoClick);
 }
 
 // ---- Creation ----------------------------------------------------------------------------------
@@ -1014,7 +1106,12 @@ void TFrmCadCliente::GravarClick() {
     return;
   }
   VoltaParaNavegacao();
-  AbreDetalhes();
+  // The lists hold what was stored; the dependants and their fingerprints are read again.
+  for (plat::ClientDataSet* ds : {&Tb_Dependente, &Tb_Biometria}) {
+    ds->Close();
+    ds->ParamByName(QStringLiteral("PCDCLIENTE")) = codigoDosDetalhes_;
+    ds->Open();
+  }
   // The loyalty programme's points for a referral or an updated record, after the commit.
   const int codigo = Tb_Cliente.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger();
   PontuaGravacaoCliente(*Conexao(), codigo, incluindoCliente, [this] { return EscolheIndicador(); });
@@ -1141,7 +1238,9 @@ bool MontaEnvelope(plat::Connection& Conexao, int CdCliente, plat::TextDocument&
            "SELECT DESCRICAO, LINHA, COLUNA FROM CONFIGNOTAFISCAL WHERE TIPO = 'EP' AND IMPRIME = 'S' ORDER BY LINHA")) {
     const QString chave = r["DESCRICAO"].asString().trimmed();
     if (!itens.contains(chave)) continue;
-    Documento.write(int(r["LINHA"].asInt()), int(r["COLUNA"].asInt()), itens.value(chave));
+    // The addressee stands out in bold; the address lines go in the normal print.
+    const plat::TextStyle estilo = chave == QLatin1String("NOME") ? plat::TextStyle::boldText() : plat::TextStyle::normal();
+    Documento.write(int(r["LINHA"].asInt()), int(r["COLUNA"].asInt()), itens.value(chave), estilo);
   }
   return true;
 }
@@ -1151,14 +1250,8 @@ void TFrmCadCliente::ImprimirClick() {
     plat::ShowInformation(QStringLiteral("Não Há Cliente para Impressão Por Favor Escolha Um!"));
     return;
   }
-  const QString classe = QStringLiteral("TFrmImpFichaCadCliente");
-  if (!FormularioDisponivel(classe)) {
-    AvisaFormularioIndisponivel(classe);
-    return;
-  }
-  QPointer<QWidget> ficha = CriaFormulario(classe);
-  if (ficha) plat::ShowModal(ficha);
-  if (ficha) delete ficha.data();
+  const QString fone = Tb_Fone.Active() && !Tb_Fone.IsEmpty() ? Tb_Fone.FieldByName(QStringLiteral("FONE")).AsString() : QString();
+  TFrmImpFichaCadCliente::Visualiza(*Conexao(), CodigoAtual(), fone, this);
 }
 
 void TFrmCadCliente::ImprimirEnvelope1Click() {
@@ -1166,11 +1259,60 @@ void TFrmCadCliente::ImprimirEnvelope1Click() {
 }
 
 void TFrmCadCliente::ImprimeEnvelope(int CdCliente) {
-  plat::TextPrintJob job;
-  job.setPreview(true);
+  // The printer and the copies first; a cancel prints nothing.
+  auto* configuracao = new plat::PrinterSetupDialog(QString(), this);
+  configuracao->setObjectName(QStringLiteral("ConfiguracaoEnvelope"));
+  const int resposta = plat::ShowModal(configuracao);
+  const QString impressora = configuracao->printerName();
+  const int copias = configuracao->copies();
+  delete configuracao;
+  if (resposta != QDialog::Accepted) return;
+  plat::TextPageSettings pagina;
+  pagina.title = QStringLiteral("Envelope");
+  plat::TextPrintJob job(pagina);
+  job.setPrinter(impressora);
+  job.setCopies(copias);
   if (!MontaEnvelope(*Conexao(), CdCliente, job.document())) return;
-  job.close(this);
+  try {
+    job.close(this);
+  } catch (const plat::PrintError& e) {
+    plat::ShowError(e.message());
+  }
 }
+
+void TFrmCadCliente::HistoricoClick() {
+  if (Tb_Cliente.IsEmpty()) return;
+  const QString classe = QStringLiteral("TFrmRelHistoricoCliente");
+  MostraSplash(QStringLiteral("Aguarde ..."));
+  CdClienteEscolhido = CodigoAtual();
+  QWidget* historico = FormularioDisponivel(classe) ? CriaFormulario(classe) : nullptr;
+  FechaSplash();
+  if (!historico) {
+    AvisaFormularioIndisponivel(classe);
+    return;
+  }
+  if (FrmPrincipal)
+    FrmPrincipal->MostraFilha(historico);
+  else
+    historico->show();
+}
+
+void TFrmCadCliente::CadastraPeloPopup(const QString& Classe, plat::ClientDataSet& Lista) {
+  if (!InsereRegistroPorDialogo(Classe)) return;
+  // The row just added is offered by the lookup.
+  Lista.Close();
+  Lista.Open();
+}
+
+void TFrmCadCliente::MenuItem2Click() { CadastraPeloPopup(QStringLiteral("TFrmCadTipoCliente"), Tb_TipoCli); }
+void TFrmCadCliente::MenuItem4Click() { CadastraPeloPopup(QStringLiteral("TFrmCadDesconto"), Tb_Desconto); }
+void TFrmCadCliente::MenuItem1Click() { CadastraPeloPopup(QStringLiteral("TFrmCadLocalCobranca"), Tb_LocalCobrac); }
+void TFrmCadCliente::CadAtivComercialClick() {
+  CadastraPeloPopup(QStringLiteral("TFrmCadAtivComercial"), Tb_AtividadeComercial);
+}
+// The terms: the list of terms offered is read again; the customer's own terms (TB_PrazoCli) keep
+// what was typed in this edit.
+void TFrmCadCliente::MenuItem3Click() { CadastraPeloPopup(QStringLiteral("TFrmCadPrazo"), Tb_Prazo); }
 
 void TFrmCadCliente::IdentificaPorDigital() {
   QPointer<TFrmBiometriaStatus> leitura = new TFrmBiometriaStatus(Conexao());
@@ -1193,12 +1335,44 @@ void TFrmCadCliente::formKeyDown(plat::FormKey& Key) {
     IdentificaPorDigital();
     return;
   }
-  if (Key.isEnter() && QApplication::focusWidget() == Edit_NOME_busca) {
-    Key.handled = true;
-    Edit_NOME_buscaKeyPress();
-    return;
+  if (Key.isEnter()) {
+    QWidget* foco = QApplication::focusWidget();
+    if (foco == Edit_NOME_busca) {
+      Key.handled = true;
+      Edit_NOME_buscaKeyPress();
+      return;
+    }
+    if (foco == Grid && !Editando()) {
+      Key.handled = true;
+      GridDblClick();
+      return;
+    }
+    if (FocoNaGrade(Grid_Veiculo, EditorVeiculo)) {
+      Key.handled = true;
+      AvancaNaGradeCliente(Grid_Veiculo, Tb_Veiculo, EditorVeiculo);
+      return;
+    }
+    // From the postal code to the e-mail, from the salesman to the customer type, when the
+    // page is shown.
+    const struct {
+      QWidget* de;
+      QWidget* pagina;
+      QWidget* para;
+    } saltos[] = {{Edit_CEP, TabSheet_DadosAdicionais, Edit_Email}, {Lkp_Vendedor, TabSheet_Controle, Lkp_TipoCliente}};
+    for (const auto& s : saltos) {
+      if (foco != s.de || !PageControlCadastro->isTabVisible(PageControlCadastro->indexOf(s.pagina))) continue;
+      Key.handled = true;
+      PageControlCadastro->setActivePage(s.pagina);
+      s.para->setFocus();
+      return;
+    }
   }
   TFrmCadastroBase::formKeyDown(Key);
+}
+
+void TFrmCadCliente::formActivate() {
+  TFrmCadastroBase::formActivate();
+  if (Painel_Busca->isVisible()) Edit_NOME_busca->setFocus();
 }
 
 void TFrmCadCliente::formKeyPress(plat::FormKey& Key) {

@@ -9,8 +9,11 @@
 // workstations adding customers at once get different codes.
 #include "norvane/core/UCadastroBase.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
+class QMenu;
+class TEditorGradeCliente;
 class QLineEdit;
 class QPushButton;
 
@@ -32,8 +35,8 @@ class TextDocument;
 
 // Writes the envelope of the customer on the document: each 'EP' item of CONFIGNOTAFISCAL whose
 // IMPRIME is 'S' at its line and column ("NOME", "ENDERECO", "BAIRRO", "MUNICIPIO UF", "CEP"),
-// with the delivery address when the customer's TEMENDENVIO is 'S'. False when the customer is
-// not found.
+// with the delivery address when the customer's TEMENDENVIO is 'S'; the name in bold, the address
+// lines in the normal print. False when the customer is not found.
 bool MontaEnvelope(plat::Connection& Conexao, int CdCliente, plat::TextDocument& Documento);
 
 class TFrmCadCliente : public TFrmCadastroBase {
@@ -73,6 +76,11 @@ class TFrmCadCliente : public TFrmCadastroBase {
   plat::ClientDataSet& Tb_ListaUF;
   plat::ClientDataSet& Tb_ListaSituacao;
   plat::ClientDataSet& Tb_ListaInfEscolhida;
+  plat::ClientDataSet& Tb_ListaManutencao;
+  plat::ClientDataSet& Tb_ListaExecucao;
+  plat::ClientDataSet& Tb_ListaResponsavel;
+  plat::ClientDataSet& Tb_ListaCTC;
+  plat::ClientDataSet& Tb_ListaCGC;
 
   plat::DataSource* Dts_Cliente;
   plat::DataSource* Dts_Fone;
@@ -95,6 +103,8 @@ class TFrmCadCliente : public TFrmCadastroBase {
   QWidget* TabSheet_Equipamentos;
   QWidget* TabSheet_InfoEquipamentos;
   plat::Panel* Painel_Busca;
+  plat::DBEdit* Edit_ClienteConsulta;
+  plat::DBEdit* Edit_FoneConsulta;
   QLineEdit* Edit_NOME_busca;
   plat::Panel* pn_filtro;
   plat::DBLookupCombo* Lkp_Tipo;
@@ -156,6 +166,7 @@ class TFrmCadCliente : public TFrmCadastroBase {
   plat::Panel* Painel_SubstTrib;
   plat::DBLookupCombo* Lkp_TipoNFSaida;
   plat::DBGrid* Grid_Veiculo;
+  TEditorGradeCliente* EditorVeiculo;
   plat::Panel* Painel_Botoes;
   plat::Panel* Painel_BotoesConsulta;
   QPushButton* Bt_Fone;
@@ -173,6 +184,17 @@ class TFrmCadCliente : public TFrmCadastroBase {
   QPushButton* Bt_ReferenciaBancariaCons;
   QPushButton* Bt_SociosCons;
   QPushButton* Imprimir;
+  // The Consulta grid's popup ("Imprime Envelope", "Histórico do Cliente") and the popups of the
+  // lookups of customer type, discount, billing place, trade activity and of the terms button,
+  // each adding one row to its register.
+  QMenu* PopupGrid;
+  QAction* ImprimirEnvelope1;
+  QAction* Historico;
+  QAction* MenuItem2;
+  QAction* MenuItem4;
+  QAction* MenuItem1;
+  QAction* CadAtivComercial;
+  QAction* MenuItem3;
 
   // ---- Unit state
   bool IncluindoCliente = false;
@@ -216,6 +238,15 @@ class TFrmCadCliente : public TFrmCadastroBase {
   // factory); "Imprime Envelope": its envelope.
   void ImprimirClick();
   void ImprimirEnvelope1Click();
+  // "Histórico do Cliente": the history of the current customer (through the form factory).
+  void HistoricoClick();
+  // The popups of the lookups: the register of the class as a modal dialog for one new row, then
+  // the lookup read again.
+  void MenuItem2Click();
+  void MenuItem4Click();
+  void MenuItem1Click();
+  void CadAtivComercialClick();
+  void MenuItem3Click();
   // The sub-record buttons: while editing (dialogs over the window's datasets) and for consulting.
   void Bt_FoneClick();
   void Bt_PrazoClick();
@@ -237,6 +268,7 @@ class TFrmCadCliente : public TFrmCadastroBase {
   void AbreTabelasAuxiliares() override;
   void TbCadastroAfterScroll() override;
   void formKeyDown(plat::FormKey& Key) override;
+  void formActivate() override;
   void formKeyPress(plat::FormKey& Key) override;
   void formClose(plat::CloseAction& Action) override;
 
@@ -245,6 +277,8 @@ class TFrmCadCliente : public TFrmCadastroBase {
   void MontaDadosAdicionais();
   void MontaControle();
   void MontaEquipamentos();
+  void MontaPopups();
+  void CadastraPeloPopup(const QString& Classe, plat::ClientDataSet& Lista);
   void AplicaChaves();
   void LayoutPorTipo();
   void RemoveMascaraDocumento();

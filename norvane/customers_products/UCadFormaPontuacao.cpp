@@ -30,12 +30,6 @@ const QString MensagemQuantidadeMinima =
     QStringLiteral("Para o evento de Venda de Produtos a QUANTIDADE deve ser de pelo menos 1!");
 const QString MensagemValorMinimo = QStringLiteral("Para o evento de Venda o VALOR deve ser de pelo menos 1!");
 
-namespace {
-
-const QString kClasseEscolheProduto = QStringLiteral("TFrmEscolheProduto");
-
-}  // namespace
-
 TFrmCadFormaPontuacao::TFrmCadFormaPontuacao(plat::Connection* Conexao, QWidget* parent)
     : TFrmCadastroBase(Conexao, parent),
       Tb_FormaPontuacao(TbCadastro()),
@@ -212,15 +206,8 @@ void TFrmCadFormaPontuacao::GravarClick() {
 }
 
 void TFrmCadFormaPontuacao::btn_escolheProdutoClick() {
-  QPointer<QWidget> picker = Formulario(kClasseEscolheProduto);
-  if (!picker) picker = CriaFormulario(kClasseEscolheProduto);
-  if (!picker) {
-    AvisaFormularioIndisponivel(kClasseEscolheProduto);
-    return;
-  }
-  CdProdutoEscolhido = 0;
-  plat::ShowModal(picker);
-  if (CdProdutoEscolhido == 0) return;
+  const int escolhido = EscolheProdutoPeloSeletor();
+  if (escolhido == 0) return;
   if (!Editando()) Tb_FormaPontuacao.Edit();
-  Tb_FormaPontuacao.FieldByName(QStringLiteral("CDPRODUTO")).SetAsInteger(CdProdutoEscolhido);
+  Tb_FormaPontuacao.FieldByName(QStringLiteral("CDPRODUTO")).SetAsInteger(escolhido);
 }

@@ -11,11 +11,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "norvane/core/UBuscaNaGrade.h"
+#include "norvane/core/UExportaExcel.h"
+#include "norvane/core/U_Documentos.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UInsereGradeProduto.h"
+#include "norvane/customers_products/U_GravacaoCliente.h"
 #include "norvane/customers_products/U_EstoqueProduto.h"
 #include "platform/ui/Modal.h"
 #include "platform/db/Connection.h"
@@ -41,6 +45,8 @@ const QString kObrigatorios = QStringLiteral("Preencha os campos marcados com * 
 const QString kCodigoExistente = QStringLiteral("Este Código já foi cadastrado para o produto: ");
 const QString kKitProprio = QStringLiteral("O proprio produto não poder ser lançado como kit do mesmo!");
 const QString kKitIncompleto = QStringLiteral("Escolha o Produto e Digite a Quantidade Desejada!");
+const QString kSemPrefixoEAN =
+    QStringLiteral("Cadastre o prefixo do código de barras da empresa (EAN-13) nas configurações do sistema!");
 
 const char* const kSqlCustoFicha =
     "SELECT A.PRECOCUSTOREAL, F.QUANT FROM FICHATECNICA F JOIN PRODUTOALMAX A ON A.CDPRODUTOALMAX = F.CDPRODUTOAUX "
@@ -54,6 +60,33 @@ Decimal FatorMargem(const Decimal& Margem) { return Decimal(1) + Margem.divide(1
 
 // A price at the scale of its column (NUMERIC(15,8)), half away from zero.
 Decimal Preco(const Decimal& Valor) { return Valor.rounded(8, Rounding::HalfAwayFromZero); }
+
+// Adds the control as a row of its parent's form layout (the group it is in), captioned or alone.
+template <class W>
+W* NaLinha(W* Controle, const char* Rotulo = nullptr) {
+  auto* f = static_cast<QFormLayout*>(Controle->parentWidget()->layout());
+  if (Rotulo)
+    f->addRow(QString::fromUtf8(Rotulo), Controle);
+  else
+    f->addRow(Controle);
+  return Controle;
+}
+
+// The item chosen in one box of a kit or sheet entry is shown by the other box too; the focus goes
+// on to Foco (none: it stays).
+void PassaEscolha(plat::DBLookupCombo* De, plat::DBLookupCombo* Para, QWidget* Foco) {
+  const plat::Value item = De->keyValue();
+  if (item.isNull()) return;
+  Para->setKeyValue(item);
+  if (Foco) Foco->setFocus();
+}
+
+// A kit or sheet entry emptied: no item in either box, quantity 0.
+void LimpaLancamento(plat::DBLookupCombo* Codigo, plat::DBLookupCombo* Produto, QLineEdit* Quantidade) {
+  Codigo->setKeyValue(plat::Value());
+  Produto->setKeyValue(plat::Value());
+  Quantidade->setText(QStringLiteral("0"));
+}
 
 QString Reais(const Decimal& Valor) { return QStringLiteral("R$ ") + QString::fromStdString(Valor.toBr(2)); }
 
@@ -87,7 +120,9 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
       Tb_SubGrupo(NovoDataSet(QStringLiteral("Tb_SubGrupo"))),
       Tb_SubGrupoN2(NovoDataSet(QStringLiteral("Tb_SubGrupoN2"))),
       Tb_Aplicacao(NovoDataSet(QStringLiteral("Tb_Aplicacao"))),
-      Tb_familia(NovoDataSet(QStringLiteral("Tb_familia"))) {
+      Tb_familia(NovoDataSet(QStringLiteral("Tb_familia"))),
+      TB_ConjugadoMostra(NovoDataSet(QStringLiteral("TB_ConjugadoMostra"))),
+      Tb_Filtro(NovoDataSet(QStringLiteral("Tb_Filtro"))) {
   setObjectName(QStringLiteral("FrmCadProduto"));
   setCaption(QStringLiteral("Manutenção do Cadastro de Produto"));
   resize(980, 680);
@@ -154,6 +189,29 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
       "ORDER BY DESCRICAO"));
   Tb_ProdutoFichaTecnica.SetCommandText(QStringLiteral(
       "SELECT CDPRODUTOALMAX, DESCRICAO, TIPO, CODBARRAS, REFERENCIA FROM PRODUTOALMAX ORDER BY DESCRICAO"));
+  TB_ConjugadoMostra.SetCommandText(
+      QStringLiteral("SELECT CDPRODUTO, NUMORIGINAL, NUMREFERENCIA, DESCRICAO FROM PRODUTO ORDER BY CDPRODUTO"));
+  // What the kit, sheet and pair lines show of their member, material or partner.
+  const struct {
+    plat::ClientDataSet* linhas;
+    const char* nome;
+    const char* chave;
+    plat::ClientDataSet* lista;
+    const char* chaveLista;
+    const char* coluna;
+    int tamanho;
+  } mostra[] = {{&Tb_Kit, "nORIGINAL", "CDKIT", &TB_ConjugadoMostra, "CDPRODUTO", "NUMORIGINAL", 18},
+                {&Tb_Kit, "nREFERENCIA", "CDKIT", &TB_ConjugadoMostra, "CDPRODUTO", "NUMREFERENCIA", 18},
+                {&Tb_Kit, "nomeProduto", "CDKIT", &TB_ConjugadoMostra, "CDPRODUTO", "DESCRICAO", 50},
+                {&Tb_conjugado, "noriginal", "CDPRODUTOCONJUGADO", &TB_ConjugadoMostra, "CDPRODUTO", "NUMORIGINAL", 18},
+                {&Tb_conjugado, "descricao", "CDPRODUTOCONJUGADO", &TB_ConjugadoMostra, "CDPRODUTO", "DESCRICAO", 50},
+                {&Tb_FichaTecnica, "nomeproduto", "CDPRODUTOAUX", &Tb_ProdutoFichaTecnica, "CDPRODUTOALMAX", "DESCRICAO", 120},
+                {&Tb_FichaTecnica, "tipo", "CDPRODUTOAUX", &Tb_ProdutoFichaTecnica, "CDPRODUTOALMAX", "TIPO", 20},
+                {&Tb_FichaTecnica, "codbarras", "CDPRODUTOAUX", &Tb_ProdutoFichaTecnica, "CDPRODUTOALMAX", "CODBARRAS", 20}};
+  for (const auto& m : mostra)
+    m.linhas->AddLookupField(QString::fromLatin1(m.nome), QString::fromLatin1(m.chave), m.lista,
+                             QString::fromLatin1(m.chaveLista), QString::fromLatin1(m.coluna), plat::SqlType::VarChar,
+                             m.tamanho);
 
   // ---- Consulta: the two search boxes and the general margins.
   auto* busca = new QWidget(TabSheet_Consulta);
@@ -194,6 +252,68 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
                     {QStringLiteral("ESTOQUE"), 10, QStringLiteral("ESTOQUE")},
                     {QStringLiteral("NCM"), 10, QStringLiteral("NCM *")}});
 
+  // The filter by classification, the grid-search panel and the average-stock grid.
+  GroupBox_Filtro = new QGroupBox(QStringLiteral("FILTRO"), busca);
+  GroupBox_Filtro->setObjectName(QStringLiteral("GroupBox_Filtro"));
+  auto* lfl = new QHBoxLayout(GroupBox_Filtro);
+  Bt_filtro = NovoBotao(GroupBox_Filtro, "Bt_filtro", "Filtro");
+  fonteFiltro_ = NovaFonte(Tb_Filtro);
+  Lkp_FILTRO = new plat::DBLookupCombo(GroupBox_Filtro);
+  Lkp_FILTRO->setObjectName(QStringLiteral("Lkp_FILTRO"));
+  Lkp_FILTRO->setEnabled(false);
+  lfl->addWidget(Bt_filtro);
+  lfl->addWidget(Lkp_FILTRO, 1);
+  lb->insertWidget(4, GroupBox_Filtro, 1);
+  PMenuFiltro = new QMenu(this);
+  PMenuFiltro->setObjectName(QStringLiteral("PMenuFiltro"));
+  const struct {
+    const char* nome;
+    const char* texto;
+    void (TFrmCadProduto::*acao)();
+  } filtros[] = {{"Grupo1", "» Grupo", &TFrmCadProduto::Grupo1Click},
+                 {"SubGrupo1", "» SubGrupo ", &TFrmCadProduto::SubGrupo1Click},
+                 {"Grupo2", "» SubGrupo N2", &TFrmCadProduto::Grupo2Click},
+                 {"Famlia1", "» Família", &TFrmCadProduto::Famlia1Click},
+                 {"Aplicao1", "» Aplicação", &TFrmCadProduto::Aplicao1Click},
+                 {"odos1", "Todos", &TFrmCadProduto::odos1Click}};
+  for (const auto& item : filtros) {
+    QAction* acao = PMenuFiltro->addAction(QString::fromUtf8(item.texto));
+    acao->setObjectName(QString::fromLatin1(item.nome));
+    connect(acao, &QAction::triggered, this, item.acao);
+  }
+  connect(Bt_filtro, &QPushButton::clicked, this, [this] { Bt_filtroClick(); });
+  connect(Lkp_FILTRO, &QComboBox::activated, this, [this] { Lkp_FILTROCloseUp(); });
+  pn_filtro = new QLabel(TabSheet_Consulta);
+  pn_filtro->setObjectName(QStringLiteral("pn_filtro"));
+  static_cast<QVBoxLayout*>(TabSheet_Consulta->layout())->insertWidget(2, pn_filtro);
+  grid_medio = new plat::DBGrid(TabSheet_Consulta);
+  grid_medio->setObjectName(QStringLiteral("grid_medio"));
+  grid_medio->setDataSource(Dts_Produto);
+  grid_medio->setColumns({{QStringLiteral("CDPRODUTO"), 8, QStringLiteral("CÓDIGO *")},
+                          {QStringLiteral("NUMORIGINAL"), 18, QStringLiteral("Nº ORIGINAL *")},
+                          {QStringLiteral("DESCRICAO"), 40, QStringLiteral("DESCRIÇÃO *")},
+                          {QStringLiteral("UNIDADE"), 4, QStringLiteral("UN")},
+                          {QStringLiteral("ESTMEDIO"), 10, QStringLiteral("ESTOQUE")},
+                          {QStringLiteral("PRECOVENDA"), 10, QStringLiteral("PREÇO VENDA")},
+                          {QStringLiteral("PRECOCOMPRADO"), 10, QStringLiteral("PREÇO COMPRA")},
+                          {QStringLiteral("PRECOCUSTO"), 10, QStringLiteral("PREÇO CUSTO")},
+                          {QStringLiteral("LOCALIZACAO"), 10, QStringLiteral("LOCALIZAÇÃO *")},
+                          {QStringLiteral("MARCA"), 15, QStringLiteral("MARCA *")}});
+  grid_medio->hide();
+  static_cast<QVBoxLayout*>(TabSheet_Consulta->layout())->addWidget(grid_medio, 1);
+  connect(grid_medio, &plat::DataGrid::titleClicked, this,
+          [this](const QString& campo) { grid_medioTitleButtonClick(campo); });
+  connect(grid_medio, &plat::DataGrid::rowDoubleClicked, this, [this] { GridDblClick(); });
+  PMenuGrid = new QMenu(grid_medio);
+  PMenuGrid->setObjectName(QStringLiteral("PMenuGrid"));
+  ExportarFichaTecnicaProdutos = PMenuGrid->addAction(QStringLiteral("Exportar Ficha Técnica Produtos"));
+  ExportarFichaTecnicaProdutos->setObjectName(QStringLiteral("ExportarFichaTecnicaProdutos"));
+  ExportarFichaTecnicaProdutos->setVisible(false);
+  connect(ExportarFichaTecnicaProdutos, &QAction::triggered, this, [this] { ExportarFichaTecnicaProdutosClick(); });
+  grid_medio->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid_medio, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { PMenuGrid->popup(grid_medio->viewport()->mapToGlobal(pos)); });
+
   // ---- Cadastro: the pages of the product.
   PageControl_Dados = new plat::PageControl;
   PageControl_Dados->setObjectName(QStringLiteral("PageControl_Dados"));
@@ -205,6 +325,13 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
   TabSheet_FichaTecnica = new QWidget;
   TabSheet_FichaTecnica->setObjectName(QStringLiteral("TabSheet_FichaTecnica"));
   AdicionaControle(QString(), PageControl_Dados, false);
+  // Showing the kit or the technical-sheet tab shows its costs.
+  connect(PageControl_Dados, &QTabWidget::currentChanged, this, [this] {
+    if (PageControl_Dados->currentWidget() == TabSheet_Conjunto)
+      MostraCustos(QStringLiteral("Conjunto"));
+    else if (PageControl_Dados->currentWidget() == TabSheet_FichaTecnica)
+      MostraCustos(QStringLiteral("FichaTecnica"));
+  });
 
   auto* geral = new QHBoxLayout(TabSheet_DadosGerais);
   Panel_Geral = new plat::Panel(TabSheet_DadosGerais);
@@ -214,87 +341,116 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
   geral->addWidget(Panel_Geral, 3);
   geral->addWidget(Panel_Estoque, 2);
   auto* fg = new QFormLayout(Panel_Geral);
-  auto* fe = new QFormLayout(Panel_Estoque);
+  auto* le = new QVBoxLayout(Panel_Estoque);
+  auto grupo = [](QWidget* Pai, const char* Nome, const QString& Titulo) {
+    auto* g = new QGroupBox(Titulo, Pai);
+    g->setObjectName(QString::fromLatin1(Nome));
+    new QFormLayout(g);
+    return g;
+  };
 
-  Edit_CODIGO = NovoEdit(Panel_Geral, "Edit_CODIGO", "CDPRODUTO", 10);
-  EDIT_DESCRICAO = NovoEdit(Panel_Geral, "EDIT_DESCRICAO", "DESCRICAO", 50);
+  Edit_CODIGO = NaLinha(NovoEdit(Panel_Geral, "Edit_CODIGO", "CDPRODUTO", 10), "CÓDIGO");
+  EDIT_DESCRICAO = NaLinha(NovoEdit(Panel_Geral, "EDIT_DESCRICAO", "DESCRICAO", 50), "DESCRIÇÃO");
   EDIT_NUMORIGINAL = NovoEdit(Panel_Geral, "EDIT_NUMORIGINAL", "NUMORIGINAL", 18);
   LB_GeraCodBarras = new QLabel(QStringLiteral("<a href='#'>Gerar</a>"), Panel_Geral);
+  LB_GeraCodBarras->setObjectName(QStringLiteral("LB_GeraCodBarras"));
   LB_GeraCodBarras->setToolTip(QStringLiteral("Gerar Códdigo de Barras pelo Sistema"));
-  EDIT_UNIDADE = NovoEdit(Panel_Geral, "EDIT_UNIDADE", "UNIDADE", 2);
-  EDIT_UNIDADE->setToolTip(QStringLiteral("(Exemplo: UN, PC, CX, SC, JG, LT, KG)"));
-  EDIT_NCM = NovoEdit(Panel_Geral, "EDIT_NCM", "NCM", 13);
-  EDIT_NCM->setToolTip(QStringLiteral("Nomeclatura Comum do Mercosul"));
-  Lkp_Aplicacao = NovoLookup(Panel_Geral, "Lkp_Aplicacao", "CDAPLICACAO", Tb_Aplicacao, "CDAPLICACAO", "DESCRICAO");
-  Lkp_Familia = NovoLookup(Panel_Geral, "Lkp_Familia", "CDFAMILIA", Tb_familia, "CDFAMILIA", "DESCRICAO");
-  Lkp_Grupo = NovoLookup(Panel_Geral, "Lkp_Grupo", "CDGRUPO1", TB_GRUPO, "CDGRUPO1", "DESCRICAO");
-  Lkp_SubGrupo = NovoLookup(Panel_Geral, "Lkp_SubGrupo", "CDGRUPO2", Tb_SubGrupo, "CDGRUPO2", "DESCRICAO");
-  Lkp_SubGrupoN2 = NovoLookup(Panel_Geral, "Lkp_SubGrupoN2", "CDGRUPO3", Tb_SubGrupoN2, "CDGRUPO3", "DESCRICAO");
-  Lkp_Comissao = NovoLookup(Panel_Geral, "Lkp_Comissao", "CDCOMISSAOPROD", Tb_Comissao, "CDCOMISSAOPROD", "DESCRICAO");
-  GroupBox_Impostos = new QGroupBox(QStringLiteral("IMPOSTOS"), Panel_Geral);
-  auto* fi = new QFormLayout(GroupBox_Impostos);
-  Lkp_ICMS = NovoLookup(GroupBox_Impostos, "Lkp_ICMS", "CDICMS", Tb_ICMS, "CDICMS", "DESCRICAO");
-  Lkp_ICMSFora = NovoLookup(GroupBox_Impostos, "Lkp_ICMSFora", "CDICMSFORA", Tb_ICMS, "CDICMS", "DESCRICAO");
-  Lkp_IPI = NovoLookup(GroupBox_Impostos, "Lkp_IPI", "CDIPI", Tb_IPI, "CDIPI", "DESCRICAO");
-  Lkp_SitTributaria = NovoLookup(GroupBox_Impostos, "Lkp_SitTributaria", "CDSITTRIBUTARIA", Tb_situacaoTributaria,
-                                 "CDSITTRIBUTARIA", "DESCRICAO");
-  EDIT_REDUCAO_BICMS = NovoEdit(GroupBox_Impostos, "EDIT_REDUCAO_BICMS", "REDUCAO_BICMS");
-  fi->addRow(QStringLiteral("ICMS"), Lkp_ICMS);
-  fi->addRow(QStringLiteral("ICMS FORA"), Lkp_ICMSFora);
-  fi->addRow(QStringLiteral("IPI"), Lkp_IPI);
-  fi->addRow(QStringLiteral("SIT. TRIBUTÁRIA"), Lkp_SitTributaria);
-  fi->addRow(QStringLiteral("RED. BASE ICMS"), EDIT_REDUCAO_BICMS);
   auto* numero = new QHBoxLayout;
   numero->addWidget(EDIT_NUMORIGINAL, 1);
   numero->addWidget(LB_GeraCodBarras);
-  fg->addRow(QStringLiteral("CÓDIGO"), Edit_CODIGO);
-  fg->addRow(QStringLiteral("DESCRIÇÃO"), EDIT_DESCRICAO);
   fg->addRow(QStringLiteral("Nº ORIGINAL"), numero);
-  fg->addRow(QStringLiteral("UNIDADE"), EDIT_UNIDADE);
-  fg->addRow(QStringLiteral("NCM"), EDIT_NCM);
-  fg->addRow(QStringLiteral("APLICAÇÃO"), Lkp_Aplicacao);
-  fg->addRow(QStringLiteral("FAMÍLIA"), Lkp_Familia);
-  fg->addRow(QStringLiteral("GRUPO"), Lkp_Grupo);
-  fg->addRow(QStringLiteral("SUB-GRUPO"), Lkp_SubGrupo);
-  fg->addRow(QStringLiteral("SUB-GRUPO N2"), Lkp_SubGrupoN2);
-  fg->addRow(QStringLiteral("COMISSÃO"), Lkp_Comissao);
-  fg->addRow(GroupBox_Impostos);
+  EDIT_NUMREFERENCIA = NaLinha(NovoEdit(Panel_Geral, "EDIT_NUMREFERENCIA", "NUMREFERENCIA", 18), "Nº REFERÊNCIA");
+  EDIT_MARCA = NaLinha(NovoEdit(Panel_Geral, "EDIT_MARCA", "MARCA", 30), "MARCA");
+  EDIT_UNIDADE = NaLinha(NovoEdit(Panel_Geral, "EDIT_UNIDADE", "UNIDADE", 2), "UNIDADE");
+  EDIT_UNIDADE->setToolTip(QStringLiteral("(Exemplo: UN, PC, CX, SC, JG, LT, KG)"));
+  EDIT_LOCALIZACAO = NaLinha(NovoEdit(Panel_Geral, "EDIT_LOCALIZACAO", "LOCALIZACAO", 10), "LOCALIZAÇÃO");
+  EDIT_CODIGOBARRA = NaLinha(NovoEdit(Panel_Geral, "EDIT_CODIGOBARRA", "CODIGOBARRA", 20), "CÓD. BARRA");
+  EDIT_PESOBRUTO = NaLinha(NovoEdit(Panel_Geral, "EDIT_PESOBRUTO", "PESOBRUTO"), "PESO BRUTO (KG)");
+  EDIT_PESOLIQ = NaLinha(NovoEdit(Panel_Geral, "EDIT_PESOLIQ", "PESOLIQ"), "PESO LÍQUIDO (KG)");
+  EDIT_QUANTIDADEEMB = NaLinha(NovoEdit(Panel_Geral, "EDIT_QUANTIDADEEMB", "QUANTIDADEEMB"), "QTDE EMBAL.");
+  EDIT_NCM = NaLinha(NovoEdit(Panel_Geral, "EDIT_NCM", "NCM", 13), "NCM");
+  EDIT_NCM->setToolTip(QStringLiteral("Nomeclatura Comum do Mercosul"));
+  Lkp_Aplicacao = NaLinha(NovoLookup(Panel_Geral, "Lkp_Aplicacao", "CDAPLICACAO", Tb_Aplicacao, "CDAPLICACAO", "DESCRICAO"), "APLICAÇÃO");
+  Lkp_Familia = NaLinha(NovoLookup(Panel_Geral, "Lkp_Familia", "CDFAMILIA", Tb_familia, "CDFAMILIA", "DESCRICAO"), "FAMÍLIA");
+  Lkp_Grupo = NaLinha(NovoLookup(Panel_Geral, "Lkp_Grupo", "CDGRUPO1", TB_GRUPO, "CDGRUPO1", "DESCRICAO"), "GRUPO");
+  Lkp_SubGrupo = NaLinha(NovoLookup(Panel_Geral, "Lkp_SubGrupo", "CDGRUPO2", Tb_SubGrupo, "CDGRUPO2", "DESCRICAO"), "SUB-GRUPO");
+  Lkp_SubGrupoN2 = NaLinha(NovoLookup(Panel_Geral, "Lkp_SubGrupoN2", "CDGRUPO3", Tb_SubGrupoN2, "CDGRUPO3", "DESCRICAO"), "SUB-GRUPO N2");
+  GroupBox_Comissao = grupo(Panel_Geral, "GroupBox_Comissao", QStringLiteral("COMISSÃO"));
+  Lkp_Comissao = NaLinha(NovoLookup(GroupBox_Comissao, "Lkp_Comissao", "CDCOMISSAOPROD", Tb_Comissao, "CDCOMISSAOPROD", "DESCRICAO"));
+  GroupBox_Impostos = grupo(Panel_Geral, "GroupBox_Impostos", QStringLiteral("IMPOSTOS"));
+  Lkp_ICMS = NaLinha(NovoLookup(GroupBox_Impostos, "Lkp_ICMS", "CDICMS", Tb_ICMS, "CDICMS", "DESCRICAO"), "ICMS");
+  Lkp_ICMSFora = NaLinha(NovoLookup(GroupBox_Impostos, "Lkp_ICMSFora", "CDICMSFORA", Tb_ICMS, "CDICMS", "DESCRICAO"), "ICMS FORA");
+  Lkp_IPI = NaLinha(NovoLookup(GroupBox_Impostos, "Lkp_IPI", "CDIPI", Tb_IPI, "CDIPI", "DESCRICAO"), "IPI");
+  Lkp_SitTributaria = NaLinha(NovoLookup(GroupBox_Impostos, "Lkp_SitTributaria", "CDSITTRIBUTARIA", Tb_situacaoTributaria,
+                                 "CDSITTRIBUTARIA", "DESCRICAO"), "SIT. TRIBUTÁRIA");
+  EDIT_REDUCAO_BICMS = NaLinha(NovoEdit(GroupBox_Impostos, "EDIT_REDUCAO_BICMS", "REDUCAO_BICMS"), "RED. BASE ICMS");
+  EDIT_ALIQUOTAPIS = NaLinha(NovoEdit(GroupBox_Impostos, "EDIT_ALIQUOTAPIS", "ALIQUOTAPIS"), "% PIS");
+  EDIT_ALIQUOTACOFINS = NaLinha(NovoEdit(GroupBox_Impostos, "EDIT_ALIQUOTACOFINS", "ALIQUOTACOFINS"), "% COFINS");
+  // The product's own CFOP inside and outside the state.
+  GroupBox_CfopDiferenciado = grupo(Panel_Geral, "GroupBox_CfopDiferenciado", QStringLiteral("CFOP Diferenciado"));
+  Lkp_CFOP = NaLinha(NovoLookup(GroupBox_CfopDiferenciado, "Lkp_CFOP", "CDCFOP", TB_CFOP, "CDCFOP", "CFOP"), "DENTRO DO ESTADO");
+  Lkp_CFOPFora = NaLinha(NovoLookup(GroupBox_CfopDiferenciado, "Lkp_CFOPFora", "CDCFOPFORA", TB_CFOP, "CDCFOP", "CFOP"), "FORA DO ESTADO");
+  Pn_EspacoCfop = new QWidget(Panel_Geral);
+  Pn_EspacoCfop->setObjectName(QStringLiteral("Pn_EspacoCfop"));
+  Pn_EspacoCfop->setFixedHeight(6);
+  // Purchases group this product by a package unit and quantity.
+  GroupBox_Agrupamento = grupo(Panel_Geral, "GroupBox_Agrupamento", QString());
+  cb_habilitaAgrupamento = NaLinha(
+      NovoCheck(GroupBox_Agrupamento, "cb_habilitaAgrupamento", "AGRUPAR PRODUTOS POR", "HABILITAAGRUPAMENTO"));
+  EDIT_AGRUPAMENTOUNIDADE = NaLinha(NovoEdit(GroupBox_Agrupamento, "EDIT_AGRUPAMENTOUNIDADE", "AGRUPAMENTOUNIDADE", 2), "UNIDADE");
+  EDIT_AGRUPAMENTOQUANTIDADE = NaLinha(NovoEdit(GroupBox_Agrupamento, "EDIT_AGRUPAMENTOQUANTIDADE", "AGRUPAMENTOQUANTIDADE"), "QUANTIDADE");
+  for (QWidget* g : {static_cast<QWidget*>(GroupBox_Comissao), static_cast<QWidget*>(GroupBox_Impostos), Pn_EspacoCfop,
+                     static_cast<QWidget*>(GroupBox_CfopDiferenciado), static_cast<QWidget*>(GroupBox_Agrupamento)})
+    fg->addRow(g);
 
-  EDIT_ESTOQUEPREVISTO = NovoEdit(Panel_Estoque, "EDIT_ESTOQUEPREVISTO", "ESTOQUEPREVISTO");
-  EDIT_ESTOQUE = NovoEdit(Panel_Estoque, "EDIT_ESTOQUE", "ESTOQUE");
-  EDIT_ESTMEDIO = NovoEdit(Panel_Estoque, "EDIT_ESTMEDIO", "ESTMEDIO");
-  EDIT_ESTMIN = NovoEdit(Panel_Estoque, "EDIT_ESTMIN", "ESTMIN");
-  EDIT_ESTIDEAL = NovoEdit(Panel_Estoque, "EDIT_ESTIDEAL", "ESTIDEAL");
-  EDIT_PRECOCOMPRADO = NovoEdit(Panel_Estoque, "EDIT_PRECOCOMPRADO", "PRECOCOMPRADO");
+  GroupBox_Estoque = grupo(Panel_Estoque, "GroupBox_Estoque", QStringLiteral("ESTOQUE"));
+  EDIT_ESTOQUEPREVISTO = NaLinha(NovoEdit(GroupBox_Estoque, "EDIT_ESTOQUEPREVISTO", "ESTOQUEPREVISTO"), "ESTOQUE DISP");
+  EDIT_ESTOQUE = NaLinha(NovoEdit(GroupBox_Estoque, "EDIT_ESTOQUE", "ESTOQUE"), "ESTOQUE");
+  EDIT_ESTMEDIO = NaLinha(NovoEdit(GroupBox_Estoque, "EDIT_ESTMEDIO", "ESTMEDIO"), "ESTOQUE MÉDIO");
+  EDIT_ESTMIN = NaLinha(NovoEdit(GroupBox_Estoque, "EDIT_ESTMIN", "ESTMIN"), "ESTOQUE MÍNIMO");
+  EDIT_ESTIDEAL = NaLinha(NovoEdit(GroupBox_Estoque, "EDIT_ESTIDEAL", "ESTIDEAL"), "ESTOQUE IDEAL");
+  GroupBox_Preco = grupo(Panel_Estoque, "GroupBox_Preco", QStringLiteral("PREÇOS"));
+  EDIT_PRECOCOMPRADO = NaLinha(NovoEdit(GroupBox_Preco, "EDIT_PRECOCOMPRADO", "PRECOCOMPRADO"), "PREÇO COMPRA");
   EDIT_PRECOCOMPRADO->setReadOnly(true);
-  EDIT_PRECOCUSTO = NovoEdit(Panel_Estoque, "EDIT_PRECOCUSTO", "PRECOCUSTO");
-  EDIT_PRECOVENDA = NovoEdit(Panel_Estoque, "EDIT_PRECOVENDA", "PRECOVENDA");
-  EDIT_PRECOMinimo = NovoEdit(Panel_Estoque, "EDIT_PRECOMinimo", "PRECOMINIMO");
-  edit_Lucro = NovoEdit(Panel_Estoque, "edit_Lucro", "MARGEM_LUCRO");
-  edit_LucroMinimo = NovoEdit(Panel_Estoque, "edit_LucroMinimo", "MARGEM_LUCROPMIN");
-  fe->addRow(QStringLiteral("ESTOQUE DISP"), EDIT_ESTOQUEPREVISTO);
-  fe->addRow(QStringLiteral("ESTOQUE"), EDIT_ESTOQUE);
-  fe->addRow(QStringLiteral("ESTOQUE MÉDIO"), EDIT_ESTMEDIO);
-  fe->addRow(QStringLiteral("ESTOQUE MÍNIMO"), EDIT_ESTMIN);
-  fe->addRow(QStringLiteral("ESTOQUE IDEAL"), EDIT_ESTIDEAL);
-  fe->addRow(QStringLiteral("PREÇO COMPRA"), EDIT_PRECOCOMPRADO);
-  fe->addRow(QStringLiteral("PREÇO CUSTO"), EDIT_PRECOCUSTO);
-  fe->addRow(QStringLiteral("PREÇO VENDA"), EDIT_PRECOVENDA);
-  fe->addRow(QStringLiteral("PREÇO MÍNIMO"), EDIT_PRECOMinimo);
-  fe->addRow(QStringLiteral("% LUCRO"), edit_Lucro);
-  fe->addRow(QStringLiteral("% LUCRO PÇ MIN."), edit_LucroMinimo);
-  CB_HABILITADO = NovoCheck(Panel_Estoque, "CB_HABILITADO", "HABILITADO", "HABILITADO");
-  CB_DIRETO = NovoCheck(Panel_Estoque, "CB_DIRETO", "DIRETO", "DIRETO");
-  CB_IMOBILIZADO = NovoCheck(Panel_Estoque, "CB_IMOBILIZADO", "IMOBILIZADO", "IMOBILIZADO");
-  CB_USOECONSUMO = NovoCheck(Panel_Estoque, "CB_USOECONSUMO", "USO E CONSUMO", "USOECONSUMO");
-  CB_FRACIONADO = NovoCheck(Panel_Estoque, "CB_FRACIONADO", "FRACIONADO", "PAF_FRACIONADO");
-  CB_DESCONTOCLIENTEHBL =
-      NovoCheck(Panel_Estoque, "CB_DESCONTOCLIENTEHBL", "DESCONTO CLIENTE HABILITADO", "DESCONTOCLIENTEHBL");
-  CB_PRECOMINIMOHBL = NovoCheck(Panel_Estoque, "CB_PRECOMINIMOHBL", "PREÇO MÍNIMO HABILITADO", "PRECOMINIMOHBL");
-  cb_habilitaGrade = NovoCheck(Panel_Estoque, "cb_habilitaGrade", "HABILITAR GRADE DO PRODUTO", "HABILITAGRADE");
-  for (QWidget* w : {CB_HABILITADO, CB_DIRETO, CB_IMOBILIZADO, CB_USOECONSUMO, CB_FRACIONADO, CB_DESCONTOCLIENTEHBL,
-                     CB_PRECOMINIMOHBL, cb_habilitaGrade})
-    fe->addRow(w);
+  EDIT_PRECOCUSTO = NaLinha(NovoEdit(GroupBox_Preco, "EDIT_PRECOCUSTO", "PRECOCUSTO"), "PREÇO CUSTO");
+  EDIT_PRECOVENDA = NaLinha(NovoEdit(GroupBox_Preco, "EDIT_PRECOVENDA", "PRECOVENDA"), "PREÇO VENDA");
+  EDIT_PRECOMinimo = NaLinha(NovoEdit(GroupBox_Preco, "EDIT_PRECOMinimo", "PRECOMINIMO"), "PREÇO MÍNIMO");
+  edit_Lucro = NaLinha(NovoEdit(GroupBox_Preco, "edit_Lucro", "MARGEM_LUCRO"), "% LUCRO");
+  edit_LucroMinimo = NaLinha(NovoEdit(GroupBox_Preco, "edit_LucroMinimo", "MARGEM_LUCROPMIN"), "% LUCRO PÇ MIN.");
+  GroupBox_Configuracoes = grupo(Panel_Estoque, "GroupBox_Configuracoes", QStringLiteral("CONFIGURAÇÕES"));
+  CB_HABILITADO = NovoCheck(GroupBox_Configuracoes, "CB_HABILITADO", "HABILITADO", "HABILITADO");
+  CB_DIRETO = NovoCheck(GroupBox_Configuracoes, "CB_DIRETO", "DIRETO", "DIRETO");
+  CB_IMOBILIZADO = NovoCheck(GroupBox_Configuracoes, "CB_IMOBILIZADO", "IMOBILIZADO", "IMOBILIZADO");
+  CB_USOECONSUMO = NovoCheck(GroupBox_Configuracoes, "CB_USOECONSUMO", "USO E CONSUMO", "USOECONSUMO");
+  CB_FRACIONADO = NovoCheck(GroupBox_Configuracoes, "CB_FRACIONADO", "FRACIONADO", "PAF_FRACIONADO");
+  for (QWidget* w : {CB_HABILITADO, CB_DIRETO, CB_IMOBILIZADO, CB_USOECONSUMO, CB_FRACIONADO})
+    NaLinha(w);
+  GroupBox_Descontos = grupo(Panel_Estoque, "GroupBox_Descontos", QStringLiteral("DESCONTOS"));
+  CB_DESCONTOCLIENTEHBL = NaLinha(
+      NovoCheck(GroupBox_Descontos, "CB_DESCONTOCLIENTEHBL", "DESCONTO CLIENTE HABILITADO", "DESCONTOCLIENTEHBL"));
+  CB_PRECOMINIMOHBL = NaLinha(NovoCheck(GroupBox_Descontos, "CB_PRECOMINIMOHBL", "PREÇO MÍNIMO HABILITADO", "PRECOMINIMOHBL"));
+  GroupBox_Grade = grupo(Panel_Estoque, "GroupBox_Grade", QStringLiteral("GRADE"));
+  cb_habilitaGrade = NaLinha(NovoCheck(GroupBox_Grade, "cb_habilitaGrade", "HABILITAR GRADE DO PRODUTO", "HABILITAGRADE"));
+  Bt_GradeProduto = NaLinha(NovoBotao(GroupBox_Grade, "Bt_GradeProduto", "Grade de Produtos"));
+  // The sub-record dialogs.
+  auto* botoes = new QHBoxLayout;
+  Bt_InsereSimilaridade = NovoBotao(Panel_Estoque, "Bt_InsereSimilaridade", "Nº Similares");
+  Bt_PrecoProduto = NovoBotao(Panel_Estoque, "Bt_PrecoProduto", "Tabela de Preços");
+  Bt_ProdConjugado = NovoBotao(Panel_Estoque, "Bt_ProdConjugado", "Prod  Conjugado");
+  for (QWidget* b : {Bt_InsereSimilaridade, Bt_PrecoProduto, Bt_ProdConjugado}) botoes->addWidget(b);
+  for (QWidget* g : {static_cast<QWidget*>(GroupBox_Estoque), static_cast<QWidget*>(GroupBox_Preco),
+                     static_cast<QWidget*>(GroupBox_Configuracoes), static_cast<QWidget*>(GroupBox_Descontos),
+                     static_cast<QWidget*>(GroupBox_Grade)})
+    le->addWidget(g);
+  le->addLayout(botoes);
+  le->addStretch(1);
+  connect(Bt_InsereSimilaridade, &QPushButton::clicked, this, [this] { Bt_InsereSimilaridadeClick(); });
+  connect(Bt_PrecoProduto, &QPushButton::clicked, this, [this] { Bt_PrecoProdutoClick(); });
+  connect(Bt_ProdConjugado, &QPushButton::clicked, this, [this] { Bt_ProdConjugadoClick(); });
+  connect(Bt_GradeProduto, &QPushButton::clicked, this, [this] { Bt_GradeProdutoClick(); });
+  connect(LB_GeraCodBarras, &QLabel::linkActivated, this, [this] { LB_GeraCodBarrasClick(); });
+  connect(cb_habilitaAgrupamento, &QCheckBox::clicked, this, [this] { cb_habilitaAgrupamentoClick(); });
+  connect(cb_habilitaGrade, &QCheckBox::clicked, this, [this] { cb_habilitaGradeClick(); });
 
   // ---- The kit tab.
   auto* lk = new QVBoxLayout(TabSheet_Conjunto);
@@ -304,24 +460,37 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
   auto* kit = new QVBoxLayout(Panel_Kit);
   auto* lancamento = new QGroupBox(QStringLiteral(" Lançamento de Novo Produto ao Kit "), Panel_Kit);
   auto* ll = new QHBoxLayout(lancamento);
-  Lkp_CodigoKit = new QLineEdit(lancamento);
+  Lkp_CodigoKit = new plat::DBLookupCombo(lancamento);
   Lkp_CodigoKit->setObjectName(QStringLiteral("Lkp_CodigoKit"));
+  Lkp_CodigoKit->setLookup(NovaFonte(Tb_ProdutoKit), QStringLiteral("CDPRODUTO"), QStringLiteral("NUMORIGINAL"));
+  Lkp_ProdutoKit = new plat::DBLookupCombo(lancamento);
+  Lkp_ProdutoKit->setObjectName(QStringLiteral("Lkp_ProdutoKit"));
+  Lkp_ProdutoKit->setLookup(NovaFonte(Tb_ProdutoKit), QStringLiteral("CDPRODUTO"), QStringLiteral("DESCRICAO"));
   EDIT_QUANTIDADEKIT = new QLineEdit(QStringLiteral("0"), lancamento);
   EDIT_QUANTIDADEKIT->setObjectName(QStringLiteral("EDIT_QUANTIDADE"));
-  Bt_LancarKit = new QPushButton(QStringLiteral("&Lançar"), lancamento);
-  Bt_LancarKit->setObjectName(QStringLiteral("Bt_LancarKit"));
-  auto* excluirKit = new QPushButton(QStringLiteral("Excluir Produto"), lancamento);
+  Bt_LancarKit = NovoBotao(lancamento, "Bt_LancarKit", "&Lançar");
+  auto* cancelaKit = NovoBotao(lancamento, "BitBtn7", "&Cancelar");
+  auto* excluirKit = NovoBotao(lancamento, "BitBtn1", "Excluir Produto");
   ll->addWidget(new QLabel(QStringLiteral("Codigo do Produto"), lancamento));
   ll->addWidget(Lkp_CodigoKit);
+  ll->addWidget(new QLabel(QStringLiteral("Escolha o Produto"), lancamento));
+  ll->addWidget(Lkp_ProdutoKit, 1);
   ll->addWidget(new QLabel(QStringLiteral("QUANT."), lancamento));
   ll->addWidget(EDIT_QUANTIDADEKIT);
   ll->addWidget(Bt_LancarKit);
+  ll->addWidget(cancelaKit);
   ll->addWidget(excluirKit);
+  connect(Lkp_CodigoKit, &QComboBox::activated, this, [this] { Lkp_CodigoKitCloseUp(); });
+  connect(Lkp_ProdutoKit, &QComboBox::activated, this, [this] { Lkp_ProdutoKitCloseUp(); });
+  connect(cancelaKit, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
   kit->addWidget(lancamento);
   Grid_Kit = new plat::StandardDBGrid(Panel_Kit);
   Grid_Kit->setObjectName(QStringLiteral("Grid_Kit"));
   Grid_Kit->setDataSource(NovaFonte(Tb_Kit));
   Grid_Kit->setColumns({{QStringLiteral("CDKIT"), 8, QStringLiteral("CÓDIGO")},
+                        {QStringLiteral("nORIGINAL"), 18, QStringLiteral("N° ORIGINAL")},
+                        {QStringLiteral("nREFERENCIA"), 18, QStringLiteral("N° REFERÊNCIA")},
+                        {QStringLiteral("nomeProduto"), 40, QStringLiteral("NOME DO PRODUTO")},
                         {QStringLiteral("QUANTIDADE"), 10, QStringLiteral("QUANT.")}});
   kit->addWidget(Grid_Kit, 1);
   Lb_CustoTotalKit = new QLabel(Panel_Kit);
@@ -341,25 +510,38 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
   auto* ficha = new QVBoxLayout(Panel_FichaTecnica);
   auto* lancaFicha = new QGroupBox(QStringLiteral(" Lanc. Produto em Ficha Tecnica "), Panel_FichaTecnica);
   auto* lfi = new QHBoxLayout(lancaFicha);
-  Lkp_codigoFicha = new QLineEdit(lancaFicha);
+  Lkp_codigoFicha = new plat::DBLookupCombo(lancaFicha);
   Lkp_codigoFicha->setObjectName(QStringLiteral("Lkp_codigoFicha"));
+  Lkp_codigoFicha->setLookup(NovaFonte(Tb_ProdutoFichaTecnica), QStringLiteral("CDPRODUTOALMAX"), QStringLiteral("CODBARRAS"));
+  Lkp_ProdutoFicha = new plat::DBLookupCombo(lancaFicha);
+  Lkp_ProdutoFicha->setObjectName(QStringLiteral("Lkp_ProdutoFicha"));
+  Lkp_ProdutoFicha->setLookup(NovaFonte(Tb_ProdutoFichaTecnica), QStringLiteral("CDPRODUTOALMAX"), QStringLiteral("DESCRICAO"));
   EDIT_QUANTIDADEFICHA = new QLineEdit(QStringLiteral("0"), lancaFicha);
   EDIT_QUANTIDADEFICHA->setObjectName(QStringLiteral("EDIT_QUANTIDADEFICHA"));
-  Bt_Lancar = new QPushButton(QStringLiteral("&Lançar"), lancaFicha);
-  Bt_Lancar->setObjectName(QStringLiteral("Bt_Lancar"));
-  auto* excluirFicha = new QPushButton(QStringLiteral("Excluir Produto"), lancaFicha);
+  Bt_Lancar = NovoBotao(lancaFicha, "Bt_Lancar", "&Lançar");
+  auto* cancelaFicha = NovoBotao(lancaFicha, "BitBtn4", "&Cancelar");
+  auto* excluirFicha = NovoBotao(lancaFicha, "BitBtn5", "Excluir Produto");
   lfi->addWidget(new QLabel(QStringLiteral("Codigo do Produto"), lancaFicha));
   lfi->addWidget(Lkp_codigoFicha);
+  lfi->addWidget(new QLabel(QStringLiteral("Escolha o Produto"), lancaFicha));
+  lfi->addWidget(Lkp_ProdutoFicha, 1);
   lfi->addWidget(new QLabel(QStringLiteral("QUANTIDADE"), lancaFicha));
   lfi->addWidget(EDIT_QUANTIDADEFICHA);
   lfi->addWidget(Bt_Lancar);
+  lfi->addWidget(cancelaFicha);
   lfi->addWidget(excluirFicha);
+  connect(Lkp_codigoFicha, &QComboBox::activated, this, [this] { Lkp_codigoFichaCloseUp(); });
+  connect(Lkp_ProdutoFicha, &QComboBox::activated, this, [this] { Lkp_ProdutoFichaCloseUp(); });
+  connect(cancelaFicha, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
   ficha->addWidget(lancaFicha);
   Grid_FichaTecnica = new plat::StandardDBGrid(Panel_FichaTecnica);
   Grid_FichaTecnica->setObjectName(QStringLiteral("Grid_FichaTecnica"));
   Grid_FichaTecnica->setDataSource(NovaFonte(Tb_FichaTecnica));
   Grid_FichaTecnica->setColumns({{QStringLiteral("CDPRODUTOAUX"), 8, QStringLiteral("CÓDIGO")},
-                                 {QStringLiteral("QUANT"), 10, QStringLiteral("QUANTIDADE")}});
+                                 {QStringLiteral("codbarras"), 20, QStringLiteral("COD BARRAS")},
+                                 {QStringLiteral("nomeproduto"), 40, QStringLiteral("NOME DO PRODUTO")},
+                                 {QStringLiteral("QUANT"), 10, QStringLiteral("QUANTIDADE")},
+                                 {QStringLiteral("tipo"), 10, QStringLiteral("TIPO")}});
   ficha->addWidget(Grid_FichaTecnica, 1);
   connect(Bt_Lancar, &QPushButton::clicked, this, [this] { Bt_LancarClick(); });
   connect(excluirFicha, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
@@ -546,7 +728,7 @@ bool TFrmCadProduto::Ligado(const char* Nome) const { return LeSwitch(Nome) == Q
 
 void TFrmCadProduto::AbreTabelasAuxiliares() {
   for (plat::ClientDataSet* ds : {&Tb_Comissao, &Tb_ICMS, &Tb_IPI, &Tb_situacaoTributaria, &TB_CFOP, &TB_GRUPO,
-                                  &Tb_SubGrupo, &Tb_SubGrupoN2, &Tb_Aplicacao, &Tb_familia})
+                                  &Tb_SubGrupo, &Tb_SubGrupoN2, &Tb_Aplicacao, &Tb_familia, &TB_ConjugadoMostra})
     ds->Open();
 }
 
@@ -565,25 +747,48 @@ void TFrmCadProduto::AplicaSwitches() {
     const char* chave;
     QWidget* controle;
   } visiveis[] = {
-      {"Produto_Panel_aplicacao", Lkp_Aplicacao},      {"Produto_Panel_familia", Lkp_Familia},
-      {"Produto_Panel_grupo", Lkp_Grupo},              {"Produto_Panel_subgrupo", Lkp_SubGrupo},
-      {"Produto_Panel_subgrupoN2", Lkp_SubGrupoN2},    {"Produto_Pn_Estoque_Disp", EDIT_ESTOQUEPREVISTO},
-      {"Produto_Pn_Estoque", EDIT_ESTOQUE},            {"Produto_Pn_Estoque_Medio", EDIT_ESTMEDIO},
-      {"Produto_Pn_Estoque_Minimo", EDIT_ESTMIN},      {"Produto_Pn_Estoque_Ideal", EDIT_ESTIDEAL},
-      {"Produto_Pn_Preco_Compra", EDIT_PRECOCOMPRADO}, {"Produto_Pn_Preco_Venda", EDIT_PRECOVENDA},
-      {"Produto_Pn_Preco_Minimo", EDIT_PRECOMinimo},   {"Produto_Pn_Preco_Custo", EDIT_PRECOCUSTO},
-      {"Produto_Pn_Produto_Habilitado", CB_HABILITADO}, {"Produto_Pn_Produto_Direto", CB_DIRETO},
-      {"Produto_Pn_Produto_Imobilizado", CB_IMOBILIZADO}, {"Produto_Pn_Produto_Imobilizado", CB_USOECONSUMO},
-      {"Produto_Pn_Produto_fracionado", CB_FRACIONADO}, {"Produto_Groupbox_Grade", cb_habilitaGrade},
+      {"Produto_Panel_aplicacao", Lkp_Aplicacao},
+      {"Produto_Panel_familia", Lkp_Familia},
+      {"Produto_Panel_grupo", Lkp_Grupo},
+      {"Produto_Panel_subgrupo", Lkp_SubGrupo},
+      {"Produto_Panel_subgrupoN2", Lkp_SubGrupoN2},
+      {"Produto_Groupbox_Estoque", GroupBox_Estoque},
+      {"Produto_Pn_Estoque_Disp", EDIT_ESTOQUEPREVISTO},
+      {"Produto_Pn_Estoque", EDIT_ESTOQUE},
+      {"Produto_Pn_Estoque_Medio", EDIT_ESTMEDIO},
+      {"Produto_Pn_Estoque_Minimo", EDIT_ESTMIN},
+      {"Produto_Pn_Estoque_Ideal", EDIT_ESTIDEAL},
+      {"Produto_Groupbox_Preco", GroupBox_Preco},
+      {"Produto_Pn_Preco_Compra", EDIT_PRECOCOMPRADO},
+      {"Produto_Pn_Preco_Venda", EDIT_PRECOVENDA},
+      {"Produto_Pn_Preco_Minimo", EDIT_PRECOMinimo},
+      {"Produto_Pn_Preco_Custo", EDIT_PRECOCUSTO},
+      {"Produto_Groupbox_Configuracoes", GroupBox_Configuracoes},
+      {"Produto_Pn_Produto_Habilitado", CB_HABILITADO},
+      {"Produto_Pn_Produto_Direto", CB_DIRETO},
+      {"Produto_Pn_Produto_Imobilizado", CB_IMOBILIZADO},
+      {"Produto_Pn_Produto_Imobilizado", CB_USOECONSUMO},
+      {"Produto_Pn_Produto_fracionado", CB_FRACIONADO},
+      {"Produto_Groupbox_Grade", GroupBox_Grade},
+      {"Produto_Groupbox_Agrupamento", GroupBox_Agrupamento},
+      {"Produto_Groupbox_Descontos", GroupBox_Descontos},
       {"Produto_Pn_Desc_Cliente_Habilitado", CB_DESCONTOCLIENTEHBL},
-      {"Produto_Pn_Preco_Min_Habilitado", CB_PRECOMINIMOHBL}, {"Produto_GroupBox_Comissao_produto", Lkp_Comissao},
+      {"Produto_Pn_Preco_Min_Habilitado", CB_PRECOMINIMOHBL},
+      {"Produto_Botao_Tabela_Precos", Bt_PrecoProduto},
+      {"Produto_Botao_similaridade", Bt_InsereSimilaridade},
+      {"Produto_Botao_Conjugado", Bt_ProdConjugado},
+      {"Produto_GroupBox_Comissao_produto", GroupBox_Comissao},
+      {"Produto_Groupbox_Filtro", GroupBox_Filtro},
       {"Produto_panel_impostos", GroupBox_Impostos},
+      {"Produto_groupbox_cfop_diferenciado", GroupBox_CfopDiferenciado},
+      {"Produto_groupbox_cfop_diferenciado", Pn_EspacoCfop},
   };
-  for (const auto& v : visiveis) {
-    v.controle->setVisible(Ligado(v.chave));
-    if (auto* f = qobject_cast<QFormLayout*>(v.controle->parentWidget()->layout()))
-      if (QWidget* rotulo = f->labelForField(v.controle)) rotulo->setVisible(Ligado(v.chave));
-  }
+  for (const auto& v : visiveis) Mostra(v.controle, Ligado(v.chave));
+  // The average-stock grid takes the place of the normal one.
+  const bool medio = Ligado("Produto_Grid_Estoque_Medio");
+  grid_medio->setVisible(medio);
+  Grid->setVisible(!medio);
+  ExportarFichaTecnicaProdutos->setVisible(Ligado("Produto_TabSheet_FichaTecnica"));
   // What may be typed.
   EDIT_ESTMEDIO->setReadOnly(!Ligado("Produto_Estoque_medio_mexe"));
   EDIT_ESTMIN->setReadOnly(!Ligado("Produto_Estoque_minimo_mexe"));
@@ -602,8 +807,8 @@ void TFrmCadProduto::AplicaSwitches() {
                         FrmPrincipal->Tb_Configuracao.FieldByName(QStringLiteral("USA_MARGEM_LUCRO_INDIVID_PROD")).AsString() ==
                             QLatin1String("S");
   GroupBox_Margem->setVisible(UsaMargemIndividual);
-  edit_Lucro->setVisible(UsaMargemIndividual);
-  edit_LucroMinimo->setVisible(UsaMargemIndividual);
+  Mostra(edit_Lucro, UsaMargemIndividual);
+  Mostra(edit_LucroMinimo, UsaMargemIndividual);
   if (UsaMargemIndividual) TotalizaMargemLucro();
   // The first search box searches by code.
   if (Ligado("Escolhe_Produto_CODIGO_Primeiro")) Lb_BuscaNum->setText(QStringLiteral("CODIGO"));
@@ -675,7 +880,28 @@ void TFrmCadProduto::formKeyDown(plat::FormKey& Key) {
       Bt_LancarClick();
     return;
   }
+  if (Key.isEnter() && (Grid->hasFocus() || grid_medio->hasFocus())) {
+    Key.handled = true;
+    GridDblClick();
+    return;
+  }
   TFrmCadastroBase::formKeyDown(Key);
+}
+
+void TFrmCadProduto::formKeyPress(plat::FormKey& Key) {
+  // Esc in the name box goes back to the first box (and empties the name); elsewhere it closes.
+  if (Key.isEscape() && EDIT_BUSCANome->hasFocus()) {
+    Key.handled = true;
+    EDIT_BUSCANome->clear();
+    Edit_BUsCANUM->setFocus();
+    return;
+  }
+  TFrmCadastroBase::formKeyPress(Key);
+}
+
+void TFrmCadProduto::GridDblClick() {
+  PageControl_Dados->setCurrentWidget(TabSheet_DadosGerais);
+  TFrmCadastroBase::GridDblClick();
 }
 
 void TFrmCadProduto::formActivate() {
@@ -712,6 +938,8 @@ void TFrmCadProduto::AdicionarClick() {
   }
   if (LeSwitch("Produto_label_obriga_num_original") == QLatin1String("N"))
     campo("NUMORIGINAL").SetAsString(campo("CDPRODUTO").AsString());
+  cb_habilitaAgrupamentoClick();
+  Bt_GradeProduto->setEnabled(false);
   if (isMdiChild()) (Edit_CODIGO->isEnabled() ? static_cast<QWidget*>(Edit_CODIGO) : EDIT_DESCRICAO)->setFocus();
 }
 
@@ -723,8 +951,11 @@ void TFrmCadProduto::AlterarClick() {
   TFrmCadastroBase::AlterarClick();
   HabilitaPaineis(true);
   CodigoEmEdicao = Tb_Produto.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger();
+  cb_habilitaAgrupamentoClick();
+  Bt_GradeProduto->setEnabled(cb_habilitaGrade->isChecked());
   estoqueLido_ = Tb_Produto.FieldByName(QStringLiteral("ESTOQUEPREVISTO")).AsValue();
   estoqueFiscalLido_ = Tb_Produto.FieldByName(QStringLiteral("ESTOQUE")).AsValue();
+  contemKitLido_ = Tb_Produto.FieldByName(QStringLiteral("CONTEMKIT")).AsValue();
   AbreKit();
   AbreFichaTecnica();
 }
@@ -760,7 +991,28 @@ void TFrmCadProduto::EDIT_NUMORIGINALExit() {
 }
 
 void TFrmCadProduto::LB_GeraCodBarrasClick() {
-  // The bar code needs the shop's company prefix, a setting of the installation not kept yet.
+  if (!EstaEditando(Tb_Produto)) return;
+  // The shop's company prefix of its EAN-13 codes, kept with the installation's settings.
+  QString prefixo;
+  if (FrmPrincipal && FrmPrincipal->Tb_Configuracao.Active())
+    if (plat::Field* f = FrmPrincipal->Tb_Configuracao.FindField(QStringLiteral("PREFIXO_EAN13"))) prefixo = f->AsString().trimmed();
+  if (prefixo.isEmpty()) {
+    plat::ShowInformation(kSemPrefixoEAN);
+    return;
+  }
+  plat::Field& numero = Tb_Produto.FieldByName(QStringLiteral("NUMORIGINAL"));
+  numero.SetAsString(GeraEAN13(Tb_Produto.FieldByName(QStringLiteral("CDPRODUTO")).AsString(), prefixo));
+}
+
+void TFrmCadProduto::cb_habilitaAgrupamentoClick() {
+  const bool agrupa = cb_habilitaAgrupamento->isChecked();
+  EDIT_AGRUPAMENTOUNIDADE->setEnabled(agrupa);
+  EDIT_AGRUPAMENTOQUANTIDADE->setEnabled(agrupa);
+}
+
+void TFrmCadProduto::cb_habilitaGradeClick() {
+  Bt_GradeProduto->setEnabled(cb_habilitaGrade->isChecked());
+  if (cb_habilitaGrade->isChecked()) Bt_GradeProdutoClick();
 }
 
 Decimal TFrmCadProduto::Custo() const {
@@ -807,7 +1059,7 @@ void TFrmCadProduto::BuscaProdutos(const QString& Sql, const QString& Parametro,
   if (!Parametro.isEmpty()) Tb_Produto.ParamByName(Parametro) = Texto + QLatin1Char('%');
   Tb_Produto.Open();
   OutraBusca->clear();
-  if (!Tb_Produto.IsEmpty()) Grid->setFocus();
+  if (!Tb_Produto.IsEmpty()) (grid_medio->isHidden() ? static_cast<QWidget*>(Grid) : grid_medio)->setFocus();
 }
 
 void TFrmCadProduto::Edit_BUsCANUMKeyPress() {
@@ -901,27 +1153,30 @@ void TFrmCadProduto::GravarClick() {
   const bool estoqueDigitado =
       Tb_Produto.RecordUpdateStatus() == plat::UpdateStatus::Modified &&
       (!(campo("ESTOQUEPREVISTO").AsValue() == estoqueLido_) || !(campo("ESTOQUE").AsValue() == estoqueFiscalLido_));
-  bool gravado = false;
-  try {
-    plat::TransactionScope gravacao(*Conexao());
-    if (estoqueDigitado) LimpaMovimentacaoProduto(*Conexao(), campo("CDPRODUTO").AsInteger());
-    gravado = Tb_Produto.ApplyUpdates().ok();
-    for (plat::ClientDataSet* ds : SubRegistros())
-      if (gravado && ds->UpdatesPending()) gravado = ds->ApplyUpdates().ok();
-    if (gravado) {
-      GravaConjugados();
-      gravacao.commit();
-    }
-  } catch (const plat::DbError&) {
-    gravado = false;
-  }
+  // What the lists of partners and members offer changes with a new product or a kit flag turned.
+  const bool novo = Tb_Produto.RecordUpdateStatus() == plat::UpdateStatus::Inserted;
+  const bool kitMudou = !(campo("CONTEMKIT").AsValue() == contemKitLido_);
+  // One unit: the clear of a typed stock's context, the pairs (no tie to the product row, so they
+  // may go first) and then the product with its sub-records in order.
+  std::vector<plat::ClientDataSet*> dataSets{&Tb_Produto};
+  for (plat::ClientDataSet* ds : SubRegistros()) dataSets.push_back(ds);
+  const int codigo = campo("CDPRODUTO").AsInteger();
+  const bool gravado = GravaDataSetsEmUmaTransacao(*Conexao(), dataSets, [this, estoqueDigitado, codigo](plat::Connection& c) {
+    if (estoqueDigitado) LimpaMovimentacaoProduto(c, codigo);
+    GravaConjugados();
+  });
   if (!gravado) {
-    // Nothing was stored: everything typed stays, in edit, to be corrected and saved again.
-    plat::ShowWarning(MensagemFalhaGravacao);
+    // Nothing was stored (the warning was shown): everything typed stays, in edit, to be
+    // corrected and saved again.
     Tb_Produto.Edit();
     return;
   }
   MostraCustos(QStringLiteral("Botao_Gravar"));
+  for (plat::ClientDataSet* lista : {&TB_ConjugadoMostra, &Tb_ProdutoKit})
+    if (lista->Active() && (novo || (kitMudou && lista == &Tb_ProdutoKit))) {
+      lista->Close();
+      lista->Open();
+    }
   Tb_conjugado.CancelUpdates();
   Tb_conjugado.Close();
   Tb_conjugado.Open();
@@ -947,23 +1202,15 @@ void TFrmCadProduto::DeletarClick() {
   }
   if (!plat::AskYesNo(PerguntaDeletaRegistro)) return;
   const plat::Value codigo = Tb_Produto.FieldByName(QStringLiteral("CDPRODUTO")).AsValue();
-  bool apagado = false;
-  try {
-    plat::TransactionScope exclusao(*Conexao());
+  // The lines go with the product in one unit: a product the database keeps keeps them too.
+  Tb_Produto.Delete();
+  const bool apagado = GravaDataSetsEmUmaTransacao(*Conexao(), {&Tb_Produto}, [codigo](plat::Connection& c) {
     for (const char* sql : {"DELETE FROM PRECO_PRODUTO WHERE CDPRODUTO = :PCDPRODUTO",
                             "DELETE FROM PRODUTO_KIT WHERE CDPRODUTO = :PCDPRODUTO",
                             "DELETE FROM FICHATECNICA WHERE CDPRODUTO = :PCDPRODUTO"})
-      Conexao()->execute(sql, {{"PCDPRODUTO", codigo}});
-    Tb_Produto.Delete();
-    apagado = Tb_Produto.ApplyUpdates().ok();
-    if (apagado) exclusao.commit();
-  } catch (const plat::DbError&) {
-    apagado = false;
-  }
-  if (!apagado) {
-    Tb_Produto.CancelUpdates();
-    plat::ShowWarning(MensagemFalhaGravacao);
-  }
+      c.execute(sql, {{"PCDPRODUTO", codigo}});
+  });
+  if (!apagado) Tb_Produto.CancelUpdates();
   AbreSubRegistros();
 }
 
@@ -983,26 +1230,30 @@ void TFrmCadProduto::LancaLinha(plat::ClientDataSet& Linhas, const QString& Camp
 }
 
 void TFrmCadProduto::Bt_LancarKitClick() {
-  const QString texto = Lkp_CodigoKit->text().trimmed();
-  bool numero = false;
-  const int membro = texto.toInt(&numero);
-  if (numero && membro == Tb_Produto.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger()) {
+  const plat::Value codigo = Lkp_CodigoKit->keyValue();
+  const plat::Value produto = Lkp_ProdutoKit->keyValue();
+  const plat::Value membro = produto.isNull() ? codigo : produto;
+  if (!membro.isNull() && membro.asInt() == Tb_Produto.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger()) {
     plat::ShowInformation(kKitProprio);
     return;
   }
   const auto quantidade = LeValorDigitado(EDIT_QUANTIDADEKIT->text());
-  const bool oferecido = numero && Tb_ProdutoKit.Active() &&
-                         !Tb_ProdutoKit.Lookup(QStringLiteral("CDPRODUTO"), {membro}, QStringLiteral("CDPRODUTO")).isNull();
-  if (!oferecido || !quantidade || quantidade->isZero()) {
+  if (codigo.isNull() || produto.isNull() || !quantidade || quantidade->isZero()) {
     plat::ShowInformation(kKitIncompleto);
     return;
   }
   if (!EstaEditando(Tb_Produto)) Tb_Produto.Edit();
-  LancaLinha(Tb_Kit, QStringLiteral("CDKIT"), membro, QStringLiteral("QUANTIDADE"), *quantidade);
-  Lkp_CodigoKit->clear();
-  EDIT_QUANTIDADEKIT->setText(QStringLiteral("0"));
+  LancaLinha(Tb_Kit, QStringLiteral("CDKIT"), int(membro.asInt()), QStringLiteral("QUANTIDADE"), *quantidade);
+  BitBtn7Click();
+}
+
+void TFrmCadProduto::BitBtn7Click() {
+  LimpaLancamento(Lkp_CodigoKit, Lkp_ProdutoKit, EDIT_QUANTIDADEKIT);
   Lkp_CodigoKit->setFocus();
 }
+
+void TFrmCadProduto::Lkp_CodigoKitCloseUp() { PassaEscolha(Lkp_CodigoKit, Lkp_ProdutoKit, Lkp_ProdutoKit); }
+void TFrmCadProduto::Lkp_ProdutoKitCloseUp() { PassaEscolha(Lkp_ProdutoKit, Lkp_CodigoKit, EDIT_QUANTIDADEKIT); }
 
 void TFrmCadProduto::BitBtn1Click() {
   if (Tb_Kit.IsEmpty()) return;
@@ -1011,21 +1262,24 @@ void TFrmCadProduto::BitBtn1Click() {
 }
 
 void TFrmCadProduto::Bt_LancarClick() {
-  bool numero = false;
-  const int material = Lkp_codigoFicha->text().trimmed().toInt(&numero);
+  const plat::Value material = Lkp_ProdutoFicha->keyValue();
   const auto quantidade = LeValorDigitado(EDIT_QUANTIDADEFICHA->text());
-  const bool existe = numero && Tb_ProdutoFichaTecnica.Active() &&
-                      !Tb_ProdutoFichaTecnica.Lookup(QStringLiteral("CDPRODUTOALMAX"), {material}, QStringLiteral("CDPRODUTOALMAX"))
-                           .isNull();
-  if (!existe || !quantidade || quantidade->isZero()) {
+  if (material.isNull() || !quantidade || quantidade->isZero()) {
     plat::ShowInformation(QStringLiteral("[Produto] ou [Quantidade] não escolhido!"));
     return;
   }
   if (!EstaEditando(Tb_Produto)) Tb_Produto.Edit();
-  LancaLinha(Tb_FichaTecnica, QStringLiteral("CDPRODUTOAUX"), material, QStringLiteral("QUANT"), *quantidade);
-  Lkp_codigoFicha->clear();
-  EDIT_QUANTIDADEFICHA->setText(QStringLiteral("0"));
+  LancaLinha(Tb_FichaTecnica, QStringLiteral("CDPRODUTOAUX"), int(material.asInt()), QStringLiteral("QUANT"), *quantidade);
+  LimpaLancamento(Lkp_codigoFicha, Lkp_ProdutoFicha, EDIT_QUANTIDADEFICHA);
 }
+
+void TFrmCadProduto::BitBtn4Click() {
+  LimpaLancamento(Lkp_codigoFicha, Lkp_ProdutoFicha, EDIT_QUANTIDADEFICHA);
+  Lkp_codigoFicha->setFocus();
+}
+
+void TFrmCadProduto::Lkp_codigoFichaCloseUp() { PassaEscolha(Lkp_codigoFicha, Lkp_ProdutoFicha, Lkp_ProdutoFicha); }
+void TFrmCadProduto::Lkp_ProdutoFichaCloseUp() { PassaEscolha(Lkp_ProdutoFicha, Lkp_codigoFicha, nullptr); }
 
 void TFrmCadProduto::BitBtn5Click() {
   if (Tb_FichaTecnica.IsEmpty()) return;
@@ -1050,4 +1304,101 @@ void TFrmCadProduto::MostraCustos(const QString& Origem) {
     Lb_CustoFicha->setText(Reais(ficha));
     Lb_CustoTotalCMVFicha->setText(cmv);
   }
+}
+
+// ---- The Consulta tab: the filter by classification, the grid searches and the export.
+
+void TFrmCadProduto::Bt_filtroClick() { PMenuFiltro->popup(QPoint(320, 120)); }
+
+void TFrmCadProduto::EscolheFiltro(const QString& Tipo, const QString& Titulo, const QString& Tabela,
+                                   const QString& Chave) {
+  TipoFiltroProduto = Tipo;
+  GroupBox_Filtro->setTitle(Titulo);
+  chaveFiltro_ = Chave;
+  Tb_Filtro.Close();
+  Tb_Filtro.SetTable(Tabela, QStringLiteral("DESCRICAO"));
+  Tb_Filtro.Open();
+  Lkp_FILTRO->setLookup(fonteFiltro_, Chave, QStringLiteral("DESCRICAO"));
+  Lkp_FILTRO->setKeyValue(plat::Value());
+  Lkp_FILTRO->setEnabled(true);
+  if (isVisible()) Lkp_FILTRO->showPopup();
+}
+
+void TFrmCadProduto::Grupo1Click() {
+  EscolheFiltro(QStringLiteral("G1"), QStringLiteral("FILTRO (GRUPO)"), QStringLiteral("GRUPON1"), QStringLiteral("CDGRUPO1"));
+}
+void TFrmCadProduto::SubGrupo1Click() {
+  EscolheFiltro(QStringLiteral("G2"), QStringLiteral("FILTRO (SUBGRUPO)"), QStringLiteral("GRUPON2"), QStringLiteral("CDGRUPO2"));
+}
+void TFrmCadProduto::Grupo2Click() {
+  EscolheFiltro(QStringLiteral("G3"), QStringLiteral("FILTRO (SUBGRUPO N2)"), QStringLiteral("GRUPON3"),
+                QStringLiteral("CDGRUPO3"));
+}
+void TFrmCadProduto::Famlia1Click() {
+  EscolheFiltro(QStringLiteral("FA"), QStringLiteral("FILTRO (FAMÍLIA)"), QStringLiteral("FAMILIA"), QStringLiteral("CDFAMILIA"));
+}
+void TFrmCadProduto::Aplicao1Click() {
+  EscolheFiltro(QStringLiteral("AP"), QStringLiteral("FILTRO (APLICAÇÃO)"), QStringLiteral("APLICACAO"),
+                QStringLiteral("CDAPLICACAO"));
+}
+
+void TFrmCadProduto::odos1Click() {
+  TipoFiltroProduto = QStringLiteral("TO");
+  GroupBox_Filtro->setTitle(QStringLiteral("FILTRO"));
+  Lkp_FILTRO->setKeyValue(plat::Value());
+  Lkp_FILTRO->setEnabled(false);
+  FiltroProdutoAtual.clear();
+  Tb_Produto.SetFiltered(false);
+  Tb_Produto.SetFilter(QString());
+}
+
+void TFrmCadProduto::Lkp_FILTROCloseUp() {
+  const plat::Value chave = Lkp_FILTRO->keyValue();
+  if (chave.isNull() || chaveFiltro_.isEmpty()) return;
+  // the key is a number of the register's list, written into the filter of the rows in memory
+  FiltroProdutoAtual = chaveFiltro_ + QStringLiteral(" = ") + QString::number(chave.asInt());
+  Tb_Produto.SetFilter(FiltroProdutoAtual);
+  Tb_Produto.SetFiltered(true);
+}
+
+void TFrmCadProduto::GridTitleButtonClick(const QString& Campo) {
+  QString texto;
+  BuscaNaGrade(Tb_Produto, Campo, ColunaBuscaAtiva, FiltroProdutoAtual, texto, pn_filtro, Grid);
+}
+
+void TFrmCadProduto::grid_medioTitleButtonClick(const QString& Campo) {
+  QString texto;
+  BuscaNaGrade(Tb_Produto, Campo, ColunaBuscaAtiva, FiltroProdutoAtual, texto, pn_filtro, grid_medio);
+}
+
+QStringList TFrmCadProduto::CabecalhoFichaTecnica() {
+  QStringList linhas{QStringLiteral("----- Filtros -----")};
+  if (!Edit_BUsCANUM->text().isEmpty()) linhas << QStringLiteral("Nº Original: ") + Edit_BUsCANUM->text();
+  if (!EDIT_BUSCANome->text().isEmpty()) linhas << QStringLiteral("Nome: ") + EDIT_BUSCANome->text();
+  if (!Lkp_FILTRO->keyValue().isNull())
+    linhas << QStringLiteral("Filtro: ") + GroupBox_Filtro->title() + QStringLiteral(" = ") + Lkp_FILTRO->currentText();
+  if (!pn_filtro->text().isEmpty()) linhas << QStringLiteral("Filtro: ") + pn_filtro->text();
+  linhas << QStringLiteral("Quant. Trodutos: ") + QString::number(Tb_Produto.RecordCount());
+  return linhas;
+}
+
+void TFrmCadProduto::ExportarFichaTecnicaProdutosClick() {
+  if (!Tb_Produto.Active() || Tb_Produto.IsEmpty()) {
+    plat::ShowInformation(QStringLiteral("Não Existe Itens para Exportar!"));
+    return;
+  }
+  const QStringList cabecalho = CabecalhoFichaTecnica();
+  ExportaExcel(Tb_FichaTecnica, 10, QStringLiteral("Relatório Ficha Técnica"), cabecalho, int(cabecalho.size()), {}, 0);
+}
+
+void TFrmCadProduto::Mostra(QWidget* Controle, bool Visivel) {
+  Controle->setVisible(Visivel);
+  if (auto* f = qobject_cast<QFormLayout*>(Controle->parentWidget()->layout()))
+    if (QWidget* rotulo = f->labelForField(Controle)) rotulo->setVisible(Visivel);
+}
+
+QPushButton* TFrmCadProduto::NovoBotao(QWidget* Pai, const char* Nome, const char* Texto) {
+  auto* b = new QPushButton(QString::fromUtf8(Texto), Pai);
+  b->setObjectName(QString::fromLatin1(Nome));
+  return b;
 }

@@ -15,6 +15,7 @@
 // left a normal hidden window, AdicionarClick (a new product whose code is reserved at once) or
 // AlterarClick on the product they put in Tb_Produto, then shown modally; it frees itself on close.
 #include <QString>
+#include <QStringList>
 
 #include "norvane/core/UCadastroBase.h"
 #include "platform/data/Decimal.h"
@@ -23,6 +24,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QAction;
 class QMenu;
 class QPushButton;
 
@@ -60,6 +62,8 @@ class TFrmCadProduto : public TFrmCadastroBase {
   plat::ClientDataSet& Tb_SubGrupoN2;
   plat::ClientDataSet& Tb_Aplicacao;
   plat::ClientDataSet& Tb_familia;
+  plat::ClientDataSet& TB_ConjugadoMostra;  // code, numbers and description of every product
+  plat::ClientDataSet& Tb_Filtro;           // the rows of the register the Consulta filter is on
 
   // ---- Form state
   int CodigoEmEdicao = -1;
@@ -71,6 +75,14 @@ class TFrmCadProduto : public TFrmCadastroBase {
   QLineEdit* Edit_BUsCANUM;
   QLineEdit* EDIT_BUSCANome;
   QLabel* Lb_BuscaNum;
+  QGroupBox* GroupBox_Filtro;
+  QPushButton* Bt_filtro;
+  QMenu* PMenuFiltro;
+  plat::DBLookupCombo* Lkp_FILTRO;
+  QLabel* pn_filtro;  // the readable condition of the grid search
+  plat::DataGrid* grid_medio;  // the average-stock grid, in the place of the normal one
+  QMenu* PMenuGrid;
+  QAction* ExportarFichaTecnicaProdutos;
   plat::PageControl* PageControl_Dados;
   QWidget* TabSheet_DadosGerais;
   QWidget* TabSheet_Conjunto;
@@ -83,7 +95,14 @@ class TFrmCadProduto : public TFrmCadastroBase {
   plat::DBEdit* EDIT_DESCRICAO;
   plat::DBEdit* EDIT_NUMORIGINAL;
   QLabel* LB_GeraCodBarras;
+  plat::DBEdit* EDIT_NUMREFERENCIA;
+  plat::DBEdit* EDIT_MARCA;
   plat::DBEdit* EDIT_UNIDADE;
+  plat::DBEdit* EDIT_LOCALIZACAO;
+  plat::DBEdit* EDIT_CODIGOBARRA;
+  plat::DBEdit* EDIT_PESOBRUTO;
+  plat::DBEdit* EDIT_PESOLIQ;
+  plat::DBEdit* EDIT_QUANTIDADEEMB;
   plat::DBEdit* EDIT_NCM;
   plat::DBLookupCombo* Lkp_Aplicacao;
   plat::DBLookupCombo* Lkp_Familia;
@@ -91,12 +110,32 @@ class TFrmCadProduto : public TFrmCadastroBase {
   plat::DBLookupCombo* Lkp_SubGrupo;
   plat::DBLookupCombo* Lkp_SubGrupoN2;
   plat::DBLookupCombo* Lkp_Comissao;
+  QGroupBox* GroupBox_Comissao;
   plat::DBLookupCombo* Lkp_ICMS;
   plat::DBLookupCombo* Lkp_ICMSFora;
   plat::DBLookupCombo* Lkp_IPI;
   plat::DBLookupCombo* Lkp_SitTributaria;
   plat::DBEdit* EDIT_REDUCAO_BICMS;
+  plat::DBEdit* EDIT_ALIQUOTAPIS;
+  plat::DBEdit* EDIT_ALIQUOTACOFINS;
   QGroupBox* GroupBox_Impostos;
+  QGroupBox* GroupBox_CfopDiferenciado;
+  QWidget* Pn_EspacoCfop;
+  plat::DBLookupCombo* Lkp_CFOP;
+  plat::DBLookupCombo* Lkp_CFOPFora;
+  QGroupBox* GroupBox_Agrupamento;
+  plat::DBCheckBox* cb_habilitaAgrupamento;
+  plat::DBEdit* EDIT_AGRUPAMENTOUNIDADE;
+  plat::DBEdit* EDIT_AGRUPAMENTOQUANTIDADE;
+  QGroupBox* GroupBox_Estoque;
+  QGroupBox* GroupBox_Preco;
+  QGroupBox* GroupBox_Configuracoes;
+  QGroupBox* GroupBox_Descontos;
+  QGroupBox* GroupBox_Grade;
+  QPushButton* Bt_InsereSimilaridade;
+  QPushButton* Bt_PrecoProduto;
+  QPushButton* Bt_ProdConjugado;
+  QPushButton* Bt_GradeProduto;
   plat::DBEdit* EDIT_ESTOQUEPREVISTO;
   plat::DBEdit* EDIT_ESTOQUE;
   plat::DBEdit* EDIT_ESTMEDIO;
@@ -119,14 +158,16 @@ class TFrmCadProduto : public TFrmCadastroBase {
   plat::DBCheckBox* cb_habilitaGrade;
   // kit entry
   plat::DataGrid* Grid_Kit;
-  QLineEdit* Lkp_CodigoKit;
+  plat::DBLookupCombo* Lkp_CodigoKit;   // the member by its original number
+  plat::DBLookupCombo* Lkp_ProdutoKit;  // the member by its description
   QLineEdit* EDIT_QUANTIDADEKIT;
   QPushButton* Bt_LancarKit;
   QLabel* Lb_CustoTotalKit;
   QLabel* Lb_CustoTotalCMVKit;
   // technical-sheet entry
   plat::DataGrid* Grid_FichaTecnica;
-  QLineEdit* Lkp_codigoFicha;
+  plat::DBLookupCombo* Lkp_codigoFicha;   // the material by its bar code
+  plat::DBLookupCombo* Lkp_ProdutoFicha;  // the material by its description
   QLineEdit* EDIT_QUANTIDADEFICHA;
   QPushButton* Bt_Lancar;
   QLabel* Lb_CustoFicha;
@@ -151,6 +192,8 @@ class TFrmCadProduto : public TFrmCadastroBase {
   void Edit_CODIGOExit();
   void EDIT_NUMORIGINALExit();
   void LB_GeraCodBarrasClick();
+  void cb_habilitaAgrupamentoClick();
+  void cb_habilitaGradeClick();
   void EDIT_PRECOCUSTOChange();
   void edit_LucroChange();
   void edit_LucroMinimoChange();
@@ -159,6 +202,29 @@ class TFrmCadProduto : public TFrmCadastroBase {
   void Edit_BUsCANUMKeyPress();
   void EDIT_BUSCANomeKeyPress();
   void Bt_TotalizaMagemLucroClick();
+  void Bt_filtroClick();
+  // The filter menu: "» Grupo", "» SubGrupo ", "» SubGrupo N2", "» Família", "» Aplicação", "Todos".
+  void Grupo1Click();
+  void SubGrupo1Click();
+  void Grupo2Click();
+  void Famlia1Click();
+  void Aplicao1Click();
+  void odos1Click();
+  void Lkp_FILTROCloseUp();
+  void GridTitleButtonClick(const QString& Campo) override;
+  // Double click or Enter on either grid: the "Dados Gerais " page of the product, in edit.
+  void GridDblClick() override;
+  void grid_medioTitleButtonClick(const QString& Campo);
+  void ExportarFichaTecnicaProdutosClick();
+  // The heading lines of the technical-sheet export: the searches and filters in force and the
+  // number of listed products.
+  QStringList CabecalhoFichaTecnica();
+  void Lkp_CodigoKitCloseUp();
+  void Lkp_ProdutoKitCloseUp();
+  void BitBtn7Click();  // "&Cancelar" of the kit tab
+  void Lkp_codigoFichaCloseUp();
+  void Lkp_ProdutoFichaCloseUp();
+  void BitBtn4Click();  // "&Cancelar" of the technical-sheet tab
   void Bt_LancarKitClick();
   void BitBtn1Click();  // "Excluir Produto" of the kit tab
   void Bt_LancarClick();  // "&Lançar" of the technical-sheet tab
@@ -186,6 +252,7 @@ class TFrmCadProduto : public TFrmCadastroBase {
   void TbCadastroAfterScroll() override;
   void formActivate() override;
   void formKeyDown(plat::FormKey& Key) override;
+  void formKeyPress(plat::FormKey& Key) override;
 
  private:
   // The sub-record datasets of the product, in the order the save applies them.
@@ -203,6 +270,11 @@ class TFrmCadProduto : public TFrmCadastroBase {
                                   const char* Chave, const char* Mostra);
   plat::DBCheckBox* NovoCheck(QWidget* Pai, const char* Nome, const char* Texto, const char* Campo);
   void AplicaSwitches();
+  // Shows or hides a control and the caption its form row gives it.
+  void Mostra(QWidget* Controle, bool Visivel);
+  // The filter of the Consulta tab on one register (kind, group caption, list, key column).
+  void EscolheFiltro(const QString& Tipo, const QString& Titulo, const QString& Tabela, const QString& Chave);
+  QPushButton* NovoBotao(QWidget* Pai, const char* Nome, const char* Texto);
   // Reopens the list with a search (the text with "%" appended in the parameter) and empties the
   // other search box.
   void BuscaProdutos(const QString& Sql, const QString& Parametro, const QString& Texto, QLineEdit* OutraBusca);
@@ -216,6 +288,9 @@ class TFrmCadProduto : public TFrmCadastroBase {
                   const plat::Decimal& Quantidade);
 
   plat::Value estoqueLido_, estoqueFiscalLido_;
+  plat::Value contemKitLido_;  // CONTEMKIT when the edit began
+  plat::DataSource* fonteFiltro_ = nullptr;
+  QString chaveFiltro_;  // the key column of the register the Consulta filter is on
   plat::Value parLido_;  // the pair of the current pair row as it was when the row became current
 };
 

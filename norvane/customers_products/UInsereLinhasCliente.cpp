@@ -9,9 +9,12 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UCadCliente.h"
+#include "norvane/customers_products/UEditorGradeCliente.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/EditMask.h"
 
 TFrmCadCliente* CadastroClienteAberto() { return Formulario<TFrmCadCliente>(QStringLiteral("TFrmCadCliente")); }
 
@@ -32,7 +35,7 @@ void RodapeDialogoCliente(plat::Form* Dialogo, QBoxLayout* Raiz, QPushButton*& A
 }
 
 TFrmInsereLinhasCliente::TFrmInsereLinhasCliente(plat::ClientDataSet& DataSet, std::vector<plat::GridColumn> Colunas,
-                                                 const QString& Titulo, QWidget* parent)
+                                                 const QString& Titulo, QWidget* parent, QMap<QString, QString> Mascaras)
     : plat::Form(parent), dataSet_(&DataSet) {
   setCaption(Titulo);
   setKeyPreview(true);
@@ -44,9 +47,14 @@ TFrmInsereLinhasCliente::TFrmInsereLinhasCliente(plat::ClientDataSet& DataSet, s
   Grid->setDataSource(new plat::DataSource(dataSet_, this));
   Grid->setColumns(std::move(Colunas));
   raiz->addWidget(Grid, 1);
+  EditorGrade = new TEditorGradeCliente(Grid, std::move(Mascaras));
   RodapeDialogoCliente(this, raiz, Bt_Salvar, QStringLiteral("Bt_Salvar"), QStringLiteral("&SALVAR"), Bt_Remover, Bt_Sair);
   connect(Bt_Salvar, &QPushButton::clicked, this, [this] { Bt_SalvarClick(); });
   connect(Bt_Remover, &QPushButton::clicked, this, [this] { Bt_RemoverClick(); });
+}
+
+QMap<QString, QString> TFrmInsereLinhasCliente::MascarasDosFones(bool ComPontuacao) {
+  return {{QStringLiteral("FONE"), plat::PhoneMask(ComPontuacao)}, {QStringLiteral("TELEFONE"), plat::PhoneMask(ComPontuacao)}};
 }
 
 void TFrmInsereLinhasCliente::ModoConsulta() {
@@ -69,13 +77,23 @@ void TFrmInsereLinhasCliente::Bt_RemoverClick() {
 }
 
 void TFrmInsereLinhasCliente::formKeyDown(plat::FormKey& Key) {
-  if (!Key.isEnter() || QApplication::focusWidget() != Grid) return;
+  if (!Key.isEnter() || !FocoNaGrade(Grid, EditorGrade)) return;
   Key.handled = true;
+  AvancaNaGradeCliente(Grid, *dataSet_, EditorGrade);
+}
+
+bool FocoNaGrade(const plat::DataGrid* Grid, const TEditorGradeCliente* Editor) {
+  const QWidget* foco = QApplication::focusWidget();
+  return foco && (foco == Grid || (Editor && foco == Editor->Editor()));
+}
+
+void AvancaNaGradeCliente(plat::DataGrid* Grid, plat::ClientDataSet& DataSet, TEditorGradeCliente* Editor) {
+  if (Editor) Editor->Fecha();
   const QModelIndex atual = Grid->currentIndex();
   const int ultima = Grid->model()->columnCount() - 1;
   if (atual.column() >= ultima) {
-    dataSet_->Append();
-    Grid->setCurrentIndex(Grid->model()->index(dataSet_->DisplayCurrentRow(), 0));
+    DataSet.Append();
+    Grid->setCurrentIndex(Grid->model()->index(DataSet.DisplayCurrentRow(), 0));
   } else {
     Grid->setCurrentIndex(atual.siblingAtColumn(atual.column() + 1));
   }

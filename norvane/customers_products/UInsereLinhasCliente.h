@@ -5,6 +5,7 @@
 // register's save. Enter in the grid moves one column right; on the last column it returns to the
 // first and starts a new line. Opened from a consult button, the dialog is shorter and its grid
 // disabled.
+#include <QMap>
 #include <vector>
 
 #include "platform/ui/DataSetTableModel.h"
@@ -12,10 +13,12 @@
 
 class QBoxLayout;
 class QPushButton;
+class TEditorGradeCliente;
 class TFrmCadCliente;
 
 namespace plat {
 class ClientDataSet;
+class DataGrid;
 class DBGrid;
 }  // namespace plat
 
@@ -26,6 +29,8 @@ class TFrmInsereLinhasCliente : public plat::Form {
   QPushButton* Bt_Salvar;
   QPushButton* Bt_Remover;
   QPushButton* Bt_Sair;
+  // Typing into the grid's cells, in capitals and with the phones' mask.
+  TEditorGradeCliente* EditorGrade;
 
   plat::ClientDataSet& DataSet() const { return *dataSet_; }
   // The reduced form of the consult buttons.
@@ -36,9 +41,12 @@ class TFrmInsereLinhasCliente : public plat::Form {
   void Bt_RemoverClick();
 
  protected:
-  // The customer register's dataset shown, the grid columns and the caption.
+  // The customer register's dataset shown, the grid columns, the caption and the edit masks of
+  // the columns typed through one (by default the phones of references and partners, kept with
+  // their punctuation).
   TFrmInsereLinhasCliente(plat::ClientDataSet& DataSet, std::vector<plat::GridColumn> Colunas, const QString& Titulo,
-                          QWidget* parent = nullptr);
+                          QWidget* parent = nullptr, QMap<QString, QString> Mascaras = MascarasDosFones(true));
+  static QMap<QString, QString> MascarasDosFones(bool ComPontuacao);
   void formKeyDown(plat::FormKey& Key) override;
   void formKeyPress(plat::FormKey& Key) override;
   void formClose(plat::CloseAction& Action) override;
@@ -46,6 +54,14 @@ class TFrmInsereLinhasCliente : public plat::Form {
  private:
   plat::ClientDataSet* dataSet_;
 };
+
+// Enter in the grid of one of the customer's lists (the dialogs' grids, the vehicles): on the last
+// column a new line is started and the grid returns to its first column; on any other column the
+// grid moves one column right.
+// With the grid's cell editor open, it is closed first.
+void AvancaNaGradeCliente(plat::DataGrid* Grid, plat::ClientDataSet& DataSet, TEditorGradeCliente* Editor = nullptr);
+// Whether the focus is on the grid or on its cell editor.
+bool FocoNaGrade(const plat::DataGrid* Grid, const TEditorGradeCliente* Editor);
 
 // The customer register whose lists the dialogs edit (its form variable).
 TFrmCadCliente* CadastroClienteAberto();

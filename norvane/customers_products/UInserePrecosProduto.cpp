@@ -11,6 +11,7 @@ REGISTRA_FORMULARIO(TFrmInserePrecosProduto);
 TFrmInserePrecosProduto::TFrmInserePrecosProduto(TFrmCadProduto* Produto, QWidget* parent)
     : TFrmSubRegistroProduto(Produto->Tb_PrecoProduto, QStringLiteral("Cadastro de Preços Por Produto"), parent) {
   setObjectName(QStringLiteral("FrmInserePrecosProduto"));
+  CampoDaLinha = QStringLiteral("DESCRICAOP");
   setCaption(QStringLiteral("Cadastro  de Preços Produtos"));
   plat::GridColumn nf{QStringLiteral("PRECON"), 8, QStringLiteral("PREÇO NF")};
   nf.checkBox = true;

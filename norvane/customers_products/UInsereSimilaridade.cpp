@@ -9,6 +9,7 @@ REGISTRA_FORMULARIO(TFrmInsereSimilaridade);
 TFrmInsereSimilaridade::TFrmInsereSimilaridade(TFrmCadProduto* Produto, QWidget* parent)
     : TFrmSubRegistroProduto(Produto->Tb_Similaridade, QStringLiteral("Número Original deste Produto"), parent) {
   setObjectName(QStringLiteral("FrmInsereSimilaridade"));
+  CampoDaLinha = QStringLiteral("NUMORIGINAL");
   setCaption(QStringLiteral("Cadastro  de  Números Originais"));
   GRID->setColumns({{QStringLiteral("NUMORIGINAL"), 18, QStringLiteral("Nº ORIGINAL")}});
 }

@@ -59,6 +59,16 @@ void TFrmSubRegistroProduto::formKeyPress(plat::FormKey& Key) {
   Bt_cancelarClick();
 }
 
+void TFrmSubRegistroProduto::formKeyDown(plat::FormKey& Key) {
+  if (!Key.isEnter() || CampoDaLinha.isEmpty() || focusWidget() != GRID) return;
+  Key.handled = true;
+  if (!EstaEditando(Lista) && Lista.IsEmpty()) return;
+  if (Lista.FieldByName(CampoDaLinha).AsString().isEmpty()) return;
+  if (EstaEditando(Lista)) Lista.Post();
+  Lista.Append();
+  GRID->setFocus();
+}
+
 void TFrmSubRegistroProduto::formClose(plat::CloseAction& Action) {
   if (!PodeFechar()) {
     Action = plat::CloseAction::None;

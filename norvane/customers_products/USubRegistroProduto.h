@@ -36,7 +36,12 @@ class TFrmSubRegistroProduto : public plat::Form {
 
  protected:
   void formKeyPress(plat::FormKey& Key) override;
+  // Enter in the grid: when the current row's CampoDaLinha is filled, the row is posted and a new
+  // one begins, the focus staying in the grid.
+  void formKeyDown(plat::FormKey& Key) override;
   void formClose(plat::CloseAction& Action) override;
   // Whether the dialog may close now (the price lines refuse two "PREÇO NF").
   virtual bool PodeFechar() { return true; }
+  // The column a row needs before Enter starts another (empty: Enter does nothing of its own).
+  QString CampoDaLinha;
 };

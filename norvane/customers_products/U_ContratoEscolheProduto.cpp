@@ -1,5 +1,11 @@
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
 
+#include <QPointer>
+#include <QWidget>
+
+#include "norvane/core/U_FabricaFormularios.h"
+#include "platform/ui/Modal.h"
+
 int ModoEntradaProduto = 0;
 int CdProdutoAtual = 0;
 int LinhaEstoqueMedio = 0;
@@ -45,4 +51,17 @@ void LimpaResultadoEscolhaProduto() {
 void IniciaEscolhaProduto() {
   LimpaResultadoEscolhaProduto();
   ModoEntradaProduto = 0;
+}
+
+int EscolheProdutoPeloSeletor() {
+  const QString classe = QStringLiteral("TFrmEscolheProduto");
+  QPointer<QWidget> picker = Formulario(classe);
+  if (!picker) picker = CriaFormulario(classe);
+  if (!picker) {
+    AvisaFormularioIndisponivel(classe);
+    return 0;
+  }
+  CdProdutoEscolhido = 0;
+  plat::ShowModal(picker);
+  return CdProdutoEscolhido;
 }

@@ -88,3 +88,8 @@ extern QString NumOriginalGradeEscolhida;  // the chosen grid row's NUMORIGINAL
 void LimpaResultadoEscolhaProduto();
 // What the dialog's creation resets: every result, and ModoEntradaProduto.
 void IniciaEscolhaProduto();
+
+// The plain choice of one product: the picker (created through the form factory when its form
+// variable is empty) shown modally, CdProdutoEscolhido read back. 0 when nothing was chosen, and
+// when this version has no picker (after the factory's information box).
+int EscolheProdutoPeloSeletor();

@@ -560,9 +560,13 @@ bool TNotaFiscalSaida::DescartaNota() {
 }
 
 void TNotaFiscalSaida::CancelaNotaNaUnidade() {
-  const int cd = CdNota();
   DevolveEstoqueNaUnidade();
-  conexao_->execute("DELETE FROM ITENSNOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd}});
+  conexao_->execute("DELETE FROM ITENSNOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", CdNota()}});
+  MarcaCanceladaNaUnidade();
+}
+
+void TNotaFiscalSaida::MarcaCanceladaNaUnidade() {
+  const int cd = CdNota();
   // Only this invoice's documents: those linked to its key, and those with no key that carry its
   // number.
   for (const char* tabela : {"ORDEMSERVICO", "PEDIDOVENDA"})
@@ -589,6 +593,21 @@ bool TNotaFiscalSaida::CancelaNota() {
   });
   if (!ok) return false;
   for (plat::ClientDataSet* d : {&Tb_ItensNota, &Tb_ItensNotaServ})
+    if (d->Active()) d->CancelUpdates();
+  Rele();
+  if (BloqueiaEdicao) BloqueiaEdicao();
+  return true;
+}
+
+bool TNotaFiscalSaida::CancelaNFeAutorizada(const std::function<void()>& NaMesmaUnidade) {
+  if (!Tb_NotaSaida.Active() || Tb_NotaSaida.IsEmpty()) return false;
+  const bool ok = Unidade([&] {
+    if (NaMesmaUnidade) NaMesmaUnidade();
+    DevolveEstoqueNaUnidade();
+    MarcaCanceladaNaUnidade();
+  });
+  if (!ok) return false;
+  for (plat::ClientDataSet* d : {&Tb_NotaSaida, &Tb_ItensNota, &Tb_ItensNotaServ})
     if (d->Active()) d->CancelUpdates();
   Rele();
   if (BloqueiaEdicao) BloqueiaEdicao();

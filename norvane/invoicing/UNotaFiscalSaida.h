@@ -86,6 +86,10 @@ class TNotaFiscalSaida {
   bool ConcluiImpressao();
   bool DescartaNota();
   bool CancelaNota();
+  // The local side of an NF-e cancellation the authority registered: stock back, orders and
+  // service orders freed, SITUACAO 'S', with NaMesmaUnidade (the event and the note's 'C') in the
+  // same unit. The lines and fiscal values stay as the authority holds them.
+  bool CancelaNFeAutorizada(const std::function<void()>& NaMesmaUnidade);
   // Maintenance: "Salvar Nota Fiscal" and "&Apagar Nota Fiscal" (asks first).
   bool SalvaNota();
   // The same save with more work in its unit (the NF-e stored with the invoice); an exception of
@@ -132,6 +136,7 @@ class TNotaFiscalSaida {
   void MarcaPedidosOSNaUnidade();
   void LiberaDocumentosNaUnidade();
   void CancelaNotaNaUnidade();
+  void MarcaCanceladaNaUnidade();
   QString CfopDoCabecalho() const;
   // The freight question, asked before the unit: nullopt when there is nothing to ask.
   std::optional<bool> PerguntaFrete();

@@ -28,12 +28,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QDateTime DataHoraQt(nfe::TDateTime t) {
-  const nfe::TDataHoraPartes p = nfe::DecodificarDataHora(t);
-  if (p.Nula()) return {};
-  return QDateTime(QDate(p.ano, p.mes, p.dia), QTime(p.hora, p.minuto, p.segundo));
-}
-
 std::string LerArquivo(const std::string& nome) {
   std::ifstream in(nome, std::ios::binary);
   std::ostringstream t;
@@ -67,7 +61,7 @@ QStringList LogDoEnvio(nfe::TNfxNFe& c, nfe::NotaFiscal& nota) {
           QStringLiteral("Situação Receb.  -> ") + QString::number(p.cStat),
           QStringLiteral("Respota Servidor -> ") + Q(p.xMotivo),
           QStringLiteral("Nº do Receb.     -> ") + Q(c.WebServices.Recepcao.Recibo),
-          QStringLiteral("Data Recebimento -> ") + DataHoraQt(p.dhRecbto).toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+          QStringLiteral("Data Recebimento -> ") + TextoDataHoraNFe(DataHoraDaNFe(p.dhRecbto)),
           QStringLiteral("Protocolo        -> ") + Q(p.nProt),
           QStringLiteral("Nº Chave NFE     -> ") + Q(nfe::ChaveDaNota(nota))};
 }
@@ -88,6 +82,14 @@ bool ReivindicaNotaEnviada(plat::Connection& Conexao, int Cd, const Value& Tenta
 
 }  // namespace
 
+QDateTime DataHoraDaNFe(double Momento) {
+  const nfe::TDataHoraPartes p = nfe::DecodificarDataHora(Momento);
+  if (p.Nula()) return {};
+  return QDateTime(QDate(p.ano, p.mes, p.dia), QTime(p.hora, p.minuto, p.segundo));
+}
+
+QString TextoDataHoraNFe(const QDateTime& Momento) { return Momento.toString(QStringLiteral("dd/MM/yyyy HH:mm")); }
+
 bool GuardaProtocoloNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, int CdNotaSaida) {
   if (NfxNFe.NotasFiscais().Count() == 0) return false;
   nfe::NotaFiscal& nota = NfxNFe.NotasFiscais().Items(0);
@@ -101,7 +103,7 @@ bool GuardaProtocoloNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, int CdN
       "UPDATE NOTASAIDA SET ENVIADOSEFAZ = 'S', DTENVIOSEFAZ = :DH, PROTOCOLOENVIONFE = :P, DIGVALNFE = :DV, "
       "CODSTATUSNFE = :S, XMOTIVONFE = :M, XMLNFE = :X, SITUACAONFE = :SIT "
       "WHERE CDNOTASAIDA = :C AND SITUACAONFE = 'E'",
-      {{"DH", DataHoraQt(p.dhRecbto)},
+      {{"DH", DataHoraDaNFe(p.dhRecbto)},
        {"P", Q(p.nProt)},
        {"DV", Q(p.digVal)},
        {"S", p.cStat},

@@ -13,6 +13,7 @@
 //     same XML. A protocol is adopted only when its digest is the note's.
 //   - ConsultaPendenciasNFe (start-up): every 'E' note is claimed and queried once, never resent.
 // Nothing here deletes a note past 'G'.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -90,3 +91,8 @@ QString MensagemPendenciasNFe(const TPendenciasNFe& Pendencias);
 // Stores a settled answer of an 'E' note (protocol of 100/150 -> 'A', 110/301/302 -> 'D') from
 // the component's note 0, in one unit, only while the note is still 'E'. True when stored.
 bool GuardaProtocoloNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, int CdNotaSaida);
+
+// A date-time of the NF-e model as the program's (invalid for "no date"), and as the answer logs
+// write it (day/month/four-digit year hours:minutes).
+QDateTime DataHoraDaNFe(double Momento);
+QString TextoDataHoraNFe(const QDateTime& Momento);

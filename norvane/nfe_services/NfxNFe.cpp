@@ -93,14 +93,14 @@ bool TNfxNFe::EnviarLoteTexto(const std::string& lote, bool Imprimir, bool Sincr
   return true;
 }
 
-bool TNfxNFe::EnviarEventos(int lote) {
+bool TNfxNFe::EnviarEventos(unsigned long long lote) {
   TInfEventoCollection& eventos = EventoNFe.evento;
   if (eventos.Count() <= 0) erroDeLote("ERRO: Nenhum Evento adicionado ao Lote");
   if (eventos.Count() > kMaximoEventos)
     erroDeLote("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: " +
                std::to_string(eventos.Count()));
 
-  WebServices.EnvEvento.idLote = static_cast<unsigned long long>(lote);
+  WebServices.EnvEvento.idLote = lote;
   TNotasFiscais& notas = NotasFiscais();
   for (int i = 0; i < eventos.Count(); ++i) {
     TInfEvento& evento = eventos[i].infEvento;

@@ -71,7 +71,7 @@ class TNfxNFe : private detalhe::ConfiguracoesProprias, public TComponenteNFe {
   bool EnviarLoteTexto(const std::string& lote, bool Imprimir = true, bool Sincrono = false);
   // Sends the event batch (1 to 20 events), completing each event's sequence, author, key and,
   // for a cancellation, the note's protocol; true when the batch was processed.
-  bool EnviarEventos(int lote);
+  bool EnviarEventos(unsigned long long lote);
   // Prints the event batch; "Componente DANFE não associado." without a printer.
   void ImprimirLoteEventos();
 

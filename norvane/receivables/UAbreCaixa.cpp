@@ -16,6 +16,7 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/receivables/U_CaixaDiario.h"
+#include "norvane/receivables/U_FechamentoCaixa.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DBDateEdit.h"
@@ -38,6 +39,7 @@ const char* const ColunasValor[] = {"RECEBIMENTO", "VENDADODIA", "VALOREMDINHEIR
 TFrmAbreCaixa::TFrmAbreCaixa(plat::Connection* Conexao, QWidget* parent)
     : plat::Form(parent),
       Tb_caixa(nullptr, QStringLiteral("Tb_caixa")),
+      TB_TOT_OutrasFormaPag(nullptr, QStringLiteral("TB_TOT_OutrasFormaPag")),
       conexao_(Conexao ? Conexao : (FrmPrincipal ? &FrmPrincipal->DB_Norvane : nullptr)) {
   setObjectName(QStringLiteral("FrmAbreCaixa"));
   setCaption(QStringLiteral("Abertura/Fechamento Caixa"));
@@ -94,6 +96,18 @@ TFrmAbreCaixa::TFrmAbreCaixa(plat::Connection* Conexao, QWidget* parent)
   Panel_Bancos->setFixedHeight(AlturaComBancos - AlturaSemBancos);
   Panel_Bancos->hide();
   raiz->addWidget(Panel_Bancos);
+  TB_TOT_OutrasFormaPag.SetConnection(conexao_);
+  TB_TOT_OutrasFormaPag.SetCommandText(QString::fromLatin1(SqlOutrasFormasPag));
+  Ds_OutrasFormaPag = new plat::DataSource(&TB_TOT_OutrasFormaPag, this);
+  Grid_Bancos = new plat::DBGrid(Panel_Bancos);
+  Grid_Bancos->setObjectName(QStringLiteral("Grid_Bancos"));
+  Grid_Bancos->setDataSource(Ds_OutrasFormaPag);
+  Grid_Bancos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Grid_Bancos->setColumns({{QStringLiteral("DESCRICAO"), 30, QStringLiteral("FORMA DE PAGAMENTO")},
+                           {QStringLiteral("TOTAL"), 14, QStringLiteral("TOTAL")}});
+  auto* bancos = new QVBoxLayout(Panel_Bancos);
+  bancos->setContentsMargins(0, 0, 0, 0);
+  bancos->addWidget(Grid_Bancos);
 
   PopupMenu1 = new QMenu(this);
   EncerrarEsteCaixa1 = PopupMenu1->addAction(QStringLiteral("Encerrar Este Caixa"));
@@ -120,6 +134,7 @@ TFrmAbreCaixa::TFrmAbreCaixa(plat::Connection* Conexao, QWidget* parent)
   Tb_caixa.AfterScroll = [this](plat::ClientDataSet&) {
     AtualizaMenu();
     AtualizaRotuloBancos();
+    AbreOutrasFormasPag();
   };
 
   // FormCreate.
@@ -129,6 +144,7 @@ TFrmAbreCaixa::TFrmAbreCaixa(plat::Connection* Conexao, QWidget* parent)
   PintaComCorDoTema({this}, QStringLiteral("CLARO"));
   AtualizaMenu();
   AtualizaRotuloBancos();
+  AbreOutrasFormasPag();
 }
 
 TFrmAbreCaixa::~TFrmAbreCaixa() {
@@ -136,7 +152,10 @@ TFrmAbreCaixa::~TFrmAbreCaixa() {
   Tb_caixa.AfterScroll = nullptr;
   delete Grid_caixa;
   Grid_caixa = nullptr;
+  delete Grid_Bancos;
+  Grid_Bancos = nullptr;
   delete Ds_caixa;
+  delete Ds_OutrasFormaPag;
 }
 
 void TFrmAbreCaixa::CarregaCaixasDesde(const QDate& Data) {
@@ -206,6 +225,15 @@ void TFrmAbreCaixa::AtualizaMenu() {
   ImprimirResumodeCaixa1->setEnabled(bool(ServicosCaixa().ImprimirResumodeCaixa) && lancado == QLatin1String("S"));
 }
 
+void TFrmAbreCaixa::AbreOutrasFormasPag() {
+  const bool temLinha = Tb_caixa.Active() && !Tb_caixa.IsEmpty();
+  TB_TOT_OutrasFormaPag.Close();
+  if (!temLinha || !conexao_) return;
+  TB_TOT_OutrasFormaPag.ParamByName(QStringLiteral("PDATA")) = Tb_caixa.FieldByName(QStringLiteral("DATA")).AsDate();
+  TB_TOT_OutrasFormaPag.Open();
+  TB_TOT_OutrasFormaPag.FieldByName(QStringLiteral("TOTAL")).SetDisplayFormat(QStringLiteral("#,##0.00"));
+}
+
 void TFrmAbreCaixa::AtualizaRotuloBancos() {
   const bool temLinha = Tb_caixa.Active() && !Tb_caixa.IsEmpty();
   const QString data =
@@ -243,6 +271,7 @@ void TFrmAbreCaixa::formKeyPress(plat::FormKey& Key) {
 
 void TFrmAbreCaixa::formClose(plat::CloseAction& Action) {
   Tb_caixa.Close();
+  TB_TOT_OutrasFormaPag.Close();
   EsvaziaVariavelDoFormulario(this);
   Action = plat::CloseAction::Free;
 }

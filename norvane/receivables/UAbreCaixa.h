@@ -39,6 +39,10 @@ class TFrmAbreCaixa : public plat::Form {
   plat::DBGrid* Grid_caixa;
   QLabel* Lb_Banco;
   plat::Panel* Panel_Bancos;
+  // The receipts of the selected day paid with payment forms without kind letters, per form.
+  plat::ClientDataSet TB_TOT_OutrasFormaPag;
+  plat::DataSource* Ds_OutrasFormaPag;
+  plat::DBGrid* Grid_Bancos;
   QMenu* PopupMenu1;
   QAction* EncerrarEsteCaixa1;
   QAction* ImprimirResumodeCaixa1;
@@ -71,6 +75,7 @@ class TFrmAbreCaixa : public plat::Form {
   void AtualizaBotaoCriar();
   void AtualizaMenu();
   void AtualizaRotuloBancos();
+  void AbreOutrasFormasPag();
 
   plat::Connection* conexao_;
   QDate inicio_;

@@ -1,6 +1,9 @@
 #include "norvane/receivables/URecebimento.h"
 
+#include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -17,6 +20,13 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
+#include "norvane/customers_products/UBiometriaStatus.h"
+#include "norvane/receivables/UEscolheNotasRec.h"
+#include "norvane/receivables/URecebimentoAcerto.h"
+#include "norvane/receivables/URecebimentoCartao.h"
+#include "norvane/receivables/URecebimentoMostraNotasFat.h"
+#include "norvane/receivables/URecebimentoCheque.h"
+#include "norvane/receivables/URecebimentoEscolheCaixa.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/receivables/U_Recebimento.h"
 #include "platform/data/Decimal.h"
@@ -24,6 +34,8 @@
 #include "platform/db/DbError.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/StatusBar.h"
 
 using plat::Decimal;
 
@@ -63,6 +75,17 @@ QLineEdit* NovoCampo(QWidget* pai, const char* Nome, bool SoLeitura = false) {
 
 void Celula(QTableWidget* g, int l, int c, const QString& t) { g->setItem(l, c, new QTableWidgetItem(t)); }
 
+// One kind panel: its caption and its amount field.
+QWidget* PainelForma(QWidget* pai, const char* Nome, const char* Rotulo, QLineEdit*& Campo, const char* NomeCampo) {
+  auto* p = new QWidget(pai);
+  p->setObjectName(QString::fromLatin1(Nome));
+  auto* l = new QHBoxLayout(p);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->addWidget(new QLabel(QString::fromUtf8(Rotulo), p));
+  l->addWidget(Campo = NovoCampo(p, NomeCampo));
+  return p;
+}
+
 }  // namespace
 
 struct TFrmRecebimento::Estado {
@@ -70,13 +93,16 @@ struct TFrmRecebimento::Estado {
   QDate DataCaixa;
   TConfigRecebimento Config;
   int CdCliente = 0;
+  QString NomeCliente, CpfCnpj;
   TItens Notas, Duplicatas;
-  Decimal JurosAutomaticos, DescontoAcerto, JurosExtraAcerto;
+  TEstadoAcerto Acerto;
   // Payment by document.
   TItens NotasNumero, DuplicatasNumero;
   std::optional<TItemRecebimento> Escolhido;
-  QChar TipoDocumentoPago;
   std::vector<int> Recebimentos;
+  int AbaAtual = 0;
+  bool MudandoAba = false;
+  bool PagamentoPorEnter = false;
 };
 
 TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conexao, QWidget* parent)
@@ -111,13 +137,6 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   busca->addWidget(Edit_Nome = NovoCampo(t1, "Edit_Nome"));
   l1->addLayout(busca);
   l1->addWidget(Grid_Clientes = NovaGrade(t1, "Grid_Clientes", {"CÓDIGO", "CLIENTE", "CPF/CNPJ"}));
-  l1->addWidget(Grid_Notas = NovaGrade(t1, "Grid_Notas", {"--", "Nº PEDIDO", "Nº O.S.", "DATA", "VALOR", "FALTA",
-                                                           "JUROS", "DT VENCIMENTO"}));
-  l1->addWidget(Grid_Duplicatas =
-                    NovaGrade(t1, "Grid_Duplicatas", {"--", "NÚMERO", "VENCIMENTO", "VALOR", "FALTA", "JUROS"}));
-  Grid_Duplicatas->setVisible(e_->Config.PanelDuplicatas);
-  l1->addWidget(Bt_Salvar = new QPushButton(QStringLiteral("&SALVAR"), t1));
-  Bt_Salvar->setObjectName(QStringLiteral("Bt_Salvar"));
   Panel_Pagamento = new QWidget(t1);
   Panel_Pagamento->setObjectName(QStringLiteral("Panel_Pagamento"));
   auto* f1 = new QFormLayout(Panel_Pagamento);
@@ -132,10 +151,13 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   Combo_FormaPag->setObjectName(QStringLiteral("Combo_FormaPag"));
   f1->addRow(QStringLiteral("FORMA PAGAMENTO"), Combo_FormaPag);
   f1->addRow(QStringLiteral("VALOR PAGAMENTO"), Edit_ValorPagamento = NovoCampo(Panel_Pagamento, "Edit_ValorPagamento"));
-  f1->addRow(QStringLiteral("VALOR DINHEIRO"), Edit_Dinheiro = NovoCampo(Panel_Pagamento, "Edit_Dinheiro"));
-  f1->addRow(QStringLiteral("VALOR CHEQUE"), Edit_Cheque = NovoCampo(Panel_Pagamento, "Edit_Cheque"));
-  f1->addRow(QStringLiteral("VALOR CARTÃO"), Edit_Cartao = NovoCampo(Panel_Pagamento, "Edit_Cartao"));
+  f1->addRow(Panel_Dinheiro = PainelForma(Panel_Pagamento, "Panel_Dinheiro", "VALOR DINHEIRO", Edit_Dinheiro,
+                                           "Edit_Dinheiro"));
+  f1->addRow(Panel_Cheque = PainelForma(Panel_Pagamento, "Panel_Cheque", "VALOR CHEQUE", Edit_Cheque, "Edit_Cheque"));
+  f1->addRow(Panel_Cartao = PainelForma(Panel_Pagamento, "Panel_Cartao", "VALOR CARTÃO", Edit_Cartao, "Edit_Cartao"));
   auto* botoes = new QHBoxLayout;
+  botoes->addWidget(Bt_Acerto = new QPushButton(QStringLiteral("JUROS/DESC."), Panel_Pagamento));
+  Bt_Acerto->setObjectName(QStringLiteral("Bt_Acerto"));
   botoes->addWidget(bt_pagar = new QPushButton(QStringLiteral("PAGAR"), Panel_Pagamento));
   bt_pagar->setObjectName(QStringLiteral("bt_pagar"));
   botoes->addWidget(Bt_Cancelar = new QPushButton(QStringLiteral("CANCELAR"), Panel_Pagamento));
@@ -167,8 +189,19 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   f2->addRow(QStringLiteral("TIPO PAGAMENTO"), Combo_FormaPag1);
   f2->addRow(QStringLiteral("VALOR PAGAMENTO"),
              Edit_ValorPagamento1 = NovoCampo(Panel_Pagamento1, "Edit_ValorPagamento1"));
-  f2->addRow(Bt_Pagar1 = new QPushButton(QStringLiteral("PAGAR"), Panel_Pagamento1));
+  f2->addRow(Panel_Dinheiro1 = PainelForma(Panel_Pagamento1, "Panel_Dinheiro1", "VALOR DINHEIRO", Edit_Dinheiro1,
+                                            "Edit_Dinheiro1"));
+  f2->addRow(Panel_Cheque1 =
+                 PainelForma(Panel_Pagamento1, "Panel_Cheque1", "VALOR CHEQUE", Edit_Cheque1, "Edit_Cheque1"));
+  f2->addRow(Panel_Cartao1 =
+                 PainelForma(Panel_Pagamento1, "Panel_Cartao1", "VALOR CARTÃO", Edit_Cartao1, "Edit_Cartao1"));
+  auto* botoes1 = new QHBoxLayout;
+  botoes1->addWidget(Bt_Acerto1 = new QPushButton(QStringLiteral("JUROS/DESC."), Panel_Pagamento1));
+  Bt_Acerto1->setObjectName(QStringLiteral("Bt_Acerto1"));
+  botoes1->addWidget(Bt_Pagar1 = new QPushButton(QStringLiteral("PAGAR"), Panel_Pagamento1));
   Bt_Pagar1->setObjectName(QStringLiteral("Bt_Pagar1"));
+  botoes1->addWidget(Bt_Cancelar1 = new QPushButton(QStringLiteral("CANCELAR"), Panel_Pagamento1));
+  f2->addRow(botoes1);
   l2->addWidget(Panel_Pagamento1);
   PageControl->addTab(t2, e_->Config.PanelDuplicatas ? QStringLiteral("Pagamento por Pedido/Duplicata ")
                                                      : QStringLiteral("Pagamento por Pedidos"));
@@ -185,13 +218,14 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   tot->addWidget(Edit_TotalPagamento = NovoCampo(t3, "Edit_TotalPagamento", true));
   l3->addLayout(tot);
   PageControl->addTab(t3, QStringLiteral("Manutenção de Pagamento "));
+  StatusBar1 = new plat::StatusBar(this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  raiz->addWidget(StatusBar1);
 
-  // The payment forms offered: cash only. A form with cheques or a card would need the rows of its
-  // cheque and card dialogs, which this window does not take yet: offering it would store the payment
-  // without them.
+  // The payment forms offered: every form but those that leave the amount on account.
   for (const auto& r : this->Conexao().query(
-           "SELECT CDFORMAPAG, DESCRICAO FROM FORMAPAG WHERE TIPO IS NULL OR (TIPO NOT CONTAINING 'N' AND TIPO NOT "
-           "CONTAINING 'X' AND TIPO NOT CONTAINING 'C') ORDER BY DESCRICAO")) {
+           "SELECT CDFORMAPAG, DESCRICAO FROM FORMAPAG WHERE TIPO IS NULL OR TIPO NOT CONTAINING 'N'"
+           " ORDER BY DESCRICAO")) {
     Combo_FormaPag->addItem(r[1].asString(), int(r[0].asInt()));
     Combo_FormaPag1->addItem(r[1].asString(), int(r[0].asInt()));
   }
@@ -199,6 +233,14 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   Combo_FormaPag1->setCurrentIndex(-1);
   Panel_Pagamento->setEnabled(false);
   Panel_Pagamento1->setEnabled(false);
+  MostraPaineisFormas(0);
+  MostraPaineisFormas(1);
+  connect(Combo_FormaPag, QOverload<int>::of(&QComboBox::activated), this, [this] { MostraPaineisFormas(0); });
+  connect(Combo_FormaPag1, QOverload<int>::of(&QComboBox::activated), this, [this] { MostraPaineisFormas(1); });
+  connect(Edit_Dinheiro, &QLineEdit::editingFinished, this, [this] { SaiDoDinheiro(0); });
+  connect(Edit_Dinheiro1, &QLineEdit::editingFinished, this, [this] { SaiDoDinheiro(1); });
+  connect(Edit_Cheque, &QLineEdit::editingFinished, this, [this] { SaiDoCheque(0); });
+  connect(Edit_Cheque1, &QLineEdit::editingFinished, this, [this] { SaiDoCheque(1); });
 
   connect(Edit_Codigo, &QLineEdit::returnPressed, this, &TFrmRecebimento::BuscaPorCodigo);
   connect(Edit_Nome, &QLineEdit::returnPressed, this, &TFrmRecebimento::BuscaPorNome);
@@ -207,32 +249,36 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   connect(Grid_Clientes, &QTableWidget::cellDoubleClicked, this, [this] { EscolheCliente(); });
   connect(Grid_NotasNumero, &QTableWidget::cellDoubleClicked, this, [this] { PagaDocumento('N'); });
   connect(Grid_DuplicatasNumero, &QTableWidget::cellDoubleClicked, this, [this] { PagaDocumento('F'); });
-  connect(Bt_Salvar, &QPushButton::clicked, this, &TFrmRecebimento::SalvarEscolha);
+  connect(Bt_Acerto, &QPushButton::clicked, this, [this] { AcertoClick(1); });
+  connect(Bt_Acerto1, &QPushButton::clicked, this, [this] { AcertoClick(2); });
+  connect(Bt_Cancelar1, &QPushButton::clicked, this, &TFrmRecebimento::CancelaPagamento);
+  for (QLineEdit* v : {Edit_ValorPagamento, Edit_ValorPagamento1, Edit_Dinheiro, Edit_Cheque, Edit_Cartao,
+                       Edit_Dinheiro1, Edit_Cheque1, Edit_Cartao1})
+    connect(v, &QLineEdit::returnPressed, this, [this] { e_->PagamentoPorEnter = true; });
+  if (auto* cal = Edit_DataPagamento->calendarWidget())
+    connect(cal, &QCalendarWidget::clicked, this, [this] { QTimer::singleShot(0, this, [this] { MudaDataPagamento(); }); });
   connect(bt_pagar, &QPushButton::clicked, this, &TFrmRecebimento::bt_pagarClick);
   connect(Bt_Pagar1, &QPushButton::clicked, this, &TFrmRecebimento::Bt_Pagar1Click);
   connect(Bt_Cancelar, &QPushButton::clicked, this, &TFrmRecebimento::CancelaPagamento);
-  connect(Grid_Notas, &QTableWidget::cellDoubleClicked, this, [this](int l, int) {
-    auto& m = e_->Notas[std::size_t(l)].E.Marca;
-    m = m == "S" ? QStringLiteral("N") : QStringLiteral("S");
-    MostraItens();
-  });
-  connect(Grid_Duplicatas, &QTableWidget::cellDoubleClicked, this, [this](int l, int) {
-    auto& m = e_->Duplicatas[std::size_t(l)].E.Marca;
-    m = m == "S" ? QStringLiteral("N") : QStringLiteral("S");
-    MostraItens();
-  });
   connect(Edit_DataPagamento, &QDateEdit::dateChanged, this, [this](const QDate& d) {
     Edit_DataPagamento->setStyleSheet(d < e_->DataCaixa ? QStringLiteral("background: red")
                                                         : QStringLiteral("background: white"));
   });
-  connect(PageControl, &QTabWidget::currentChanged, this, [this](int i) {
-    if (i == 2) LeRecebimentosDoDia();
-  });
+  Edit_DataPagamento->setStyleSheet(QStringLiteral("background: white"));
+  connect(PageControl, &QTabWidget::currentChanged, this, &TFrmRecebimento::mudouAba);
+  AtualizaStatus();
 }
 
-TFrmRecebimento::~TFrmRecebimento() = default;
+TFrmRecebimento::~TFrmRecebimento() {
+  if (FrmEscolheNotasRec) delete FrmEscolheNotasRec;
+}
 
 plat::Connection& TFrmRecebimento::Conexao() { return *e_->Conexao; }
+TItens& TFrmRecebimento::NotasCliente() { return e_->Notas; }
+TItens& TFrmRecebimento::DuplicatasCliente() { return e_->Duplicatas; }
+TEstadoAcerto& TFrmRecebimento::Acerto() { return e_->Acerto; }
+QDate TFrmRecebimento::DataCaixaAberto() const { return e_->DataCaixa; }
+bool TFrmRecebimento::PanelDuplicatas() const { return e_->Config.PanelDuplicatas; }
 
 namespace {
 void MostraClientes(QTableWidget* g, const std::vector<TClienteBusca>& v) {
@@ -261,58 +307,167 @@ void TFrmRecebimento::EscolheCliente() {
   const int l = Grid_Clientes->currentRow();
   if (l < 0 || Panel_Pagamento->isEnabled()) return;
   e_->CdCliente = Grid_Clientes->item(l, 0)->text().toInt();
+  e_->NomeCliente = Grid_Clientes->item(l, 1)->text();
+  e_->CpfCnpj = Grid_Clientes->item(l, 2)->text();
   const QDate hoje = plat::Clock::Date();
   e_->Notas = NotasAbertasCliente(Conexao(), e_->CdCliente, e_->Config, hoje);
   e_->Duplicatas = e_->Config.PanelDuplicatas ? DuplicatasAbertasCliente(Conexao(), e_->CdCliente, e_->Config, hoje)
                                               : TItens();
-  MostraItens();
+  if (FrmEscolheNotasRec) delete FrmEscolheNotasRec;
+  auto* escolha = new TFrmEscolheNotasRec(*this);
+  escolha->show();
 }
 
-void TFrmRecebimento::MostraItens() {
-  Grid_Notas->setRowCount(int(e_->Notas.size()));
-  for (int i = 0; i < int(e_->Notas.size()); ++i) {
-    const auto& n = e_->Notas[std::size_t(i)];
-    Celula(Grid_Notas, i, 0, n.Marcado() ? QStringLiteral("X") : QString());
-    Celula(Grid_Notas, i, 1, n.CdPedidoVenda ? QString::number(n.CdPedidoVenda) : QString());
-    Celula(Grid_Notas, i, 2, n.NumeroOS);
-    Celula(Grid_Notas, i, 3, n.DtNota.toString("dd/MM/yyyy"));
-    Celula(Grid_Notas, i, 4, Valor(n.Valor));
-    Celula(Grid_Notas, i, 5, Valor(n.E.Falta));
-    Celula(Grid_Notas, i, 6, Valor(n.E.Juros));
-    Celula(Grid_Notas, i, 7, n.DtVencimento.toString("dd/MM/yyyy"));
+void TFrmRecebimento::BuscaBiometrica() {
+  if (!FormularioDisponivel(QStringLiteral("TFrmBiometriaStatus"))) return;
+  QPointer<QWidget> w = CriaFormulario(QStringLiteral("TFrmBiometriaStatus"));
+  if (!w) return;
+  w->setProperty("ModoBiometria", 2);
+  if (auto* b = qobject_cast<TFrmBiometriaStatus*>(w.data())) b->ModoBiometria = 2;
+  CdDependenteIdentificado = 0;
+  plat::ShowModal(w);
+  delete w.data();
+  if (CdDependenteIdentificado <= 0) return;
+  PageControl->setCurrentIndex(0);
+  Edit_Codigo->setText(QString::number(CdClienteEscolhido));
+  BuscaPorCodigo();
+  for (int l = 0; l < Grid_Clientes->rowCount(); ++l)
+    if (Grid_Clientes->item(l, 0)->text().toInt() == CdClienteEscolhido) Grid_Clientes->selectRow(l);
+  EscolheCliente();
+}
+
+void TFrmRecebimento::AcertoClick(int Modo) {
+  TContextoAcerto ctx;
+  ctx.Estado = &e_->Acerto;
+  e_->Acerto.ModoAcerto = Modo;
+  ctx.Hoje = plat::Clock::Date();
+  if (Modo == 1) {
+    ctx.Notas = ItensMarcados(e_->Notas);
+    ctx.Duplicatas = ItensMarcados(e_->Duplicatas);
+  } else if (e_->Escolhido) {
+    (e_->Escolhido->Tipo == 'N' ? ctx.Notas : ctx.Duplicatas).push_back(&*e_->Escolhido);
   }
-  Grid_Duplicatas->setRowCount(int(e_->Duplicatas.size()));
-  for (int i = 0; i < int(e_->Duplicatas.size()); ++i) {
-    const auto& d = e_->Duplicatas[std::size_t(i)];
-    Celula(Grid_Duplicatas, i, 0, d.Marcado() ? QStringLiteral("X") : QString());
-    Celula(Grid_Duplicatas, i, 1, d.NumDuplicata);
-    Celula(Grid_Duplicatas, i, 2, d.DtVencimento.toString("dd/MM/yyyy"));
-    Celula(Grid_Duplicatas, i, 3, Valor(d.Valor));
-    Celula(Grid_Duplicatas, i, 4, Valor(d.E.Falta));
-    Celula(Grid_Duplicatas, i, 5, Valor(d.E.Juros));
+  QLineEdit* valor = Modo == 1 ? Edit_ValorPagamento : Edit_ValorPagamento1;
+  ctx.ValorPagamento = LeValor(valor).value_or(Decimal());
+  plat::ShowModal(new TFrmRecebimentoAcerto(ctx));
+  if (e_->Acerto.TotalAPagarAcerto > Decimal()) valor->setText(Valor(e_->Acerto.TotalAPagarAcerto));
+}
+
+void TFrmRecebimento::MudaDataPagamento() {
+  if (!plat::AskYesNo(QStringLiteral("Deseja Realmente mudar a data Pagamento?") + "\n" +
+                          QStringLiteral("As mudanças efetudas não serão atualizadas no Caixa Diário, caso este ja"
+                                         " estaja encerrado!"),
+                      plat::DialogKind::Warning))
+    return;
+  Panel_Pagamento->setEnabled(false);
+  if (e_->AbaAtual == 0 || e_->AbaAtual == 1) limpaPagamento(e_->AbaAtual);
+  e_->MudandoAba = true;
+  PageControl->setCurrentIndex(2);
+  e_->MudandoAba = false;
+  e_->AbaAtual = 2;
+  LeRecebimentosDoDia();
+  AtualizaStatus();
+  Grid_Recebimentos->setFocus();
+}
+
+void TFrmRecebimento::AtualizaStatus() {
+  QStringList t;
+  switch (PageControl->currentIndex()) {
+    case 0:
+      t << QStringLiteral("<F4> Campo de Buscar") << QStringLiteral("<F10> Escolher este Cliente para Pagamento")
+        << QStringLiteral("<F8>  Cancelar");
+      break;
+    case 1:
+      t << QStringLiteral("<F4> Campo de Busca Pedidos");
+      if (e_->Config.PanelDuplicatas) t << QStringLiteral("<F5> Campo de Busca Duplicatas");
+      t << QStringLiteral("<F8>  Cancelar") << QStringLiteral("<F9>  Mostrar Notas da Fatura")
+        << QStringLiteral("<F10>  Pagar este Pedido");
+      if (e_->Config.PanelDuplicatas) t << QStringLiteral("<F11>  Pagar esta Duplicata");
+      break;
+    default:
+      t << QStringLiteral("<F12>  Estorna Recebimento");
+  }
+  t << QStringLiteral("<Ctrl + F10> Busca Biométrica");
+  StatusBar1->setPanels(t);
+}
+
+void TFrmRecebimento::limpaPagamento(int Aba) {
+  if (Aba == 0) {
+    for (QLineEdit* e : {Edit_Codigo, Edit_Nome, Edit_TotalNotas, Edit_TotalFaturas, Edit_TotalAPagar,
+                         Edit_ValorPagamento, Edit_Dinheiro, Edit_Cheque, Edit_Cartao})
+      e->clear();
+    Combo_FormaPag->setCurrentIndex(-1);
+    Panel_Pagamento->setEnabled(false);
+    Edit_Codigo->setEnabled(true);
+    Edit_Nome->setEnabled(true);
+    e_->Notas.clear();
+    e_->Duplicatas.clear();
+    Grid_Clientes->setRowCount(0);
+    if (FrmEscolheNotasRec) FrmEscolheNotasRec->close();
+  } else {
+    for (QLineEdit* e : {Edit_NumeroPedido, Edit_NumeroDuplicata, Edit_ValorPagamento1, Edit_Dinheiro1, Edit_Cheque1,
+                         Edit_Cartao1})
+      e->clear();
+    Combo_FormaPag1->setCurrentIndex(-1);
+    Panel_Pagamento1->setEnabled(false);
+    Edit_NumeroPedido->setEnabled(true);
+    Edit_NumeroDuplicata->setEnabled(true);
+    e_->Escolhido.reset();
+    e_->NotasNumero.clear();
+    e_->DuplicatasNumero.clear();
+    Grid_NotasNumero->setRowCount(0);
+    Grid_DuplicatasNumero->setRowCount(0);
+  }
+  MostraPaineisFormas(Aba);
+  e_->Acerto = TEstadoAcerto();
+}
+
+void TFrmRecebimento::mudouAba(int Aba) {
+  if (e_->MudandoAba) return;
+  const int antes = e_->AbaAtual;
+  QWidget* painel = antes == 0 ? Panel_Pagamento : antes == 1 ? Panel_Pagamento1 : nullptr;
+  if (painel && painel->isEnabled() && Aba != antes) {
+    if (!plat::AskYesNo(MensagemAlterando + "\n" + QStringLiteral("Deseja realmente cancelar as alterações feitas ?"))) {
+      e_->MudandoAba = true;
+      PageControl->setCurrentIndex(antes);
+      e_->MudandoAba = false;
+      return;
+    }
+    limpaPagamento(antes);
+  }
+  e_->AbaAtual = Aba;
+  if (Aba == 0 || Aba == 1) limpaPagamento(Aba);
+  if (Aba == 2) LeRecebimentosDoDia();
+  AtualizaStatus();
+}
+
+void TFrmRecebimento::formKeyDown(plat::FormKey& Key) {
+  // Enter in "DATA PAGAMENTO" confirms the date.
+  QWidget* foco = focusWidget();
+  if (Key.isEnter() && foco && (foco == Edit_DataPagamento || Edit_DataPagamento->isAncestorOf(foco))) {
+    Key.handled = true;
+    MudaDataPagamento();
   }
 }
 
 void TFrmRecebimento::SalvarEscolha() {
-  Decimal notas, dupls;
-  for (const auto& n : e_->Notas)
-    if (n.Marcado()) notas += n.TotalEscolha();
-  for (const auto& d : e_->Duplicatas)
-    if (d.Marcado()) dupls += d.TotalEscolha();
-  Edit_TotalNotas->setText(Valor(notas));
-  Edit_TotalFaturas->setText(Valor(dupls));
-  Edit_TotalAPagar->setText(Valor(notas + dupls));
-  Edit_ValorPagamento->setText(Valor(notas + dupls));
+  const TTotaisEscolha t = TotaisEscolha(e_->Notas, e_->Duplicatas);
+  Edit_TotalNotas->setText(Valor(t.Notas));
+  Edit_TotalFaturas->setText(Valor(t.Duplicatas));
+  Edit_TotalAPagar->setText(Valor(t.Total()));
+  Edit_ValorPagamento->setText(Valor(t.Total()));
   Edit_DataCaixa->setDate(e_->DataCaixa);
-  Edit_DataCaixa->setReadOnly(UsuarioMaster != QLatin1String("S"));
-  e_->JurosAutomaticos = TomaJurosPorCliente(e_->Notas, e_->Duplicatas);
-  e_->DescontoAcerto = Decimal();
-  e_->JurosExtraAcerto = Decimal();
   Panel_Pagamento->setEnabled(true);
   Edit_Codigo->setEnabled(false);
   Edit_Nome->setEnabled(false);
-  MostraItens();
-  Combo_FormaPag->setFocus();
+  e_->Acerto = TEstadoAcerto();
+  e_->Acerto.JurosAutomaticos = TomaJurosPorCliente(e_->Notas, e_->Duplicatas);
+  const bool master = UsuarioMaster == QLatin1String("S");
+  Edit_DataCaixa->setReadOnly(!master);
+  if (master)
+    Edit_DataCaixa->setFocus();
+  else
+    Combo_FormaPag->setFocus();
 }
 
 namespace {
@@ -345,22 +500,112 @@ bool PreparaPagamento(plat::Connection& c, TPagamento& p, QComboBox* Forma, QLin
   return true;
 }
 
-// Cash-book credits of the kinds, with the credit account of each (the first active one).
-void CreditosDoPagamento(plat::Connection& c, TPagamento& p, const TConfigRecebimento& Config, const QString& Doc) {
-  if (!Config.UsaRecursoLancarCaixa) return;
-  const int conta = int(c.scalar("SELECT FIRST 1 NUMCONTACRED FROM CONTA_CREDITO WHERE ATIVO = 'S' ORDER BY NOME")
-                            .asInt());
-  const bool uma = p.Formas.N == 1;
-  if (p.Formas.Dinheiro) p.Creditos.push_back({conta, TextoCreditoDinheiro(Doc), uma ? p.P : p.Dinheiro});
+}  // namespace
+
+void TFrmRecebimento::MostraPaineisFormas(int Aba) {
+  QComboBox* forma = Aba == 0 ? Combo_FormaPag : Combo_FormaPag1;
+  const TFormasPagamento f =
+      forma->currentIndex() < 0 ? TFormasPagamento() : IdentificaFormasPagamento(Conexao(), forma->currentText());
+  const bool varias = f.N >= 2;
+  (Aba == 0 ? Panel_Dinheiro : Panel_Dinheiro1)->setVisible(varias && f.Dinheiro);
+  (Aba == 0 ? Panel_Cheque : Panel_Cheque1)->setVisible(varias && f.Cheque);
+  (Aba == 0 ? Panel_Cartao : Panel_Cartao1)->setVisible(varias && f.Cartao);
+}
+
+namespace {
+// Leaving a kind field of a two-kind form: the field Destino gets P less the kind's amount.
+void PreencheResto(plat::Connection& c, QComboBox* Forma, QLineEdit* ValorP, QLineEdit* Origem,
+                   const std::initializer_list<std::pair<bool TFormasPagamento::*, QLineEdit*>>& Destinos) {
+  if (Forma->currentIndex() < 0) return;
+  const TFormasPagamento f = IdentificaFormasPagamento(c, Forma->currentText());
+  const auto P = LeValor(ValorP);
+  const auto v = LeValor(Origem);
+  if (!P || !v) return;
+  const auto resto = RestoAposDinheiro(f, *P, *v);
+  if (!resto) return;
+  for (const auto& [tem, campo] : Destinos)
+    if (f.*tem) campo->setText(Valor(*resto));
 }
 }  // namespace
 
+void TFrmRecebimento::SaiDoDinheiro(int Aba) {
+  const bool a = Aba == 0;
+  PreencheResto(Conexao(), a ? Combo_FormaPag : Combo_FormaPag1, a ? Edit_ValorPagamento : Edit_ValorPagamento1,
+                a ? Edit_Dinheiro : Edit_Dinheiro1,
+                {{&TFormasPagamento::Cheque, a ? Edit_Cheque : Edit_Cheque1},
+                 {&TFormasPagamento::Cartao, a ? Edit_Cartao : Edit_Cartao1}});
+}
+
+void TFrmRecebimento::SaiDoCheque(int Aba) {
+  // With two kinds the rest after the cheque is the card's.
+  const bool a = Aba == 0;
+  PreencheResto(Conexao(), a ? Combo_FormaPag : Combo_FormaPag1, a ? Edit_ValorPagamento : Edit_ValorPagamento1,
+                a ? Edit_Cheque : Edit_Cheque1, {{&TFormasPagamento::Cartao, a ? Edit_Cartao : Edit_Cartao1}});
+}
+
+bool TFrmRecebimento::LancaMovimentoCredito(TPagamento& Pagamento, const QString& Texto, QChar Forma) {
+  if (!e_->Config.UsaRecursoLancarCaixa) return true;
+  const int conta = EscolheCaixa(Conexao());
+  if (conta == 0) return false;
+  Pagamento.Creditos.push_back({conta, Texto, ValorDaForma(Pagamento, Forma)});
+  return true;
+}
+
+namespace {
+// The kinds of one payment, in the order cash, cheques, card; Doc names the item paid by document
+// (empty by customer).
+bool ColetaFormas(TFrmRecebimento& f, plat::Connection& c, TPagamento& p, const QString& Nome, const QString& CpfCnpj,
+                  const QDate& DataCaixa, const QString& Doc) {
+  p.Cheques.clear();
+  p.CartaoDados.reset();
+  p.Creditos.clear();
+  if (p.Formas.Dinheiro && !f.LancaMovimentoCredito(p, TextoCreditoDinheiro(Doc), 'D')) return false;
+  if (p.Formas.Cheque) {
+    TLancamentoCheques l;
+    l.ValorEmCheque = ValorDaForma(p, 'X');
+    l.CdCliente = p.CdCliente;
+    l.Nome = Nome;
+    l.CpfCnpj = CpfCnpj;
+    l.DataCaixa = DataCaixa;
+    l.VariasFormas = p.Formas.N >= 2;
+    plat::ShowModal(new TFrmRecebimentoCheque(c, l));
+    p.Cheques = l.Cheques;
+    if (!f.LancaMovimentoCredito(p, TextoCreditoCheque(Doc), 'X')) return false;
+  }
+  if (p.Formas.Cartao) {
+    TCartaoRecebido k;
+    k.ValorTotal = ValorDaForma(p, 'C');
+    k.NumParcelas = 0;
+    plat::ShowModal(new TFrmRecebimentoCartao(k));
+    // The dialog does not close without its fields; a count below 1 never gets here.
+    if (k.NumParcelas < 1 || k.CreditoDebito.isEmpty()) return false;
+    p.CartaoDados = k;
+    if (!f.LancaMovimentoCredito(p, TextoCreditoCartao(k.CreditoDebito, Doc), 'C')) return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool TFrmRecebimento::GravaFormasPagamento(TPagamento& Pagamento, const QString& Nome, const QString& CpfCnpj) {
+  return ColetaFormas(*this, Conexao(), Pagamento, Nome, CpfCnpj, e_->DataCaixa, {});
+}
+
+bool TFrmRecebimento::GravaFormasPagamentoItem(TPagamento& Pagamento) {
+  const TItemRecebimento& i = *e_->Escolhido;
+  return ColetaFormas(*this, Conexao(), Pagamento, i.NomeCliente, i.CpfCnpj, e_->DataCaixa, DocumentoDoItem(i));
+}
+
 void TFrmRecebimento::bt_pagarClick() {
+  // The Enter that moved the focus onto the button does not pay.
+  if (e_->PagamentoPorEnter) {
+    e_->PagamentoPorEnter = false;
+    return;
+  }
   TPagamento p;
   if (!PreparaPagamento(Conexao(), p, Combo_FormaPag, Edit_ValorPagamento, Edit_Dinheiro, Edit_Cheque, Edit_Cartao,
                         QStringLiteral(" Preencha os campo [Forma Pagamento e Valor Pagamento]")))
     return;
-  const Decimal R = ValorASpalhar(p.P, e_->DescontoAcerto, e_->JurosExtraAcerto);
+  const Decimal R = ValorASpalhar(p.P, e_->Acerto.DescontoAcerto, e_->Acerto.JurosExtraAcerto);
   const QString recusa = ValidaValorPago(R, e_->Notas, e_->Duplicatas);
   if (!recusa.isEmpty()) {
     plat::ShowWarning(recusa);
@@ -368,10 +613,10 @@ void TFrmRecebimento::bt_pagarClick() {
   }
   p.CdCliente = e_->CdCliente;
   p.Data = Edit_DataCaixa->date().isValid() ? Edit_DataCaixa->date() : Edit_DataPagamento->date();
-  p.DescontoAcerto = e_->DescontoAcerto;
-  p.JurosExtraAcerto = e_->JurosExtraAcerto;
-  p.JurosAutomaticos = e_->JurosAutomaticos;
-  CreditosDoPagamento(Conexao(), p, e_->Config, {});
+  p.DescontoAcerto = e_->Acerto.DescontoAcerto;
+  p.JurosExtraAcerto = e_->Acerto.JurosExtraAcerto;
+  p.JurosAutomaticos = e_->Acerto.JurosAutomaticos;
+  if (!GravaFormasPagamento(p, e_->NomeCliente, e_->CpfCnpj)) return;
   TResultadoPagamento r;
   try {
     r = PagaPorCliente(Conexao(), p, e_->Notas, e_->Duplicatas, e_->Config);
@@ -437,11 +682,11 @@ void TFrmRecebimento::PagaDocumento(QChar Tipo) {
     plat::ShowWarning(MensagemItemAlterado);
     return;
   }
-  e_->JurosAutomaticos = TomaJurosDocumento(*item, lista[std::size_t(l)]);
-  e_->DescontoAcerto = Decimal();
-  e_->JurosExtraAcerto = Decimal();
+  e_->Acerto = TEstadoAcerto();
+  e_->Acerto.JurosAutomaticos = TomaJurosDocumento(*item, lista[std::size_t(l)]);
+  e_->Acerto.TipoDocumentoPago = Tipo;
+  e_->Acerto.ModoAcerto = 2;
   e_->Escolhido = item;
-  e_->TipoDocumentoPago = Tipo;
   Edit_ValorPagamento1->setText(Valor(item->E.Falta));
   Panel_Pagamento1->setEnabled(true);
   Edit_NumeroPedido->setEnabled(false);
@@ -449,12 +694,16 @@ void TFrmRecebimento::PagaDocumento(QChar Tipo) {
 }
 
 void TFrmRecebimento::Bt_Pagar1Click() {
+  if (e_->PagamentoPorEnter) {
+    e_->PagamentoPorEnter = false;
+    return;
+  }
   if (!e_->Escolhido) return;
   TPagamento p;
-  if (!PreparaPagamento(Conexao(), p, Combo_FormaPag1, Edit_ValorPagamento1, nullptr, nullptr, nullptr,
+  if (!PreparaPagamento(Conexao(), p, Combo_FormaPag1, Edit_ValorPagamento1, Edit_Dinheiro1, Edit_Cheque1, Edit_Cartao1,
                         QStringLiteral(" Preencha os campos [Forma Pagamento e Valor Pagamento]")))
     return;
-  const Decimal R = ValorASpalhar(p.P, e_->DescontoAcerto, e_->JurosExtraAcerto);
+  const Decimal R = ValorASpalhar(p.P, e_->Acerto.DescontoAcerto, e_->Acerto.JurosExtraAcerto);
   const QString recusa = ValidaValorPagoDocumento(R, *e_->Escolhido);
   if (!recusa.isEmpty()) {
     plat::ShowWarning(recusa);
@@ -462,42 +711,42 @@ void TFrmRecebimento::Bt_Pagar1Click() {
     return;
   }
   p.Data = e_->DataCaixa;
-  p.JurosAutomaticos = e_->JurosAutomaticos;
-  CreditosDoPagamento(Conexao(), p, e_->Config, DocumentoDoItem(*e_->Escolhido));
+  p.DescontoAcerto = e_->Acerto.DescontoAcerto;
+  p.JurosExtraAcerto = e_->Acerto.JurosExtraAcerto;
+  p.JurosAutomaticos = e_->Acerto.JurosAutomaticos;
+  p.CdCliente = e_->Escolhido->CdCliente;
+  if (!GravaFormasPagamentoItem(p)) return;
   TResultadoPagamento r;
   try {
     r = PagaPorDocumento(Conexao(), p, *e_->Escolhido, e_->Config);
   } catch (const TItemAlterado&) {
     plat::ShowWarning(MensagemItemAlterado);
+    const QString pedido = Edit_NumeroPedido->text(), dupl = Edit_NumeroDuplicata->text();
     CancelaPagamento();
+    Edit_NumeroPedido->setText(pedido);
+    Edit_NumeroDuplicata->setText(dupl);
     BuscaNotasPorNumero();
+    BuscaDuplicatasPorNumero();
     return;
   } catch (const plat::DbError&) {
     plat::ShowWarning(MensagemFalhaGravacao);
     return;
   }
   plat::ShowInformation(r.Texto);
-  const QChar tipo = e_->TipoDocumentoPago;
+  const QChar tipo = e_->Acerto.TipoDocumentoPago;
+  const QString pedido = Edit_NumeroPedido->text(), dupl = Edit_NumeroDuplicata->text();
   CancelaPagamento();
+  Edit_NumeroPedido->setText(pedido);
+  Edit_NumeroDuplicata->setText(dupl);
   plat::AskYesNo(tipo == 'N' ? QStringLiteral("Imprimir Recibo?") : QStringLiteral("Imprime Recibo"));
   if (tipo == 'N') BuscaNotasPorNumero(); else BuscaDuplicatasPorNumero();
   if (r.Pontuou) plat::ShowInformation(QStringLiteral("Pontuação gerada com sucesso!"));
 }
 
 void TFrmRecebimento::CancelaPagamento() {
-  for (QLineEdit* e : {Edit_TotalNotas, Edit_TotalFaturas, Edit_TotalAPagar, Edit_ValorPagamento, Edit_Dinheiro,
-                       Edit_Cheque, Edit_Cartao, Edit_ValorPagamento1})
-    e->clear();
-  Combo_FormaPag->setCurrentIndex(-1);
-  Combo_FormaPag1->setCurrentIndex(-1);
-  Panel_Pagamento->setEnabled(false);
-  Panel_Pagamento1->setEnabled(false);
-  for (QLineEdit* e : {Edit_Codigo, Edit_Nome, Edit_NumeroPedido, Edit_NumeroDuplicata}) e->setEnabled(true);
-  e_->Notas.clear();
-  e_->Duplicatas.clear();
-  e_->Escolhido.reset();
-  MostraItens();
-  if (PageControl->currentIndex() == 0) Edit_Codigo->setFocus();
+  const int aba = PageControl->currentIndex() == 1 ? 1 : 0;
+  limpaPagamento(aba);
+  if (aba == 0) Edit_Codigo->setFocus(); else Edit_NumeroPedido->setFocus();
 }
 
 void TFrmRecebimento::LeRecebimentosDoDia() {
@@ -547,23 +796,39 @@ void TFrmRecebimento::EstornarRecebimentoClick() {
 }
 
 void TFrmRecebimento::keyPressEvent(QKeyEvent* e) {
+  const int aba = PageControl->currentIndex();
+  const bool livre = aba == 0 ? !Panel_Pagamento->isEnabled() : aba == 1 ? !Panel_Pagamento1->isEnabled() : true;
+  if (e->key() == Qt::Key_F10 && (e->modifiers() & Qt::ControlModifier)) {
+    BuscaBiometrica();
+    return;
+  }
   switch (e->key()) {
     case Qt::Key_F4:
-      if (PageControl->currentIndex() == 0 && !Panel_Pagamento->isEnabled()) Edit_Codigo->setFocus();
-      if (PageControl->currentIndex() == 1 && !Panel_Pagamento1->isEnabled()) Edit_NumeroPedido->setFocus();
+      if (aba == 0 && livre) Edit_Codigo->setFocus();
+      if (aba == 1 && livre) Edit_NumeroPedido->setFocus();
+      return;
+    case Qt::Key_F5:
+      if (aba == 1 && livre && e_->Config.PanelDuplicatas) Edit_NumeroDuplicata->setFocus();
       return;
     case Qt::Key_F8:
-      CancelaPagamento();
+      if (aba <= 1 && !livre) CancelaPagamento();
+      return;
+    case Qt::Key_F9:
+      if (aba == 1 && livre && e_->Config.PanelDuplicatas) {
+        const int l = Grid_DuplicatasNumero->currentRow();
+        if (l >= 0 && l < int(e_->DuplicatasNumero.size()))
+          MostraNotasDaFatura(Conexao(), e_->DuplicatasNumero[std::size_t(l)], false);
+      }
       return;
     case Qt::Key_F10:
-      if (PageControl->currentIndex() == 0) EscolheCliente();
-      if (PageControl->currentIndex() == 1) PagaDocumento('N');
+      if (aba == 0 && livre && Grid_Clientes->rowCount() > 0) EscolheCliente();
+      if (aba == 1 && livre) PagaDocumento('N');
       return;
     case Qt::Key_F11:
-      if (PageControl->currentIndex() == 1 && e_->Config.PanelDuplicatas) PagaDocumento('F');
+      if (aba == 1 && livre && e_->Config.PanelDuplicatas) PagaDocumento('F');
       return;
     case Qt::Key_F12:
-      if (PageControl->currentIndex() == 2) EstornarRecebimentoClick();
+      if (aba == 2) EstornarRecebimentoClick();
       return;
     case Qt::Key_Escape:
       close();

@@ -5,6 +5,7 @@
 // window holds the lists, asks the questions and shows the messages.
 #include <QDate>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/Form.h"
 
@@ -18,6 +19,12 @@ class QWidget;
 
 namespace plat {
 class Connection;
+}
+struct TPagamento;
+struct TItemRecebimento;
+struct TEstadoAcerto;
+namespace plat {
+class StatusBar;
 }
 
 class TFrmRecebimento : public plat::Form {
@@ -33,9 +40,6 @@ class TFrmRecebimento : public plat::Form {
   QLineEdit* Edit_Codigo;
   QLineEdit* Edit_Nome;
   QTableWidget* Grid_Clientes;
-  QTableWidget* Grid_Notas;       // the customer's open notes, first column the mark
-  QTableWidget* Grid_Duplicatas;  // the customer's open duplicates
-  QPushButton* Bt_Salvar;         // the chooser's "&SALVAR"
   QWidget* Panel_Pagamento;
   QLineEdit* Edit_TotalNotas;
   QLineEdit* Edit_TotalFaturas;
@@ -43,9 +47,14 @@ class TFrmRecebimento : public plat::Form {
   QDateEdit* Edit_DataCaixa;
   QComboBox* Combo_FormaPag;
   QLineEdit* Edit_ValorPagamento;
+  // The kind panels, shown for a form of several kinds, only for its kinds.
+  QWidget* Panel_Dinheiro;
+  QWidget* Panel_Cheque;
+  QWidget* Panel_Cartao;
   QLineEdit* Edit_Dinheiro;
   QLineEdit* Edit_Cheque;
   QLineEdit* Edit_Cartao;
+  QPushButton* Bt_Acerto;  // "JUROS/DESC."
   QPushButton* bt_pagar;
   QPushButton* Bt_Cancelar;
   // Tab "Pagamento por Pedido/Duplicata ".
@@ -56,20 +65,45 @@ class TFrmRecebimento : public plat::Form {
   QWidget* Panel_Pagamento1;
   QComboBox* Combo_FormaPag1;
   QLineEdit* Edit_ValorPagamento1;
+  QWidget* Panel_Dinheiro1;
+  QWidget* Panel_Cheque1;
+  QWidget* Panel_Cartao1;
+  QLineEdit* Edit_Dinheiro1;
+  QLineEdit* Edit_Cheque1;
+  QLineEdit* Edit_Cartao1;
+  QPushButton* Bt_Acerto1;  // "JUROS/DESC."
   QPushButton* Bt_Pagar1;
+  QPushButton* Bt_Cancelar1;
   // Tab "Manutenção de Pagamento ".
   QTableWidget* Grid_Recebimentos;
   QLineEdit* Edit_TotalPagamento;
+  plat::StatusBar* StatusBar1;
 
   // Searches (Enter in the fields).
   void BuscaPorCodigo();
   void BuscaPorNome();
   void BuscaNotasPorNumero();
   void BuscaDuplicatasPorNumero();
-  // The customer of the grid's current row: opens the open items for marking.
+  // The customer of the grid's current row: opens its open items and the chooser on them.
   void EscolheCliente();
   // The chooser's "&SALVAR": totals to the payment panel, interest taken in, panel enabled.
   void SalvarEscolha();
+  // Ctrl+F10: the fingerprint dialog in customer mode; an identified customer is chosen.
+  void BuscaBiometrica();
+  // "JUROS/DESC." of the first tab (1) or the second (2): the adjustment dialog.
+  void AcertoClick(int Modo);
+  // "DATA PAGAMENTO" confirmed (Enter, the calendar closed): the question, then the day's receipts.
+  void MudaDataPagamento();
+  // The shortcut texts of the current tab.
+  void AtualizaStatus();
+
+  // What the dialogs of a payment work on.
+  std::vector<TItemRecebimento>& NotasCliente();
+  std::vector<TItemRecebimento>& DuplicatasCliente();
+  TEstadoAcerto& Acerto();
+  QDate DataCaixaAberto() const;
+  bool PanelDuplicatas() const;
+  plat::Connection& Conexao();
   // "PAGAR" of the first tab and of the second.
   void bt_pagarClick();
   void Bt_Pagar1Click();
@@ -80,14 +114,29 @@ class TFrmRecebimento : public plat::Form {
   void LeRecebimentosDoDia();
   // "Estornar este recebimento" / F12 on the current receipt.
   void EstornarRecebimentoClick();
+  // The chosen payment form of the tab (0 or 1): its kind panels shown, the others hidden.
+  void MostraPaineisFormas(int Aba);
+  // Leaving the cash / the cheque field of a two-kind form: the other kind gets the rest.
+  void SaiDoDinheiro(int Aba);
+  void SaiDoCheque(int Aba);
+  // The kinds of the payment: the cheque dialog, the card dialog and, with the cash book per
+  // resource, one "Escolha o Caixa" and one credit per kind (texts by customer / naming the item
+  // paid by document). Nothing is stored here; false when the payment cannot go on.
+  bool GravaFormasPagamento(TPagamento& Pagamento, const QString& Nome, const QString& CpfCnpj);
+  bool GravaFormasPagamentoItem(TPagamento& Pagamento);
+  // The cash-book credit of one kind (D, X, C) of the payment, on the account the user chooses;
+  // false when none can be chosen.
+  bool LancaMovimentoCredito(TPagamento& Pagamento, const QString& Texto, QChar Forma);
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void formKeyDown(plat::FormKey& Key) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:
   struct Estado;
   std::unique_ptr<Estado> e_;
-  plat::Connection& Conexao();
-  void MostraItens();
+  void mudouAba(int Aba);
+  // Clears the payment of one tab (0 or 1) and closes its lists.
+  void limpaPagamento(int Aba);
 };

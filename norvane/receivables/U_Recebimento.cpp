@@ -206,16 +206,14 @@ void AtualizaFaltaFatura(plat::Connection& c, int CdFatura, const Decimal& Valor
 // The header, the kinds and the cash-book credits of a new receipt.
 int GravaCabecalhoEFormas(plat::Connection& c, const TPagamento& p) {
   const int cd = int(c.execute("EXECUTE PROCEDURE INCREMENTA_RECEBIMENTO").outputs["CODIGO"].asInt());
-  const bool uma = p.Formas.N == 1;
-  Decimal din, chq, car;
-  if (p.Formas.Dinheiro) din = uma ? p.P : p.Dinheiro;
+  const Decimal din = ValorDaForma(p, 'D');
+  const Decimal car = ValorDaForma(p, 'C');
+  Decimal chq = ValorDaForma(p, 'X');
   if (p.Formas.Cheque) {
-    chq = uma ? p.P : p.Cheque;
     Decimal soma;
     for (const auto& ch : p.Cheques) soma += ch.Valor;
     if (soma > chq) chq = soma;  // the cheques typed above the cheque amount raise it
   }
-  if (p.Formas.Cartao) car = uma ? p.P : p.Cartao;
   const Value dtMov = c.scalar("SELECT DTULTIMOMOV FROM CLIENTE WHERE CDCLIENTE = :C", {{"C", p.CdCliente}});
   c.execute(
       "INSERT INTO RECEBIMENTO (CDRECEBIMENTO, CDCLIENTE, CDFORMAPAG, VALORTOTAL, DTPAGAMENTO, DATA, HORA, CDUSUARIO,"
@@ -533,6 +531,89 @@ bool SomaDasFormasConfere(const TFormasPagamento& Formas, const Decimal& P, cons
   if (Formas.Cheque) soma += Cheque.value_or(Decimal());
   if (Formas.Cartao) soma += Cartao.value_or(Decimal());
   return soma.toFixed(2) == P.toFixed(2);
+}
+
+// ---- Choosing items and adjusting ---------------------------------------------------------------
+
+TTotaisEscolha TotaisEscolha(const TItens& Notas, const TItens& Duplicatas) {
+  TTotaisEscolha t;
+  for (const auto& n : Notas)
+    if (n.Visivel && n.Marcado()) t.Notas += n.TotalEscolha();
+  for (const auto& d : Duplicatas)
+    if (d.Visivel && d.Marcado()) t.Duplicatas += d.TotalEscolha();
+  return t;
+}
+
+void FiltraPorData(TItens& Notas, TItens& Duplicatas, const QDate& Inicio, const QDate& Fim) {
+  for (auto& n : Notas) n.Visivel = n.DtNota >= Inicio && n.DtNota <= Fim;
+  for (auto& d : Duplicatas) d.Visivel = d.DtVencimento >= Inicio && d.DtVencimento <= Fim;
+}
+
+void LimpaFiltroData(TItens& Notas, TItens& Duplicatas) {
+  for (auto& n : Notas) n.Visivel = true;
+  for (auto& d : Duplicatas) d.Visivel = true;
+}
+
+void MarcaTodos(TItens& Itens, bool Marca) {
+  for (auto& i : Itens)
+    if (i.Visivel) i.E.Marca = Marca ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+TCorVencimento CorVencimento(const QDate& Vencimento, const QDate& DataCaixa) {
+  if (Vencimento < DataCaixa) return TCorVencimento::Vencido;
+  if (Vencimento == DataCaixa) return TCorVencimento::NoDia;
+  return TCorVencimento::AVencer;
+}
+
+TTotaisAcerto TotaisAcerto(const Decimal& Valor, const Decimal& Juros, const Decimal& JurosAutomaticos,
+                           const Decimal& Desconto, const std::optional<Decimal>& ValorPagoDigitado) {
+  TTotaisAcerto t;
+  t.TotalAPagar = Valor + (Juros - JurosAutomaticos) - Desconto;
+  t.ValorPago = ValorPagoDigitado.value_or(t.TotalAPagar);
+  const Decimal troco = t.ValorPago - t.TotalAPagar;
+  t.Troco = troco > Decimal() ? troco : Decimal();
+  return t;
+}
+
+Decimal DescontoPorPercentual(const Decimal& Valor, const Decimal& Porcentagem) {
+  return ValorPercentual(Valor, Porcentagem).rounded(2, plat::Rounding::HalfAwayFromZero);
+}
+
+Decimal RecalculaJuros(const std::vector<TItemRecebimento*>& Itens, const Decimal& Taxa, const QDate& Hoje) {
+  Decimal soma;
+  for (TItemRecebimento* i : Itens) {
+    const QDate inicio = i->E.DtCalcJuros.isValid() ? i->E.DtCalcJuros : i->DtVencimento;
+    i->E.Juros = CalculaJuros(i->E.Falta - i->E.JurosAnt, inicio, Hoje, Taxa).rounded(2, plat::Rounding::HalfAwayFromZero);
+    soma += i->E.Juros;
+  }
+  return soma;
+}
+
+Decimal SomaJuros(const std::vector<TItemRecebimento*>& Itens) {
+  Decimal soma;
+  for (const TItemRecebimento* i : Itens) soma += i->E.Juros;
+  return soma;
+}
+
+std::vector<TItemRecebimento*> ItensMarcados(TItens& Itens) {
+  std::vector<TItemRecebimento*> v;
+  for (auto& i : Itens)
+    if (i.Visivel && i.Marcado()) v.push_back(&i);
+  return v;
+}
+
+Decimal TLancamentoCheques::Total() const {
+  Decimal soma;
+  for (const auto& ch : Cheques) soma += ch.Valor;
+  return soma;
+}
+
+Decimal ValorDaForma(const TPagamento& p, QChar Forma) {
+  const bool uma = p.Formas.N == 1;
+  if (Forma == 'D') return p.Formas.Dinheiro ? (uma ? p.P : p.Dinheiro) : Decimal();
+  if (Forma == 'X') return p.Formas.Cheque ? (uma ? p.P : p.Cheque) : Decimal();
+  if (Forma == 'C') return p.Formas.Cartao ? (uma ? p.P : p.Cartao) : Decimal();
+  return Decimal();
 }
 
 std::optional<Decimal> RestoAposDinheiro(const TFormasPagamento& Formas, const Decimal& P, const Decimal& Dinheiro) {

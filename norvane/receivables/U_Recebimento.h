@@ -129,6 +129,65 @@ QString ValidaValorPago(const plat::Decimal& R, const TItens& Notas, const TIten
 // The checks of the payment by document; an empty text passes.
 QString ValidaValorPagoDocumento(const plat::Decimal& R, const TItemRecebimento& Item);
 
+// ---- Choosing items and adjusting ---------------------------------------------------------------
+
+// The chooser's totals: FALTA + JUROS of the ticked rows the date filter shows.
+struct TTotaisEscolha {
+  plat::Decimal Notas, Duplicatas;
+  plat::Decimal Total() const { return Notas + Duplicatas; }
+};
+TTotaisEscolha TotaisEscolha(const TItens& Notas, const TItens& Duplicatas);
+// The chooser's filter: only the notes whose DTNOTA and the duplicates whose DTVENCIMENTO lie between
+// the two dates (both included) are shown; LimpaFiltroData shows all again.
+void FiltraPorData(TItens& Notas, TItens& Duplicatas, const QDate& Inicio, const QDate& Fim);
+void LimpaFiltroData(TItens& Notas, TItens& Duplicatas);
+// Ticks (or clears) every row the filter shows.
+void MarcaTodos(TItens& Itens, bool Marca);
+// A row's colour by its due date against the open cash day.
+enum class TCorVencimento { Vencido, NoDia, AVencer };
+TCorVencimento CorVencimento(const QDate& Vencimento, const QDate& DataCaixa);
+
+// The payment state the adjustment dialogs work on, held by the receipts form from the choice of the
+// items to the end of the payment.
+struct TEstadoAcerto {
+  plat::Decimal JurosAutomaticos, DescontoAcerto, PorcDescontoAcerto, JurosExtraAcerto, PorcJurosAcerto,
+      TotalAPagarAcerto, SubTotalAcerto;
+  int ModoAcerto = 1;      // 1 by customer, 2 by document
+  QChar TipoDocumentoPago;  // by document: 'N' a note, 'F' a duplicate
+  // A new choice: everything but the automatic interest back to nothing.
+  void Zera() {
+    const plat::Decimal j = JurosAutomaticos;
+    *this = TEstadoAcerto();
+    JurosAutomaticos = j;
+  }
+};
+
+// What the adjustment dialog is opened on: the state, the items it recomputes (the ticked shown
+// notes and duplicates by customer, the chosen item by document) and the payment value of the tab.
+struct TContextoAcerto {
+  TEstadoAcerto* Estado = nullptr;
+  std::vector<TItemRecebimento*> Notas, Duplicatas;
+  plat::Decimal ValorPagamento;
+  QDate Hoje;
+};
+
+// The adjustment's totals: TOTAL A PAGAR = VALOR + (JUROS - JurosAutomaticos) - DESCONTOS; VALOR PAGO is
+// the total unless one was typed; TROCO = VALOR PAGO - TOTAL, 0 when not positive.
+struct TTotaisAcerto {
+  plat::Decimal TotalAPagar, ValorPago, Troco;
+};
+TTotaisAcerto TotaisAcerto(const plat::Decimal& Valor, const plat::Decimal& Juros, const plat::Decimal& JurosAutomaticos,
+                           const plat::Decimal& Desconto, const std::optional<plat::Decimal>& ValorPagoDigitado);
+// DESCONTOS R$ from the percentage: VALOR x % / 100, to the cent.
+plat::Decimal DescontoPorPercentual(const plat::Decimal& Valor, const plat::Decimal& Porcentagem);
+// The interest of every item at the monthly rate: JUROS := Taxa% of (FALTA - JUROSANT), the amount due
+// without the interest already taken in, per 30 days since DTCALCJUROS or else DTVENCIMENTO. The sum.
+plat::Decimal RecalculaJuros(const std::vector<TItemRecebimento*>& Itens, const plat::Decimal& Taxa, const QDate& Hoje);
+// The sum of JUROS of the items.
+plat::Decimal SomaJuros(const std::vector<TItemRecebimento*>& Itens);
+// The ticked rows the filter shows.
+std::vector<TItemRecebimento*> ItensMarcados(TItens& Itens);
+
 // ---- Kinds --------------------------------------------------------------------------------------
 
 // The kinds of the payment form whose DESCRICAO is the text (none for an unknown form).
@@ -146,6 +205,18 @@ struct TCartaoRecebido {
   QString CreditoDebito;  // 'C' or 'D'
   int NumParcelas = 1;
   plat::Decimal ValorParcela;
+};
+// What the receipt's cheque dialog works on: the cheques typed for the new receipt (kept in memory,
+// stored with the payment), the receipt's cheque amount (RECEBIMENTO.VALOREMCHEQUE, raised on
+// closing to the cheques' sum when that is larger), and the customer's data that a new cheque takes.
+struct TLancamentoCheques {
+  std::vector<TChequeRecebido> Cheques;
+  plat::Decimal ValorEmCheque;
+  int CdCliente = 0;
+  QString Nome, CpfCnpj;
+  QDate DataCaixa;            // the open cash day: DATARECEBIMENTO of a new cheque
+  bool VariasFormas = false;  // the payment form has several kinds (the closing warning's spacing)
+  plat::Decimal Total() const;
 };
 // One cash-book credit (written only with Usa_recurso_lancar_caixa).
 struct TCreditoCaixa {
@@ -166,6 +237,10 @@ QString DocumentoDoItem(const TItemRecebimento& Item);
 bool SomaDasFormasConfere(const TFormasPagamento& Formas, const plat::Decimal& P,
                           const std::optional<plat::Decimal>& Dinheiro, const std::optional<plat::Decimal>& Cheque,
                           const std::optional<plat::Decimal>& Cartao);
+struct TPagamento;
+// The amount of one kind of the payment (D cash, X cheque, C card): all of P with a one-letter form,
+// else the kind's field; 0 for a kind the form has not.
+plat::Decimal ValorDaForma(const TPagamento& Pagamento, QChar Forma);
 // Leaving the cash field / the cheque field of a two-letter form: the amount the next kind gets.
 std::optional<plat::Decimal> RestoAposDinheiro(const TFormasPagamento& Formas, const plat::Decimal& P,
                                                const plat::Decimal& Dinheiro);

@@ -19,6 +19,7 @@
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/receivables/U_RotinasFinanceiras.h"
 #include "norvane/sales/UCalculaItemPedido.h"
+#include "norvane/sales/U_UnidadeGravacao.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -87,13 +88,6 @@ const char* const kAtualizaNota =
 const char* const kApagaNota = "DELETE FROM NOTA WHERE CDNOTA = :PCDNOTA RETURNING FALTA, CDCLIENTE";
 const char* const kNotasDoPedido =
     "SELECT CDNOTA FROM NOTA WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA AND PROD_OU_SERV = 'P' ORDER BY CDNOTA";
-const char* const kInsereParcela =
-    "INSERT INTO PARCELASCARTAO (CDPARCELASCARTAO, CDPAGAMENTOACARTAO, PARCELANUM, VALOR, LANCADO, DTVENCIMENTO) "
-    "VALUES (:PID, :PCDPAGAMENTOACARTAO, :PPARCELANUM, :PVALOR, 'N', :PDTVENCIMENTO)";
-const char* const kRegrasPontuacao =
-    "SELECT CDPONTFORMA, PONTUACAO, DIASUTILPONT, CDPRODUTO, QUANTIDADE, VALOR, FORMAPAGAMENTO FROM PONTFORMA "
-    "WHERE CDPONTEVENTO = :PCDPONTEVENTO AND HABILITADO = 'S' AND VALIDADE >= :PDATA ORDER BY CDPONTFORMA";
-
 // ---- Small helpers -------------------------------------------------------------------------------
 
 plat::Field& F(ClientDataSet& ds, const char* nome) { return ds.FieldByName(QString::fromLatin1(nome)); }
@@ -114,131 +108,6 @@ void EmEdicao(ClientDataSet& ds) {
 void Posta(ClientDataSet& ds) {
   if (EstaEditando(ds)) ds.Post();
 }
-Decimal Inteiro(const Decimal& v) { return v.rounded(0, plat::Rounding::Truncate); }
-
-// A refused apply, carried out of the unit with what the database said.
-struct EAplicacaoRecusada : std::runtime_error {
-  EAplicacaoRecusada(plat::ApplyResult r, ClientDataSet* recusou)
-      : std::runtime_error(r.message.toStdString()), Resultado(std::move(r)), Recusou(recusou) {}
-  plat::ApplyResult Resultado;
-  ClientDataSet* Recusou;  // the dataset whose apply was refused
-};
-
-void Aplica(ClientDataSet* ds) {
-  if (!ds || !ds->Active()) return;
-  Posta(*ds);
-  if (!ds->UpdatesPending()) return;
-  plat::ApplyResult r = ds->ApplyUpdates();
-  if (!r.ok()) throw EAplicacaoRecusada(std::move(r), ds);
-}
-
-plat::ApplyResult ResultadoDoErro(const std::exception& e) {
-  plat::ApplyResult r;
-  r.errorCount = 1;
-  r.message = QString::fromUtf8(e.what());
-  if (auto* db = dynamic_cast<const plat::DbError*>(&e)) {
-    r.sqlCode = db->sqlCode();
-    r.gdsCodes = db->gdsCodes();
-  }
-  return r;
-}
-
-bool Conflito(const plat::ApplyResult& r) {
-  return !r.gdsCodes.empty() && plat::DbError("", r.sqlCode, r.gdsCodes).isUpdateConflict();
-}
-
-// While the save walks a dataset's rows, the form's scroll handlers stay quiet (the walk is not
-// the user's) and the controls follow only at the end.
-class TPercurso {
- public:
-  explicit TPercurso(ClientDataSet* ds) : ds_(ds) {
-    if (!ds_) return;
-    antes_ = std::move(ds_->BeforeScroll);
-    depois_ = std::move(ds_->AfterScroll);
-    ds_->BeforeScroll = nullptr;
-    ds_->AfterScroll = nullptr;
-    ds_->DisableControls();
-  }
-  ~TPercurso() {
-    if (!ds_) return;
-    ds_->BeforeScroll = std::move(antes_);
-    ds_->AfterScroll = std::move(depois_);
-    ds_->EnableControls();
-  }
-  TPercurso(const TPercurso&) = delete;
-  TPercurso& operator=(const TPercurso&) = delete;
-
- private:
-  ClientDataSet* ds_;
-  ClientDataSet::Handler antes_, depois_;
-};
-
-// What the rows of a dataset held before the save: put back when the save fails, so the form
-// shows the order as the user left it (the user's own cached entries stay).
-class TMemoriaDataSet {
- public:
-  void Guarda(ClientDataSet* ds) {
-    ds_ = ds;
-    linhas_.clear();
-    if (!ds_ || !ds_->Active()) return;
-    Posta(*ds_);
-    TPercurso p(ds_);
-    atual_ = ds_->IsEmpty() ? 0 : ds_->GetBookmark();
-    for (ds_->First(); !ds_->Eof(); ds_->Next()) {
-      Linha l;
-      l.marca = ds_->GetBookmark();
-      l.situacao = ds_->RecordUpdateStatus();
-      for (plat::Field* f : ds_->FieldList())
-        if (f->Kind() == plat::FieldKind::Data) l.valores.push_back(f->AsValue());
-      linhas_.push_back(std::move(l));
-    }
-    if (atual_) ds_->GotoBookmark(atual_);
-  }
-
-  void Repoe() {
-    if (!ds_ || !ds_->Active()) return;
-    TPercurso p(ds_);
-    if (EstaEditando(*ds_)) ds_->Cancel();
-    // Rows the save added (a new card payment) go.
-    std::vector<ClientDataSet::Bookmark> novas;
-    for (ds_->First(); !ds_->Eof(); ds_->Next()) {
-      const auto m = ds_->GetBookmark();
-      bool conhecida = false;
-      for (const Linha& l : linhas_) conhecida = conhecida || l.marca == m;
-      if (!conhecida) novas.push_back(m);
-    }
-    for (auto m : novas)
-      if (ds_->GotoBookmark(m)) ds_->RevertRecord();
-    for (const Linha& l : linhas_) {
-      if (!ds_->GotoBookmark(l.marca)) continue;
-      if (l.situacao == plat::UpdateStatus::Unmodified) {
-        if (ds_->RecordUpdateStatus() != plat::UpdateStatus::Unmodified) ds_->RevertRecord();
-        continue;
-      }
-      std::size_t i = 0;
-      for (plat::Field* f : ds_->FieldList()) {
-        if (f->Kind() != plat::FieldKind::Data) continue;
-        const Value& v = l.valores[i++];
-        if (!(f->AsValue() == v)) {
-          EmEdicao(*ds_);
-          f->SetValue(v);
-        }
-      }
-      Posta(*ds_);
-    }
-    if (atual_) ds_->GotoBookmark(atual_);
-  }
-
- private:
-  struct Linha {
-    ClientDataSet::Bookmark marca = 0;
-    plat::UpdateStatus situacao = plat::UpdateStatus::Unmodified;
-    std::vector<Value> valores;
-  };
-  ClientDataSet* ds_ = nullptr;
-  ClientDataSet::Bookmark atual_ = 0;
-  std::vector<Linha> linhas_;
-};
 
 // The payment form's kinds and the description the chooser shows.
 struct TFormaDoPedido {
@@ -314,7 +183,7 @@ class TUnidadeGravacao {
     // 14-20. The header's computed columns.
     Cabecalho();
     // 21. The header.
-    Aplica(&p_);
+    AplicaNaUnidade(&p_);
     // 22. The customer's last movement (his term and loyalty data come back).
     TClienteGravacao cli;
     if (cliente > 0) {
@@ -325,9 +194,9 @@ class TUnidadeGravacao {
       }
     }
     // 23-24. Lines and typed lines; each line's context stamped and cleared.
-    Aplica(G_.Itens);
+    AplicaNaUnidade(G_.Itens);
     CarimbaLinhas();
-    Aplica(G_.ItensNaoCad);
+    AplicaNaUnidade(G_.ItensNaoCad);
     if (s.Encerrado) {
       // 25. The receipt of an altered closed order is written again (its lines and cash go with it).
       if (G_.AlterandoEncerrado) c_.execute("DELETE FROM RECEBIMENTO WHERE CDRECEBIMENTO = :P", {{"P", recebimento}});
@@ -345,7 +214,7 @@ class TUnidadeGravacao {
     }
     // 29-30. Card and cheques.
     if (Formas_.Cartao) Cartao(recebimento, pedido, cliente, data);
-    if (Formas_.Cheque) Aplica(G_.Cheques);
+    if (Formas_.Cheque) AplicaNaUnidade(G_.Cheques);
     // 32. Loyalty points of a closed sale.
     if (s.Encerrado && G_.Config.UsaRelacionamentoCliente && cliente > 0 && cli.Relacionamento)
       s.PontuacaoGerada = Pontua(pedido.asInt(), cliente);
@@ -598,122 +467,22 @@ class TUnidadeGravacao {
   }
 
   void Cartao(const Value& Recebimento, const Value& Pedido, int Cliente, const QDate& Data) {
-    std::unique_ptr<ClientDataSet> proprio;
-    ClientDataSet* k = G_.Cartao;
-    if (!k || !k->Active()) {
-      proprio = std::make_unique<ClientDataSet>(&c_, QStringLiteral("Tb_PagamentoCartao"));
-      proprio->SetCommandText(QStringLiteral("SELECT * FROM PAGAMENTOSACARTAO WHERE CDRECEBIMENTO = :PCDRECEBIMENTO"));
-      proprio->ParamByName(QStringLiteral("PCDRECEBIMENTO")) = Recebimento;
-      proprio->Open();
-      k = proprio.get();
-    }
     const TPagamentoPedido& pg = *G_.Pagamento;
-    TPercurso percurso(k);
-    Posta(*k);
-    if (k->IsEmpty())
-      k->Append();
-    else
-      k->First();
-    EmEdicao(*k);
-    if (F(*k, "CDPAGAMENTOACARTAO").IsNull())
-      F(*k, "CDPAGAMENTOACARTAO").SetValue(c_.execute("EXECUTE PROCEDURE SP_GEN_PAGAMENTOSACARTAO_ID").outputs["ID"]);
-    Define(*k, "CDRECEBIMENTO", Recebimento);
-    Define(*k, "CDPEDIDOVENDA", Pedido);
-    DefineDecimal(*k, "VALORTOTAL", pg.Valor('C'));
-    Define(*k, "CDCLIENTE", Cliente > 0 ? Value(Cliente) : Value());
-    Define(*k, "DATARECEBIMENTO", Value(Data));
-    if (!pg.CREDITODEBITO.isEmpty()) Define(*k, "CREDITODEBITO", Value(pg.CREDITODEBITO));
-    if (pg.NUMPARCELAS) Define(*k, "NUMPARCELAS", Value(*pg.NUMPARCELAS));
-    DefineDecimal(*k, "VALORPARCELA", pg.VALORPARCELA);
-    Posta(*k);
-    const Value cartao = F(*k, "CDPAGAMENTOACARTAO").AsValue();
-    const bool credito = T(*k, "CREDITODEBITO") == QLatin1String("C");
-    const int parcelas = F(*k, "NUMPARCELAS").AsInteger();
-    const Decimal valorParcela = D(*k, "VALORPARCELA");
-    Aplica(k);
-    c_.execute("DELETE FROM PARCELASCARTAO WHERE CDPAGAMENTOACARTAO = :P", {{"P", cartao}});
-    if (!credito) return;
-    // The instalments fall month by month from the computer's date.
-    const std::vector<QDate> datas = DatasParcelasCartao(plat::Clock::Date(), parcelas);
-    plat::Statement chave = c_.prepare("EXECUTE PROCEDURE SP_GEN_PAGAMENTOSACARTAO_ID");
-    plat::Statement insere = c_.prepare(kInsereParcela);
-    for (std::size_t i = 0; i < datas.size(); ++i)
-      insere.set("PID", chave.execute().outputs["ID"])
-          .set("PCDPAGAMENTOACARTAO", cartao)
-          .set("PPARCELANUM", int(i + 1))
-          .set("PVALOR", valorParcela)
-          .set("PDTVENCIMENTO", datas[i])
-          .execute();
+    TCartaoDocumento d;
+    d.Recebimento = Recebimento;
+    d.ColunaDocumento = "CDPEDIDOVENDA";
+    d.Documento = Pedido;
+    d.Valor = pg.Valor('C');
+    d.CdCliente = Cliente;
+    d.Data = Data;
+    d.CreditoDebito = pg.CREDITODEBITO;
+    d.NumParcelas = pg.NUMPARCELAS;
+    d.ValorParcela = pg.VALORPARCELA;
+    GravaCartaoDocumento(c_, G_.Cartao, d);
   }
 
   bool Pontua(int Pedido, int Cliente) {
-    bool gerou = false;
-    const QDate hoje = plat::Clock::Date();
-    const QString numero = QString::number(Pedido);
-    // a. Event 5: products in promotion, by the order's total quantity of each.
-    const std::vector<plat::Record> regras5 = c_.query(kRegrasPontuacao, {{"PCDPONTEVENTO", 5}, {"PDATA", hoje}});
-    if (!regras5.empty()) {
-      struct TProdutoVendido {
-        int Produto;
-        Decimal Quantidade;
-        QString Descricao;
-      };
-      std::vector<TProdutoVendido> vendidos;
-      ClientDataSet& l = *G_.Itens;
-      TPercurso percurso(&l);
-      for (l.First(); !l.Eof(); l.Next()) {
-        const int produto = F(l, "CDPRODUTO").AsInteger();
-        auto it = std::find_if(vendidos.begin(), vendidos.end(), [&](const TProdutoVendido& v) { return v.Produto == produto; });
-        if (it == vendidos.end())
-          vendidos.push_back({produto, D(l, "QUANTIDADE"), F(l, "DESCRICAO").AsString()});
-        else
-          it->Quantidade += D(l, "QUANTIDADE");
-      }
-      for (const TProdutoVendido& v : vendidos)
-        for (const plat::Record& r : regras5) {
-          if (r[3].isNull() || r[3].asInt() != v.Produto) continue;
-          const Decimal por = Inteiro(r[4].asDecimal());
-          if (por.sign() <= 0) continue;
-          const long long vezes = Inteiro(v.Quantidade).divide(por, 0, plat::Rounding::Truncate).toInt64();
-          if (vezes <= 0) continue;
-          InserePontuacao(c_, int(r[0].asInt()), EventoProduto,
-                          QStringLiteral("VENDA Nº: ") + numero + QStringLiteral(" - PRODUTO: ") + v.Descricao.left(20) +
-                              QStringLiteral(" - CÓD: ") + QString::number(v.Produto) +
-                              QStringLiteral(" - QUANT PROMOÇÕES: ") + QString::number(vezes),
-                          Pedido, int(vezes * r[1].asInt()), hoje.addDays(int(r[2].asInt())), Cliente, TipoDocPedido);
-          gerou = true;
-        }
-    }
-    // b. Event 6: by the amount of each kind of the form, and of the whole sale ('T').
-    const std::vector<plat::Record> regras6 = c_.query(kRegrasPontuacao, {{"PCDPONTEVENTO", 6}, {"PDATA", hoje}});
-    if (!regras6.empty()) {
-      for (const QChar letra : Forma_.Tipo + QLatin1Char('T')) {
-        Decimal valor;
-        QString sufixo;
-        switch (letra.unicode()) {
-          case 'D': valor = D(p_, "VALOREMDINHEIRO"); sufixo = QStringLiteral(" - FORMA PAG: DINHEIRO"); break;
-          case 'X': valor = D(p_, "VALOREMCHEQUE"); sufixo = QStringLiteral(" - FORMA PAG: CHEQUE"); break;
-          case 'N': valor = D(p_, "VALOREMNOTA"); sufixo = QStringLiteral(" - FORMA PAG: NOTA"); break;
-          case 'C': valor = D(p_, "VALOREMCARTAO"); sufixo = QStringLiteral(" - FORMA PAG: CARTÃO"); break;
-          case 'T': valor = D(p_, "VALORCDESC"); break;
-          default: continue;
-        }
-        for (const plat::Record& r : regras6) {
-          if (r[6].asString().trimmed() != QString(letra)) continue;
-          const Decimal por = Inteiro(r[5].asDecimal());
-          if (por.sign() <= 0) continue;
-          const long long vezes = Inteiro(valor).divide(por, 0, plat::Rounding::Truncate).toInt64();
-          if (vezes <= 0) continue;
-          InserePontuacao(c_, int(r[0].asInt()), EventoValor,
-                          QStringLiteral("VENDA Nº: ") + numero + QStringLiteral(" - VALOR: ") +
-                              FormataValor(valor, 2).trimmed() + sufixo + QStringLiteral(" - QUANT PROMOÇÕES: ") +
-                              QString::number(vezes),
-                          Pedido, int(vezes * r[1].asInt()), hoje.addDays(int(r[2].asInt())), Cliente, TipoDocPedido);
-          gerou = true;
-        }
-      }
-    }
-    return gerou;
+    return PontuaDocumento(c_, p_, *G_.Itens, Forma_.Tipo, Pedido, Cliente, QStringLiteral("VENDA Nº: "), TipoDocPedido);
   }
 
   TGravacaoPedido& G_;
@@ -858,7 +627,7 @@ TResultadoGravacaoPedido GravaPedidoVenda(TGravacaoPedido& G) {
       falha = ResultadoDoErro(e);
     }
     for (auto& m : memorias) m.Repoe();
-    if (Conflito(falha) && tentativa < TentativasGravacaoPedido && !G.Conexao->inTransaction()) continue;
+    if (ConflitoDeGravacao(falha) && tentativa < TentativasGravacaoPedido && !G.Conexao->inTransaction()) continue;
     // A row another workstation changed since it was read: the one warning, and that dataset is read
     // again (its own changes go, as in every register), so the next save sends what is stored now.
     // Any other refusal keeps every entry for the retry.

@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace plat::bio {
 
@@ -21,25 +22,30 @@ struct Lido {
   std::vector<QPoint> minucias;
 };
 
+// The template's numbers are big-endian (as QDataStream writes them).
+quint16 Le16(const unsigned char* p) { return quint16((p[0] << 8) | p[1]); }
+
 bool Le(const QByteArray& t, Lido& l) {
   if (t.size() < 12 || t.size() > kTamanhoMaximoTemplate) return false;
-  QDataStream in(t);
-  quint32 assinatura = 0;
-  quint16 c = 0, r = 0, m = 0;
-  in >> assinatura >> c >> r;
+  const auto* p = reinterpret_cast<const unsigned char*>(t.constData());
+  const qsizetype tamanho = t.size();
+  const quint32 assinatura = (quint32(Le16(p)) << 16) | Le16(p + 2);
+  const quint16 c = Le16(p + 4), r = Le16(p + 6);
   if (assinatura != kAssinatura || c == 0 || r == 0) return false;
-  if (t.size() < 8 + int(c) * int(r) + 2) return false;
+  if (tamanho < 8 + qsizetype(c) * r + 2) return false;
   l.colunas = c;
   l.linhas = r;
-  l.blocos.resize(std::size_t(c) * r);
-  for (qint8& b : l.blocos) in >> b;
-  in >> m;
-  for (int i = 0; i < m && !in.atEnd(); ++i) {
-    quint16 x = 0, y = 0;
-    in >> x >> y;
-    l.minucias.emplace_back(x, y);
+  const qsizetype blocos = qsizetype(c) * r;
+  l.blocos.assign(reinterpret_cast<const qint8*>(p + 8), reinterpret_cast<const qint8*>(p + 8 + blocos));
+  qsizetype pos = 8 + blocos;
+  const quint16 m = Le16(p + pos);
+  pos += 2;
+  // Points announced but missing at the end are left out; a point cut in half spoils the template.
+  for (int i = 0; i < m && pos < tamanho; ++i, pos += 4) {
+    if (pos + 4 > tamanho) return false;
+    l.minucias.emplace_back(Le16(p + pos), Le16(p + pos + 2));
   }
-  return in.status() == QDataStream::Ok;
+  return true;
 }
 
 }  // namespace
@@ -100,31 +106,70 @@ int ValidaTemplate(const QByteArray& Template) {
 
 namespace {
 
-// The correlation of two block patterns with the second moved by (ox, oy) blocks; -1 when too
-// little of them overlaps.
-double Correlacao(const std::vector<double>& a, const std::vector<double>& b, int colunas, int linhas, int ox, int oy) {
-  double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
-  int n = 0;
-  for (int y = std::max(0, -oy); y < linhas && y + oy < linhas; ++y)
-    for (int x = std::max(0, -ox); x < colunas && x + ox < colunas; ++x) {
-      const double va = a[std::size_t(y) * colunas + x];
-      const double vb = b[std::size_t(y + oy) * colunas + x + ox];
-      sa += va, sb += vb, saa += va * va, sbb += vb * vb, sab += va * vb;
-      ++n;
+// A block pattern with the running sums of its values and of their squares over every
+// top-left rectangle, so that the sums over any overlap come in four look-ups.
+struct Padrao {
+  int colunas = 0, linhas = 0;
+  std::vector<int> v;
+  std::vector<std::int64_t> soma, quadrados;  // (linhas + 1) x (colunas + 1)
+
+  Padrao(int c, int l, std::vector<int> valores) : colunas(c), linhas(l), v(std::move(valores)) {
+    const std::size_t largura = std::size_t(colunas) + 1;
+    soma.assign(largura * (std::size_t(linhas) + 1), 0);
+    quadrados.assign(soma.size(), 0);
+    for (int y = 0; y < linhas; ++y) {
+      std::int64_t linha = 0, linha2 = 0;
+      for (int x = 0; x < colunas; ++x) {
+        const std::int64_t e = v[std::size_t(y) * colunas + x];
+        linha += e, linha2 += e * e;
+        soma[(y + 1) * largura + x + 1] = soma[y * largura + x + 1] + linha;
+        quadrados[(y + 1) * largura + x + 1] = quadrados[y * largura + x + 1] + linha2;
+      }
     }
+  }
+  // The sum over columns [x0, x1) of rows [y0, y1).
+  static std::int64_t Regiao(const std::vector<std::int64_t>& t, std::size_t largura, int x0, int y0, int x1, int y1) {
+    return t[y1 * largura + x1] - t[y0 * largura + x1] - t[y1 * largura + x0] + t[y0 * largura + x0];
+  }
+};
+
+// The correlation of two block patterns with the second moved by (ox, oy) blocks; -1 when too
+// little of them overlaps. The sums are of whole numbers and kept exact.
+double Correlacao(const Padrao& a, const Padrao& b, int ox, int oy) {
+  const int colunas = a.colunas, linhas = a.linhas;
+  const int y0 = std::max(0, -oy), y1 = std::min(linhas, linhas - oy);
+  const int x0 = std::max(0, -ox), x1 = std::min(colunas, colunas - ox);
+  if (y1 <= y0 || x1 <= x0) return -1;
+  const std::int64_t n = std::int64_t(y1 - y0) * (x1 - x0);
   if (n < colunas * linhas / 2) return -1;
-  const double den = std::sqrt((saa - sa * sa / n) * (sbb - sb * sb / n));
-  return den > 0 ? (sab - sa * sb / n) / den : -1;
+  const std::size_t largura = std::size_t(colunas) + 1;
+  const std::int64_t sa = Padrao::Regiao(a.soma, largura, x0, y0, x1, y1);
+  const std::int64_t saa = Padrao::Regiao(a.quadrados, largura, x0, y0, x1, y1);
+  const std::int64_t sb = Padrao::Regiao(b.soma, largura, x0 + ox, y0 + oy, x1 + ox, y1 + oy);
+  const std::int64_t sbb = Padrao::Regiao(b.quadrados, largura, x0 + ox, y0 + oy, x1 + ox, y1 + oy);
+  std::int64_t sab = 0;
+  for (int y = y0; y < y1; ++y) {
+    const int* la = a.v.data() + std::size_t(y) * colunas;
+    const int* lb = b.v.data() + std::size_t(y + oy) * colunas + ox;
+    int produto = 0;
+    for (int x = x0; x < x1; ++x) produto += la[x] * lb[x];
+    sab += produto;
+  }
+  const double dn = double(n);
+  const double den = std::sqrt((double(saa) - double(sa) * double(sa) / dn) * (double(sbb) - double(sb) * double(sb) / dn));
+  return den > 0 ? (double(sab) - double(sa) * double(sb) / dn) / den : -1;
 }
 
+// The pattern of the template's blocks.
+Padrao Fino(const Lido& l) { return Padrao(l.colunas, l.linhas, std::vector<int>(l.blocos.begin(), l.blocos.end())); }
+
 // The pattern with its blocks merged two by two (the coarse pass of the comparison).
-std::vector<double> Reduz(const Lido& l, int& colunas, int& linhas) {
-  colunas = l.colunas / 2;
-  linhas = l.linhas / 2;
-  std::vector<double> r(std::size_t(colunas) * linhas, 0.0);
+Padrao Reduz(const Lido& l) {
+  const int colunas = l.colunas / 2, linhas = l.linhas / 2;
+  std::vector<int> r(std::size_t(colunas) * linhas, 0);
   for (int y = 0; y < linhas * 2; ++y)
     for (int x = 0; x < colunas * 2; ++x) r[std::size_t(y / 2) * colunas + x / 2] += l.blocos[std::size_t(y) * l.colunas + x];
-  return r;
+  return Padrao(colunas, linhas, std::move(r));
 }
 
 }  // namespace
@@ -140,8 +185,7 @@ double SemelhancaTemplates(const QByteArray& Capturado, const QByteArray& Guarda
   if (!Le(Capturado, a) || !Le(Guardado, b)) return -2;
   if (a.colunas != b.colunas || a.linhas != b.linhas) return -1;
   // Coarse: the best shift in whole coarse blocks; fine: around it, in fine blocks.
-  int cc = 0, cl = 0;
-  const std::vector<double> ra = Reduz(a, cc, cl), rb = Reduz(b, cc, cl);
+  const Padrao ra = Reduz(a), rb = Reduz(b);
   // The three best coarse shifts, each refined in fine blocks around it.
   struct Candidato {
     double c;
@@ -150,15 +194,20 @@ double SemelhancaTemplates(const QByteArray& Capturado, const QByteArray& Guarda
   std::vector<Candidato> candidatos;
   for (int oy = -kDeslocamentoMaximo; oy <= kDeslocamentoMaximo; ++oy)
     for (int ox = -kDeslocamentoMaximo; ox <= kDeslocamentoMaximo; ++ox)
-      candidatos.push_back({Correlacao(ra, rb, cc, cl, ox, oy), ox, oy});
+      candidatos.push_back({Correlacao(ra, rb, ox, oy), ox, oy});
   std::partial_sort(candidatos.begin(), candidatos.begin() + 3, candidatos.end(),
                     [](const Candidato& x, const Candidato& y) { return x.c > y.c; });
-  const std::vector<double> fa(a.blocos.begin(), a.blocos.end()), fb(b.blocos.begin(), b.blocos.end());
+  const Padrao fa = Fino(a), fb = Fino(b);
+  // Neighbouring candidates share fine shifts: each is measured once.
+  std::vector<std::pair<int, int>> medidos;
   double fino = -1;
   for (int i = 0; i < 3; ++i)
     for (int oy = 2 * candidatos[i].oy - 1; oy <= 2 * candidatos[i].oy + 1; ++oy)
-      for (int ox = 2 * candidatos[i].ox - 1; ox <= 2 * candidatos[i].ox + 1; ++ox)
-        fino = std::max(fino, Correlacao(fa, fb, a.colunas, a.linhas, ox, oy));
+      for (int ox = 2 * candidatos[i].ox - 1; ox <= 2 * candidatos[i].ox + 1; ++ox) {
+        if (std::find(medidos.begin(), medidos.end(), std::pair{ox, oy}) != medidos.end()) continue;
+        medidos.emplace_back(ox, oy);
+        fino = std::max(fino, Correlacao(fa, fb, ox, oy));
+      }
   return fino;
 }
 

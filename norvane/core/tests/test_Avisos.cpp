@@ -242,11 +242,12 @@ class ProcedimentoDeAvisos : public ::testing::Test {
 };
 
 TEST_F(ProcedimentoDeAvisos, DiaDoMesComUmAvisoPorClienteESemRepetir) {
-  banco->execute("INSERT INTO AVISO (CDAVISO, CDCLIENTE, DTFATURA, VALOR, FALTA) VALUES (50, 1, '2026-01-01', 1, 1)");
+  // A notice typed by hand took the sequence's next key: the generation steps over it.
+  banco->execute("INSERT INTO AVISO (CDAVISO, CDCLIENTE, DTFATURA, VALOR, FALTA) VALUES (1, 1, '2026-01-01', 1, 1)");
   const QDate dia(2026, 12, 10);  // a Thursday
   Chama(dia, "QUINTA-FEIRA", "X");
-  EXPECT_EQ(Avisos(dia).join('|').toStdString(), QStringList({QStringLiteral("#51 cliente 1 prazo 1 valor 150 falta 150 fatura NULL montado N local 9"),
-                                      QStringLiteral("#52 cliente 6 prazo 1 valor 99.9 falta 99.9 fatura NULL montado N local 9")}).join('|').toStdString());
+  EXPECT_EQ(Avisos(dia).join('|').toStdString(), QStringList({QStringLiteral("#2 cliente 1 prazo 1 valor 150 falta 150 fatura NULL montado N local 9"),
+                                      QStringLiteral("#3 cliente 6 prazo 1 valor 99.9 falta 99.9 fatura NULL montado N local 9")}).join('|').toStdString());
   Chama(dia, "QUINTA-FEIRA", "X");
   EXPECT_EQ(Avisos(dia).size(), 2);
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QPointer>
 #include <QTest>
@@ -50,6 +51,21 @@ TEST(CamadaDigital, MesmoDedoCorrespondeOutroNaoSempreIgual) {
   for (int outro = 2; outro <= 12; ++outro) EXPECT_EQ(plat::bio::ComparaTemplates(a, TemplateDe(outro, 2, 1, 5)), 0) << outro;
   EXPECT_EQ(plat::bio::ComparaTemplates(QByteArray("lixo"), a), -997);
   EXPECT_FALSE(plat::bio::MinuciasDoTemplate(a).empty());
+}
+
+TEST(CamadaDigital, TemplateCortadoOuDeOutraOrigemNaoEComparado) {
+  const QByteArray a = TemplateDe(6);
+  ASSERT_FALSE(plat::bio::MinuciasDoTemplate(a).empty());
+  const QByteArray semUltimoPonto = a.left(a.size() - 4);  // fewer points than announced: still read
+  EXPECT_EQ(plat::bio::ValidaTemplate(semUltimoPonto), 0);
+  EXPECT_EQ(plat::bio::MinuciasDoTemplate(semUltimoPonto).size() + 1, plat::bio::MinuciasDoTemplate(a).size());
+  EXPECT_EQ(plat::bio::ComparaTemplates(semUltimoPonto, a), 1);
+  QByteArray outraAssinatura = a;
+  outraAssinatura[0] = 'X';
+  for (const QByteArray& ruim : {a.left(a.size() - 2), a.left(100), outraAssinatura, QByteArray(10001, 'x')}) {
+    EXPECT_EQ(plat::bio::ValidaTemplate(ruim), -997) << ruim.size();
+    EXPECT_EQ(plat::bio::ComparaTemplates(a, ruim), -997) << ruim.size();
+  }
 }
 
 TEST(CamadaDigital, TextosDosErros) {
@@ -233,6 +249,7 @@ TEST_F(Biometria, DependenteCadastradoComOClienteECtrlF10AchaOCliente) {
   db->execute("UPDATE CONFIGURACAO SET PERMITECPFCNPJZERADO = 'S'");
   db->execute("INSERT INTO DEPENDENTE (COD, NOME, TIPO, COD_CLIENTE) VALUES (40, 'X', 'Outro', 2)");
   db->execute("ALTER SEQUENCE GEN_DEPENDENTE RESTART WITH 40");
+  db->execute("ALTER SEQUENCE GEN_BIOMETRIA RESTART WITH 75");
   leitor->connectReader(QStringLiteral("R1"));
   abreCliente();
   ASSERT_TRUE(f->Tb_Cliente.Locate(QStringLiteral("CDCLIENTE"), 1));
@@ -259,7 +276,9 @@ TEST_F(Biometria, DependenteCadastradoComOClienteECtrlF10AchaOCliente) {
   ASSERT_FALSE(f->Editando());
   EXPECT_EQ(db->scalar("SELECT LIST(COD) FROM (SELECT COD FROM DEPENDENTE WHERE COD_CLIENTE = 1 ORDER BY COD)").asString(),
             "41,42");  // from the generator, past the key taken
-  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM BIOMETRIA B JOIN DEPENDENTE D ON D.COD = B.COD_DEP WHERE D.COD_CLIENTE = 1").asInt(), 2);
+  EXPECT_EQ(db->scalar("SELECT LIST(COD) FROM (SELECT B.COD FROM BIOMETRIA B JOIN DEPENDENTE D ON D.COD = B.COD_DEP "
+                       "WHERE D.COD_CLIENTE = 1 ORDER BY B.COD)").asString(),
+            "76,77");
   EXPECT_EQ(f->SequenciaDigital, 1);
 
   // Ctrl+F10 on another customer: the fingerprint's customer is put into edit.
@@ -299,6 +318,84 @@ TEST_F(Biometria, ExcluirDigitalVaiComAGravacaoECancelarTrazDeVolta) {
   EXPECT_FALSE(f->Editando());
   EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM DEPENDENTE").asInt(), 0);
   EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM BIOMETRIA").asInt(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Biometria, CtrlF10SemCorrespondenciaAvisaENadaMais) {
+  dependente(10, 1, "ANA", 1, 100);
+  db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, TIPO) VALUES (2, 'BIA', 'F')");
+  leitor->connectReader(QStringLiteral("R1"));
+  abreCliente();
+  f->Edit_NOME_busca->clear();
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Information, DialogResult::Yes);
+    f->Edit_NOME_buscaKeyPress();
+  }
+  ASSERT_TRUE(f->Tb_Cliente.Locate(QStringLiteral("CDCLIENTE"), 2));
+  f->setFocus();
+  ScriptedDialogs caixas;
+  caixas.expectError();
+  ModalScript modais;
+  modais.then<TFrmBiometriaStatus>([&](TFrmBiometriaStatus*) { leitor->placeFinger(QStringLiteral("R1"), 9); });
+  tecla(Qt::Key_F10, Qt::ControlModifier);
+  EXPECT_EQ(caixas.last().text, "Impressão Digital Não Encontrada!");
+  EXPECT_EQ(CdDependenteIdentificado, 0);
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(f->Tb_Cliente.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger(), 2);  // the list as it was
+  EXPECT_EQ(f->Tb_Cliente.RecordCount(), 2);
+}
+
+TEST_F(Biometria, CadastroSemTipoPerguntaECanceladoAindaAvancaASequencia) {
+  db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, TIPO, SITUACAO) VALUES (1, 'ANA', 'F', 'ATIVO')");
+  db->execute("UPDATE CONFIGURACAO SET PERMITECPFCNPJZERADO = 'S'");
+  leitor->connectReader(QStringLiteral("R1"));
+  abreCliente();
+  ASSERT_TRUE(f->Tb_Cliente.Locate(QStringLiteral("CDCLIENTE"), 1));
+  f->AlterarClick();
+  // Cancelled before saving: nothing cached, and the sequence moves on all the same.
+  {
+    ModalScript modais;
+    modais.then<TFrmCadDigital>([&](TFrmCadDigital* c) { c->BT_Cancelar->click(); });
+    f->Bt_CadDigitalClick();
+  }
+  EXPECT_EQ(f->SequenciaDigital, 2);
+  EXPECT_TRUE(f->Tb_Dependente.IsEmpty());
+  // SALVAR after the capture with no type chosen: the question; No keeps the fingerprint read.
+  {
+    ModalScript modais;
+    modais.then<TFrmCadDigital>([&](TFrmCadDigital* c) {
+      c->EditNome->setText(QStringLiteral("JOAO"));
+      c->Bt_LerDigitalClick();
+      {
+        ScriptedDialogs caixas;
+        caixas.expect(DialogKind::Confirmation, DialogResult::No).expectWarning();
+        c->BTSalvarClick();
+        EXPECT_EQ(caixas.shown()[0].text,
+                  "Algum dado não foi lido. Se sair, perderá todos os dados.\r\nDeseja realmente sair?");
+        EXPECT_EQ(caixas.last().text, "Verifique se todos os dados estão completos!!");
+      }
+      EXPECT_TRUE(c->isVisible());
+      EXPECT_TRUE(c->LeituraEfetuada);
+      c->Rb_Filho->setChecked(true);
+      ScriptedDialogs caixas;
+      caixas.expectInformation();
+      c->BTSalvarClick();
+    });
+    modais.then<TFrmBiometriaStatus>([&](TFrmBiometriaStatus*) { leitor->placeFinger(QStringLiteral("R1"), 12); });
+    f->Bt_CadDigitalClick();
+  }
+  EXPECT_EQ(f->SequenciaDigital, 3);
+  ASSERT_EQ(f->Tb_Dependente.RecordCount(), 1);
+  EXPECT_EQ(f->Tb_Dependente.FieldByName(QStringLiteral("COD")).AsInteger(), -2);  // provisional, from the sequence
+  // Cancelling the customer's edit stores neither the dependant nor its fingerprint.
+  f->CancelarClick();
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM DEPENDENTE").asInt(), 0);
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM BIOMETRIA").asInt(), 0);
+  EXPECT_TRUE(f->Tb_Biometria.IsEmpty());
 }
 
 }  // namespace

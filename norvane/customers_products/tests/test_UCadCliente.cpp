@@ -3,7 +3,10 @@
 // messages, the one-transaction save of the customer with its lists (a refusal stores nothing),
 // the one-transaction delete with the dependants and fingerprints, the search, and two
 // workstations adding customers at once.
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -14,13 +17,20 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/customers_products/UCadCliente.h"
+#include "norvane/customers_products/UEditorGradeCliente.h"
 #include "norvane/customers_products/UImportarClienteFantasia.h"
 #include "norvane/customers_products/UInsereEndENVIO.h"
 #include "norvane/customers_products/UInsereEndNF.h"
 #include "norvane/customers_products/UInsereFone.h"
 #include "norvane/customers_products/UInserePrazo.h"
+#include "norvane/customers_products/UInsereReferencia.h"
+#include "norvane/customers_products/UInsereReferenciaBancaria.h"
 #include "norvane/customers_products/UInsereSocio.h"
+#include "norvane/core/USplash.h"
+#include "platform/print/PrinterSetupDialog.h"
 #include "platform/print/TextDocument.h"
+#include "platform/print/TextPrintJob.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/testing/ModalScript.h"
 #include "platform/db/testing/TestDatabase.h"
@@ -414,6 +424,24 @@ TEST_F(CadCliente, TelefonesSoComONomeDoClienteELinhaSemNumeroSome) {
   modais.then<TFrmInsereFone>([&](TFrmInsereFone* d) {
     EXPECT_EQ(d->caption(), "Inserção de Fone");
     EXPECT_EQ(d->Grid->columnFields(), QStringList({"FONE", "DESCRICAO"}));
+    // Typed in the empty grid: a line starts, the number through the phone mask (kept as its
+    // digits), the description in capitals.
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    d->Grid->setFocus();
+    QTest::keyClick(d->Grid, '4');
+    ASSERT_TRUE(d->EditorGrade->Editando());
+    EXPECT_EQ(d->EditorGrade->Editor()->editMask().spec(), "(99)9999-9999;0;_");
+    QTest::keyClicks(QApplication::focusWidget(), "433221100");
+    EXPECT_EQ(d->DataSet().FieldByName(QStringLiteral("FONE")).AsString(), "4433221100");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(d->Grid->currentIndex().column(), 1);
+    QTest::keyClick(d->Grid, 'c');
+    QTest::keyClicks(QApplication::focusWidget(), "asa");
+    EXPECT_EQ(d->DataSet().FieldByName(QStringLiteral("DESCRICAO")).AsString(), "CASA");
+    d->DataSet().Post();
+    EXPECT_EQ(d->Grid->model()->data(d->Grid->model()->index(0, 0)).toString(), "(44)3322-1100");
+    d->DataSet().Delete();
     d->DataSet().Append();
     d->DataSet().FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("CASA"));  // no number
     d->DataSet().Post();
@@ -593,6 +621,8 @@ TEST(EnvelopeCliente, ItensDoLayoutNasSuasLinhasEColunasComOEnderecoDeEnvio) {
   EXPECT_EQ(doc.line(1, 12).mid(39), "BAIRRO:  CENTRO");
   EXPECT_EQ(doc.line(1, 13).mid(39), "MARINGA - PR");
   EXPECT_FALSE(doc.plainText().contains(QStringLiteral("CEP:")));  // not printed
+  EXPECT_TRUE(doc.styleAt(1, 10, 40).bold);
+  EXPECT_FALSE(doc.styleAt(1, 11, 40).bold);
   // With the delivery address in use, the envelope goes there.
   db->execute("UPDATE CLIENTE SET TEMENDENVIO = 'S'");
   db->execute("INSERT INTO ENDERECO (CDCLIENTE, ENDERECOENV, ENDER_NUMEROENV, BAIRROENV, CIDADEENV, ESTADOENV) "
@@ -656,4 +686,347 @@ TEST_F(CadCliente, GravacaoPontuaIndicacaoEAtualizacaoComOProgramaLigado) {
   EXPECT_EQ(db->scalar("SELECT PONTUACAO FROM PONTCLIENTE WHERE CDCLIENTE = 50 AND CDPONTEVENTO = 3").asInt(), 15);
   EXPECT_EQ(conta("PONTCLIENTE"), 2);
   UsaRelacionamentoCliente = antes;
+}
+
+// ---- Printouts, popups and the history ------------------------------------------------------------
+
+namespace {
+
+// A register of another subsystem stood in for by an empty window; the real creator (if any) comes
+// back at the end.
+class RegistroSubstituto {
+ public:
+  explicit RegistroSubstituto(const QString& Classe) : classe_(Classe), anterior_(CriadorDoFormulario(Classe)) {
+    RegistraFormulario(classe_, [] { return new plat::Form; });
+  }
+  ~RegistroSubstituto() {
+    if (anterior_)
+      RegistraFormulario(classe_, anterior_);
+    else
+      RemoveRegistroFormulario(classe_);
+  }
+
+ private:
+  QString classe_;
+  TCriaFormulario anterior_;
+};
+
+}  // namespace
+
+TEST_F(CadCliente, FichaSoComClienteEMostradaNaPrevia) {
+  liga("Cliente_Cad_Vem_Todos");
+  abreCliente();
+  {
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    f->ImprimirClick();
+    EXPECT_EQ(caixas.last().text, "Não Há Cliente para Impressão Por Favor Escolha Um!");
+  }
+  insereCliente(1, "ANA", kCpfValido);
+  f->Edit_NOME_busca->clear();
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Information, DialogResult::Yes);
+    f->Edit_NOME_buscaKeyPress();
+  }
+  ModalScript modais;
+  modais.then<QPrintPreviewDialog>([](QPrintPreviewDialog* p) { EXPECT_EQ(p->windowTitle(), "Ficha Cadastral de Cliente"); });
+  f->ImprimirClick();
+}
+
+TEST_F(CadCliente, EnvelopePedeAImpressoraECanceladoNaoImprime) {
+  insereCliente(1, "ANA", kCpfValido);
+  liga("Cliente_Cad_Vem_Todos");
+  abreCliente();
+  ASSERT_EQ(f->PopupGrid->actions(), QList<QAction*>({f->ImprimirEnvelope1, f->Historico}));
+  EXPECT_EQ(f->ImprimirEnvelope1->text(), "Imprime Envelope");
+  EXPECT_EQ(f->Historico->text(), "Histórico do Cliente");
+  bool mostrado = false;
+  plat::TextPrintJob::setPreviewHandler([&](const plat::TextDocument&, QWidget*) { return mostrado = true; });
+  ModalScript modais;
+  modais.then<plat::PrinterSetupDialog>([](plat::PrinterSetupDialog* d) { d->reject(); });
+  f->ImprimirEnvelope1->trigger();
+  EXPECT_EQ(modais.pending(), 0);
+  EXPECT_FALSE(mostrado);  // nothing went to paper nor to the preview
+  plat::TextPrintJob::setPreviewHandler({});
+}
+
+TEST_F(CadCliente, PopupsDosCadastrosSemORegistroAvisamComORegistroRelemALista) {
+  abreCliente();
+  const struct {
+    QAction* item;
+    const char* texto;
+    const char* classe;
+  } popups[] = {{f->MenuItem2, "Cadastrar Tipo de Cliente", "TFrmCadTipoCliente"},
+                {f->MenuItem4, "Cadastar Desconto", "TFrmCadDesconto"},
+                {f->MenuItem1, "Cadastrar Local de Cobrança", "TFrmCadLocalCobranca"},
+                {f->CadAtivComercial, "Cadastrar Atividade Comercial", "TFrmCadAtivComercial"},
+                {f->MenuItem3, "Cadastar Prazos", "TFrmCadPrazo"}};
+  for (const auto& p : popups) {
+    SCOPED_TRACE(p.classe);
+    EXPECT_EQ(p.item->text(), QString::fromUtf8(p.texto));
+    if (FormularioDisponivel(QString::fromLatin1(p.classe))) continue;  // the register arrived meanwhile
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    p.item->trigger();
+    EXPECT_EQ(caixas.last().text, TextoFormularioIndisponivel());
+  }
+  // With the register: it is shown for one new row, and the lookup then offers that row; the
+  // customer's own terms keep what was typed.
+  db->execute("INSERT INTO PRAZOS (CDPRAZO, DESCRICAO, PRAZO) VALUES (1, 'DIA 10', 10)");
+  f->AdicionarClick();
+  f->TB_PrazoCli.Append();
+  f->TB_PrazoCli.FieldByName(QStringLiteral("CDPRAZO")).SetAsInteger(1);
+  f->TB_PrazoCli.Post();
+  {
+    RegistroSubstituto tipo(QStringLiteral("TFrmCadTipoCliente"));
+    RegistroSubstituto prazo(QStringLiteral("TFrmCadPrazo"));
+    ModalScript modais;
+    modais.then([&](QWidget* w) {
+      EXPECT_FALSE(w->isWindowType() && w->parentWidget());  // a window of its own, not a child
+      db->execute("INSERT INTO TIPOCLIENTE (CDTIPO, DESCRICAO) VALUES (3, 'ATACADO')");
+    });
+    modais.then([&](QWidget*) { db->execute("INSERT INTO PRAZOS (CDPRAZO, DESCRICAO, PRAZO) VALUES (2, 'DIA 20', 20)"); });
+    f->MenuItem2->trigger();
+    f->MenuItem3->trigger();
+  }
+  EXPECT_TRUE(f->Tb_TipoCli.Locate(QStringLiteral("CDTIPO"), 3));
+  EXPECT_TRUE(f->Tb_Prazo.Locate(QStringLiteral("CDPRAZO"), 2));
+  EXPECT_EQ(f->TB_PrazoCli.RecordCount(), 1);
+  EXPECT_TRUE(f->Editando());
+  f->CancelarClick();
+}
+
+TEST_F(CadCliente, HistoricoDoClienteAtualPelaFabrica) {
+  insereCliente(1, "ANA", kCpfValido);
+  insereCliente(2, "BIA", "111.444.777-35");
+  liga("Cliente_Cad_Vem_Todos");
+  abreCliente();
+  ASSERT_TRUE(f->Tb_Cliente.Locate(QStringLiteral("CDCLIENTE"), 2));
+  const QString classe = QStringLiteral("TFrmRelHistoricoCliente");
+  CdClienteEscolhido = 0;
+  if (!FormularioDisponivel(classe)) {
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    f->Historico->trigger();
+    EXPECT_EQ(caixas.last().text, TextoFormularioIndisponivel());
+    EXPECT_EQ(CdClienteEscolhido, 2);
+    EXPECT_TRUE(FrmSplash.isNull());  // the wait box is gone on this path too
+  }
+  CdClienteEscolhido = 0;
+  ASSERT_TRUE(f->Tb_Cliente.Locate(QStringLiteral("CDCLIENTE"), 1));
+  {
+    RegistroSubstituto historico(classe);
+    f->Historico->trigger();
+    QPointer<QWidget> h = Formulario(classe);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(CdClienteEscolhido, 1);
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_TRUE(FrmSplash.isNull());
+    delete h.data();
+  }
+}
+
+TEST_F(CadCliente, EnterNaGradeDeVeiculosENosSaltosDePagina) {
+  insereCliente(1, "ANA", kCpfValido);
+  liga("Cliente_Cad_Vem_Todos");
+  liga("Cliente_TabSheet_Equipamentos");
+  liga("Cliente_TabSheet_Controle");
+  abreCliente();
+  f->AlterarClick();
+  // Enter in the postal code goes on to the e-mail of the additional data.
+  f->Edit_CEP->setFocus();
+  tecla(Qt::Key_Return);
+  EXPECT_EQ(f->PageControlCadastro->activePage(), f->TabSheet_DadosAdicionais);
+  EXPECT_EQ(QApplication::focusWidget(), f->Edit_Email);
+  // In the vehicle grid: one column right, and on the last a new line from the first column.
+  f->PageControlCadastro->setActivePage(f->TabSheet_Equipamentos);
+  f->Tb_Veiculo.FieldByName(QStringLiteral("MARCA")).SetAsString(QStringLiteral("TRATOR"));
+  f->Tb_Veiculo.Post();
+  f->Grid_Veiculo->setFocus();
+  f->Grid_Veiculo->setCurrentIndex(f->Grid_Veiculo->model()->index(0, 0));
+  // Typed on the cell: the edit opens over it and what is typed goes in capitals.
+  digita("p");
+  ASSERT_TRUE(f->EditorVeiculo->Editando());
+  EXPECT_EQ(QApplication::focusWidget(), f->EditorVeiculo->Editor());
+  digita("atrol");
+  EXPECT_EQ(f->Grid_Veiculo->currentIndex().column(), 0);
+  EXPECT_EQ(f->Tb_Veiculo.FieldByName(QStringLiteral("MARCA")).AsString(), "PATROL");
+  tecla(Qt::Key_Return);  // the edit closes and the grid goes on to the next column
+  EXPECT_FALSE(f->EditorVeiculo->Editando());
+  EXPECT_EQ(QApplication::focusWidget(), f->Grid_Veiculo);
+  EXPECT_EQ(f->Grid_Veiculo->currentIndex().column(), 1);
+  f->Grid_Veiculo->setCurrentIndex(f->Grid_Veiculo->model()->index(0, 4));
+  tecla(Qt::Key_Return);
+  EXPECT_EQ(f->Tb_Veiculo.State(), plat::DataSetState::Insert);
+  EXPECT_GT(f->Tb_Veiculo.FieldByName(QStringLiteral("CDVEICULO")).AsInteger(), 0);
+  EXPECT_EQ(f->Grid_Veiculo->currentIndex().column(), 0);
+  f->GravarClick();
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(conta("VEICULO"), 1);  // the new line had no MARCA
+}
+
+TEST_F(CadCliente, FonesGuardadosEmDigitosAparecemComAMascaraNaGradeENaConsulta) {
+  insereCliente(1, "ANA", kCpfValido);
+  db->execute("INSERT INTO FONE (CDFONE, CDCLIENTE, FONE, DESCRICAO) VALUES (1, 1, '4433221100', 'CASA')");
+  db->execute("INSERT INTO FONE (CDFONE, CDCLIENTE, FONE, DESCRICAO) VALUES (2, 1, '44999887766', 'CELULAR')");
+  liga("Cliente_Cad_Vem_Todos");
+  abreCliente();
+  QStringList vistos;
+  for (f->Tb_Fone.First(); !f->Tb_Fone.Eof(); f->Tb_Fone.Next())
+    vistos << f->Tb_Fone.FieldByName(QStringLiteral("FONE")).DisplayText();
+  EXPECT_EQ(vistos, QStringList({"(44)3322-1100", "(44)99988-7766"}));
+  f->Tb_Fone.First();
+  EXPECT_EQ(f->Edit_ClienteConsulta->text(), "ANA");
+  EXPECT_EQ(f->Edit_FoneConsulta->text(), "(44)3322-1100");
+  EXPECT_EQ(f->Tb_Fone.FieldByName(QStringLiteral("FONE")).AsString(), "4433221100");  // stored as typed digits
+}
+
+TEST_F(CadCliente, EscDuasVezesDepoisDeRecusarAbandonarDeixaAJanelaAberta) {
+  abreCliente();
+  f->AdicionarClick();
+  f->setFocus();
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Information, DialogResult::No);  // keep editing
+    tecla(Qt::Key_Escape);
+    EXPECT_EQ(caixas.shown().size(), 1u);
+  }
+  EXPECT_TRUE(f->FechandoCadastroCliente);
+  {
+    ScriptedDialogs caixas;  // no question this time
+    tecla(Qt::Key_Escape);
+    EXPECT_TRUE(caixas.shown().empty());
+  }
+  QApplication::processEvents();
+  Libera();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->Editando());
+  f->CancelarClick();
+}
+
+TEST_F(CadCliente, UsuarioComumSemAChaveNaoMudaLimitePrazosESituacao) {
+  const QString antes = UsuarioMaster;
+  const struct {
+    const char* master;
+    const char* chave;
+    bool editavel;
+  } casos[] = {{"N", "N", false}, {"N", "S", true}, {"S", "N", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.master) + c.chave);
+    UsuarioMaster = QString::fromLatin1(c.master);
+    liga("Cliente_panel_tipo_situacao_altera", c.chave);
+    abreCliente();
+    f->AdicionarClick();  // the data panels are open for typing
+    EXPECT_EQ(f->Painel_LimitePrazo->isEnabled(), c.editavel);
+    EXPECT_EQ(f->Painel_TipoSituacao->isEnabled(), c.editavel);
+    EXPECT_TRUE(f->Edit_NOME->isEnabled());
+    f->CancelarClick();
+    delete f.data();
+  }
+  UsuarioMaster = antes;
+}
+
+// The service order's contract: the menu handler opens the register; to change one customer the
+// caller lists that customer alone and calls AlterarClick; to create one it calls AdicionarClick
+// and puts the name it holds into NOME.
+TEST_F(CadCliente, OrdemDeServicoAbreOClienteParaAlterarOuIncluir) {
+  insereCliente(1, "ANA", kCpfValido);
+  insereCliente(2, "BIA", "111.444.777-35");
+  principal->DB_Norvane = plat::Connection::attach(db.options());
+  principal->tb_configusa.Close();
+  principal->tb_configusa.SetConnection(&principal->DB_Norvane);
+  principal->tb_configusa.Open();
+  principal->Cadastro_de_ClientesClick();
+  QWidget* janela = Formulario(QStringLiteral("TFrmCadCliente"));
+  f = qobject_cast<TFrmCadCliente*>(janela);
+  ASSERT_TRUE(f);
+  plat::ClientDataSet* clientes = DataSetPublicado(janela, QStringLiteral("Tb_Cliente"));
+  ASSERT_EQ(clientes, &f->Tb_Cliente);
+  clientes->Close();
+  clientes->SetCommandText(QStringLiteral("SELECT * FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE"));
+  clientes->ParamByName(QStringLiteral("PCDCLIENTE")) = 2;
+  clientes->Open();
+  ASSERT_TRUE(ChamaMetodo(janela, "AlterarClick"));
+  EXPECT_TRUE(f->Editando());
+  EXPECT_EQ(campo("NOME").AsString(), "BIA");
+  EXPECT_EQ(f->Tb_Cliente.RecordCount(), 1);  // the one-customer list stays
+  f->CancelarClick();
+  EXPECT_EQ(f->Tb_Cliente.RecordCount(), 1);
+  ASSERT_TRUE(ChamaMetodo(janela, "AdicionarClick"));
+  campo("NOME").SetAsString(QStringLiteral("CARLOS"));
+  campo("TIPO").SetAsString(QStringLiteral("F"));
+  campo("CPF_CNPJ").SetAsString(QStringLiteral("390.533.447-05"));
+  f->GravarClick();
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM CLIENTE WHERE NOME = 'CARLOS'").asInt(), 1);
+}
+
+TEST_F(CadCliente, InformacoesDosEquipamentosEscolhidasNasListasEGuardadas) {
+  insereCliente(1, "ANA", kCpfValido);
+  liga("Cliente_Cad_Vem_Todos");
+  liga("Cliente_TabSheet_InfoEquipamentos");
+  abreCliente();
+  // Enter on the Consulta grid puts the customer into edit.
+  f->Grid->setFocus();
+  tecla(Qt::Key_Return);
+  ASSERT_TRUE(f->Editando());
+  EXPECT_EQ(f->PageControl->activePage(), f->TabSheet_MANUTENCAO);
+  const struct {
+    const char* combo;
+    const char* texto;
+    const char* coluna;
+  } escolhas[] = {{"Cbx_Manutencao", "PREVENTIVA", "MANUTENCAO"},
+                  {"Cbx_Execucao", "MECÂNICO PRÓPRIO", "EXECUCAO"},
+                  {"Cbx_Responsavel", "ENCARREGADO", "RESPONSAVEL"},
+                  {"Cbx_CTC", "MÉDIA", "CTC"},
+                  {"Cbx_CGC", "ALTA", "CGC"}};
+  for (const auto& e : escolhas) {
+    auto* combo = f->findChild<plat::DBLookupCombo*>(QString::fromLatin1(e.combo));
+    ASSERT_TRUE(combo) << e.combo;
+    const int i = combo->findText(QString::fromUtf8(e.texto));
+    ASSERT_GE(i, 0) << e.texto;
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);  // as the user's choice
+  }
+  f->Tb_InfoEquipamento.FieldByName(QStringLiteral("PERSPECTIVA_HORA_MES")).SetAsDecimal(plat::Decimal::fromString("120.50"));
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando());
+  plat::Record r = *db->queryOne("SELECT * FROM INFO_EQUIPAMENTO WHERE CDCLIENTE = 1");
+  for (const auto& e : escolhas) EXPECT_EQ(r[e.coluna].asString(), QString::fromUtf8(e.texto)) << e.coluna;
+  EXPECT_EQ(r["PERSPECTIVA_HORA_MES"].asDecimal(), plat::Decimal::fromString("120.50"));
+}
+
+TEST_F(CadCliente, FonesDasReferenciasESociosDigitadosComAPontuacao) {
+  insereCliente(1, "ANA", kCnpjValido, "J");
+  liga("Cliente_Cad_Vem_Todos");
+  abreCliente();
+  f->AlterarClick();
+  const struct {
+    std::function<TFrmInsereLinhasCliente*()> cria;
+    int coluna;
+  } dialogos[] = {{[] { return new TFrmInsereReferencia; }, 1},
+                  {[] { return new TFrmInsereReferenciaBancaria; }, 5},
+                  {[] { return new TFrmInsereSocio; }, 1}};
+  for (const auto& c : dialogos) {
+    QPointer<TFrmInsereLinhasCliente> d = c.cria();
+    SCOPED_TRACE(d->caption().toStdString());
+    d->EditorGrade->Abre();  // an empty list: its first line is started, at the first column
+    ASSERT_TRUE(d->EditorGrade->Editando());
+    EXPECT_EQ(d->DataSet().State(), plat::DataSetState::Insert);
+    EXPECT_EQ(d->Grid->currentIndex().column(), 0);
+    d->EditorGrade->Fecha();
+    d->Grid->setCurrentIndex(d->Grid->model()->index(0, c.coluna));
+    d->EditorGrade->Abre();
+    ASSERT_TRUE(d->EditorGrade->Editando());
+    EXPECT_EQ(d->EditorGrade->Editor()->editMask().spec(), "(99)9999-9999;1;_");
+    d->EditorGrade->Fecha();
+    d->DataSet().Cancel();
+    // Opened for consulting, its grid takes nothing.
+    d->ModoConsulta();
+    d->EditorGrade->Abre();
+    EXPECT_FALSE(d->EditorGrade->Editando());
+    delete d.data();
+  }
+  f->CancelarClick();
 }

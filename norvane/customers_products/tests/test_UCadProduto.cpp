@@ -3,7 +3,13 @@
 // defaults of a new product, the margins and their roundings, the required items with the product
 // enabled or disabled, who may type stock, the kit and its flag, the one-transaction save and
 // delete, and the pairs written in both directions.
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -12,12 +18,16 @@
 #include "norvane/core/tests/CadastroDeTeste.h"
 
 #include "CatalogoDeTeste.h"
+#include "norvane/core/UDigitaBusca.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UCadProduto.h"
+#include "norvane/customers_products/UInsereGradeProduto.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
@@ -165,6 +175,26 @@ TEST_F(CadProduto, CustoDigitadoDaOsPrecosPelasMargens) {
   EXPECT_EQ(campo("PRECOVENDA").AsDecimal(), Decimal(15));                     // 10.00 x 1.5
 }
 
+// The general margins of the Consulta tab with individual margins on: the count of products and the
+// margins summed over it; "Totalizar" reads them again.
+TEST_F(CadProduto, MargensGeraisDosProdutosCadastrados) {
+  db->execute("UPDATE CONFIGURACAO SET USA_MARGEM_LUCRO_INDIVID_PROD = 'S'");
+  db->execute("UPDATE PRODUTO SET MARGEM_LUCRO = 30, MARGEM_LUCROPMIN = 10 WHERE CDPRODUTO IN (10, 11)");
+  abre();
+  EXPECT_FALSE(f->GroupBox_Margem->isHidden());
+  EXPECT_EQ(f->Lb_ProdutosCadastrados->text(), "PRODUTOS CADASTRADOS: 5");
+  EXPECT_EQ(f->Lb_LucroGeral->text(), "% LUCRO GERAL: 12,00");  // 60 / 5
+  EXPECT_EQ(f->Lb_LucroGeralPMin->text(), QString::fromUtf8("% LUCRO GERAL PÇ MIN.: 4,00"));
+  db->execute("UPDATE PRODUTO SET MARGEM_LUCRO = 50 WHERE CDPRODUTO = 12");
+  f->Bt_TotalizaMagemLucroClick();
+  EXPECT_EQ(f->Lb_LucroGeral->text(), "% LUCRO GERAL: 22,00");
+  delete f.data();
+  db->execute("UPDATE CONFIGURACAO SET USA_MARGEM_LUCRO_INDIVID_PROD = 'N'");
+  abre();
+  EXPECT_TRUE(f->GroupBox_Margem->isHidden());
+  EXPECT_TRUE(f->edit_Lucro->isHidden());
+}
+
 TEST_F(CadProduto, PrecoDigitadoDaAMargemQuandoHaCusto) {
   UsuarioMaster = QStringLiteral("S");
   db->execute("UPDATE PRODUTO SET PRECOCUSTO = 10, MARGEM_LUCRO = 7 WHERE CDPRODUTO = 10");
@@ -292,29 +322,44 @@ TEST_F(CadProduto, KitSomaQuantidadesNaoAceitaKitNemOProprioEMarcaContemKit) {
   abre();
   altera(10);
   ScriptedDialogs caixas;
-  auto lanca = [&](const char* codigo, const char* quantidade) {
-    f->Lkp_CodigoKit->setText(codigo);
+  // the boxes emptied with "&Cancelar", the member chosen by its code box, which brings it into
+  // the product box
+  auto lanca = [&](int codigo, const char* quantidade) {
+    f->BitBtn7Click();
+    EXPECT_EQ(f->EDIT_QUANTIDADEKIT->text(), "0");
+    f->Lkp_CodigoKit->setKeyValue(codigo);
+    f->Lkp_CodigoKitCloseUp();
     f->EDIT_QUANTIDADEKIT->setText(quantidade);
     f->Bt_LancarKitClick();
   };
-  lanca("12", "1,5");
-  lanca("12", "2,25");
+  lanca(12, "1,5");
+  EXPECT_EQ(f->Lkp_ProdutoKit->keyValue(), plat::Value());  // both boxes emptied after a launch
+  f->Lkp_ProdutoKit->setKeyValue(12);  // and by its product box, which brings the code box
+  f->Lkp_ProdutoKitCloseUp();
+  EXPECT_EQ(f->Lkp_CodigoKit->currentText(), "K-300");
+  f->EDIT_QUANTIDADEKIT->setText("2,25");
+  f->Bt_LancarKitClick();
   ASSERT_EQ(f->Tb_Kit.RecordCount(), 1);
   EXPECT_EQ(f->Tb_Kit.FieldByName("QUANTIDADE").AsDecimal(), Decimal::fromString("3.75"));
   caixas.expectInformation();
-  lanca("10", "1");
+  lanca(10, "1");
   EXPECT_EQ(caixas.last().text, "O proprio produto não poder ser lançado como kit do mesmo!");
   caixas.expectInformation();
-  lanca("14", "1");  // a kit is not offered as a member
+  lanca(14, "1");  // a kit is not offered as a member
   EXPECT_EQ(caixas.last().text, "Escolha o Produto e Digite a Quantidade Desejada!");
   caixas.expectInformation();
-  lanca("13", "0");
+  lanca(13, "0");
   EXPECT_EQ(f->Tb_Kit.RecordCount(), 1);
   tecla(Qt::Key_F7);
   ASSERT_FALSE(f->Editando());
   EXPECT_EQ(coluna(10, "CONTEMKIT").asString(), "S");
   EXPECT_EQ(db->scalar("SELECT QUANTIDADE FROM PRODUTO_KIT WHERE CDPRODUTO = 10 AND CDKIT = 12").asDecimal(),
             Decimal::fromString("3.75"));
+  // a kit now: no longer offered as a member of another product's kit
+  altera(11);
+  f->Lkp_CodigoKit->setKeyValue(10);
+  EXPECT_TRUE(f->Lkp_CodigoKit->keyValue().isNull());
+  tecla(Qt::Key_F8);
   // the last line removed: no longer a kit
   altera(10);
   caixas.expect(DialogKind::Confirmation, DialogResult::Yes);
@@ -326,13 +371,17 @@ TEST_F(CadProduto, KitSomaQuantidadesNaoAceitaKitNemOProprioEMarcaContemKit) {
 
 TEST_F(CadProduto, FichaTecnicaSomaQuantidadesEEnterLancaALinhaDaFicha) {
   Liga("Produto_TabSheet_FichaTecnica");
-  db->execute("INSERT INTO PRODUTOALMAX (CDPRODUTOALMAX, DESCRICAO, PRECOCUSTOREAL) VALUES (1, 'A', 2)");
+  db->execute("INSERT INTO PRODUTOALMAX (CDPRODUTOALMAX, DESCRICAO, CODBARRAS, PRECOCUSTOREAL) VALUES (1, 'A', '789-A', 2)");
   abre();
   altera(13);
-  f->Lkp_codigoFicha->setText("1");
+  f->Lkp_codigoFicha->setKeyValue(1);
+  f->Lkp_codigoFichaCloseUp();
+  EXPECT_EQ(f->Lkp_ProdutoFicha->currentText(), "A");
   f->EDIT_QUANTIDADEFICHA->setText("1,5");
   f->Bt_LancarClick();
-  f->Lkp_codigoFicha->setText("1");
+  f->Lkp_ProdutoFicha->setKeyValue(1);
+  f->Lkp_ProdutoFichaCloseUp();
+  EXPECT_EQ(f->Lkp_codigoFicha->currentText(), "789-A");
   f->EDIT_QUANTIDADEFICHA->setText("1,5");
   f->EDIT_QUANTIDADEFICHA->setFocus();
   QTest::keyClick(f->EDIT_QUANTIDADEFICHA, Qt::Key_Return);  // a sheet line, not a kit line
@@ -341,7 +390,8 @@ TEST_F(CadProduto, FichaTecnicaSomaQuantidadesEEnterLancaALinhaDaFicha) {
   EXPECT_EQ(f->Tb_Kit.RecordCount(), 0);
   ScriptedDialogs caixas;
   caixas.expectInformation();
-  f->Lkp_codigoFicha->setText("9");  // no such material
+  f->Lkp_codigoFicha->setKeyValue(9);  // no such material
+  f->Lkp_codigoFichaCloseUp();
   f->EDIT_QUANTIDADEFICHA->setText("1");
   f->Bt_LancarClick();
   EXPECT_EQ(caixas.last().text, "[Produto] ou [Quantidade] não escolhido!");
@@ -474,6 +524,341 @@ TEST_F(CadProduto, CustosDaFichaEDoKit) {
   EXPECT_EQ(f->Lb_CustoTotalKit->text(), "R$ 12,00");
   EXPECT_EQ(f->Lb_CustoTotalCMVKit->text(), "R$ 18,00");
   EXPECT_EQ(f->Lb_CustoTotalCMVFicha->text(), "R$ 18,00");
+  delete f.data();
+  // showing a tab shows its own costs, before any save
+  Liga("Produto_TabSheet_Conjuto");
+  Liga("Produto_TabSheet_FichaTecnica");
+  abre();
+  ASSERT_TRUE(f->Tb_Produto.Locate("CDPRODUTO", 10));
+  f->PageControl_Dados->setCurrentWidget(f->TabSheet_Conjunto);
+  EXPECT_EQ(f->Lb_CustoTotalKit->text(), "R$ 12,00");
+  EXPECT_EQ(f->Lb_CustoTotalCMVKit->text(), "R$ 18,00");
+  EXPECT_EQ(f->Lb_CustoFicha->text(), "");
+  f->PageControl_Dados->setCurrentWidget(f->TabSheet_FichaTecnica);
+  EXPECT_EQ(f->Lb_CustoFicha->text(), "R$ 6,00");
+  EXPECT_EQ(f->Lb_CustoTotalCMVFicha->text(), "R$ 18,00");
+  // the lines show their member and material
+  EXPECT_EQ(f->Tb_Kit.FieldByName("nomeProduto").AsString(), "BOMBA D AGUA");
+  EXPECT_EQ(f->Tb_FichaTecnica.FieldByName("nomeproduto").AsString(), "A");
+}
+
+// The fields of the page beyond the description reach their columns with the product's save.
+TEST_F(CadProduto, CamposDoProdutoChegamAsSuasColunas) {
+  db->execute("INSERT INTO CFOP (CDCFOP, CFOP, DESCRICAO) VALUES (1, '5.102', 'VENDA')");
+  db->execute("INSERT INTO CFOP (CDCFOP, CFOP, DESCRICAO) VALUES (2, '6.102', 'VENDA FORA')");
+  for (const char* s : {"Produto_groupbox_cfop_diferenciado", "Produto_Groupbox_Agrupamento", "Produto_panel_impostos"}) Liga(s);
+  db->execute("INSERT INTO ICMS (CDICMS, DESCRICAO, PERCENTUAL, SUBSTITUIDO) VALUES (1, 'ICMS 17', 17, 'T')");
+  db->execute("INSERT INTO IPI (CDIPI, DESCRICAO, PERCENTUAL) VALUES (1, 'IPI 0', 0)");
+  db->execute("INSERT INTO SITTRIBUTARIA (CDSITTRIBUTARIA, STRIBUTARIA, DESCRICAO) VALUES (1, '000', 'TRIBUTADA')");
+  abre();
+  altera(12);
+  for (const char* c : {"CDICMS", "CDICMSFORA", "CDIPI", "CDSITTRIBUTARIA"}) campo(c).SetAsInteger(1);
+  const struct {
+    QLineEdit* edit;
+    const char* texto;
+    const char* coluna;
+    const char* gravado;
+  } casos[] = {{f->EDIT_NUMREFERENCIA, "ref-1", "NUMREFERENCIA", "REF-1"},
+               {f->EDIT_MARCA, "gedore", "MARCA", "GEDORE"},
+               {f->EDIT_LOCALIZACAO, "a1-03", "LOCALIZACAO", "A1-03"},
+               {f->EDIT_CODIGOBARRA, "7890000000017", "CODIGOBARRA", "7890000000017"},
+               {f->EDIT_PESOBRUTO, "1,25", "PESOBRUTO", "1.25"},
+               {f->EDIT_PESOLIQ, "1,1", "PESOLIQ", "1.1"},
+               {f->EDIT_QUANTIDADEEMB, "12", "QUANTIDADEEMB", "12"},
+               {f->EDIT_ALIQUOTAPIS, "1,65", "ALIQUOTAPIS", "1.65"},
+               {f->EDIT_ALIQUOTACOFINS, "7,6", "ALIQUOTACOFINS", "7.6"}};
+  for (const auto& c : casos) digitaEm(c.edit, c.texto);
+  // the purchase grouping: its unit and quantity only while it is checked
+  EXPECT_FALSE(f->EDIT_AGRUPAMENTOUNIDADE->isEnabled());
+  f->cb_habilitaAgrupamento->click();
+  ASSERT_TRUE(f->EDIT_AGRUPAMENTOUNIDADE->isEnabled());
+  EXPECT_TRUE(f->EDIT_AGRUPAMENTOQUANTIDADE->isEnabled());
+  digitaEm(f->EDIT_AGRUPAMENTOUNIDADE, "cx");
+  digitaEm(f->EDIT_AGRUPAMENTOQUANTIDADE, "24");
+  f->Lkp_CFOP->setCurrentText("5.102");
+  f->Lkp_CFOP->activated(f->Lkp_CFOP->currentIndex());
+  f->Lkp_CFOPFora->setCurrentText("6.102");
+  f->Lkp_CFOPFora->activated(f->Lkp_CFOPFora->currentIndex());
+  tecla(Qt::Key_F7);
+  ASSERT_FALSE(f->Editando());
+  for (const auto& c : casos) {
+    const plat::Value v = coluna(12, c.coluna);
+    if (v.kind() == plat::Value::Kind::Text)
+      EXPECT_EQ(v.asString(), c.gravado) << c.coluna;
+    else
+      EXPECT_EQ(v.asDecimal(), Decimal::fromString(c.gravado)) << c.coluna;
+  }
+  EXPECT_EQ(coluna(12, "HABILITAAGRUPAMENTO").asString(), "S");
+  EXPECT_EQ(coluna(12, "AGRUPAMENTOUNIDADE").asString(), "CX");
+  EXPECT_EQ(coluna(12, "AGRUPAMENTOQUANTIDADE").asDecimal(), Decimal(24));
+  EXPECT_EQ(coluna(12, "CDCFOP").asInt(), 1);
+  EXPECT_EQ(coluna(12, "CDCFOPFORA").asInt(), 2);
+  // unchecked again: greyed
+  altera(12);
+  EXPECT_TRUE(f->EDIT_AGRUPAMENTOUNIDADE->isEnabled());
+  f->cb_habilitaAgrupamento->click();
+  EXPECT_FALSE(f->EDIT_AGRUPAMENTOUNIDADE->isEnabled());
+  EXPECT_EQ(campo("HABILITAAGRUPAMENTO").AsString(), "N");
+}
+
+// Every group, panel and button of the table of switches is shown exactly when its switch is 'S'.
+TEST_F(CadProduto, CadaGrupoEBotaoAparecePeloSeuSwitch) {
+  const std::vector<std::pair<const char*, std::function<QWidget*()>>> casos = {
+      {"Produto_Groupbox_Estoque", [&] { return static_cast<QWidget*>(f->GroupBox_Estoque); }},
+      {"Produto_Groupbox_Preco", [&] { return static_cast<QWidget*>(f->GroupBox_Preco); }},
+      {"Produto_Groupbox_Configuracoes", [&] { return static_cast<QWidget*>(f->GroupBox_Configuracoes); }},
+      {"Produto_Groupbox_Grade", [&] { return static_cast<QWidget*>(f->GroupBox_Grade); }},
+      {"Produto_Groupbox_Agrupamento", [&] { return static_cast<QWidget*>(f->GroupBox_Agrupamento); }},
+      {"Produto_Groupbox_Descontos", [&] { return static_cast<QWidget*>(f->GroupBox_Descontos); }},
+      {"Produto_Botao_Tabela_Precos", [&] { return static_cast<QWidget*>(f->Bt_PrecoProduto); }},
+      {"Produto_Botao_similaridade", [&] { return static_cast<QWidget*>(f->Bt_InsereSimilaridade); }},
+      {"Produto_Botao_Conjugado", [&] { return static_cast<QWidget*>(f->Bt_ProdConjugado); }},
+      {"Produto_GroupBox_Comissao_produto", [&] { return static_cast<QWidget*>(f->GroupBox_Comissao); }},
+      {"Produto_Groupbox_Filtro", [&] { return static_cast<QWidget*>(f->GroupBox_Filtro); }},
+      {"Produto_groupbox_cfop_diferenciado", [&] { return static_cast<QWidget*>(f->GroupBox_CfopDiferenciado); }},
+      {"Produto_groupbox_cfop_diferenciado", [&] { return f->Pn_EspacoCfop; }},
+      {"Produto_Grid_Estoque_Medio", [&] { return static_cast<QWidget*>(f->grid_medio); }},
+  };
+  for (const char* ver : {"S", "N"}) {
+    for (const auto& c : casos) Liga(c.first, ver);
+    abre();
+    for (const auto& c : casos) EXPECT_EQ(!c.second()->isHidden(), *ver == 'S') << c.first << " " << ver;
+    // the average-stock grid takes the normal grid's place
+    EXPECT_EQ(f->Grid->isHidden(), *ver == 'S');
+    delete f.data();
+  }
+}
+
+// "Gerar" writes the EAN-13 of the product's code under the shop's prefix into the original number;
+// without a prefix in the settings it says so and writes nothing.
+TEST_F(CadProduto, GerarDaOCodigoDeBarrasComOPrefixoDaLoja) {
+  abre();
+  altera(12);
+  {
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    f->LB_GeraCodBarrasClick();
+    EXPECT_TRUE(caixas.last().text.contains("prefixo"));
+  }
+  EXPECT_EQ(campo("NUMORIGINAL").AsString(), "K-300");
+  tecla(Qt::Key_F8);
+  db->execute("UPDATE CONFIGURACAO SET PREFIXO_EAN13 = '7891234'");
+  delete f.data();
+  abre();
+  f->LB_GeraCodBarrasClick();  // not editing: nothing
+  EXPECT_EQ(campo("NUMORIGINAL").AsString(), "F-100");
+  altera(12);
+  f->LB_GeraCodBarras->linkActivated("#");
+  EXPECT_EQ(campo("NUMORIGINAL").AsString(), "7891234000125");  // 789123400012 and its check digit 5
+  tecla(Qt::Key_F7);
+  EXPECT_EQ(coluna(12, "NUMORIGINAL").asString(), "7891234000125");
+}
+
+// "HABILITAR GRADE DO PRODUTO" clicked by the user opens the grid dialog at once and enables its
+// button; unchecked, the button is disabled.
+TEST_F(CadProduto, HabilitarGradeAbreODialogoDaGrade) {
+  Liga("Produto_Groupbox_Grade");
+  abre();
+  plat::Connection* c = &db.connection();
+  RegistraFormulario("TFrmInsereGradeProduto", [c] { return new TFrmInsereGradeProduto(c); });
+  DefineFormulario("TFrmCadProduto", f);
+  altera(10);
+  EXPECT_FALSE(f->Bt_GradeProduto->isEnabled());
+  int abertos = 0;
+  {
+    ModalScript modais;
+    modais.then<TFrmInsereGradeProduto>([&](TFrmInsereGradeProduto* g) {
+      ++abertos;
+      EXPECT_EQ(g->ModoEdicaoGrade, 1);
+      EXPECT_EQ(g->CdProdutoGrade, 10);
+      g->close();
+    });
+    f->cb_habilitaGrade->click();
+  }
+  EXPECT_EQ(abertos, 1);
+  EXPECT_TRUE(f->Bt_GradeProduto->isEnabled());
+  EXPECT_EQ(campo("HABILITAGRADE").AsString(), "S");
+  f->cb_habilitaGrade->click();
+  EXPECT_FALSE(f->Bt_GradeProduto->isEnabled());
+  DefineFormulario("TFrmCadProduto", nullptr);
+  RegistraFormulario("TFrmInsereGradeProduto", [] { return new TFrmInsereGradeProduto(); });
+}
+
+// The Consulta filter: the kind, the caption and the register's list; the value chosen narrows the
+// loaded list in memory and becomes the base of the grid search; "Todos" takes it all back.
+TEST_F(CadProduto, FiltroDaConsultaPorGrupoFamiliaEAplicacao) {
+  abre();
+  const struct {
+    void (TFrmCadProduto::*item)();
+    const char* tipo;
+    const char* titulo;
+    int chave;
+    const char* filtro;
+    int produtos;
+  } casos[] = {{&TFrmCadProduto::Grupo1Click, "G1", "FILTRO (GRUPO)", 1, "CDGRUPO1 = 1", 1},
+               {&TFrmCadProduto::SubGrupo1Click, "G2", "FILTRO (SUBGRUPO)", 1, "CDGRUPO2 = 1", 2},
+               {&TFrmCadProduto::Grupo2Click, "G3", "FILTRO (SUBGRUPO N2)", 1, "CDGRUPO3 = 1", 1},
+               {&TFrmCadProduto::Famlia1Click, "FA", "FILTRO (FAMÍLIA)", 3, "CDFAMILIA = 3", 2},
+               {&TFrmCadProduto::Aplicao1Click, "AP", "FILTRO (APLICAÇÃO)", 2, "CDAPLICACAO = 2", 2}};
+  for (const auto& c : casos) {
+    (f.data()->*c.item)();
+    EXPECT_EQ(f->TipoFiltroProduto, c.tipo);
+    EXPECT_EQ(f->GroupBox_Filtro->title(), QString::fromUtf8(c.titulo));
+    ASSERT_TRUE(f->Lkp_FILTRO->isEnabled());
+    f->Lkp_FILTRO->setKeyValue(c.chave);
+    f->Lkp_FILTROCloseUp();
+    EXPECT_EQ(f->FiltroProdutoAtual, c.filtro);
+    EXPECT_EQ(f->Tb_Produto.RecordCount(), c.produtos) << c.filtro;
+  }
+  // the heading of the technical-sheet export names the filter in force and the listed products
+  EXPECT_EQ(f->CabecalhoFichaTecnica(),
+            QStringList({"----- Filtros -----", QString::fromUtf8("Filtro: FILTRO (APLICAÇÃO) = UNO"), "Quant. Trodutos: 2"}));
+  f->odos1Click();
+  EXPECT_EQ(f->TipoFiltroProduto, "TO");
+  EXPECT_EQ(f->GroupBox_Filtro->title(), "FILTRO");
+  EXPECT_FALSE(f->Lkp_FILTRO->isEnabled());
+  EXPECT_TRUE(f->FiltroProdutoAtual.isEmpty());
+  EXPECT_EQ(f->Tb_Produto.RecordCount(), 5);
+  // the searches typed in the boxes head the export too
+  f->EDIT_BUSCANome->setText("FILTRO");
+  f->EDIT_BUSCANomeKeyPress();
+  EXPECT_EQ(f->CabecalhoFichaTecnica(), QStringList({"----- Filtros -----", "Nome: FILTRO", "Quant. Trodutos: 2"}));
+}
+
+// A title click searches within the filter in force: group 2 holds 10, 11, 13 and 14, and of those
+// only 10 and 14 are named "FILTRO ..."; the grid-search panel shows the condition.
+TEST_F(CadProduto, BuscaPeloTituloDentroDoFiltroDaConsulta) {
+  Liga("Produto_Grid_Estoque_Medio", "N");
+  abre();
+  f->Grupo1Click();
+  f->Lkp_FILTRO->setKeyValue(2);
+  f->Lkp_FILTROCloseUp();
+  ASSERT_EQ(f->Tb_Produto.RecordCount(), 4);
+  ModalScript modais;
+  modais.then<TFrmDigitaBusca>([](TFrmDigitaBusca* d) {
+    QTest::keyClicks(d->Edit_string, "FILTRO");
+    QTest::keyClick(d->Edit_string, Qt::Key_Return);
+  });
+  f->Grid->titleClicked("DESCRICAO");
+  EXPECT_EQ(f->Tb_Produto.RecordCount(), 2);
+  EXPECT_FALSE(f->pn_filtro->text().isEmpty());
+  EXPECT_EQ(f->ColunaBuscaAtiva, "DESCRICAO");
+}
+
+// The export item of the average-stock grid is there only under the technical-sheet switch, and an
+// empty list has nothing to export.
+TEST_F(CadProduto, ExportacaoDaFichaTecnicaSoComOSwitchEComProdutos) {
+  Liga("Produto_Cad_vem_Todos", "N");
+  Liga("Produto_TabSheet_FichaTecnica", "N");
+  abre();
+  EXPECT_FALSE(f->ExportarFichaTecnicaProdutos->isVisible());
+  delete f.data();
+  Liga("Produto_TabSheet_FichaTecnica");
+  abre();
+  EXPECT_TRUE(f->ExportarFichaTecnicaProdutos->isVisible());
+  ScriptedDialogs caixas;
+  caixas.expectInformation();
+  f->ExportarFichaTecnicaProdutos->trigger();
+  EXPECT_EQ(caixas.last().text, QString::fromUtf8("Não Existe Itens para Exportar!"));
+}
+
+// Leaving the code: another product's code is refused with that product's description and the
+// focus comes back; the product's own code passes. Leaving the required original number: empty asks
+// for it; another product's number asks whether to go on, and No cancels the edit.
+TEST_F(CadProduto, CodigoEOriginalJaUsadosPorOutroProduto) {
+  Liga("Produto_Habl_inserir_codigo");
+  Liga("Produto_label_obriga_num_original");
+  abre();
+  altera(12);
+  ASSERT_TRUE(f->Edit_CODIGO->isEnabled());
+  digitaEm(f->Edit_CODIGO, "11");
+  {
+    ScriptedDialogs caixas;
+    caixas.expectError();
+    f->Edit_CODIGOExit();
+    EXPECT_EQ(caixas.last().text, "Este Código já foi cadastrado para o produto: CORREIA DENTADA");
+  }
+  EXPECT_TRUE(f->Edit_CODIGO->hasFocus());
+  digitaEm(f->Edit_CODIGO, "12");
+  f->Edit_CODIGOExit();  // its own code: no box
+  f->EDIT_NUMORIGINAL->setFocus();
+  f->EDIT_NUMORIGINAL->selectAll();
+  QTest::keyClick(f->EDIT_NUMORIGINAL, Qt::Key_Delete);
+  {
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    f->EDIT_NUMORIGINALExit();
+    EXPECT_EQ(caixas.last().text, "Digite o Número Original?");
+  }
+  EXPECT_TRUE(f->Editando());
+  digitaEm(f->EDIT_NUMORIGINAL, "f-100");
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Confirmation, DialogResult::Yes);
+    f->EDIT_NUMORIGINALExit();
+    EXPECT_EQ(caixas.last().text, "Número Original já existente no Produto : \r\rFILTRO DE OLEO\r\rDeseja Continuar o Cadastro? ");
+  }
+  EXPECT_TRUE(f->Editando());
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Confirmation, DialogResult::No);
+    f->EDIT_NUMORIGINALExit();
+  }
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(coluna(12, "NUMORIGINAL").asString(), "K-300");
+}
+
+// Enter on the grid opens the current product in edit on its general page; Esc in the name box
+// empties it and goes back to the first box.
+TEST_F(CadProduto, EnterNaGradeEditaEEscNoNomeVoltaAPrimeiraBusca) {
+  Liga("Produto_TabSheet_Conjuto");
+  Liga("Produto_Grid_Estoque_Medio", "N");
+  abre();
+  f->PageControl_Dados->setCurrentWidget(f->TabSheet_Conjunto);
+  ASSERT_TRUE(f->Tb_Produto.Locate("CDPRODUTO", 11));
+  f->Grid->setFocus();
+  ASSERT_TRUE(f->Grid->hasFocus());
+  tecla(Qt::Key_Return);
+  EXPECT_TRUE(f->Editando());
+  EXPECT_EQ(f->CodigoEmEdicao, 11);
+  EXPECT_EQ(f->PageControl->activePage(), f->TabSheet_MANUTENCAO);
+  EXPECT_EQ(f->PageControl_Dados->currentWidget(), f->TabSheet_DadosGerais);
+  tecla(Qt::Key_F8);
+  f->PageControl->setActivePage(f->TabSheet_Consulta);
+  f->EDIT_BUSCANome->setFocus();
+  QTest::keyClicks(f->EDIT_BUSCANome, "COR");
+  tecla(Qt::Key_Escape);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->EDIT_BUSCANome->text(), "");
+  EXPECT_TRUE(f->Edit_BUsCANUM->hasFocus());
+}
+
+// A caller's editor of one product (the purchase order's way): the list narrowed to the product,
+// AlterarClick on a form never shown, the change saved in the modal window.
+TEST_F(CadProduto, EditorModalDeUmProdutoExistente) {
+  abre();
+  delete f.data();
+  QPointer<TFrmCadProduto> modal = new TFrmCadProduto(&db.connection());
+  modal->hide();
+  modal->Tb_Produto.Close();
+  modal->Tb_Produto.SetCommandText("SELECT * FROM PRODUTO WHERE CDPRODUTO = :PCDPRODUTO ");
+  modal->Tb_Produto.ParamByName("PCDPRODUTO") = 13;
+  modal->Tb_Produto.Open();
+  modal->PageControl->setActivePage(modal->TabSheet_MANUTENCAO);
+  modal->PageControl_Dados->setCurrentWidget(modal->TabSheet_DadosGerais);
+  modal->AlterarClick();
+  ASSERT_TRUE(modal->Editando());
+  EXPECT_EQ(modal->CodigoEmEdicao, 13);
+  ModalScript modais;
+  modais.then<TFrmCadProduto>([](TFrmCadProduto* p) {
+    p->Tb_Produto.FieldByName("MARCA").SetAsString("SKF");
+    p->GravarClick();
+    p->close();
+  });
+  plat::ShowModal(modal);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(modal);
+  EXPECT_EQ(coluna(13, "MARCA").asString(), "SKF");
 }
 
 // What purchasing and the picker rely on: created through the factory as a normal hidden window,

@@ -10,11 +10,14 @@
 
 #include "CatalogoDeTeste.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UCadProduto.h"
 #include "norvane/customers_products/UInsereConjugado.h"
 #include "norvane/customers_products/UInsereGradeProduto.h"
 #include "norvane/customers_products/UInserePrecosProduto.h"
 #include "norvane/customers_products/UInsereSimilaridade.h"
+#include "norvane/customers_products/U_ContratoEscolheProduto.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
@@ -99,6 +102,47 @@ TEST_F(SubRegistros, ParesNosDoisSentidosERemocaoImediata) {
   EXPECT_TRUE(pares().isEmpty());
 }
 
+// F4 or Space in the pairs dialog adds a pair whose partner is the product chosen in the picker
+// (shown with its number and description); a picker left without a choice leaves no row; F6 removes.
+TEST_F(SubRegistros, ParEscolhidoNoSeletorDeProdutos) {
+  RegistraFormulario("TFrmEscolheProduto", [] { return new plat::Form; });
+  altera(10);
+  {
+    ModalScript modais;
+    modais
+        .then<TFrmInsereConjugado>([](TFrmInsereConjugado* d) {
+          EXPECT_EQ(d->GRID->toolTip(), "Pressione a Tecla Espaço Para Inserir Produto");
+          PressionaTecla(d->GRID, Qt::Key_F4);
+          ASSERT_EQ(d->Lista.FieldByName("CDPRODUTOCONJUGADO").AsInteger(), 11);
+          PressionaTecla(d->GRID, Qt::Key_Space);  // the picker closed without a choice
+          d->Bt_cancelarClick();
+        })
+        .then([](QWidget*) { CdProdutoEscolhido = 11; })
+        .then([](QWidget*) {});
+    f->Bt_ProdConjugadoClick();
+    EXPECT_EQ(modais.pending(), 0);
+  }
+  ASSERT_EQ(f->Tb_conjugado.RecordCount(), 1);
+  EXPECT_EQ(f->Tb_conjugado.FieldByName("descricao").AsString(), "CORREIA DENTADA");
+  EXPECT_EQ(f->Tb_conjugado.FieldByName("noriginal").AsString(), "C-200");
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando());
+  EXPECT_EQ(pares(), QStringList({"10-11", "11-10"}));
+  altera(10);
+  {
+    ModalScript modais;
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Warning, DialogResult::Yes);
+    modais.then<TFrmInsereConjugado>([](TFrmInsereConjugado* d) {
+      PressionaTecla(d->GRID, Qt::Key_F6);
+      d->Bt_cancelarClick();
+    });
+    f->Bt_ProdConjugadoClick();
+  }
+  EXPECT_TRUE(pares().isEmpty());
+  RemoveRegistroFormulario("TFrmEscolheProduto");
+}
+
 TEST_F(SubRegistros, ParComProdutoInexistenteSaiDaLista) {
   altera(10);
   ScriptedDialogs caixas;
@@ -155,6 +199,49 @@ TEST_F(SubRegistros, NumeroSimilarVazioSomeAoFechar) {
   });
   f->Bt_InsereSimilaridadeClick();
   EXPECT_EQ(f->Tb_Similaridade.RecordCount(), 0);
+}
+
+// Enter in the grid of similar numbers and of price lines starts a new row only when the current
+// one has its number or description; the focus stays in the grid.
+TEST_F(SubRegistros, EnterNaGradeComecaOutraLinhaSoComALinhaPreenchida) {
+  altera(11);
+  {
+    ModalScript modais;
+    modais.then<TFrmInsereSimilaridade>([](TFrmInsereSimilaridade* d) {
+      d->GRID->setFocus();
+      d->Lista.Append();
+      PressionaTecla(d->GRID, Qt::Key_Return);  // no number yet: nothing
+      EXPECT_EQ(d->Lista.RecordCount(), 0);
+      d->Lista.FieldByName("NUMORIGINAL").SetAsString("SIM-77");
+      PressionaTecla(d->GRID, Qt::Key_Return);
+      EXPECT_EQ(d->Lista.RecordCount(), 1);
+      EXPECT_TRUE(EstaEditando(d->Lista));
+      EXPECT_TRUE(d->Lista.FieldByName("NUMORIGINAL").AsString().isEmpty());
+      EXPECT_EQ(d->focusWidget(), d->GRID);
+      d->Bt_cancelarClick();
+    });
+    f->Bt_InsereSimilaridadeClick();
+  }
+  EXPECT_EQ(f->Tb_Similaridade.RecordCount(), 1);  // the empty row went on leaving
+  {
+    ModalScript modais;
+    modais.then<TFrmInserePrecosProduto>([](TFrmInserePrecosProduto* d) {
+      d->GRID->setFocus();
+      d->Lista.Append();
+      d->Lista.FieldByName("DESCRICAOP").SetAsString("ATACADO");
+      d->Lista.FieldByName("VALOR").SetAsDecimal(Decimal(9));
+      PressionaTecla(d->GRID, Qt::Key_Return);
+      EXPECT_EQ(d->Lista.RecordCount(), 1);
+      EXPECT_TRUE(EstaEditando(d->Lista));
+      d->Lista.Cancel();
+      d->Bt_cancelarClick();
+    });
+    f->Bt_PrecoProdutoClick();
+  }
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando());
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM SIMILARIDADE WHERE CDPRODUTO = 11 AND NUMORIGINAL = 'SIM-77'").asInt(), 1);
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM PRECO_PRODUTO WHERE CDPRODUTO = 11 AND DESCRICAOP = 'ATACADO'").asInt(), 1);
 }
 
 // Rows 2 + 3 on a product with 5 available: the dialog closes at once; with 6 the question comes,

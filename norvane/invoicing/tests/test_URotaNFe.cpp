@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <filesystem>
 
 #include "norvane/core/U_Globais.h"
+#include "norvane/invoicing/UEventosNFe.h"
 #include "norvane/invoicing/UMontaNFe.h"
 #include "norvane/invoicing/UNotaFiscalSaida.h"
 #include "norvane/invoicing/URotaNFe.h"
@@ -24,6 +26,7 @@
 #include "norvane/nfe_services/tests/support/CertificadosDeTeste.h"
 #include "norvane/nfe_services/tests/support/ComponenteDeTeste.h"
 #include "norvane/nfe_services/tests/support/NfxNFeDeTeste.h"
+#include "norvane/nfe_services/tests/support/PastasDeTeste.h"
 #include "norvane/nfe_services/tests/support/ServidorSefaz.h"
 
 using plat::DialogKind;
@@ -161,6 +164,34 @@ struct URotaNFeTeste : ::testing::Test {
     TRotaNFe rota(*nota, *componente, db.connection());
     ASSERT_TRUE(rota.PreparaNFe(ref));
   }
+  // A new invoice sent and authorised (no stock question).
+  int autorizada() {
+    const int cd = novaNota({{1, "2", "100", "000", "18"}});
+    prepara();
+    servidor.Responder(resposta("lote-recebido.xml"));
+    servidor.Responder(resposta("lote-autorizado.xml"));
+    EXPECT_EQ(TResultadoNFe::Autorizada, envia().Resultado);
+    // The events validate against the schemas of the authority's peer.
+    componente->Configuracoes().Geral().PathSchemas = nfe::test::PastaFonte() + "/tests/data/sefaz/schemas";
+    return cd;
+  }
+  // The situation answer of an authorised note that carries one registered event of the type.
+  std::string situacaoComEvento(const std::string& chaveNota, const char* tipo, const char* protocolo) {
+    std::string r = nfe::test::Resposta("situacao-autorizada.xml", {{"{CHAVE}", chaveNota}, {"{DIGEST}", "x"}});
+    const std::string evento =
+        std::string("<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID") + tipo + chaveNota +
+        "01\"><chNFe>" + chaveNota + "</chNFe><tpEvento>" + tipo + "</tpEvento></infEvento></evento>"
+        "<retEvento versao=\"1.00\"><infEvento><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo>"
+        "<chNFe>" + chaveNota + "</chNFe><tpEvento>" + tipo + "</tpEvento><nSeqEvento>1</nSeqEvento>"
+        "<dhRegEvento>2015-03-12T09:00:00-03:00</dhRegEvento><nProt>" + protocolo + "</nProt></infEvento></retEvento>"
+        "</procEventoNFe>";
+    r.replace(r.find("</retConsSitNFe>"), 0, evento);
+    return r;
+  }
+  std::vector<Record> eventos(int cd) {
+    return db->query("SELECT * FROM EVENTONFE WHERE CDNOTASAIDA = :C ORDER BY CDEVENTONFE", {{"C", cd}});
+  }
+
   // The document the peer received in the send (the NFe inside enviNFe).
   std::string nfeEnviada(std::size_t i) {
     const std::string corpo = servidor.Requisicoes().at(i).corpo;
@@ -521,4 +552,205 @@ TEST_F(URotaNFeTeste, SenhasCifradasSoAbremNaColunaENaChaveDoDono) {
                                            QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther));
   QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
   EXPECT_THROW(DecifraSenhaNFe(guardada, QStringLiteral("PROXY_SENHA"), arquivo), ESenhaNFe);
+}
+
+TEST_F(URotaNFeTeste, CancelamentoRegistradoGuardaProtocoloCancelaLocalmenteEMarcaC) {
+  const int cd = autorizada();
+  const std::string chaveNota = chave();
+  db->execute("UPDATE PEDIDOVENDA SET CDNOTASAIDA = NULL");
+  // A justification outside 15-255 characters, and a note that is not authorised, store nothing.
+  EXPECT_EQ(TResultadoEventoNFe::NaoPermitido, CancelaNFe(*nota, *componente, db.connection(), "curta").Resultado);
+  EXPECT_EQ(TResultadoEventoNFe::NaoPermitido,
+            CancelaNFe(*nota, *componente, db.connection(), QString(256, QLatin1Char('x'))).Resultado);
+  EXPECT_TRUE(eventos(cd).empty());
+  const std::size_t antes = servidor.Requisicoes().size();
+
+  servidor.Responder(nfe::test::Resposta("evento-registrado.xml", {{"{CHAVE}", chaveNota}}));
+  const TRespostaEventoNFe r = CancelaNFe(*nota, *componente, db.connection(), "Cancelamento por erro de digitacao");
+  ASSERT_EQ(TResultadoEventoNFe::Registrado, r.Resultado) << r.Mensagem.toStdString();
+  EXPECT_EQ("135150000000900", r.Protocolo.toStdString());
+  EXPECT_EQ(QStringLiteral("Protocolo        -> 135150000000900"), r.Log.value(5));
+  const Record l = linha(cd);
+  EXPECT_EQ("C", l["SITUACAONFE"].asStdString());
+  EXPECT_EQ("S", l["SITUACAO"].asStdString());
+  EXPECT_EQ("135150000000900", l["PROTOCOLOCANCELAMENTO"].asStdString());
+  // The authority's document keeps its lines and values.
+  EXPECT_EQ(1, db->scalar("SELECT COUNT(*) FROM ITENSNOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd}}).asInt());
+  EXPECT_EQ(D("200"), l["VALORTOTALNOTA"].asDecimal());
+  const auto ev = eventos(cd);
+  ASSERT_EQ(1u, ev.size());
+  EXPECT_EQ("A", ev[0]["SITUACAO"].asStdString());
+  EXPECT_EQ(110111, ev[0]["TPEVENTO"].asInt());
+  EXPECT_EQ(135, ev[0]["CSTAT"].asInt());
+  EXPECT_EQ("135150000000900", ev[0]["NPROT"].asStdString());
+  EXPECT_NE(std::string::npos, ev[0]["XML"].asStdString().find("<procEventoNFe"));
+  const std::string pedido = servidor.Requisicoes().at(antes).corpo;
+  EXPECT_NE(std::string::npos, pedido.find("<nProt>135150000000101</nProt>"));
+  EXPECT_NE(std::string::npos, pedido.find("<xJust>Cancelamento por erro de digitacao</xJust>"));
+  // A cancelled note is not cancelled again.
+  EXPECT_EQ(TResultadoEventoNFe::NaoPermitido,
+            CancelaNFe(*nota, *componente, db.connection(), "Cancelamento por erro de digitacao").Resultado);
+}
+
+TEST_F(URotaNFeTeste, CancelamentoDuplicadoOuSemRespostaAdotadoPelaConsulta) {
+  // 573: the authority already holds the cancellation; the situation query adopts it.
+  {
+    const int cd = autorizada();
+    const std::string chaveNota = chave();
+    servidor.Responder(nfe::test::Resposta("evento-rejeitado.xml", {{"{CHAVE}", chaveNota}}));
+    servidor.Responder(situacaoComEvento(chaveNota, "110111", "135150000000901"));
+    const TRespostaEventoNFe r = CancelaNFe(*nota, *componente, db.connection(), "Cancelamento por erro de digitacao");
+    EXPECT_EQ(TResultadoEventoNFe::Registrado, r.Resultado) << r.Mensagem.toStdString();
+    EXPECT_EQ("C", situacao(cd));
+    EXPECT_EQ("135150000000901", linha(cd)["PROTOCOLOCANCELAMENTO"].asStdString());
+  }
+  // No answer: the event stays 'E', the note 'A'; the start-up query settles it without a resend.
+  {
+    nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+    componente = novoComponente();
+    const int cd = autorizada();
+    const std::string chaveNota = chave();
+    servidor.Responder("", 200, 0, true);
+    servidor.Responder("", 200, 0, true);
+    const TRespostaEventoNFe r = CancelaNFe(*nota, *componente, db.connection(), "Cancelamento por erro de digitacao");
+    EXPECT_EQ(TResultadoEventoNFe::Pendente, r.Resultado) << r.Mensagem.toStdString();
+    EXPECT_EQ("A", situacao(cd));
+    ASSERT_EQ(1u, eventos(cd).size());
+    EXPECT_EQ("E", eventos(cd)[0]["SITUACAO"].asStdString());
+
+    componente = novoComponente();
+    const std::size_t antes = servidor.Requisicoes().size();
+    servidor.Responder(situacaoComEvento(chaveNota, "110111", "135150000000902"));
+    const TPendenciasEventosNFe p = ConsultaEventosPendentesNFe(db.connection(), *componente);
+    EXPECT_EQ(1, p.Consultados);
+    EXPECT_EQ(1, p.Resolvidos);
+    EXPECT_TRUE(MensagemPendenciasEventosNFe(p).isEmpty());
+    EXPECT_EQ("C", situacao(cd));
+    EXPECT_EQ("S", linha(cd)["SITUACAO"].asStdString());
+    EXPECT_EQ("135150000000902", linha(cd)["PROTOCOLOCANCELAMENTO"].asStdString());
+    EXPECT_EQ("A", eventos(cd)[0]["SITUACAO"].asStdString());
+    ASSERT_EQ(antes + 1, servidor.Requisicoes().size());
+    EXPECT_NE(std::string::npos, servidor.Requisicoes()[antes].corpo.find("consSitNFe"));
+  }
+  // A refusal is stored 'R' and shows the authority's code and reason; the note stays 'A'.
+  {
+    nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+    componente = novoComponente();
+    const int cd = autorizada();
+    servidor.Responder(nfe::test::Resposta("evento-rejeitado.xml", {{"{CHAVE}", chave()}, {"<cStat>573</cStat>", "<cStat>501</cStat>"},
+                                                                     {"Duplicidade de Evento", "Prazo de cancelamento superior"}}));
+    const TRespostaEventoNFe r = CancelaNFe(*nota, *componente, db.connection(), "Cancelamento por erro de digitacao");
+    EXPECT_EQ(TResultadoEventoNFe::Recusado, r.Resultado);
+    EXPECT_EQ(MensagemCancelamentoRecusado(501, QStringLiteral("Rejeicao: Prazo de cancelamento superior")), r.Mensagem);
+    EXPECT_EQ("A", situacao(cd));
+    EXPECT_EQ("R", eventos(cd)[0]["SITUACAO"].asStdString());
+  }
+}
+
+TEST_F(URotaNFeTeste, CartaDeCorrecaoNumeradaComHistoricoELoteDeDezDigitos) {
+  const int cd = autorizada();
+  const std::string chaveNota = chave();
+  EXPECT_EQ(QStringLiteral("\r\nUM\r\nTRES\r\nSEIS"),
+            TextoDaCartaCorrecao({"UM", "", "TRES", "", "", "SEIS", "SETE", "OITO"}));
+  EXPECT_EQ(2612171005ull, LoteDaCartaCorrecao(QDateTime(QDate(2026, 12, 17), QTime(10, 5))));
+  EXPECT_EQ(1, SequenciaDaCarta(db.connection(), cd));  // null counts as 1
+  const QString primeira = TextoDaCartaCorrecao({"ONDE SE LE RUA A LEIA-SE RUA B"});
+  auto registrado = [&](const char* prot, const char* seq = "1") {
+    return nfe::test::Resposta("evento-registrado.xml", {{"{CHAVE}", chaveNota},
+                                                         {"<tpEvento>110111", "<tpEvento>110110"},
+                                                         {"135150000000900", prot},
+                                                         {"<nSeqEvento>1</nSeqEvento>", std::string("<nSeqEvento>") + seq + "</nSeqEvento>"}});
+  };
+  const std::size_t antes = servidor.Requisicoes().size();
+  servidor.Responder(registrado("135150000000910"));
+  const TRespostaEventoNFe r1 = EnviaCartaCorrecao(*nota, *componente, db.connection(), primeira);
+  ASSERT_EQ(TResultadoEventoNFe::Registrado, r1.Resultado) << r1.Mensagem.toStdString();
+  const std::string pedido1 = servidor.Requisicoes().at(antes).corpo;
+  EXPECT_NE(std::string::npos, pedido1.find("ONDE SE LE RUA A LEIA-SE RUA B</xCorrecao>")) << pedido1;
+  const std::string lote = nfe::test::Entre(pedido1, "<idLote>", "</idLote>");
+  EXPECT_EQ(10u, lote.size());
+  EXPECT_GT(std::stoull(lote), 2147483647ull);
+  EXPECT_EQ(2, linha(cd)["SEQCARTACORRECAO"].asInt());
+  const QString historico = linha(cd)["TEXTOCARTACORRECAO"].asString();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\r\\n===> Sequencia: 1 Data: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d "
+                                                "Protocolo: 135150000000910\\r\\n\\r\\nONDE SE LE RUA A LEIA-SE RUA B$"))
+                  .match(historico)
+                  .hasMatch())
+      << historico.toStdString();
+  ASSERT_EQ(1u, eventos(cd).size());
+  EXPECT_EQ("135150000000910", eventos(cd)[0]["NPROT"].asStdString());
+  EXPECT_EQ(110110, eventos(cd)[0]["TPEVENTO"].asInt());
+
+  // The second letter carries the first under the earlier corrections.
+  servidor.Responder(registrado("135150000000911", "2"));
+  const TRespostaEventoNFe r2 =
+      EnviaCartaCorrecao(*nota, *componente, db.connection(), TextoDaCartaCorrecao({"PESO BRUTO 12 KG"}));
+  ASSERT_EQ(TResultadoEventoNFe::Registrado, r2.Resultado) << r2.Mensagem.toStdString();
+  const std::string pedido2 = servidor.Requisicoes().back().corpo;
+  EXPECT_NE(std::string::npos, pedido2.find("<nSeqEvento>2</nSeqEvento>"));
+  EXPECT_NE(std::string::npos, pedido2.find("Correcoes Anteriores")) << pedido2;
+  EXPECT_NE(std::string::npos, pedido2.find("PESO BRUTO 12 KG</xCorrecao>"));
+  EXPECT_EQ(3, linha(cd)["SEQCARTACORRECAO"].asInt());
+  EXPECT_TRUE(linha(cd)["TEXTOCARTACORRECAO"].asString().endsWith(QStringLiteral("\r\nPESO BRUTO 12 KG")));
+
+  // Over 1000 characters with the history: refused before anything is stored or sent.
+  const std::size_t enviados = servidor.Requisicoes().size();
+  const TRespostaEventoNFe longa =
+      EnviaCartaCorrecao(*nota, *componente, db.connection(), TextoDaCartaCorrecao({QString(990, QLatin1Char('A'))}));
+  EXPECT_EQ(TResultadoEventoNFe::NaoPermitido, longa.Resultado);
+  EXPECT_EQ(AvisoCartaLonga, longa.Mensagem);
+  EXPECT_EQ(enviados, servidor.Requisicoes().size());
+  EXPECT_EQ(2u, eventos(cd).size());
+}
+
+TEST_F(URotaNFeTeste, InutilizacaoGuardadaAntesEDepoisERecusadaSobreNumeroTransmitido) {
+  const int cd = autorizada();  // number 500
+  auto faixas = [&] { return db->query("SELECT * FROM INUTILIZACAONFE ORDER BY CDINUTILIZACAONFE"); };
+  // A year that is not a whole number stops before anything is stored or sent.
+  EXPECT_THROW(InutilizaNumeracaoNFe(db.connection(), *componente, "2O15", "10", "12", "Numeracao pulada por erro"),
+               std::invalid_argument);
+  EXPECT_TRUE(faixas().empty());
+  // A range over the authorised note's number is refused.
+  const TRespostaEventoNFe sobre =
+      InutilizaNumeracaoNFe(db.connection(), *componente, "15", "499", "501", "Numeracao pulada por erro");
+  EXPECT_EQ(TResultadoEventoNFe::NaoPermitido, sobre.Resultado);
+  EXPECT_TRUE(sobre.Mensagem.contains(QStringLiteral("500")));
+  EXPECT_TRUE(faixas().empty());
+  const std::size_t antes = servidor.Requisicoes().size();
+
+  servidor.Responder(nfe::test::Resposta("inutilizacao.xml", {{"{CSTAT}", "102"}, {"{MOTIVO}", "Inutilizacao de numero homologado"}}));
+  const TRespostaEventoNFe r = InutilizaNumeracaoNFe(db.connection(), *componente, "15", "10", "12", "Numeracao pulada por erro");
+  ASSERT_EQ(TResultadoEventoNFe::Registrado, r.Resultado) << r.Mensagem.toStdString();
+  EXPECT_EQ(QStringLiteral("Protocolo        -> 135150000000555"), r.Log.value(5));
+  auto f = faixas();
+  ASSERT_EQ(1u, f.size());
+  EXPECT_EQ("A", f[0]["SITUACAO"].asStdString());
+  EXPECT_EQ(102, f[0]["CSTAT"].asInt());
+  EXPECT_EQ("135150000000555", f[0]["NPROT"].asStdString());
+  EXPECT_EQ(10, f[0]["NUMINICIAL"].asInt());
+  EXPECT_EQ(12, f[0]["NUMFINAL"].asInt());
+  EXPECT_NE(std::string::npos, servidor.Requisicoes().at(antes).corpo.find("<nNFIni>10</nNFIni>"));
+  // The same range again is not sent.
+  EXPECT_EQ(TResultadoEventoNFe::OutraEstacao,
+            InutilizaNumeracaoNFe(db.connection(), *componente, "15", "11", "11", "Numeracao pulada por erro").Resultado);
+
+  // Refused by the authority: 'R' with the code; no answer: stays 'E', listed at start-up.
+  servidor.Responder(nfe::test::Resposta("inutilizacao.xml", {{"{CSTAT}", "241"}, {"{MOTIVO}", "Rejeicao: Um numero da faixa ja foi utilizado"}}));
+  EXPECT_EQ(TResultadoEventoNFe::Recusado,
+            InutilizaNumeracaoNFe(db.connection(), *componente, "15", "20", "21", "Numeracao pulada por erro").Resultado);
+  servidor.Responder("", 200, 0, true);
+  EXPECT_EQ(TResultadoEventoNFe::Pendente,
+            InutilizaNumeracaoNFe(db.connection(), *componente, "15", "30", "31", "Numeracao pulada por erro").Resultado);
+  f = faixas();
+  ASSERT_EQ(3u, f.size());
+  EXPECT_EQ("R", f[1]["SITUACAO"].asStdString());
+  EXPECT_EQ(241, f[1]["CSTAT"].asInt());
+  EXPECT_EQ("E", f[2]["SITUACAO"].asStdString());
+  const std::size_t enviados = servidor.Requisicoes().size();
+  const TPendenciasEventosNFe p = ConsultaEventosPendentesNFe(db.connection(), *componente);
+  EXPECT_EQ(1, p.Consultados);
+  ASSERT_EQ(1, p.Pendentes.size());
+  EXPECT_TRUE(p.Pendentes[0].contains(QStringLiteral("30 a 31")));
+  EXPECT_EQ(enviados, servidor.Requisicoes().size());
+  (void)cd;
 }

@@ -264,6 +264,7 @@ TEST_F(AbreCaixa, NovoDiaAntesDaListaApareceNela) {
 TEST_F(AbreCaixa, ItensDoMenuDoEncerramento) {
   dia(Hoje.addDays(-1), "S");
   dia(Hoje, "N");
+  ServicosCaixa() = {};
   abre();
   // Until the day-closing provides them, both items are disabled.
   f->Tb_caixa.Locate("DATA", plat::Value(Hoje));

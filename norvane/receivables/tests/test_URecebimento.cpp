@@ -14,12 +14,16 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
+#include "norvane/receivables/UEscolheNotasRec.h"
 #include "norvane/receivables/URecebimento.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/sys/Clock.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
+#include "norvane/customers_products/UBiometriaStatus.h"
 
 using plat::DialogResult;
 using plat::test::ScriptedDialogs;
@@ -86,10 +90,11 @@ TEST_F(URecebimentoForm, OMenuAbreEPagaPorClienteEEstorna) {
   ASSERT_EQ(f->Grid_Clientes->rowCount(), 2);
   f->Grid_Clientes->selectRow(0);
   QTest::keyClick(f, Qt::Key_F10);
-  ASSERT_EQ(f->Grid_Notas->rowCount(), 2);
-  emit f->Grid_Notas->cellDoubleClicked(0, 0);
-  emit f->Grid_Notas->cellDoubleClicked(1, 0);
-  f->Bt_Salvar->click();
+  TFrmEscolheNotasRec* e = FrmEscolheNotasRec;
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(e->Grid_Notas->rowCount(), 2);
+  e->MarcaTodos('N', true);
+  e->Bt_Salvar->click();
   EXPECT_TRUE(f->Panel_Pagamento->isEnabled());
   EXPECT_EQ(f->Edit_TotalAPagar->text(), "150,00");
   f->Combo_FormaPag->setCurrentIndex(0);
@@ -149,6 +154,121 @@ TEST_F(URecebimentoForm, PagaPorDocumentoERecusaExcesso) {
   EXPECT_EQ(c.scalar("SELECT PAGO FROM NOTA WHERE CDNOTA = 2").asString(), "S");
   EXPECT_EQ(c.scalar("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 12").asDecimal(), plat::Decimal(100));
   EXPECT_EQ(f.Grid_NotasNumero->rowCount(), 1);  // the list read again
+}
+
+// The status texts of a tab, joined.
+QString Status(TFrmRecebimento& f) {
+  QStringList t;
+  for (int i = 0; i < f.StatusBar1->panelCount(); ++i) t << f.StatusBar1->panelText(i);
+  return t.join('|');
+}
+
+TEST_F(URecebimentoForm, DataPagamentoPerguntaCorEReceitasDoDia) {
+  c.execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES (:D, 'N')", {{"D", Hoje}});
+  c.execute("INSERT INTO RECEBIMENTO (CDRECEBIMENTO, CDCLIENTE, CDFORMAPAG, VALORTOTAL, DTPAGAMENTO, DATA, HORA,"
+            " CDUSUARIO, PEDIDO) VALUES (900, 12, 1, 40, '2024-03-18', '2024-03-18', '10:00:00', 1, 'N')");
+  TFrmRecebimento f(Hoje, &c);
+  f.show();
+  EXPECT_TRUE(f.Edit_DataPagamento->styleSheet().contains("white"));
+  f.Edit_DataPagamento->setDate(QDate(2024, 3, 18));
+  EXPECT_TRUE(f.Edit_DataPagamento->styleSheet().contains("red"));  // before the open cash day
+  {
+    ScriptedDialogs dialogos;
+    dialogos.expect(plat::DialogKind::Warning, DialogResult::No);
+    f.MudaDataPagamento();
+    EXPECT_EQ(dialogos.last().text,
+              QString::fromUtf8("Deseja Realmente mudar a data Pagamento?\nAs mudanças efetudas não serão atualizadas no"
+                                " Caixa Diário, caso este ja estaja encerrado!"));
+  }
+  EXPECT_EQ(f.PageControl->currentIndex(), 0);
+  {
+    ScriptedDialogs dialogos;
+    dialogos.expect(plat::DialogKind::Warning, DialogResult::Yes);
+    f.Edit_DataPagamento->setFocus();
+    QTest::keyClick(f.Edit_DataPagamento, Qt::Key_Return);
+  }
+  EXPECT_EQ(f.PageControl->currentIndex(), 2);
+  ASSERT_EQ(f.Grid_Recebimentos->rowCount(), 1);
+  EXPECT_EQ(f.Edit_TotalPagamento->text(), "40,00");
+  EXPECT_EQ(Status(f), QString::fromUtf8("<F12>  Estorna Recebimento|<Ctrl + F10> Busca Biométrica"));
+  f.Edit_DataPagamento->setDate(Hoje);
+  EXPECT_TRUE(f.Edit_DataPagamento->styleSheet().contains("white"));
+}
+
+TEST_F(URecebimentoForm, TrocarDeAbaOuFecharComPagamentoPergunta) {
+  c.execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES (:D, 'N')", {{"D", Hoje}});
+  auto* f = new TFrmRecebimento(Hoje, &c);
+  f->show();
+  EXPECT_EQ(Status(*f), QString::fromUtf8("<F4> Campo de Buscar|<F10> Escolher este Cliente para Pagamento|<F8>  "
+                                          "Cancelar|<Ctrl + F10> Busca Biométrica"));
+  f->Edit_Codigo->setText("12");
+  f->BuscaPorCodigo();
+  f->Grid_Clientes->selectRow(0);
+  f->EscolheCliente();
+  FrmEscolheNotasRec->MarcaTodos('N', true);
+  FrmEscolheNotasRec->Bt_Salvar->click();
+  ASSERT_TRUE(f->Panel_Pagamento->isEnabled());
+  const QString pergunta = QString::fromUtf8("Os dados estão sendo alterados no momento !\nDeseja realmente cancelar as "
+                                             "alterações feitas ?");
+  {
+    ScriptedDialogs dialogos;
+    dialogos.expect(plat::DialogKind::Confirmation, DialogResult::No);
+    f->PageControl->setCurrentIndex(1);
+    EXPECT_EQ(dialogos.last().text, pergunta);
+  }
+  EXPECT_EQ(f->PageControl->currentIndex(), 0);
+  EXPECT_TRUE(f->Panel_Pagamento->isEnabled());
+  EXPECT_EQ(f->Edit_TotalAPagar->text(), "150,00");
+  {
+    ScriptedDialogs dialogos;
+    dialogos.expect(plat::DialogKind::Confirmation, DialogResult::No);
+    f->close();
+    EXPECT_EQ(dialogos.last().text, QString::fromUtf8("Os dados estão sendo alterados no momento !\nDeseja realmente "
+                                                      "cancelar o recebimento?"));
+  }
+  EXPECT_TRUE(f->isVisible());
+  {
+    ScriptedDialogs dialogos;
+    dialogos.expect(plat::DialogKind::Confirmation, DialogResult::Yes);
+    f->PageControl->setCurrentIndex(1);
+  }
+  EXPECT_EQ(f->PageControl->currentIndex(), 1);
+  EXPECT_FALSE(f->Panel_Pagamento->isEnabled());
+  EXPECT_TRUE(f->Edit_TotalAPagar->text().isEmpty());
+  EXPECT_EQ(Status(*f), QString::fromUtf8("<F4> Campo de Busca Pedidos|<F5> Campo de Busca Duplicatas|<F8>  Cancelar|"
+                                          "<F9>  Mostrar Notas da Fatura|<F10>  Pagar este Pedido|<F11>  Pagar esta "
+                                          "Duplicata|<Ctrl + F10> Busca Biométrica"));
+  // F8 cancels the payment picked on the second tab.
+  f->Edit_NumeroPedido->setText("501");
+  f->BuscaNotasPorNumero();
+  QTest::keyClick(f, Qt::Key_F10);
+  EXPECT_TRUE(f->Panel_Pagamento1->isEnabled());
+  QTest::keyClick(f, Qt::Key_F8);
+  EXPECT_FALSE(f->Panel_Pagamento1->isEnabled());
+  EXPECT_TRUE(f->Edit_NumeroPedido->text().isEmpty());
+  f->close();  // nothing in progress: no question
+}
+
+TEST_F(URecebimentoForm, BuscaBiometricaEscolheOCliente) {
+  c.execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES (:D, 'N')", {{"D", Hoje}});
+  const TCriaFormulario real = CriadorDoFormulario("TFrmBiometriaStatus");
+  RegistraFormulario("TFrmBiometriaStatus", [] { return new plat::Form; });
+  TFrmRecebimento f(Hoje, &c);
+  f.show();
+  plat::test::ModalScript modais;
+  modais.then([](QWidget* w) {
+    EXPECT_EQ(w->property("ModoBiometria").toInt(), 2);  // customer mode
+    CdDependenteIdentificado = 3;
+    CdClienteEscolhido = 120;
+  });
+  QTest::keyClick(&f, Qt::Key_F10, Qt::ControlModifier);
+  EXPECT_EQ(modais.pending(), 0);
+  EXPECT_EQ(f.Edit_Codigo->text(), "120");
+  ASSERT_NE(FrmEscolheNotasRec, nullptr);
+  EXPECT_EQ(FrmEscolheNotasRec->Grid_Notas->rowCount(), 0);  // SOUZA owes nothing: an empty chooser
+  RegistraFormulario("TFrmBiometriaStatus", real);
+  CdDependenteIdentificado = 0;
+  CdClienteEscolhido = 0;
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class CadastrosServico : public TesteDeServico {
   }
   void Comissao(int CdServico, int Efetuado, const char* Pago) {
     Banco().execute("INSERT INTO SERVICOSEFETUADOS (CDSERVICOEFETUADO, CDSERVICO) VALUES (:E, :S)", {{"E", Efetuado}, {"S", CdServico}});
-    Banco().execute("INSERT INTO COMISSAOSERVICOEFETUADO (CDCOMSERVEFETUADO, CDSERVICOEFETUADO, PAGO) VALUES (:E, :E, :P)",
+    Banco().execute("INSERT INTO COMISSAOSERVICOEFETUADO (CDCOMISSAOSERVICO, CDSERVICOEFETUADO, PAGO) VALUES (:E, :E, :P)",
                     {{"E", Efetuado}, {"P", Pago}});
   }
 };

@@ -236,6 +236,7 @@ TEST_F(EscolhaServico, ServicoNaoCadastradoRecusasEGravacao) {
 }
 
 TEST_F(EscolhaServico, PainelDeOrdensAbertas) {
+  const TCriaFormulario real = CriadorDoFormulario(QStringLiteral("TFrmOrdemServico"));
   RegistraFormulario(QStringLiteral("TFrmOrdemServico"), [] { return new TOrdemServicoDeTeste(); });
   for (int i = 1; i <= 12; ++i)
     Banco().execute("INSERT INTO ORDEMSERVICO (CDORDEMSERVICO, EFETIVADO) VALUES (:C, 'N')", {{"C", i}});
@@ -275,7 +276,7 @@ TEST_F(EscolhaServico, PainelDeOrdensAbertas) {
   p->close();
   Processa();
   EXPECT_FALSE(PainelOSExibido);
-  RemoveRegistroFormulario(QStringLiteral("TFrmOrdemServico"));
+  RegistraFormulario(QStringLiteral("TFrmOrdemServico"), real);
 }
 
 TEST(LegendaBotaoOS, PecasPresentesSeparadasPorTraco) {

@@ -1,0 +1,1582 @@
+#include "norvane/service_orders/UOrdemServico.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <map>
+
+#include "norvane/core/U_Biblioteca.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_LoginSuperSenha.h"
+#include "norvane/core/U_Principal.h"
+#include "norvane/customers_products/U_ContratoEscolheProduto.h"
+#include "norvane/customers_products/U_EstoqueProduto.h"
+#include "norvane/receivables/U_CaixaDiario.h"
+#include "norvane/receivables/U_RotinasFinanceiras.h"
+#include "norvane/sales/UImportarCliente.h"
+#include "norvane/sales/UPagamentoPedido.h"
+#include "norvane/sales/U_ClientePedido.h"
+#include "norvane/sales/U_EstoquePedido.h"
+#include "norvane/service_orders/UCalculoOS.h"
+#include "norvane/service_orders/UEscolheServico.h"
+#include "norvane/service_orders/UGravacaoOS.h"
+#include "norvane/service_orders/U_RotinasServico.h"
+#include "platform/data/Decimal.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/StatusBar.h"
+
+TFrmOrdemServico* FrmOSAtual = nullptr;
+TFrmOrdemServico* FrmOSMecanicos = nullptr;
+
+static const TRegistroFormulario RegistroOrdemServico("TFrmOrdemServico", [] { return new TFrmOrdemServico(); });
+
+namespace {
+
+using plat::ClientDataSet;
+using plat::Decimal;
+using plat::Value;
+
+const QString kSim = QStringLiteral("S");
+const QString kEncerrar = QStringLiteral("&Encerrar Ordem de Serviço");
+const QString kEncerrada = QStringLiteral("Ordem de Serviço &Encerrada");
+
+plat::Field& F(ClientDataSet& ds, const char* nome) { return ds.FieldByName(QString::fromLatin1(nome)); }
+Decimal Dec(ClientDataSet& ds, const char* nome) { return F(ds, nome).AsDecimal(); }
+QString Txt(ClientDataSet& ds, const char* nome) { return F(ds, nome).AsString().trimmed(); }
+void Edita(ClientDataSet& ds) {
+  if (ds.State() == plat::DataSetState::Browse) ds.Edit();
+}
+void Posta(ClientDataSet& ds) {
+  if (EstaEditando(ds)) ds.Post();
+}
+Decimal Numero(const QString& t) { return Decimal::parseBr(t.trimmed().toStdString()).value_or(Decimal()); }
+QString Moeda(const Decimal& v) { return QString::fromStdString(v.toBr(2)); }
+
+const char* const kLinhas = "SELECT * FROM ITENSORDEMSERVICO WHERE CDORDEMSERVICO = :PCDORDEMSERVICO AND ";
+
+}  // namespace
+
+struct TFrmOrdemServico::Estado {
+  std::vector<TItemApagado> Apagados;
+  // The product line being edited: its product and pool as last taken from stock, and the
+  // quantity it holds there.
+  int ProdutoAnterior = 0;
+  bool MedioAnterior = false;
+  Decimal QuantidadeAnterior;
+  bool Esgotado = false;
+  TLimiteDesconto Limite;
+};
+
+TFrmOrdemServico::TFrmOrdemServico(plat::Connection* Conexao, QWidget* parent)
+    : plat::Form(parent),
+      Tb_PedidoVenda(nullptr, QStringLiteral("Tb_PedidoVenda")),
+      Tb_ItensPedidoVenda(nullptr, QStringLiteral("Tb_ItensPedidoVenda")),
+      tb_ServicosPedidoVenda(nullptr, QStringLiteral("tb_ServicosPedidoVenda")),
+      tb_FuncionariosServico(nullptr, QStringLiteral("tb_FuncionariosServico")),
+      Tb_Cheque(nullptr, QStringLiteral("Tb_Cheque")),
+      Tb_PagamentoCartao(nullptr, QStringLiteral("Tb_PagamentoCartao")),
+      Tb_Cliente(nullptr, QStringLiteral("Tb_Cliente")),
+      Q_FormaPag(nullptr, QStringLiteral("Q_FormaPag")),
+      Q_Mecanicos(nullptr, QStringLiteral("Q_Mecanicos")),
+      Q_Tipo(nullptr, QStringLiteral("Q_Tipo")),
+      conexao_(Conexao ? Conexao : &FrmPrincipal->DB_Norvane),
+      e_(std::make_unique<Estado>()) {
+  setObjectName(QStringLiteral("FrmOrdemServico"));
+  setDefaultCloseAction(plat::CloseAction::Free);
+  setKeyPreview(true);
+  for (ClientDataSet* ds : {&Tb_PedidoVenda, &Tb_ItensPedidoVenda, &tb_ServicosPedidoVenda, &tb_FuncionariosServico,
+                            &Tb_Cheque, &Tb_PagamentoCartao, &Tb_Cliente, &Q_FormaPag, &Q_Mecanicos, &Q_Tipo})
+    ds->SetConnection(conexao_);
+  Tb_PedidoVenda.SetUpdateTable(QStringLiteral("ORDEMSERVICO"));
+  Tb_ItensPedidoVenda.SetUpdateTable(QStringLiteral("ITENSORDEMSERVICO"));
+  tb_ServicosPedidoVenda.SetUpdateTable(QStringLiteral("ITENSORDEMSERVICO"));
+  tb_FuncionariosServico.SetUpdateTable(QStringLiteral("FUNC_ITENSORDEMSERVICO"));
+  tb_FuncionariosServico.SetKeyFields(QStringLiteral("CDITEMORDEMSERVICO;CDFUNC"));
+  MontaTela();
+  for (auto [nome, ds] : {std::pair{"Tb_PedidoVenda", &Tb_PedidoVenda}, std::pair{"Tb_ItensPedidoVenda", &Tb_ItensPedidoVenda},
+                          std::pair{"tb_ServicosPedidoVenda", &tb_ServicosPedidoVenda},
+                          std::pair{"tb_FuncionariosServico", &tb_FuncionariosServico}, std::pair{"Tb_Cheque", &Tb_Cheque}})
+    PublicaDataSet(this, QString::fromLatin1(nome), ds);
+  FormCreate();
+}
+
+TFrmOrdemServico::~TFrmOrdemServico() {
+  if (FrmOSAtual == this) FrmOSAtual = nullptr;
+  if (FrmOSMecanicos == this) FrmOSMecanicos = nullptr;
+  if (FrmOSChamador == this) FrmOSChamador = nullptr;
+  if (Formulario(QStringLiteral("TFrmOrdemServico")) == this) DefineFormulario(QStringLiteral("TFrmOrdemServico"), nullptr);
+}
+
+// ---- Screen ----------------------------------------------------------------------------------------
+
+void TFrmOrdemServico::MontaTela() {
+  setCaption(QStringLiteral("OS"));
+  auto* raiz = new QVBoxLayout(this);
+  lb_tit = new QLabel(QStringLiteral("ORDEM DE SERVIÇO"), this);
+  lb_DataCaixa = new QLabel(this);
+  auto* topo = new QHBoxLayout;
+  topo->addWidget(lb_tit);
+  topo->addStretch();
+  topo->addWidget(lb_DataCaixa);
+  raiz->addLayout(topo);
+  PageControl1 = new plat::PageControl(this);
+  raiz->addWidget(PageControl1);
+  auto botao = [this](const char* nome, const QString& texto, QLayout* onde) {
+    auto* b = new QPushButton(texto, this);
+    b->setObjectName(QString::fromLatin1(nome));
+    onde->addWidget(b);
+    return b;
+  };
+  auto edit = [this](const char* nome, QGridLayout* g, int linha, int coluna, const QString& rotulo) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(nome));
+    g->addWidget(new QLabel(rotulo, this), linha, coluna);
+    g->addWidget(e, linha, coluna + 1);
+    return e;
+  };
+
+  // The list.
+  TabSheet_OS = new QWidget;
+  auto* lista = new QVBoxLayout(TabSheet_OS);
+  auto* busca = new QHBoxLayout;
+  busca->addWidget(new QLabel(QStringLiteral("NÚMERO"), TabSheet_OS));
+  edit_numero = new QLineEdit(TabSheet_OS);
+  edit_numero->setObjectName(QStringLiteral("edit_numero"));
+  busca->addWidget(edit_numero);
+  lista->addLayout(busca);
+  gridPedidoVendas = new plat::DBGrid(TabSheet_OS);
+  gridPedidoVendas->setObjectName(QStringLiteral("gridPedidoVendas"));
+  Dts_PedidoVenda = new plat::DataSource(&Tb_PedidoVenda, this);
+  gridPedidoVendas->setDataSource(Dts_PedidoVenda);
+  gridPedidoVendas->setColumns({{QStringLiteral("CDORDEMSERVICO"), 8, QStringLiteral("Nº")},
+                                {QStringLiteral("DATA"), 10, QStringLiteral("DATA")},
+                                {QStringLiteral("NOMECLIENTE"), 40, QStringLiteral("CLIENTE")},
+                                {QStringLiteral("PLACA"), 8, QStringLiteral("PLACA")},
+                                {QStringLiteral("VALORCDESC"), 12, QStringLiteral("VALOR")}});
+  lista->addWidget(gridPedidoVendas);
+  PageControl1->addTab(TabSheet_OS, QStringLiteral("OS"));
+  connect(edit_numero, &QLineEdit::returnPressed, this, &TFrmOrdemServico::EDIT_NUMEROKeyPress);
+  connect(gridPedidoVendas, &plat::DataGrid::rowDoubleClicked, this, &TFrmOrdemServico::gridPedidoVendasDblClick);
+
+  // The order.
+  TabSheet_Itens = new QWidget;
+  auto* itens = new QVBoxLayout(TabSheet_Itens);
+  Panel_Dados = new QWidget(TabSheet_Itens);
+  Panel_Dados->setObjectName(QStringLiteral("Panel_Dados"));
+  auto* dados = new QVBoxLayout(Panel_Dados);
+  auto* cliente = new QGridLayout;
+  EDIT_CLIENTE = edit("EDIT_CLIENTE", cliente, 0, 0, QStringLiteral("CLIENTE"));
+  EDIT_CPF_CNPJ = edit("EDIT_CPF_CNPJ", cliente, 0, 2, QStringLiteral("CPF/CNPJ"));
+  EDIT_PLACA = edit("EDIT_PLACA", cliente, 1, 0, QStringLiteral("PLACA"));
+  EDIT_DATASAIDA = edit("EDIT_DATASAIDA", cliente, 1, 2, QStringLiteral("DATA SAÍDA"));
+  EDIT_DATASAIDA->setInputMask(QStringLiteral("99/99/9999;_"));
+  dados->addLayout(cliente);
+  connect(EDIT_CLIENTE, &QLineEdit::returnPressed, this, &TFrmOrdemServico::EscolheCliente);
+  connect(EDIT_CLIENTE, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_CLIENTEExit);
+
+  auto* botoesLinhas = new QHBoxLayout;
+  bt_InserirProduto = botao("bt_InserirProduto", QStringLiteral("Inserir &Produto"), botoesLinhas);
+  bt_InserirServico = botao("bt_InserirServico", QStringLiteral("Inserir Serviç&o"), botoesLinhas);
+  bt_ServicoNaoCad = botao("bt_ServicoNaoCad", QStringLiteral("Inserir &Serviço"), botoesLinhas);
+  bt_Funcionarios = botao("bt_Funcionarios", QStringLiteral("&Funcionários do Serviço"), botoesLinhas);
+  bt_ApagarServico = botao("bt_ApagarServico", QStringLiteral("&Apagar Serviço"), botoesLinhas);
+  dados->addLayout(botoesLinhas);
+  connect(bt_InserirProduto, &QPushButton::clicked, this, &TFrmOrdemServico::bt_InserirProdutoClick);
+  connect(bt_InserirServico, &QPushButton::clicked, this, &TFrmOrdemServico::bt_InserirServicoClick);
+  connect(bt_ServicoNaoCad, &QPushButton::clicked, this, &TFrmOrdemServico::bt_ServicoNaoCadClick);
+  connect(bt_Funcionarios, &QPushButton::clicked, this, &TFrmOrdemServico::CadastrarMecanicosClick);
+  connect(bt_ApagarServico, &QPushButton::clicked, this, [this] { ApagaServicoClick(); });
+
+  grid_RelacaoServ = new plat::DBGrid(Panel_Dados);
+  grid_RelacaoServ->setObjectName(QStringLiteral("grid_RelacaoServ"));
+  dts_ServicosPedidoVenda = new plat::DataSource(&tb_ServicosPedidoVenda, this);
+  grid_RelacaoServ->setDataSource(dts_ServicosPedidoVenda);
+  dados->addWidget(grid_RelacaoServ);
+  grid_RelacaoProd = new plat::DBGrid(Panel_Dados);
+  grid_RelacaoProd->setObjectName(QStringLiteral("grid_RelacaoProd"));
+  Dts_ItensPedidoVenda = new plat::DataSource(&Tb_ItensPedidoVenda, this);
+  grid_RelacaoProd->setDataSource(Dts_ItensPedidoVenda);
+  dados->addWidget(grid_RelacaoProd);
+
+  auto* totais = new QGridLayout;
+  lb_Produtos = new QLabel(this);
+  lb_Servicos = new QLabel(this);
+  lb_SubTotal = new QLabel(this);
+  lb_TotalAPagar = new QLabel(this);
+  totais->addWidget(new QLabel(QStringLiteral("PRODUTOS"), this), 0, 0);
+  totais->addWidget(lb_Produtos, 0, 1);
+  totais->addWidget(new QLabel(QStringLiteral("SERVIÇOS"), this), 0, 2);
+  totais->addWidget(lb_Servicos, 0, 3);
+  totais->addWidget(new QLabel(QStringLiteral("SUBTOTAL"), this), 0, 4);
+  totais->addWidget(lb_SubTotal, 0, 5);
+  EDIT_DESCONTO = edit("EDIT_DESCONTO", totais, 1, 0, QStringLiteral("DESCONTO"));
+  EDIT_PORCENTAGEM = edit("EDIT_PORCENTAGEM", totais, 1, 2, QStringLiteral("%"));
+  EDIT_TERCEIROS = edit("EDIT_TERCEIROS", totais, 1, 4, QStringLiteral("TERCEIROS"));
+  totais->addWidget(new QLabel(QStringLiteral("TOTAL A PAGAR"), this), 2, 0);
+  totais->addWidget(lb_TotalAPagar, 2, 1);
+  LKP_FORMAPAG = new plat::DBLookupCombo(this);
+  LKP_FORMAPAG->setObjectName(QStringLiteral("LKP_FORMAPAG"));
+  Dts_FormaPag = new plat::DataSource(&Q_FormaPag, this);
+  LKP_FORMAPAG->setDataSource(Dts_PedidoVenda);
+  LKP_FORMAPAG->setDataField(QStringLiteral("CDFORMAPAG"));
+  LKP_FORMAPAG->setLookup(Dts_FormaPag, QStringLiteral("CDFORMAPAG"), QStringLiteral("DESCRICAO"));
+  totais->addWidget(new QLabel(QStringLiteral("FORMA DE PAGAMENTO"), this), 2, 2);
+  totais->addWidget(LKP_FORMAPAG, 2, 3);
+  EDIT_DINHEIRO = edit("EDIT_DINHEIRO", totais, 3, 0, QStringLiteral("DINHEIRO"));
+  EDIT_CHEQUE = edit("EDIT_CHEQUE", totais, 3, 2, QStringLiteral("CHEQUE"));
+  EDIT_NOTA = edit("EDIT_NOTA", totais, 3, 4, QStringLiteral("NOTA"));
+  EDIT_CARTAO = edit("EDIT_CARTAO", totais, 4, 0, QStringLiteral("CARTÃO"));
+  EDIT_PARCELAS = edit("EDIT_PARCELAS", totais, 4, 2, QStringLiteral("Nº PARCELAS"));
+  CB_TIPOCARTAO = new QComboBox(this);
+  CB_TIPOCARTAO->setObjectName(QStringLiteral("CB_TIPOCARTAO"));
+  CB_TIPOCARTAO->addItems({QString::fromUtf8(TextoCredito), QString::fromUtf8(TextoDebito)});
+  totais->addWidget(CB_TIPOCARTAO, 4, 4);
+  dados->addLayout(totais);
+  Dts_Tipo = new plat::DataSource(&Q_Tipo, this);
+  connect(EDIT_DESCONTO, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_DESCONTOExit);
+  connect(EDIT_PORCENTAGEM, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_PORCENTAGEMExit);
+  connect(EDIT_TERCEIROS, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_TERCEIROSExit);
+  connect(EDIT_DINHEIRO, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_DINHEIROExit);
+  connect(EDIT_CHEQUE, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_CHEQUEExit);
+  connect(EDIT_NOTA, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_NOTAExit);
+  connect(EDIT_CARTAO, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_CARTAOExit);
+  connect(EDIT_PARCELAS, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_PARCELASExit);
+  connect(CB_TIPOCARTAO, &QComboBox::currentIndexChanged, this, &TFrmOrdemServico::CB_TIPOCARTAOChange);
+  itens->addWidget(Panel_Dados);
+  PageControl1->addTab(TabSheet_Itens, QStringLiteral("Itens"));
+
+  // The frame's buttons.
+  auto* botoes = new QHBoxLayout;
+  Inserir = botao("Inserir", QStringLiteral("Inserir"), botoes);
+  Alterar = botao("Alterar", QStringLiteral("Alterar"), botoes);
+  Deletar = botao("Deletar", QStringLiteral("Deletar"), botoes);
+  Gravar = botao("Gravar", QStringLiteral("Gravar"), botoes);
+  Cancelar = botao("Cancelar", QStringLiteral("Cancelar"), botoes);
+  Cheques = botao("Cheques", QStringLiteral("Che&ques"), botoes);
+  bt_fecharOS = botao("bt_fecharOS", kEncerrar, botoes);
+  Sair = botao("Sair", QStringLiteral("Sair"), botoes);
+  raiz->addLayout(botoes);
+  connect(Inserir, &QPushButton::clicked, this, &TFrmOrdemServico::AdicionarClick);
+  connect(Alterar, &QPushButton::clicked, this, &TFrmOrdemServico::AlterarClick);
+  connect(Deletar, &QPushButton::clicked, this, &TFrmOrdemServico::DeletarClick);
+  connect(Gravar, &QPushButton::clicked, this, &TFrmOrdemServico::GravarClick);
+  connect(Cancelar, &QPushButton::clicked, this, &TFrmOrdemServico::CancelarClick);
+  connect(Cheques, &QPushButton::clicked, this, &TFrmOrdemServico::LancaCheques);
+  connect(bt_fecharOS, &QPushButton::clicked, this, &TFrmOrdemServico::bt_fecharOSClick);
+  connect(Sair, &QPushButton::clicked, this, &TFrmOrdemServico::SairClick);
+  StatusBar1 = new plat::StatusBar(this);
+  raiz->addWidget(StatusBar1);
+}
+
+QString TFrmOrdemServico::Config(const char* Coluna) const {
+  if (!FrmPrincipal || !FrmPrincipal->Tb_Configuracao.Active()) return {};
+  const plat::Field* f = FrmPrincipal->Tb_Configuracao.FindField(QString::fromLatin1(Coluna));
+  return f ? f->AsString().trimmed() : QString();
+}
+
+void TFrmOrdemServico::FormCreate() {
+  // 1. The open cash day.
+  const std::optional<QDate> dia = CaixaAberto(Conexao());
+  if (!dia) {
+    plat::ShowWarning(MensagemSemCaixa(TMomentoCaixa::OrdemServico));
+    setTag(-1);
+    return;
+  }
+  DataCaixa = *dia;
+  // 2. The enforced supervisor gate; the discount limit.
+  SupervisorExigido = Config("USABLOQ_SUPERSENHA") == kSim;
+  e_->Limite.LIMITE_DESC_VALOR = Numero(Config("LIMITE_DESC_VALOR"));
+  e_->Limite.LIMITE_DESC_PORCENT = Numero(Config("LIMITE_DESC_PORCENT"));
+  e_->Limite.Master = UsuarioMaster == kSim;
+  // 3. Caption, date, registers.
+  AtualizaTitulo();
+  lb_DataCaixa->setText(DataCaixa.toString(QStringLiteral("dd/MM/yy")));
+  Q_FormaPag.SetCommandText(QStringLiteral("SELECT CDFORMAPAG, DESCRICAO, TIPO FROM FORMAPAG ORDER BY CDFORMAPAG"));
+  Q_FormaPag.Open();
+  Q_Mecanicos.SetCommandText(QStringLiteral(
+      "SELECT F.CDFUNC, F.NOME, F.APELIDO FROM FUNCIONARIO F JOIN FUNCAO C ON C.CDFUNCAO = F.CDFUNCAO "
+      "WHERE F.DTDEMISSAO IS NULL AND C.TIPO = 'ME' ORDER BY F.NOME"));
+  Q_Mecanicos.Open();
+  Q_Tipo.SetCommandText(QStringLiteral("SELECT CDTIPO, DESCRICAO, PORCENTAGEM FROM TIPO ORDER BY DESCRICAO"));
+  Q_Tipo.Open();
+  Tb_PedidoVenda.SetCommandText(QStringLiteral("SELECT * FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :PCDORDEMSERVICO"));
+  Tb_PedidoVenda.ParamByName(QStringLiteral("PCDORDEMSERVICO")) = Value(0);
+  Tb_PedidoVenda.Open();
+  AbreDetalhes();
+  EntraNavegacao();
+}
+
+void TFrmOrdemServico::AtualizaTitulo() {
+  QString t = QStringLiteral("OS");
+  if (!EDIT_PLACA->text().trimmed().isEmpty()) t += QStringLiteral(" - ") + EDIT_PLACA->text().trimmed();
+  if (!EDIT_CLIENTE->text().trimmed().isEmpty() && Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty())
+    t += QStringLiteral(" - ") + Txt(Tb_PedidoVenda, "NOMECLIENTE");
+  setCaption(t);
+  if (FrmPrincipal && tag() > 0) FrmPrincipal->RenomeiaJanela(tag(), t);
+}
+
+void TFrmOrdemServico::AtualizaEstado() {
+  const bool temOrdem = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty() &&
+                        Tb_PedidoVenda.State() != plat::DataSetState::Insert;
+  Panel_Dados->setEnabled(Editando);
+  Inserir->setEnabled(!Editando && ModoOS != QLatin1Char('D') && ModoOS != QLatin1Char('C'));
+  Alterar->setEnabled(!Editando && temOrdem);
+  Deletar->setEnabled(!Editando && temOrdem && ModoOS != QLatin1Char('C'));
+  Gravar->setEnabled(Editando);
+  Cancelar->setEnabled(Editando);
+  bt_fecharOS->setEnabled(Editando);
+  Cheques->setEnabled(Editando && IdentificaFormasPagamento(TipoFormaPag()).Cheque);
+  const bool servicos = tb_ServicosPedidoVenda.Active() && !tb_ServicosPedidoVenda.IsEmpty();
+  bt_Funcionarios->setEnabled(Editando && servicos);
+  bt_ApagarServico->setEnabled(Editando && servicos);
+  QStringList dicas;
+  if (Editando)
+    dicas << QStringLiteral("<F7> Gravar") << QStringLiteral("<F8> Cancelar") << QStringLiteral("<F9> Encerrar");
+  else
+    dicas << QStringLiteral("<F4> Inserir") << QStringLiteral("<F5> Alterar") << QStringLiteral("<F6> Deletar");
+  StatusBar1->setPanels(dicas);
+}
+
+// ---- Datasets ----------------------------------------------------------------------------------------
+
+void TFrmOrdemServico::AbreDetalhes() {
+  const Value os = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty() ? F(Tb_PedidoVenda, "CDORDEMSERVICO").AsValue() : Value(0);
+  const Value rec = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty() ? F(Tb_PedidoVenda, "CDRECEBIMENTO").AsValue() : Value(0);
+  auto abre = [](ClientDataSet& ds, const QString& sql, const char* param, const Value& v) {
+    ds.Close();
+    ds.SetCommandText(sql);
+    ds.ParamByName(QString::fromLatin1(param)) = v;
+    ds.Open();
+  };
+  abre(Tb_ItensPedidoVenda, QString::fromLatin1(kLinhas) + QStringLiteral("CDPRODUTO IS NOT NULL ORDER BY ORDEMNOCUPOM, CDITEMORDEMSERVICO"),
+       "PCDORDEMSERVICO", os);
+  abre(tb_ServicosPedidoVenda, QString::fromLatin1(kLinhas) + QStringLiteral("CDPRODUTO IS NULL ORDER BY CDITEMORDEMSERVICO"),
+       "PCDORDEMSERVICO", os);
+  abre(tb_FuncionariosServico,
+       QStringLiteral("SELECT F.CDITEMORDEMSERVICO, F.CDFUNC FROM FUNC_ITENSORDEMSERVICO F JOIN ITENSORDEMSERVICO I "
+                      "ON I.CDITEMORDEMSERVICO = F.CDITEMORDEMSERVICO WHERE I.CDORDEMSERVICO = :PCDORDEMSERVICO"),
+       "PCDORDEMSERVICO", os);
+  abre(Tb_Cheque, QStringLiteral("SELECT * FROM CHEQUE WHERE CDRECEBIMENTO = :PCDRECEBIMENTO"), "PCDRECEBIMENTO", rec);
+  abre(Tb_PagamentoCartao, QStringLiteral("SELECT * FROM PAGAMENTOSACARTAO WHERE CDRECEBIMENTO = :PCDRECEBIMENTO"),
+       "PCDRECEBIMENTO", rec);
+  grid_RelacaoProd->setColumns({{QStringLiteral("DESCRICAO"), 30, QStringLiteral("DESCRIÇÃO")},
+                                {QStringLiteral("VALORUNITARIO"), 10, QStringLiteral("PREÇO")},
+                                {QStringLiteral("QUANTIDADE"), 8, QStringLiteral("QUANT.")},
+                                {QStringLiteral("VALORTOTAL"), 10, QStringLiteral("TOTAL")},
+                                {QStringLiteral("DESCONTO"), 10, QStringLiteral("DESC.")},
+                                {QStringLiteral("VALORCDESC"), 10, QStringLiteral("LÍQUIDO")}});
+  grid_RelacaoServ->setColumns({{QStringLiteral("DESCRICAO"), 30, QStringLiteral("DESCRIÇÃO")},
+                                {QStringLiteral("VALORUNITARIO"), 10, QStringLiteral("PREÇO")},
+                                {QStringLiteral("QUANTIDADE"), 8, QStringLiteral("QUANT.")},
+                                {QStringLiteral("VALORTOTAL"), 10, QStringLiteral("TOTAL")},
+                                {QStringLiteral("MECANICOS"), 30, QStringLiteral("MECÂNICOS")}});
+}
+
+void TFrmOrdemServico::AbreOrdem(int Cd) {
+  Tb_PedidoVenda.Close();
+  Tb_PedidoVenda.SetCommandText(QStringLiteral("SELECT * FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :PCDORDEMSERVICO"));
+  Tb_PedidoVenda.ParamByName(QStringLiteral("PCDORDEMSERVICO")) = Value(Cd);
+  Tb_PedidoVenda.Open();
+  AbreDetalhes();
+  MostraOrdem();
+}
+
+void TFrmOrdemServico::MostraOrdem() {
+  const bool tem = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
+  bt_fecharOS->setText(tem && Txt(Tb_PedidoVenda, "EFETIVADO") == kSim ? kEncerrada : kEncerrar);
+  EDIT_CLIENTE->setText(tem ? Txt(Tb_PedidoVenda, "NOMECLIENTE") : QString());
+  EDIT_CPF_CNPJ->setText(tem ? Txt(Tb_PedidoVenda, "CPF_CNPJ") : QString());
+  EDIT_PLACA->setText(tem ? Txt(Tb_PedidoVenda, "PLACA") : QString());
+  EDIT_DATASAIDA->setText(tem && !F(Tb_PedidoVenda, "DATASAIDA").IsNull()
+                              ? F(Tb_PedidoVenda, "DATASAIDA").AsDate().toString(QStringLiteral("dd/MM/yyyy"))
+                              : QString());
+  ClienteAtual = tem ? F(Tb_PedidoVenda, "CDCLIENTE").AsInteger() : 0;
+  NomeClienteEscolhido_ = EDIT_CLIENTE->text();
+  MostraTotais();
+}
+
+void TFrmOrdemServico::MostraTotais() {
+  const bool tem = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
+  auto mostra = [&](QLabel* l, const char* c) { l->setText(tem ? Moeda(Dec(Tb_PedidoVenda, c)) : QString()); };
+  mostra(lb_Produtos, "VALORCDESCPRODUTOS");
+  mostra(lb_Servicos, "VALORCDESCSERVICOS");
+  mostra(lb_SubTotal, "VALORTOTAL");
+  mostra(lb_TotalAPagar, "VALORCDESC");
+  auto valor = [&](QLineEdit* e, const char* c) {
+    e->setText(tem && !F(Tb_PedidoVenda, c).IsNull() ? Moeda(Dec(Tb_PedidoVenda, c)) : QString());
+  };
+  valor(EDIT_DESCONTO, "DESCONTO");
+  valor(EDIT_TERCEIROS, "VALORTERCEIROS");
+  valor(EDIT_DINHEIRO, "VALOREMDINHEIRO");
+  valor(EDIT_CHEQUE, "VALOREMCHEQUE");
+  valor(EDIT_NOTA, "VALOREMNOTA");
+  valor(EDIT_CARTAO, "VALOREMCARTAO");
+}
+
+// ---- Entry points ------------------------------------------------------------------------------------
+
+void TFrmOrdemServico::AbreOrdemServico() {
+  PageControl1->removeTab(PageControl1->indexOf(TabSheet_OS));
+  ModoOS = QLatin1Char('V');
+  PageControl1->setActivePage(TabSheet_Itens);
+  if (PainelOSAberto != 0) {
+    AbreOrdem(PainelOSAberto);
+    AlterarClick();
+  } else {
+    AdicionarClick();
+  }
+}
+
+void TFrmOrdemServico::AbreLista(const QString& Condicao, const plat::Params& Parametros, const QString& Titulo) {
+  lb_tit->setText(Titulo);
+  Tb_PedidoVenda.Close();
+  Tb_PedidoVenda.SetCommandText(QStringLiteral("SELECT * FROM ORDEMSERVICO WHERE ") + Condicao +
+                                QStringLiteral(" ORDER BY CDORDEMSERVICO DESC"));
+  for (const plat::Param& p : Parametros) Tb_PedidoVenda.ParamByName(QString::fromStdString(p.name)) = p.value;
+  Tb_PedidoVenda.Open();
+  AbreDetalhes();
+  MostraOrdem();
+  EntraNavegacao();
+  edit_numero->setFocus();
+}
+
+void TFrmOrdemServico::ModoAbertas() {
+  ModoOS = QLatin1Char('A');
+  AbreLista(QStringLiteral("COALESCE(EFETIVADO, 'N') <> 'S'"), {}, QStringLiteral("ORDENS DE SERVIÇO ABERTAS"));
+}
+
+void TFrmOrdemServico::ModoEncerradas() {
+  ModoOS = QLatin1Char('D');
+  Cheques->setText(QStringLiteral("&Deletar"));
+  AbreLista(QStringLiteral("EFETIVADO = 'S' AND DATA >= :PDATA"), {{"PDATA", DataCaixa.addDays(-7)}},
+            QStringLiteral("ORDENS DE SERVIÇO ENCERRADAS"));
+}
+
+void TFrmOrdemServico::ModoChequesOS() {
+  ModoOS = QLatin1Char('C');
+  AbreLista(QStringLiteral("EFETIVADO = 'S' AND COALESCE(CHEQUESENCERRADO, 'N') <> 'S' AND EXISTS (SELECT 1 FROM "
+                           "FORMAPAG F WHERE F.CDFORMAPAG = ORDEMSERVICO.CDFORMAPAG AND F.TIPO CONTAINING 'X')"),
+            {}, QStringLiteral("CHEQUES"));
+}
+
+void TFrmOrdemServico::EDIT_NUMEROKeyPress() {
+  const QString t = edit_numero->text().trimmed();
+  if (t.isEmpty()) return;
+  bool ok = false;
+  const int n = t.toInt(&ok);
+  if (!ok) {
+    plat::ShowWarning(QStringLiteral("Deve ser digitado um número inteiro!"));
+    return;
+  }
+  QString condicao;
+  if (ModoOS == QLatin1Char('D') || (BuscaEncerradas && ModoOS != QLatin1Char('A')))
+    condicao = QStringLiteral("EFETIVADO = 'S'");
+  else if (ModoOS == QLatin1Char('A'))
+    condicao = QStringLiteral("COALESCE(EFETIVADO, 'N') <> 'S'");
+  else
+    condicao = QStringLiteral("EFETIVADO = 'S' AND COALESCE(CHEQUESENCERRADO, 'N') <> 'S'");
+  AbreLista(QStringLiteral("CDORDEMSERVICO = :PNUMERO AND ") + condicao, {{"PNUMERO", n}}, lb_tit->text());
+  if (!Tb_PedidoVenda.IsEmpty()) gridPedidoVendas->setFocus();
+}
+
+void TFrmOrdemServico::gridPedidoVendasDblClick() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (ModoOS == QLatin1Char('C')) {
+    LancaCheques();
+    return;
+  }
+  AbreOrdem(F(Tb_PedidoVenda, "CDORDEMSERVICO").AsInteger());
+  PageControl1->setActivePage(TabSheet_Itens);
+}
+
+// ---- Adding, altering, cancelling ----------------------------------------------------------------
+
+void TFrmOrdemServico::EntraEdicao() {
+  Editando = true;
+  AtualizaEstado();
+  EDIT_CLIENTE->setFocus();
+}
+
+void TFrmOrdemServico::EntraNavegacao() {
+  Editando = false;
+  AtualizaEstado();
+}
+
+void TFrmOrdemServico::AdicionarClick() {
+  // 1. The keys of the order and of its receipt.
+  const Value os = Conexao().execute("EXECUTE PROCEDURE INCREMENTA_ORDEMSERVICO").outputs["CODIGO"];
+  const Value rec = Conexao().execute("EXECUTE PROCEDURE INCREMENTA_RECEBIMENTO").outputs["CODIGO"];
+  // 2. The new row.
+  Tb_PedidoVenda.Close();
+  Tb_PedidoVenda.SetCommandText(QStringLiteral("SELECT * FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :PCDORDEMSERVICO"));
+  Tb_PedidoVenda.ParamByName(QStringLiteral("PCDORDEMSERVICO")) = os;
+  Tb_PedidoVenda.Open();
+  Tb_PedidoVenda.Append();
+  const QDate hoje = plat::Clock::Date();
+  F(Tb_PedidoVenda, "CDORDEMSERVICO").SetValue(os);
+  F(Tb_PedidoVenda, "CDRECEBIMENTO").SetValue(rec);
+  F(Tb_PedidoVenda, "DATA").SetAsDate(hoje);
+  F(Tb_PedidoVenda, "DATAENTRADA").SetAsDate(hoje);
+  F(Tb_PedidoVenda, "HORA").SetAsTime(plat::Clock::Time());
+  for (const char* c : {"VALORTOTAL", "VALORTERCEIROS", "VALOREMDINHEIRO", "VALOREMCHEQUE", "VALOREMCARTAO",
+                        "VALOREMNOTA", "DESCONTO", "VALORCDESC", "VALORCDESCPRODUTOS", "VALORCDESCSERVICOS"})
+    F(Tb_PedidoVenda, c).SetAsDecimal(Decimal());
+  F(Tb_PedidoVenda, "QUANTIDADEITENS").SetAsInteger(0);
+  F(Tb_PedidoVenda, "CDFORMAPAG").SetAsInteger(1);
+  for (const char* c : {"EFETIVADO", "JAIMPRESSO", "JAIMPRESSONOTA", "JAIMPRESSONOTAGRANDE"})
+    F(Tb_PedidoVenda, c).SetAsString(QStringLiteral("N"));
+  F(Tb_PedidoVenda, "CDFUNC").SetAsInteger(CdFuncLogado);
+  F(Tb_PedidoVenda, "CDOSMAE").SetValue(os);
+  F(Tb_PedidoVenda, "NUMEROOS").SetAsString(QString::number(os.asInt()));
+  F(Tb_PedidoVenda, "LETRAFILHA").SetAsString(QStringLiteral("0"));
+  Tb_PedidoVenda.Post();
+  // 3. A fresh order.
+  e_->Apagados.clear();
+  AbreDetalhes();
+  Reencerramento = AbertaParaAlteracao = LiberadoNestaOS = false;
+  MostraOrdem();
+  RecalculaTotais();
+  LKP_FORMAPAG->setEnabled(true);
+  EntraEdicao();
+}
+
+void TFrmOrdemServico::AlterarClick() {
+  // 1-3.
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) {
+    plat::ShowWarning(QStringLiteral("Banco de dados vazio!"));
+    return;
+  }
+  const int os = F(Tb_PedidoVenda, "CDORDEMSERVICO").AsInteger();
+  if (NotaDaOSPagaOuFaturada(Conexao(), os)) {
+    plat::ShowWarning(QStringLiteral("A OS não pode ser alterada porque a nota referente a ela já foi paga ou faturada!"));
+    return;
+  }
+  if (Txt(Tb_PedidoVenda, "JAIMPRESSONOTAGRANDE") == kSim) {
+    plat::ShowError(QStringLiteral("A OS não pode ser alterada porque a nota fiscal já foi impressa!"));
+    return;
+  }
+  if (Txt(Tb_PedidoVenda, "JAIMPRESSONOTA") == kSim) {
+    plat::ShowError(QStringLiteral("A OS não pode ser alterada porque o cupom fiscal já foi impresso!"));
+    return;
+  }
+  // 4. A closed order needs the supervisor.
+  const bool fechada = Conexao().scalar("SELECT EFETIVADO FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :P", {{"P", os}})
+                           .asString()
+                           .trimmed() == kSim;
+  if (fechada && !PedeSuperSenha(8, QStringLiteral("ORDEM DE SERVIÇO ENCERRADA!"),
+                                 QStringLiteral("ALTEROU ORDEM DE SERVIÇO Nº ") + QString::number(os)))
+    return;
+  // 5. Edit.
+  AbreOrdem(os);
+  if (const int cli = F(Tb_PedidoVenda, "CDCLIENTE").AsInteger(); cli > 0) {
+    const Value nome = Conexao().scalar("SELECT NOME FROM CLIENTE WHERE CDCLIENTE = :P", {{"P", cli}});
+    if (!nome.isNull() && nome.asString() != Txt(Tb_PedidoVenda, "NOMECLIENTE")) {
+      Edita(Tb_PedidoVenda);
+      F(Tb_PedidoVenda, "NOMECLIENTE").SetAsString(nome.asString());
+      Posta(Tb_PedidoVenda);
+    }
+  }
+  Reencerramento = Txt(Tb_PedidoVenda, "EFETIVADO") == kSim;
+  LKP_FORMAPAG->setEnabled(!(Reencerramento && IdentificaFormasPagamento(TipoFormaPag()).APrazo));
+  AbertaParaAlteracao = true;
+  e_->Apagados.clear();
+  MostraOrdem();
+  EntraEdicao();
+}
+
+void TFrmOrdemServico::DevolveEstoqueNaoGravado() {
+  // What every product and pool holds now for this window (its lines, and the saved lines deleted
+  // but not yet given back) against what the stored lines hold: the difference goes back.
+  std::map<std::pair<int, bool>, Decimal> diferenca;
+  ClientDataSet& l = Tb_ItensPedidoVenda;
+  if (EstaEditando(l)) l.Cancel();
+  for (l.First(); !l.Eof(); l.Next())
+    diferenca[{F(l, "CDPRODUTO").AsInteger(), Txt(l, "TIPOESTOQUE") == QLatin1String("M")}] += Dec(l, "QUANTIDADE");
+  for (const TItemApagado& i : e_->Apagados) diferenca[{i.CDPRODUTO, i.TIPOESTOQUE == QLatin1String("M")}] += i.QUANTIDADE;
+  const int os = F(Tb_PedidoVenda, "CDORDEMSERVICO").AsInteger();
+  for (const plat::Record& r :
+       Conexao().query("SELECT CDPRODUTO, TIPOESTOQUE, QUANTIDADE FROM ITENSORDEMSERVICO WHERE CDORDEMSERVICO = :P "
+                       "AND CDPRODUTO IS NOT NULL",
+                       {{"P", os}}))
+    diferenca[{int(r[0].asInt()), r[1].asString().trimmed() == QLatin1String("M")}] -= r[2].asDecimal();
+  for (const auto& [chave, q] : diferenca) {
+    if (q.isZero() || chave.first <= 0) continue;
+    TContextoMovimentacao x;
+    if (!chave.second) {
+      x.Tipo = QStringLiteral("OS");
+      x.CdTabelaOriginada = os;
+      x.NumDocumento = QString::number(os);
+      x.CdClienteHist = F(Tb_PedidoVenda, "CDCLIENTE").AsValue();
+    }
+    MovimentaEstoqueProduto(Conexao(), chave.first, x, chave.second ? TEstoqueMovimentado::Medio : TEstoqueMovimentado::Disponivel, q);
+  }
+}
+
+void TFrmOrdemServico::CancelarClick() {
+  if (!Editando) return;
+  Editando = false;
+  Posta(tb_ServicosPedidoVenda);
+  DevolveEstoqueNaoGravado();
+  e_->Apagados.clear();
+  for (ClientDataSet* ds : {&Tb_ItensPedidoVenda, &tb_ServicosPedidoVenda, &tb_FuncionariosServico, &Tb_PagamentoCartao})
+    ds->CancelUpdates();
+  if (EstaEditando(Tb_PedidoVenda)) Tb_PedidoVenda.Cancel();
+  Tb_PedidoVenda.CancelUpdates();
+  // A new order never saved is gone; an altered one is shown as stored.
+  if (!Tb_PedidoVenda.IsEmpty()) {
+    const int os = F(Tb_PedidoVenda, "CDORDEMSERVICO").AsInteger();
+    AbreOrdem(os);
+  } else {
+    AbreDetalhes();
+    MostraOrdem();
+  }
+  if (!AbertaParaAlteracao) LimpaCliente();
+  EntraNavegacao();
+}
+
+void TFrmOrdemServico::SairClick() { close(); }
+
+void TFrmOrdemServico::formCloseQuery(bool& CanClose) {
+  if (!Editando) return;
+  const bool linhas = !Tb_ItensPedidoVenda.IsEmpty() || !tb_ServicosPedidoVenda.IsEmpty();
+  if (!linhas) {
+    CancelarClick();
+    return;
+  }
+  if (!plat::AskYesNo(QStringLiteral("Os dados estão sendo alterados no momento !\rDeseja realmente CANCELAR AS ALTERAÇÕES FEITAS ?"))) {
+    CanClose = false;
+    return;
+  }
+  CancelarClick();
+}
+
+void TFrmOrdemServico::formClose(plat::CloseAction& Action) { Action = plat::CloseAction::Free; }
+
+void TFrmOrdemServico::formKeyDown(plat::FormKey& Key) {
+  auto aciona = [&Key](QPushButton* b) {
+    if (b->isEnabled()) b->click();
+    Key.handled = true;
+  };
+  switch (Key.key) {
+    case Qt::Key_F4: aciona(Inserir); break;
+    case Qt::Key_F5: aciona(Alterar); break;
+    case Qt::Key_F6: aciona(Deletar); break;
+    case Qt::Key_F7: aciona(Gravar); break;
+    case Qt::Key_F8: aciona(Cancelar); break;
+    case Qt::Key_F9: aciona(bt_fecharOS); break;
+    case Qt::Key_F10: aciona(Cheques); break;
+    default: break;
+  }
+}
+
+// ---- Customer ----------------------------------------------------------------------------------------
+
+bool TFrmOrdemServico::PedeSuperSenha(int Acao, const QString& Mensagem, const QString& Obs) {
+  CdClienteSituacao = ClienteAtual;
+  const QString obs = Obs.isEmpty() ? QStringLiteral("LIBEROU VENDA/OS PARA CLIENTE ") + Txt(Tb_PedidoVenda, "NOMECLIENTE").left(34) : Obs;
+  if (!SupervisorExigido) return true;
+  if (!::PedeSuperSenha(Acao, obs, Mensagem, ClienteAtual)) return false;
+  LiberadoNestaOS = true;
+  return true;
+}
+
+void TFrmOrdemServico::LimpaCliente() {
+  if (Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()) {
+    Edita(Tb_PedidoVenda);
+    F(Tb_PedidoVenda, "CDCLIENTE").Clear();
+    F(Tb_PedidoVenda, "NOMECLIENTE").SetAsString(QString());
+    F(Tb_PedidoVenda, "CPF_CNPJ").SetAsString(QString());
+    Posta(Tb_PedidoVenda);
+  }
+  ClienteAtual = 0;
+  NomeClienteEscolhido_.clear();
+  EDIT_CLIENTE->clear();
+  EDIT_CPF_CNPJ->clear();
+}
+
+void TFrmOrdemServico::RetirarClienteClick() {
+  if (IdentificaFormasPagamento(TipoFormaPag()).APrazo) {
+    plat::ShowWarning(QStringLiteral("O cliente não pode ser retirado porque a forma de pagamento foi PEDIDO."));
+    return;
+  }
+  LimpaCliente();
+  AtualizaTitulo();
+}
+
+bool TFrmOrdemServico::ChecagensCliente() {
+  // A walk-in customer has no row to check.
+  if (ClienteAtual <= 0) return true;
+  const auto r = Conexao().queryOne("SELECT SITUACAO, DTULTIMOMOV, LIMITECREDITO FROM CLIENTE WHERE CDCLIENTE = :P",
+                                    {{"P", ClienteAtual}});
+  if (!r) return true;
+  const QString situacao = (*r)[0].asString().trimmed();
+  const bool liberado = LiberadoNestaOS;
+  if (situacao == QLatin1String("SUSPENSO"))
+    return liberado || PedeSuperSenha(1, QStringLiteral("CLIENTE SUSPENSO OU INATIVO!"));
+  if (situacao != QLatin1String("ATIVO")) return true;
+  if (Config("BLOQCLIENTECHDEVOLV") == kSim && TemChequeDevolvido(Conexao(), ClienteAtual) && !liberado &&
+      !PedeSuperSenha(3, QStringLiteral("CLIENTE BLOQUEADO! CHEQUES PENDENTES!")))
+    return false;
+  if (TemPedidoEmAtraso(Conexao(), ClienteAtual, DataCaixa) && !liberado &&
+      !PedeSuperSenha(2, QStringLiteral("CLIENTE BLOQUEADO! PEDIDOS EM ATRASO!")))
+    return false;
+  if (TemDuplicataEmAtraso(Conexao(), ClienteAtual, DataCaixa) && !liberado &&
+      !PedeSuperSenha(2, QStringLiteral("CLIENTE BLOQUEADO! DUPLICATAS EM ATRASO!")))
+    return false;
+  if (ClienteInativo((*r)[1].asDate(), DataCaixa, Config("QNTDIASBLOQCLIENTEINATIVO").toInt()) && !liberado &&
+      !PedeSuperSenha(1, QStringLiteral("CLIENTE SUSPENSO OU INATIVO!")))
+    return false;
+  const Decimal limite = (*r)[2].asDecimal();
+  const Decimal debito = DebitoCliente(Conexao(), ClienteAtual, DataCaixa);
+  switch (AvaliaLimiteCredito(limite, debito, liberado)) {
+    case TLimiteCredito::Folgado: return true;
+    case TLimiteCredito::Baixo: plat::ShowWarning(AvisoLimiteCredito(limite, debito)); return true;
+    case TLimiteCredito::Ultrapassado: return PedeSuperSenha(4, QStringLiteral("LIMITE DE CREDITO ULTRAPASSADO!"));
+  }
+  return true;
+}
+
+void TFrmOrdemServico::EscolheCliente() {
+  if (!Editando || GravandoOS) return;
+  if (Txt(Tb_PedidoVenda, "EFETIVADO") == kSim) {
+    plat::ShowWarning(QStringLiteral("O cliente não pode ser alterado porque a OS já foi encerrada."));
+    EDIT_CLIENTE->setText(Txt(Tb_PedidoVenda, "NOMECLIENTE"));
+    return;
+  }
+  const int cd = EscolheClienteImportar(EDIT_CLIENTE->text(), false, false, &Conexao());
+  Edita(Tb_PedidoVenda);
+  if (cd > 0) {
+    F(Tb_PedidoVenda, "CDCLIENTE").SetAsInteger(cd);
+    F(Tb_PedidoVenda, "NOMECLIENTE").SetAsString(NomeClienteEscolhido.left(60));
+    F(Tb_PedidoVenda, "CPF_CNPJ").SetAsString(CpfCnpjClienteEscolhido.left(18));
+  } else {
+    F(Tb_PedidoVenda, "CDCLIENTE").Clear();
+    F(Tb_PedidoVenda, "CPF_CNPJ").SetAsString(QString());
+  }
+  Posta(Tb_PedidoVenda);
+  ClienteAtual = cd > 0 ? cd : 0;
+  EDIT_CLIENTE->setText(Txt(Tb_PedidoVenda, "NOMECLIENTE"));
+  EDIT_CPF_CNPJ->setText(Txt(Tb_PedidoVenda, "CPF_CNPJ"));
+  NomeClienteEscolhido_ = EDIT_CLIENTE->text();
+  // The checks of a registered customer; a refusal removes him (nothing is saved).
+  if (!ChecagensCliente()) LimpaCliente();
+  AtualizaTitulo();
+  RecalculaTotais();
+}
+
+void TFrmOrdemServico::EDIT_CLIENTEExit() {
+  if (!Editando || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (Txt(Tb_PedidoVenda, "EFETIVADO") == kSim) return;
+  const QString t = EDIT_CLIENTE->text().trimmed();
+  if (t == Txt(Tb_PedidoVenda, "NOMECLIENTE")) return;
+  Edita(Tb_PedidoVenda);
+  if (t.isEmpty()) {
+    F(Tb_PedidoVenda, "CDCLIENTE").Clear();
+    F(Tb_PedidoVenda, "CPF_CNPJ").SetAsString(QString());
+    F(Tb_PedidoVenda, "NOMECLIENTE").SetAsString(QString());
+    ClienteAtual = 0;
+  } else {
+    const auto r = Conexao().queryOne("SELECT FIRST 1 CDCLIENTE FROM CLIENTE WHERE NOME = :N", {{"N", t}});
+    ClienteAtual = r ? int((*r)[0].asInt()) : 0;
+    F(Tb_PedidoVenda, "CDCLIENTE").SetValue(ClienteAtual > 0 ? Value(ClienteAtual) : Value());
+    F(Tb_PedidoVenda, "NOMECLIENTE").SetAsString(t.left(60));
+  }
+  Posta(Tb_PedidoVenda);
+  AtualizaTitulo();
+  RecalculaTotais();
+}
+
+bool TFrmOrdemServico::ValidaCliente() {
+  const TFormasPagamento f = IdentificaFormasPagamento(TipoFormaPag());
+  if (!f.APrazo) return true;
+  // A note payment needs a registered customer within the credit limit.
+  if (ClienteAtual <= 0) return false;
+  const Decimal limite = Conexao().scalar("SELECT LIMITECREDITO FROM CLIENTE WHERE CDCLIENTE = :P", {{"P", ClienteAtual}}).asDecimal();
+  const Decimal deve = DebitoCliente(Conexao(), ClienteAtual, DataCaixa) + Dec(Tb_PedidoVenda, "VALOREMNOTA") +
+                       Dec(Tb_PedidoVenda, "VALOREMCHEQUE") + Dec(Tb_PedidoVenda, "VALOREMCARTAO");
+  if (limite >= deve || LiberadoNestaOS) return true;
+  return PedeSuperSenha(4, QStringLiteral("LIMITE DE CREDITO ULTRAPASSADO!"));
+}
+
+// ---- Product lines -------------------------------------------------------------------------------
+
+namespace {
+TContextoMovimentacao ContextoLinha(ClientDataSet& o, ClientDataSet& l) {
+  TContextoMovimentacao x;
+  x.Tipo = QStringLiteral("OS");
+  x.CdTabelaOriginada = F(o, "CDORDEMSERVICO").AsValue();
+  x.CdItemTabelaOriginada = F(l, "CDITEMORDEMSERVICO").AsValue();
+  const Decimal q = Dec(l, "QUANTIDADE");
+  if (q.sign() > 0) {
+    x.PrecoVendeu = Dec(l, "VALORCDESC").divide(q, 8, plat::Rounding::HalfAwayFromZero);
+    x.DescontoDeu = Dec(l, "DESCONTO").divide(q, 8, plat::Rounding::HalfAwayFromZero);
+  }
+  x.NumDocumento = QString::number(F(o, "CDORDEMSERVICO").AsInteger());
+  x.CdClienteHist = F(o, "CDCLIENTE").AsValue();
+  return x;
+}
+void NovaLinha(ClientDataSet& l, ClientDataSet& o, plat::Connection& c) {
+  l.Append();
+  F(l, "CDITEMORDEMSERVICO").SetValue(c.execute("EXECUTE PROCEDURE INCREMENTA_ITENSORDEMSERVICO").outputs["CODIGO"]);
+  F(l, "CDORDEMSERVICO").SetValue(F(o, "CDORDEMSERVICO").AsValue());
+  F(l, "DESCONTO").SetAsDecimal(Decimal());
+  F(l, "QUANTIDADE").SetAsDecimal(Decimal(1));
+  F(l, "QUANTANTERIOR").SetAsDecimal(Decimal());
+  F(l, "CADASTRADO").SetAsString(kSim);
+  F(l, "CDFUNC").SetAsInteger(CdFuncLogado);
+}
+}  // namespace
+
+void TFrmOrdemServico::bt_InserirProdutoClick() {
+  if (!Editando) return;
+  Posta(Tb_ItensPedidoVenda);
+  NovaLinha(Tb_ItensPedidoVenda, Tb_PedidoVenda, Conexao());
+  F(Tb_ItensPedidoVenda, "TIPOESTOQUE").SetAsString(QStringLiteral("R"));
+  e_->ProdutoAnterior = 0;
+  e_->QuantidadeAnterior = Decimal();
+  EscolheProdutoLinha();
+}
+
+void TFrmOrdemServico::EscolheProdutoLinha() {
+  ClientDataSet& l = Tb_ItensPedidoVenda;
+  if (!Editando || (l.IsEmpty() && l.State() != plat::DataSetState::Insert)) return;
+  // 1. What the line held.
+  e_->ProdutoAnterior = F(l, "CDPRODUTO").AsInteger();
+  e_->MedioAnterior = Txt(l, "TIPOESTOQUE") == QLatin1String("M");
+  e_->QuantidadeAnterior = F(l, "VALORCDESC").IsNull() ? Decimal() : Dec(l, "QUANTIDADE");
+  CdProdutoAtual = e_->ProdutoAnterior;
+  LinhaEstoqueMedio = e_->MedioAnterior ? 1 : 0;
+  PermiteEstoqueMedio = Txt(Tb_PedidoVenda, "EFETIVADO") == kSim ? 0 : 1;
+  TipoEstoqueVenda = e_->MedioAnterior ? QStringLiteral("M") : QStringLiteral("D");
+  TipoEstoqueVendaDefinido = 1;
+  const QString classe = QStringLiteral("TFrmEscolheProduto");
+  QPointer<QWidget> picker = Formulario(classe);
+  if (!picker) picker = CriaFormulario(classe);
+  if (picker) {
+    plat::ShowModal(picker);
+    if (picker) delete picker.data();
+  } else {
+    AvisaFormularioIndisponivel(classe);
+  }
+  TipoEstoqueVendaDefinido = 0;
+  // 7. Nothing chosen: a line without a product goes.
+  if (CdProdutoEscolhido == 0) {
+    if (F(l, "CDPRODUTO").IsNull()) {
+      if (l.State() == plat::DataSetState::Insert)
+        l.Cancel();
+      else
+        ApagaItemProduto(false);
+    }
+    RecalculaTotais();
+    return;
+  }
+  // 2-3. The product and pool chosen.
+  Edita(l);
+  F(l, "CDPRODUTO").SetAsInteger(CdProdutoEscolhido);
+  F(l, "VALORUNITARIO").SetAsDecimal(PrecoVendaProdutoEscolhido);
+  F(l, "DESCRICAO").SetAsString(DescProdutoEscolhido.left(50));
+  F(l, "TIPOESTOQUE").SetAsString(LinhaEstoqueMedio == 1 ? QStringLiteral("M") : QStringLiteral("R"));
+  if (Dec(l, "QUANTIDADE").sign() <= 0) F(l, "QUANTIDADE").SetAsDecimal(Decimal(1));
+  // 6. The stock.
+  VerificaEstoque();
+}
+
+bool TFrmOrdemServico::VerificaEstoque() {
+  ClientDataSet& l = Tb_ItensPedidoVenda;
+  if (l.IsEmpty() && l.State() != plat::DataSetState::Insert) return true;
+  CalculaLinhaProduto();
+  const bool medio = Txt(l, "TIPOESTOQUE") == QLatin1String("M");
+  const int produto = F(l, "CDPRODUTO").AsInteger();
+  // A pool switch gives the old pool back what the line held there first.
+  if (e_->ProdutoAnterior > 0 && e_->MedioAnterior != medio && e_->QuantidadeAnterior.sign() > 0) {
+    std::optional<TContextoMovimentacao> x;
+    if (!e_->MedioAnterior) x = ContextoLinha(Tb_PedidoVenda, l);
+    MovimentaEstoque(Conexao(), e_->ProdutoAnterior, 0, e_->QuantidadeAnterior, e_->MedioAnterior, x);
+    e_->QuantidadeAnterior = Decimal();
+    e_->ProdutoAnterior = 0;
+  }
+  TLinhaEstoque linha;
+  linha.CdProduto = produto;
+  linha.Quantidade = Dec(l, "QUANTIDADE");
+  linha.QuantidadeAnterior = e_->QuantidadeAnterior;
+  linha.Inserindo = e_->ProdutoAnterior == 0;
+  linha.ProdutoAnterior = e_->ProdutoAnterior;
+  linha.EstoqueMedio = medio;
+  linha.PermiteNegativo = !medio && Config("DEIXAR_BAIXAR_ESTOQUE_NEGATIVO") == kSim;
+  if (!medio) linha.Contexto = ContextoLinha(Tb_PedidoVenda, l);
+  const TRespostaEstoque r = VerificaEstoqueLinha(Conexao(), linha);
+  Edita(l);
+  bool aceito = true;
+  switch (r.Resultado) {
+    case TResultadoEstoque::Cortado:
+      plat::ShowWarning(medio ? QStringLiteral("A quantidade desejada não está disponível!")
+                              : QStringLiteral("A quantidade desejada não está disponível!\r\rSerá inserido a quantidade máxima em estoque."));
+      F(l, "QUANTIDADE").SetAsDecimal(r.Quantidade);
+      break;
+    case TResultadoEstoque::Esgotado:
+      plat::ShowWarning(medio ? QStringLiteral("O estoque médio deste produto está esgotado!")
+                              : QStringLiteral("O estoque deste produto está esgotado!"));
+      e_->Esgotado = true;
+      aceito = false;
+      break;
+    default: break;
+  }
+  if (!aceito) {
+    // The line holds nothing: it goes.
+    e_->ProdutoAnterior = 0;
+    e_->QuantidadeAnterior = Decimal();
+    F(l, "QUANTIDADE").SetAsDecimal(Decimal());
+    Posta(l);
+    ApagaItemProduto(false);
+    e_->Esgotado = false;
+    return false;
+  }
+  CalculaLinhaProduto();
+  e_->ProdutoAnterior = produto;
+  e_->MedioAnterior = medio;
+  e_->QuantidadeAnterior = Dec(l, "QUANTIDADE");
+  RecalculaTotais();
+  return true;
+}
+
+void TFrmOrdemServico::DefineQuantidadeProduto(const QString& Quantidade) {
+  ClientDataSet& l = Tb_ItensPedidoVenda;
+  if (!Editando || l.IsEmpty()) return;
+  const Decimal q = Numero(Quantidade);
+  e_->ProdutoAnterior = F(l, "CDPRODUTO").AsInteger();
+  e_->MedioAnterior = Txt(l, "TIPOESTOQUE") == QLatin1String("M");
+  e_->QuantidadeAnterior = Dec(l, "QUANTIDADE");
+  if (q.sign() <= 0) {
+    plat::ShowWarning(QStringLiteral("A quantidade não pode menor ou igual a zero!"));
+    return;
+  }
+  Edita(l);
+  F(l, "QUANTIDADE").SetAsDecimal(q);
+  VerificaEstoque();
+}
+
+void TFrmOrdemServico::DefineDescontoProduto(const QString& Desconto) {
+  ClientDataSet& l = Tb_ItensPedidoVenda;
+  if (!Editando || l.IsEmpty()) return;
+  Decimal d = Numero(Desconto);
+  if (d.sign() < 0 || d >= Dec(l, "VALORTOTAL")) {
+    plat::ShowWarning(QStringLiteral("O desconto não pode ser maior ou igual ao valor do produto!"));
+    d = Decimal();
+  }
+  Edita(l);
+  F(l, "DESCONTO").SetAsDecimal(d);
+  CalculaLinhaProduto();
+  RecalculaTotais();
+}
+
+void TFrmOrdemServico::CalculaLinhaProduto() {
+  ClientDataSet& l = Tb_ItensPedidoVenda;
+  if (l.IsEmpty() && l.State() != plat::DataSetState::Insert) return;
+  Edita(l);
+  const Decimal total = (Dec(l, "QUANTIDADE") * Dec(l, "VALORUNITARIO")).rounded(2, plat::Rounding::HalfAwayFromZero);
+  F(l, "VALORTOTAL").SetAsDecimal(total);
+  F(l, "VALORCDESC").SetAsDecimal(total - Dec(l, "DESCONTO"));
+  Posta(l);
+}
+
+void TFrmOrdemServico::ApagaItemProduto(bool Perguntar) {
+  ClientDataSet& l = Tb_ItensPedidoVenda;
+  if (!Editando || (l.IsEmpty() && l.State() != plat::DataSetState::Insert)) return;
+  if (Perguntar && !plat::AskYesNo(QStringLiteral("Deseja realmente deletar este produto?"))) return;
+  Posta(l);
+  if (l.IsEmpty()) return;
+  // 2. The unsaved part goes back to its pool.
+  const Decimal q = Dec(l, "QUANTIDADE");
+  const Decimal anterior = Dec(l, "QUANTANTERIOR");
+  const bool medio = Txt(l, "TIPOESTOQUE") == QLatin1String("M");
+  const int produto = F(l, "CDPRODUTO").AsInteger();
+  if (produto > 0 && q.sign() > 0 && !(q - anterior).isZero()) {
+    std::optional<TContextoMovimentacao> x;
+    if (!medio) x = ContextoLinha(Tb_PedidoVenda, l);
+    MovimentaEstoque(Conexao(), produto, 0, q - anterior, medio, x);
+  }
+  // 3. A saved line is listed for the save.
+  if (!anterior.isZero()) {
+    TItemApagado i;
+    i.CDITEMAPAGADO = F(l, "CDITEMORDEMSERVICO").AsInteger();
+    i.CDPRODUTO = produto;
+    i.QUANTIDADE = anterior;
+    i.VALORCDESC = Dec(l, "VALORCDESC");
+    i.DESCONTO = Dec(l, "DESCONTO");
+    i.TIPOESTOQUE = Txt(l, "TIPOESTOQUE");
+    i.CDTABELAAPAGADO = F(Tb_PedidoVenda, "CDORDEMSERVICO").AsInteger();
+    e_->Apagados.push_back(i);
+  }
+  l.Delete();
+  e_->ProdutoAnterior = 0;
+  e_->QuantidadeAnterior = Decimal();
+  RecalculaTotais();
+}
+
+const std::vector<TItemApagado>& TFrmOrdemServico::ItensApagados() const { return e_->Apagados; }
+
+// ---- Service lines ----------------------------------------------------------------------------------
+
+void TFrmOrdemServico::bt_InserirServicoClick() {
+  if (!Editando) return;
+  Posta(tb_ServicosPedidoVenda);
+  NovaLinha(tb_ServicosPedidoVenda, Tb_PedidoVenda, Conexao());
+  EscolheServicoLinha();
+}
+
+void TFrmOrdemServico::EscolheServicoLinha() {
+  ClientDataSet& l = tb_ServicosPedidoVenda;
+  if (!Editando) return;
+  CdServicoAtual = F(l, "CDSERVICO").AsInteger();
+  const QString classe = QStringLiteral("TFrmEscolheServico");
+  QPointer<QWidget> picker = Formulario(classe);
+  if (!picker) picker = CriaFormulario(classe);
+  if (picker) {
+    plat::ShowModal(picker);
+    if (picker) delete picker.data();
+  }
+  if (CdServicoEscolhido == -1) {
+    if (l.State() == plat::DataSetState::Insert) l.Cancel();
+    bt_ServicoNaoCadClick();
+    return;
+  }
+  if (CdServicoEscolhido == 0) {
+    if (l.State() == plat::DataSetState::Insert || F(l, "CDSERVICO").IsNull()) l.Cancel();
+    RecalculaTotais();
+    return;
+  }
+  Edita(l);
+  F(l, "CDSERVICO").SetAsInteger(CdServicoEscolhido);
+  F(l, "CDTIPO").SetAsInteger(CdTipoServicoEscolhido);
+  F(l, "VALORUNITARIO").SetAsDecimal(ValorServicoEscolhido);
+  F(l, "DESCRICAO").SetAsString(DescServicoEscolhido.left(50));
+  CalculaLinhaServico();
+  RecalculaTotais();
+}
+
+void TFrmOrdemServico::bt_ServicoNaoCadClick() {
+  if (!Editando) return;
+  ClientDataSet& l = tb_ServicosPedidoVenda;
+  Posta(l);
+  NovaLinha(l, Tb_PedidoVenda, Conexao());
+  F(l, "CADASTRADO").SetAsString(QStringLiteral("N"));
+  F(l, "CDSERVICO").SetAsInteger(0);
+  FrmOSChamador = this;
+  ServicoNaoCadastradoGravado = false;
+  auto* dialogo = new TFrmServicoNaoCadastrado(this);
+  plat::ShowModal(dialogo);
+  delete dialogo;
+  if (!ServicoNaoCadastradoGravado && l.State() == plat::DataSetState::Insert) l.Cancel();
+  if (ServicoNaoCadastradoGravado) CalculaLinhaServico();
+  RecalculaTotais();
+}
+
+int TFrmOrdemServico::ColunasGradeServicos() const { return 5; }
+
+void TFrmOrdemServico::CalculaLinhaServico() {
+  ClientDataSet& l = tb_ServicosPedidoVenda;
+  if (l.IsEmpty() && l.State() != plat::DataSetState::Insert) return;
+  Edita(l);
+  if (Dec(l, "VALORUNITARIO").sign() <= 0 && Txt(l, "CADASTRADO") != QLatin1String("N")) {
+    plat::ShowWarning(F(l, "VALORUNITARIO").IsNull() ? QStringLiteral("O valor do serviço não pode ficar vazio!")
+                                                     : QStringLiteral("O valor do serviço não pode ser menor ou igual a zero!"));
+    F(l, "VALORUNITARIO").SetAsDecimal(Decimal(1));
+    F(l, "DESCONTO").SetAsDecimal(Decimal());
+  }
+  if (F(l, "DESCONTO").IsNull()) F(l, "DESCONTO").SetAsDecimal(Decimal());
+  const Decimal total = (Dec(l, "QUANTIDADE") * Dec(l, "VALORUNITARIO")).rounded(2, plat::Rounding::HalfAwayFromZero);
+  F(l, "VALORTOTAL").SetAsDecimal(total);
+  F(l, "VALORCDESC").SetAsDecimal(total - Dec(l, "DESCONTO"));
+  Posta(l);
+}
+
+void TFrmOrdemServico::ApagaServicoClick(bool Perguntar) {
+  ClientDataSet& l = tb_ServicosPedidoVenda;
+  if (!Editando || l.IsEmpty()) return;
+  if (Perguntar && !plat::AskYesNo(QStringLiteral("Deseja realmente deletar este serviço?"))) return;
+  Posta(l);
+  const int item = F(l, "CDITEMORDEMSERVICO").AsInteger();
+  ClientDataSet& m = tb_FuncionariosServico;
+  for (m.First(); !m.Eof();) {
+    if (F(m, "CDITEMORDEMSERVICO").AsInteger() == item)
+      m.Delete();
+    else
+      m.Next();
+  }
+  l.Delete();
+  RecalculaTotais();
+}
+
+void TFrmOrdemServico::CadastrarMecanicosClick() {
+  ClientDataSet& l = tb_ServicosPedidoVenda;
+  if (!Editando || l.IsEmpty()) return;
+  Posta(l);
+  FrmOSMecanicos = this;
+  const QString classe = QStringLiteral("TFrmFuncionariosServico");
+  if (FormularioDisponivel(classe)) {
+    QPointer<QWidget> w = CriaFormulario(classe);
+    if (w) {
+      w->setWindowTitle(Txt(l, "DESCRICAO"));
+      plat::ShowModal(w);
+      if (w) delete w.data();
+    }
+  }
+  AtualizaMecanicos();
+}
+
+void TFrmOrdemServico::AdicionaMecanico(int CdFunc) {
+  ClientDataSet& l = tb_ServicosPedidoVenda;
+  if (l.IsEmpty()) return;
+  Posta(l);
+  const Value item = F(l, "CDITEMORDEMSERVICO").AsValue();
+  if (tb_FuncionariosServico.Locate(QStringLiteral("CDITEMORDEMSERVICO;CDFUNC"), {item, Value(CdFunc)})) return;
+  tb_FuncionariosServico.Append();
+  F(tb_FuncionariosServico, "CDITEMORDEMSERVICO").SetValue(item);
+  F(tb_FuncionariosServico, "CDFUNC").SetAsInteger(CdFunc);
+  tb_FuncionariosServico.Post();
+  AtualizaMecanicos();
+}
+
+void TFrmOrdemServico::RemoveMecanico(int CdFunc) {
+  ClientDataSet& l = tb_ServicosPedidoVenda;
+  if (l.IsEmpty()) return;
+  if (tb_FuncionariosServico.Locate(QStringLiteral("CDITEMORDEMSERVICO;CDFUNC"),
+                                    {F(l, "CDITEMORDEMSERVICO").AsValue(), Value(CdFunc)}))
+    tb_FuncionariosServico.Delete();
+  AtualizaMecanicos();
+}
+
+void TFrmOrdemServico::AtualizaMecanicos() {
+  ClientDataSet& l = tb_ServicosPedidoVenda;
+  if (l.IsEmpty()) return;
+  const int item = F(l, "CDITEMORDEMSERVICO").AsInteger();
+  QStringList nomes;
+  ClientDataSet& m = tb_FuncionariosServico;
+  for (m.First(); !m.Eof(); m.Next()) {
+    if (F(m, "CDITEMORDEMSERVICO").AsInteger() != item) continue;
+    if (Q_Mecanicos.Locate(QStringLiteral("CDFUNC"), F(m, "CDFUNC").AsValue()))
+      nomes << NomeDoMecanico(Txt(Q_Mecanicos, "APELIDO"), Txt(Q_Mecanicos, "NOME"));
+    else
+      nomes << QString();
+  }
+  Edita(l);
+  F(l, "MECANICOS").SetAsString(TextoMecanicos(nomes));
+  Posta(l);
+}
+
+// ---- Totals and payment -----------------------------------------------------------------------------
+
+void TFrmOrdemServico::RecalculaTotais() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  std::vector<Decimal> produtos, servicos;
+  for (ClientDataSet* ds : {&Tb_ItensPedidoVenda, &tb_ServicosPedidoVenda}) {
+    Posta(*ds);
+    const auto marca = ds->IsEmpty() ? 0 : ds->GetBookmark();
+    auto& v = ds == &Tb_ItensPedidoVenda ? produtos : servicos;
+    for (ds->First(); !ds->Eof(); ds->Next()) v.push_back(Dec(*ds, "VALORCDESC"));
+    if (marca) ds->GotoBookmark(marca);
+  }
+  const TTotaisOS t = ::RecalculaTotais(produtos, servicos, Dec(Tb_PedidoVenda, "DESCONTO"), Dec(Tb_PedidoVenda, "VALORTERCEIROS"));
+  Edita(Tb_PedidoVenda);
+  F(Tb_PedidoVenda, "VALORTOTAL").SetAsDecimal(t.VALORTOTAL);
+  F(Tb_PedidoVenda, "VALORCDESCPRODUTOS").SetAsDecimal(t.VALORCDESCPRODUTOS);
+  F(Tb_PedidoVenda, "VALORCDESCSERVICOS").SetAsDecimal(t.VALORCDESCSERVICOS);
+  F(Tb_PedidoVenda, "VALORCDESC").SetAsDecimal(t.VALORCDESC);
+  F(Tb_PedidoVenda, "QUANTIDADEITENS").SetAsInteger(int(produtos.size() + servicos.size()));
+  Posta(Tb_PedidoVenda);
+  MostraTotais();
+  AtualizaEstado();
+}
+
+void TFrmOrdemServico::EDIT_DESCONTOExit() {
+  if (!Editando) return;
+  Decimal d = Numero(EDIT_DESCONTO->text());
+  if (d.sign() < 0) d = Decimal();
+  Edita(Tb_PedidoVenda);
+  F(Tb_PedidoVenda, "DESCONTO").SetAsDecimal(d);
+  TLimiteDesconto limite = e_->Limite;
+  limite.LiberadoSuperSenha = LiberadoNestaOS;
+  const QString recusa = ValidaDescontoGeral(d, Dec(Tb_PedidoVenda, "VALORTOTAL"), limite);
+  if (!recusa.isEmpty()) {
+    plat::ShowWarning(recusa);
+    F(Tb_PedidoVenda, "DESCONTO").SetAsDecimal(Decimal());
+    EDIT_PORCENTAGEM->setText(QStringLiteral("0"));
+    EDIT_DESCONTO->setFocus();
+  }
+  Posta(Tb_PedidoVenda);
+  RecalculaTotais();
+}
+
+void TFrmOrdemServico::EDIT_PORCENTAGEMExit() {
+  if (!Editando) return;
+  const Decimal p = Numero(EDIT_PORCENTAGEM->text());
+  if (p >= Decimal(100)) {
+    plat::ShowWarning(QStringLiteral("Desconto acima do permitido!"));
+    EDIT_PORCENTAGEM->setText(QStringLiteral("0"));
+    EDIT_DESCONTO->setText(QStringLiteral("0"));
+  } else {
+    EDIT_DESCONTO->setText(Moeda(p.sign() > 0 ? DescontoDoPercentual(p, Dec(Tb_PedidoVenda, "VALORTOTAL")) : Decimal()));
+  }
+  EDIT_DESCONTOExit();
+}
+
+void TFrmOrdemServico::EDIT_TERCEIROSExit() {
+  if (!Editando) return;
+  Decimal t = Numero(EDIT_TERCEIROS->text());
+  if (t.sign() < 0) t = Decimal();
+  Edita(Tb_PedidoVenda);
+  F(Tb_PedidoVenda, "VALORTERCEIROS").SetAsDecimal(t);
+  Posta(Tb_PedidoVenda);
+  RecalculaTotais();
+}
+
+QString TFrmOrdemServico::TipoFormaPag() const {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return {};
+  const Value forma = Tb_PedidoVenda.FieldByName(QStringLiteral("CDFORMAPAG")).AsValue();
+  return conexao_->scalar("SELECT TIPO FROM FORMAPAG WHERE CDFORMAPAG = :P", {{"P", forma}}).asString().trimmed();
+}
+
+void TFrmOrdemServico::LKP_FORMAPAGCloseUp() {
+  if (!Editando) return;
+  Edita(Tb_PedidoVenda);
+  for (const char* c : {"VALOREMDINHEIRO", "VALOREMCHEQUE", "VALOREMCARTAO", "VALOREMNOTA"})
+    F(Tb_PedidoVenda, c).SetAsDecimal(Decimal());
+  Posta(Tb_PedidoVenda);
+  const TFormasPagamento f = IdentificaFormasPagamento(TipoFormaPag());
+  if (f.Cartao && Tb_PagamentoCartao.IsEmpty()) {
+    Tb_PagamentoCartao.Append();
+    F(Tb_PagamentoCartao, "NUMPARCELAS").SetAsInteger(1);
+    F(Tb_PagamentoCartao, "CREDITODEBITO").SetAsString(QStringLiteral("C"));
+    F(Tb_PagamentoCartao, "VALORPARCELA").SetAsDecimal(f.N == 1 ? Dec(Tb_PedidoVenda, "VALORCDESC") : Decimal());
+    Tb_PagamentoCartao.Post();
+  }
+  DistribuiPagamento();
+  MostraTotais();
+  AtualizaEstado();
+}
+
+void TFrmOrdemServico::DistribuiPagamento() {
+  const TFormasPagamento f = IdentificaFormasPagamento(TipoFormaPag());
+  if (f.N != 1) return;
+  const Decimal total = Dec(Tb_PedidoVenda, "VALORCDESC");
+  const char* coluna = f.Dinheiro ? "VALOREMDINHEIRO" : f.Cheque ? "VALOREMCHEQUE" : f.Cartao ? "VALOREMCARTAO" : "VALOREMNOTA";
+  Decimal valor = total;
+  if (f.Cheque && Txt(Tb_PedidoVenda, "CHEQUESENCERRADO") == kSim && total < Dec(Tb_PedidoVenda, "VALOREMCHEQUE")) {
+    const Decimal cheques = SomaChequesRecebimento(Conexao(), F(Tb_PedidoVenda, "CDRECEBIMENTO").AsInteger());
+    valor = cheques.isZero() ? Dec(Tb_PedidoVenda, "VALOREMCHEQUE") : cheques;
+  }
+  Edita(Tb_PedidoVenda);
+  for (const char* c : {"VALOREMDINHEIRO", "VALOREMCHEQUE", "VALOREMCARTAO", "VALOREMNOTA"})
+    F(Tb_PedidoVenda, c).SetAsDecimal(std::string_view(c) == coluna ? valor : Decimal());
+  Posta(Tb_PedidoVenda);
+  if (f.Cartao && !Tb_PagamentoCartao.IsEmpty()) {
+    Edita(Tb_PagamentoCartao);
+    const int n = std::max(1, F(Tb_PagamentoCartao, "NUMPARCELAS").AsInteger());
+    F(Tb_PagamentoCartao, "VALORPARCELA").SetAsDecimal(ValorParcelaCartao(valor, n));
+    Posta(Tb_PagamentoCartao);
+  }
+}
+
+namespace {
+// The amount edit of a kind of a split form left: the form's other kind gets the rest (forms of two
+// kinds; a card amount fills every other kind of its form).
+void Espalha(ClientDataSet& o, const TFormasPagamento& f, QChar Forma, const Decimal& Valor) {
+  const char* colunas[] = {"VALOREMDINHEIRO", "VALOREMCHEQUE", "VALOREMNOTA", "VALOREMCARTAO"};
+  const char letras[] = {'D', 'X', 'N', 'C'};
+  Edita(o);
+  for (int i = 0; i < 4; ++i)
+    if (letras[i] == Forma) F(o, colunas[i]).SetAsDecimal(Valor);
+  if (f.N == 2 || Forma == QLatin1Char('C')) {
+    const Decimal resto = Dec(o, "VALORCDESC") - Valor;
+    for (int i = 0; i < 4; ++i)
+      if (letras[i] != Forma && f.Tem(QLatin1Char(letras[i]))) F(o, colunas[i]).SetAsDecimal(resto);
+  }
+  Posta(o);
+}
+}  // namespace
+
+namespace {
+// Leaving the cash or note amount of a split form: of a form of two kinds, a value not below the
+// amount to pay is refused with the kind's text; a negative one becomes 0.
+Decimal ValorDaForma(QLineEdit* Edit, const TFormasPagamento& f, const Decimal& Total, const char* Recusa) {
+  Decimal v = Numero(Edit->text());
+  if (f.N == 2 && !Total.isZero() && v >= Total) {
+    plat::ShowWarning(QString::fromUtf8(Recusa));
+    v = Decimal();
+  }
+  return v.sign() < 0 ? Decimal() : v;
+}
+}  // namespace
+
+void TFrmOrdemServico::EDIT_DINHEIROExit() {
+  if (!Editando) return;
+  const TFormasPagamento f = IdentificaFormasPagamento(TipoFormaPag());
+  const Decimal v = ValorDaForma(EDIT_DINHEIRO, f, Dec(Tb_PedidoVenda, "VALORCDESC"),
+                                 "O valor em dinheiro não pode ser maior ou igual ao valor total!");
+  Espalha(Tb_PedidoVenda, f, QLatin1Char('D'), v);
+  MostraTotais();
+}
+
+void TFrmOrdemServico::EDIT_CHEQUEExit() {
+  if (!Editando) return;
+  Decimal v = Numero(EDIT_CHEQUE->text());
+  if (v.sign() < 0) {
+    plat::ShowWarning(QStringLiteral("O valor em cheque não pode ser negativo!"));
+    v = Decimal();
+  }
+  Espalha(Tb_PedidoVenda, IdentificaFormasPagamento(TipoFormaPag()), QLatin1Char('X'), v);
+  MostraTotais();
+}
+
+void TFrmOrdemServico::EDIT_NOTAExit() {
+  if (!Editando) return;
+  const TFormasPagamento f = IdentificaFormasPagamento(TipoFormaPag());
+  const Decimal v = ValorDaForma(EDIT_NOTA, f, Dec(Tb_PedidoVenda, "VALORCDESC"),
+                                 "O valor em pedido não pode ser maior ou igual ao valor total!");
+  Espalha(Tb_PedidoVenda, f, QLatin1Char('N'), v);
+  MostraTotais();
+}
+
+void TFrmOrdemServico::EDIT_CARTAOExit() {
+  if (!Editando) return;
+  Decimal v = Numero(EDIT_CARTAO->text());
+  if (v.sign() < 0) v = Decimal();
+  Espalha(Tb_PedidoVenda, IdentificaFormasPagamento(TipoFormaPag()), QLatin1Char('C'), v);
+  if (!Tb_PagamentoCartao.IsEmpty()) {
+    Edita(Tb_PagamentoCartao);
+    const int n = std::max(1, F(Tb_PagamentoCartao, "NUMPARCELAS").AsInteger());
+    F(Tb_PagamentoCartao, "VALORPARCELA").SetAsDecimal(ValorParcelaCartao(v, n));
+    Posta(Tb_PagamentoCartao);
+  }
+  MostraTotais();
+}
+
+void TFrmOrdemServico::EDIT_PARCELASExit() {
+  if (!Editando || Tb_PagamentoCartao.IsEmpty()) return;
+  int n = EDIT_PARCELAS->text().trimmed().isEmpty() ? 1 : EDIT_PARCELAS->text().toInt();
+  if (n <= 0) {
+    plat::ShowWarning(QString::fromUtf8(MsgPagamento::ParcelasZero));
+    n = 1;
+  }
+  const TFormasPagamento f = IdentificaFormasPagamento(TipoFormaPag());
+  const Decimal base = f.N == 1 ? Dec(Tb_PedidoVenda, "VALORCDESC") : Dec(Tb_PedidoVenda, "VALOREMCARTAO");
+  Edita(Tb_PagamentoCartao);
+  F(Tb_PagamentoCartao, "NUMPARCELAS").SetAsInteger(n);
+  F(Tb_PagamentoCartao, "VALORPARCELA").SetAsDecimal(ValorParcelaCartao(base, n));
+  Posta(Tb_PagamentoCartao);
+}
+
+void TFrmOrdemServico::CB_TIPOCARTAOChange() {
+  if (!Editando || Tb_PagamentoCartao.IsEmpty()) return;
+  const bool debito = CB_TIPOCARTAO->currentIndex() == 1;
+  Edita(Tb_PagamentoCartao);
+  F(Tb_PagamentoCartao, "CREDITODEBITO").SetAsString(debito ? QStringLiteral("D") : QStringLiteral("C"));
+  if (debito) {
+    F(Tb_PagamentoCartao, "NUMPARCELAS").SetAsInteger(1);
+    const TFormasPagamento f = IdentificaFormasPagamento(TipoFormaPag());
+    F(Tb_PagamentoCartao, "VALORPARCELA").SetAsDecimal(f.N == 1 ? Dec(Tb_PedidoVenda, "VALORCDESC") : Dec(Tb_PedidoVenda, "VALOREMCARTAO"));
+  }
+  Posta(Tb_PagamentoCartao);
+  EDIT_PARCELAS->setEnabled(!debito);
+}
+
+bool TFrmOrdemServico::ValidaPagamento(bool Avisos) {
+  const TFormasPagamento f = IdentificaFormasPagamento(TipoFormaPag());
+  if (f.N >= 2) {
+    const QString m = ConfereValoresPagamento(Dec(Tb_PedidoVenda, "VALORCDESC"), Dec(Tb_PedidoVenda, "VALOREMDINHEIRO"),
+                                              Dec(Tb_PedidoVenda, "VALOREMCHEQUE"), Dec(Tb_PedidoVenda, "VALOREMNOTA"),
+                                              Dec(Tb_PedidoVenda, "VALOREMCARTAO"));
+    if (!m.isEmpty()) {
+      if (Avisos) plat::ShowWarning(m);
+      LKP_FORMAPAG->setFocus();
+      return false;
+    }
+  }
+  if (f.Cartao && !Tb_PagamentoCartao.IsEmpty() &&
+      !ValidaParcelasCartao(Dec(Tb_PagamentoCartao, "VALORPARCELA"), F(Tb_PagamentoCartao, "NUMPARCELAS").AsInteger(),
+                            f.N == 1 ? Dec(Tb_PedidoVenda, "VALORCDESC") : Dec(Tb_PedidoVenda, "VALOREMCARTAO"))) {
+    if (Avisos) plat::ShowWarning(QString::fromUtf8(MsgParcelasCartao));
+    EDIT_PARCELAS->setFocus();
+    return false;
+  }
+  TLimiteDesconto limite = e_->Limite;
+  limite.LiberadoSuperSenha = LiberadoNestaOS;
+  return ValidaDescontoGeral(Dec(Tb_PedidoVenda, "DESCONTO"), Dec(Tb_PedidoVenda, "VALORTOTAL"), limite).isEmpty();
+}
+
+void TFrmOrdemServico::LancaCheques() {
+  if (ModoOS == QLatin1Char('D')) {
+    DeletarClick();
+    return;
+  }
+  if (!ExigeCaixaAbertoOuAbreCaixa(Conexao(), TMomentoCaixa::LancarCheque)) return;
+  Tb_Cheque.Close();
+  Tb_Cheque.ParamByName(QStringLiteral("PCDRECEBIMENTO")) = F(Tb_PedidoVenda, "CDRECEBIMENTO").AsValue();
+  Tb_Cheque.Open();
+  AbertaParaAlteracao = true;
+  FrmOSAtual = this;
+  const QString classe = QStringLiteral("TFrmCadChequeOS");
+  if (!FormularioDisponivel(classe)) {
+    AvisaFormularioIndisponivel(classe);
+    return;
+  }
+  QPointer<QWidget> w = CriaFormulario(classe);
+  if (w) {
+    plat::ShowModal(w);
+    if (w) delete w.data();
+  }
+}
+
+// ---- Save, close, delete ----------------------------------------------------------------------------
+
+bool TFrmOrdemServico::TemItemEstoqueMedio() {
+  ClientDataSet& l = Tb_ItensPedidoVenda;
+  Posta(l);
+  for (l.First(); !l.Eof(); l.Next())
+    if (Txt(l, "TIPOESTOQUE") == QLatin1String("M")) {
+      plat::ShowWarning(QStringLiteral("Existe(m) produto(s) abaixo do estoque médio!"));
+      return true;
+    }
+  return false;
+}
+
+bool TFrmOrdemServico::ValidaOS(bool Avisos) {
+  QStringList faltam;
+  const TFormasPagamento f = IdentificaFormasPagamento(TipoFormaPag());
+  if (F(Tb_PedidoVenda, "CDFORMAPAG").IsNull() || (f.Cartao && !Tb_PagamentoCartao.IsEmpty() && F(Tb_PagamentoCartao, "NUMPARCELAS").IsNull()))
+    faltam << QStringLiteral("Dados da Forma de Pagamento");
+  if (Encerrando) {
+    if (Tb_ItensPedidoVenda.IsEmpty() && tb_ServicosPedidoVenda.IsEmpty()) faltam << QStringLiteral("Itens do Pedido");
+    if (F(Tb_PedidoVenda, "DATASAIDA").IsNull()) faltam << QStringLiteral("Data de Saída");
+  }
+  if (faltam.isEmpty() && !ValidaCliente()) faltam << QStringLiteral("Cliente");
+  if (!faltam.isEmpty()) {
+    if (Avisos) plat::ShowWarning(QStringLiteral("Preencha os campos! (") + faltam.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    return false;
+  }
+  return ValidaPagamento(Avisos);
+}
+
+void TFrmOrdemServico::AplicaEntradas() {
+  EDIT_CLIENTEExit();
+  Posta(tb_ServicosPedidoVenda);
+  Posta(Tb_ItensPedidoVenda);
+  const QDate saida = QDate::fromString(EDIT_DATASAIDA->text(), QStringLiteral("dd/MM/yyyy"));
+  if (saida.isValid() && F(Tb_PedidoVenda, "DATASAIDA").AsDate() != saida) {
+    Edita(Tb_PedidoVenda);
+    F(Tb_PedidoVenda, "DATASAIDA").SetAsDate(saida);
+  }
+  const QString placa = EDIT_PLACA->text().trimmed().left(8);
+  if (placa != Txt(Tb_PedidoVenda, "PLACA")) {
+    Edita(Tb_PedidoVenda);
+    F(Tb_PedidoVenda, "PLACA").SetAsString(placa);
+  }
+  Posta(Tb_PedidoVenda);
+  RecalculaTotais();
+  DistribuiPagamento();
+}
+
+bool TFrmOrdemServico::ConfirmaGravacao() {
+  const QString pergunta = Encerrando ? QStringLiteral("Deseja ENCERRAR a ordem de serviço agora?")
+                                      : QStringLiteral("Deseja GRAVAR a ordem de serviço agora?");
+  AplicaEntradas();
+  if (GravandoOS || !ValidaOS()) return false;
+  if (Encerrando && TemItemEstoqueMedio()) return false;
+  if (!plat::AskYesNo(pergunta)) {
+    if (bt_fecharOS->isEnabled()) bt_fecharOS->setFocus();
+    return false;
+  }
+  GravarClick();
+  return !Editando;
+}
+
+void TFrmOrdemServico::bt_fecharOSClick() {
+  if (!Editando) return;
+  Encerrando = true;
+  ConfirmaGravacao();
+  Encerrando = false;
+}
+
+void TFrmOrdemServico::GravarClick() {
+  if (!Editando || GravandoOS) return;
+  GravandoOS = true;
+  struct Fim {
+    bool& f;
+    ~Fim() { f = false; }
+  } fim{GravandoOS};
+  // 1. The pending entries, the one-kind distribution.
+  AplicaEntradas();
+  // 2. The checks, which write nothing.
+  if (!ValidaOS()) return;
+  // 3-20. One unit of work.
+  TGravacaoOS g;
+  g.Conexao = &Conexao();
+  g.Ordem = &Tb_PedidoVenda;
+  g.Produtos = &Tb_ItensPedidoVenda;
+  g.Servicos = &tb_ServicosPedidoVenda;
+  g.Mecanicos = &tb_FuncionariosServico;
+  g.Cartao = &Tb_PagamentoCartao;
+  g.ItensApagados = &e_->Apagados;
+  g.Encerrando = Encerrando;
+  g.AbertaParaAlteracao = AbertaParaAlteracao;
+  g.CdUsuarioLogado = CdUsuarioLogado;
+  g.Config.DescontoGeralNosProdutos = Config("DESCONTO_OS_GERAL_PRODUTOS") == QLatin1String("P");
+  g.Config.UsaRelacionamentoOS = UsaRelacionamentoCliente && ChaveConfigUsa(QStringLiteral("UsaRelacionamentoClienteOS"));
+  const TResultadoGravacaoOS r = GravaOrdemServico(g);
+  if (!r.Gravado) {
+    // The form stays in edit with the entries.
+    MostraTotais();
+    return;
+  }
+  if (r.PontuacaoGerada) plat::ShowInformation(QStringLiteral("Pontuação gerada com sucesso!"));
+  // 21. Browsing.
+  Reencerramento = r.Encerrado;
+  AbreOrdem(F(Tb_PedidoVenda, "CDORDEMSERVICO").AsInteger());
+  AtualizaTitulo();
+  EntraNavegacao();
+}
+
+void TFrmOrdemServico::DeletarClick() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) {
+    plat::ShowError(QStringLiteral("O Banco de Dados está vazio!"));
+    return;
+  }
+  if (Txt(Tb_PedidoVenda, "JAIMPRESSONOTAGRANDE") == kSim) {
+    plat::ShowError(QStringLiteral("A OS não pode ser deletada porque a nota fiscal já foi impressa!"));
+    return;
+  }
+  if (Txt(Tb_PedidoVenda, "JAIMPRESSONOTA") == kSim) {
+    plat::ShowError(QStringLiteral("A OS não pode ser deletada porque o cupom fiscal já foi impresso!"));
+    return;
+  }
+  const int os = F(Tb_PedidoVenda, "CDORDEMSERVICO").AsInteger();
+  if (Txt(Tb_PedidoVenda, "EFETIVADO") == kSim &&
+      !PedeSuperSenha(8, QStringLiteral("ORDEM DE SERVIÇO ENCERRADA!"),
+                      QStringLiteral("DELETOU ORDEM DE SERVIÇO Nº ") + QString::number(os)))
+    return;
+  if (!plat::AskYesNo(QStringLiteral("Deseja realmente deletar esta ordem de serviço?"))) return;
+  if (!DeletaOrdemServico(Conexao(), os)) return;
+  e_->Apagados.clear();
+  if (ModoOS == QLatin1Char('V') || ModoOS.isNull()) {
+    AbreOrdem(0);
+  } else {
+    Tb_PedidoVenda.Refresh();
+    AbreDetalhes();
+    MostraOrdem();
+  }
+  EntraNavegacao();
+}

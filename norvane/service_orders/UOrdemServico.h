@@ -1,0 +1,231 @@
+#pragma once
+// "OS": the service order. A child window of the main window, a new one on every opening, so
+// several orders can be open at once; everything it keeps (the order, its lines, the mechanics,
+// the deleted lines, the customer chosen) is its own, and the dialogs it opens reach it through
+// FrmOSAtual, FrmOSMecanicos and FrmOSChamador, which it points at itself just before each opens.
+//
+// Modes, for the window's whole life: 'V' one order opened for work (AbreOrdemServico), 'A' open
+// orders (ModoAbertas), 'D' closed orders (ModoEncerradas), 'C' closed orders with open cheques
+// (ModoChequesOS), the last three listed on the tab "OS".
+//
+// The order reaches the database at its first save; its lines while it is edited live in the
+// window, but each product line takes its goods from stock the moment it is typed (each check and
+// move one short unit on the product row), so the stock always holds what the lines hold; cancel
+// puts every product back to what the stored lines hold. The save, the close and the delete are
+// one unit of work each (UGravacaoOS); a refused save leaves the window in edit with the entries.
+#include <QDate>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "norvane/service_orders/UServicoNaoCadastrado.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/Form.h"
+
+class QLabel;
+class QLineEdit;
+class QComboBox;
+class QPushButton;
+class QWidget;
+struct TItemApagado;
+
+namespace plat {
+class Connection;
+class DBGrid;
+class DBLookupCombo;
+class DataSource;
+class PageControl;
+class StatusBar;
+}  // namespace plat
+
+class TFrmOrdemServico;
+
+// The order window each dialog works on: the cheque dialog (FrmOSAtual), the mechanics dialog
+// (FrmOSMecanicos), the not-registered service dialog and the printouts (FrmOSChamador in
+// U_RotinasServico).
+extern TFrmOrdemServico* FrmOSAtual;
+extern TFrmOrdemServico* FrmOSMecanicos;
+
+class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado {
+  Q_OBJECT
+ public:
+  explicit TFrmOrdemServico(plat::Connection* Conexao = nullptr, QWidget* parent = nullptr);
+  ~TFrmOrdemServico() override;
+
+  // ---- Datasets (published for the dialogs and the other forms)
+  plat::ClientDataSet Tb_PedidoVenda;          // the order row (mode 'V') or the list
+  plat::ClientDataSet Tb_ItensPedidoVenda;     // product lines of the order
+  plat::ClientDataSet tb_ServicosPedidoVenda;  // service lines of the order
+  plat::ClientDataSet tb_FuncionariosServico;  // mechanics of all its service lines
+  plat::ClientDataSet Tb_Cheque;               // the cheques of its receipt key
+  plat::ClientDataSet Tb_PagamentoCartao;      // the card payment of its receipt key
+  plat::ClientDataSet Tb_Cliente;              // the order's customer
+  plat::ClientDataSet Q_FormaPag;              // payment forms by key
+  plat::ClientDataSet Q_Mecanicos;             // employees not dismissed whose function is 'ME', by name
+  plat::ClientDataSet Q_Tipo;                  // service types by description
+  plat::DataSource* Dts_PedidoVenda;
+  plat::DataSource* Dts_ItensPedidoVenda;
+  plat::DataSource* dts_ServicosPedidoVenda;
+  plat::DataSource* Dts_FormaPag;
+  plat::DataSource* Dts_Tipo;
+
+  // ---- Controls
+  plat::PageControl* PageControl1;
+  QWidget* TabSheet_OS;     // "OS": the list
+  QWidget* TabSheet_Itens;  // "Itens"
+  QLabel* lb_tit;
+  QLabel* lb_DataCaixa;
+  plat::DBGrid* gridPedidoVendas;
+  QLineEdit* edit_numero;
+  QWidget* Panel_Dados;
+  QLineEdit* EDIT_CLIENTE;
+  QLineEdit* EDIT_CPF_CNPJ;
+  QLineEdit* EDIT_PLACA;
+  QLineEdit* EDIT_DATASAIDA;  // dd/MM/yyyy
+  plat::DBGrid* grid_RelacaoProd;
+  plat::DBGrid* grid_RelacaoServ;
+  QLineEdit* EDIT_DESCONTO;
+  QLineEdit* EDIT_PORCENTAGEM;
+  QLineEdit* EDIT_TERCEIROS;
+  QLabel* lb_Produtos;
+  QLabel* lb_Servicos;
+  QLabel* lb_SubTotal;
+  QLabel* lb_TotalAPagar;
+  plat::DBLookupCombo* LKP_FORMAPAG;
+  QLineEdit* EDIT_DINHEIRO;
+  QLineEdit* EDIT_CHEQUE;
+  QLineEdit* EDIT_NOTA;
+  QLineEdit* EDIT_CARTAO;
+  QLineEdit* EDIT_PARCELAS;
+  QComboBox* CB_TIPOCARTAO;  // "CRÉDITO" / "DÉBITO"
+  QPushButton* Inserir;
+  QPushButton* Alterar;
+  QPushButton* Deletar;
+  QPushButton* Gravar;
+  QPushButton* Cancelar;
+  QPushButton* Cheques;
+  QPushButton* Sair;
+  QPushButton* bt_fecharOS;        // "&Encerrar Ordem de Serviço"
+  QPushButton* bt_InserirProduto;  // "Inserir &Produto"
+  QPushButton* bt_InserirServico;  // "Inserir Serviç&o"
+  QPushButton* bt_ServicoNaoCad;   // "Inserir &Serviço"
+  QPushButton* bt_Funcionarios;    // "&Funcionários do Serviço"
+  QPushButton* bt_ApagarServico;   // "&Apagar Serviço"
+  plat::StatusBar* StatusBar1;
+
+  // ---- Window state
+  QChar ModoOS;                // 'V', 'A', 'D', 'C'; null for a form made without a mode
+  bool Editando = false;
+  bool Encerrando = false;      // only while the close button runs
+  bool Reencerramento = false;  // the order was closed when altering began
+  bool AbertaParaAlteracao = false;
+  bool GravandoOS = false;
+  bool BuscaEncerradas = false;
+  bool SupervisorExigido = false;
+  bool LiberadoNestaOS = false;
+  int ClienteAtual = 0;
+  QString NomeClienteEscolhido_;
+  QDate DataCaixa;
+
+  // ---- Entry points and actions
+ public slots:
+  void AbreOrdemServico();
+  void ModoAbertas();
+  void ModoEncerradas();
+  void ModoChequesOS();
+  void EDIT_NUMEROKeyPress();
+  void gridPedidoVendasDblClick();
+  void AdicionarClick();
+  void AlterarClick();
+  void CancelarClick();
+  void GravarClick();
+  void DeletarClick();
+  void bt_fecharOSClick();
+  void SairClick();
+
+ public:
+  bool ConfirmaGravacao();
+  // The typed values not yet in the order row (customer, exit date, plate), the totals and the
+  // one-kind distribution of the payment.
+  void AplicaEntradas();
+  bool ValidaOS(bool Avisos = true);
+  bool TemItemEstoqueMedio();
+  void AtualizaTitulo();
+  void AtualizaEstado();
+
+  // ---- Customer
+  void EscolheCliente();
+  void EDIT_CLIENTEExit();  // a typed name: a registered customer by exact name, else walk-in
+  bool ValidaCliente();
+  void LimpaCliente();
+  void RetirarClienteClick();
+  bool PedeSuperSenha(int Acao, const QString& Mensagem, const QString& Obs = QString());
+
+  // ---- Lines
+  void bt_InserirProdutoClick();  // appends a product line and opens the picker on it
+  void EscolheProdutoLinha();
+  // The quantity of the current product line typed and the column left: the stock check.
+  void DefineQuantidadeProduto(const QString& Quantidade);
+  void DefineDescontoProduto(const QString& Desconto);
+  bool VerificaEstoque();
+  void ApagaItemProduto(bool Perguntar = true);
+  void bt_InserirServicoClick();  // appends a registered-service line and opens the picker
+  void EscolheServicoLinha();
+  void bt_ServicoNaoCadClick();
+  void ApagaServicoClick(bool Perguntar = true);
+  void CadastrarMecanicosClick();
+  // Adds or removes a mechanic of the current service line (what the mechanics dialog does).
+  void AdicionaMecanico(int CdFunc);
+  void RemoveMecanico(int CdFunc);
+  void AtualizaMecanicos();
+  void CalculaLinhaProduto();
+  void CalculaLinhaServico();
+  void RecalculaTotais();
+  const std::vector<TItemApagado>& ItensApagados() const;
+
+  // ---- Totals and payment
+  void EDIT_DESCONTOExit();
+  void EDIT_PORCENTAGEMExit();
+  void EDIT_TERCEIROSExit();
+  void LKP_FORMAPAGCloseUp();
+  void EDIT_DINHEIROExit();
+  void EDIT_CHEQUEExit();
+  void EDIT_NOTAExit();
+  void EDIT_CARTAOExit();
+  void EDIT_PARCELASExit();
+  void CB_TIPOCARTAOChange();
+  void DistribuiPagamento();
+  bool ValidaPagamento(bool Avisos = true);
+  QString TipoFormaPag() const;
+  void LancaCheques();
+
+  plat::Connection& Conexao() const { return *conexao_; }
+
+  // TChamadorServicoNaoCadastrado
+  plat::DataSource* FonteServicos() override { return dts_ServicosPedidoVenda; }
+  plat::DataSource* FonteTiposServico() override { return Dts_Tipo; }
+  int ColunasGradeServicos() const override;
+
+ protected:
+  void formKeyDown(plat::FormKey& Key) override;
+  void formCloseQuery(bool& CanClose) override;
+  void formClose(plat::CloseAction& Action) override;
+
+ private:
+  void MontaTela();
+  void FormCreate();
+  void AbreLista(const QString& Condicao, const plat::Params& Parametros, const QString& Titulo);
+  void AbreOrdem(int CdOrdemServico);
+  void AbreDetalhes();
+  void MostraOrdem();
+  void EntraEdicao();
+  void EntraNavegacao();
+  void MostraTotais();
+  QString Config(const char* Coluna) const;
+  bool ChecagensCliente();
+  void DevolveEstoqueNaoGravado();
+
+  plat::Connection* conexao_;
+  struct Estado;
+  std::unique_ptr<Estado> e_;
+};

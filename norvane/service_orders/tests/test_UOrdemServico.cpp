@@ -1,0 +1,482 @@
+// The service-order form offscreen on a real database: lines that move stock while they are
+// typed, the save / close / delete each in one unit, a refused save that stores nothing and leaves
+// the form in edit, the commission shares of a close, two workstations at once.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <thread>
+
+#include "ServicoDeTeste.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/customers_products/U_ContratoEscolheProduto.h"
+#include "norvane/service_orders/UCalculoOS.h"
+#include "norvane/service_orders/UEscolheServico.h"
+#include "norvane/service_orders/UGravacaoOS.h"
+#include "norvane/service_orders/UOrdemServico.h"
+#include "norvane/staff/UComissoes.h"
+#include "platform/data/Decimal.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Modal.h"
+
+using plat::Decimal;
+using plat::DialogResult;
+
+namespace {
+
+Decimal Dec(const char* t) { return Decimal::fromString(t); }
+
+// The pickers as the tests answer them: the next scripted product or service fills their results.
+std::deque<std::pair<int, const char*>> EscolhasProduto;
+std::deque<int> EscolhasServico;
+
+class TEscolheProdutoOS : public plat::Form {
+ public:
+  TEscolheProdutoOS() { setDefaultCloseAction(plat::CloseAction::Free); }
+  void showEvent(QShowEvent* e) override {
+    plat::Form::showEvent(e);
+    CdProdutoEscolhido = 0;
+    if (EscolhasProduto.empty()) return;
+    const auto [cd, preco] = EscolhasProduto.front();
+    EscolhasProduto.pop_front();
+    if (cd == 0) return;
+    CdProdutoEscolhido = cd;
+    PrecoVendaProdutoEscolhido = Dec(preco);
+    DescProdutoEscolhido = FrmPrincipal->DB_Norvane.scalar("SELECT DESCRICAO FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", cd}}).asString();
+  }
+};
+
+class TEscolheServicoOS : public plat::Form {
+ public:
+  TEscolheServicoOS() { setDefaultCloseAction(plat::CloseAction::Free); }
+  void showEvent(QShowEvent* e) override {
+    plat::Form::showEvent(e);
+    CdServicoEscolhido = 0;
+    if (EscolhasServico.empty()) return;
+    const int cd = EscolhasServico.front();
+    EscolhasServico.pop_front();
+    CdServicoEscolhido = cd;
+    if (cd <= 0) return;
+    const auto r = FrmPrincipal->DB_Norvane.queryOne("SELECT CDTIPO, DESCRICAO, VALOR FROM SERVICO WHERE CDSERVICO = :P", {{"P", cd}});
+    CdTipoServicoEscolhido = int((*r)[0].asInt());
+    DescServicoEscolhido = (*r)[1].asString();
+    ValorServicoEscolhido = (*r)[2].asDecimal();
+  }
+};
+
+class UOrdemServico : public TesteDeServico {
+ protected:
+  void SetUp() override {
+    TesteDeServico::SetUp();
+    EscolhasProduto.clear();
+    EscolhasServico.clear();
+    anterior_ = plat::SetModalHandler([](QWidget*) {});
+    produto_ = CriadorDoFormulario(QStringLiteral("TFrmEscolheProduto"));
+    servico_ = CriadorDoFormulario(QStringLiteral("TFrmEscolheServico"));
+    RegistraFormulario(QStringLiteral("TFrmEscolheProduto"), [] { return new TEscolheProdutoOS(); });
+    RegistraFormulario(QStringLiteral("TFrmEscolheServico"), [] { return new TEscolheServicoOS(); });
+    Banco().execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES ('2026-12-14', 'N')");
+    Banco().execute("DELETE FROM FORMAPAG");
+    const std::tuple<int, const char*, const char*> formas[] = {
+        {1, "DINHEIRO", "D"}, {2, "A PRAZO", "N"}, {3, "CARTAO", "C"}, {4, "DINHEIRO E NOTA", "DN"}};
+    for (auto [cd, d, t] : formas)
+      Banco().execute("INSERT INTO FORMAPAG (CDFORMAPAG, NUMERO, DESCRICAO, TIPO) VALUES (:C, :C, :D, :T)",
+                      {{"C", cd}, {"D", d}, {"T", t}});
+    Banco().execute("INSERT INTO FUNCAO (CDFUNCAO, FUNCAO, TIPO) VALUES (1, 'MECANICO', 'ME')");
+    const std::tuple<int, const char*, const char*> funcs[] = {{1, "JOAO DA SILVA", "JOAO"}, {2, "PEDRO SOUZA", ""}, {3, "ANA LIMA", "ANINHA"}};
+    for (auto [cd, n, a] : funcs)
+      Banco().execute("INSERT INTO FUNCIONARIO (CDFUNC, CDFUNCAO, NOME, APELIDO) VALUES (:C, 1, :N, :A)",
+                      {{"C", cd}, {"N", n}, {"A", a}});
+    Banco().execute("INSERT INTO TIPO (CDTIPO, DESCRICAO, PORCENTAGEM, ATIVO) VALUES (1, 'MECANICA', 100, 'S')");
+    Banco().execute("INSERT INTO SERVICO (CDSERVICO, CDTIPO, DESCRICAO, VALOR) VALUES (1, 1, 'TROCA DE OLEO', 100)");
+    Produto(1, "FILTRO", "5");
+    Produto(2, "VELA", "3");
+    Banco().execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, SITUACAO, LIMITECREDITO, DTULTIMOMOV, PRAZOPEDIDO) "
+                    "VALUES (10, 'MARIA CLIENTE', 'ATIVO', 1000, '2026-12-01', 30)");
+    Configura("SOLICITA_SENHA_VENDAS", "N");
+    Configura("USABLOQ_SUPERSENHA", "N");
+    Configura("DEIXAR_BAIXAR_ESTOQUE_NEGATIVO", "N");
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TFrmOrdemServico*>(w)) {
+        f->Editando = false;
+        delete f;
+      }
+    if (auto* f = Formulario<TFrmOrdemServico>(QStringLiteral("TFrmOrdemServico"))) {
+      f->Editando = false;
+      delete f;
+    }
+    RegistraFormulario(QStringLiteral("TFrmEscolheProduto"), produto_);
+    RegistraFormulario(QStringLiteral("TFrmEscolheServico"), servico_);
+    plat::SetModalHandler(anterior_);
+    TesteDeServico::TearDown();
+  }
+
+  void Produto(int Cd, const char* Descricao, const char* Estoque) {
+    Banco().execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, PRECOVENDA, PRECOCUSTO, ESTOQUEPREVISTO, ESTMEDIO) "
+                    "VALUES (:C, :D, :D, 10, 4, :E, 0)",
+                    {{"C", Cd}, {"D", Descricao}, {"E", Dec(Estoque)}});
+  }
+  Decimal Estoque(int Cd) {
+    return Banco().scalar("SELECT ESTOQUEPREVISTO FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", Cd}}).asDecimal();
+  }
+  Decimal Soma(const std::string& Sql) { return Banco().scalar(Sql).asDecimal(); }
+
+  // "Ordem de Serviço" from the menu: a new order in edit.
+  TFrmOrdemServico* Abre() {
+    PainelOSAberto = 0;
+    principal->Ordem_de_ServicoClick();
+    auto* f = Formulario<TFrmOrdemServico>(QStringLiteral("TFrmOrdemServico"));
+    EXPECT_NE(f, nullptr);
+    if (f) EXPECT_TRUE(f->Editando);
+    return f;
+  }
+  void LinhaProduto(TFrmOrdemServico* f, int Cd, const char* Quantidade) {
+    EscolhasProduto.push_back({Cd, "10"});
+    f->bt_InserirProdutoClick();
+    f->DefineQuantidadeProduto(QString::fromLatin1(Quantidade));
+  }
+  void LinhaServico(TFrmOrdemServico* f, std::initializer_list<int> Mecanicos) {
+    EscolhasServico.push_back(1);
+    f->bt_InserirServicoClick();
+    for (int m : Mecanicos) f->AdicionaMecanico(m);
+  }
+  void Saida(TFrmOrdemServico* f) { f->EDIT_DATASAIDA->setText(QStringLiteral("14/12/2026")); }
+  void Encerra(TFrmOrdemServico* f) {
+    dialogos->answer(DialogResult::Yes);
+    f->bt_fecharOSClick();
+  }
+  int Numero(TFrmOrdemServico* f) { return f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDORDEMSERVICO")).AsInteger(); }
+
+  plat::ModalHandler anterior_;
+  TCriaFormulario produto_, servico_;
+};
+
+}  // namespace
+
+TEST_F(UOrdemServico, OrdemDigitadaEGravadaInteiraComEstoqueMovidoNaHora) {
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  LinhaProduto(f, 1, "3");
+  // The stock moves while the line is typed.
+  EXPECT_EQ(Estoque(1), Dec("2"));
+  LinhaServico(f, {1, 2, 3});
+  EXPECT_EQ(f->tb_ServicosPedidoVenda.FieldByName(QStringLiteral("MECANICOS")).AsString(),
+            QStringLiteral("JOAO, PEDRO, ANINHA"));
+  // Running totals: the nets of each kind.
+  EXPECT_EQ(f->Tb_PedidoVenda.FieldByName(QStringLiteral("VALORTOTAL")).AsDecimal(), Dec("130"));
+  EXPECT_EQ(f->Tb_PedidoVenda.FieldByName(QStringLiteral("VALORCDESCPRODUTOS")).AsDecimal(), Dec("30"));
+  EXPECT_EQ(f->Tb_PedidoVenda.FieldByName(QStringLiteral("VALORCDESCSERVICOS")).AsDecimal(), Dec("100"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO"), 0);
+  f->GravarClick();
+  EXPECT_FALSE(f->Editando);
+  const int os = Numero(f);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO WHERE EFETIVADO = 'N'"), 1);
+  EXPECT_EQ(Soma("SELECT VALORCDESC FROM ORDEMSERVICO"), Dec("130"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO WHERE CDPRODUTO = 1 AND QUANTANTERIOR = 3 AND "
+                  "ORDEMNOCUPOM = '001' AND LUCRO = 18"),
+            1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FUNC_ITENSORDEMSERVICO"), 3);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM SERVICOSEFETUADOS"), 0);
+  EXPECT_EQ(Estoque(1), Dec("2"));
+  EXPECT_GT(os, 0);
+  // Altered: 3 -> 2 gives one unit back at once; a second product line; cancel puts both back.
+  f->AlterarClick();
+  ASSERT_TRUE(f->Editando);
+  f->Tb_ItensPedidoVenda.First();
+  f->DefineQuantidadeProduto(QStringLiteral("2"));
+  EXPECT_EQ(Estoque(1), Dec("3"));
+  LinhaProduto(f, 2, "1");
+  EXPECT_EQ(Estoque(2), Dec("2"));
+  f->CancelarClick();
+  EXPECT_FALSE(f->Editando);
+  EXPECT_EQ(Estoque(1), Dec("2"));
+  EXPECT_EQ(Estoque(2), Dec("3"));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+}
+
+TEST_F(UOrdemServico, QuantidadeAcimaDoEstoqueCortadaEEsgotadoRemoveALinha) {
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  dialogos->expectWarning();
+  LinhaProduto(f, 2, "5");
+  EXPECT_EQ(dialogos->last().text,
+            QStringLiteral("A quantidade desejada não está disponível!\r\rSerá inserido a quantidade máxima em estoque."));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.FieldByName(QStringLiteral("QUANTIDADE")).AsDecimal(), Dec("3"));
+  EXPECT_EQ(Estoque(2), Dec("0"));
+  dialogos->expectWarning();
+  EscolhasProduto.push_back({2, "10"});
+  f->bt_InserirProduto->click();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("O estoque deste produto está esgotado!"));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  EXPECT_EQ(Estoque(2), Dec("0"));
+  // A saved line of 3 changed to... deleted: the saved quantity comes back at the save, with its row.
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando);
+  f->AlterarClick();
+  f->Tb_ItensPedidoVenda.First();
+  f->ApagaItemProduto(false);
+  EXPECT_EQ(Estoque(2), Dec("0"));
+  ASSERT_EQ(f->ItensApagados().size(), 1u);
+  f->GravarClick();
+  EXPECT_FALSE(f->Editando);
+  EXPECT_EQ(Estoque(2), Dec("3"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO"), 0);
+  EXPECT_TRUE(f->ItensApagados().empty());
+}
+
+// A database refusal in the middle of the close: nothing of it is stored, one warning, the form
+// still in edit with every entry; once the cause is gone the same close stores it whole.
+TEST_F(UOrdemServico, EncerramentoRecusadoNaoGravaNadaEFicaEmEdicao) {
+  Banco().executeRaw("CREATE EXCEPTION E_TESTE_NOTA 'nota recusada pelo teste'");
+  Banco().executeRaw("CREATE TRIGGER TESTE_NOTA_BI FOR NOTA ACTIVE BEFORE INSERT AS BEGIN EXCEPTION E_TESTE_NOTA; END");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  f->EDIT_CLIENTE->setText(QStringLiteral("MARIA CLIENTE"));
+  f->EDIT_CLIENTEExit();
+  LinhaProduto(f, 1, "2");
+  LinhaServico(f, {1});
+  f->Tb_PedidoVenda.Edit();
+  f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDFORMAPAG")).SetAsInteger(2);
+  f->Tb_PedidoVenda.Post();
+  f->LKP_FORMAPAGCloseUp();
+  Saida(f);
+  dialogos->answer(DialogResult::Yes).expectWarning();
+  f->bt_fecharOSClick();
+  EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("nota recusada pelo teste")));
+  EXPECT_TRUE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM SERVICOSEFETUADOS"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO"), 0);
+  EXPECT_EQ(Soma("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 10"), Dec("0"));
+  EXPECT_EQ(f->Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString(), QStringLiteral("N"));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.FieldByName(QStringLiteral("QUANTANTERIOR")).AsDecimal(), Dec("0"));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  EXPECT_EQ(Estoque(1), Dec("3"));
+  Banco().executeRaw("DROP TRIGGER TESTE_NOTA_BI");
+  Encerra(f);
+  EXPECT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO WHERE EFETIVADO = 'S'"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTA"), 2);
+  EXPECT_EQ(Soma("SELECT SUM(VALOR) FROM NOTA"), Dec("120"));
+  EXPECT_EQ(Soma("SELECT VALOR FROM NOTA WHERE PROD_OU_SERV = 'P'"), Dec("20"));
+  EXPECT_EQ(Soma("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 10"), Dec("120"));
+  // On account only: no receipt.
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), 0);
+}
+
+// The close writes the receipt, its line and cash and the commission of the service, its shares
+// to the cent; a re-close rewrites them once; a paid share refuses the next one; the delete takes
+// everything back in one unit.
+TEST_F(UOrdemServico, EncerraReencerraEDeletaEmUmaUnidadeCada) {
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  LinhaProduto(f, 1, "2");
+  LinhaServico(f, {1, 2, 3});
+  Saida(f);
+  Encerra(f);
+  ASSERT_FALSE(f->Editando);
+  const int os = Numero(f);
+  EXPECT_EQ(f->bt_fecharOS->text(), QStringLiteral("Ordem de Serviço &Encerrada"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), 1);
+  EXPECT_EQ(Soma("SELECT VALORTOTAL FROM RECEBIMENTO"), Dec("120"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSRECEBIMENTO WHERE CDORDEMSERVICO = " + std::to_string(os)), 1);
+  EXPECT_EQ(Soma("SELECT VALOR FROM DINHEIRO"), Dec("120"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM SERVICOSEFETUADOS WHERE NUMORDEMSERVICO = " + std::to_string(os) +
+                  " AND VALCOMISSAO = 100 AND DTSERVICO = '2026-12-14' AND CDITEMORDEMSERVICO IS NOT NULL"),
+            1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO WHERE VALOR = 33.33 AND PAGO = 'N'"), 3);
+  // A delivery-manifest row with the same number is not the order's.
+  Banco().execute("INSERT INTO SERVICOSEFETUADOS (CDSERVICOEFETUADO, NUMORDEMSERVICO, DESCRICAO) VALUES (900, :P, 'VENDA')",
+                  {{"P", os}});
+  // Re-close: one receipt line, one cash row, one base row with its shares.
+  f->AlterarClick();
+  ASSERT_TRUE(f->Editando);
+  Encerra(f);
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSRECEBIMENTO"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM DINHEIRO"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM SERVICOSEFETUADOS WHERE CDITEMORDEMSERVICO IS NOT NULL"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM SERVICOSEFETUADOS WHERE CDSERVICOEFETUADO = 900"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO"), 3);
+  // A paid share: the re-close is refused with nothing written.
+  Banco().execute("UPDATE COMISSAOSERVICOEFETUADO SET PAGO = 'S' WHERE CDFUNC = 2");
+  f->AlterarClick();
+  dialogos->answer(DialogResult::Yes).expectWarning();
+  f->bt_fecharOSClick();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Impossivel Alterar! Esta Comissão já foi paga a um funcionário !!!"));
+  EXPECT_TRUE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO"), 3);
+  f->CancelarClick();
+  // The delete is refused by the paid share, then goes whole once it is unpaid.
+  dialogos->answer(DialogResult::Yes).expectWarning();
+  f->DeletarClick();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Impossivel Apagar! Esta Comissão já foi paga a um funcionário !!!"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO"), 1);
+  Banco().execute("UPDATE COMISSAOSERVICOEFETUADO SET PAGO = 'N'");
+  dialogos->answer(DialogResult::Yes);
+  f->DeletarClick();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FUNC_ITENSORDEMSERVICO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSRECEBIMENTO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM DINHEIRO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM SERVICOSEFETUADOS"), 1);  // the manifest's
+  EXPECT_EQ(Estoque(1), Dec("5"));
+}
+
+TEST_F(UOrdemServico, EncerrarSemDataDeSaidaNemItensPedeOsCampos) {
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  dialogos->expectWarning();
+  f->bt_fecharOSClick();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Preencha os campos! (Itens do Pedido, Data de Saída)"));
+  EXPECT_TRUE(f->Editando);
+  // On account without a registered customer.
+  LinhaServico(f, {});
+  f->Tb_PedidoVenda.Edit();
+  f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDFORMAPAG")).SetAsInteger(2);
+  f->Tb_PedidoVenda.Post();
+  f->LKP_FORMAPAGCloseUp();
+  dialogos->expectWarning();
+  f->GravarClick();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Preencha os campos! (Cliente)"));
+  EXPECT_TRUE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO"), 0);
+}
+
+// Two workstations, each with its order: distinct numbers, and closing both at once gives each
+// service line a base row of its own.
+TEST_F(UOrdemServico, DuasEstacoesGravandoAoMesmoTempoTemNumerosDistintos) {
+  TFrmOrdemServico* a = Abre();
+  ASSERT_NE(a, nullptr);
+  plat::Connection outra = plat::Connection::attach(banco->options());
+  auto* b = new TFrmOrdemServico(&outra);
+  b->AdicionarClick();
+  ASSERT_TRUE(b->Editando);
+  EXPECT_NE(Numero(a), Numero(b));
+  LinhaServico(a, {1});
+  LinhaServico(b, {2});
+  Saida(a);
+  Saida(b);
+  dialogos->answer(DialogResult::Yes).answer(DialogResult::Yes);
+  a->bt_fecharOSClick();
+  b->bt_fecharOSClick();
+  EXPECT_FALSE(a->Editando);
+  EXPECT_FALSE(b->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(DISTINCT CDORDEMSERVICO) FROM ORDEMSERVICO WHERE EFETIVADO = 'S'"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(DISTINCT CDSERVICOEFETUADO) FROM SERVICOSEFETUADOS"), 2);
+  b->Editando = false;
+  delete b;
+}
+
+// The save routine itself on a second workstation, while this one closes: the commission base
+// keys clash once and the later unit runs again.
+TEST_F(UOrdemServico, FechamentosSimultaneosRodamAUnidadeDeNovoNoChoqueDeChave) {
+  TFrmOrdemServico* a = Abre();
+  ASSERT_NE(a, nullptr);
+  LinhaServico(a, {1});
+  Saida(a);
+  plat::Connection outra = plat::Connection::attach(banco->options());
+  std::atomic<bool> inseriu{false};
+  std::thread estacao([&] {
+    plat::TransactionScope u(outra);
+    TServicoEfetuado s;
+    s.DESCRICAO = QStringLiteral("OUTRA ESTACAO");
+    s.NUMORDEMSERVICO = 555;
+    s.CDITEMORDEMSERVICO = 555;
+    GravaServicosEfetuados(outra, s);
+    inseriu = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    u.commit();
+  });
+  while (!inseriu) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  Encerra(a);
+  estacao.join();
+  EXPECT_FALSE(a->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM SERVICOSEFETUADOS"), 2);
+  EXPECT_EQ(Conta("SELECT MAX(CDSERVICOEFETUADO) FROM SERVICOSEFETUADOS"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO"), 1);
+}
+
+// ---- The plain rules ---------------------------------------------------------------------------
+
+TEST(CalculoOS, DescontoGeralNoLimiteEPercentual) {
+  TLimiteDesconto l;
+  l.LIMITE_DESC_VALOR = Dec("5");
+  l.LIMITE_DESC_PORCENT = Dec("10");
+  EXPECT_TRUE(ValidaDescontoGeral(Dec("15"), Dec("100"), l).isEmpty());
+  EXPECT_EQ(ValidaDescontoGeral(Dec("15.01"), Dec("100"), l), QStringLiteral("Desconto acima do permitido!"));
+  l.Master = true;
+  EXPECT_TRUE(ValidaDescontoGeral(Dec("15.01"), Dec("100"), l).isEmpty());
+  EXPECT_EQ(ValidaDescontoGeral(Dec("100"), Dec("100"), l),
+            QStringLiteral("O valor do desconto não pode ser maior ou igual ao valor total!"));
+  EXPECT_EQ(ValidaDescontoGeral(Dec("-1"), Dec("100"), l), QStringLiteral("O valor do desconto não pode ser negativo!"));
+  // No limit set: any discount below the total.
+  EXPECT_TRUE(ValidaDescontoGeral(Dec("90"), Dec("100"), TLimiteDesconto{}).isEmpty());
+  EXPECT_EQ(DescontoDoPercentual(Dec("99"), Dec("250")), Dec("247.50"));
+}
+
+TEST(CalculoOS, ParcelasDoCartaoEValoresDasFormas) {
+  EXPECT_TRUE(ValidaParcelasCartao(Dec("66.66"), 3, Dec("200")));
+  EXPECT_FALSE(ValidaParcelasCartao(Dec("66.67"), 3, Dec("200")));
+  EXPECT_FALSE(ValidaParcelasCartao(Dec("66.00"), 3, Dec("200")));
+  EXPECT_EQ(ConfereValoresPagamento(Dec("300"), Dec("100"), 0, 0, Dec("199.99")),
+            QStringLiteral("O valor total das formas de pagamento é menor que o valor da ordem de serviço."));
+  EXPECT_TRUE(ConfereValoresPagamento(Dec("300"), Dec("150"), 0, 0, Dec("200")).isEmpty());  // 50 change in cash
+  EXPECT_EQ(ConfereValoresPagamento(Dec("300"), 0, 0, Dec("110"), Dec("200")),
+            QStringLiteral("O valor total das formas de pagamento é maior que o valor da ordem de serviço."));
+}
+
+TEST(CalculoOS, NotasDeProdutosEServicosSomamOValorEmNota) {
+  struct Caso {
+    const char *V, *D, *VC, *VN, *T, *Gp, *Gs;
+    bool P;
+    const char *NotaP, *NotaS;
+  } casos[] = {
+      // Half in cash, half on account: products 60, services 40.
+      {"100", "0", "100", "50", "0", "60", "40", false, "30", "20"},
+      // A general discount of 10 all on the products note.
+      {"100", "10", "90", "90", "0", "60", "40", true, "50", "40"},
+      // Shares that do not divide: the services note takes the remainder.
+      {"100", "0", "100", "33.33", "0", "33.33", "66.67", false, "11.11", "22.22"},
+  };
+  for (const Caso& c : casos) {
+    TEntradaNotasOS e;
+    e.VALORTOTAL = Dec(c.V);
+    e.DESCONTO = Dec(c.D);
+    e.VALORCDESC = Dec(c.VC);
+    e.VALOREMNOTA = Dec(c.VN);
+    e.VALORTERCEIROS = Dec(c.T);
+    e.BrutoProdutos = Dec(c.Gp);
+    e.BrutoServicos = Dec(c.Gs);
+    e.TemProdutos = e.TemServicos = true;
+    e.DescontoGeralNosProdutos = c.P;
+    const TNotasOS n = CalculaNotasOS(e);
+    EXPECT_EQ(n.Produtos.VALOR, Dec(c.NotaP)) << c.VN;
+    EXPECT_EQ(n.Servicos.VALOR, Dec(c.NotaS)) << c.VN;
+    EXPECT_EQ(n.Produtos.VALOR + n.Servicos.VALOR, Dec(c.VN));
+  }
+}
+
+TEST(CalculoOS, MecanicosCabemEmCinquentaCaracteres) {
+  const QString doze = QStringLiteral("MECANICO%1ABC");
+  QStringList cinco;
+  for (int i = 1; i <= 5; ++i) cinco << doze.arg(i);
+  const QString t = TextoMecanicos(cinco);
+  EXPECT_EQ(t.length(), 40);
+  EXPECT_EQ(t, QStringLiteral("MECANICO1ABC, MECANICO2ABC, MECANICO3ABC"));
+  EXPECT_EQ(NomeDoMecanico(QString(), QStringLiteral("PEDRO SOUZA")), QStringLiteral("PEDRO"));
+  EXPECT_EQ(NomeDoMecanico(QStringLiteral("PEDRINHO"), QStringLiteral("PEDRO SOUZA")), QStringLiteral("PEDRINHO"));
+}
