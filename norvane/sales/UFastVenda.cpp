@@ -20,6 +20,7 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
+#include "norvane/receivables/UCadCheque2.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/sales/UGravacaoPedido.h"
 #include "norvane/sales/UImportarCliente.h"
@@ -43,6 +44,7 @@ REGISTRA_FORMULARIO(TFrmFastVenda);
 std::function<void(TFrmFastVenda&, QChar)> TFrmFastVenda::ImprimeVenda;
 std::function<void(TFrmFastVenda&)> TFrmFastVenda::ImprimeNotaPromissoriaVenda;
 std::function<void(TFrmFastVenda&, QChar)> TFrmFastVenda::ImprimeDebitosVenda;
+std::function<void(const QStringList&, const QStringList&)> TFrmFastVenda::ExecutaEtiquetaEntrega;
 
 using plat::Decimal;
 
@@ -92,7 +94,9 @@ TFrmFastVenda* FrmFastVenda() { return ultima.data(); }
 TFrmFastVenda::TFrmFastVenda(plat::Connection* Conexao, QWidget* parent)
     : plat::Form(parent), conexao_(Conexao ? Conexao : &FrmPrincipal->DB_Norvane), e_(std::make_unique<Estado>()) {
   for (plat::ClientDataSet* ds : {&Tb_PedidoVenda, &Tb_ItensPedidoVenda, &Tb_FormaPag, &TB_CLIENTE, &Tb_PagamentoCartao,
-                                  &Tb_Cheque, &tb_Banco, &Tb_SituacaoCheque, &Tb_LembretePedido, &Tb_PRODUTO})
+                                  &Tb_Cheque, &tb_Banco, &Tb_SituacaoCheque, &Tb_LembretePedido, &Tb_PRODUTO,
+                                  &Tb_PedidosEmDebito_Cleinte, &Tb_DuplicEmDebito_Cleinte, &Q_SOMAPedidosEmDebito,
+                                  &Q_SOMADUPLICEmDebito})
     ds->SetConnection(conexao_);
   Tb_PedidoVenda.SetName(QStringLiteral("Tb_PedidoVenda"));
   Tb_ItensPedidoVenda.SetName(QStringLiteral("Tb_ItensPedidoVenda"));
@@ -104,10 +108,14 @@ TFrmFastVenda::TFrmFastVenda(plat::Connection* Conexao, QWidget* parent)
   Tb_PagamentoCartao.SetName(QStringLiteral("tb_PagamentosaCartao"));
   Tb_PagamentoCartao.SetCommandText(QStringLiteral("SELECT * FROM PAGAMENTOSACARTAO WHERE CDRECEBIMENTO = :PCDRECEBIMENTO"));
   Tb_Cheque.SetName(QStringLiteral("Tb_Cheque"));
-  Tb_Cheque.SetCommandText(QStringLiteral("SELECT * FROM CHEQUE WHERE CDRECEBIMENTO = :PCDRECEBIMENTO"));
   tb_Banco.SetCommandText(QStringLiteral("SELECT * FROM BANCO ORDER BY DESCRICAO"));
   Tb_SituacaoCheque.SetCommandText(QStringLiteral("SELECT * FROM SITUACAOCHEQUE"));
+  PreparaTbCheque(Tb_Cheque, tb_Banco, Tb_SituacaoCheque);
   Tb_LembretePedido.SetName(QStringLiteral("Tb_LembretePedido"));
+  Tb_PedidosEmDebito_Cleinte.SetCommandText(QString::fromLatin1(Q_PEDIDOS_EM_DEBITO));
+  Tb_DuplicEmDebito_Cleinte.SetCommandText(QString::fromLatin1(Q_DUPLICATAS_EM_DEBITO));
+  Q_SOMAPedidosEmDebito.SetCommandText(QString::fromLatin1(Q_SOMA_PEDIDOS_EM_DEBITO));
+  Q_SOMADUPLICEmDebito.SetCommandText(QString::fromLatin1(Q_SOMA_DUPLICATAS_EM_DEBITO));
   Tb_LembretePedido.SetUpdateTable(QStringLiteral("LEMBRETE_PEDIDO"));
   e_->Venda.Conexao = conexao_;
   e_->Venda.Pedido = &Tb_PedidoVenda;
@@ -295,6 +303,8 @@ void TFrmFastVenda::MontaTela() {
   connect(Cheques, &QPushButton::clicked, this, [this] { ChequesClick(); });
   connect(Sair, &QPushButton::clicked, this, [this] { close(); });
   connect(btn_debitos, &QPushButton::clicked, this, [this] { ImprimeDebitosCliente(); });
+  connect(btn_etiqueta, &QPushButton::clicked, this, [this] { btn_etiquetaClick(); });
+  connect(btn_historico, &QPushButton::clicked, this, [this] { HistoricoClienteClick(); });
   connect(edit_formapag, &QComboBox::activated, this, [this] { edit_formapagChange(); });
   connect(PainelPagamento, &TPainelPagamento::PagamentoAlterado, this, [this] { PagamentoAlterado(); });
   connect(PainelPagamento, &TPainelPagamento::FimDoPagamento, this, [this] { EncerraVenda(); });
@@ -498,6 +508,11 @@ void TFrmFastVenda::formKeyDown(plat::FormKey& Key) {
   if (Key.key == Qt::Key_F7) {
     Key.handled = true;
     if (Gravar->isEnabled()) GravarClick();
+    return;
+  }
+  if (Key.key == Qt::Key_F10 && Key.ctrl()) {
+    Key.handled = true;
+    IdentificaPorDigital();
     return;
   }
   if (Key.key == Qt::Key_Delete && Key.ctrl() && foco == Grid_RelacaoProdRapido) {
@@ -892,6 +907,13 @@ bool TFrmFastVenda::PedeSuperSenha(int Acao, const QString& Motivo) {
   return ok;
 }
 
+void TFrmFastVenda::IdentificaPorDigital() {
+  if (!VendaEmAndamento || !IdentificaClientePorDigital()) return;
+  EDIT_CLIENTE->setText(NomeClienteEscolhido);
+  CarregaClientePorCodigo(CdClienteEscolhido);
+  AplicaClienteEscolhido();
+}
+
 void TFrmFastVenda::EDIT_CLIENTEKeyPress() {
   if (!VendaEmAndamento) return;
   const QString texto = EDIT_CLIENTE->text();
@@ -966,6 +988,9 @@ void TFrmFastVenda::AplicaClienteEscolhido() {
     p.FieldByName(QStringLiteral("NOMEDEPENDENTE")).SetAsString(Esquerda(NomeDependenteIdentificado, 60));
     DBText1->setText(QStringLiteral("DEPEND.: ") + NomeDependenteIdentificado);
     DBText1->show();
+    // Taken once, so no later sale gets it.
+    CdDependenteIdentificado = 0;
+    NomeDependenteIdentificado.clear();
   } else {
     p.FieldByName(QStringLiteral("COD_DEP")).Clear();
     p.FieldByName(QStringLiteral("NOMEDEPENDENTE")).Clear();
@@ -1336,8 +1361,38 @@ void TFrmFastVenda::ImprimeDebitosCliente() {
                      : 0;
   if (cd > 0) CarregaClientePorCodigo(cd);
   CarregaDadosClienteImpressao();
+  for (plat::ClientDataSet* ds :
+       {&Tb_PedidosEmDebito_Cleinte, &Tb_DuplicEmDebito_Cleinte, &Q_SOMAPedidosEmDebito, &Q_SOMADUPLICEmDebito}) {
+    ds->Close();
+    ds->ParamByName(QStringLiteral("PCDCLIENTE")) = cd;
+    ds->Open();
+  }
   const QString letra = Config("IMPRESSORA_VENDARAPIDA");
   if (ImprimeDebitosVenda) ImprimeDebitosVenda(*this, letra.isEmpty() ? QChar() : letra.at(0));
+}
+
+void TFrmFastVenda::btn_etiquetaClick() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  const int cd = Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger();
+  if (cd > 0) CarregaClientePorCodigo(cd);
+  const TEtiquetaEntrega e = ParametrosEtiquetaEntrega(Conexao(), cd, Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger(),
+                                                       Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).AsString().trimmed());
+  if (ExecutaEtiquetaEntrega)
+    ExecutaEtiquetaEntrega({QStringLiteral("NUMPEDIDO"), QStringLiteral("CLIENTE"), QStringLiteral("ENDERECO"),
+                            QStringLiteral("REFERENCIA"), QStringLiteral("TELEFONE"), QStringLiteral("APELIDO")},
+                           {e.NUMPEDIDO, e.CLIENTE, e.ENDERECO, e.REFERENCIA, e.TELEFONE, e.APELIDO});
+}
+
+void TFrmFastVenda::HistoricoClienteClick() {
+  const int cd = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()
+                     ? Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger()
+                     : 0;
+  if (cd <= 0) return;
+  // The history report takes its customer from the picker's result when it is created.
+  CdClienteEscolhido = cd;
+  CarregaClientePorCodigo(cd);
+  if (!FormularioDisponivel(QStringLiteral("TFrmRelHistoricoCliente"))) return;
+  if (QWidget* h = CriaFormulario(QStringLiteral("TFrmRelHistoricoCliente"))) h->showNormal();
 }
 
 void TFrmFastVenda::ChequesClick() {

@@ -13,6 +13,7 @@
 // then closes the window; otherwise the menu numbers it and calls AbreVendaRapida.
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -49,6 +50,11 @@ class TFrmFastVenda : public plat::Form {
   plat::ClientDataSet Tb_SituacaoCheque;    // cheque situations, for the cheque grid
   plat::ClientDataSet Tb_LembretePedido;    // the counter's reminders (cached)
   plat::ClientDataSet Tb_PRODUTO;           // the product picker's query (MontaConsultaProdutos)
+  // The customer's debit statement (ImprimeDebitosCliente): open notes, open duplicates, their sums.
+  plat::ClientDataSet Tb_PedidosEmDebito_Cleinte;
+  plat::ClientDataSet Tb_DuplicEmDebito_Cleinte;
+  plat::ClientDataSet Q_SOMAPedidosEmDebito;
+  plat::ClientDataSet Q_SOMADUPLICEmDebito;
 
   // ---- Controls
   QLabel* lb_tit;
@@ -101,6 +107,8 @@ class TFrmFastVenda : public plat::Form {
   static std::function<void(TFrmFastVenda&, QChar Letra)> ImprimeVenda;
   static std::function<void(TFrmFastVenda&)> ImprimeNotaPromissoriaVenda;
   static std::function<void(TFrmFastVenda&, QChar Letra)> ImprimeDebitosVenda;
+  // The delivery label: the report project run with its six named parameters.
+  static std::function<void(const QStringList& Nomes, const QStringList& Valores)> ExecutaEtiquetaEntrega;
   // The customer part of the printout header (CarregaDadosClienteImpressao).
   struct TClienteImpressao {
     QString Nome, NomeFantasia, Endereco, Bairro, Cidade, CpfCnpj, Fone;
@@ -141,6 +149,7 @@ class TFrmFastVenda : public plat::Form {
   void EscolheCliente();
   void AplicaClienteEscolhido();
   void CarregaClientePorCodigo(int Codigo);
+  void IdentificaPorDigital();  // Ctrl+F10
   bool PedeSuperSenha(int Acao, const QString& Motivo);
   bool ConfereCliente();
   bool VerificaLimiteCreditoVenda();
@@ -159,6 +168,8 @@ class TFrmFastVenda : public plat::Form {
   void ImprimeNotaPromissoria();
   void ImprimeDebitosCliente();
   void OpcoesClick();  // F9
+  void btn_etiquetaClick();
+  void HistoricoClienteClick();
 
   // ---- Reminders
   void CarregaLembretes(bool Concluidos);

@@ -1355,17 +1355,8 @@ void TFrmPedidoVenda::AplicaClienteEscolhido() {
 }
 
 void TFrmPedidoVenda::IdentificaPorDigital() {
-  if (!Editando || !FormularioDisponivel(QStringLiteral("TFrmBiometriaStatus"))) return;
-  QPointer<QWidget> w = CriaFormulario(QStringLiteral("TFrmBiometriaStatus"));
-  // Customer identification.
-  if (auto* b = qobject_cast<TFrmBiometriaStatus*>(w.data()))
-    b->ModoBiometria = 2;
-  else if (w)
-    w->setProperty("ModoBiometria", 2);
-  CdDependenteIdentificado = 0;
-  plat::ShowModal(w);
-  if (w) delete w.data();
-  if (CdDependenteIdentificado > 0) {
+  if (!Editando) return;
+  if (IdentificaClientePorDigital()) {
     EDIT_CLIENTE->setText(NomeClienteEscolhido);
     TextoClienteEntrada = NomeClienteEscolhido;
     AplicaClienteEscolhido();

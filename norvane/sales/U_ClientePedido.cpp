@@ -1,6 +1,12 @@
 #include "norvane/sales/U_ClientePedido.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include "norvane/core/U_Biblioteca.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/customers_products/UBiometriaStatus.h"
+#include "platform/ui/Modal.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 
@@ -99,4 +105,18 @@ TChecagemCliente ConfereClienteEscolhido(plat::Connection& Conexao, int CdClient
   c.Aceito = true;
   c.Ativo = true;
   return c;
+}
+
+bool IdentificaClientePorDigital() {
+  if (!FormularioDisponivel(QStringLiteral("TFrmBiometriaStatus"))) return false;
+  QPointer<QWidget> w = CriaFormulario(QStringLiteral("TFrmBiometriaStatus"));
+  // Customer identification.
+  if (auto* b = qobject_cast<TFrmBiometriaStatus*>(w.data()))
+    b->ModoBiometria = 2;
+  else if (w)
+    w->setProperty("ModoBiometria", 2);
+  CdDependenteIdentificado = 0;
+  plat::ShowModal(w);
+  if (w) delete w.data();
+  return CdDependenteIdentificado > 0;
 }

@@ -58,3 +58,8 @@ struct TChecagemCliente {
 TChecagemCliente ConfereClienteEscolhido(plat::Connection& Conexao, int CdCliente, const QDate& DataCaixa,
                                          const TRegrasCliente& Regras, bool Liberado,
                                          const std::function<bool(int Acao, const QString& Motivo)>& PedeSuperSenha);
+
+// The customer by fingerprint (Ctrl+F10 of a sale): the fingerprint dialog in customer mode; true
+// when it identified a dependant (CdDependenteIdentificado above 0, the customer in
+// CdClienteEscolhido and NomeClienteEscolhido). False also when this program has no such dialog.
+bool IdentificaClientePorDigital();

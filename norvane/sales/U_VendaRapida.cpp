@@ -315,22 +315,6 @@ QString ConfereValorPago(const Decimal& Pago, const Decimal& Total) {
   return QString::fromUtf8(ACentavos(Pago).isZero() ? MsgPagamento::PagoInformado : MsgPagamento::PagoMenor);
 }
 
-TConferenciaCheques ConfereTotalCheques(const Decimal& T, const Decimal& V) {
-  TConferenciaCheques c;
-  if (T == V || V.isZero()) return c;
-  const QString t = QString::fromStdString(T.toBr(2)), v = QString::fromStdString(V.toBr(2));
-  if (T < V) {
-    c.Passa = false;
-    c.Texto = QStringLiteral("Valor total do(s) cheque(s) (R$") + t + QStringLiteral(") é menor que o valor em cheque! (R$") +
-              v + QStringLiteral(").");
-    return c;
-  }
-  c.Pergunta = true;
-  c.Texto = QStringLiteral("Valor total do(s) cheque(s) (R$") + t + QStringLiteral(") é maior que o valor em cheque! (R$") +
-            v + QStringLiteral(").\rDeseja realmente encerrar o cadastro dos cheques?");
-  return c;
-}
-
 // ---- The sale in the database ------------------------------------------------------------------
 
 void NovaVendaRapida(TVendaRapida& V, const TPadroesVenda& P) {
@@ -571,3 +555,44 @@ void RecalculaTotaisVenda(TVendaRapida& V) {
   F(p, "QUANTIDADEITENS").SetAsInteger(n);
   Posta(p);
 }
+
+// ---- Customer services ---------------------------------------------------------------------------
+
+TEtiquetaEntrega ParametrosEtiquetaEntrega(plat::Connection& c, int CdCliente, int NumPedido, const QString& NomeCliente) {
+  TEtiquetaEntrega e;
+  e.NUMPEDIDO = QString::number(NumPedido);
+  e.CLIENTE = NomeCliente;
+  const auto r = c.queryOne("SELECT ENDERECO, ENDER_NUMERO, BAIRRO, CEP, CIDADE, PONTORF, APELIDO FROM CLIENTE "
+                            "WHERE CDCLIENTE = :P",
+                            {{"P", CdCliente}});
+  if (!r) return e;
+  auto t = [&](int i) { return (*r)[i].asString().trimmed(); };
+  e.ENDERECO = t(0) + QStringLiteral(", ") + t(1) + QStringLiteral(" - ") + t(2) + QStringLiteral(" - ") + t(3) +
+               QStringLiteral(", ") + t(4);
+  if (!t(5).isEmpty()) e.REFERENCIA = QStringLiteral("(REFERÊNCIA: ") + t(5) + QLatin1Char(')');
+  if (!t(6).isEmpty()) e.APELIDO = QStringLiteral("(APELIDO: ") + t(6) + QLatin1Char(')');
+  const std::vector<plat::Record> fones =
+      c.query("SELECT FIRST 2 FONE FROM FONE WHERE CDCLIENTE = :P ORDER BY CDFONE", {{"P", CdCliente}});
+  if (!fones.empty()) e.TELEFONE = fones[0][0].asString().trimmed();
+  if (fones.size() > 1) e.TELEFONE += QStringLiteral("    ") + fones[1][0].asString().trimmed();
+  return e;
+}
+
+const char* const Q_PEDIDOS_EM_DEBITO =
+    "SELECT N.DTNOTA, N.HORA, CAST(N.CDPEDIDOVENDA AS VARCHAR(12)) AS PEDIDO, N.FALTA, V.NOMEDEPENDENTE AS DEPEND "
+    "FROM NOTA N JOIN PEDIDOVENDA V ON V.CDPEDIDOVENDA = N.CDPEDIDOVENDA WHERE N.CDCLIENTE = :PCDCLIENTE AND "
+    "(N.PAGO <> 'S' OR N.PAGO IS NULL) AND N.FALTA > 0 AND N.CDFATURA IS NULL "
+    "UNION ALL SELECT N.DTNOTA, N.HORA, CAST(N.NUMEROOS AS VARCHAR(12)), N.FALTA, CAST('' AS VARCHAR(60)) FROM NOTA N "
+    "WHERE N.CDCLIENTE = :PCDCLIENTE AND N.CDORDEMSERVICO IS NOT NULL AND N.CDPEDIDOVENDA IS NULL AND "
+    "(N.PAGO <> 'S' OR N.PAGO IS NULL) AND N.FALTA > 0 AND N.CDFATURA IS NULL ORDER BY 1, 2";
+const char* const Q_DUPLICATAS_EM_DEBITO =
+    "SELECT D.DTVENCIMENTO, D.NUMDUPLICATA, D.VALOR, D.FALTA FROM DUPLICATADAFATURA D JOIN FATURA F ON "
+    "F.CDFATURA = D.CDFATURA WHERE F.CDCLIENTE = :PCDCLIENTE AND (D.PAGO = 'N' OR D.PAGO IS NULL) AND "
+    "(D.DPL_PEDIDO_A_VISTA <> 'S' OR D.DPL_PEDIDO_A_VISTA IS NULL) ORDER BY D.DTVENCIMENTO, D.NUMDUPLICATA";
+const char* const Q_SOMA_PEDIDOS_EM_DEBITO =
+    "SELECT COALESCE(SUM(FALTA), 0) AS TOTAL_PEDIDO FROM NOTA WHERE CDCLIENTE = :PCDCLIENTE AND "
+    "(PAGO <> 'S' OR PAGO IS NULL) AND CDFATURA IS NULL";
+const char* const Q_SOMA_DUPLICATAS_EM_DEBITO =
+    "SELECT COALESCE(SUM(D.FALTA), 0) AS TOTAL_DUPLICATA FROM DUPLICATADAFATURA D JOIN FATURA F ON "
+    "F.CDFATURA = D.CDFATURA WHERE F.CDCLIENTE = :PCDCLIENTE AND (D.PAGO = 'N' OR D.PAGO IS NULL) AND "
+    "(D.DPL_PEDIDO_A_VISTA <> 'S' OR D.DPL_PEDIDO_A_VISTA IS NULL)";

@@ -137,15 +137,6 @@ struct TValorPago {
 TValorPago ValorPagoInicial(const TPagamentoPedido& Pagamento);
 // ConfereValorPago: the refusal's text, empty when the paid amount covers the total.
 QString ConfereValorPago(const plat::Decimal& Pago, const plat::Decimal& Total);
-// ConfereTotalCheques of the cheques T against the cheque amount V: equal, or V 0, passes (empty
-// text); T below V is refused with its warning; T above V asks (Pergunta true) whether to finish.
-struct TConferenciaCheques {
-  bool Passa = true;
-  bool Pergunta = false;
-  QString Texto;
-};
-TConferenciaCheques ConfereTotalCheques(const plat::Decimal& Total, const plat::Decimal& ValorEmCheque);
-
 // ---- The sale in the database ------------------------------------------------------------------
 
 // What the units work over: the form's cached header (on the sale's row) and line datasets.
@@ -195,6 +186,26 @@ bool CancelaVendaRapida(TVendaRapida& V);
 // The sums of the header from its lines (RecalculaTotais): VALORTOTAL, VALORCDESC, VALORTOTALPRODUTOS,
 // DESCONTOTOTAL, QUANTIDADEITENS (the header put in edit, not applied).
 void RecalculaTotaisVenda(TVendaRapida& V);
+
+// ---- Customer services ---------------------------------------------------------------------------
+
+// The six parameters of the delivery label of a sale: NUMPEDIDO, CLIENTE (the sale's name),
+// ENDERECO ("address, number - district - CEP, city"), REFERENCIA ("(REFERÊNCIA: ...)" or empty),
+// TELEFONE (the first phone; a second one after four blanks) and APELIDO ("(APELIDO: ...)" or empty).
+struct TEtiquetaEntrega {
+  QString NUMPEDIDO, CLIENTE, ENDERECO, REFERENCIA, TELEFONE, APELIDO;
+};
+TEtiquetaEntrega ParametrosEtiquetaEntrega(plat::Connection& Conexao, int CdCliente, int NumPedido,
+                                           const QString& NomeCliente);
+
+// The customer's debit statement: the open notes of sales and service orders without a bill
+// (DTNOTA, HORA, PEDIDO, FALTA, DEPEND), the open duplicates of his bills not paid at sight
+// (DTVENCIMENTO, NUMDUPLICATA, VALOR, FALTA), and their sums TOTAL_PEDIDO and TOTAL_DUPLICATA
+// (parameter PCDCLIENTE).
+extern const char* const Q_PEDIDOS_EM_DEBITO;
+extern const char* const Q_DUPLICATAS_EM_DEBITO;
+extern const char* const Q_SOMA_PEDIDOS_EM_DEBITO;
+extern const char* const Q_SOMA_DUPLICATAS_EM_DEBITO;
 
 // The texts of the quick sale.
 namespace MsgVendaRapida {

@@ -66,6 +66,18 @@ void Processa() {
   }
 }
 
+void DigitalPeloRoteiro() {
+  RegistraFormulario(QStringLiteral("TFrmBiometriaStatus"), [] {
+    auto* w = new plat::Form();
+    w->setDefaultCloseAction(plat::CloseAction::Free);
+    return w;
+  });
+}
+
+void RestauraDigital() {
+  RegistraFormulario(QStringLiteral("TFrmBiometriaStatus"), [] { return new TFrmBiometriaStatus(); });
+}
+
 void TesteDePedido::SetUp() {
   plat::Clock::set(QDate(2026, 12, 14), QTime(9, 5));
   LimpaContextoLogin();

@@ -72,5 +72,9 @@ class TesteDePedido : public ::testing::Test {
 
 // Runs the deferred deletions.
 void Processa();
+// The fingerprint dialog stands in as a plain form that the test's modal script answers through
+// the dialog's results; RestauraDigital puts the real dialog back.
+void DigitalPeloRoteiro();
+void RestauraDigital();
 
 }  // namespace teste_vendas

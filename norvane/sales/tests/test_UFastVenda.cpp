@@ -8,10 +8,16 @@
 
 #include "PedidoDeTeste.h"
 #include "norvane/core/U_Documentos.h"
+#include "norvane/customers_products/UBiometriaStatus.h"
+#include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_LoginSuperSenha.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/sales/UFastImportarProduto.h"
 #include "norvane/sales/UFastVenda.h"
+#include "norvane/sales/UFastVendaInsereLembrete.h"
+#include "norvane/sales/UOpcoesPedido.h"
+#include "norvane/sales/UPagoTroco.h"
 #include "norvane/sales/UImportarCliente.h"
 #include "norvane/sales/UPagamentoPedido.h"
 #include "norvane/sales/U_VendaRapida.h"
@@ -151,9 +157,18 @@ TEST_F(UFastVendaTeste, EtiquetaDeBalancaVendeOTotalEDigitoErradoNaoELida) {
   ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
   EXPECT_EQ(Num("SELECT VALORTOTAL FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("1.50"));
   EXPECT_EQ(Num("SELECT QUANTIDADE FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("0.5"));
-  // A wrong check digit is no label: nothing sold.
+  // A wrong check digit is no label: the code search with the whole text opens the picker, which
+  // finds nothing; nothing is sold and the line is cleared.
+  modais->then([](QWidget* w) {
+    auto* p = qobject_cast<TFrmFastImportarProduto*>(w);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->PorCodigo);
+    EXPECT_TRUE(FrmFastVenda()->Tb_PRODUTO.IsEmpty());
+    p->GravarClick();
+  });
   Digita(Etiqueta(QStringLiteral("012345"), QStringLiteral("00150"), false));
   EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  EXPECT_TRUE(f->EDIT_NUMORIGINAL->text().isEmpty());
   // Shorter than the digits: searched as a code.
   Digita(QStringLiteral("012345"));
   EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 2);
@@ -407,6 +422,304 @@ TEST_F(UFastVendaTeste, CartaoDeDebitoSozinhoFechaComUmaParcela) {
   EXPECT_EQ((*k)[0].asInt(), 1);
   EXPECT_EQ((*k)[1].asDecimal(), D("9.99"));
   EXPECT_EQ((*k)[2].asString().trimmed(), QStringLiteral("D"));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Picker, change, reminders, options ------------------------------------------------------------
+
+TEST_F(UFastVendaTeste, PickerPorDescricaoEscreveNaLinhaComOPrecoDoProduto) {
+  f->EDIT_DESCRICAO->setFocus();
+  f->EDIT_DESCRICAO->setText(QStringLiteral("ARR"));
+  modais->then([](QWidget* w) {
+    auto* p = qobject_cast<TFrmFastImportarProduto*>(w);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->EDIT_NUMORIGINAL_IMPORTAR->isVisibleTo(p));  // by description: the code box hidden
+    ASSERT_EQ(FrmFastVenda()->Tb_PRODUTO.RecordCount(), 1);
+    p->EscolheDaGrade();  // the code travels through the hidden code box
+  });
+  QTest::keyClick(f->EDIT_DESCRICAO, Qt::Key_Return);
+  EXPECT_EQ(f->EDIT_NUMORIGINAL->text(), QStringLiteral("012345"));
+  EXPECT_EQ(f->EDIT_DESCRICAO->text(), QStringLiteral("ARROZ"));
+  EXPECT_EQ(f->EDIT_QUANTIDADE->text(), QStringLiteral("1"));
+  EXPECT_EQ(f->EDIT_VALORUNITARIO->text(), QStringLiteral("3,33"));
+  EXPECT_EQ(f->focusWidget(), f->EDIT_QUANTIDADE);
+  Enter(f->EDIT_VALORUNITARIO);
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  EXPECT_EQ(Estoque(10), D("19"));
+}
+
+TEST_F(UFastVendaTeste, TrocoDoDinheiroEntregueEEscRecusaAbaixoDoTotal) {
+  Configura("PEDIDOFAST_PEDETROCO", "");
+  principal->DB_Norvane.execute("UPDATE PRODUTO SET PRECOVENDA = 37.50 WHERE CDPRODUTO = 10");
+  principal->DB_Norvane.execute("UPDATE FORMAPAG SET PERMITETROCO = 'S' WHERE CDFORMAPAG = 1");
+  Digita(QStringLiteral("012345"));
+  // First: Esc with an amount below the total keeps the dialog; with a valid one it closes and the
+  // save stops.
+  modais->then([this](QWidget* w) {
+    auto* t = qobject_cast<TFrmPagoTroco*>(w);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->EDIT_DINHEIROPAGO->isReadOnly());
+    t->EDIT_DINHEIROPAGO->setText(QStringLiteral("10"));
+    dialogos->expectWarning();
+    QTest::keyClick(t->EDIT_DINHEIROPAGO, Qt::Key_Escape);
+    EXPECT_TRUE(t->isVisible());
+    EXPECT_EQ(dialogos->last().text, QStringLiteral("O valor pago não pode ser menor que o valor total!"));
+    t->EDIT_DINHEIROPAGO->setText(QStringLiteral("40"));
+    QTest::keyClick(t->EDIT_DINHEIROPAGO, Qt::Key_Escape);
+  });
+  f->GravarClick();
+  EXPECT_TRUE(f->VendaEmAndamento);
+  EXPECT_FALSE(f->TrocoConfirmado);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), 0);
+  // Then: 50 handed over on 37,50 gives 12,50 of change.
+  modais->then([](QWidget* w) {
+    auto* t = qobject_cast<TFrmPagoTroco*>(w);
+    ASSERT_NE(t, nullptr);
+    t->EDIT_DINHEIROPAGO->setText(QStringLiteral("50"));
+    EXPECT_TRUE(t->ConfereValorPago());
+    EXPECT_EQ(t->EDIT_TROCO->text(), QStringLiteral("R$ 12,50"));
+    t->ImageOKClick();
+  });
+  dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::No);
+  f->GravarClick();
+  EXPECT_FALSE(f->VendaEmAndamento);
+  EXPECT_EQ(Num("SELECT VALOREMTROCO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("12.50"));
+  EXPECT_EQ(Num("SELECT VALOREMDINHEIRO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("37.50"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM DINHEIRO WHERE VALOR = 37.50"), 1);
+}
+
+TEST_F(UFastVendaTeste, ChequesObrigatoriosAntesDeConfirmar) {
+  Configura("PEDIDOFAST_PEDETROCO", "S");
+  Configura("OBRIGA_CADASTRAR_CHEQUE", "S");
+  principal->DB_Norvane.execute("INSERT INTO FORMAPAG (CDFORMAPAG, NUMERO, DESCRICAO, TIPO) VALUES (10, 10, 'CHEQUE', 'X')");
+  f->edit_formapag->addItem(QStringLiteral("CHEQUE"), 10);
+  InsereCliente(31, "CLIENTE CHEQUE", "ATIVO", "1000");
+  CdClienteEscolhido = 31;
+  NomeClienteEscolhido = QStringLiteral("CLIENTE CHEQUE");
+  f->AplicaClienteEscolhido();
+  Digita(QStringLiteral("012345"));
+  EscolheForma(10);
+  modais->then([this](QWidget* w) {
+    auto* t = qobject_cast<TFrmPagoTroco*>(w);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->bt_Cheques->isVisibleTo(t));
+    dialogos->expectInformation();
+    t->ImageOKClick();
+    EXPECT_EQ(dialogos->last().text,
+              QStringLiteral("Não foi cadastrado nenhum cheque!\rCadastre o(s) cheque(s) antes de encerrar a venda."));
+    EXPECT_TRUE(t->isVisible());
+    QTest::keyClick(t->Edit_Escondido, Qt::Key_Escape);
+  });
+  f->GravarClick();
+  EXPECT_TRUE(f->VendaEmAndamento);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), 0);
+}
+
+TEST_F(UFastVendaTeste, LembretesEntreJanelasEConcluidos) {
+  modais->then([this](QWidget* w) {
+    auto* d = qobject_cast<TFrmFastVendaInsereLembrete*>(w);
+    ASSERT_NE(d, nullptr);
+    d->EDIT_LEMBRETE->clear();
+    dialogos->expectWarning();
+    d->OkClick();
+    EXPECT_EQ(dialogos->last().text, QStringLiteral("Preencha todos os campos!"));
+    d->EDIT_LEMBRETE->setText(QStringLiteral("ligar para o fornecedor"));
+    d->OkClick();
+  });
+  f->InserirLembreteClick();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM LEMBRETE_PEDIDO WHERE LEMBRETE = 'LIGAR PARA O FORNECEDOR' AND CONCLUIDO = 'N'"), 1);
+  TFrmFastVenda* outra = Abre();
+  ASSERT_NE(outra, nullptr);
+  outra->CarregaLembretes(false);
+  EXPECT_EQ(outra->Tb_LembretePedido.RecordCount(), 1);
+  outra->MarcarConcluidoClick();
+  EXPECT_EQ(outra->Tb_LembretePedido.RecordCount(), 0);
+  f->CarregaLembretes(true);
+  EXPECT_EQ(f->Tb_LembretePedido.RecordCount(), 1);
+}
+
+TEST_F(UFastVendaTeste, OpcoesGuardamOAtalhoEBotoesDoClienteFicamAbertos) {
+  AtalhoPendente = 0;
+  {
+    TFrmOpcoesPedido o;
+    o.show();
+    EXPECT_FALSE(o.bt_Debitos->isEnabled());  // no customer in the quick sale
+    o.bt_Reimpressao->click();
+    EXPECT_EQ(AtalhoPendente, int(Qt::Key_I));
+  }
+  AtalhoPendente = 0;
+  // F9 in the quick sale: the dialog, closed with Esc, leaves nothing to replay.
+  modais->then([](QWidget* w) {
+    auto* o = qobject_cast<TFrmOpcoesPedido*>(w);
+    ASSERT_NE(o, nullptr);
+    QTest::keyClick(o, Qt::Key_Escape);
+  });
+  QTest::keyClick(f->EDIT_NUMORIGINAL, Qt::Key_F9);
+  EXPECT_EQ(AtalhoPendente, 0);
+  EXPECT_EQ(modais->pending(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Delivery label and debit statement -------------------------------------------------------------
+
+TEST_F(UFastVendaTeste, EtiquetaDeEntregaComUmOuDoisTelefones) {
+  auto& c = principal->DB_Norvane;
+  InsereCliente(50, "MARIA DA SILVA");
+  c.execute("UPDATE CLIENTE SET ENDERECO = 'RUA A', ENDER_NUMERO = '10', BAIRRO = 'CENTRO', CEP = '80000000', "
+            "CIDADE = 'CURITIBA', PONTORF = 'PERTO DA IGREJA', APELIDO = 'DONA MARIA' WHERE CDCLIENTE = 50");
+  c.execute("INSERT INTO FONE (CDFONE, CDCLIENTE, FONE) VALUES (1, 50, '4133330000')");
+  InsereCliente(51, "JOSE SEM NADA");
+  struct Caso {
+    int Cliente;
+    std::function<void()> Prepara;
+    const char* Telefone;
+    const char* Referencia;
+    const char* Apelido;
+  } casos[] = {
+      {50, [] {}, "4133330000", "(REFERÊNCIA: PERTO DA IGREJA)", "(APELIDO: DONA MARIA)"},
+      {50, [&c] { c.execute("INSERT INTO FONE (CDFONE, CDCLIENTE, FONE) VALUES (2, 50, '41999990000')"); },
+       "4133330000    41999990000", "(REFERÊNCIA: PERTO DA IGREJA)", "(APELIDO: DONA MARIA)"},
+      {51, [] {}, "", "", ""},
+  };
+  for (const Caso& k : casos) {
+    k.Prepara();
+    const TEtiquetaEntrega e = ParametrosEtiquetaEntrega(c, k.Cliente, 77, QStringLiteral("NOME DA VENDA"));
+    EXPECT_EQ(e.TELEFONE, QString::fromUtf8(k.Telefone)) << k.Cliente;
+    EXPECT_EQ(e.REFERENCIA, QString::fromUtf8(k.Referencia)) << k.Cliente;
+    EXPECT_EQ(e.APELIDO, QString::fromUtf8(k.Apelido)) << k.Cliente;
+    EXPECT_EQ(e.NUMPEDIDO, QStringLiteral("77"));
+    EXPECT_EQ(e.CLIENTE, QStringLiteral("NOME DA VENDA"));
+  }
+  EXPECT_EQ(ParametrosEtiquetaEntrega(c, 50, 1, {}).ENDERECO, QStringLiteral("RUA A, 10 - CENTRO - 80000000, CURITIBA"));
+  // The quick sale's button hands the six parameters to the report project.
+  QStringList nomes, valores;
+  TFrmFastVenda::ExecutaEtiquetaEntrega = [&](const QStringList& n, const QStringList& v) {
+    nomes = n;
+    valores = v;
+  };
+  CdClienteEscolhido = 50;
+  NomeClienteEscolhido = QStringLiteral("MARIA DA SILVA");
+  f->AplicaClienteEscolhido();
+  f->btn_etiquetaClick();
+  TFrmFastVenda::ExecutaEtiquetaEntrega = nullptr;
+  ASSERT_EQ(nomes.size(), 6);
+  EXPECT_EQ(valores[0], QString::number(Venda()));
+  EXPECT_EQ(valores[1], QStringLiteral("MARIA DA SILVA"));
+}
+
+TEST_F(UFastVendaTeste, DebitosDoClienteSemDividaTemSomasZeroEComNotaAbertaListaAVenda) {
+  InsereCliente(52, "SEM DIVIDA");
+  CdClienteEscolhido = 52;
+  NomeClienteEscolhido = QStringLiteral("SEM DIVIDA");
+  f->AplicaClienteEscolhido();
+  QChar letra = QLatin1Char('x');
+  TFrmFastVenda::ImprimeDebitosVenda = [&letra](TFrmFastVenda&, QChar l) { letra = l; };
+  f->ImprimeDebitosCliente();
+  EXPECT_EQ(letra, QLatin1Char('I'));
+  EXPECT_TRUE(f->Tb_PedidosEmDebito_Cleinte.IsEmpty());
+  EXPECT_TRUE(f->Tb_DuplicEmDebito_Cleinte.IsEmpty());
+  EXPECT_EQ(f->Q_SOMAPedidosEmDebito.FieldByName(QStringLiteral("TOTAL_PEDIDO")).AsDecimal(), D("0"));
+  EXPECT_EQ(f->Q_SOMADUPLICEmDebito.FieldByName(QStringLiteral("TOTAL_DUPLICATA")).AsDecimal(), D("0"));
+  EXPECT_EQ(f->ClienteImpressao.Nome, QStringLiteral("SEM DIVIDA"));
+  // An on-account sale saved: its note is listed and summed.
+  Digita(QStringLiteral("3*012345"));
+  EscolheForma(7);
+  dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::No);
+  f->GravarClick();
+  ASSERT_FALSE(f->VendaEmAndamento);
+  f->ImprimeDebitosCliente();
+  TFrmFastVenda::ImprimeDebitosVenda = nullptr;
+  ASSERT_EQ(f->Tb_PedidosEmDebito_Cleinte.RecordCount(), 1);
+  EXPECT_EQ(f->Tb_PedidosEmDebito_Cleinte.FieldByName(QStringLiteral("PEDIDO")).AsString().trimmed(), QString::number(Venda()));
+  EXPECT_EQ(f->Q_SOMAPedidosEmDebito.FieldByName(QStringLiteral("TOTAL_PEDIDO")).AsDecimal(), D("9.99"));
+  // The history takes the sale's customer first.
+  CdClienteEscolhido = 0;
+  f->HistoricoClienteClick();
+  EXPECT_EQ(CdClienteEscolhido, 52);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Opening, closing and the average stock -----------------------------------------------------
+
+TEST_F(UFastVendaTeste, SemCaixaAbertoAJanelaNaoAbre) {
+  principal->DB_Norvane.execute("UPDATE CAIXADIARIO SET LANCADO = 'S'");
+  TFrmFastVenda* antes = FrmFastVenda();
+  dialogos->expectWarning();
+  principal->ExecutaMenu(QStringLiteral("Pre_Venda_Rapida"));
+  teste_vendas::Processa();
+  EXPECT_EQ(dialogos->last().text, QString::fromUtf8(MsgVendaRapida::SemCaixa));
+  EXPECT_TRUE(FrmFastVenda() == nullptr || FrmFastVenda() == antes);
+}
+
+TEST_F(UFastVendaTeste, FecharDuranteAVendaConfirmaECancela) {
+  Digita(QStringLiteral("2*012345"));
+  const int venda = Venda();
+  dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::No);
+  f->close();
+  EXPECT_TRUE(f->VendaEmAndamento);
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Os dados estão sendo alterados no momento !\n\nDeseja realmente sair ?"));
+  dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes);
+  f->close();
+  teste_vendas::Processa();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = " + std::to_string(venda)), 0);
+  EXPECT_EQ(Estoque(10), D("20"));
+}
+
+TEST_F(UFastVendaTeste, EstoqueMedioMarcaAVendaEMoveOEstMedio) {
+  principal->DB_Norvane.execute("UPDATE PRODUTO SET ESTMEDIO = 8 WHERE CDPRODUTO = 10");
+  PedidoEstoqueMedio = true;
+  TFrmFastVenda* m = Abre();
+  PedidoEstoqueMedio = false;
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->ModoEstoqueMedio);
+  Digita(QStringLiteral("3*012345"), m);
+  EXPECT_EQ(Estoque(10, "ESTMEDIO"), D("5"));
+  EXPECT_EQ(Estoque(10), D("20"));
+  EXPECT_EQ(principal->DB_Norvane
+                .scalar("SELECT VELHO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P",
+                        {{"P", m->Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue()}})
+                .asString()
+                .trimmed(),
+            QStringLiteral("O"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UFastVendaTeste, DigitalTrazOClienteEODependenteQueASalvaNaoSobrescreve) {
+  InsereCliente(53, "TITULAR");
+  // The fingerprint dialog answers as a reader would, through its results.
+  teste_vendas::DigitalPeloRoteiro();
+  modais->then([](QWidget* w) {
+    EXPECT_EQ(w->property("ModoBiometria").toInt(), 2);
+    CdDependenteIdentificado = 3;
+    NomeDependenteIdentificado = QStringLiteral("FILHO");
+    CdClienteEscolhido = 53;
+    NomeClienteEscolhido = QStringLiteral("TITULAR");
+  });
+  QTest::keyClick(f->EDIT_NUMORIGINAL, Qt::Key_F10, Qt::ControlModifier);
+  EXPECT_EQ(f->CdCliente, 53);
+  EXPECT_EQ(f->EDIT_CLIENTE->text(), QStringLiteral("TITULAR"));
+  EXPECT_EQ(CdDependenteIdentificado, 0);
+  Digita(QStringLiteral("012345"));
+  EXPECT_EQ(Txt("SELECT NOMEDEPENDENTE FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), QStringLiteral("FILHO"));
+  NomeDependenteIdentificado = QStringLiteral("OUTRO");  // the global does not reach the saved sale
+  dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::No);
+  f->GravarClick();
+  ASSERT_FALSE(f->VendaEmAndamento);
+  EXPECT_EQ(Txt("SELECT NOMEDEPENDENTE FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), QStringLiteral("FILHO"));
+  EXPECT_EQ(Num("SELECT COD_DEP FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("3"));
+  teste_vendas::RestauraDigital();
 }
 
 }  // namespace

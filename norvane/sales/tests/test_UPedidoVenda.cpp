@@ -855,11 +855,7 @@ TEST_F(UPedidoVendaCliente, ClienteDoPedidoEncerradoNaoMuda) {
 TEST_F(UPedidoVendaCliente, DigitalDaODependenteUmaVezSo) {
   InsereCliente(51, "TITULAR");
   // The fingerprint dialog answers as a reader would, through its results.
-  RegistraFormulario(QStringLiteral("TFrmBiometriaStatus"), [] {
-    auto* w = new plat::Form();
-    w->setDefaultCloseAction(plat::CloseAction::Free);
-    return w;
-  });
+  teste_vendas::DigitalPeloRoteiro();
   modais->then([](QWidget* w) {
     EXPECT_EQ(w->property("ModoBiometria").toInt(), 2);
     CdDependenteIdentificado = 3;
@@ -876,7 +872,7 @@ TEST_F(UPedidoVendaCliente, DigitalDaODependenteUmaVezSo) {
   RemoveRegistroFormulario(QStringLiteral("TFrmBiometriaStatus"));
   f->IdentificaPorDigital();
   EXPECT_EQ(modais->shown().size(), 1);
-  RegistraFormulario(QStringLiteral("TFrmBiometriaStatus"), [] { return new TFrmBiometriaStatus(); });
+  teste_vendas::RestauraDigital();
 }
 
 TEST_F(UPedidoVendaCliente, PickerPeloCampoDoCliente) {

@@ -146,9 +146,6 @@ TEST(U_VendaRapidaPagamento, ValorPagoETroco) {
   EXPECT_EQ(ConfereValorPago(Dec("37.49"), Dec("37.50")), QString::fromUtf8(MsgPagamento::PagoMenor));
   EXPECT_EQ(ConfereValorPago(Dec("0"), Dec("37.50")), QString::fromUtf8(MsgPagamento::PagoInformado));
   EXPECT_TRUE(ConfereValorPago(Dec("50"), Dec("37.50")).isEmpty());
-  EXPECT_FALSE(ConfereTotalCheques(Dec("40"), Dec("50")).Passa);
-  EXPECT_TRUE(ConfereTotalCheques(Dec("60"), Dec("50")).Pergunta);
-  EXPECT_TRUE(ConfereTotalCheques(Dec("50"), Dec("50")).Texto.isEmpty());
 }
 
 // ---- The units on a database ------------------------------------------------------------------
