@@ -22,6 +22,7 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/customers_products/UBiometriaStatus.h"
 #include "norvane/receivables/UEscolheNotasRec.h"
+#include "norvane/receivables/UImpRecibo.h"
 #include "norvane/receivables/URecebimentoAcerto.h"
 #include "norvane/receivables/URecebimentoCartao.h"
 #include "norvane/receivables/URecebimentoMostraNotasFat.h"
@@ -630,7 +631,7 @@ void TFrmRecebimento::bt_pagarClick() {
   }
   plat::ShowInformation(r.Texto);
   CancelaPagamento();
-  plat::AskYesNo(QStringLiteral("Imprime Recibo?"));
+  if (plat::AskYesNo(QStringLiteral("Imprime Recibo?"))) ImprimeRecibo(r);
   if (r.Pontuou) plat::ShowInformation(QStringLiteral("Pontuação gerada com sucesso!"));
 }
 
@@ -738,9 +739,23 @@ void TFrmRecebimento::Bt_Pagar1Click() {
   CancelaPagamento();
   Edit_NumeroPedido->setText(pedido);
   Edit_NumeroDuplicata->setText(dupl);
-  plat::AskYesNo(tipo == 'N' ? QStringLiteral("Imprimir Recibo?") : QStringLiteral("Imprime Recibo"));
+  if (plat::AskYesNo(tipo == 'N' ? QStringLiteral("Imprimir Recibo?") : QStringLiteral("Imprime Recibo")))
+    ImprimeRecibo(r);
   if (tipo == 'N') BuscaNotasPorNumero(); else BuscaDuplicatasPorNumero();
   if (r.Pontuou) plat::ShowInformation(QStringLiteral("Pontuação gerada com sucesso!"));
+}
+
+void TFrmRecebimento::ImprimeRecibo(const TResultadoPagamento& Resultado) {
+  const TDadosRecibo dados = LeDadosRecibo(Conexao(), Resultado.CdRecebimento, Resultado.Liquidados);
+  try {
+    // The quick sale's small printer takes the text receipt; otherwise the page receipt in preview.
+    if (e_->Config.ImpressoraVendaRapida == QLatin1String("I"))
+      ImprimeReciboTexto(dados, this);
+    else
+      TFrmImpRecibo::Visualiza(dados, this);
+  } catch (const std::exception&) {
+    plat::ShowWarning(QStringLiteral("Não foi possível imprimir o recibo!"));
+  }
 }
 
 void TFrmRecebimento::CancelaPagamento() {

@@ -21,6 +21,7 @@ namespace plat {
 class Connection;
 }
 struct TPagamento;
+struct TResultadoPagamento;
 struct TItemRecebimento;
 struct TEstadoAcerto;
 namespace plat {
@@ -94,6 +95,9 @@ class TFrmRecebimento : public plat::Form {
   void AcertoClick(int Modo);
   // "DATA PAGAMENTO" confirmed (Enter, the calendar closed): the question, then the day's receipts.
   void MudaDataPagamento();
+  // The receipt of a payment just stored, after "Imprime Recibo?": the text receipt on the quick
+  // sale's small printer (IMPRESSORA_VENDARAPIDA 'I'), else the page receipt in preview.
+  void ImprimeRecibo(const TResultadoPagamento& Resultado);
   // The shortcut texts of the current tab.
   void AtualizaStatus();
 
