@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -101,6 +102,8 @@ struct TFrmRecebimento::Estado {
   TItens NotasNumero, DuplicatasNumero;
   std::optional<TItemRecebimento> Escolhido;
   std::vector<int> Recebimentos;
+  std::vector<int> DuplicatasDoRecebimento;
+  QString UltimaBusca;  // "C" + code or "N" + name: the customer search to read again after a payment
   int AbaAtual = 0;
   bool MudandoAba = false;
   bool PagamentoPorEnter = false;
@@ -187,6 +190,9 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   auto* f2 = new QFormLayout(Panel_Pagamento1);
   Combo_FormaPag1 = new QComboBox(Panel_Pagamento1);
   Combo_FormaPag1->setObjectName(QStringLiteral("Combo_FormaPag1"));
+  Edit_DataCaixa1 = new QDateEdit(DataCaixa, Panel_Pagamento1);
+  Edit_DataCaixa1->setObjectName(QStringLiteral("Edit_DataCaixa1"));
+  f2->addRow(QStringLiteral("DATA CAIXA"), Edit_DataCaixa1);
   f2->addRow(QStringLiteral("TIPO PAGAMENTO"), Combo_FormaPag1);
   f2->addRow(QStringLiteral("VALOR PAGAMENTO"),
              Edit_ValorPagamento1 = NovoCampo(Panel_Pagamento1, "Edit_ValorPagamento1"));
@@ -218,7 +224,45 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   tot->addWidget(new QLabel(QStringLiteral("TOTAL PAGAMENTO"), t3));
   tot->addWidget(Edit_TotalPagamento = NovoCampo(t3, "Edit_TotalPagamento", true));
   l3->addLayout(tot);
+  l3->addWidget(new QLabel(QStringLiteral("ITENS DO PAGAMENTO"), t3));
+  l3->addWidget(new QLabel(QStringLiteral("PEDIDOS E O.S."), t3));
+  l3->addWidget(Grid_ItensNotas = NovaGrade(t3, "Grid_ItensNotas",
+                                            {"Nº PEDIDO", "Nº O.S.", "DATA", "VALOR", "VALOR PAGO", "FALTA"}));
+  auto* rotuloDupl = new QLabel(QStringLiteral("DUPLICATAS"), t3);
+  l3->addWidget(rotuloDupl);
+  l3->addWidget(Grid_ItensDuplicatas = NovaGrade(t3, "Grid_ItensDuplicatas",
+                                                 {"NÚMERO", "VENCIMENTO", "VALOR", "VALOR PAGO", "FALTA"}));
+  rotuloDupl->setVisible(e_->Config.PanelDuplicatas);
+  Grid_ItensDuplicatas->setVisible(e_->Config.PanelDuplicatas);
   PageControl->addTab(t3, QStringLiteral("Manutenção de Pagamento "));
+  // The popups of the lists.
+  auto popup = [this](QTableWidget* g, const QString& Texto) {
+    auto* m = new QMenu(this);
+    QAction* a = m->addAction(Texto);
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this, [g, m, a](const QPoint& p) {
+      a->setEnabled(g->rowCount() > 0);
+      m->popup(g->mapToGlobal(p));
+    });
+    return a;
+  };
+  EscolherCliente = popup(Grid_Clientes, QStringLiteral("Escolher este Cliente"));
+  PagarNota = popup(Grid_NotasNumero, QStringLiteral("Pagar esta Nota"));
+  {
+    // The second tab's duplicates: paying one, or the notes of its bill.
+    auto* m = new QMenu(this);
+    PagarDuplicata = m->addAction(QStringLiteral("Pagar esta Duplicata"));
+    MostrarPedidosFatura = m->addAction(QStringLiteral("Mostrar Pedidos da Fatura"));
+    Grid_DuplicatasNumero->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid_DuplicatasNumero, &QWidget::customContextMenuRequested, this, [this, m](const QPoint& p) {
+      const bool tem = Grid_DuplicatasNumero->rowCount() > 0;
+      PagarDuplicata->setEnabled(tem);
+      MostrarPedidosFatura->setEnabled(tem);
+      m->popup(Grid_DuplicatasNumero->mapToGlobal(p));
+    });
+  }
+  MostrarPedidosFatura2 = popup(Grid_ItensDuplicatas, QStringLiteral("Mostrar Pedidos da Fatura"));
+  EstornarRecebimento = popup(Grid_Recebimentos, QStringLiteral("Estornar este recebimento"));
   StatusBar1 = new plat::StatusBar(this);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   raiz->addWidget(StatusBar1);
@@ -250,6 +294,22 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   connect(Grid_Clientes, &QTableWidget::cellDoubleClicked, this, [this] { EscolheCliente(); });
   connect(Grid_NotasNumero, &QTableWidget::cellDoubleClicked, this, [this] { PagaDocumento('N'); });
   connect(Grid_DuplicatasNumero, &QTableWidget::cellDoubleClicked, this, [this] { PagaDocumento('F'); });
+  connect(EscolherCliente, &QAction::triggered, this, &TFrmRecebimento::EscolheCliente);
+  connect(PagarNota, &QAction::triggered, this, [this] { PagaDocumento('N'); });
+  connect(PagarDuplicata, &QAction::triggered, this, [this] { PagaDocumento('F'); });
+  connect(MostrarPedidosFatura, &QAction::triggered, this, [this] {
+    const int l = Grid_DuplicatasNumero->currentRow();
+    if (l >= 0 && l < int(e_->DuplicatasNumero.size()))
+      MostraNotasDaFatura(this->Conexao(), e_->DuplicatasNumero[std::size_t(l)], false);
+  });
+  connect(MostrarPedidosFatura2, &QAction::triggered, this, [this] {
+    const int l = Grid_ItensDuplicatas->currentRow();
+    if (l < 0 || l >= int(e_->DuplicatasDoRecebimento.size())) return;
+    if (auto d = LeItemQualquer(this->Conexao(), 'F', e_->DuplicatasDoRecebimento[std::size_t(l)]))
+      MostraNotasDaFatura(this->Conexao(), *d, true);
+  });
+  connect(EstornarRecebimento, &QAction::triggered, this, &TFrmRecebimento::EstornarRecebimentoClick);
+  connect(Grid_Recebimentos, &QTableWidget::currentCellChanged, this, [this] { LeItensDoRecebimento(); });
   connect(Bt_Acerto, &QPushButton::clicked, this, [this] { AcertoClick(1); });
   connect(Bt_Acerto1, &QPushButton::clicked, this, [this] { AcertoClick(2); });
   connect(Bt_Cancelar1, &QPushButton::clicked, this, &TFrmRecebimento::CancelaPagamento);
@@ -296,11 +356,13 @@ void MostraClientes(QTableWidget* g, const std::vector<TClienteBusca>& v) {
 
 void TFrmRecebimento::BuscaPorCodigo() {
   if (Edit_Codigo->text().trimmed().isEmpty()) return;
+  e_->UltimaBusca = QStringLiteral("C") + Edit_Codigo->text().trimmed().toUpper();
   MostraClientes(Grid_Clientes, BuscaClientesPorCodigo(Conexao(), Edit_Codigo->text().trimmed().toUpper()));
 }
 
 void TFrmRecebimento::BuscaPorNome() {
   if (Edit_Nome->text().trimmed().isEmpty()) return;
+  e_->UltimaBusca = QStringLiteral("N") + Edit_Nome->text().trimmed().toUpper();
   MostraClientes(Grid_Clientes, BuscaClientesPorNome(Conexao(), Edit_Nome->text().trimmed().toUpper()));
 }
 
@@ -403,7 +465,6 @@ void TFrmRecebimento::limpaPagamento(int Aba) {
     Edit_Nome->setEnabled(true);
     e_->Notas.clear();
     e_->Duplicatas.clear();
-    Grid_Clientes->setRowCount(0);
     if (FrmEscolheNotasRec) FrmEscolheNotasRec->close();
   } else {
     for (QLineEdit* e : {Edit_NumeroPedido, Edit_NumeroDuplicata, Edit_ValorPagamento1, Edit_Dinheiro1, Edit_Cheque1,
@@ -438,6 +499,7 @@ void TFrmRecebimento::mudouAba(int Aba) {
   }
   e_->AbaAtual = Aba;
   if (Aba == 0 || Aba == 1) limpaPagamento(Aba);
+  if (Aba == 0) Grid_Clientes->setRowCount(0);  // showing the first tab closes the customer list too
   if (Aba == 2) LeRecebimentosDoDia();
   AtualizaStatus();
 }
@@ -448,6 +510,11 @@ void TFrmRecebimento::formKeyDown(plat::FormKey& Key) {
   if (Key.isEnter() && foco && (foco == Edit_DataPagamento || Edit_DataPagamento->isAncestorOf(foco))) {
     Key.handled = true;
     MudaDataPagamento();
+  }
+  // Enter on the customers found chooses the customer, while no payment is in progress.
+  if (Key.isEnter() && foco == Grid_Clientes && !Panel_Pagamento->isEnabled() && Grid_Clientes->rowCount() > 0) {
+    Key.handled = true;
+    EscolheCliente();
   }
 }
 
@@ -630,8 +697,17 @@ void TFrmRecebimento::bt_pagarClick() {
     return;  // the panel keeps the entries
   }
   plat::ShowInformation(r.Texto);
+  const int cliente = e_->CdCliente;
   CancelaPagamento();
   if (plat::AskYesNo(QStringLiteral("Imprime Recibo?"))) ImprimeRecibo(r);
+  // The customer list read again and the customer found in it.
+  if (!e_->UltimaBusca.isEmpty()) {
+    const QString t = e_->UltimaBusca.mid(1);
+    MostraClientes(Grid_Clientes, e_->UltimaBusca.startsWith('C') ? BuscaClientesPorCodigo(Conexao(), t)
+                                                                   : BuscaClientesPorNome(Conexao(), t));
+    for (int l = 0; l < Grid_Clientes->rowCount(); ++l)
+      if (Grid_Clientes->item(l, 0)->text().toInt() == cliente) Grid_Clientes->selectRow(l);
+  }
   if (r.Pontuou) plat::ShowInformation(QStringLiteral("Pontuação gerada com sucesso!"));
 }
 
@@ -689,6 +765,8 @@ void TFrmRecebimento::PagaDocumento(QChar Tipo) {
   e_->Acerto.ModoAcerto = 2;
   e_->Escolhido = item;
   Edit_ValorPagamento1->setText(Valor(item->E.Falta));
+  Edit_DataCaixa1->setDate(e_->DataCaixa);
+  Edit_DataCaixa1->setReadOnly(UsuarioMaster != QLatin1String("S"));
   Panel_Pagamento1->setEnabled(true);
   Edit_NumeroPedido->setEnabled(false);
   Edit_NumeroDuplicata->setEnabled(false);
@@ -711,7 +789,7 @@ void TFrmRecebimento::Bt_Pagar1Click() {
     Edit_ValorPagamento1->setFocus();
     return;
   }
-  p.Data = e_->DataCaixa;
+  p.Data = Edit_DataCaixa1->date().isValid() ? Edit_DataCaixa1->date() : Edit_DataPagamento->date();
   p.DescontoAcerto = e_->Acerto.DescontoAcerto;
   p.JurosExtraAcerto = e_->Acerto.JurosExtraAcerto;
   p.JurosAutomaticos = e_->Acerto.JurosAutomaticos;
@@ -788,7 +866,40 @@ void TFrmRecebimento::LeRecebimentosDoDia() {
     total += r[5].asDecimal();
   }
   if (!linhas.empty()) Grid_Recebimentos->selectRow(0);
+  LeItensDoRecebimento();
   Edit_TotalPagamento->setText(Valor(total));
+}
+
+void TFrmRecebimento::LeItensDoRecebimento() {
+  const int l = Grid_Recebimentos->currentRow();
+  const int rec = l >= 0 && l < int(e_->Recebimentos.size()) ? e_->Recebimentos[std::size_t(l)] : 0;
+  const auto notas = Conexao().query(
+      "SELECT N.CDPEDIDOVENDA, N.NUMEROOS, N.DTNOTA, N.VALOR, I.VALOR, N.FALTA FROM ITENSRECEBIMENTO I"
+      " JOIN NOTA N ON N.CDNOTA = I.CDNOTA WHERE I.CDRECEBIMENTO = :R ORDER BY I.CDITEMRECEBIMENTO",
+      {{"R", rec}});
+  Grid_ItensNotas->setRowCount(int(notas.size()));
+  for (int i = 0; i < int(notas.size()); ++i) {
+    const auto& r = notas[std::size_t(i)];
+    const QStringList t{r[0].isNull() ? QString() : r[0].asString(), r[1].asString(),
+                        r[2].isNull() ? QString() : r[2].asDate().toString("dd/MM/yyyy"), Valor(r[3].asDecimal()),
+                        Valor(r[4].asDecimal()), Valor(r[5].asDecimal())};
+    for (int c = 0; c < t.size(); ++c) Celula(Grid_ItensNotas, i, c, t[c]);
+  }
+  const auto dupls = Conexao().query(
+      "SELECT D.NUMDUPLICATA, D.DTVENCIMENTO, D.VALOR, I.VALOR, D.FALTA, D.CDDUPLICATADAFATURA FROM ITENSRECEBIMENTO I"
+      " JOIN DUPLICATADAFATURA D ON D.CDDUPLICATADAFATURA = I.CDDUPLICATADAFATURA WHERE I.CDRECEBIMENTO = :R"
+      " ORDER BY I.CDITEMRECEBIMENTO",
+      {{"R", rec}});
+  Grid_ItensDuplicatas->setRowCount(int(dupls.size()));
+  e_->DuplicatasDoRecebimento.clear();
+  for (int i = 0; i < int(dupls.size()); ++i) {
+    const auto& r = dupls[std::size_t(i)];
+    const QStringList t{r[0].asString(), r[1].isNull() ? QString() : r[1].asDate().toString("dd/MM/yyyy"),
+                        Valor(r[2].asDecimal()), Valor(r[3].asDecimal()), Valor(r[4].asDecimal())};
+    for (int c = 0; c < t.size(); ++c) Celula(Grid_ItensDuplicatas, i, c, t[c]);
+    e_->DuplicatasDoRecebimento.push_back(int(r[5].asInt()));
+  }
+  if (!dupls.empty()) Grid_ItensDuplicatas->selectRow(0);
 }
 
 void TFrmRecebimento::EstornarRecebimentoClick() {
