@@ -20,7 +20,9 @@
 
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_Cores.h"
 #include "norvane/core/U_Principal.h"
+#include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UBiometriaStatus.h"
 #include "norvane/receivables/UEscolheNotasRec.h"
 #include "norvane/receivables/UImpRecibo.h"
@@ -31,10 +33,12 @@
 #include "norvane/receivables/URecebimentoEscolheCaixa.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/receivables/U_Recebimento.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/Clock.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/StatusBar.h"
@@ -51,7 +55,6 @@ const TRegistroFormulario registro("TFrmRecebimento", []() -> QWidget* {
 });
 
 const QString MensagemAlterando = QStringLiteral("Os dados estão sendo alterados no momento !");
-const QString MensagemFalhaGravacao = QStringLiteral("Não foi possível completar a operação!");
 
 QString Valor(const Decimal& v) { return QString::fromStdString(v.toBr(2)); }
 std::optional<Decimal> LeValor(const QLineEdit* e) {
@@ -328,6 +331,19 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   Edit_DataPagamento->setStyleSheet(QStringLiteral("background: white"));
   connect(PageControl, &QTabWidget::currentChanged, this, &TFrmRecebimento::mudouAba);
   AtualizaStatus();
+  // The theme: the form as every form, the payment and kind panels in its medium colour, the totals
+  // in its light colour.
+  AplicaSkin(this);
+  if (plat::ClientDataSet* tema = TemaAtual(); tema && tema->Active()) {
+    const QColor medio = TextoParaCor(tema->FieldByName(QStringLiteral("MEDIO")).AsString());
+    const QColor claro = TextoParaCor(tema->FieldByName(QStringLiteral("CLARO")).AsString());
+    for (QWidget* w : {Panel_Pagamento, Panel_Pagamento1, Panel_Dinheiro, Panel_Cheque, Panel_Cartao, Panel_Dinheiro1,
+                       Panel_Cheque1, Panel_Cartao1})
+      plat::SetWindowColor(w, medio);
+    for (QWidget* w : {static_cast<QWidget*>(Edit_TotalNotas), static_cast<QWidget*>(Edit_TotalFaturas),
+                       static_cast<QWidget*>(Edit_TotalAPagar), static_cast<QWidget*>(Edit_TotalPagamento)})
+      plat::SetWindowColor(w, claro);
+  }
 }
 
 TFrmRecebimento::~TFrmRecebimento() {
@@ -690,7 +706,9 @@ void TFrmRecebimento::bt_pagarClick() {
     r = PagaPorCliente(Conexao(), p, e_->Notas, e_->Duplicatas, e_->Config);
   } catch (const TItemAlterado&) {
     plat::ShowWarning(MensagemItemAlterado);
-    EscolheCliente();  // the list read again
+    // Nothing was stored: the payment starts again on the customer's items read again.
+    CancelaPagamento();
+    EscolheCliente();
     return;
   } catch (const plat::DbError&) {
     plat::ShowWarning(MensagemFalhaGravacao);

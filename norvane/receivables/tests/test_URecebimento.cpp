@@ -331,4 +331,34 @@ TEST_F(URecebimentoForm, ItensDoPagamentoEPopups) {
   QTest::keyClick(&f, Qt::Key_F8);
 }
 
+TEST_F(URecebimentoForm, OutraEstacaoPagouANotaNadaGravado) {
+  c.execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES (:D, 'N')", {{"D", Hoje}});
+  TFrmRecebimento f(Hoje, &c);
+  f.Edit_Codigo->setText("12");
+  f.BuscaPorCodigo();
+  f.Grid_Clientes->selectRow(0);
+  f.EscolheCliente();
+  FrmEscolheNotasRec->MarcaTodos('N', true);
+  FrmEscolheNotasRec->Bt_Salvar->click();
+  // Another workstation pays part of the second note meanwhile.
+  plat::Connection outra = plat::Connection::attach(db.options());
+  outra.execute("UPDATE NOTA SET FALTA = 20, ULTPGTO = 30 WHERE CDNOTA = 2");
+  outra.close();
+  f.Combo_FormaPag->setCurrentIndex(0);
+  {
+    ScriptedDialogs dialogos;
+    dialogos.expectWarning();
+    f.bt_pagar->click();
+    EXPECT_EQ(dialogos.last().text,
+              QString::fromUtf8("O item já foi pago ou alterado em outra estação. Nada foi gravado."));
+    EXPECT_EQ(dialogos.shown().size(), 1u);
+  }
+  EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM RECEBIMENTO").asInt(), 0);
+  EXPECT_EQ(c.scalar("SELECT FALTA FROM NOTA WHERE CDNOTA = 1").asDecimal(), plat::Decimal(100));
+  EXPECT_EQ(c.scalar("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 12").asDecimal(), plat::Decimal(150));
+  // The list was read again: the chooser shows the note as the other workstation left it.
+  ASSERT_NE(FrmEscolheNotasRec, nullptr);
+  EXPECT_EQ(FrmEscolheNotasRec->Grid_Notas->item(1, 5)->text(), "20,00");
+}
+
 }  // namespace
