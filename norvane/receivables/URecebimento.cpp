@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QComboBox>
@@ -290,10 +291,18 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   connect(Edit_Cheque, &QLineEdit::editingFinished, this, [this] { SaiDoCheque(0); });
   connect(Edit_Cheque1, &QLineEdit::editingFinished, this, [this] { SaiDoCheque(1); });
 
-  connect(Edit_Codigo, &QLineEdit::returnPressed, this, &TFrmRecebimento::BuscaPorCodigo);
-  connect(Edit_Nome, &QLineEdit::returnPressed, this, &TFrmRecebimento::BuscaPorNome);
-  connect(Edit_NumeroPedido, &QLineEdit::returnPressed, this, &TFrmRecebimento::BuscaNotasPorNumero);
-  connect(Edit_NumeroDuplicata, &QLineEdit::returnPressed, this, &TFrmRecebimento::BuscaDuplicatasPorNumero);
+  // The search fields: upper case, cleared on entering them.
+  for (QLineEdit* e : {Edit_Codigo, Edit_Nome, Edit_NumeroPedido, Edit_NumeroDuplicata}) {
+    connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+      if (t != t.toUpper()) {
+        const int cursor = e->cursorPosition();
+        e->setText(t.toUpper());
+        e->setCursorPosition(cursor);
+      }
+    });
+    e->installEventFilter(this);
+  }
+  Combo_FormaPag1->installEventFilter(this);
   connect(Grid_Clientes, &QTableWidget::cellDoubleClicked, this, [this] { EscolheCliente(); });
   connect(Grid_NotasNumero, &QTableWidget::cellDoubleClicked, this, [this] { PagaDocumento('N'); });
   connect(Grid_DuplicatasNumero, &QTableWidget::cellDoubleClicked, this, [this] { PagaDocumento('F'); });
@@ -316,9 +325,6 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   connect(Bt_Acerto, &QPushButton::clicked, this, [this] { AcertoClick(1); });
   connect(Bt_Acerto1, &QPushButton::clicked, this, [this] { AcertoClick(2); });
   connect(Bt_Cancelar1, &QPushButton::clicked, this, &TFrmRecebimento::CancelaPagamento);
-  for (QLineEdit* v : {Edit_ValorPagamento, Edit_ValorPagamento1, Edit_Dinheiro, Edit_Cheque, Edit_Cartao,
-                       Edit_Dinheiro1, Edit_Cheque1, Edit_Cartao1})
-    connect(v, &QLineEdit::returnPressed, this, [this] { e_->PagamentoPorEnter = true; });
   if (auto* cal = Edit_DataPagamento->calendarWidget())
     connect(cal, &QCalendarWidget::clicked, this, [this] { QTimer::singleShot(0, this, [this] { MudaDataPagamento(); }); });
   connect(bt_pagar, &QPushButton::clicked, this, &TFrmRecebimento::bt_pagarClick);
@@ -520,12 +526,45 @@ void TFrmRecebimento::mudouAba(int Aba) {
   AtualizaStatus();
 }
 
+bool TFrmRecebimento::eventFilter(QObject* Objeto, QEvent* Evento) {
+  if (Evento->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(Evento)->reason() != Qt::ActiveWindowFocusReason &&
+      static_cast<QFocusEvent*>(Evento)->reason() != Qt::PopupFocusReason) {
+    for (QLineEdit* e : {Edit_Codigo, Edit_Nome, Edit_NumeroPedido, Edit_NumeroDuplicata})
+      if (Objeto == e) e->clear();
+  }
+  // Down arrow opens the second tab's payment-form list.
+  if (Objeto == Combo_FormaPag1 && Evento->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_Down) {
+    Combo_FormaPag1->showPopup();
+    return true;
+  }
+  return plat::Form::eventFilter(Objeto, Evento);
+}
+
 void TFrmRecebimento::formKeyDown(plat::FormKey& Key) {
   // Enter in "DATA PAGAMENTO" confirms the date.
   QWidget* foco = focusWidget();
   if (Key.isEnter() && foco && (foco == Edit_DataPagamento || Edit_DataPagamento->isAncestorOf(foco))) {
     Key.handled = true;
     MudaDataPagamento();
+  }
+  // Enter in a search field runs its search (an empty text does nothing).
+  if (Key.isEnter()) {
+    const std::pair<QLineEdit*, void (TFrmRecebimento::*)()> buscas[] = {
+        {Edit_Codigo, &TFrmRecebimento::BuscaPorCodigo},
+        {Edit_Nome, &TFrmRecebimento::BuscaPorNome},
+        {Edit_NumeroPedido, &TFrmRecebimento::BuscaNotasPorNumero},
+        {Edit_NumeroDuplicata, &TFrmRecebimento::BuscaDuplicatasPorNumero}};
+    for (const auto& [campo, busca] : buscas)
+      if (foco == campo) {
+        Key.handled = true;
+        (this->*busca)();
+        return;
+      }
+    // Enter in a payment value moves on, and the click it may bring onto "PAGAR" does not pay.
+    for (QLineEdit* v : {Edit_ValorPagamento, Edit_ValorPagamento1, Edit_Dinheiro, Edit_Cheque, Edit_Cartao,
+                         Edit_Dinheiro1, Edit_Cheque1, Edit_Cartao1})
+      if (foco == v) e_->PagamentoPorEnter = true;
   }
   // Enter on the customers found chooses the customer, while no payment is in progress.
   if (Key.isEnter() && foco == Grid_Clientes && !Panel_Pagamento->isEnabled() && Grid_Clientes->rowCount() > 0) {

@@ -148,6 +148,7 @@ class TFrmRecebimento : public plat::Form {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void formKeyDown(plat::FormKey& Key) override;
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:

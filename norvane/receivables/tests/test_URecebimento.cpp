@@ -1,6 +1,7 @@
 // The receipts window driven offscreen on a real database: opened by the menu, searches, a payment
 // by customer and its reversal, a payment by document.
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -359,6 +360,25 @@ TEST_F(URecebimentoForm, OutraEstacaoPagouANotaNadaGravado) {
   // The list was read again: the chooser shows the note as the other workstation left it.
   ASSERT_NE(FrmEscolheNotasRec, nullptr);
   EXPECT_EQ(FrmEscolheNotasRec->Grid_Notas->item(1, 5)->text(), "20,00");
+}
+
+TEST_F(URecebimentoForm, BuscaEmMaiusculasLimpaAoEntrarEPrefixoDoNome) {
+  c.execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, NOMEFANTASIA) VALUES (30, 'ANTONIO', 'SILVEIRA MODAS')");
+  TFrmRecebimento f(Hoje, &c);
+  f.show();
+  f.activateWindow();
+  f.Edit_Nome->setFocus();
+  QTest::keyClicks(f.Edit_Nome, "sil");
+  EXPECT_EQ(f.Edit_Nome->text(), "SIL");
+  QTest::keyClick(f.Edit_Nome, Qt::Key_Return);
+  // Names and trade names that begin with the text, ordered by name.
+  ASSERT_EQ(f.Grid_Clientes->rowCount(), 2);
+  EXPECT_EQ(f.Grid_Clientes->item(0, 1)->text(), "ANTONIO");
+  EXPECT_EQ(f.Grid_Clientes->item(1, 1)->text(), "SILVA");
+  f.Edit_Codigo->setText("99");
+  QFocusEvent entrada(QEvent::FocusIn, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(f.Edit_Codigo, &entrada);
+  EXPECT_TRUE(f.Edit_Codigo->text().isEmpty());
 }
 
 }  // namespace
