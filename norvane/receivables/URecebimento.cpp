@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -19,9 +21,12 @@
 
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_Cores.h"
 #include "norvane/core/U_Principal.h"
+#include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UBiometriaStatus.h"
 #include "norvane/receivables/UEscolheNotasRec.h"
+#include "norvane/receivables/UImpRecibo.h"
 #include "norvane/receivables/URecebimentoAcerto.h"
 #include "norvane/receivables/URecebimentoCartao.h"
 #include "norvane/receivables/URecebimentoMostraNotasFat.h"
@@ -29,10 +34,12 @@
 #include "norvane/receivables/URecebimentoEscolheCaixa.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/receivables/U_Recebimento.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/Clock.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/StatusBar.h"
@@ -49,7 +56,6 @@ const TRegistroFormulario registro("TFrmRecebimento", []() -> QWidget* {
 });
 
 const QString MensagemAlterando = QStringLiteral("Os dados estão sendo alterados no momento !");
-const QString MensagemFalhaGravacao = QStringLiteral("Não foi possível completar a operação!");
 
 QString Valor(const Decimal& v) { return QString::fromStdString(v.toBr(2)); }
 std::optional<Decimal> LeValor(const QLineEdit* e) {
@@ -100,6 +106,8 @@ struct TFrmRecebimento::Estado {
   TItens NotasNumero, DuplicatasNumero;
   std::optional<TItemRecebimento> Escolhido;
   std::vector<int> Recebimentos;
+  std::vector<int> DuplicatasDoRecebimento;
+  QString UltimaBusca;  // "C" + code or "N" + name: the customer search to read again after a payment
   int AbaAtual = 0;
   bool MudandoAba = false;
   bool PagamentoPorEnter = false;
@@ -186,6 +194,9 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   auto* f2 = new QFormLayout(Panel_Pagamento1);
   Combo_FormaPag1 = new QComboBox(Panel_Pagamento1);
   Combo_FormaPag1->setObjectName(QStringLiteral("Combo_FormaPag1"));
+  Edit_DataCaixa1 = new QDateEdit(DataCaixa, Panel_Pagamento1);
+  Edit_DataCaixa1->setObjectName(QStringLiteral("Edit_DataCaixa1"));
+  f2->addRow(QStringLiteral("DATA CAIXA"), Edit_DataCaixa1);
   f2->addRow(QStringLiteral("TIPO PAGAMENTO"), Combo_FormaPag1);
   f2->addRow(QStringLiteral("VALOR PAGAMENTO"),
              Edit_ValorPagamento1 = NovoCampo(Panel_Pagamento1, "Edit_ValorPagamento1"));
@@ -217,7 +228,45 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   tot->addWidget(new QLabel(QStringLiteral("TOTAL PAGAMENTO"), t3));
   tot->addWidget(Edit_TotalPagamento = NovoCampo(t3, "Edit_TotalPagamento", true));
   l3->addLayout(tot);
+  l3->addWidget(new QLabel(QStringLiteral("ITENS DO PAGAMENTO"), t3));
+  l3->addWidget(new QLabel(QStringLiteral("PEDIDOS E O.S."), t3));
+  l3->addWidget(Grid_ItensNotas = NovaGrade(t3, "Grid_ItensNotas",
+                                            {"Nº PEDIDO", "Nº O.S.", "DATA", "VALOR", "VALOR PAGO", "FALTA"}));
+  auto* rotuloDupl = new QLabel(QStringLiteral("DUPLICATAS"), t3);
+  l3->addWidget(rotuloDupl);
+  l3->addWidget(Grid_ItensDuplicatas = NovaGrade(t3, "Grid_ItensDuplicatas",
+                                                 {"NÚMERO", "VENCIMENTO", "VALOR", "VALOR PAGO", "FALTA"}));
+  rotuloDupl->setVisible(e_->Config.PanelDuplicatas);
+  Grid_ItensDuplicatas->setVisible(e_->Config.PanelDuplicatas);
   PageControl->addTab(t3, QStringLiteral("Manutenção de Pagamento "));
+  // The popups of the lists.
+  auto popup = [this](QTableWidget* g, const QString& Texto) {
+    auto* m = new QMenu(this);
+    QAction* a = m->addAction(Texto);
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this, [g, m, a](const QPoint& p) {
+      a->setEnabled(g->rowCount() > 0);
+      m->popup(g->mapToGlobal(p));
+    });
+    return a;
+  };
+  EscolherCliente = popup(Grid_Clientes, QStringLiteral("Escolher este Cliente"));
+  PagarNota = popup(Grid_NotasNumero, QStringLiteral("Pagar esta Nota"));
+  {
+    // The second tab's duplicates: paying one, or the notes of its bill.
+    auto* m = new QMenu(this);
+    PagarDuplicata = m->addAction(QStringLiteral("Pagar esta Duplicata"));
+    MostrarPedidosFatura = m->addAction(QStringLiteral("Mostrar Pedidos da Fatura"));
+    Grid_DuplicatasNumero->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid_DuplicatasNumero, &QWidget::customContextMenuRequested, this, [this, m](const QPoint& p) {
+      const bool tem = Grid_DuplicatasNumero->rowCount() > 0;
+      PagarDuplicata->setEnabled(tem);
+      MostrarPedidosFatura->setEnabled(tem);
+      m->popup(Grid_DuplicatasNumero->mapToGlobal(p));
+    });
+  }
+  MostrarPedidosFatura2 = popup(Grid_ItensDuplicatas, QStringLiteral("Mostrar Pedidos da Fatura"));
+  EstornarRecebimento = popup(Grid_Recebimentos, QStringLiteral("Estornar este recebimento"));
   StatusBar1 = new plat::StatusBar(this);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   raiz->addWidget(StatusBar1);
@@ -242,19 +291,40 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   connect(Edit_Cheque, &QLineEdit::editingFinished, this, [this] { SaiDoCheque(0); });
   connect(Edit_Cheque1, &QLineEdit::editingFinished, this, [this] { SaiDoCheque(1); });
 
-  connect(Edit_Codigo, &QLineEdit::returnPressed, this, &TFrmRecebimento::BuscaPorCodigo);
-  connect(Edit_Nome, &QLineEdit::returnPressed, this, &TFrmRecebimento::BuscaPorNome);
-  connect(Edit_NumeroPedido, &QLineEdit::returnPressed, this, &TFrmRecebimento::BuscaNotasPorNumero);
-  connect(Edit_NumeroDuplicata, &QLineEdit::returnPressed, this, &TFrmRecebimento::BuscaDuplicatasPorNumero);
+  // The search fields: upper case, cleared on entering them.
+  for (QLineEdit* e : {Edit_Codigo, Edit_Nome, Edit_NumeroPedido, Edit_NumeroDuplicata}) {
+    connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+      if (t != t.toUpper()) {
+        const int cursor = e->cursorPosition();
+        e->setText(t.toUpper());
+        e->setCursorPosition(cursor);
+      }
+    });
+    e->installEventFilter(this);
+  }
+  Combo_FormaPag1->installEventFilter(this);
   connect(Grid_Clientes, &QTableWidget::cellDoubleClicked, this, [this] { EscolheCliente(); });
   connect(Grid_NotasNumero, &QTableWidget::cellDoubleClicked, this, [this] { PagaDocumento('N'); });
   connect(Grid_DuplicatasNumero, &QTableWidget::cellDoubleClicked, this, [this] { PagaDocumento('F'); });
+  connect(EscolherCliente, &QAction::triggered, this, &TFrmRecebimento::EscolheCliente);
+  connect(PagarNota, &QAction::triggered, this, [this] { PagaDocumento('N'); });
+  connect(PagarDuplicata, &QAction::triggered, this, [this] { PagaDocumento('F'); });
+  connect(MostrarPedidosFatura, &QAction::triggered, this, [this] {
+    const int l = Grid_DuplicatasNumero->currentRow();
+    if (l >= 0 && l < int(e_->DuplicatasNumero.size()))
+      MostraNotasDaFatura(this->Conexao(), e_->DuplicatasNumero[std::size_t(l)], false);
+  });
+  connect(MostrarPedidosFatura2, &QAction::triggered, this, [this] {
+    const int l = Grid_ItensDuplicatas->currentRow();
+    if (l < 0 || l >= int(e_->DuplicatasDoRecebimento.size())) return;
+    if (auto d = LeItemQualquer(this->Conexao(), 'F', e_->DuplicatasDoRecebimento[std::size_t(l)]))
+      MostraNotasDaFatura(this->Conexao(), *d, true);
+  });
+  connect(EstornarRecebimento, &QAction::triggered, this, &TFrmRecebimento::EstornarRecebimentoClick);
+  connect(Grid_Recebimentos, &QTableWidget::currentCellChanged, this, [this] { LeItensDoRecebimento(); });
   connect(Bt_Acerto, &QPushButton::clicked, this, [this] { AcertoClick(1); });
   connect(Bt_Acerto1, &QPushButton::clicked, this, [this] { AcertoClick(2); });
   connect(Bt_Cancelar1, &QPushButton::clicked, this, &TFrmRecebimento::CancelaPagamento);
-  for (QLineEdit* v : {Edit_ValorPagamento, Edit_ValorPagamento1, Edit_Dinheiro, Edit_Cheque, Edit_Cartao,
-                       Edit_Dinheiro1, Edit_Cheque1, Edit_Cartao1})
-    connect(v, &QLineEdit::returnPressed, this, [this] { e_->PagamentoPorEnter = true; });
   if (auto* cal = Edit_DataPagamento->calendarWidget())
     connect(cal, &QCalendarWidget::clicked, this, [this] { QTimer::singleShot(0, this, [this] { MudaDataPagamento(); }); });
   connect(bt_pagar, &QPushButton::clicked, this, &TFrmRecebimento::bt_pagarClick);
@@ -267,6 +337,19 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   Edit_DataPagamento->setStyleSheet(QStringLiteral("background: white"));
   connect(PageControl, &QTabWidget::currentChanged, this, &TFrmRecebimento::mudouAba);
   AtualizaStatus();
+  // The theme: the form as every form, the payment and kind panels in its medium colour, the totals
+  // in its light colour.
+  AplicaSkin(this);
+  if (plat::ClientDataSet* tema = TemaAtual(); tema && tema->Active()) {
+    const QColor medio = TextoParaCor(tema->FieldByName(QStringLiteral("MEDIO")).AsString());
+    const QColor claro = TextoParaCor(tema->FieldByName(QStringLiteral("CLARO")).AsString());
+    for (QWidget* w : {Panel_Pagamento, Panel_Pagamento1, Panel_Dinheiro, Panel_Cheque, Panel_Cartao, Panel_Dinheiro1,
+                       Panel_Cheque1, Panel_Cartao1})
+      plat::SetWindowColor(w, medio);
+    for (QWidget* w : {static_cast<QWidget*>(Edit_TotalNotas), static_cast<QWidget*>(Edit_TotalFaturas),
+                       static_cast<QWidget*>(Edit_TotalAPagar), static_cast<QWidget*>(Edit_TotalPagamento)})
+      plat::SetWindowColor(w, claro);
+  }
 }
 
 TFrmRecebimento::~TFrmRecebimento() {
@@ -295,11 +378,13 @@ void MostraClientes(QTableWidget* g, const std::vector<TClienteBusca>& v) {
 
 void TFrmRecebimento::BuscaPorCodigo() {
   if (Edit_Codigo->text().trimmed().isEmpty()) return;
+  e_->UltimaBusca = QStringLiteral("C") + Edit_Codigo->text().trimmed().toUpper();
   MostraClientes(Grid_Clientes, BuscaClientesPorCodigo(Conexao(), Edit_Codigo->text().trimmed().toUpper()));
 }
 
 void TFrmRecebimento::BuscaPorNome() {
   if (Edit_Nome->text().trimmed().isEmpty()) return;
+  e_->UltimaBusca = QStringLiteral("N") + Edit_Nome->text().trimmed().toUpper();
   MostraClientes(Grid_Clientes, BuscaClientesPorNome(Conexao(), Edit_Nome->text().trimmed().toUpper()));
 }
 
@@ -402,7 +487,6 @@ void TFrmRecebimento::limpaPagamento(int Aba) {
     Edit_Nome->setEnabled(true);
     e_->Notas.clear();
     e_->Duplicatas.clear();
-    Grid_Clientes->setRowCount(0);
     if (FrmEscolheNotasRec) FrmEscolheNotasRec->close();
   } else {
     for (QLineEdit* e : {Edit_NumeroPedido, Edit_NumeroDuplicata, Edit_ValorPagamento1, Edit_Dinheiro1, Edit_Cheque1,
@@ -437,8 +521,24 @@ void TFrmRecebimento::mudouAba(int Aba) {
   }
   e_->AbaAtual = Aba;
   if (Aba == 0 || Aba == 1) limpaPagamento(Aba);
+  if (Aba == 0) Grid_Clientes->setRowCount(0);  // showing the first tab closes the customer list too
   if (Aba == 2) LeRecebimentosDoDia();
   AtualizaStatus();
+}
+
+bool TFrmRecebimento::eventFilter(QObject* Objeto, QEvent* Evento) {
+  if (Evento->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(Evento)->reason() != Qt::ActiveWindowFocusReason &&
+      static_cast<QFocusEvent*>(Evento)->reason() != Qt::PopupFocusReason) {
+    for (QLineEdit* e : {Edit_Codigo, Edit_Nome, Edit_NumeroPedido, Edit_NumeroDuplicata})
+      if (Objeto == e) e->clear();
+  }
+  // Down arrow opens the second tab's payment-form list.
+  if (Objeto == Combo_FormaPag1 && Evento->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_Down) {
+    Combo_FormaPag1->showPopup();
+    return true;
+  }
+  return plat::Form::eventFilter(Objeto, Evento);
 }
 
 void TFrmRecebimento::formKeyDown(plat::FormKey& Key) {
@@ -447,6 +547,29 @@ void TFrmRecebimento::formKeyDown(plat::FormKey& Key) {
   if (Key.isEnter() && foco && (foco == Edit_DataPagamento || Edit_DataPagamento->isAncestorOf(foco))) {
     Key.handled = true;
     MudaDataPagamento();
+  }
+  // Enter in a search field runs its search (an empty text does nothing).
+  if (Key.isEnter()) {
+    const std::pair<QLineEdit*, void (TFrmRecebimento::*)()> buscas[] = {
+        {Edit_Codigo, &TFrmRecebimento::BuscaPorCodigo},
+        {Edit_Nome, &TFrmRecebimento::BuscaPorNome},
+        {Edit_NumeroPedido, &TFrmRecebimento::BuscaNotasPorNumero},
+        {Edit_NumeroDuplicata, &TFrmRecebimento::BuscaDuplicatasPorNumero}};
+    for (const auto& [campo, busca] : buscas)
+      if (foco == campo) {
+        Key.handled = true;
+        (this->*busca)();
+        return;
+      }
+    // Enter in a payment value moves on, and the click it may bring onto "PAGAR" does not pay.
+    for (QLineEdit* v : {Edit_ValorPagamento, Edit_ValorPagamento1, Edit_Dinheiro, Edit_Cheque, Edit_Cartao,
+                         Edit_Dinheiro1, Edit_Cheque1, Edit_Cartao1})
+      if (foco == v) e_->PagamentoPorEnter = true;
+  }
+  // Enter on the customers found chooses the customer, while no payment is in progress.
+  if (Key.isEnter() && foco == Grid_Clientes && !Panel_Pagamento->isEnabled() && Grid_Clientes->rowCount() > 0) {
+    Key.handled = true;
+    EscolheCliente();
   }
 }
 
@@ -622,15 +745,26 @@ void TFrmRecebimento::bt_pagarClick() {
     r = PagaPorCliente(Conexao(), p, e_->Notas, e_->Duplicatas, e_->Config);
   } catch (const TItemAlterado&) {
     plat::ShowWarning(MensagemItemAlterado);
-    EscolheCliente();  // the list read again
+    // Nothing was stored: the payment starts again on the customer's items read again.
+    CancelaPagamento();
+    EscolheCliente();
     return;
   } catch (const plat::DbError&) {
     plat::ShowWarning(MensagemFalhaGravacao);
     return;  // the panel keeps the entries
   }
   plat::ShowInformation(r.Texto);
+  const int cliente = e_->CdCliente;
   CancelaPagamento();
-  plat::AskYesNo(QStringLiteral("Imprime Recibo?"));
+  if (plat::AskYesNo(QStringLiteral("Imprime Recibo?"))) ImprimeRecibo(r);
+  // The customer list read again and the customer found in it.
+  if (!e_->UltimaBusca.isEmpty()) {
+    const QString t = e_->UltimaBusca.mid(1);
+    MostraClientes(Grid_Clientes, e_->UltimaBusca.startsWith('C') ? BuscaClientesPorCodigo(Conexao(), t)
+                                                                   : BuscaClientesPorNome(Conexao(), t));
+    for (int l = 0; l < Grid_Clientes->rowCount(); ++l)
+      if (Grid_Clientes->item(l, 0)->text().toInt() == cliente) Grid_Clientes->selectRow(l);
+  }
   if (r.Pontuou) plat::ShowInformation(QStringLiteral("Pontuação gerada com sucesso!"));
 }
 
@@ -688,6 +822,8 @@ void TFrmRecebimento::PagaDocumento(QChar Tipo) {
   e_->Acerto.ModoAcerto = 2;
   e_->Escolhido = item;
   Edit_ValorPagamento1->setText(Valor(item->E.Falta));
+  Edit_DataCaixa1->setDate(e_->DataCaixa);
+  Edit_DataCaixa1->setReadOnly(UsuarioMaster != QLatin1String("S"));
   Panel_Pagamento1->setEnabled(true);
   Edit_NumeroPedido->setEnabled(false);
   Edit_NumeroDuplicata->setEnabled(false);
@@ -710,7 +846,7 @@ void TFrmRecebimento::Bt_Pagar1Click() {
     Edit_ValorPagamento1->setFocus();
     return;
   }
-  p.Data = e_->DataCaixa;
+  p.Data = Edit_DataCaixa1->date().isValid() ? Edit_DataCaixa1->date() : Edit_DataPagamento->date();
   p.DescontoAcerto = e_->Acerto.DescontoAcerto;
   p.JurosExtraAcerto = e_->Acerto.JurosExtraAcerto;
   p.JurosAutomaticos = e_->Acerto.JurosAutomaticos;
@@ -738,9 +874,23 @@ void TFrmRecebimento::Bt_Pagar1Click() {
   CancelaPagamento();
   Edit_NumeroPedido->setText(pedido);
   Edit_NumeroDuplicata->setText(dupl);
-  plat::AskYesNo(tipo == 'N' ? QStringLiteral("Imprimir Recibo?") : QStringLiteral("Imprime Recibo"));
+  if (plat::AskYesNo(tipo == 'N' ? QStringLiteral("Imprimir Recibo?") : QStringLiteral("Imprime Recibo")))
+    ImprimeRecibo(r);
   if (tipo == 'N') BuscaNotasPorNumero(); else BuscaDuplicatasPorNumero();
   if (r.Pontuou) plat::ShowInformation(QStringLiteral("Pontuação gerada com sucesso!"));
+}
+
+void TFrmRecebimento::ImprimeRecibo(const TResultadoPagamento& Resultado) {
+  const TDadosRecibo dados = LeDadosRecibo(Conexao(), Resultado.CdRecebimento, Resultado.Liquidados);
+  try {
+    // The quick sale's small printer takes the text receipt; otherwise the page receipt in preview.
+    if (e_->Config.ImpressoraVendaRapida == QLatin1String("I"))
+      ImprimeReciboTexto(dados, this);
+    else
+      TFrmImpRecibo::Visualiza(dados, this);
+  } catch (const std::exception&) {
+    plat::ShowWarning(QStringLiteral("Não foi possível imprimir o recibo!"));
+  }
 }
 
 void TFrmRecebimento::CancelaPagamento() {
@@ -773,7 +923,40 @@ void TFrmRecebimento::LeRecebimentosDoDia() {
     total += r[5].asDecimal();
   }
   if (!linhas.empty()) Grid_Recebimentos->selectRow(0);
+  LeItensDoRecebimento();
   Edit_TotalPagamento->setText(Valor(total));
+}
+
+void TFrmRecebimento::LeItensDoRecebimento() {
+  const int l = Grid_Recebimentos->currentRow();
+  const int rec = l >= 0 && l < int(e_->Recebimentos.size()) ? e_->Recebimentos[std::size_t(l)] : 0;
+  const auto notas = Conexao().query(
+      "SELECT N.CDPEDIDOVENDA, N.NUMEROOS, N.DTNOTA, N.VALOR, I.VALOR, N.FALTA FROM ITENSRECEBIMENTO I"
+      " JOIN NOTA N ON N.CDNOTA = I.CDNOTA WHERE I.CDRECEBIMENTO = :R ORDER BY I.CDITEMRECEBIMENTO",
+      {{"R", rec}});
+  Grid_ItensNotas->setRowCount(int(notas.size()));
+  for (int i = 0; i < int(notas.size()); ++i) {
+    const auto& r = notas[std::size_t(i)];
+    const QStringList t{r[0].isNull() ? QString() : r[0].asString(), r[1].asString(),
+                        r[2].isNull() ? QString() : r[2].asDate().toString("dd/MM/yyyy"), Valor(r[3].asDecimal()),
+                        Valor(r[4].asDecimal()), Valor(r[5].asDecimal())};
+    for (int c = 0; c < t.size(); ++c) Celula(Grid_ItensNotas, i, c, t[c]);
+  }
+  const auto dupls = Conexao().query(
+      "SELECT D.NUMDUPLICATA, D.DTVENCIMENTO, D.VALOR, I.VALOR, D.FALTA, D.CDDUPLICATADAFATURA FROM ITENSRECEBIMENTO I"
+      " JOIN DUPLICATADAFATURA D ON D.CDDUPLICATADAFATURA = I.CDDUPLICATADAFATURA WHERE I.CDRECEBIMENTO = :R"
+      " ORDER BY I.CDITEMRECEBIMENTO",
+      {{"R", rec}});
+  Grid_ItensDuplicatas->setRowCount(int(dupls.size()));
+  e_->DuplicatasDoRecebimento.clear();
+  for (int i = 0; i < int(dupls.size()); ++i) {
+    const auto& r = dupls[std::size_t(i)];
+    const QStringList t{r[0].asString(), r[1].isNull() ? QString() : r[1].asDate().toString("dd/MM/yyyy"),
+                        Valor(r[2].asDecimal()), Valor(r[3].asDecimal()), Valor(r[4].asDecimal())};
+    for (int c = 0; c < t.size(); ++c) Celula(Grid_ItensDuplicatas, i, c, t[c]);
+    e_->DuplicatasDoRecebimento.push_back(int(r[5].asInt()));
+  }
+  if (!dupls.empty()) Grid_ItensDuplicatas->selectRow(0);
 }
 
 void TFrmRecebimento::EstornarRecebimentoClick() {

@@ -9,6 +9,7 @@
 
 #include "platform/ui/Form.h"
 
+class QAction;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -21,6 +22,7 @@ namespace plat {
 class Connection;
 }
 struct TPagamento;
+struct TResultadoPagamento;
 struct TItemRecebimento;
 struct TEstadoAcerto;
 namespace plat {
@@ -63,6 +65,7 @@ class TFrmRecebimento : public plat::Form {
   QTableWidget* Grid_NotasNumero;
   QTableWidget* Grid_DuplicatasNumero;
   QWidget* Panel_Pagamento1;
+  QDateEdit* Edit_DataCaixa1;  // "DATA CAIXA"
   QComboBox* Combo_FormaPag1;
   QLineEdit* Edit_ValorPagamento1;
   QWidget* Panel_Dinheiro1;
@@ -77,6 +80,15 @@ class TFrmRecebimento : public plat::Form {
   // Tab "Manutenção de Pagamento ".
   QTableWidget* Grid_Recebimentos;
   QLineEdit* Edit_TotalPagamento;
+  // "ITENS DO PAGAMENTO" of the selected receipt: its notes and its duplicates.
+  QTableWidget* Grid_ItensNotas;
+  QTableWidget* Grid_ItensDuplicatas;
+  QAction* EscolherCliente;        // "Escolher este Cliente"
+  QAction* PagarNota;              // "Pagar esta Nota"
+  QAction* PagarDuplicata;         // "Pagar esta Duplicata"
+  QAction* MostrarPedidosFatura;   // second tab's duplicates: "Mostrar Pedidos da Fatura"
+  QAction* MostrarPedidosFatura2;  // third tab's duplicate lines: "Mostrar Pedidos da Fatura"
+  QAction* EstornarRecebimento;    // "Estornar este recebimento"
   plat::StatusBar* StatusBar1;
 
   // Searches (Enter in the fields).
@@ -94,6 +106,9 @@ class TFrmRecebimento : public plat::Form {
   void AcertoClick(int Modo);
   // "DATA PAGAMENTO" confirmed (Enter, the calendar closed): the question, then the day's receipts.
   void MudaDataPagamento();
+  // The receipt of a payment just stored, after "Imprime Recibo?": the text receipt on the quick
+  // sale's small printer (IMPRESSORA_VENDARAPIDA 'I'), else the page receipt in preview.
+  void ImprimeRecibo(const TResultadoPagamento& Resultado);
   // The shortcut texts of the current tab.
   void AtualizaStatus();
 
@@ -112,6 +127,8 @@ class TFrmRecebimento : public plat::Form {
   void CancelaPagamento();
   // The receipts of "DATA PAGAMENTO" and their total.
   void LeRecebimentosDoDia();
+  // The lines of the receipt selected in the day's list.
+  void LeItensDoRecebimento();
   // "Estornar este recebimento" / F12 on the current receipt.
   void EstornarRecebimentoClick();
   // The chosen payment form of the tab (0 or 1): its kind panels shown, the others hidden.
@@ -131,6 +148,7 @@ class TFrmRecebimento : public plat::Form {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void formKeyDown(plat::FormKey& Key) override;
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:

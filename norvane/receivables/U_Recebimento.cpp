@@ -391,13 +391,17 @@ TItens DuplicatasPorNumero(plat::Connection& Conexao, const QString& Texto, cons
                {{"T", Texto}}, Config, Hoje);
 }
 
-std::optional<TItemRecebimento> LeItem(plat::Connection& Conexao, QChar Tipo, int Codigo) {
+std::optional<TItemRecebimento> LeItemQualquer(plat::Connection& Conexao, QChar Tipo, int Codigo) {
   const bool nota = Tipo == 'N';
   const QString sql = SelecionaItens(nota, nota ? "N.CDNOTA = :K" : "D.CDDUPLICATADAFATURA = :K");
   const auto r = Conexao.queryOne(sql.toStdString(), {{"K", Codigo}});
   if (!r) return std::nullopt;
-  TItemRecebimento i = nota ? NotaDe(*r) : DuplicataDe(*r);
-  if (i.E.Pago == "S") return std::nullopt;
+  return nota ? NotaDe(*r) : DuplicataDe(*r);
+}
+
+std::optional<TItemRecebimento> LeItem(plat::Connection& Conexao, QChar Tipo, int Codigo) {
+  auto i = LeItemQualquer(Conexao, Tipo, Codigo);
+  if (i && i->E.Pago == "S") return std::nullopt;
   return i;
 }
 

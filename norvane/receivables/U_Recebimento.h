@@ -93,6 +93,8 @@ TItens DuplicatasPorNumero(plat::Connection& Conexao, const QString& Texto, cons
                            const QDate& Hoje);
 // The one item read again (payment by document); nullopt when it is gone or paid.
 std::optional<TItemRecebimento> LeItem(plat::Connection& Conexao, QChar Tipo, int Codigo);
+// The one item as stored, paid or not; nullopt when it is gone.
+std::optional<TItemRecebimento> LeItemQualquer(plat::Connection& Conexao, QChar Tipo, int Codigo);
 
 // Customers whose code read as text begins with the text / whose NOME or NOMEFANTASIA begins with it.
 struct TClienteBusca {

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <initializer_list>
 
 #include "norvane/core/U_Globais.h"
@@ -16,6 +18,7 @@
 #include "norvane/receivables/URecebimento.h"
 #include "platform/db/Connection.h"
 #include "platform/db/testing/TestDatabase.h"
+#include "platform/print/LayoutOutput.h"
 #include "platform/sys/Clock.h"
 
 namespace recebimento_teste {
@@ -100,6 +103,17 @@ inline void EscolheItens(TFrmRecebimento& f, const char* Codigo, std::initialize
     e->Marca('F', true);
   }
   e->Bt_Salvar->click();
+}
+
+// The text of a printout as pdftotext reads it from its PDF (written in Pasta).
+inline QString TextoDoPdf(const plat::LayoutDocument& Doc, const QTemporaryDir& Pasta, const QString& Nome) {
+  const QString pdf = Pasta.filePath(Nome + QStringLiteral(".pdf"));
+  plat::LayoutOutput::writePdf(Doc, pdf);
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  if (!p.waitForStarted(10000)) return QString();
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // A fresh database with the rows above, the clock on Hoje and a non-master user 1 logged in.

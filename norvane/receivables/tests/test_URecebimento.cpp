@@ -1,6 +1,7 @@
 // The receipts window driven offscreen on a real database: opened by the menu, searches, a payment
 // by customer and its reversal, a payment by document.
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/receivables/UEscolheNotasRec.h"
 #include "norvane/receivables/URecebimento.h"
+#include "norvane/receivables/URecebimentoMostraNotasFat.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/testing/TestDatabase.h"
@@ -269,6 +271,114 @@ TEST_F(URecebimentoForm, BuscaBiometricaEscolheOCliente) {
   RegistraFormulario("TFrmBiometriaStatus", real);
   CdDependenteIdentificado = 0;
   CdClienteEscolhido = 0;
+}
+
+TEST_F(URecebimentoForm, ItensDoPagamentoEPopups) {
+  c.execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES (:D, 'N')", {{"D", Hoje}});
+  c.execute("INSERT INTO FATURA (CDFATURA, CDCLIENTE, SAI, VALOR, FALTA) VALUES (5, 12, 'S', 40, 40)");
+  c.execute("INSERT INTO DUPLICATADAFATURA (CDDUPLICATADAFATURA, CDFATURA, NUMDUPLICATA, VALOR, DTVENCIMENTO, FALTA,"
+            " PAGO, ACAO, ULTPGTO, JUROS, JUROSANT, JUROSTOTALPAGO, DESPCARTORIO, OUTRASDESPAS) VALUES (50, 5, '5/1',"
+            " 40, '2024-04-01', 40, 'N', 'N', 0, 0, 0, 0, 0, 0)");
+  c.execute("INSERT INTO NOTA (CDNOTA, CDCLIENTE, CDPEDIDOVENDA, CDFATURA, DTNOTA, VALOR, FALTA, PAGO) VALUES (9, 12,"
+            " 509, 5, '2024-02-01', 40, 0, 'S')");
+  TFrmRecebimento f(Hoje, &c);
+  f.show();
+  f.Edit_Codigo->setText("12");
+  f.BuscaPorCodigo();
+  EXPECT_EQ(f.Grid_Clientes->rowCount(), 2);
+  f.Grid_Clientes->setFocus();
+  QTest::keyClick(f.Grid_Clientes, Qt::Key_Return);  // Enter on the list chooses the customer
+  ASSERT_NE(FrmEscolheNotasRec, nullptr);
+  FrmEscolheNotasRec->MarcaTodos('N', true);
+  FrmEscolheNotasRec->MarcaTodos('F', true);
+  FrmEscolheNotasRec->Bt_Salvar->click();
+  f.Combo_FormaPag->setCurrentIndex(0);
+  f.Edit_ValorPagamento->setText("170,00");
+  {
+    ScriptedDialogs dialogos;
+    dialogos.expectInformation().expect(plat::DialogKind::Confirmation, DialogResult::No);
+    f.bt_pagar->click();
+  }
+  // The customer list was read again with the customer selected.
+  EXPECT_EQ(f.Grid_Clientes->rowCount(), 2);
+  EXPECT_EQ(f.Grid_Clientes->item(f.Grid_Clientes->currentRow(), 0)->text(), "12");
+  f.PageControl->setCurrentIndex(2);
+  ASSERT_EQ(f.Grid_Recebimentos->rowCount(), 1);
+  ASSERT_EQ(f.Grid_ItensNotas->rowCount(), 2);
+  EXPECT_EQ(f.Grid_ItensNotas->item(0, 0)->text(), "501");
+  EXPECT_EQ(f.Grid_ItensNotas->item(0, 4)->text(), "100,00");
+  EXPECT_EQ(f.Grid_ItensNotas->item(0, 5)->text(), "0,00");
+  ASSERT_EQ(f.Grid_ItensDuplicatas->rowCount(), 1);
+  EXPECT_EQ(f.Grid_ItensDuplicatas->item(0, 0)->text(), "5/1");
+  EXPECT_EQ(f.Grid_ItensDuplicatas->item(0, 3)->text(), "20,00");
+  EXPECT_EQ(f.Grid_ItensDuplicatas->item(0, 4)->text(), "20,00");
+  plat::test::ModalScript modais;
+  modais.then<TFrmRecebimentoMostraNotasFat>([](TFrmRecebimentoMostraNotasFat* n) {
+    ASSERT_EQ(n->Grid_Notas->rowCount(), 1);
+    EXPECT_EQ(n->Grid_Notas->item(0, 0)->text(), "509");
+    EXPECT_EQ(n->Lb_Duplicata->text(), "5/1");
+  });
+  f.MostrarPedidosFatura2->trigger();
+  EXPECT_EQ(modais.pending(), 0);
+  // The second tab: a duplicate picked from the popup, its cash date read-only for a non-master user.
+  f.PageControl->setCurrentIndex(1);
+  f.Edit_NumeroDuplicata->setText("5");
+  f.BuscaDuplicatasPorNumero();
+  f.PagarDuplicata->trigger();
+  EXPECT_TRUE(f.Panel_Pagamento1->isEnabled());
+  EXPECT_EQ(f.Edit_ValorPagamento1->text(), "20,00");
+  EXPECT_EQ(f.Edit_DataCaixa1->date(), Hoje);
+  EXPECT_TRUE(f.Edit_DataCaixa1->isReadOnly());
+  QTest::keyClick(&f, Qt::Key_F8);
+}
+
+TEST_F(URecebimentoForm, OutraEstacaoPagouANotaNadaGravado) {
+  c.execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES (:D, 'N')", {{"D", Hoje}});
+  TFrmRecebimento f(Hoje, &c);
+  f.Edit_Codigo->setText("12");
+  f.BuscaPorCodigo();
+  f.Grid_Clientes->selectRow(0);
+  f.EscolheCliente();
+  FrmEscolheNotasRec->MarcaTodos('N', true);
+  FrmEscolheNotasRec->Bt_Salvar->click();
+  // Another workstation pays part of the second note meanwhile.
+  plat::Connection outra = plat::Connection::attach(db.options());
+  outra.execute("UPDATE NOTA SET FALTA = 20, ULTPGTO = 30 WHERE CDNOTA = 2");
+  outra.close();
+  f.Combo_FormaPag->setCurrentIndex(0);
+  {
+    ScriptedDialogs dialogos;
+    dialogos.expectWarning();
+    f.bt_pagar->click();
+    EXPECT_EQ(dialogos.last().text,
+              QString::fromUtf8("O item já foi pago ou alterado em outra estação. Nada foi gravado."));
+    EXPECT_EQ(dialogos.shown().size(), 1u);
+  }
+  EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM RECEBIMENTO").asInt(), 0);
+  EXPECT_EQ(c.scalar("SELECT FALTA FROM NOTA WHERE CDNOTA = 1").asDecimal(), plat::Decimal(100));
+  EXPECT_EQ(c.scalar("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 12").asDecimal(), plat::Decimal(150));
+  // The list was read again: the chooser shows the note as the other workstation left it.
+  ASSERT_NE(FrmEscolheNotasRec, nullptr);
+  EXPECT_EQ(FrmEscolheNotasRec->Grid_Notas->item(1, 5)->text(), "20,00");
+}
+
+TEST_F(URecebimentoForm, BuscaEmMaiusculasLimpaAoEntrarEPrefixoDoNome) {
+  c.execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, NOMEFANTASIA) VALUES (30, 'ANTONIO', 'SILVEIRA MODAS')");
+  TFrmRecebimento f(Hoje, &c);
+  f.show();
+  f.activateWindow();
+  f.Edit_Nome->setFocus();
+  QTest::keyClicks(f.Edit_Nome, "sil");
+  EXPECT_EQ(f.Edit_Nome->text(), "SIL");
+  QTest::keyClick(f.Edit_Nome, Qt::Key_Return);
+  // Names and trade names that begin with the text, ordered by name.
+  ASSERT_EQ(f.Grid_Clientes->rowCount(), 2);
+  EXPECT_EQ(f.Grid_Clientes->item(0, 1)->text(), "ANTONIO");
+  EXPECT_EQ(f.Grid_Clientes->item(1, 1)->text(), "SILVA");
+  f.Edit_Codigo->setText("99");
+  QFocusEvent entrada(QEvent::FocusIn, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(f.Edit_Codigo, &entrada);
+  EXPECT_TRUE(f.Edit_Codigo->text().isEmpty());
 }
 
 }  // namespace

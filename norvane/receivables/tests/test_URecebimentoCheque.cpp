@@ -11,7 +11,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/receivables/UCadBanco.h"
+#include "platform/ui/DBEdit.h"
 #include "norvane/receivables/URecebimento.h"
 #include "norvane/receivables/URecebimentoCheque.h"
 #include "norvane/receivables/U_Recebimento.h"
@@ -275,6 +278,29 @@ TEST_F(URecebimentoCheque, FalhaAoGuardarOChequeNaoGuardaNada) {
   EXPECT_TRUE(f.Panel_Pagamento->isEnabled());
   EXPECT_EQ(f.Edit_ValorPagamento->text(), "150,00");
   EXPECT_EQ(f.Combo_FormaPag->currentText(), "CHEQUE");
+}
+
+TEST_F(URecebimentoCheque, CadastrarBancoVoltaNaLista) {
+  plat::Connection* conn = &c;
+  const TCriaFormulario real = CriadorDoFormulario("TFrmCadBanco");
+  RegistraFormulario("TFrmCadBanco", [conn] { return new TFrmCadBanco(conn); });
+  TLancamentoCheques l = Lancamento("10");
+  TFrmRecebimentoCheque d(c, l);
+  d.show();
+  EXPECT_EQ(d.LKP_BANCO->count(), 1);
+  ModalScript modais;
+  modais.then<TFrmCadBanco>([](TFrmCadBanco* b) {
+    b->Edit_Descricao->setFocus();
+    QTest::keyClicks(b->Edit_Descricao, "bradesco");
+    QTest::keyClick(b->Edit_Descricao, Qt::Key_F7);
+    b->close();
+  });
+  d.CadastrarBanco1->trigger();
+  EXPECT_EQ(modais.pending(), 0);
+  EXPECT_EQ(d.LKP_BANCO->count(), 2);
+  EXPECT_GE(d.LKP_BANCO->findText("BRADESCO"), 0);
+  EXPECT_TRUE(d.Editando());  // the cheque being typed is still there
+  RegistraFormulario("TFrmCadBanco", real);
 }
 
 }  // namespace
