@@ -40,6 +40,14 @@ bool CaixaGeralEncerrado(plat::Connection& Conexao, const QDate& Data);
 bool AutorizaCaixaGeralEncerrado(plat::Connection& Conexao, const QDate& Data);
 extern const QString MensagemCaixaGeralSemAutorizacao;  // "Não foi possível alterar este caixa, ..."
 
+// The queries of the window: a day's credit and debit entries (:PDATA), the daily balances from a
+// day on, newest first, and every account shown in the cash book with its latest balance up to a
+// day.
+extern const char* const SqlLancamentosCredito;
+extern const char* const SqlLancamentosDebito;
+extern const char* const SqlSaldoCaixaDesde;
+extern const char* const SqlSaldoContas;
+
 class TFrmCaixaGeral : public plat::Form {
   Q_OBJECT
  public:
