@@ -459,12 +459,44 @@ void TFrmCaixaGeral::ImprimirClick() {
   ImprimeCaixaGeral(*conexao_, Tb_SaldoCaixa.FieldByName(QStringLiteral("DTSALDO")).AsDate());
 }
 
+void TFrmCaixaGeral::EnterNaGrade(Lado& l) {
+  plat::ClientDataSet& m = *l.Movimento;
+  const QModelIndex atual = l.Grade->currentIndex();
+  const int coluna = atual.isValid() ? atual.column() : 0;
+  auto vai = [&](int c) {
+    l.Grade->setCurrentIndex(l.Grade->model()->index(std::max(0, m.DisplayCurrentRow()), c));
+  };
+  if (coluna < 2) {
+    vai(coluna + 1);
+    return;
+  }
+  // Enter in "VALOR": an entry with a description and a value is stored and a new one begins.
+  const bool completa = m.Active() && !m.IsEmpty() &&
+                        !m.FieldByName(QStringLiteral("DESCRICAO")).AsString().trimmed().isEmpty() &&
+                        !m.FieldByName(QStringLiteral("VALOR")).IsNull();
+  if (completa) {
+    if (EstaEditando(m)) m.Post();
+    m.Append();
+  }
+  vai(0);
+}
+
+void TFrmCaixaGeral::EnterNaGradeCredito() { EnterNaGrade(lados_->Credito); }
+void TFrmCaixaGeral::EnterNaGradeDebito() { EnterNaGrade(lados_->Debito); }
+
 bool TFrmCaixaGeral::eventFilter(QObject* Objeto, QEvent* Evento) {
-  if (Evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_Space) {
+  if (Evento->type() == QEvent::KeyPress) {
+    const int tecla = static_cast<QKeyEvent*>(Evento)->key();
     for (Lado* l : {&lados_->Credito, &lados_->Debito}) {
-      if (Objeto != l->Grade || l->Grade->currentIndex().column() != 0) continue;
-      EscolheConta(*l);
-      return true;
+      if (Objeto != l->Grade) continue;
+      if (tecla == Qt::Key_Space && l->Grade->currentIndex().column() == 0) {
+        EscolheConta(*l);
+        return true;
+      }
+      if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        EnterNaGrade(*l);
+        return true;
+      }
     }
   }
   return plat::Form::eventFilter(Objeto, Evento);

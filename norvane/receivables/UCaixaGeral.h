@@ -90,6 +90,10 @@ class TFrmCaixaGeral : public plat::Form {
   // Space in the account column of a grid: the pickers for that side.
   void EscolheContaCredito();
   void EscolheContaDebito();
+  // Enter in a grid: account to "DESCRIÇÃO" to "VALOR"; in "VALOR" a complete entry is stored and
+  // a new one begins, otherwise back to the account column.
+  void EnterNaGradeCredito();
+  void EnterNaGradeDebito();
   // "Deletar Este Registro" of each grid.
   void DeletarCreditoClick();
   void DeletarDebitoClick();
@@ -112,6 +116,7 @@ class TFrmCaixaGeral : public plat::Form {
   void MostraTotais();
   void AposPostar(Lado& l);
   void EscolheConta(Lado& l);
+  void EnterNaGrade(Lado& l);
   void Deletar(Lado& l);
   void MostraSubContas(Lado& l);
   bool CancelaEdicoes();
