@@ -173,3 +173,25 @@ TEST_F(CadAviso, OsDoisItensDoMenuAbremAMesmaJanela) {
   EXPECT_EQ(Formulario("TFrmCadAviso"), nullptr);
   principal->DB_Norvane.close();
 }
+
+TEST_F(CadAviso, ChavesContinuamDaMaiorSemColidirComAGeracao) {
+  aviso(50, 2, "2024-05-01", "30");  // a notice stored with a key of its own
+  abre();
+  ScriptedDialogs nenhum;
+  f->AdicionarClick();
+  EXPECT_EQ(f->Tb_Aviso.FieldByName("CDAVISO").AsInteger(), 51);
+  f->Tb_Aviso.FieldByName("CDCLIENTE").SetAsInteger(2);
+  f->Tb_Aviso.FieldByName("CDPRAZO").SetAsInteger(1);
+  f->Tb_Aviso.FieldByName("DTFATURA").SetAsDate(QDate(2024, 5, 9));
+  f->Tb_Aviso.FieldByName("VALOR").SetAsDecimal(Decimal(40));
+  f->Tb_Aviso.FieldByName("FALTA").SetAsDecimal(Decimal(40));
+  // The daily generation runs on another workstation while the notice is being typed.
+  {
+    plat::Connection outra = plat::Connection::attach(db.options());
+    outra.execute("EXECUTE PROCEDURE INSEREAVISO(10, 'SEXTA-FEIRA', '2024-05-10', 'X')");
+  }
+  f->GravarClick();
+  EXPECT_EQ(quantos("SELECT COUNT(*) FROM AVISO"), 3);
+  EXPECT_EQ(db->scalar("SELECT CDAVISO FROM AVISO WHERE CDCLIENTE = 1").asInt(), 52);
+  EXPECT_EQ(db->scalar("SELECT CDAVISO FROM AVISO WHERE DTFATURA = '2024-05-09'").asInt(), 51);
+}
