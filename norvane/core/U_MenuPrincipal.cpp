@@ -411,10 +411,16 @@ void TComandosMenu::AbreListada(const TComandoMenu& c, bool Modal) {
     if (EhDe(c, "Movimentacao_Funcionario_Criacao_de_Vales")) RemoveAba(w, QStringLiteral("TabSheet_ALTVALE"));
     p_.RegistraJanela(w);
   }
-  if (Modal)
+  if (Modal) {
     plat::ShowModal(w);
-  else
+  } else if (w->property("JanelaFerramenta").toBool()) {
+    // A tool window of its own beside the frame (the billing notices): shown, not made a child.
+    w->show();
+    w->raise();
+    w->activateWindow();
+  } else {
     MostraFilha(w);
+  }
 }
 
 void TComandosMenu::AbreJanela(const TComandoMenu& c) {

@@ -31,6 +31,15 @@
 
 QDate DataCaixaGeral;
 
+const char* const SqlLancamentosCredito = "SELECT * FROM MOVIMENTO WHERE DTMOVIMENTO = :PDATA AND TIPO='C'";
+const char* const SqlLancamentosDebito = "SELECT * FROM MOVIMENTO WHERE DTMOVIMENTO = :PDATA AND TIPO='D'";
+const char* const SqlSaldoCaixaDesde = "SELECT * FROM SALDOCAIXA WHERE DTSALDO >= :PDATA ORDER BY DTSALDO DESCENDING";
+const char* const SqlSaldoContas =
+    "SELECT C.NUMCONTA, C.NOME, (SELECT FIRST 1 S.SALDOATUAL FROM SALDOCONTA S WHERE S.NUMCONTA = C.NUMCONTA"
+    " AND S.DTSALDO <= :PDATA ORDER BY S.NUMCONTA DESC, S.DTSALDO DESC) AS SALDOATUAL FROM CONTA C"
+    " WHERE C.MOSTRASALDO = 'S' AND EXISTS (SELECT 1 FROM SALDOCONTA S WHERE S.NUMCONTA = C.NUMCONTA"
+    " AND S.DTSALDO <= :PDATA) ORDER BY C.NOME";
+
 const QString MensagemCaixaGeralSemAutorizacao =
     QStringLiteral("Não foi possível alterar este caixa, você não tem autorização!");
 
@@ -123,17 +132,11 @@ TFrmCaixaGeral::TFrmCaixaGeral(plat::Connection* Conexao, QWidget* parent)
   TB_CONTADEB.SetCommandText(QStringLiteral("SELECT * FROM CONTA WHERE DEBCRED = 'D' or (debcred = 'A') ORDER BY NOME"));
   tb_subconta.SetCommandText(QStringLiteral("SELECT * FROM SUBCONTA"));
   tb_subsubconta.SetCommandText(QStringLiteral("SELECT * FROM SUBSUBCONTA"));
-  Tb_movimentocred.SetCommandText(QStringLiteral("SELECT * FROM MOVIMENTO WHERE DTMOVIMENTO = :PDATA AND TIPO='C'"));
-  tb_movimentoDeb.SetCommandText(QStringLiteral("SELECT * FROM MOVIMENTO WHERE DTMOVIMENTO = :PDATA AND TIPO='D'"));
-  Tb_SaldoCaixa.SetCommandText(
-      QStringLiteral("SELECT * FROM SALDOCAIXA WHERE DTSALDO >= :PDATA ORDER BY DTSALDO DESCENDING"));
+  Tb_movimentocred.SetCommandText(QString::fromLatin1(SqlLancamentosCredito));
+  tb_movimentoDeb.SetCommandText(QString::fromLatin1(SqlLancamentosDebito));
+  Tb_SaldoCaixa.SetCommandText(QString::fromLatin1(SqlSaldoCaixaDesde));
   Tb_SaldoCaixa.SetKeyFields(QStringLiteral("DTSALDO"));
-  // Every account shown in the cash book with its latest balance up to the selected day.
-  tb_saldoConta.SetCommandText(QStringLiteral(
-      "SELECT C.NUMCONTA, C.NOME, (SELECT FIRST 1 S.SALDOATUAL FROM SALDOCONTA S WHERE S.NUMCONTA = C.NUMCONTA"
-      " AND S.DTSALDO <= :PDATA ORDER BY S.NUMCONTA DESC, S.DTSALDO DESC) AS SALDOATUAL FROM CONTA C"
-      " WHERE C.MOSTRASALDO = 'S' AND EXISTS (SELECT 1 FROM SALDOCONTA S WHERE S.NUMCONTA = C.NUMCONTA"
-      " AND S.DTSALDO <= :PDATA) ORDER BY C.NOME"));
+  tb_saldoConta.SetCommandText(QString::fromLatin1(SqlSaldoContas));
   for (plat::ClientDataSet* m : {&Tb_movimentocred, &tb_movimentoDeb}) {
     m->SetKeyFields(QStringLiteral("CDMOVIMENTO"));
     m->AddLookupField(QStringLiteral("NOMECONTA"), QStringLiteral("NUMCONTA"),
@@ -456,12 +459,44 @@ void TFrmCaixaGeral::ImprimirClick() {
   ImprimeCaixaGeral(*conexao_, Tb_SaldoCaixa.FieldByName(QStringLiteral("DTSALDO")).AsDate());
 }
 
+void TFrmCaixaGeral::EnterNaGrade(Lado& l) {
+  plat::ClientDataSet& m = *l.Movimento;
+  const QModelIndex atual = l.Grade->currentIndex();
+  const int coluna = atual.isValid() ? atual.column() : 0;
+  auto vai = [&](int c) {
+    l.Grade->setCurrentIndex(l.Grade->model()->index(std::max(0, m.DisplayCurrentRow()), c));
+  };
+  if (coluna < 2) {
+    vai(coluna + 1);
+    return;
+  }
+  // Enter in "VALOR": an entry with a description and a value is stored and a new one begins.
+  const bool completa = m.Active() && !m.IsEmpty() &&
+                        !m.FieldByName(QStringLiteral("DESCRICAO")).AsString().trimmed().isEmpty() &&
+                        !m.FieldByName(QStringLiteral("VALOR")).IsNull();
+  if (completa) {
+    if (EstaEditando(m)) m.Post();
+    m.Append();
+  }
+  vai(0);
+}
+
+void TFrmCaixaGeral::EnterNaGradeCredito() { EnterNaGrade(lados_->Credito); }
+void TFrmCaixaGeral::EnterNaGradeDebito() { EnterNaGrade(lados_->Debito); }
+
 bool TFrmCaixaGeral::eventFilter(QObject* Objeto, QEvent* Evento) {
-  if (Evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_Space) {
+  if (Evento->type() == QEvent::KeyPress) {
+    const int tecla = static_cast<QKeyEvent*>(Evento)->key();
     for (Lado* l : {&lados_->Credito, &lados_->Debito}) {
-      if (Objeto != l->Grade || l->Grade->currentIndex().column() != 0) continue;
-      EscolheConta(*l);
-      return true;
+      if (Objeto != l->Grade) continue;
+      if (tecla == Qt::Key_Space && l->Grade->currentIndex().column() == 0) {
+        EscolheConta(*l);
+        return true;
+      }
+      if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        EnterNaGrade(*l);
+        return true;
+      }
     }
   }
   return plat::Form::eventFilter(Objeto, Evento);

@@ -40,6 +40,14 @@ bool CaixaGeralEncerrado(plat::Connection& Conexao, const QDate& Data);
 bool AutorizaCaixaGeralEncerrado(plat::Connection& Conexao, const QDate& Data);
 extern const QString MensagemCaixaGeralSemAutorizacao;  // "Não foi possível alterar este caixa, ..."
 
+// The queries of the window: a day's credit and debit entries (:PDATA), the daily balances from a
+// day on, newest first, and every account shown in the cash book with its latest balance up to a
+// day.
+extern const char* const SqlLancamentosCredito;
+extern const char* const SqlLancamentosDebito;
+extern const char* const SqlSaldoCaixaDesde;
+extern const char* const SqlSaldoContas;
+
 class TFrmCaixaGeral : public plat::Form {
   Q_OBJECT
  public:
@@ -82,6 +90,10 @@ class TFrmCaixaGeral : public plat::Form {
   // Space in the account column of a grid: the pickers for that side.
   void EscolheContaCredito();
   void EscolheContaDebito();
+  // Enter in a grid: account to "DESCRIÇÃO" to "VALOR"; in "VALOR" a complete entry is stored and
+  // a new one begins, otherwise back to the account column.
+  void EnterNaGradeCredito();
+  void EnterNaGradeDebito();
   // "Deletar Este Registro" of each grid.
   void DeletarCreditoClick();
   void DeletarDebitoClick();
@@ -104,6 +116,7 @@ class TFrmCaixaGeral : public plat::Form {
   void MostraTotais();
   void AposPostar(Lado& l);
   void EscolheConta(Lado& l);
+  void EnterNaGrade(Lado& l);
   void Deletar(Lado& l);
   void MostraSubContas(Lado& l);
   bool CancelaEdicoes();

@@ -35,8 +35,7 @@ TFrmChamacaixaGeral::TFrmChamacaixaGeral(plat::Connection* Conexao, QWidget* par
   setKeyPreview(true);
   setEnterMovesFocus(true);
   Tb_SaldoCaixa.SetConnection(conexao_);
-  Tb_SaldoCaixa.SetCommandText(
-      QStringLiteral("SELECT * FROM SALDOCAIXA WHERE DTSALDO >= :PDATA ORDER BY DTSALDO DESCENDING"));
+  Tb_SaldoCaixa.SetCommandText(QString::fromLatin1(SqlSaldoCaixaDesde));
   Tb_SaldoCaixa.SetKeyFields(QStringLiteral("DTSALDO"));
   Ds_SaldoCaixa = new plat::DataSource(&Tb_SaldoCaixa, this);
 

@@ -20,17 +20,21 @@ namespace {
 
 REGISTRA_FORMULARIO(TFrmDetalhesContasAtraso);
 
-const char* const SqlNotas =
+}  // namespace
+
+const char* const SqlNotasEmAtraso =
     "SELECT N.*, C.NOME FROM NOTA N JOIN CLIENTE C ON C.CDCLIENTE = N.CDCLIENTE"
     " WHERE N.CDCLIENTE = :PCDCLIENTE AND (N.PAGO <> 'S' OR N.PAGO IS NULL) AND N.CDFATURA IS NULL"
     " AND N.DTVENCIMENTO < :PDATA ORDER BY N.DTNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO";
-const char* const SqlDuplicatas =
+const char* const SqlDuplicatasEmAtraso =
     "SELECT D.* FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA = D.CDFATURA"
     " WHERE F.CDCLIENTE = :PCDCLIENTE AND (D.PAGO <> 'S' OR D.PAGO IS NULL) AND D.DTVENCIMENTO < :PDATA"
     " ORDER BY D.DTVENCIMENTO, D.NUMDUPLICATA";
-const char* const SqlCheques =
+const char* const SqlChequesPendentes =
     "SELECT CH.*, S.DESCRICAO AS SITUACAO FROM CHEQUE CH JOIN SITUACAOCHEQUE S ON S.CDSITUACAO = CH.CDSITUACAO"
     " WHERE CH.CDCLIENTE = :PCDCLIENTE AND S.BLOQUEIACLIENTE = 'S' ORDER BY CH.DATARECEBIMENTO, CH.CDCHEQUE";
+
+namespace {
 
 QString Reais(const plat::Decimal& v) { return QStringLiteral("R$ ") + FormataValor(v, 2); }
 
@@ -56,11 +60,11 @@ TFrmDetalhesContasAtraso::TFrmDetalhesContasAtraso(plat::Connection* Conexao, QW
   setDefaultCloseAction(plat::CloseAction::Free);
   setKeyPreview(true);
   Q_Notas.SetConnection(conexao_);
-  Q_Notas.SetCommandText(QString::fromLatin1(SqlNotas));
+  Q_Notas.SetCommandText(QString::fromLatin1(SqlNotasEmAtraso));
   Q_Duplicatas.SetConnection(conexao_);
-  Q_Duplicatas.SetCommandText(QString::fromLatin1(SqlDuplicatas));
+  Q_Duplicatas.SetCommandText(QString::fromLatin1(SqlDuplicatasEmAtraso));
   Q_Cheques.SetConnection(conexao_);
-  Q_Cheques.SetCommandText(QString::fromLatin1(SqlCheques));
+  Q_Cheques.SetCommandText(QString::fromLatin1(SqlChequesPendentes));
   Ds_Notas = new plat::DataSource(&Q_Notas, this);
   Ds_Duplicatas = new plat::DataSource(&Q_Duplicatas, this);
   Ds_Cheques = new plat::DataSource(&Q_Cheques, this);

@@ -18,6 +18,11 @@ class DBGrid;
 class DataSource;
 }  // namespace plat
 
+// The three lists, for :PCDCLIENTE and (notes, duplicates) the reference day :PDATA.
+extern const char* const SqlNotasEmAtraso;
+extern const char* const SqlDuplicatasEmAtraso;
+extern const char* const SqlChequesPendentes;
+
 class TFrmDetalhesContasAtraso : public plat::Form {
   Q_OBJECT
  public:

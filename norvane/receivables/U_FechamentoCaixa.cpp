@@ -10,6 +10,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QHash>
+
 using plat::Decimal;
 
 const char* const SqlOutrasFormasPag =
@@ -42,32 +44,42 @@ Decimal SomaDe(const std::vector<TOutraFormaPag>& l) {
   return t;
 }
 
+// The seven sums of a day in one statement, each sum of no rows 0; the day's row of CAIXADIARIO
+// adds its stored receipts, interest and discount (nothing when the day has no row).
+const char* const SqlTotaisCaixa =
+    "SELECT (SELECT COALESCE(SUM(VALOR), 0) FROM NOTA WHERE DTCAIXA = :PDATA) AS VALOREMNOTA,"
+    " (SELECT COALESCE(SUM(VALOR), 0) FROM DINHEIRO WHERE DATARECEBIMENTO = :PDATA) AS VALOREMDINHEIRO,"
+    " (SELECT COALESCE(SUM(VALORTOTAL), 0) FROM PAGAMENTOSACARTAO WHERE DATARECEBIMENTO = :PDATA"
+    "   AND CREDITODEBITO = 'C') AS VALOREMCARTAO_APRAZO,"
+    " (SELECT COALESCE(SUM(VALORTOTAL), 0) FROM PAGAMENTOSACARTAO WHERE DATARECEBIMENTO = :PDATA"
+    "   AND CREDITODEBITO = 'D') AS VALOREMCARTAO_AVISTA,"
+    " (SELECT COALESCE(SUM(VALOR), 0) FROM CHEQUE WHERE DATARECEBIMENTO = :PDATA AND AVISTA = 'S'"
+    "   AND CDRECEBIMENTO IS NOT NULL) AS VALOREMCHEQUE_AVISTA,"
+    " (SELECT COALESCE(SUM(VALOR), 0) FROM CHEQUE WHERE DATARECEBIMENTO = :PDATA AND AVISTA = 'N'"
+    "   AND CDRECEBIMENTO IS NOT NULL) AS VALOREMCHEQUE_APRAZO,"
+    " (SELECT COALESCE(SUM(VALORCDESC), 0) FROM PEDIDOVENDA WHERE DATA = :PDATA AND EFETIVADO = 'S')"
+    " + (SELECT COALESCE(SUM(VALORCDESC), 0) FROM ORDEMSERVICO WHERE DATA = :PDATA AND EFETIVADO = 'S') AS VENDADODIA,"
+    " (SELECT RECEBIMENTO FROM CAIXADIARIO WHERE DATA = :PDATA) AS RECEBIMENTO,"
+    " (SELECT JUROS FROM CAIXADIARIO WHERE DATA = :PDATA) AS JUROS,"
+    " (SELECT DESCONTO FROM CAIXADIARIO WHERE DATA = :PDATA) AS DESCONTO"
+    " FROM RDB$DATABASE";
+
+TTotaisCaixa TotaisDe(const plat::Record& r) {
+  TTotaisCaixa t;
+  t.VALOREMNOTA = r["VALOREMNOTA"].asDecimal();
+  t.VALOREMDINHEIRO = r["VALOREMDINHEIRO"].asDecimal();
+  t.VALOREMCARTAO_APRAZO = r["VALOREMCARTAO_APRAZO"].asDecimal();
+  t.VALOREMCARTAO_AVISTA = r["VALOREMCARTAO_AVISTA"].asDecimal();
+  t.VALOREMCHEQUE_AVISTA = r["VALOREMCHEQUE_AVISTA"].asDecimal();
+  t.VALOREMCHEQUE_APRAZO = r["VALOREMCHEQUE_APRAZO"].asDecimal();
+  t.VENDADODIA = r["VENDADODIA"].asDecimal();
+  return t;
+}
+
 }  // namespace
 
 TTotaisCaixa CalculaTotaisCaixa(plat::Connection& c, const QDate& d) {
-  TTotaisCaixa t;
-  t.VALOREMNOTA = Soma(c, "SELECT COALESCE(SUM(VALOR), 0) FROM NOTA WHERE DTCAIXA = :PDATA", d);
-  t.VALOREMDINHEIRO = Soma(c, "SELECT COALESCE(SUM(VALOR), 0) FROM DINHEIRO WHERE DATARECEBIMENTO = :PDATA", d);
-  t.VALOREMCARTAO_APRAZO = Soma(c,
-                                "SELECT COALESCE(SUM(VALORTOTAL), 0) FROM PAGAMENTOSACARTAO"
-                                " WHERE DATARECEBIMENTO = :PDATA AND CREDITODEBITO = 'C'",
-                                d);
-  t.VALOREMCARTAO_AVISTA = Soma(c,
-                                "SELECT COALESCE(SUM(VALORTOTAL), 0) FROM PAGAMENTOSACARTAO"
-                                " WHERE DATARECEBIMENTO = :PDATA AND CREDITODEBITO = 'D'",
-                                d);
-  t.VALOREMCHEQUE_AVISTA = Soma(c,
-                                "SELECT COALESCE(SUM(VALOR), 0) FROM CHEQUE WHERE DATARECEBIMENTO = :PDATA"
-                                " AND AVISTA = 'S' AND CDRECEBIMENTO IS NOT NULL",
-                                d);
-  t.VALOREMCHEQUE_APRAZO = Soma(c,
-                                "SELECT COALESCE(SUM(VALOR), 0) FROM CHEQUE WHERE DATARECEBIMENTO = :PDATA"
-                                " AND AVISTA = 'N' AND CDRECEBIMENTO IS NOT NULL",
-                                d);
-  t.VENDADODIA =
-      Soma(c, "SELECT COALESCE(SUM(VALORCDESC), 0) FROM PEDIDOVENDA WHERE DATA = :PDATA AND EFETIVADO = 'S'", d) +
-      Soma(c, "SELECT COALESCE(SUM(VALORCDESC), 0) FROM ORDEMSERVICO WHERE DATA = :PDATA AND EFETIVADO = 'S'", d);
-  return t;
+  return TotaisDe(*c.queryOne(SqlTotaisCaixa, {{"PDATA", d}}));
 }
 
 void CalculaValoresCaixa(plat::Connection& c, plat::ClientDataSet& Tb_caixa) {
@@ -105,7 +117,11 @@ std::vector<TLancamentoCaixa> LancamentosDoCaixa(plat::Connection& c, const QDat
                                                  const Decimal& Recebimento, const Decimal& Juros,
                                                  const Decimal& Desconto) {
   std::vector<TLancamentoCaixa> l;
-  auto conta = [&](const char* tipo) { return BuscaContaPorTipo(c, QString::fromLatin1(tipo)); };
+  // The accounts of the fixed codes, read once: the first account the database gives for a code.
+  QHash<QString, int> fixas;
+  for (const plat::Record& r : c.query("SELECT TIPO, NUMCONTA FROM CONTA WHERE TIPO IS NOT NULL"))
+    if (!fixas.contains(r[0].asString())) fixas.insert(r[0].asString(), int(r[1].asInt()));
+  auto conta = [&](const char* tipo) { return fixas.value(QString::fromLatin1(tipo), 0); };
   if (t.VALOREMDINHEIRO.sign() > 0) {
     const int di = conta("DI");
     Acrescenta(l, di, "Venda a DINHEIRO", t.VALOREMDINHEIRO, 'C');
@@ -176,13 +192,13 @@ TResultadoEncerramento EncerraCaixa(plat::Connection& c, const QDate& Data, bool
     if (c.execute("UPDATE CAIXADIARIO SET LANCADO = LANCADO WHERE DATA = :PDATA AND LANCADO = 'N'", {{"PDATA", Data}})
             .rowsAffected == 0)
       return TResultadoEncerramento::JaEncerrado;
-    const TTotaisCaixa t = CalculaTotaisCaixa(c, Data);
-    const auto guardado =
-        c.queryOne("SELECT RECEBIMENTO, JUROS, DESCONTO FROM CAIXADIARIO WHERE DATA = :PDATA", {{"PDATA", Data}});
+    // The totals and the stored receipts, interest and discount, read under the hold.
+    const plat::Record dia = *c.queryOne(SqlTotaisCaixa, {{"PDATA", Data}});
+    const TTotaisCaixa t = TotaisDe(dia);
     if (Lanca)
       LancaCaixaNoMovimento(c, Data,
-                            LancamentosDoCaixa(c, Data, t, (*guardado)["RECEBIMENTO"].asDecimal(),
-                                               (*guardado)["JUROS"].asDecimal(), (*guardado)["DESCONTO"].asDecimal()));
+                            LancamentosDoCaixa(c, Data, t, dia["RECEBIMENTO"].asDecimal(), dia["JUROS"].asDecimal(),
+                                               dia["DESCONTO"].asDecimal()));
     c.execute(
         "UPDATE CAIXADIARIO SET VALOREMDINHEIRO = :DI, VALOREMNOTA = :NT, VALOREMCHEQUE_AVISTA = :CHV,"
         " VALOREMCHEQUE_APRAZO = :CHP, VALOREMCARTAO_AVISTA = :CTV, VALOREMCARTAO_APRAZO = :CTP, VENDADODIA = :VD,"

@@ -10,12 +10,14 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "norvane/core/UCadastroBase.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/receivables/UCadConta.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 using plat::DialogKind;
@@ -246,4 +248,39 @@ TEST_F(CadConta, OMenuAbreORegistro) {
   delete f.data();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   principal->DB_Norvane.close();
+}
+
+TEST_F(CadConta, PainelDeBancoCustoESaldoPelaChave) {
+  abre();
+  EXPECT_FALSE(f->Conta_Pn_Banco_Custo_Saldo->isHidden());  // the switch is 'S'
+  delete f.data();
+  db->execute("UPDATE CONFIGUSA SET VER = 'N' WHERE NOMECAMPO = 'Conta_Pn_Banco_Custo_Saldo'");
+  abre();
+  EXPECT_TRUE(f->Conta_Pn_Banco_Custo_Saldo->isHidden());
+  delete f.data();
+  db->execute("DELETE FROM CONFIGUSA WHERE NOMECAMPO = 'Conta_Pn_Banco_Custo_Saldo'");
+  abre();
+  EXPECT_FALSE(f->Conta_Pn_Banco_Custo_Saldo->isHidden());  // no switch: shown
+}
+
+TEST_F(CadConta, InclusaoRapidaPorOutraJanela) {
+  auto principal = std::make_unique<TFrmPrincipal>();
+  principal->DB_Norvane = plat::Connection::attach(db.options());
+  ScriptedDialogs nenhum;
+  bool viu = false;
+  {
+    plat::test::ModalScript modais;
+    modais.then<TFrmCadConta>([&](TFrmCadConta* c) {
+      viu = true;
+      EXPECT_TRUE(c->Inserindo());
+      EXPECT_FALSE(c->isMdiChild());
+      c->EDIT_NOME->setText("CONTA DO CHEQUE");
+      c->GravarClick();
+    });
+    EXPECT_TRUE(InsereRegistroPorDialogo("TFrmCadConta"));
+  }
+  EXPECT_TRUE(viu);
+  principal->DB_Norvane.close();
+  EXPECT_EQ(db->scalar("SELECT NOME FROM CONTA").asString(), "CONTA DO CHEQUE");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -361,3 +361,44 @@ TEST_F(CaixaGeral, OMenuAbreOEscolhedorEOLivroDoDia) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   principal.reset();
 }
+
+TEST_F(CaixaGeral, EnterNoValorGravaEComecaOutroLancamento) {
+  abre();
+  ScriptedDialogs nenhum;
+  f->Tb_movimentocred.Append();
+  f->Tb_movimentocred.FieldByName("DESCRICAO").SetAsString("VENDA");
+  f->Grid_Credito->setFocus();
+  f->Grid_Credito->setCurrentIndex(f->Grid_Credito->model()->index(0, 0));
+  f->EnterNaGradeCredito();
+  EXPECT_EQ(f->Grid_Credito->currentIndex().column(), 1);
+  f->EnterNaGradeCredito();
+  EXPECT_EQ(f->Grid_Credito->currentIndex().column(), 2);
+  // Without a value Enter only goes back to the account.
+  f->EnterNaGradeCredito();
+  EXPECT_EQ(f->Grid_Credito->currentIndex().column(), 0);
+  EXPECT_EQ(quantos("SELECT COUNT(*) FROM MOVIMENTO"), 0);
+  f->Tb_movimentocred.FieldByName("VALOR").SetAsDecimal(D("8"));
+  f->Grid_Credito->setCurrentIndex(f->Grid_Credito->model()->index(0, 2));
+  f->EnterNaGradeCredito();
+  EXPECT_EQ(quantos("SELECT COUNT(*) FROM MOVIMENTO WHERE TIPO = 'C'"), 1);
+  EXPECT_EQ(f->Tb_movimentocred.State(), plat::DataSetState::Insert);
+  EXPECT_EQ(f->Lb_TotalCredito->text(), "R$ 8,00");
+}
+
+TEST_F(CaixaGeral, AlteracaoConcorrenteAvisaEMostraOQueOutraEstacaoGravou) {
+  entrada(Hoje, "D", "10", 1, "ALUGUEL");
+  abre();
+  {
+    plat::Connection outra = plat::Connection::attach(db.options());
+    outra.execute("UPDATE MOVIMENTO SET VALOR = 12");
+  }
+  ScriptedDialogs dialogos;
+  dialogos.expectWarning();
+  f->tb_movimentoDeb.Edit();
+  f->tb_movimentoDeb.FieldByName("VALOR").SetAsDecimal(D("11"));
+  f->tb_movimentoDeb.Post();
+  EXPECT_EQ(dialogos.count(), 1);
+  EXPECT_EQ(db->scalar("SELECT VALOR FROM MOVIMENTO").asDecimal(), D("12"));
+  EXPECT_EQ(f->tb_movimentoDeb.FieldByName("VALOR").AsDecimal(), D("12"));  // read again, for a retry
+  EXPECT_EQ(db->scalar("SELECT TOTDEBITO FROM SALDOCAIXA").asDecimal(), D("12"));
+}
