@@ -1,5 +1,6 @@
 #include "norvane/core/U_Principal.h"
 
+#include <vector>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -545,11 +546,29 @@ void TFrmPrincipal::ApplicationEvents1Exception(const QString& Mensagem) {
 
 void IdentificaPrograma() { QCoreApplication::setApplicationName(QStringLiteral("Norvane ERP")); }
 
+namespace {
+std::vector<std::function<void()>>& TarefasDaPartida() {
+  static std::vector<std::function<void()>> t;
+  return t;
+}
+}  // namespace
+
+void RegistraTarefaDaPartida(std::function<void()> Tarefa) { TarefasDaPartida().push_back(std::move(Tarefa)); }
+
 bool IniciaPrograma(TFrmPrincipal& Principal) {
   if (!Principal.Cria()) return false;
   if (Principal.CB_Acesso && Principal.Tag == 0) Principal.ExecutaLogin();
   FechaSplash();
-  return Principal.Tag == 0;
+  if (Principal.Tag != 0) return false;
+  for (const std::function<void()>& tarefa : TarefasDaPartida()) {
+    try {
+      tarefa();
+    } catch (const std::exception& e) {
+      FechaSplash();
+      plat::ShowError(QString::fromUtf8(e.what()));
+    }
+  }
+  return true;
 }
 
 // ---- Shut-down and change of user --------------------------------------------------------------

@@ -265,6 +265,11 @@ extern TFrmPrincipal* FrmPrincipal;
 // True when the message loop may start (Tag 0). A connection that cannot be made throws.
 bool IniciaPrograma(TFrmPrincipal& Principal);
 
+// Work that runs once the start-up has ended well (after the login), in the order registered; the
+// subsystems register it at program start. A task that fails is shown in the error box and the
+// others still run.
+void RegistraTarefaDaPartida(std::function<void()> Tarefa);
+
 // The program's name for the window system ("Norvane ERP"), set before any window. It is the
 // application's name only, not a display name: the window system would add a display name to
 // every caption, and the main window's caption already begins with the program's name.

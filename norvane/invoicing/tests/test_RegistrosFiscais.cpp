@@ -236,6 +236,8 @@ TEST_F(RegistrosFiscais, OMenuAbreCadaFormulario) {
       {"Mensagem_Rodape_NF_Saida", "TFrmMensagemRodapeNFSaida"},
       {"TipodeServicoISS", "TFrmCadTipoServicoISS"},
       {"Configuracao_Nota_Fiscal_Saida_Impressao_NF", "TFrmConfigNotaFiscal"},
+      {"Nota_Fiscal_Editavel", "TFrmNotaFiscalEditavel"},
+      {"Edita_Cancela_Nota_Fiscal", "TFrmNotaFiscalEditavel"},
   };
   for (auto [menu, classe] : entradas) {
     SCOPED_TRACE(menu);
@@ -262,6 +264,27 @@ TEST_F(RegistrosFiscais, OMenuAbreCadaFormulario) {
       if (auto* f = qobject_cast<TFrmConfiguracaoNotaBase*>(Formulario(classe))) {
         abriu = f->isVisible();
         f->CancelarClick();
+      }
+    });
+    principal->ExecutaMenu(menu);
+    EXPECT_TRUE(abriu);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // The NF-e settings and options (the options window sets up its component from the settings).
+  db->execute("UPDATE EMPRESA SET UF = 'SP'");
+  db->execute("INSERT INTO CONFIGNFE (CDCONF, TIPO_DANFE, FROMA_EMISSAO, HAMBIERNTE_ENVIO) VALUES (1, 1, 1, 2)");
+  const std::pair<const char*, const char*> nfe[] = {
+      {"Configuracao_Nota_Fiscal_Saida_NFE", "TFrmConfNFE"},
+      {"Movimentacao_Sintegra_OpcoesParaNFe", "TFrmOpcoesNFE"},
+  };
+  for (auto [menu, classe] : nfe) {
+    SCOPED_TRACE(menu);
+    ASSERT_TRUE(FormularioDisponivel(classe));
+    bool abriu = false;
+    QTimer::singleShot(0, [&, classe = classe] {
+      if (QWidget* f = Formulario(classe)) {
+        abriu = f->isVisible();
+        f->close();
       }
     });
     principal->ExecutaMenu(menu);

@@ -5,13 +5,29 @@
 // query after a crash) leaving SITUACAONFE, the protocol, XMLNFE and the message as they must be.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QFile>
 #include <filesystem>
 
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_RotinasCadastro.h"
+#include <iostream>
+#include "norvane/invoicing/UCartaCorrecao.h"
+#include "norvane/invoicing/UConfNFE.h"
+#include "norvane/invoicing/UOpcoesNFE.h"
 #include "norvane/invoicing/UEventosNFe.h"
+#include "norvane/invoicing/UNotaFiscalEditavel.h"
+#include "norvane/invoicing/UNotaFiscalEditavel_EnviaNFE.h"
 #include "norvane/invoicing/UMontaNFe.h"
 #include "norvane/invoicing/UNotaFiscalSaida.h"
 #include "norvane/invoicing/URotaNFe.h"
@@ -27,6 +43,11 @@
 #include "norvane/nfe_services/tests/support/ComponenteDeTeste.h"
 #include "norvane/nfe_services/tests/support/NfxNFeDeTeste.h"
 #include "norvane/nfe_services/tests/support/PastasDeTeste.h"
+#include "norvane/nfe_services/tests/support/PdfDeTeste.h"
+#include "norvane/nfe_services/NfxNFeDANFERave.h"
+#include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/PageControl.h"
 #include "norvane/nfe_services/tests/support/ServidorSefaz.h"
 
 using plat::DialogKind;
@@ -145,7 +166,9 @@ struct URotaNFeTeste : ::testing::Test {
   Record linha(int cd) { return *db->queryOne("SELECT * FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd}}); }
   std::string situacao(int cd) { return linha(cd)["SITUACAONFE"].asStdString(); }
 
-  nfe::NotaFiscal& nota0() { return componente->NotasFiscais().Items(0); }
+  // The note of the component in use: the window's while a window test runs, else the fixture's.
+  nfe::TNfxNFe* emUso = nullptr;
+  nfe::NotaFiscal& nota0() { return (emUso ? emUso : componente.get())->NotasFiscais().Items(0); }
   std::string chave() { return nfe::ChaveDaNota(nota0()); }
   std::string digest() { return nota0().NFe().signature.DigestValue; }
   std::string resposta(const std::string& arquivo, std::vector<std::pair<std::string, std::string>> outras = {}) {
@@ -188,6 +211,76 @@ struct URotaNFeTeste : ::testing::Test {
     r.replace(r.find("</retConsSitNFe>"), 0, evento);
     return r;
   }
+  // The invoice window of the menu's "Nota Fiscal Editável", its DANFEs written as PDF files.
+  std::unique_ptr<TFrmNotaFiscalEditavel> janela() {
+    auto w = std::make_unique<TFrmNotaFiscalEditavel>(&db.connection());
+    w->PastaNFe = QString::fromStdString(pasta + "/nfe");
+    w->DANFEEmPDF = true;
+    w->NfxNFeDANFERave->RavFile = nfe::test::PastaFonte() + "/Report/NotaFiscalEletronica.rav";
+    w->NfxNFeDANFERave->MostrarPreview = false;
+    ModoNotaDoMenu = 1;
+    ModoNotaEditavel = 1;
+    ModoManutencaoNota = 0;
+    auto c = std::make_unique<nfe::test::NfxNFeDeTeste>(pasta + "/nfe", &servidor);
+    c->Conexao.TempoLimite = 1500;
+    w->DefineComponente(std::move(c));
+    emUso = &w->NfxNFe();
+    return w;
+  }
+  // Types the text into the window's box of the column, as the user does.
+  static void digita(QWidget& w, const char* coluna, const QString& texto) {
+    auto* e = w.findChild<plat::DBEdit*>(QStringLiteral("EDIT_") + QString::fromLatin1(coluna));
+    ASSERT_TRUE(e) << coluna;
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+  }
+  // A new invoice typed in the window: the addressee's boxes, two product lines and the totals.
+  void digitaNota(TFrmNotaFiscalEditavel& w) {
+    ASSERT_TRUE(w.CriaNota(0, 0, QStringLiteral("E")));
+    w.show();
+    // The client list's choice writes the keys the boxes do not show.
+    w.Tb_NotaSaida.FieldByName(QStringLiteral("CDCLIENTE")).SetAsInteger(1);
+    w.Tb_NotaSaida.FieldByName(QStringLiteral("CDMUNIC")).SetAsInteger(2);
+    for (auto [c, t] : {std::pair{"NOME", "CLIENTE UM"}, {"CNPJ", "22.333.444/0001-81"}, {"IE", "111222333444"},
+                        {"ENDERECO", "AV B"}, {"ENDER_NUMERO", "20"}, {"BAIRRO", "JARDIM"}, {"CEP", "13010000"},
+                        {"MUNICIPIO", "CAMPINAS"}, {"UF", "SP"}, {"TIPOCLIENTE", "J"}, {"NATUREZA", "VENDA"},
+                        {"FORMAPAG", "0"}})
+      digita(w, c, QString::fromLatin1(t));
+    for (int produto : {1, 2}) {
+      ASSERT_TRUE(w.NovaLinhaProduto());
+      w.Nota().PreencheItemProduto(produto, Decimal());
+      auto f = [&](const char* c) -> plat::Field& { return w.Tb_ItensNota.FieldByName(QString::fromLatin1(c)); };
+      f("QUANT").SetAsDecimal(D("2"));
+      f("VALORUNIT").SetAsDecimal(D("50"));
+      f("SITTRIBUTARIA").SetAsString(QStringLiteral("000"));
+      f("ICMS").SetAsDecimal(D("18"));
+      f("UNIDADE").SetAsString(QStringLiteral("UN"));
+      f("CDCFOP").SetAsInteger(1);
+      ASSERT_TRUE(w.Nota().CalculaItemProduto());
+    }
+    w.Nota().CalculaTotais();
+  }
+  // Runs `acao` on the NF-e actions window that the click opens, then closes it.
+  void naJanelaDeAcoes(TFrmNotaFiscalEditavel& w, std::function<void(TFrmNotaFiscalEditavel_EnviaNFE&)> acao) {
+    bool abriu = false;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<TFrmNotaFiscalEditavel_EnviaNFE*>(t); a && a->isVisible()) {
+          abriu = true;
+          acao(*a);
+          a->close();
+          return;
+        }
+    });
+    w.Bt_NFeClick();
+    EXPECT_TRUE(abriu);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  std::string pdfDaNota(TFrmNotaFiscalEditavel& w) {
+    return w.NfxNFeDANFERave->NomeArquivoPDF(w.NfxNFe().NotasFiscais().Items(0).NFe());
+  }
+
   std::vector<Record> eventos(int cd) {
     return db->query("SELECT * FROM EVENTONFE WHERE CDNOTASAIDA = :C ORDER BY CDEVENTONFE", {{"C", cd}});
   }
@@ -753,4 +846,206 @@ TEST_F(URotaNFeTeste, InutilizacaoGuardadaAntesEDepoisERecusadaSobreNumeroTransm
   EXPECT_TRUE(p.Pendentes[0].contains(QStringLiteral("30 a 31")));
   EXPECT_EQ(enviados, servidor.Requisicoes().size());
   (void)cd;
+}
+
+TEST_F(URotaNFeTeste, JanelaDigitadaSalvaEnviadaAutorizadaETravada) {
+  auto w = janela();
+  digitaNota(*w);
+  const int cd = CdNotaAtual;
+  std::string pdf;
+  naJanelaDeAcoes(*w, [&](TFrmNotaFiscalEditavel_EnviaNFE& a) {
+    servidor.Responder(resposta("lote-recebido.xml"));
+    servidor.Responder(resposta("lote-autorizado.xml"));
+    // The note was saved whole and stored signed before the send.
+    EXPECT_EQ("G", situacao(cd));
+    EXPECT_EQ("CLIENTE UM", linha(cd)["NOME"].asStdString());
+    EXPECT_EQ(D("200"), linha(cd)["VALORTOTALNOTA"].asDecimal());
+    EXPECT_EQ(2, db->scalar("SELECT COUNT(*) FROM ITENSNOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd}}).asInt());
+    dialogos.expect(DialogKind::Confirmation, DialogResult::No);  // "Efetuar Baixa de Produtos?"
+    a.Bt_EnviarNFE->click();
+    EXPECT_EQ(PerguntaBaixaProdutos, dialogos.last().text);
+    EXPECT_TRUE(a.MemoResp->toPlainText().contains(QStringLiteral("Protocolo        -> 135150000000101")))
+        << a.MemoResp->toPlainText().toStdString();
+    pdf = pdfDaNota(*w);
+  });
+  const Record l = linha(cd);
+  EXPECT_EQ("A", l["SITUACAONFE"].asStdString());
+  EXPECT_EQ("135150000000101", l["PROTOCOLOENVIONFE"].asStdString());
+  EXPECT_NE(std::string::npos, l["XMLNFE"].asStdString().find("<nfeProc"));
+  EXPECT_EQ("N", l["BAIXADO_PROD"].asStdString());
+  // The DANFE printed after the authorisation carries the key and the protocol.
+  ASSERT_TRUE(fs::exists(pdf)) << pdf;
+  const QString texto = nfe::test::TextoDoPdf(pdf).simplified().remove(QLatin1Char(' '));
+  EXPECT_TRUE(texto.contains(QString::fromStdString(chave()))) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("135150000000101"))) << texto.toStdString();
+
+  // The authorised note is locked: no box takes text, nothing is saved, nothing is deleted.
+  EXPECT_TRUE(w->EdicaoBloqueada());
+  auto* nome = w->findChild<plat::DBEdit*>(QStringLiteral("EDIT_NOME"));
+  ASSERT_TRUE(nome);
+  EXPECT_TRUE(nome->isReadOnly());
+  dialogos.expectWarning();
+  w->Bt_SalvarNotaClick();
+  EXPECT_EQ(AvisoNFeTransmitida, dialogos.last().text);
+  EXPECT_FALSE(w->Bt_ApagarNota->isEnabled());
+  // Closing the menu's window keeps the note (it is the authority's).
+  w->close();
+  EXPECT_TRUE(db->queryOne("SELECT 1 FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd}}).has_value());
+}
+
+TEST_F(URotaNFeTeste, JanelaComNotaRejeitadaContinuaEditavel) {
+  auto w = janela();
+  digitaNota(*w);
+  const int cd = CdNotaAtual;
+  naJanelaDeAcoes(*w, [&](TFrmNotaFiscalEditavel_EnviaNFE& a) {
+    servidor.Responder(resposta("lote-recebido.xml"));
+    servidor.Responder(resposta("lote-rejeitado-com-protocolo.xml"));
+    dialogos.expectError();
+    a.Bt_EnviarNFE->click();
+    EXPECT_TRUE(dialogos.last().text.contains(QStringLiteral("Erro nao catalogado"))) << dialogos.last().text.toStdString();
+  });
+  EXPECT_EQ("R", situacao(cd));
+  EXPECT_EQ("500", linha(cd)["NUMNOTA"].asStdString());
+  EXPECT_FALSE(w->EdicaoBloqueada());
+  // Corrected and saved with its number kept.
+  digita(*w, "FONE", QStringLiteral("1933334444"));
+  w->Bt_SalvarNotaClick();
+  EXPECT_EQ("1933334444", linha(cd)["FONE"].asStdString());
+  EXPECT_EQ("500", linha(cd)["NUMNOTA"].asStdString());
+  // Built again and sent: authorised with the same number.
+  naJanelaDeAcoes(*w, [&](TFrmNotaFiscalEditavel_EnviaNFE& a) {
+    servidor.Responder(resposta("lote-recebido.xml"));
+    servidor.Responder(resposta("lote-autorizado.xml"));
+    dialogos.expect(DialogKind::Confirmation, DialogResult::No);
+    a.Bt_EnviarNFE->click();
+  });
+  EXPECT_EQ("A", situacao(cd));
+  EXPECT_EQ("500", linha(cd)["NUMNOTA"].asStdString());
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaCartaDeCorrecaoECancelamentoComDanfeCancelado) {
+  // The cancelled mark is the production DANFE's (homologation prints its own mark instead).
+  db->execute("UPDATE CONFIGNFE SET HAMBIERNTE_ENVIO = 1");
+  auto w = janela();
+  digitaNota(*w);
+  const int cd = CdNotaAtual;
+  naJanelaDeAcoes(*w, [&](TFrmNotaFiscalEditavel_EnviaNFE& a) {
+    servidor.Responder(resposta("lote-recebido.xml"));
+    servidor.Responder(resposta("lote-autorizado.xml"));
+    dialogos.expect(DialogKind::Confirmation, DialogResult::No);
+    a.Bt_EnviarNFE->click();
+  });
+  ASSERT_EQ("A", situacao(cd));
+  const std::string chaveNota = chave();
+  w->NfxNFe().Configuracoes().Geral().PathSchemas = nfe::test::PastaFonte() + "/tests/data/sefaz/schemas";
+
+  // The letter: number 1 shown, sent, stored, and the window's DANFE is the code-drawn one now.
+  {
+    TFrmCartaCorrecao carta(*w);
+    EXPECT_EQ(QString::fromStdString(chaveNota), carta.Edt_Chave->text());
+    EXPECT_EQ(QStringLiteral("11222333000181"), carta.Edt_Cnpj->text());
+    EXPECT_EQ(QStringLiteral("1"), carta.Edt_Numero->text());
+    carta.Mem_Texto->setPlainText(QStringLiteral("ONDE SE LE AV B\nLEIA-SE AV C"));
+    servidor.Responder(nfe::test::Resposta("evento-registrado.xml", {{"{CHAVE}", chaveNota},
+                                                                     {"<tpEvento>110111", "<tpEvento>110110"},
+                                                                     {"135150000000900", "135150000000920"}}));
+    carta.Bt_EnviarCartaClick();
+    EXPECT_TRUE(carta.MemoResp->toPlainText().contains(QStringLiteral("Nº Protocolo: 135150000000920")));
+    EXPECT_FALSE(carta.Bt_EnviarCarta->isEnabled());
+  }
+  EXPECT_EQ(2, linha(cd)["SEQCARTACORRECAO"].asInt());
+  EXPECT_EQ(static_cast<nfe::TNfxNFeDANFEClass*>(w->NfxNFeDANFERaveCB), w->NfxNFe().DANFE());
+  w->NfxNFe().SetDANFE(w->NfxNFeDANFERave);  // the cancelled mark below is read on the report-project DANFE
+
+  // The cancellation: the justification asked, the event registered, the note 'C', the DANFE marked.
+  std::string pdf;
+  naJanelaDeAcoes(*w, [&](TFrmNotaFiscalEditavel_EnviaNFE& a) {
+    dialogos.type(QStringLiteral("Cancelamento por erro de digitacao"));
+    servidor.Responder(nfe::test::Resposta("evento-registrado.xml", {{"{CHAVE}", chaveNota}}));
+    a.bt_Cancela_NFE->click();
+    EXPECT_TRUE(a.MemoResp->toPlainText().contains(QStringLiteral("Protocolo        -> 135150000000900")))
+        << a.MemoResp->toPlainText().toStdString();
+    pdf = pdfDaNota(*w);
+  });
+  EXPECT_EQ("C", situacao(cd));
+  EXPECT_EQ("135150000000900", linha(cd)["PROTOCOLOCANCELAMENTO"].asStdString());
+  EXPECT_EQ("S", linha(cd)["SITUACAO"].asStdString());
+  ASSERT_TRUE(fs::exists(pdf)) << pdf;
+  // The mark is written across the page: read in reading order, without the spaces.
+  const QString texto = nfe::test::TextoDoPdf(pdf, 0, false).remove(QRegularExpression(QStringLiteral("\\s")));
+  EXPECT_TRUE(texto.contains(QStringLiteral("NFeCancelada"))) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QString::fromStdString(chaveNota).mid(0, 4)));
+  EXPECT_TRUE(w->EdicaoBloqueada());
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaDeManutencaoListaPeriodoEImprimeEmPdf) {
+  const int cd = autorizada();
+  auto w = janela();
+  ModoManutencaoNota = 1;
+  w->show();
+  EXPECT_EQ(w->TabSheet_Consulta, w->PageControl1->currentWidget());
+  ASSERT_TRUE(w->ConsultaPeriodo.Active());
+  ASSERT_EQ(1, w->ConsultaPeriodo.RecordCount());
+  EXPECT_EQ(cd, w->Tb_NotaSaida.FieldByName(QStringLiteral("CDNOTASAIDA")).AsInteger());
+  // The authorised note opens locked and cannot be deleted.
+  EXPECT_TRUE(w->EdicaoBloqueada());
+  EXPECT_FALSE(w->Bt_ApagarNota->isEnabled());
+  EXPECT_TRUE(w->Lb_Totais->text().contains(QStringLiteral("Total Geral  : 200,00"))) << w->Lb_Totais->text().toStdString();
+  const QString arquivo = QString::fromStdString(pasta + "/notas.pdf");
+  ASSERT_TRUE(w->ImprimeConsultaPDF(arquivo));
+  const QString texto = nfe::test::TextoDoPdf(arquivo.toStdString());
+  EXPECT_TRUE(texto.contains(QStringLiteral("RELATÓRIO DE NOTAS FISCAIS DE SAÍDA"))) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("CLIENTE UM")));
+  // An empty date leaves the list as it was.
+  w->Edt_DataInicial->clear();
+  dialogos.expectInformation();
+  w->CarregaConsulta();
+  EXPECT_EQ(QStringLiteral("Digite as Datas Inicial e Final."), dialogos.last().text);
+  EXPECT_EQ(1, w->ConsultaPeriodo.RecordCount());
+  w->close();
+  ModoManutencaoNota = 0;
+}
+
+TEST_F(URotaNFeTeste, OpcoesRecusamInutilizacaoNaoNumericaEConfiguracaoNovaGravaPadroesESenhaCifrada) {
+  // The options window: a year that is not a whole number stops before anything is stored or sent.
+  {
+    TFrmOpcoesNFE opcoes(&db.connection());
+    for (const char* t : {"2O15", "10", "12", "Numeracao pulada por erro"}) dialogos.type(QString::fromLatin1(t));
+    dialogos.expectError();
+    opcoes.Bt_InutilizarClick();
+    EXPECT_TRUE(dialogos.last().text.contains(QStringLiteral("2O15"))) << dialogos.last().text.toStdString();
+    EXPECT_EQ(0, db->scalar("SELECT COUNT(*) FROM INUTILIZACAONFE").asInt());
+    EXPECT_TRUE(servidor.Requisicoes().empty());
+  }
+  // A new settings row saved without a choice is usable: portrait, normal, homologation, key 1.
+  db->execute("DELETE FROM CONFIGNFE");
+  {
+    TFrmConfNFE conf(&db.connection());
+    EXPECT_EQ(-1, conf.Rg_Danfe->checkedId());
+    EXPECT_EQ(-1, conf.Rg_FormaEmissao->checkedId());
+    EXPECT_EQ(-1, conf.Rg_Ambiente->checkedId());
+    conf.Edt_SenhaEmail->setText(QStringLiteral("s3nh@smtp"));
+    ASSERT_TRUE(conf.Bt_SalvarClick());
+  }
+  Record c = *db->queryOne("SELECT * FROM CONFIGNFE");
+  EXPECT_EQ(1, c["CDCONF"].asInt());
+  EXPECT_EQ(1, c["TIPO_DANFE"].asInt());
+  EXPECT_EQ(1, c["FROMA_EMISSAO"].asInt());
+  EXPECT_EQ(2, c["HAMBIERNTE_ENVIO"].asInt());
+  const QString guardada = c["EMAIL_SENHA"].asString();
+  EXPECT_TRUE(guardada.startsWith(QStringLiteral("GCM1:")));
+  EXPECT_FALSE(guardada.contains(QStringLiteral("s3nh@smtp")));
+  EXPECT_EQ("s3nh@smtp", DecifraSenhaNFe(guardada, QStringLiteral("EMAIL_SENHA")).Usar());
+  // Off the normal form the justification is required; the row stays as it was.
+  {
+    TFrmConfNFE conf(&db.connection());
+    EXPECT_EQ(0, conf.Rg_FormaEmissao->checkedId());
+    conf.Rg_FormaEmissao->button(1)->setChecked(true);
+    dialogos.expectWarning();
+    EXPECT_FALSE(conf.Bt_SalvarClick());
+    conf.Bt_CancelarClick();
+  }
+  EXPECT_EQ(1, db->scalar("SELECT FROMA_EMISSAO FROM CONFIGNFE").asInt());
 }

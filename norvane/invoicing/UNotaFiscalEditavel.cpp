@@ -1,0 +1,843 @@
+#include "norvane/invoicing/UNotaFiscalEditavel.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "norvane/core/UCadastroBase.h"
+#include "norvane/core/USplash.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_Principal.h"
+#include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/customers_products/U_ContratoEscolheProduto.h"
+#include "norvane/invoicing/UMontaNFe.h"
+#include "norvane/invoicing/UNotaFiscalEditavel_EnviaNFE.h"
+#include "norvane/invoicing/UNotaFiscalSaida.h"
+#include "norvane/invoicing/URotaNFe.h"
+#include "norvane/nfe_services/ENfxNFeException.h"
+#include "norvane/nfe_services/NfxNFe.h"
+#include "norvane/nfe_services/NfxNFeDANFERave.h"
+#include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
+#include "norvane/sales/UGravacaoPedido.h"
+#include "norvane/service_orders/UEscolheServico.h"
+#include "platform/data/Decimal.h"
+#include "platform/db/Connection.h"
+#include "platform/print/LayoutCanvas.h"
+#include "platform/print/LayoutDocument.h"
+#include "platform/print/LayoutOutput.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/PageControl.h"
+
+static const TRegistroFormulario RegistroNotaFiscalEditavel("TFrmNotaFiscalEditavel",
+                                                            [] { return new TFrmNotaFiscalEditavel(); });
+
+TFrmNotaFiscalEditavel* FrmNotaFiscalEditavel() {
+  return Formulario<TFrmNotaFiscalEditavel>(QStringLiteral("TFrmNotaFiscalEditavel"));
+}
+
+namespace {
+
+const QString kAvisoDestinatario = QStringLiteral("Escolha o [Estado] e o [Tipo] do destinatário primeiramente!");
+const QString kAvisoDatas = QStringLiteral("Digite as Datas Inicial e Final.");
+
+// "#,##0.00" of a stored value.
+QString Dinheiro(const Decimal& v) {
+  QString s = QString::fromStdString(v.toString());
+  const bool negativo = s.startsWith(QLatin1Char('-'));
+  if (negativo) s.remove(0, 1);
+  QString inteiro = s.section(QLatin1Char('.'), 0, 0);
+  const QString fracao = (s.section(QLatin1Char('.'), 1, 1) + QStringLiteral("00")).left(2);
+  for (int p = inteiro.size() - 3; p > 0; p -= 3) inteiro.insert(p, QLatin1Char('.'));
+  return (negativo ? QStringLiteral("-") : QString()) + inteiro + QLatin1Char(',') + fracao;
+}
+
+bool Transmitida(const QString& s) {
+  return s == QLatin1String("E") || s == QLatin1String("A") || s == QLatin1String("D") || s == QLatin1String("C");
+}
+
+plat::DBEdit* Campo(QWidget* pai, QGridLayout* g, int linha, int coluna, const QString& rotulo, const char* campo,
+                    plat::DataSource* fonte) {
+  g->addWidget(new QLabel(rotulo, pai), linha, coluna);
+  auto* e = new plat::DBEdit(pai);
+  e->setObjectName(QStringLiteral("EDIT_") + QString::fromLatin1(campo));
+  e->setDataSource(fonte);
+  e->setDataField(QString::fromLatin1(campo));
+  g->addWidget(e, linha, coluna + 1);
+  return e;
+}
+
+struct RotuloCampo {
+  const char* rotulo;
+  const char* campo;
+};
+// The boxes of a tab, three to a row.
+void CamposEmGrade(QWidget* pagina, QGridLayout* g, std::initializer_list<RotuloCampo> campos, plat::DataSource* fonte) {
+  int i = 0;
+  for (const RotuloCampo& c : campos) {
+    Campo(pagina, g, i / 3, (i % 3) * 2, QString::fromUtf8(c.rotulo), c.campo, fonte);
+    ++i;
+  }
+}
+
+}  // namespace
+
+TFrmNotaFiscalEditavel::TFrmNotaFiscalEditavel(plat::Connection* Conexao, QWidget* parent)
+    : plat::Form(parent),
+      conexao_(Conexao ? Conexao : (FrmPrincipal ? &FrmPrincipal->DB_Norvane : nullptr)),
+      nota_(std::make_unique<TNotaFiscalSaida>(conexao_)),
+      Tb_NotaSaida(nota_->Tb_NotaSaida),
+      Tb_ItensNota(nota_->Tb_ItensNota),
+      Tb_ItensNotaServ(nota_->Tb_ItensNotaServ),
+      Tb_PedidoMostra(nota_->Tb_PedidoMostra),
+      Tb_OSMostra(nota_->Tb_OSMostra),
+      Tb_config(nota_->Tb_config),
+      NotaDevolucaoCompra(nota_->NotaDevolucaoCompra),
+      Tb_ConfigNFE(conexao_, QStringLiteral("Tb_ConfigNFE")),
+      ConsultaPeriodo(conexao_, QStringLiteral("ConsultaPeriodo")),
+      nfxNFe_(std::make_unique<nfe::TNfxNFe>()) {
+  setObjectName(QStringLiteral("FrmNotaFiscalEditavel"));
+  setCaption(QStringLiteral("Nota Fiscal"));
+  setDefaultCloseAction(plat::CloseAction::Free);
+  // Creation resets the modes; the opener sets them afterwards.
+  ModoNotaDoMenu = 0;
+  ModoNotaEditavel = 1;
+  ModoManutencaoNota = 0;
+  PermiteInserirItem = 1;
+  NotaImpressa = 0;
+  NumeroNotaConfirmado = 0;
+  NotaDevolucaoCompra = false;
+
+  Tb_ConfigNFE.SetCommandText(QStringLiteral("SELECT * FROM CONFIGNFE"));
+  Tb_ConfigNFE.Open();
+  ConsultaPeriodo.SetCommandText(QStringLiteral(
+      "SELECT * FROM NOTASAIDA WHERE DTEMISSAO BETWEEN :PINICIO AND :PFIM AND (VALORTOTALNOTA > 0 OR "
+      "(SITUACAO = 'S' AND NOME <> '')) ORDER BY DTEMISSAO, NUMNOTA"));
+
+  NfxNFeDANFERave = new nfe::TNfxNFeDANFERave();
+  NfxNFeDANFERaveCB = new nfe::TNfxNFeDANFERaveCB();
+  NfxNFeDANFERave->RavFile =
+      (QCoreApplication::applicationDirPath() + QStringLiteral("/Report/NotaFiscalEletronica.rav")).toStdString();
+  NfxNFeDANFERave->MargemSuperior = 0.8;
+  NfxNFeDANFERave->MargemInferior = 0.8;
+  NfxNFeDANFERave->MargemEsquerda = 0.6;
+  NfxNFeDANFERave->MargemDireita = 0.51;
+  NfxNFeDANFERave->ImprimirDescPorc = true;
+  NfxNFeDANFERave->ImprimirTotalLiquido = false;
+  nfxNFe_->SetDANFE(NfxNFeDANFERave);
+
+  nota_->BloqueiaEdicao = [this] { BloqueiaEdicao(); };
+  nota_->LiberaEdicao = [this] { LiberaEdicao(); };
+  montaTela();
+  PublicaDataSet(this, QStringLiteral("Tb_NotaSaida"), &Tb_NotaSaida);
+  PublicaDataSet(this, QStringLiteral("Tb_ItensNota"), &Tb_ItensNota);
+  PublicaDataSet(this, QStringLiteral("Tb_ItensNotaServ"), &Tb_ItensNotaServ);
+  PublicaDataSet(this, QStringLiteral("Tb_PedidoMostra"), &Tb_PedidoMostra);
+  PublicaDataSet(this, QStringLiteral("Tb_OSMostra"), &Tb_OSMostra);
+  AplicaSkin(this);
+}
+
+TFrmNotaFiscalEditavel::~TFrmNotaFiscalEditavel() {
+  nfxNFe_->SetDANFE(nullptr);
+  delete NfxNFeDANFERave;
+  delete NfxNFeDANFERaveCB;
+}
+
+void TFrmNotaFiscalEditavel::montaTela() {
+  Dts_NotaSaida = new plat::DataSource(&Tb_NotaSaida, this);
+  Dts_ItensNota = new plat::DataSource(&Tb_ItensNota, this);
+  Dts_ItensNotaServ = new plat::DataSource(&Tb_ItensNotaServ, this);
+  Dts_Consulta = new plat::DataSource(&ConsultaPeriodo, this);
+  auto* v = new QVBoxLayout(this);
+  PageControl1 = new plat::PageControl(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  v->addWidget(PageControl1);
+
+  // ---- "Consulta " (maintenance)
+  TabSheet_Consulta = new QWidget;
+  TabSheet_Consulta->setObjectName(QStringLiteral("TabSheet_Consulta"));
+  {
+    auto* c = new QVBoxLayout(TabSheet_Consulta);
+    auto* datas = new QHBoxLayout;
+    Edt_DataInicial = new QLineEdit(TabSheet_Consulta);
+    Edt_DataInicial->setObjectName(QStringLiteral("Edt_DataInicial"));
+    Edt_DataFinal = new QLineEdit(TabSheet_Consulta);
+    Edt_DataFinal->setObjectName(QStringLiteral("Edt_DataFinal"));
+    datas->addWidget(new QLabel(QStringLiteral("Data Inicial"), TabSheet_Consulta));
+    datas->addWidget(Edt_DataInicial);
+    datas->addWidget(new QLabel(QStringLiteral("Data Final"), TabSheet_Consulta));
+    datas->addWidget(Edt_DataFinal);
+    datas->addStretch();
+    c->addLayout(datas);
+    Grid_Consulta = new plat::DataGrid(TabSheet_Consulta);
+    Grid_Consulta->setObjectName(QStringLiteral("Grid_Consulta"));
+    Grid_Consulta->setDataSource(Dts_Consulta);
+    Grid_Consulta->setColumns({{QStringLiteral("DTEMISSAO"), 10, QStringLiteral("DATA *")},
+                               {QStringLiteral("NUMNOTA"), 8, QStringLiteral("Nº NOTA *")},
+                               {QStringLiteral("CDCLIENTE"), 8, QStringLiteral("COD. CLIENTE *")},
+                               {QStringLiteral("NOME"), 30, QStringLiteral("CLIENTE *")},
+                               {QStringLiteral("DESCONTO"), 10, QStringLiteral("DESC PROD *")},
+                               {QStringLiteral("DESCONTOSERV"), 10, QStringLiteral("DESC SERV *")},
+                               {QStringLiteral("VALORTOTALPRODUTOS"), 12, QStringLiteral("VALOR PRODUTOS *")},
+                               {QStringLiteral("VALORTOTALNOTA"), 12, QStringLiteral("VALOR TOTAL *")},
+                               {QStringLiteral("VALORTOTALSERVICOS"), 12, QStringLiteral("VALOR SERVICOS *")},
+                               {QStringLiteral("SITUACAO"), 6, QStringLiteral("CANCELADO *"), true},
+                               {QStringLiteral("NFE"), 5, QStringLiteral("NF-E *")},
+                               {QStringLiteral("CHAVEACESSONFE"), 30, QStringLiteral("CHAVE NF-E *")},
+                               {QStringLiteral("DTENVIOSEFAZ"), 14, QStringLiteral("DATA ENVIO NF-E *")},
+                               {QStringLiteral("PROTOCOLOENVIONFE"), 16, QStringLiteral("Nª PROTOC. ENVIO NFE *")},
+                               {QStringLiteral("PROTOCOLOCANCELAMENTO"), 16,
+                                QStringLiteral("Nª  PROT CANCELAMENTO NFE *")}});
+    c->addWidget(Grid_Consulta);
+    Lb_Totais = new QLabel(TabSheet_Consulta);
+    Lb_Totais->setObjectName(QStringLiteral("Lb_Totais"));
+    c->addWidget(Lb_Totais);
+    connect(Edt_DataInicial, &QLineEdit::returnPressed, this, &TFrmNotaFiscalEditavel::CarregaConsulta);
+    connect(Edt_DataFinal, &QLineEdit::returnPressed, this, &TFrmNotaFiscalEditavel::CarregaConsulta);
+    connect(Grid_Consulta, &plat::DataGrid::rowDoubleClicked, this, &TFrmNotaFiscalEditavel::MostraNotaDaConsulta);
+  }
+  PageControl1->addTab(TabSheet_Consulta, QStringLiteral("Consulta "));
+
+  // ---- "Cadastro "
+  TabSheet_Cadastro = new QWidget;
+  TabSheet_Cadastro->setObjectName(QStringLiteral("TabSheet_Cadastro"));
+  auto* cad = new QVBoxLayout(TabSheet_Cadastro);
+  {
+    auto* g = new QGridLayout;
+    Campo(TabSheet_Cadastro, g, 0, 0, QStringLiteral("NATUREZA DE OPERAÇÃO"), "NATUREZA", Dts_NotaSaida);
+    EDIT_NumNota = Campo(TabSheet_Cadastro, g, 0, 2, QStringLiteral("NOTA FISCAL Nº"), "NUMNOTA", Dts_NotaSaida);
+    Campo(TabSheet_Cadastro, g, 0, 4, QStringLiteral("SAÍDA/ENTRADA"), "SAIDAENTRADA", Dts_NotaSaida);
+    EDIT_ChaveNFe = Campo(TabSheet_Cadastro, g, 1, 0, QStringLiteral("CHAVE ACESSO NF-E"), "CHAVEACESSONFE", Dts_NotaSaida);
+    EDIT_ChaveNFe->setReadOnly(true);
+    Lb_SituacaoNFe = new QLabel(TabSheet_Cadastro);
+    Lb_SituacaoNFe->setObjectName(QStringLiteral("Lb_SituacaoNFe"));
+    g->addWidget(Lb_SituacaoNFe, 1, 2, 1, 4);
+    cad->addLayout(g);
+  }
+  PageControl2 = new plat::PageControl(TabSheet_Cadastro);
+  PageControl2->setObjectName(QStringLiteral("PageControl2"));
+  cad->addWidget(PageControl2);
+
+  TabSheet_Destinatario = new QWidget;
+  TabSheet_Destinatario->setObjectName(QStringLiteral("TabSheet_Destinatario"));
+  {
+    CamposEmGrade(TabSheet_Destinatario, new QGridLayout(TabSheet_Destinatario),
+                  {{"NOME / RAZÃO SOCIAL", "NOME"}, {"CNPJ / CPF", "CNPJ"}, {"INSC. ESTADUAL", "IE"},
+                   {"ENDEREÇO", "ENDERECO"}, {"NÚMERO", "ENDER_NUMERO"}, {"BAIRRO", "BAIRRO"}, {"CEP", "CEP"},
+                   {"MUNICÍPIO", "MUNICIPIO"}, {"UF", "UF"}, {"FONE", "FONE"}, {"TIPO", "TIPOCLIENTE"},
+                   {"FORMA PAGAMENTO", "FORMAPAG"}, {"DATA EMISSÃO", "DTEMISSAO"}, {"DATA SAÍDA", "DTSAIDAENTRADA"},
+                   {"FATURA", "FATURA"}},
+                  Dts_NotaSaida);
+  }
+  PageControl2->addTab(TabSheet_Destinatario, QStringLiteral("Destinatário "));
+
+  TabSheet_Itens = new QWidget;
+  TabSheet_Itens->setObjectName(QStringLiteral("TabSheet_Itens"));
+  {
+    auto* l = new QVBoxLayout(TabSheet_Itens);
+    Grid_Itens = new plat::DataGrid(TabSheet_Itens);
+    Grid_Itens->setObjectName(QStringLiteral("Grid_Itens"));
+    Grid_Itens->setDataSource(Dts_ItensNota);
+    Grid_Itens->setColumns({{QStringLiteral("NUMORIGINAL"), 10, QStringLiteral("CÓDIGO")},
+                            {QStringLiteral("DESCRICAO"), 30, QStringLiteral("DESCRIÇÃO")},
+                            {QStringLiteral("CDCFOP"), 6, QStringLiteral("CFOP")},
+                            {QStringLiteral("SITTRIBUTARIA"), 5, QStringLiteral("S.T.")},
+                            {QStringLiteral("UNIDADE"), 5, QStringLiteral("UNID")},
+                            {QStringLiteral("QUANT"), 8, QStringLiteral("QUANT")},
+                            {QStringLiteral("VALORUNIT"), 10, QStringLiteral("VAL UNIT.")},
+                            {QStringLiteral("VALORTOTAL"), 10, QStringLiteral("VAL TOTAL")},
+                            {QStringLiteral("IPI"), 6, QStringLiteral("IPI %")},
+                            {QStringLiteral("ICMS"), 6, QStringLiteral("ICMS%")},
+                            {QStringLiteral("VALIPI"), 8, QStringLiteral("VAL. IPI")},
+                            {QStringLiteral("NCM"), 10, QStringLiteral("NCM")}});
+    l->addWidget(Grid_Itens);
+    auto* g = new QGridLayout;
+    Campo(TabSheet_Itens, g, 0, 0, QStringLiteral("DESCONTO"), "DESCONTO", Dts_NotaSaida);
+    Campo(TabSheet_Itens, g, 0, 2, QStringLiteral("BASE ICMS"), "BASECALCICMS", Dts_NotaSaida)->setReadOnly(true);
+    Campo(TabSheet_Itens, g, 0, 4, QStringLiteral("VALOR ICMS"), "VALORICMS", Dts_NotaSaida)->setReadOnly(true);
+    Campo(TabSheet_Itens, g, 1, 0, QStringLiteral("BASE ICMS SUBST."), "BASECALCICMSSUBST", Dts_NotaSaida);
+    Campo(TabSheet_Itens, g, 1, 2, QStringLiteral("VALOR ICMS SUBST."), "VALORICMSSUBST", Dts_NotaSaida);
+    Campo(TabSheet_Itens, g, 1, 4, QStringLiteral("VALOR TOTAL PRODUTOS"), "VALORTOTALPRODUTOS", Dts_NotaSaida)
+        ->setReadOnly(true);
+    Campo(TabSheet_Itens, g, 2, 0, QStringLiteral("FRETE"), "VALORFRETE", Dts_NotaSaida);
+    Campo(TabSheet_Itens, g, 2, 2, QStringLiteral("SEGURO"), "VALORSEGURO", Dts_NotaSaida);
+    Campo(TabSheet_Itens, g, 2, 4, QStringLiteral("OUTRAS DESPESAS"), "OUTRASDESPESAS", Dts_NotaSaida);
+    Campo(TabSheet_Itens, g, 3, 0, QStringLiteral("VALOR TOTAL NOTA"), "VALORTOTALNOTA", Dts_NotaSaida);
+    l->addLayout(g);
+  }
+  PageControl2->addTab(TabSheet_Itens, QStringLiteral("Itens "));
+
+  TabSheet_Servicos = new QWidget;
+  TabSheet_Servicos->setObjectName(QStringLiteral("TabSheet_Servicos"));
+  {
+    auto* l = new QVBoxLayout(TabSheet_Servicos);
+    Grid_Servicos = new plat::DataGrid(TabSheet_Servicos);
+    Grid_Servicos->setObjectName(QStringLiteral("Grid_Servicos"));
+    Grid_Servicos->setDataSource(Dts_ItensNotaServ);
+    Grid_Servicos->setColumns({{QStringLiteral("DESCRICAO"), 30, QStringLiteral("SERVIÇO")},
+                               {QStringLiteral("QUANT"), 8, QStringLiteral("QUANT")},
+                               {QStringLiteral("VALORUNIT"), 10, QStringLiteral("VAL UNIT")},
+                               {QStringLiteral("VALORTOTAL"), 10, QStringLiteral("VAL TOTAL")}});
+    l->addWidget(Grid_Servicos);
+    auto* g = new QGridLayout;
+    Campo(TabSheet_Servicos, g, 0, 0, QStringLiteral("DESCONTO"), "DESCONTOSERV", Dts_NotaSaida);
+    Campo(TabSheet_Servicos, g, 0, 2, QStringLiteral("VALOR ISS"), "VALORISS", Dts_NotaSaida)->setReadOnly(true);
+    Campo(TabSheet_Servicos, g, 0, 4, QStringLiteral("TOTAL SERVIÇOS"), "VALORTOTALSERVICOS", Dts_NotaSaida)
+        ->setReadOnly(true);
+    l->addLayout(g);
+  }
+  PageControl2->addTab(TabSheet_Servicos, QStringLiteral("Serviços "));
+
+  TabSheet_Transportadora = new QWidget;
+  TabSheet_Transportadora->setObjectName(QStringLiteral("TabSheet_Transportadora"));
+  {
+    auto* l = new QVBoxLayout(TabSheet_Transportadora);
+    auto* g = new QGridLayout;
+    CamposEmGrade(TabSheet_Transportadora, g,
+                  {{"NOME", "NOMETRANSP"}, {"CNPJ", "CNPJTRANSP"}, {"INSC. ESTADUAL", "IETRANSP"},
+                   {"ENDEREÇO", "ENDERECOTRANSP"}, {"MUNICÍPIO", "MUNICIPIOTRANSP"}, {"UF", "UFTRANSP2"},
+                   {"FRETE POR CONTA", "FRETEPORCONTATRANSP"}, {"PLACA", "PLACATRANSP"}, {"UF PLACA", "UFTRANSP1"},
+                   {"QUANTIDADE", "QUANTTRANSP"}, {"ESPÉCIE", "ESPECIETRANSP"}, {"MARCA", "MARCATRANSP"},
+                   {"NÚMERO", "NUMEROTRANSP"}, {"PESO BRUTO", "PESOBRUTOTRANSP"}, {"PESO LÍQUIDO", "PESOLIQUIDOTRANSP"}},
+                  Dts_NotaSaida);
+    l->addLayout(g);
+    l->addWidget(new QLabel(QStringLiteral("DADOS ADICIONAIS"), TabSheet_Transportadora));
+    EDIT_DadosAdd = new plat::DBMemo(TabSheet_Transportadora);
+    EDIT_DadosAdd->setObjectName(QStringLiteral("EDIT_DadosAdd"));
+    EDIT_DadosAdd->setDataSource(Dts_NotaSaida);
+    EDIT_DadosAdd->setDataField(QStringLiteral("DADOSADICIONAIS"));
+    l->addWidget(EDIT_DadosAdd);
+  }
+  PageControl2->addTab(TabSheet_Transportadora, QStringLiteral("Transportadora "));
+  PageControl1->addTab(TabSheet_Cadastro, QStringLiteral("Cadastro "));
+
+  // ---- Button panels
+  Pn_Impressao = new QWidget(this);
+  Pn_Impressao->setObjectName(QStringLiteral("Pn_Impressao"));
+  {
+    auto* b = new QHBoxLayout(Pn_Impressao);
+    Bt_NFe = new QPushButton(QStringLiteral("&NF-E"), Pn_Impressao);
+    Bt_Imprimir = new QPushButton(QStringLiteral("&Imprimir"), Pn_Impressao);
+    Bt_Limpar = new QPushButton(QStringLiteral("&Limpar Campos"), Pn_Impressao);
+    Bt_Sair = new QPushButton(QStringLiteral("&Sair"), Pn_Impressao);
+    Bt_NFe->setObjectName(QStringLiteral("Bt_NFe"));
+    Bt_Imprimir->setObjectName(QStringLiteral("Bt_Imprimir"));
+    Bt_Limpar->setObjectName(QStringLiteral("Bt_Limpar"));
+    Bt_Sair->setObjectName(QStringLiteral("Bt_Sair"));
+    for (QPushButton* p : {Bt_NFe, Bt_Imprimir, Bt_Limpar, Bt_Sair}) b->addWidget(p);
+    b->addStretch();
+  }
+  v->addWidget(Pn_Impressao);
+  Pn_Manutencao = new QWidget(this);
+  Pn_Manutencao->setObjectName(QStringLiteral("Pn_Manutencao"));
+  {
+    auto* b = new QHBoxLayout(Pn_Manutencao);
+    auto* sair = new QPushButton(QStringLiteral("&Sair"), Pn_Manutencao);
+    Bt_SalvarNota = new QPushButton(QStringLiteral("Salvar Nota Fiscal"), Pn_Manutencao);
+    Bt_ApagarNota = new QPushButton(QStringLiteral("&Apagar Nota Fiscal"), Pn_Manutencao);
+    Bt_OpcoesNFe = new QPushButton(QStringLiteral("&Opções NF-Eletrônica"), Pn_Manutencao);
+    Bt_OpcoesNFNormal = new QPushButton(QStringLiteral("Opções NF Normal"), Pn_Manutencao);
+    Bt_SalvarNota->setObjectName(QStringLiteral("Bt_SalvarNota"));
+    Bt_ApagarNota->setObjectName(QStringLiteral("Bt_ApagarNota"));
+    Bt_OpcoesNFe->setObjectName(QStringLiteral("Bt_OpcoesNFe"));
+    Bt_OpcoesNFNormal->setObjectName(QStringLiteral("Bt_OpcoesNFNormal"));
+    for (QPushButton* p : {sair, Bt_SalvarNota, Bt_ApagarNota, Bt_OpcoesNFe, Bt_OpcoesNFNormal}) b->addWidget(p);
+    b->addStretch();
+    connect(sair, &QPushButton::clicked, this, &QWidget::close);
+  }
+  v->addWidget(Pn_Manutencao);
+  Pn_Manutencao->hide();
+
+  connect(Bt_NFe, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_NFeClick);
+  connect(Bt_OpcoesNFe, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_NFeClick);
+  connect(Bt_Imprimir, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_ImprimirClick);
+  connect(Bt_Limpar, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_LimparClick);
+  connect(Bt_Sair, &QPushButton::clicked, this, &QWidget::close);
+  connect(Bt_SalvarNota, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_SalvarNotaClick);
+  connect(Bt_ApagarNota, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_ApagarNotaClick);
+  connect(Bt_OpcoesNFNormal, &QPushButton::clicked, this, [] {
+    if (QWidget* w = CriaFormulario(QStringLiteral("TFrmNotaFiscalEditavel_NFNormal")))
+      plat::ShowModal(w);
+    else
+      AvisaFormularioIndisponivel(QStringLiteral("TFrmNotaFiscalEditavel_NFNormal"));
+  });
+}
+
+void TFrmNotaFiscalEditavel::DefineComponente(std::unique_ptr<nfe::TNfxNFe> Componente) {
+  if (!Componente) return;
+  nfxNFe_->SetDANFE(nullptr);
+  nfxNFe_ = std::move(Componente);
+  nfxNFe_->SetDANFE(NfxNFeDANFERave);
+}
+
+// ---- Opening
+
+bool TFrmNotaFiscalEditavel::CriaNota(int Numero, int CdFatura, const QString& TipoBaixaEstoque) {
+  // Only the menu entries set the coupons mode; other openers start outside it.
+  if (!ModoNotaDoMenu) ModoNotaCupons = 0;
+  const bool ok = nota_->CriaNota(Numero, CdFatura, TipoBaixaEstoque);
+  LiberaEdicao();
+  return ok;
+}
+
+void TFrmNotaFiscalEditavel::AbreNota(int CdNotaSaida) {
+  nota_->AbreNota(CdNotaSaida);
+  AtualizaBloqueio();
+}
+
+void TFrmNotaFiscalEditavel::showEvent(QShowEvent* event) {
+  plat::Form::showEvent(event);
+  if (!ativada_) ativa();
+}
+
+void TFrmNotaFiscalEditavel::formActivate() {
+  if (!ativada_) ativa();
+}
+
+void TFrmNotaFiscalEditavel::ativa() {
+  ativada_ = true;
+  const bool usaNFe = Tb_config.Active() &&
+                      Tb_config.FieldByName(QStringLiteral("USANFE")).AsString() == QLatin1String("S");
+  Bt_NFe->setVisible(usaNFe);
+  Bt_OpcoesNFe->setVisible(usaNFe);
+  EDIT_ChaveNFe->setVisible(usaNFe);
+  if (!ModoNotaEditavel) {
+    Bt_Limpar->hide();
+    PermiteInserirItem = 0;
+  }
+  const bool servicos = Tb_config.Active() &&
+                        Tb_config.FieldByName(QStringLiteral("IMPRIME_SERVICO_NF")).AsString() == QLatin1String("S");
+  if (!servicos) PageControl2->removeTab(PageControl2->indexOf(TabSheet_Servicos));
+  if (ModoManutencaoNota) {
+    Pn_Impressao->hide();
+    Pn_Manutencao->show();
+    if (Edt_DataInicial->text().trimmed().isEmpty()) {
+      Edt_DataInicial->setText(QDate::currentDate().addDays(-10).toString(QStringLiteral("dd/MM/yyyy")));
+      Edt_DataFinal->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+      CarregaConsulta();
+    }
+    PageControl1->setCurrentWidget(TabSheet_Consulta);
+  } else {
+    PageControl1->removeTab(PageControl1->indexOf(TabSheet_Consulta));
+    PageControl1->setCurrentWidget(TabSheet_Cadastro);
+    EDIT_NumNota->setFocus();
+  }
+  PageControl2->setCurrentWidget(TabSheet_Destinatario);
+  AtualizaBloqueio();
+}
+
+// ---- Lock of a transmitted or cancelled note
+
+void TFrmNotaFiscalEditavel::AtualizaBloqueio() {
+  if (!Tb_NotaSaida.Active() || Tb_NotaSaida.IsEmpty()) {
+    LiberaEdicao();
+    return;
+  }
+  const int cd = int(Tb_NotaSaida.FieldByName(QStringLiteral("CDNOTASAIDA")).AsInteger());
+  const std::optional<plat::Record> r =
+      Conexao().queryOne("SELECT SITUACAONFE, SITUACAO FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd}});
+  const QString nfe = r ? (*r)[0].asString().trimmed() : QString();
+  const QString situacao = r ? (*r)[1].asString().trimmed() : QString();
+  static const QHash<QString, QString> textos = {
+      {QStringLiteral("G"), QStringLiteral("NF-E GERADA, NÃO ENVIADA")},
+      {QStringLiteral("E"), QStringLiteral("NF-E ENVIADA, AGUARDANDO RESPOSTA")},
+      {QStringLiteral("A"), QStringLiteral("NF-E AUTORIZADA")},
+      {QStringLiteral("D"), QStringLiteral("NF-E DENEGADA")},
+      {QStringLiteral("R"), QStringLiteral("NF-E REJEITADA")},
+      {QStringLiteral("C"), QStringLiteral("NF-E CANCELADA")}};
+  Lb_SituacaoNFe->setText(textos.value(nfe));
+  // SITUACAO 'S' is also a note not confirmed yet: only the maintenance list locks on it.
+  if (Transmitida(nfe) || (ModoManutencaoNota && situacao == QLatin1String("S")))
+    BloqueiaEdicao();
+  else
+    LiberaEdicao();
+}
+
+void TFrmNotaFiscalEditavel::BloqueiaEdicao() {
+  bloqueada_ = true;
+  for (QWidget* pagina : {TabSheet_Cadastro}) {
+    for (plat::DBEdit* e : pagina->findChildren<plat::DBEdit*>()) e->setReadOnly(true);
+    for (plat::DBMemo* m : pagina->findChildren<plat::DBMemo*>()) m->setReadOnly(true);
+  }
+  for (plat::DataGrid* g : {Grid_Itens, Grid_Servicos}) g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Bt_Limpar->setEnabled(false);
+  Bt_SalvarNota->setEnabled(false);
+  Bt_ApagarNota->setEnabled(false);
+}
+
+void TFrmNotaFiscalEditavel::LiberaEdicao() {
+  bloqueada_ = false;
+  static const QStringList somenteLeitura = {QStringLiteral("EDIT_CHAVEACESSONFE"), QStringLiteral("EDIT_BASECALCICMS"),
+                                             QStringLiteral("EDIT_VALORICMS"), QStringLiteral("EDIT_VALORTOTALPRODUTOS"),
+                                             QStringLiteral("EDIT_VALORISS"), QStringLiteral("EDIT_VALORTOTALSERVICOS")};
+  for (plat::DBEdit* e : TabSheet_Cadastro->findChildren<plat::DBEdit*>())
+    e->setReadOnly(somenteLeitura.contains(e->objectName()));
+  for (plat::DBMemo* m : TabSheet_Cadastro->findChildren<plat::DBMemo*>()) m->setReadOnly(false);
+  for (plat::DataGrid* g : {Grid_Itens, Grid_Servicos})
+    g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                       QAbstractItemView::AnyKeyPressed);
+  Bt_Limpar->setEnabled(true);
+  Bt_SalvarNota->setEnabled(true);
+  Bt_ApagarNota->setEnabled(true);
+}
+
+// ---- Saving, deleting, clearing
+
+void TFrmNotaFiscalEditavel::Bt_SalvarNotaClick() {
+  if (bloqueada_) {
+    plat::ShowWarning(AvisoNFeTransmitida);
+    return;
+  }
+  nota_->CalculaTotais();
+  if (!nota_->SalvaNota()) return;
+  AtualizaBloqueio();
+}
+
+void TFrmNotaFiscalEditavel::Bt_ApagarNotaClick() {
+  if (!Tb_NotaSaida.Active() || Tb_NotaSaida.IsEmpty()) return;
+  if (!nota_->ApagaNota()) return;
+  if (ModoManutencaoNota) CarregaConsulta();
+}
+
+bool TFrmNotaFiscalEditavel::CancelaNota() {
+  const bool ok = nota_->CancelaNota();
+  AtualizaBloqueio();
+  return ok;
+}
+
+void TFrmNotaFiscalEditavel::Bt_LimparClick() {
+  if (!ModoNotaEditavel || bloqueada_ || !Tb_NotaSaida.Active() || Tb_NotaSaida.IsEmpty()) return;
+  // Every typed box of the invoice emptied; its key, number and dates stay; its lines go.
+  if (!EstaEditando(Tb_NotaSaida)) Tb_NotaSaida.Edit();
+  for (plat::DBEdit* e : TabSheet_Cadastro->findChildren<plat::DBEdit*>()) {
+    const QString campo = e->dataField();
+    if (campo.isEmpty() || e->isReadOnly() || campo == QLatin1String("NUMNOTA") || campo.startsWith(QLatin1String("DT")))
+      continue;
+    Tb_NotaSaida.FieldByName(campo).Clear();
+  }
+  Tb_NotaSaida.FieldByName(QStringLiteral("DADOSADICIONAIS")).Clear();
+  for (plat::ClientDataSet* d : {&Tb_ItensNota, &Tb_ItensNotaServ}) {
+    if (!d->Active()) continue;
+    if (EstaEditando(*d)) d->Cancel();
+    while (!d->IsEmpty()) {
+      d->First();
+      d->Delete();
+    }
+  }
+  nota_->CalculaTotais();
+}
+
+void TFrmNotaFiscalEditavel::Bt_ImprimirClick() {
+  // The paper printout belongs to the print unit, reached by its registered name.
+  const QString classe = QStringLiteral("TFrmNotaFiscalEditavelImpressao");
+  if (!FormularioDisponivel(classe)) {
+    AvisaFormularioIndisponivel(classe);
+    return;
+  }
+  QWidget* w = CriaFormulario(classe);
+  if (!ChamaMetodo(w, "ImprimeNota")) plat::ShowModal(w);
+}
+
+// ---- NF-e
+
+bool TFrmNotaFiscalEditavel::PreparaNFe() {
+  if (!Tb_NotaSaida.Active() || Tb_NotaSaida.IsEmpty()) return false;
+  nota_->TextoMunicipio.reset();
+  try {
+    ConfiguraNFe(Conexao(), *nfxNFe_, PastaNFe);
+    NfxNFeDANFERave->SetPathPDF(nfxNFe_->Configuracoes().Geral().PathSalvar());
+    TRotaNFe rota(*nota_, *nfxNFe_, Conexao());
+    QString referenciada;
+    const QString natureza = Tb_NotaSaida.FieldByName(QStringLiteral("NATUREZA")).AsString().toUpper();
+    const QString s =
+        Conexao()
+            .scalar("SELECT SITUACAONFE FROM NOTASAIDA WHERE CDNOTASAIDA = :C",
+                    {{"C", Tb_NotaSaida.FieldByName(QStringLiteral("CDNOTASAIDA")).AsValue()}})
+            .asString()
+            .trimmed();
+    for (;;) {
+      if (natureza.contains(QStringLiteral("DEVOLUÇÃO")) && !Transmitida(s)) {
+        const std::optional<QString> chave = plat::InputText(
+            QStringLiteral("NF-e Devolvida"), QStringLiteral("Digite a Chave de Acesso da NF-e a Devolver"), referenciada);
+        if (!chave || chave->trimmed().isEmpty()) return false;
+        referenciada = chave->trimmed();
+      }
+      try {
+        if (!rota.PreparaNFe(referenciada)) return false;
+        break;
+      } catch (const ENFeRecusada& e) {
+        plat::ShowWarning(e.Mensagem);
+        if (!e.ChaveReferenciada) return false;  // a wrong referenced key is asked again
+      }
+    }
+  } catch (const ENFeRecusada& e) {
+    plat::ShowWarning(e.Mensagem);
+    return false;
+  } catch (const std::exception& e) {
+    plat::ShowError(QString::fromUtf8(e.what()));
+    return false;
+  }
+  // Only a cancelled NF-e prints marked cancelled (SITUACAO 'S' is also an unconfirmed invoice).
+  NfxNFeDANFERave->NFeCancelada = Conexao()
+                                      .scalar("SELECT SITUACAONFE FROM NOTASAIDA WHERE CDNOTASAIDA = :C",
+                                              {{"C", Tb_NotaSaida.FieldByName(QStringLiteral("CDNOTASAIDA")).AsValue()}})
+                                      .asString()
+                                      .trimmed() == QLatin1String("C");
+  AtualizaBloqueio();
+  return true;
+}
+
+void TFrmNotaFiscalEditavel::Bt_NFeClick() {
+  if (!PreparaNFe()) return;
+  auto* w = new TFrmNotaFiscalEditavel_EnviaNFE(*this);
+  plat::ShowModal(w);
+  AtualizaBloqueio();
+}
+
+// ---- Lines
+
+void TFrmNotaFiscalEditavel::EscolheProduto() {
+  if (bloqueada_ || !ModoNotaEditavel) return;
+  if (Tb_NotaSaida.FieldByName(QStringLiteral("UF")).AsString().trimmed().isEmpty() ||
+      Tb_NotaSaida.FieldByName(QStringLiteral("TIPOCLIENTE")).AsString().trimmed().isEmpty()) {
+    plat::ShowWarning(kAvisoDestinatario);
+    PageControl2->setCurrentWidget(TabSheet_Destinatario);
+    if (auto* e = TabSheet_Destinatario->findChild<plat::DBEdit*>(QStringLiteral("EDIT_TIPOCLIENTE"))) e->setFocus();
+    return;
+  }
+  const QString classe = QStringLiteral("TFrmEscolheProduto");
+  QWidget* w = Formulario(classe);
+  if (!w) w = CriaFormulario(classe);
+  if (!w) {
+    AvisaFormularioIndisponivel(classe);
+    return;
+  }
+  CdProdutoEscolhido = 0;
+  plat::ShowModal(w);
+  if (CdProdutoEscolhido == 0) return;
+  const bool tabela =
+      Conexao()
+          .scalar("SELECT FIRST 1 VER FROM CONFIGUSA WHERE NOMECAMPO = 'NF_usa_tabela_preco'")
+          .asString()
+          .trimmed() == QLatin1String("S");
+  if (Tb_ItensNota.IsEmpty() || !EstaEditando(Tb_ItensNota)) {
+    if (Tb_ItensNota.IsEmpty() && !nota_->NovoItemProduto()) return;
+    if (!EstaEditando(Tb_ItensNota)) Tb_ItensNota.Edit();
+  }
+  nota_->PreencheItemProduto(CdProdutoEscolhido, tabela ? PrecoVendaProdutoEscolhido : Decimal());
+  Grid_Itens->setFocus();
+}
+
+void TFrmNotaFiscalEditavel::EscolheServico() {
+  if (bloqueada_ || !ModoNotaEditavel) return;
+  const QString classe = QStringLiteral("TFrmEscolheServico");
+  QWidget* w = Formulario(classe);
+  if (!w) w = CriaFormulario(classe);
+  if (!w) {
+    AvisaFormularioIndisponivel(classe);
+    return;
+  }
+  CdServicoEscolhido = 0;
+  plat::ShowModal(w);
+  if (CdServicoEscolhido == 0) return;
+  if (Tb_ItensNotaServ.IsEmpty() && !nota_->NovoItemServico()) return;
+  if (!EstaEditando(Tb_ItensNotaServ)) Tb_ItensNotaServ.Edit();
+  nota_->PreencheItemServico(CdServicoEscolhido, DescServicoEscolhido, ValorServicoEscolhido);
+}
+
+bool TFrmNotaFiscalEditavel::NovaLinhaProduto() {
+  if (bloqueada_) return false;
+  if (EstaEditando(Tb_ItensNota) && !nota_->CalculaItemProduto()) return false;
+  if (!ModoNotaEditavel) {
+    Tb_ItensNota.Next();
+    return true;
+  }
+  PermiteInserirItem = 1;
+  if (!nota_->NovoItemProduto()) return false;
+  nota_->CalculaTotais();
+  return true;
+}
+
+// ---- Maintenance list
+
+void TFrmNotaFiscalEditavel::CarregaConsulta() {
+  const QDate inicio = QDate::fromString(Edt_DataInicial->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+  const QDate fim = QDate::fromString(Edt_DataFinal->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+  if (!inicio.isValid() || !fim.isValid()) {
+    plat::ShowInformation(kAvisoDatas);
+    return;
+  }
+  ConsultaPeriodo.Close();
+  ConsultaPeriodo.ParamByName(QStringLiteral("PINICIO")) = inicio;
+  ConsultaPeriodo.ParamByName(QStringLiteral("PFIM")) = fim;
+  ConsultaPeriodo.Open();
+  totalizaPeriodo();
+  if (!ConsultaPeriodo.IsEmpty()) AbreNota(int(ConsultaPeriodo.FieldByName(QStringLiteral("CDNOTASAIDA")).AsInteger()));
+}
+
+void TFrmNotaFiscalEditavel::totalizaPeriodo() {
+  Decimal total, produtos, servicos, descProd, descServ, frete;
+  for (ConsultaPeriodo.First(); !ConsultaPeriodo.Eof(); ConsultaPeriodo.Next()) {
+    total += ConsultaPeriodo.FieldByName(QStringLiteral("VALORTOTALNOTA")).AsDecimal();
+    produtos += ConsultaPeriodo.FieldByName(QStringLiteral("VALORTOTALPRODUTOS")).AsDecimal();
+    servicos += ConsultaPeriodo.FieldByName(QStringLiteral("VALORTOTALSERVICOS")).AsDecimal();
+    descProd += ConsultaPeriodo.FieldByName(QStringLiteral("DESCONTO")).AsDecimal();
+    descServ += ConsultaPeriodo.FieldByName(QStringLiteral("DESCONTOSERV")).AsDecimal();
+    frete += ConsultaPeriodo.FieldByName(QStringLiteral("VALORFRETE")).AsDecimal();
+  }
+  ConsultaPeriodo.First();
+  Lb_Totais->setText(QStringLiteral("TOTAL ----> Desc Prod : ") + Dinheiro(descProd) + QStringLiteral("   Desc Serv : ") +
+                     Dinheiro(descServ) + QStringLiteral("   Produtos  : ") + Dinheiro(produtos) +
+                     QStringLiteral("   Serviços  : ") + Dinheiro(servicos) + QStringLiteral("   Frete     : ") +
+                     Dinheiro(frete) + QStringLiteral("   Total Geral  : ") + Dinheiro(total));
+}
+
+void TFrmNotaFiscalEditavel::MostraNotaDaConsulta() {
+  if (!ConsultaPeriodo.Active() || ConsultaPeriodo.IsEmpty()) return;
+  AbreNota(int(ConsultaPeriodo.FieldByName(QStringLiteral("CDNOTASAIDA")).AsInteger()));
+  PageControl1->setCurrentWidget(TabSheet_Cadastro);
+  PageControl2->setCurrentWidget(TabSheet_Destinatario);
+}
+
+bool TFrmNotaFiscalEditavel::ImprimeConsultaPDF(const QString& Arquivo) {
+  if (!ConsultaPeriodo.Active()) return false;
+  plat::LayoutDocument doc;
+  doc.setTitle(QStringLiteral("Impressão"));
+  const QString fantasia = Conexao().scalar("SELECT FIRST 1 NOMEFANTASIA FROM EMPRESA").asString().trimmed();
+  const QRectF area = doc.contentMm();
+  const double linha = 5;
+  const plat::LayoutFont fonte{QStringLiteral("Courier New"), 8};
+  auto novaPagina = [&](double& y) {
+    plat::LayoutCanvas c = doc.newPage();
+    y = area.top();
+    c.text(QPointF(area.left(), y), QStringLiteral("Norvane - ") + fantasia + QStringLiteral("   ") +
+                                        QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")), fonte);
+    y += linha;
+    c.text(QPointF(area.left(), y), QStringLiteral("RELATÓRIO DE NOTAS FISCAIS DE SAÍDA"), fonte);
+    y += linha;
+    c.text(QPointF(area.left(), y), QStringLiteral("Datas:  ") + Edt_DataInicial->text() + QStringLiteral("  a  ") +
+                                        Edt_DataFinal->text(), fonte);
+    y += linha;
+    c.text(QPointF(area.left(), y), QStringLiteral("DATA        Nº NOTA   CLIENTE                        DESCONTO   "
+                                                   "VALOR   CANC.  VAL. SERV  VAL. PROD"), fonte);
+    y += linha;
+    return c;
+  };
+  double y = 0;
+  plat::LayoutCanvas c = novaPagina(y);
+  for (ConsultaPeriodo.First(); !ConsultaPeriodo.Eof(); ConsultaPeriodo.Next()) {
+    if (y + linha > area.bottom() - 2 * linha) c = novaPagina(y);
+    auto f = [&](const char* n) -> plat::Field& { return ConsultaPeriodo.FieldByName(QString::fromLatin1(n)); };
+    c.text(QPointF(area.left(), y),
+           f("DTEMISSAO").AsDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  ") +
+               f("NUMNOTA").AsString().leftJustified(8) + QStringLiteral("  ") + f("NOME").AsString().left(30).leftJustified(30) +
+               QStringLiteral(" ") + Dinheiro(f("DESCONTO").AsDecimal()).rightJustified(9) + QStringLiteral(" ") +
+               Dinheiro(f("VALORTOTALNOTA").AsDecimal()).rightJustified(10) + QStringLiteral("  ") +
+               f("SITUACAO").AsString().leftJustified(5) + Dinheiro(f("VALORTOTALSERVICOS").AsDecimal()).rightJustified(10) +
+               Dinheiro(f("VALORTOTALPRODUTOS").AsDecimal()).rightJustified(11),
+           fonte);
+    y += linha;
+  }
+  ConsultaPeriodo.First();
+  c.text(QPointF(area.left(), y + linha), Lb_Totais->text(), fonte);
+  try {
+    plat::LayoutOutput::writePdf(doc, Arquivo);
+  } catch (const std::exception& e) {
+    plat::ShowError(QString::fromUtf8(e.what()));
+    return false;
+  }
+  return QFile::exists(Arquivo);
+}
+
+// ---- Keys and closing
+
+void TFrmNotaFiscalEditavel::formKeyDown(plat::FormKey& Key) {
+  auto mostra = [&](QWidget* pagina) {
+    if (PageControl2->indexOf(pagina) >= 0) PageControl2->setCurrentWidget(pagina);
+    Key.handled = true;
+  };
+  switch (Key.key) {
+    case Qt::Key_F4: return mostra(TabSheet_Destinatario);
+    case Qt::Key_F5: return mostra(TabSheet_Itens);
+    case Qt::Key_F6: return mostra(TabSheet_Transportadora);
+    case Qt::Key_F10:
+      Key.handled = true;
+      return Bt_ImprimirClick();
+    case Qt::Key_F11:
+      Key.handled = true;
+      if (ModoNotaEditavel) Bt_LimparClick();
+      return;
+    case Qt::Key_F8:
+    case Qt::Key_F9: {
+      Key.handled = true;
+      if (ModoNotaEditavel || !ModoNotaDoMenu) return;
+      PageControl2->setCurrentWidget(TabSheet_Itens);
+      const QString classe = Key.key == Qt::Key_F8 ? QStringLiteral("TFrmNotaFiscalEditavelEscolhePedidos")
+                                                   : QStringLiteral("TFrmNotaFiscalEditavelMostraPedidos");
+      if (Key.key == Qt::Key_F9 && Tb_PedidoMostra.IsEmpty() && Tb_OSMostra.IsEmpty()) {
+        plat::ShowInformation(QStringLiteral("Não existem Pedidos ou O.S. nesta Nota Fiscal!"));
+        return;
+      }
+      if (QWidget* w = CriaFormulario(classe))
+        plat::ShowModal(w);
+      else
+        AvisaFormularioIndisponivel(classe);
+      return;
+    }
+    case Qt::Key_Space:
+      if (Key.ctrl()) {
+        Key.handled = true;
+        if (Grid_Itens->hasFocus()) return EscolheProduto();
+        if (Grid_Servicos->hasFocus()) return EscolheServico();
+      }
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (Grid_Itens->hasFocus() && Grid_Itens->currentIndex().column() >= 6) {
+        Key.handled = true;
+        NovaLinhaProduto();
+      }
+      return;
+    case Qt::Key_Escape:
+      Key.handled = true;
+      if (plat::AskYesNo(QStringLiteral("Deseja realmente Sair?"))) close();
+      return;
+    default:
+      return;
+  }
+}
+
+void TFrmNotaFiscalEditavel::formClose(plat::CloseAction& Action) {
+  // An unconfirmed invoice of the menu is discarded; one that left for the authority never is
+  // (the discard refuses it and says so).
+  if (ModoNotaDoMenu && !ModoManutencaoNota && !NotaImpressa && Tb_NotaSaida.Active() && !Tb_NotaSaida.IsEmpty()) {
+    const QString s = Conexao()
+                          .scalar("SELECT SITUACAONFE FROM NOTASAIDA WHERE CDNOTASAIDA = :C",
+                                  {{"C", Tb_NotaSaida.FieldByName(QStringLiteral("CDNOTASAIDA")).AsValue()}})
+                          .asString()
+                          .trimmed();
+    if (!Transmitida(s)) nota_->DescartaNota();
+  }
+  if (FrmPrincipal) {
+    for (int i = 1; i <= TNotasAbertas::MaxNotas; ++i)
+      if (NotasAbertas.Formulario[i] == this) NotasAbertas.Usado[i] = false;
+    if (isMdiChild()) FrmPrincipal->RemoveItemJanela(caption());
+  }
+  FaturaAutomatica = false;
+  EsvaziaVariavelDoFormulario(this);
+  plat::Form::formClose(Action);
+}

@@ -1,0 +1,160 @@
+#pragma once
+// "Nota Fiscal": the window in which an outgoing invoice is typed, completed from orders, printed
+// or sent as NF-e, and in which existing invoices are looked up, corrected and deleted. Its data
+// and life operations are TNotaFiscalSaida's (the window owns one and forwards to it); the NF-e road
+// is URotaNFe's, the NF-e actions window works on this window's component and datasets.
+//
+// Modes (globals set by the opener after creating the window; creation resets them):
+// ModoNotaDoMenu, ModoNotaEditavel, ModoNotaCupons, ModoManutencaoNota, PermiteInserirItem; and the
+// window's NotaDevolucaoCompra. The modes are read when the window is first shown.
+//
+// A note sent to the authority (SITUACAONFE past 'G') or cancelled is shown locked: nothing of it
+// can be typed, saved, cleared or deleted.
+#include <QPointer>
+#include <memory>
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/Form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class TNotaFiscalSaida;
+
+namespace nfe {
+class TNfxNFe;
+class TNfxNFeDANFERave;
+class TNfxNFeDANFERaveCB;
+}  // namespace nfe
+namespace plat {
+class Connection;
+class DataGrid;
+class DataSource;
+class DBEdit;
+class DBMemo;
+class PageControl;
+}  // namespace plat
+
+class TFrmNotaFiscalEditavel : public plat::Form {
+  Q_OBJECT
+  // Made first: the dataset references below are the note's.
+  plat::Connection* conexao_;
+  std::unique_ptr<TNotaFiscalSaida> nota_;
+
+ public:
+  explicit TFrmNotaFiscalEditavel(plat::Connection* Conexao = nullptr, QWidget* parent = nullptr);
+  ~TFrmNotaFiscalEditavel() override;
+
+  // The invoice's life operations and its datasets.
+  TNotaFiscalSaida& Nota() { return *nota_; }
+  plat::ClientDataSet& Tb_NotaSaida;
+  plat::ClientDataSet& Tb_ItensNota;
+  plat::ClientDataSet& Tb_ItensNotaServ;
+  plat::ClientDataSet& Tb_PedidoMostra;
+  plat::ClientDataSet& Tb_OSMostra;
+  plat::ClientDataSet& Tb_config;
+  bool& NotaDevolucaoCompra;
+  plat::ClientDataSet Tb_ConfigNFE;    // CONFIGNFE
+  plat::ClientDataSet ConsultaPeriodo;  // the maintenance list
+  plat::DataSource* Dts_NotaSaida;
+  plat::DataSource* Dts_ItensNota;
+  plat::DataSource* Dts_ItensNotaServ;
+  plat::DataSource* Dts_Consulta;
+
+  // The NF-e component, its report-project DANFE printer (linked) and the code-drawn one.
+  nfe::TNfxNFe& NfxNFe() { return *nfxNFe_; }
+  // Puts another component in place (one set up for another certificate store or peer); the
+  // report-project printer is linked to it.
+  void DefineComponente(std::unique_ptr<nfe::TNfxNFe> Componente);
+  nfe::TNfxNFeDANFERave* NfxNFeDANFERave;
+  nfe::TNfxNFeDANFERaveCB* NfxNFeDANFERaveCB;
+  // The folder of the NF-e files (empty: the program folder + "NFE").
+  QString PastaNFe;
+  // DANFE printouts go to PDF files in the printer's PDF folder instead of the preview.
+  bool DANFEEmPDF = false;
+
+  // Controls other windows and the tests reach by name.
+  plat::PageControl* PageControl1;
+  QWidget* TabSheet_Consulta;
+  QWidget* TabSheet_Cadastro;
+  plat::PageControl* PageControl2;
+  QWidget* TabSheet_Destinatario;
+  QWidget* TabSheet_Itens;
+  QWidget* TabSheet_Servicos;
+  QWidget* TabSheet_Transportadora;
+  plat::DataGrid* Grid_Itens;
+  plat::DataGrid* Grid_Servicos;
+  plat::DataGrid* Grid_Consulta;
+  plat::DBMemo* EDIT_DadosAdd;
+  plat::DBEdit* EDIT_NumNota;
+  plat::DBEdit* EDIT_ChaveNFe;
+  QLineEdit* Edt_DataInicial;
+  QLineEdit* Edt_DataFinal;
+  QLabel* Lb_Totais;
+  QLabel* Lb_SituacaoNFe;
+  QPushButton* Bt_NFe;
+  QPushButton* Bt_Imprimir;
+  QPushButton* Bt_Limpar;
+  QPushButton* Bt_Sair;
+  QPushButton* Bt_SalvarNota;
+  QPushButton* Bt_ApagarNota;
+  QPushButton* Bt_OpcoesNFe;
+  QPushButton* Bt_OpcoesNFNormal;
+  QWidget* Pn_Impressao;
+  QWidget* Pn_Manutencao;
+
+  plat::Connection& Conexao() { return *conexao_; }
+  // Locked: the current note can no longer be changed here.
+  bool EdicaoBloqueada() const { return bloqueada_; }
+
+ public slots:
+  // The opener's entry: a new invoice (Numero 0: the counter's next).
+  bool CriaNota(int Numero, int CdFatura, const QString& TipoBaixaEstoque);
+  // An existing invoice (the bill's invoices, a return, maintenance).
+  void AbreNota(int CdNotaSaida);
+  // The local cancellation (the reversal of a delivery load calls it).
+  bool CancelaNota();
+  // "&NF-E" / "&Opções NF-Eletrônica": the invoice saved with its NF-e built, signed and stored
+  // (or, past 'G', loaded as sent), then the NF-e actions window.
+  void Bt_NFeClick();
+  // The same preparation without the actions window; false when refused (its message shown).
+  bool PreparaNFe();
+  void Bt_SalvarNotaClick();
+  void Bt_ApagarNotaClick();
+  void Bt_LimparClick();
+  void Bt_ImprimirClick();
+  // Maintenance list of the two dates.
+  void CarregaConsulta();
+  // The maintenance list's printout, written as a PDF file; false when nothing was written.
+  bool ImprimeConsultaPDF(const QString& Arquivo);
+  // The current row of the list opened in "Cadastro ".
+  void MostraNotaDaConsulta();
+  // Line entry (Ctrl+Space and Enter of the grids).
+  void EscolheProduto();
+  void EscolheServico();
+  bool NovaLinhaProduto();
+  // The lock of a note past 'G' or cancelled, and its release.
+  void BloqueiaEdicao();
+  void LiberaEdicao();
+  // The window's lock as the stored note says (after a send, a cancellation, a reload).
+  void AtualizaBloqueio();
+
+ protected:
+  void formKeyDown(plat::FormKey& Key) override;
+  void formClose(plat::CloseAction& Action) override;
+  void formActivate() override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void montaTela();
+  void ativa();
+  void totalizaPeriodo();
+
+  std::unique_ptr<nfe::TNfxNFe> nfxNFe_;
+  bool ativada_ = false;
+  bool bloqueada_ = false;
+};
+
+// The form variable: the invoice window opened last (empty once it is gone).
+TFrmNotaFiscalEditavel* FrmNotaFiscalEditavel();
