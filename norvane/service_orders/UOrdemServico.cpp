@@ -1269,6 +1269,14 @@ void TFrmOrdemServico::LKP_FORMAPAGCloseUp() {
   AtualizaEstado();
 }
 
+void TFrmOrdemServico::AjustaParcelaCartao(const Decimal& Valor) {
+  if (Tb_PagamentoCartao.IsEmpty()) return;
+  Edita(Tb_PagamentoCartao);
+  const int n = std::max(1, F(Tb_PagamentoCartao, "NUMPARCELAS").AsInteger());
+  F(Tb_PagamentoCartao, "VALORPARCELA").SetAsDecimal(ValorParcelaCartao(Valor, n));
+  Posta(Tb_PagamentoCartao);
+}
+
 void TFrmOrdemServico::DistribuiPagamento() {
   const TFormasPagamento f = IdentificaFormasPagamento(TipoFormaPag());
   if (f.N != 1) return;
@@ -1283,12 +1291,7 @@ void TFrmOrdemServico::DistribuiPagamento() {
   for (const char* c : {"VALOREMDINHEIRO", "VALOREMCHEQUE", "VALOREMCARTAO", "VALOREMNOTA"})
     F(Tb_PedidoVenda, c).SetAsDecimal(std::string_view(c) == coluna ? valor : Decimal());
   Posta(Tb_PedidoVenda);
-  if (f.Cartao && !Tb_PagamentoCartao.IsEmpty()) {
-    Edita(Tb_PagamentoCartao);
-    const int n = std::max(1, F(Tb_PagamentoCartao, "NUMPARCELAS").AsInteger());
-    F(Tb_PagamentoCartao, "VALORPARCELA").SetAsDecimal(ValorParcelaCartao(valor, n));
-    Posta(Tb_PagamentoCartao);
-  }
+  if (f.Cartao) AjustaParcelaCartao(valor);
 }
 
 namespace {
@@ -1348,6 +1351,8 @@ void TFrmOrdemServico::EDIT_NOTAExit() {
   const Decimal v = ValorDaForma(EDIT_NOTA, f, Dec(Tb_PedidoVenda, "VALORCDESC"),
                                  "O valor em pedido não pode ser maior ou igual ao valor total!");
   Espalha(Tb_PedidoVenda, f, QLatin1Char('N'), v);
+  // With a card as the other kind its instalments follow.
+  if (f.Cartao) AjustaParcelaCartao(Dec(Tb_PedidoVenda, "VALOREMCARTAO"));
   MostraTotais();
 }
 
@@ -1356,12 +1361,7 @@ void TFrmOrdemServico::EDIT_CARTAOExit() {
   Decimal v = Numero(EDIT_CARTAO->text());
   if (v.sign() < 0) v = Decimal();
   Espalha(Tb_PedidoVenda, IdentificaFormasPagamento(TipoFormaPag()), QLatin1Char('C'), v);
-  if (!Tb_PagamentoCartao.IsEmpty()) {
-    Edita(Tb_PagamentoCartao);
-    const int n = std::max(1, F(Tb_PagamentoCartao, "NUMPARCELAS").AsInteger());
-    F(Tb_PagamentoCartao, "VALORPARCELA").SetAsDecimal(ValorParcelaCartao(v, n));
-    Posta(Tb_PagamentoCartao);
-  }
+  AjustaParcelaCartao(v);
   MostraTotais();
 }
 
@@ -1535,7 +1535,7 @@ void TFrmOrdemServico::GravarClick() {
   g.AbertaParaAlteracao = AbertaParaAlteracao;
   g.CdUsuarioLogado = CdUsuarioLogado;
   g.Config.DescontoGeralNosProdutos = Config("DESCONTO_OS_GERAL_PRODUTOS") == QLatin1String("P");
-  g.Config.UsaRelacionamentoOS = UsaRelacionamentoCliente && ChaveConfigUsa(QStringLiteral("UsaRelacionamentoClienteOS"));
+  g.Config.UsaRelacionamentoOS = UsaRelacionamentoCliente && UsaRelacionamentoClienteOS;
   const TResultadoGravacaoOS r = GravaOrdemServico(g);
   if (!r.Gravado) {
     // The form stays in edit with the entries.

@@ -31,6 +31,7 @@ struct TItemApagado;
 
 namespace plat {
 class Connection;
+class Decimal;
 class DBGrid;
 class DBLookupCombo;
 class DataSource;
@@ -224,6 +225,8 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   QString Config(const char* Coluna) const;
   bool ChecagensCliente();
   void DevolveEstoqueNaoGravado();
+  // VALORPARCELA := the card amount over the instalments (cut to the cent).
+  void AjustaParcelaCartao(const plat::Decimal& Valor);
 
   plat::Connection* conexao_;
   struct Estado;

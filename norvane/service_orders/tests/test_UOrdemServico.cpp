@@ -2,6 +2,7 @@
 // typed, the save / close / delete each in one unit, a refused save that stores nothing and leaves
 // the form in edit, the commission shares of a close, two workstations at once.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "platform/data/Decimal.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/PageControl.h"
 
 using plat::Decimal;
 using plat::DialogResult;
@@ -32,7 +34,12 @@ namespace {
 Decimal Dec(const char* t) { return Decimal::fromString(t); }
 
 // The pickers as the tests answer them: the next scripted product or service fills their results.
-std::deque<std::pair<int, const char*>> EscolhasProduto;
+struct TEscolhaProdutoOS {
+  int CdProduto;
+  const char* Preco;
+  bool Medio = false;  // the line takes the average stock
+};
+std::deque<TEscolhaProdutoOS> EscolhasProduto;
 std::deque<int> EscolhasServico;
 
 class TEscolheProdutoOS : public plat::Form {
@@ -42,9 +49,10 @@ class TEscolheProdutoOS : public plat::Form {
     plat::Form::showEvent(e);
     CdProdutoEscolhido = 0;
     if (EscolhasProduto.empty()) return;
-    const auto [cd, preco] = EscolhasProduto.front();
+    const auto [cd, preco, medio] = EscolhasProduto.front();
     EscolhasProduto.pop_front();
     if (cd == 0) return;
+    LinhaEstoqueMedio = medio ? 1 : 0;
     CdProdutoEscolhido = cd;
     PrecoVendaProdutoEscolhido = Dec(preco);
     DescProdutoEscolhido = FrmPrincipal->DB_Norvane.scalar("SELECT DESCRICAO FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", cd}}).asString();
@@ -83,7 +91,7 @@ class UOrdemServico : public TesteDeServico {
     Banco().execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES ('2026-12-14', 'N')");
     Banco().execute("DELETE FROM FORMAPAG");
     const std::tuple<int, const char*, const char*> formas[] = {
-        {1, "DINHEIRO", "D"}, {2, "A PRAZO", "N"}, {3, "CARTAO", "C"}, {4, "DINHEIRO E NOTA", "DN"}};
+        {1, "DINHEIRO", "D"}, {2, "A PRAZO", "N"}, {3, "CARTAO", "C"}, {4, "DINHEIRO E NOTA", "DN"}, {5, "NOTA E CARTAO", "NC"}};
     for (auto [cd, d, t] : formas)
       Banco().execute("INSERT INTO FORMAPAG (CDFORMAPAG, NUMERO, DESCRICAO, TIPO) VALUES (:C, :C, :D, :T)",
                       {{"C", cd}, {"D", d}, {"T", t}});
@@ -137,8 +145,8 @@ class UOrdemServico : public TesteDeServico {
     if (f) EXPECT_TRUE(f->Editando);
     return f;
   }
-  void LinhaProduto(TFrmOrdemServico* f, int Cd, const char* Quantidade) {
-    EscolhasProduto.push_back({Cd, "10"});
+  void LinhaProduto(TFrmOrdemServico* f, int Cd, const char* Quantidade, bool Medio = false) {
+    EscolhasProduto.push_back({Cd, "10", Medio});
     f->bt_InserirProdutoClick();
     f->DefineQuantidadeProduto(QString::fromLatin1(Quantidade));
   }
@@ -151,6 +159,16 @@ class UOrdemServico : public TesteDeServico {
   void Encerra(TFrmOrdemServico* f) {
     dialogos->answer(DialogResult::Yes);
     f->bt_fecharOSClick();
+  }
+  void Forma(TFrmOrdemServico* f, int Cd) {
+    f->Tb_PedidoVenda.Edit();
+    f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDFORMAPAG")).SetAsInteger(Cd);
+    f->Tb_PedidoVenda.Post();
+    f->LKP_FORMAPAGCloseUp();
+  }
+  void Cliente(TFrmOrdemServico* f) {
+    f->EDIT_CLIENTE->setText(QStringLiteral("MARIA CLIENTE"));
+    f->EDIT_CLIENTEExit();
   }
   int Numero(TFrmOrdemServico* f) { return f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDORDEMSERVICO")).AsInteger(); }
 
@@ -408,6 +426,165 @@ TEST_F(UOrdemServico, FechamentosSimultaneosRodamAUnidadeDeNovoNoChoqueDeChave) 
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM SERVICOSEFETUADOS"), 2);
   EXPECT_EQ(Conta("SELECT MAX(CDSERVICOEFETUADO) FROM SERVICOSEFETUADOS"), 2);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO"), 1);
+}
+
+// A failure of any of the close's tables (receivable notes, card instalments, commission shares,
+// loyalty points): the database as before, one warning, the window in edit; the close, run again
+// once the cause is gone, stores it whole; a re-close leaves one receipt line and the points once.
+TEST_F(UOrdemServico, FalhaEmCadaTabelaDoEncerramentoDeixaOBancoComoEstava) {
+  UsaRelacionamentoCliente = UsaRelacionamentoClienteOS = true;
+  Banco().execute("UPDATE CLIENTE SET RELACIONAMENTOATIVO = 'S', RELACIONAMENTOVALIDADE = '2027-12-31' WHERE CDCLIENTE = 10");
+  Banco().execute("INSERT INTO PONTFORMA (CDPONTFORMA, CDPONTEVENTO, PONTUACAO, VALIDADE, DIASUTILPONT, HABILITADO, VALOR, "
+                  "FORMAPAGAMENTO) VALUES (1, 6, 1, '2027-12-31', 30, 'S', 10, 'T')");
+  // A rule with a value of 0 grants nothing.
+  Banco().execute("INSERT INTO PONTFORMA (CDPONTFORMA, CDPONTEVENTO, PONTUACAO, VALIDADE, DIASUTILPONT, HABILITADO, VALOR, "
+                  "FORMAPAGAMENTO) VALUES (2, 6, 5, '2027-12-31', 30, 'S', 0, 'N')");
+  Banco().executeRaw("CREATE EXCEPTION E_TESTE_FALHA 'falha do teste'");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  Cliente(f);
+  LinhaProduto(f, 1, "1");
+  LinhaServico(f, {1});
+  Forma(f, 5);
+  f->EDIT_NOTA->setText(QStringLiteral("50,00"));
+  f->EDIT_NOTAExit();
+  f->EDIT_PARCELAS->setText(QStringLiteral("3"));
+  f->EDIT_PARCELASExit();
+  EXPECT_EQ(f->Tb_PedidoVenda.FieldByName(QStringLiteral("VALOREMCARTAO")).AsDecimal(), Dec("60"));
+  EXPECT_EQ(f->Tb_PagamentoCartao.FieldByName(QStringLiteral("VALORPARCELA")).AsDecimal(), Dec("20"));
+  Saida(f);
+  const char* tabelas[] = {"NOTA", "PARCELASCARTAO", "COMISSAOSERVICOEFETUADO", "PONTCLIENTE"};
+  for (const char* t : tabelas) {
+    Banco().executeRaw(std::string("CREATE TRIGGER TESTE_FALHA FOR ") + t +
+                       " ACTIVE BEFORE INSERT AS BEGIN EXCEPTION E_TESTE_FALHA; END");
+    dialogos->answer(DialogResult::Yes).expectWarning();
+    f->bt_fecharOSClick();
+    EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("falha do teste"))) << t;
+    EXPECT_TRUE(f->Editando) << t;
+    for (const char* vazia : {"ORDEMSERVICO", "ITENSORDEMSERVICO", "NOTA", "PAGAMENTOSACARTAO", "PARCELASCARTAO",
+                              "SERVICOSEFETUADOS", "COMISSAOSERVICOEFETUADO", "PONTCLIENTE", "RECEBIMENTO"})
+      EXPECT_EQ(Conta(std::string("SELECT COUNT(*) FROM ") + vazia), 0) << t << ": " << vazia;
+    EXPECT_EQ(Soma("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 10"), Dec("0")) << t;
+    EXPECT_EQ(f->Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString(), QStringLiteral("N")) << t;
+    EXPECT_EQ(f->Tb_PagamentoCartao.FieldByName(QStringLiteral("VALORPARCELA")).AsDecimal(), Dec("20")) << t;
+    Banco().executeRaw("DROP TRIGGER TESTE_FALHA");
+  }
+  dialogos->answer(DialogResult::Yes).expectInformation();
+  f->bt_fecharOSClick();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Pontuação gerada com sucesso!"));
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTA"), 2);
+  EXPECT_EQ(Soma("SELECT SUM(VALOR) FROM NOTA"), Dec("50"));
+  EXPECT_EQ(Soma("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 10"), Dec("50"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELASCARTAO WHERE VALOR = 20"), 3);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELASCARTAO WHERE DTVENCIMENTO = '2027-03-14' AND PARCELANUM = 3"), 1);
+  EXPECT_EQ(Soma("SELECT VALORTOTAL FROM RECEBIMENTO"), Dec("60"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO WHERE VALOR = 100"), 1);
+  EXPECT_EQ(Conta("SELECT PONTUACAO FROM PONTCLIENTE WHERE TIPODOCUMENTO = 'OS'"), 11);
+  // Re-closed: the same rows once, the points not doubled.
+  f->AlterarClick();
+  ASSERT_TRUE(f->Editando);
+  dialogos->answer(DialogResult::Yes).expectInformation();
+  f->bt_fecharOSClick();
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PONTCLIENTE"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSRECEBIMENTO"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELASCARTAO"), 3);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTA"), 2);
+  EXPECT_EQ(Soma("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 10"), Dec("50"));
+  UsaRelacionamentoCliente = UsaRelacionamentoClienteOS = false;
+}
+
+TEST_F(UOrdemServico, LinhaDoEstoqueMedioGravaMasNaoEncerra) {
+  Banco().execute("UPDATE PRODUTO SET ESTMEDIO = 4 WHERE CDPRODUTO = 1");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  LinhaProduto(f, 1, "3", true);
+  EXPECT_EQ(Banco().scalar("SELECT ESTMEDIO FROM PRODUTO WHERE CDPRODUTO = 1").asDecimal(), Dec("1"));
+  EXPECT_EQ(Estoque(1), Dec("5"));
+  Saida(f);
+  dialogos->expectWarning();
+  f->bt_fecharOSClick();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Existe(m) produto(s) abaixo do estoque médio!"));
+  EXPECT_TRUE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO"), 0);
+  f->GravarClick();
+  EXPECT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO WHERE TIPOESTOQUE = 'M'"), 1);
+}
+
+// Two workstations altering one order: the second save meets the first one's change, says so,
+// reads the order again and stores nothing of its own; saved again it goes through.
+TEST_F(UOrdemServico, DuasEstacoesAlterandoAMesmaOrdem) {
+  TFrmOrdemServico* a = Abre();
+  ASSERT_NE(a, nullptr);
+  LinhaServico(a, {});
+  a->GravarClick();
+  ASSERT_FALSE(a->Editando);
+  plat::Connection outra = plat::Connection::attach(banco->options());
+  auto* b = new TFrmOrdemServico(&outra);
+  b->ModoAbertas();
+  ASSERT_EQ(b->Tb_PedidoVenda.RecordCount(), 1);
+  b->AlterarClick();
+  a->AlterarClick();
+  ASSERT_TRUE(a->Editando && b->Editando);
+  b->EDIT_DESCONTO->setText(QStringLiteral("10,00"));
+  b->EDIT_DESCONTOExit();
+  b->GravarClick();
+  ASSERT_FALSE(b->Editando);
+  EXPECT_EQ(Soma("SELECT VALORCDESC FROM ORDEMSERVICO"), Dec("90"));
+  a->EDIT_TERCEIROS->setText(QStringLiteral("5,00"));
+  a->EDIT_TERCEIROSExit();
+  dialogos->expectWarning();
+  a->GravarClick();
+  EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("alterado por outro usuário")));
+  EXPECT_TRUE(a->Editando);
+  EXPECT_EQ(Soma("SELECT VALORCDESC FROM ORDEMSERVICO"), Dec("90"));
+  EXPECT_EQ(a->Tb_PedidoVenda.FieldByName(QStringLiteral("DESCONTO")).AsDecimal(), Dec("10"));
+  b->Editando = false;
+  delete b;
+}
+
+TEST_F(UOrdemServico, MenuAbreAsTresEntradasEAbertasIncluemAsDeOrcamento) {
+  Banco().execute("INSERT INTO ORDEMSERVICO (CDORDEMSERVICO, EFETIVADO, DATA) VALUES (501, 'O', '2026-12-14')");
+  Banco().execute("INSERT INTO ORDEMSERVICO (CDORDEMSERVICO, EFETIVADO, DATA) VALUES (502, 'S', '2026-12-10')");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->PageControl1->indexOf(f->TabSheet_OS), -1);
+  f->CancelarClick();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO"), 2);
+  principal->Ordens_Servico_EncerradasClick();
+  auto* d = Formulario<TFrmOrdemServico>(QStringLiteral("TFrmOrdemServico"));
+  ASSERT_NE(d, f);
+  EXPECT_EQ(d->lb_tit->text(), QStringLiteral("ORDENS DE SERVIÇO ENCERRADAS"));
+  EXPECT_EQ(d->Cheques->text(), QStringLiteral("&Deletar"));
+  EXPECT_EQ(d->Tb_PedidoVenda.RecordCount(), 1);
+  principal->Cheques_da_Ordem_ServicoClick();
+  auto* c = Formulario<TFrmOrdemServico>(QStringLiteral("TFrmOrdemServico"));
+  EXPECT_EQ(c->lb_tit->text(), QStringLiteral("CHEQUES"));
+  EXPECT_FALSE(c->Inserir->isEnabled());
+  c->ModoAbertas();
+  EXPECT_EQ(c->Tb_PedidoVenda.RecordCount(), 1);
+  EXPECT_EQ(c->Tb_PedidoVenda.FieldByName(QStringLiteral("CDORDEMSERVICO")).AsInteger(), 501);
+  for (auto* w : {f, d, c}) delete w;
+}
+
+TEST_F(UOrdemServico, PainelAbreAOrdemEncerradaSoComOSupervisor) {
+  Banco().execute("INSERT INTO ORDEMSERVICO (CDORDEMSERVICO, EFETIVADO, DATA, CDRECEBIMENTO) VALUES (601, 'S', '2026-12-10', 601)");
+  Configura("USABLOQ_SUPERSENHA", "S");
+  PainelOSAberto = 601;
+  principal->Ordem_de_ServicoClick();
+  auto* f = Formulario<TFrmOrdemServico>(QStringLiteral("TFrmOrdemServico"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(f->Editando);  // the supervisor did not authorise
+  delete f;
+  Configura("USABLOQ_SUPERSENHA", "N");
+  principal->Ordem_de_ServicoClick();
+  f = Formulario<TFrmOrdemServico>(QStringLiteral("TFrmOrdemServico"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->Editando);
+  EXPECT_TRUE(f->Reencerramento);
+  PainelOSAberto = 0;
 }
 
 // ---- The plain rules ---------------------------------------------------------------------------
