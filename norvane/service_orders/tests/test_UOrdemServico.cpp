@@ -16,6 +16,7 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
+#include "norvane/sales/UImportarCliente.h"
 #include "norvane/service_orders/UCalculoOS.h"
 #include "norvane/service_orders/UEscolheServico.h"
 #include "norvane/service_orders/UGravacaoOS.h"
@@ -83,7 +84,10 @@ class UOrdemServico : public TesteDeServico {
     TesteDeServico::SetUp();
     EscolhasProduto.clear();
     EscolhasServico.clear();
-    anterior_ = plat::SetModalHandler([](QWidget*) {});
+    Dirige = nullptr;
+    anterior_ = plat::SetModalHandler([this](QWidget* w) {
+      if (Dirige) Dirige(w);
+    });
     produto_ = CriadorDoFormulario(QStringLiteral("TFrmEscolheProduto"));
     servico_ = CriadorDoFormulario(QStringLiteral("TFrmEscolheServico"));
     RegistraFormulario(QStringLiteral("TFrmEscolheProduto"), [] { return new TEscolheProdutoOS(); });
@@ -172,6 +176,8 @@ class UOrdemServico : public TesteDeServico {
   }
   int Numero(TFrmOrdemServico* f) { return f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDORDEMSERVICO")).AsInteger(); }
 
+  // Drives the next modal windows (the pickers answer by themselves).
+  std::function<void(QWidget*)> Dirige;
   plat::ModalHandler anterior_;
   TCriaFormulario produto_, servico_;
 };
@@ -585,6 +591,62 @@ TEST_F(UOrdemServico, PainelAbreAOrdemEncerradaSoComOSupervisor) {
   EXPECT_TRUE(f->Editando);
   EXPECT_TRUE(f->Reencerramento);
   PainelOSAberto = 0;
+}
+
+// A walk-in customer is stored by name alone; a registered one passes the checks (the low-limit
+// warning with the balance); a suspended one refused by the supervisor is removed, nothing saved.
+TEST_F(UOrdemServico, ClienteAvulsoECadastradoComAsChecagens) {
+  Banco().execute("INSERT INTO NOTA (CDNOTA, CDCLIENTE, VALOR, FALTA, PAGO, DTNOTA) VALUES (1, 10, 960, 960, 'N', '2026-12-10')");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  f->EDIT_CLIENTE->setText(QStringLiteral("JOSE AVULSO"));
+  f->EDIT_CLIENTEExit();
+  EXPECT_EQ(f->ClienteAtual, 0);
+  LinhaServico(f, {});
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO WHERE NOMECLIENTE = 'JOSE AVULSO' AND CDCLIENTE IS NULL"), 1);
+  f->AlterarClick();
+  ASSERT_TRUE(f->Editando);
+  Dirige = [](QWidget* w) {
+    if (auto* p = qobject_cast<TFrmImportarCliente*>(w)) p->OkClick();
+  };
+  f->EDIT_CLIENTE->setText(QStringLiteral("MARIA"));
+  dialogos->expectWarning();
+  f->EscolheCliente();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Limite de crédito muito baixo. Saldo: R$ 40,00"));
+  EXPECT_EQ(f->ClienteAtual, 10);
+  EXPECT_EQ(f->EDIT_CLIENTE->text(), QStringLiteral("MARIA CLIENTE"));
+  // Suspended, the supervisor refuses: the customer goes, nothing reaches the database.
+  Banco().execute("UPDATE CLIENTE SET SITUACAO = 'SUSPENSO' WHERE CDCLIENTE = 10");
+  Configura("USABLOQ_SUPERSENHA", "S");
+  f->SupervisorExigido = true;
+  f->EDIT_CLIENTE->setText(QStringLiteral("MARIA"));
+  f->EscolheCliente();
+  EXPECT_EQ(f->ClienteAtual, 0);
+  EXPECT_TRUE(f->EDIT_CLIENTE->text().isEmpty());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO WHERE NOMECLIENTE = 'JOSE AVULSO' AND CDCLIENTE IS NULL"), 1);
+  f->CancelarClick();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO WHERE NOMECLIENTE = 'JOSE AVULSO'"), 1);
+}
+
+TEST_F(UOrdemServico, ChequesSaemQuandoAFormaPassaADinheiro) {
+  Banco().execute("INSERT INTO FORMAPAG (CDFORMAPAG, NUMERO, DESCRICAO, TIPO) VALUES (6, 6, 'CHEQUE', 'X')");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  LinhaServico(f, {});
+  Forma(f, 6);
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando);
+  const int rec = f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDRECEBIMENTO")).AsInteger();
+  Banco().execute("INSERT INTO CHEQUE (CDCHEQUE, CDRECEBIMENTO, VALOR) VALUES (1, :R, 100)", {{"R", rec}});
+  f->AlterarClick();
+  Forma(f, 1);
+  Saida(f);
+  Encerra(f);
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CHEQUE"), 0);
+  EXPECT_EQ(Soma("SELECT VALOR FROM DINHEIRO"), Dec("100"));
 }
 
 // ---- The plain rules ---------------------------------------------------------------------------
