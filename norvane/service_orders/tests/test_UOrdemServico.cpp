@@ -21,6 +21,7 @@
 #include "norvane/service_orders/UEscolheServico.h"
 #include "norvane/service_orders/UGravacaoOS.h"
 #include "norvane/service_orders/UOrdemServico.h"
+#include "norvane/service_orders/UServicoNaoCadastrado.h"
 #include "norvane/staff/UComissoes.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/Transaction.h"
@@ -647,6 +648,79 @@ TEST_F(UOrdemServico, ChequesSaemQuandoAFormaPassaADinheiro) {
   ASSERT_FALSE(f->Editando);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CHEQUE"), 0);
   EXPECT_EQ(Soma("SELECT VALOR FROM DINHEIRO"), Dec("100"));
+}
+
+// A saved line of 4 raised to 6 and then deleted: 2 back at once, 4 back with its row at the save.
+TEST_F(UOrdemServico, LinhaGravadaAumentadaEApagadaDevolveEmDuasVezes) {
+  Banco().execute("UPDATE PRODUTO SET ESTOQUEPREVISTO = 10 WHERE CDPRODUTO = 1");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  LinhaProduto(f, 1, "4");
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(Estoque(1), Dec("6"));
+  f->AlterarClick();
+  f->Tb_ItensPedidoVenda.First();
+  f->DefineQuantidadeProduto(QStringLiteral("6"));
+  EXPECT_EQ(Estoque(1), Dec("4"));
+  f->ApagaItemProduto(false);
+  EXPECT_EQ(Estoque(1), Dec("6"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO"), 1);
+  f->GravarClick();
+  EXPECT_EQ(Estoque(1), Dec("10"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO"), 0);
+}
+
+// A saved line switched to another product, then to the average pool of a third: each switch gives
+// the old product back; cancel leaves every product holding what the stored line holds.
+TEST_F(UOrdemServico, TrocaDeProdutoEDeEstoqueECancelarRepoeTodos) {
+  Produto(3, "CORREIA", "5");
+  Banco().execute("UPDATE PRODUTO SET ESTMEDIO = 5 WHERE CDPRODUTO = 3");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  LinhaProduto(f, 1, "2");
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando);
+  f->AlterarClick();
+  f->Tb_ItensPedidoVenda.First();
+  EscolhasProduto.push_back({2, "10", false});
+  f->EscolheProdutoLinha();
+  EXPECT_EQ(Estoque(1), Dec("5"));
+  EXPECT_EQ(Estoque(2), Dec("1"));
+  EscolhasProduto.push_back({3, "10", true});
+  f->EscolheProdutoLinha();
+  EXPECT_EQ(Estoque(2), Dec("3"));
+  EXPECT_EQ(Banco().scalar("SELECT ESTMEDIO FROM PRODUTO WHERE CDPRODUTO = 3").asDecimal(), Dec("3"));
+  f->CancelarClick();
+  EXPECT_EQ(Estoque(1), Dec("3"));
+  EXPECT_EQ(Estoque(2), Dec("3"));
+  EXPECT_EQ(Estoque(3), Dec("5"));
+  EXPECT_EQ(Banco().scalar("SELECT ESTMEDIO FROM PRODUTO WHERE CDPRODUTO = 3").asDecimal(), Dec("5"));
+}
+
+// A service that is not in the register, typed in its dialog, closed: service key 0 on the line and
+// on its commission row.
+TEST_F(UOrdemServico, ServicoNaoCadastradoGuardaChaveZero) {
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  Dirige = [f](QWidget* w) {
+    auto* d = qobject_cast<TFrmServicoNaoCadastrado*>(w);
+    if (!d) return;
+    plat::ClientDataSet& l = f->tb_ServicosPedidoVenda;
+    l.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("SOLDA ESPECIAL"));
+    l.FieldByName(QStringLiteral("CDTIPO")).SetAsInteger(1);
+    l.FieldByName(QStringLiteral("VALORUNITARIO")).SetAsDecimal(Dec("40"));
+    d->bt_OKClick();
+  };
+  f->bt_ServicoNaoCadClick();
+  ASSERT_EQ(f->tb_ServicosPedidoVenda.RecordCount(), 1);
+  f->AdicionaMecanico(1);
+  Saida(f);
+  Encerra(f);
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO WHERE CDSERVICO = 0 AND CADASTRADO = 'N' AND VALORCDESC = 40"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM SERVICOSEFETUADOS WHERE CDSERVICO = 0 AND VALCOMISSAO = 40"), 1);
+  EXPECT_EQ(Soma("SELECT VALOR FROM COMISSAOSERVICOEFETUADO"), Dec("40"));
 }
 
 // ---- The plain rules ---------------------------------------------------------------------------
