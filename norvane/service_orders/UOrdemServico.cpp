@@ -18,6 +18,7 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
 #include "norvane/customers_products/U_EstoqueProduto.h"
+#include "norvane/receivables/UCadChequeOS.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/receivables/U_RotinasFinanceiras.h"
 #include "norvane/sales/UImportarCliente.h"
@@ -81,6 +82,23 @@ struct TFrmOrdemServico::Estado {
   TLimiteDesconto Limite;
 };
 
+// The order's side of the cheque dialog: its cheques, its header, the banks, its customer.
+class TFrmOrdemServico::TChamadorChequeOS : public TChamadorCheque {
+ public:
+  explicit TChamadorChequeOS(TFrmOrdemServico& Form) : f_(Form) {}
+  plat::Connection& ConexaoCheques() override { return f_.Conexao(); }
+  plat::ClientDataSet& Tb_Cheque() override { return f_.Tb_Cheque; }
+  plat::ClientDataSet& Tb_PedidoVenda() override { return f_.Tb_PedidoVenda; }
+  plat::ClientDataSet& tb_Banco() override { return f_.tb_Banco; }
+  QString NomeCliente() override { return f_.EDIT_CLIENTE->text(); }
+  // The service order's dialog reads the customer's CPF/CNPJ itself; the order's own is given.
+  QString CpfCnpjCliente() override { return Txt(f_.Tb_PedidoVenda, "CPF_CNPJ"); }
+  std::optional<QDate> DataCaixaAberto() override { return CaixaAberto(f_.Conexao()); }
+
+ private:
+  TFrmOrdemServico& f_;
+};
+
 TFrmOrdemServico::TFrmOrdemServico(plat::Connection* Conexao, QWidget* parent)
     : plat::Form(parent),
       Tb_PedidoVenda(nullptr, QStringLiteral("Tb_PedidoVenda")),
@@ -93,14 +111,21 @@ TFrmOrdemServico::TFrmOrdemServico(plat::Connection* Conexao, QWidget* parent)
       Q_FormaPag(nullptr, QStringLiteral("Q_FormaPag")),
       Q_Mecanicos(nullptr, QStringLiteral("Q_Mecanicos")),
       Q_Tipo(nullptr, QStringLiteral("Q_Tipo")),
+      tb_Banco(nullptr, QStringLiteral("tb_Banco")),
+      Tb_SituacaoCheque(nullptr, QStringLiteral("Tb_SituacaoCheque")),
       conexao_(Conexao ? Conexao : &FrmPrincipal->DB_Norvane),
-      e_(std::make_unique<Estado>()) {
+      e_(std::make_unique<Estado>()),
+      chamadorCheque_(std::make_unique<TChamadorChequeOS>(*this)) {
   setObjectName(QStringLiteral("FrmOrdemServico"));
   setDefaultCloseAction(plat::CloseAction::Free);
   setKeyPreview(true);
   for (ClientDataSet* ds : {&Tb_PedidoVenda, &Tb_ItensPedidoVenda, &tb_ServicosPedidoVenda, &tb_FuncionariosServico,
-                            &Tb_Cheque, &Tb_PagamentoCartao, &Tb_Cliente, &Q_FormaPag, &Q_Mecanicos, &Q_Tipo})
+                            &Tb_Cheque, &Tb_PagamentoCartao, &Tb_Cliente, &Q_FormaPag, &Q_Mecanicos, &Q_Tipo,
+                            &tb_Banco, &Tb_SituacaoCheque})
     ds->SetConnection(conexao_);
+  tb_Banco.SetCommandText(QStringLiteral("SELECT * FROM BANCO ORDER BY DESCRICAO"));
+  Tb_SituacaoCheque.SetCommandText(QStringLiteral("SELECT * FROM SITUACAOCHEQUE"));
+  PreparaTbCheque(Tb_Cheque, tb_Banco, Tb_SituacaoCheque);
   Tb_PedidoVenda.SetUpdateTable(QStringLiteral("ORDEMSERVICO"));
   Tb_ItensPedidoVenda.SetUpdateTable(QStringLiteral("ITENSORDEMSERVICO"));
   tb_ServicosPedidoVenda.SetUpdateTable(QStringLiteral("ITENSORDEMSERVICO"));
@@ -313,6 +338,8 @@ void TFrmOrdemServico::FormCreate() {
   Q_Mecanicos.Open();
   Q_Tipo.SetCommandText(QStringLiteral("SELECT CDTIPO, DESCRICAO, PORCENTAGEM FROM TIPO ORDER BY DESCRICAO"));
   Q_Tipo.Open();
+  tb_Banco.Open();
+  Tb_SituacaoCheque.Open();
   Tb_PedidoVenda.SetCommandText(QStringLiteral("SELECT * FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :PCDORDEMSERVICO"));
   Tb_PedidoVenda.ParamByName(QStringLiteral("PCDORDEMSERVICO")) = Value(0);
   Tb_PedidoVenda.Open();
@@ -370,7 +397,9 @@ void TFrmOrdemServico::AbreDetalhes() {
        QStringLiteral("SELECT F.CDITEMORDEMSERVICO, F.CDFUNC FROM FUNC_ITENSORDEMSERVICO F JOIN ITENSORDEMSERVICO I "
                       "ON I.CDITEMORDEMSERVICO = F.CDITEMORDEMSERVICO WHERE I.CDORDEMSERVICO = :PCDORDEMSERVICO"),
        "PCDORDEMSERVICO", os);
-  abre(Tb_Cheque, QStringLiteral("SELECT * FROM CHEQUE WHERE CDRECEBIMENTO = :PCDRECEBIMENTO"), "PCDRECEBIMENTO", rec);
+  Tb_Cheque.Close();
+  Tb_Cheque.ParamByName(QStringLiteral("PCDRECEBIMENTO")) = rec;
+  Tb_Cheque.Open();
   abre(Tb_PagamentoCartao, QStringLiteral("SELECT * FROM PAGAMENTOSACARTAO WHERE CDRECEBIMENTO = :PCDRECEBIMENTO"),
        "PCDRECEBIMENTO", rec);
   grid_RelacaoProd->setColumns({{QStringLiteral("DESCRICAO"), 30, QStringLiteral("DESCRIÇÃO")},
@@ -1423,22 +1452,16 @@ void TFrmOrdemServico::LancaCheques() {
     DeletarClick();
     return;
   }
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  // 1. An open cash day.
   if (!ExigeCaixaAbertoOuAbreCaixa(Conexao(), TMomentoCaixa::LancarCheque)) return;
-  Tb_Cheque.Close();
-  Tb_Cheque.ParamByName(QStringLiteral("PCDRECEBIMENTO")) = F(Tb_PedidoVenda, "CDRECEBIMENTO").AsValue();
-  Tb_Cheque.Open();
+  // 2. The order's cheques in the dialog, which works on this window.
+  for (ClientDataSet* ds : {&tb_Banco, &Tb_SituacaoCheque})
+    if (!ds->Active()) ds->Open();
   AbertaParaAlteracao = true;
   FrmOSAtual = this;
-  const QString classe = QStringLiteral("TFrmCadChequeOS");
-  if (!FormularioDisponivel(classe)) {
-    AvisaFormularioIndisponivel(classe);
-    return;
-  }
-  QPointer<QWidget> w = CriaFormulario(classe);
-  if (w) {
-    plat::ShowModal(w);
-    if (w) delete w.data();
-  }
+  LancaChequesDaOS(*chamadorCheque_);
+  MostraTotais();
 }
 
 // ---- Save, close, delete ----------------------------------------------------------------------------

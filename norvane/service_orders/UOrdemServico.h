@@ -64,6 +64,8 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   plat::ClientDataSet Q_FormaPag;              // payment forms by key
   plat::ClientDataSet Q_Mecanicos;             // employees not dismissed whose function is 'ME', by name
   plat::ClientDataSet Q_Tipo;                  // service types by description
+  plat::ClientDataSet tb_Banco;                // banks, for the cheque dialog
+  plat::ClientDataSet Tb_SituacaoCheque;       // cheque situations, for the cheque grid
   plat::DataSource* Dts_PedidoVenda;
   plat::DataSource* Dts_ItensPedidoVenda;
   plat::DataSource* dts_ServicosPedidoVenda;
@@ -231,4 +233,6 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   plat::Connection* conexao_;
   struct Estado;
   std::unique_ptr<Estado> e_;
+  class TChamadorChequeOS;
+  std::unique_ptr<TChamadorChequeOS> chamadorCheque_;
 };

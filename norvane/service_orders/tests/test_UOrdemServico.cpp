@@ -723,6 +723,31 @@ TEST_F(UOrdemServico, ServicoNaoCadastradoGuardaChaveZero) {
   EXPECT_EQ(Soma("SELECT VALOR FROM COMISSAOSERVICOEFETUADO"), Dec("40"));
 }
 
+// The cheques of a closed order from the list of cheques: the cheque dialog of the service order,
+// working on this window.
+TEST_F(UOrdemServico, ChequesDaListaAbremODialogoDaOrdem) {
+  Banco().execute("INSERT INTO FORMAPAG (CDFORMAPAG, NUMERO, DESCRICAO, TIPO) VALUES (6, 6, 'CHEQUE', 'X')");
+  Banco().execute("INSERT INTO ORDEMSERVICO (CDORDEMSERVICO, CDRECEBIMENTO, EFETIVADO, CDFORMAPAG, DATA) "
+                  "VALUES (700, 700, 'S', 6, '2026-12-14')");
+  Banco().execute("INSERT INTO CHEQUE (CDCHEQUE, CDRECEBIMENTO, VALOR) VALUES (1, 700, 50)");
+  principal->Cheques_da_Ordem_ServicoClick();
+  auto* f = Formulario<TFrmOrdemServico>(QStringLiteral("TFrmOrdemServico"));
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->Tb_PedidoVenda.RecordCount(), 1);
+  QString aberto;
+  TFrmOrdemServico* alvo = nullptr;
+  Dirige = [&](QWidget* w) {
+    aberto = QString::fromLatin1(w->metaObject()->className());
+    alvo = FrmOSAtual;
+  };
+  f->gridPedidoVendasDblClick();
+  EXPECT_EQ(aberto, QStringLiteral("TFrmCadChequeOS"));
+  EXPECT_EQ(alvo, f);
+  EXPECT_EQ(f->Tb_Cheque.RecordCount(), 1);
+  delete f;
+  EXPECT_EQ(FrmOSAtual, nullptr);
+}
+
 // ---- The plain rules ---------------------------------------------------------------------------
 
 TEST(CalculoOS, DescontoGeralNoLimiteEPercentual) {
