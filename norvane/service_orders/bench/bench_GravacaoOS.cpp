@@ -161,15 +161,33 @@ void BM_ReencerraOS(benchmark::State& state) {
 }
 BENCHMARK(BM_ReencerraOS)->Unit(benchmark::kMillisecond);
 
-// The same rows by hand: order, 15 lines, 10 mechanics, 5 base rows with 10 shares, receipt, its
-// line, cash, 2 notes, the customer's balance, the card with 3 instalments, 2 points rows.
+// The same statements by hand: the reads and clean-ups of the close, the order, 15 lines, 10
+// mechanics, 5 base rows with 10 shares, receipt, its line, cash, 2 notes, the customer's balance,
+// the card with 3 instalments, 2 points rows.
 void BM_MesmasLinhasAMao(benchmark::State& state) {
   Banco b;
   plat::Connection& c = b.c();
   for (auto _ : state) {
-    plat::TransactionScope u(c);
+    state.PauseTiming();
     const Value os = c.execute("EXECUTE PROCEDURE INCREMENTA_ORDEMSERVICO").outputs["CODIGO"];
     const Value rec = c.execute("EXECUTE PROCEDURE INCREMENTA_RECEBIMENTO").outputs["CODIGO"];
+    state.ResumeTiming();
+    // The reads and clean-ups the close runs as well.
+    c.scalar("SELECT TIPO FROM FORMAPAG WHERE CDFORMAPAG = 1");
+    c.scalar("SELECT DATA FROM CAIXADIARIO WHERE LANCADO = 'N'");
+    c.queryOne("SELECT FIRST 1 1 FROM COMISSAOSERVICOEFETUADO C JOIN SERVICOSEFETUADOS S ON S.CDSERVICOEFETUADO = "
+               "C.CDSERVICOEFETUADO WHERE C.PAGO = 'S' AND S.NUMORDEMSERVICO = :O", {{"O", os}});
+    plat::TransactionScope u(c);
+    c.execute("DELETE FROM CHEQUE WHERE CDRECEBIMENTO = :R", {{"R", rec}});
+    c.execute("DELETE FROM FUNC_ITENSORDEMSERVICO WHERE CDITEMORDEMSERVICO IN (SELECT CDITEMORDEMSERVICO FROM "
+              "ITENSORDEMSERVICO WHERE CDORDEMSERVICO = :O)", {{"O", os}});
+    c.execute("UPDATE CLIENTE SET DTULTIMOMOV = CURRENT_DATE WHERE CDCLIENTE = 10 RETURNING PRAZOPEDIDO");
+    c.execute("DELETE FROM SERVICOSEFETUADOS WHERE NUMORDEMSERVICO = :O AND CDITEMORDEMSERVICO IS NOT NULL", {{"O", os}});
+    c.execute("DELETE FROM RECEBIMENTO WHERE CDRECEBIMENTO = :R", {{"R", rec}});
+    c.query("SELECT CDNOTA, PROD_OU_SERV FROM NOTA WHERE CDORDEMSERVICO = :O", {{"O", os}});
+    c.execute("DELETE FROM PONTCLIENTE WHERE CDLANCAMENTO = :O AND TIPODOCUMENTO = 'OS'", {{"O", os}});
+    for (int e : {5, 6})
+      c.query("SELECT CDPONTFORMA FROM PONTFORMA WHERE CDPONTEVENTO = :E AND HABILITADO = 'S'", {{"E", e}});
     c.execute("INSERT INTO ORDEMSERVICO (CDORDEMSERVICO, CDRECEBIMENTO, CDCLIENTE, EFETIVADO, VALORCDESC) "
               "VALUES (:O, :R, 10, 'S', 350)",
               {{"O", os}, {"R", rec}});
@@ -182,6 +200,7 @@ void BM_MesmasLinhasAMao(benchmark::State& state) {
         c.execute("UPDATE PRODUTO SET ULTDTSAIDA = CURRENT_DATE WHERE CDPRODUTO = :P RETURNING PRECOCUSTO", {{"P", i}});
         continue;
       }
+      c.scalar("SELECT PORCENTAGEM FROM TIPO WHERE CDTIPO = 1");
       const Value base = c.scalar("SELECT COALESCE(MAX(CDSERVICOEFETUADO), 0) + 1 FROM SERVICOSEFETUADOS");
       c.execute("INSERT INTO SERVICOSEFETUADOS (CDSERVICOEFETUADO, NUMORDEMSERVICO, CDITEMORDEMSERVICO, VALCOMISSAO) "
                 "VALUES (:B, :O, :I, 5)",
