@@ -147,6 +147,9 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   void SairClick();
 
  public:
+  // Shows the order of that key (no row when there is none), with its lines, mechanics, cheques and
+  // card row (the quote turned into an order opens it before "Alterar").
+  void AbreOrdem(int CdOrdemServico);
   bool ConfirmaGravacao();
   // The typed values not yet in the order row (customer, exit date, plate), the totals and the
   // one-kind distribution of the payment.
@@ -218,7 +221,6 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   void MontaTela();
   void FormCreate();
   void AbreLista(const QString& Condicao, const plat::Params& Parametros, const QString& Titulo);
-  void AbreOrdem(int CdOrdemServico);
   void AbreDetalhes();
   void MostraOrdem();
   void EntraEdicao();

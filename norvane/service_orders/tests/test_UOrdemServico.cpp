@@ -748,6 +748,26 @@ TEST_F(UOrdemServico, ChequesDaListaAbremODialogoDaOrdem) {
   EXPECT_EQ(FrmOSAtual, nullptr);
 }
 
+TEST_F(UOrdemServico, BuscaPorNumeroNasEncerradas) {
+  Banco().execute("INSERT INTO ORDEMSERVICO (CDORDEMSERVICO, EFETIVADO, DATA) VALUES (801, 'S', '2026-12-01')");
+  Banco().execute("INSERT INTO ORDEMSERVICO (CDORDEMSERVICO, EFETIVADO, DATA) VALUES (802, 'N', '2026-12-14')");
+  principal->Ordens_Servico_EncerradasClick();
+  auto* f = Formulario<TFrmOrdemServico>(QStringLiteral("TFrmOrdemServico"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Tb_PedidoVenda.RecordCount(), 0);  // closed before the last 7 days
+  f->edit_numero->setText(QStringLiteral("801"));
+  f->EDIT_NUMEROKeyPress();
+  ASSERT_EQ(f->Tb_PedidoVenda.RecordCount(), 1);
+  f->edit_numero->setText(QStringLiteral("802"));
+  f->EDIT_NUMEROKeyPress();
+  EXPECT_EQ(f->Tb_PedidoVenda.RecordCount(), 0);  // open: not in this list
+  f->edit_numero->setText(QStringLiteral("8A"));
+  dialogos->expectWarning();
+  f->EDIT_NUMEROKeyPress();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Deve ser digitado um número inteiro!"));
+  delete f;
+}
+
 // ---- The plain rules ---------------------------------------------------------------------------
 
 TEST(CalculoOS, DescontoGeralNoLimiteEPercentual) {
