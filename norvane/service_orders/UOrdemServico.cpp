@@ -21,6 +21,7 @@
 #include "norvane/receivables/UCadChequeOS.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/receivables/U_RotinasFinanceiras.h"
+#include "norvane/sales/UCalculaItemPedido.h"
 #include "norvane/sales/UImportarCliente.h"
 #include "norvane/sales/UPagamentoPedido.h"
 #include "norvane/sales/U_ClientePedido.h"
@@ -1015,10 +1016,33 @@ void TFrmOrdemServico::DefineDescontoProduto(const QString& Desconto) {
 void TFrmOrdemServico::CalculaLinhaProduto() {
   ClientDataSet& l = Tb_ItensPedidoVenda;
   if (l.IsEmpty() && l.State() != plat::DataSetState::Insert) return;
+  TLinhaProdutoOS linha;
+  linha.DESCRICAO = Txt(l, "DESCRICAO");
+  linha.QUANTIDADE = Dec(l, "QUANTIDADE");
+  linha.VALORUNITARIO = Dec(l, "VALORUNITARIO");
+  linha.VALORTOTAL = Dec(l, "VALORTOTAL");
+  linha.DESCONTO = Dec(l, "DESCONTO");
+  TCalculoLinhaOS estado;
+  estado.Master = UsuarioMaster == kSim;
+  estado.PermiteDescontoCliente = Config("PERMITE_DESCONTO_CLIENTE_CAD") == kSim;
+  const int produto = F(l, "CDPRODUTO").AsInteger();
+  estado.Inalterada = produto == e_->ProdutoAnterior && linha.QUANTIDADE == e_->QuantidadeAnterior &&
+                      !F(l, "VALORCDESC").IsNull();
+  // The customer row the discount rules read.
+  if (ClienteAtual > 0 && (!Tb_Cliente.Active() || Tb_Cliente.IsEmpty() || F(Tb_Cliente, "CDCLIENTE").AsInteger() != ClienteAtual)) {
+    Tb_Cliente.Close();
+    Tb_Cliente.SetCommandText(QStringLiteral("SELECT * FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE"));
+    Tb_Cliente.ParamByName(QStringLiteral("PCDCLIENTE")) = Value(ClienteAtual);
+    Tb_Cliente.Open();
+  }
+  const QString aviso = ::CalculaLinhaProduto(linha, LeProdutoPreco(Conexao(), produto),
+                                              LeClienteDesconto(Conexao(), &Tb_Cliente, ClienteAtual), estado);
+  if (!aviso.isEmpty()) plat::ShowWarning(aviso);
   Edita(l);
-  const Decimal total = (Dec(l, "QUANTIDADE") * Dec(l, "VALORUNITARIO")).rounded(2, plat::Rounding::HalfAwayFromZero);
-  F(l, "VALORTOTAL").SetAsDecimal(total);
-  F(l, "VALORCDESC").SetAsDecimal(total - Dec(l, "DESCONTO"));
+  F(l, "VALORUNITARIO").SetAsDecimal(linha.VALORUNITARIO);
+  F(l, "VALORTOTAL").SetAsDecimal(linha.VALORTOTAL);
+  F(l, "DESCONTO").SetAsDecimal(linha.DESCONTO);
+  F(l, "VALORCDESC").SetAsDecimal(linha.VALORCDESC);
   Posta(l);
 }
 

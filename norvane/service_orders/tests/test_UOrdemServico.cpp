@@ -828,6 +828,43 @@ TEST(CalculoOS, NotasDeProdutosEServicosSomamOValorEmNota) {
   }
 }
 
+TEST(CalculoOS, LinhaDeProdutoComDescontoDaClasseEPrecoMinimo) {
+  TProdutoPreco p;
+  p.PRECOMINIMO = Dec("9");
+  p.PRECOMINIMOHBL = QStringLiteral("S");
+  p.DESCONTOCLIENTEHBL = QStringLiteral("S");
+  TClienteDesconto c;
+  c.ClienteAtual = 10;
+  c.DESCONTOHBL = QStringLiteral("S");
+  c.TXDESCONTO = Dec("5");
+  TCalculoLinhaOS e;
+  e.PermiteDescontoCliente = true;
+  TLinhaProdutoOS l{QStringLiteral("FILTRO"), Dec("2"), Dec("10"), {}, {}, {}};
+  EXPECT_TRUE(CalculaLinhaProduto(l, p, c, e).isEmpty());
+  EXPECT_EQ(l.VALORTOTAL, Dec("20"));
+  EXPECT_EQ(l.DESCONTO, Dec("1"));
+  EXPECT_EQ(l.VALORCDESC, Dec("19"));
+  // A class rate that takes the net price below the minimum: warned, no discount, the price kept.
+  c.TXDESCONTO = Dec("20");
+  l.DESCONTO = Decimal();
+  EXPECT_EQ(CalculaLinhaProduto(l, p, c, e), QStringLiteral("Preço de venda do produto [FILTRO] abaixo do preço mínimo!"));
+  EXPECT_EQ(l.VALORCDESC, Dec("20"));
+  EXPECT_EQ(l.DESCONTO, Dec("0"));
+  // In the price column a price below the minimum becomes the minimum.
+  TLinhaProdutoOS baixo{QStringLiteral("FILTRO"), Dec("1"), Dec("8"), {}, {}, {}};
+  e.ColunaPreco = true;
+  c.TXDESCONTO = Decimal();
+  CalculaLinhaProduto(baixo, p, c, e);
+  EXPECT_EQ(baixo.VALORUNITARIO, Dec("9"));
+  EXPECT_EQ(baixo.VALORCDESC, Dec("9"));
+  // A master user on a product without a minimum price gives no line discount.
+  p.PRECOMINIMOHBL = QStringLiteral("N");
+  e.Master = true;
+  TLinhaProdutoOS comDesconto{QStringLiteral("FILTRO"), Dec("1"), Dec("10"), {}, Dec("2"), {}};
+  EXPECT_EQ(CalculaLinhaProduto(comDesconto, p, c, e), QStringLiteral("Este produto não aceita desconto!"));
+  EXPECT_EQ(comDesconto.VALORCDESC, Dec("10"));
+}
+
 TEST(CalculoOS, MecanicosCabemEmCinquentaCaracteres) {
   const QString doze = QStringLiteral("MECANICO%1ABC");
   QStringList cinco;
