@@ -966,6 +966,7 @@ void TFrmPrincipal::Orcamentos_em_AbertoClick() { ExecutaMenu(QStringLiteral("Or
 void TFrmPrincipal::Ordens_de_Servico_em_AbertoClick() { ExecutaMenu(QStringLiteral("Ordens_de_Servico_em_Aberto")); }
 void TFrmPrincipal::Pedidos_EncerradosClick() { ExecutaMenu(QStringLiteral("Pedidos_Encerrados")); }
 void TFrmPrincipal::Ordens_Servico_EncerradasClick() { ExecutaMenu(QStringLiteral("Ordens_Servico_Encerradas")); }
+void TFrmPrincipal::Cheques_da_Ordem_ServicoClick() { ExecutaMenu(QStringLiteral("Cheques_da_Ordem_Servico")); }
 void TFrmPrincipal::Cadastro_de_ClientesClick() { ExecutaMenu(QStringLiteral("Cadastro_de_Clientes")); }
 void TFrmPrincipal::Abertura_Fechamento_DiarioClick() { ExecutaMenu(QStringLiteral("Abertura_Fechamento_Diario")); }
 void TFrmPrincipal::Consulta_de_ProdutosClick() { ExecutaMenu(QStringLiteral("Consulta_de_Produtos")); }

@@ -129,6 +129,7 @@ class TFrmPrincipal : public QMainWindow {
   void Ordens_de_Servico_em_AbertoClick();
   void Pedidos_EncerradosClick();
   void Ordens_Servico_EncerradasClick();
+  void Cheques_da_Ordem_ServicoClick();
   void Cadastro_de_ClientesClick();
   void Abertura_Fechamento_DiarioClick();
   void Consulta_de_ProdutosClick();

@@ -12,6 +12,43 @@ Decimal Proporcao(const Decimal& Parte, const Decimal& Todo, const Decimal& Valo
 }
 }  // namespace
 
+QString CalculaLinhaProduto(TLinhaProdutoOS& L, const TProdutoPreco& P, const TClienteDesconto& C,
+                            const TCalculoLinhaOS& E) {
+  QString aviso;
+  const auto unitario = [&L](const Decimal& v) { return v.divide(L.QUANTIDADE, 2, Rounding::HalfAwayFromZero); };
+  // 1. The total.
+  if (L.VALORUNITARIO.sign() <= 0)
+    aviso = QStringLiteral("O preço do produto não pode ser menor ou igual a zero!");
+  else if (L.QUANTIDADE.sign() > 0)
+    L.VALORTOTAL = Centavos(L.QUANTIDADE * L.VALORUNITARIO);
+  const bool minimoHbl = P.PRECOMINIMOHBL == QLatin1String("S");
+  // 2. The customer-class discount.
+  if (minimoHbl && !E.Inalterada && L.QUANTIDADE.sign() > 0) {
+    const bool comClasse = C.ClienteAtual > 0 && C.DESCONTOHBL == QLatin1String("S") &&
+                           P.DESCONTOCLIENTEHBL == QLatin1String("S") && E.PermiteDescontoCliente;
+    const Decimal taxa = comClasse ? C.TXDESCONTO : Decimal();
+    if (unitario(L.VALORTOTAL - L.DESCONTO) != Centavos(P.PRECOMINIMO) || E.ClienteMudou)
+      L.DESCONTO = (L.VALORTOTAL * taxa).divide(100, 2, Rounding::HalfAwayFromZero);
+  }
+  // 3. The net value.
+  L.VALORCDESC = L.VALORTOTAL - L.DESCONTO;
+  // 4. The minimum price.
+  if (L.QUANTIDADE.sign() > 0 && (minimoHbl || !E.Master)) {
+    if (!E.Master && unitario(L.VALORCDESC) < Centavos(P.PRECOMINIMO)) {
+      aviso = QStringLiteral("Preço de venda do produto [") + L.DESCRICAO.trimmed() + QStringLiteral("] abaixo do preço mínimo!");
+      if (E.ColunaPreco) L.VALORUNITARIO = P.PRECOMINIMO;
+      L.VALORTOTAL = Centavos(L.QUANTIDADE * L.VALORUNITARIO);
+      L.VALORCDESC = L.VALORTOTAL;
+      L.DESCONTO = Decimal();
+    }
+  } else if (E.Master && !minimoHbl && L.DESCONTO.sign() > 0) {
+    aviso = QStringLiteral("Este produto não aceita desconto!");
+    L.VALORCDESC = L.VALORTOTAL;
+    L.DESCONTO = Decimal();
+  }
+  return aviso;
+}
+
 TTotaisOS RecalculaTotais(const std::vector<Decimal>& LiquidoProdutos, const std::vector<Decimal>& LiquidoServicos,
                           const Decimal& Desconto, const Decimal& Terceiros) {
   TTotaisOS t;

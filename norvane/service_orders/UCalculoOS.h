@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "norvane/sales/UCalculoPedido.h"
 #include "platform/data/Decimal.h"
 
 // ---- Totals ----------------------------------------------------------------------------------------
@@ -23,6 +24,35 @@ struct TTotaisOS {
 TTotaisOS RecalculaTotais(const std::vector<plat::Decimal>& LiquidoProdutos,
                           const std::vector<plat::Decimal>& LiquidoServicos, const plat::Decimal& Desconto,
                           const plat::Decimal& Terceiros);
+
+// ---- A product line -----------------------------------------------------------------------------
+
+struct TLinhaProdutoOS {
+  QString DESCRICAO;
+  plat::Decimal QUANTIDADE;
+  plat::Decimal VALORUNITARIO;
+  plat::Decimal VALORTOTAL;
+  plat::Decimal DESCONTO;
+  plat::Decimal VALORCDESC;
+};
+
+struct TCalculoLinhaOS {
+  bool Inalterada = false;        // same product, same quantity, customer not changed, a net value present
+  bool ClienteMudou = false;      // the customer changed since the line was computed
+  bool ColunaPreco = false;       // the price column is the current one
+  bool Master = false;            // UsuarioMaster 'S'
+  bool PermiteDescontoCliente = false;  // CONFIGURACAO.PERMITE_DESCONTO_CLIENTE_CAD 'S'
+};
+
+// The line's values from its quantity, price and discount: the total; on a product with a minimum
+// price, the customer-class discount (a registered customer with DESCONTOHBL 'S', the product's
+// DESCONTOCLIENTEHBL 'S' and the setting on; else none) unless the line is unchanged; the net
+// value; then the minimum price for a user who is not master (a net unit price below it is
+// warned, the price column then takes the minimum, and the line goes at its price without
+// discount), and for a master user on a product without a minimum price no line discount. Returns
+// the warning to show (empty: none).
+QString CalculaLinhaProduto(TLinhaProdutoOS& Linha, const TProdutoPreco& Produto, const TClienteDesconto& Cliente,
+                            const TCalculoLinhaOS& Estado);
 
 // ---- General discount ---------------------------------------------------------------------------
 

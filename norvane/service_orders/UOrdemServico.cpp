@@ -18,8 +18,10 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
 #include "norvane/customers_products/U_EstoqueProduto.h"
+#include "norvane/receivables/UCadChequeOS.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/receivables/U_RotinasFinanceiras.h"
+#include "norvane/sales/UCalculaItemPedido.h"
 #include "norvane/sales/UImportarCliente.h"
 #include "norvane/sales/UPagamentoPedido.h"
 #include "norvane/sales/U_ClientePedido.h"
@@ -81,6 +83,23 @@ struct TFrmOrdemServico::Estado {
   TLimiteDesconto Limite;
 };
 
+// The order's side of the cheque dialog: its cheques, its header, the banks, its customer.
+class TFrmOrdemServico::TChamadorChequeOS : public TChamadorCheque {
+ public:
+  explicit TChamadorChequeOS(TFrmOrdemServico& Form) : f_(Form) {}
+  plat::Connection& ConexaoCheques() override { return f_.Conexao(); }
+  plat::ClientDataSet& Tb_Cheque() override { return f_.Tb_Cheque; }
+  plat::ClientDataSet& Tb_PedidoVenda() override { return f_.Tb_PedidoVenda; }
+  plat::ClientDataSet& tb_Banco() override { return f_.tb_Banco; }
+  QString NomeCliente() override { return f_.EDIT_CLIENTE->text(); }
+  // The service order's dialog reads the customer's CPF/CNPJ itself; the order's own is given.
+  QString CpfCnpjCliente() override { return Txt(f_.Tb_PedidoVenda, "CPF_CNPJ"); }
+  std::optional<QDate> DataCaixaAberto() override { return CaixaAberto(f_.Conexao()); }
+
+ private:
+  TFrmOrdemServico& f_;
+};
+
 TFrmOrdemServico::TFrmOrdemServico(plat::Connection* Conexao, QWidget* parent)
     : plat::Form(parent),
       Tb_PedidoVenda(nullptr, QStringLiteral("Tb_PedidoVenda")),
@@ -93,14 +112,21 @@ TFrmOrdemServico::TFrmOrdemServico(plat::Connection* Conexao, QWidget* parent)
       Q_FormaPag(nullptr, QStringLiteral("Q_FormaPag")),
       Q_Mecanicos(nullptr, QStringLiteral("Q_Mecanicos")),
       Q_Tipo(nullptr, QStringLiteral("Q_Tipo")),
+      tb_Banco(nullptr, QStringLiteral("tb_Banco")),
+      Tb_SituacaoCheque(nullptr, QStringLiteral("Tb_SituacaoCheque")),
       conexao_(Conexao ? Conexao : &FrmPrincipal->DB_Norvane),
-      e_(std::make_unique<Estado>()) {
+      e_(std::make_unique<Estado>()),
+      chamadorCheque_(std::make_unique<TChamadorChequeOS>(*this)) {
   setObjectName(QStringLiteral("FrmOrdemServico"));
   setDefaultCloseAction(plat::CloseAction::Free);
   setKeyPreview(true);
   for (ClientDataSet* ds : {&Tb_PedidoVenda, &Tb_ItensPedidoVenda, &tb_ServicosPedidoVenda, &tb_FuncionariosServico,
-                            &Tb_Cheque, &Tb_PagamentoCartao, &Tb_Cliente, &Q_FormaPag, &Q_Mecanicos, &Q_Tipo})
+                            &Tb_Cheque, &Tb_PagamentoCartao, &Tb_Cliente, &Q_FormaPag, &Q_Mecanicos, &Q_Tipo,
+                            &tb_Banco, &Tb_SituacaoCheque})
     ds->SetConnection(conexao_);
+  tb_Banco.SetCommandText(QStringLiteral("SELECT * FROM BANCO ORDER BY DESCRICAO"));
+  Tb_SituacaoCheque.SetCommandText(QStringLiteral("SELECT * FROM SITUACAOCHEQUE"));
+  PreparaTbCheque(Tb_Cheque, tb_Banco, Tb_SituacaoCheque);
   Tb_PedidoVenda.SetUpdateTable(QStringLiteral("ORDEMSERVICO"));
   Tb_ItensPedidoVenda.SetUpdateTable(QStringLiteral("ITENSORDEMSERVICO"));
   tb_ServicosPedidoVenda.SetUpdateTable(QStringLiteral("ITENSORDEMSERVICO"));
@@ -313,6 +339,8 @@ void TFrmOrdemServico::FormCreate() {
   Q_Mecanicos.Open();
   Q_Tipo.SetCommandText(QStringLiteral("SELECT CDTIPO, DESCRICAO, PORCENTAGEM FROM TIPO ORDER BY DESCRICAO"));
   Q_Tipo.Open();
+  tb_Banco.Open();
+  Tb_SituacaoCheque.Open();
   Tb_PedidoVenda.SetCommandText(QStringLiteral("SELECT * FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :PCDORDEMSERVICO"));
   Tb_PedidoVenda.ParamByName(QStringLiteral("PCDORDEMSERVICO")) = Value(0);
   Tb_PedidoVenda.Open();
@@ -370,7 +398,9 @@ void TFrmOrdemServico::AbreDetalhes() {
        QStringLiteral("SELECT F.CDITEMORDEMSERVICO, F.CDFUNC FROM FUNC_ITENSORDEMSERVICO F JOIN ITENSORDEMSERVICO I "
                       "ON I.CDITEMORDEMSERVICO = F.CDITEMORDEMSERVICO WHERE I.CDORDEMSERVICO = :PCDORDEMSERVICO"),
        "PCDORDEMSERVICO", os);
-  abre(Tb_Cheque, QStringLiteral("SELECT * FROM CHEQUE WHERE CDRECEBIMENTO = :PCDRECEBIMENTO"), "PCDRECEBIMENTO", rec);
+  Tb_Cheque.Close();
+  Tb_Cheque.ParamByName(QStringLiteral("PCDRECEBIMENTO")) = rec;
+  Tb_Cheque.Open();
   abre(Tb_PagamentoCartao, QStringLiteral("SELECT * FROM PAGAMENTOSACARTAO WHERE CDRECEBIMENTO = :PCDRECEBIMENTO"),
        "PCDRECEBIMENTO", rec);
   grid_RelacaoProd->setColumns({{QStringLiteral("DESCRICAO"), 30, QStringLiteral("DESCRIÇÃO")},
@@ -986,10 +1016,33 @@ void TFrmOrdemServico::DefineDescontoProduto(const QString& Desconto) {
 void TFrmOrdemServico::CalculaLinhaProduto() {
   ClientDataSet& l = Tb_ItensPedidoVenda;
   if (l.IsEmpty() && l.State() != plat::DataSetState::Insert) return;
+  TLinhaProdutoOS linha;
+  linha.DESCRICAO = Txt(l, "DESCRICAO");
+  linha.QUANTIDADE = Dec(l, "QUANTIDADE");
+  linha.VALORUNITARIO = Dec(l, "VALORUNITARIO");
+  linha.VALORTOTAL = Dec(l, "VALORTOTAL");
+  linha.DESCONTO = Dec(l, "DESCONTO");
+  TCalculoLinhaOS estado;
+  estado.Master = UsuarioMaster == kSim;
+  estado.PermiteDescontoCliente = Config("PERMITE_DESCONTO_CLIENTE_CAD") == kSim;
+  const int produto = F(l, "CDPRODUTO").AsInteger();
+  estado.Inalterada = produto == e_->ProdutoAnterior && linha.QUANTIDADE == e_->QuantidadeAnterior &&
+                      !F(l, "VALORCDESC").IsNull();
+  // The customer row the discount rules read.
+  if (ClienteAtual > 0 && (!Tb_Cliente.Active() || Tb_Cliente.IsEmpty() || F(Tb_Cliente, "CDCLIENTE").AsInteger() != ClienteAtual)) {
+    Tb_Cliente.Close();
+    Tb_Cliente.SetCommandText(QStringLiteral("SELECT * FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE"));
+    Tb_Cliente.ParamByName(QStringLiteral("PCDCLIENTE")) = Value(ClienteAtual);
+    Tb_Cliente.Open();
+  }
+  const QString aviso = ::CalculaLinhaProduto(linha, LeProdutoPreco(Conexao(), produto),
+                                              LeClienteDesconto(Conexao(), &Tb_Cliente, ClienteAtual), estado);
+  if (!aviso.isEmpty()) plat::ShowWarning(aviso);
   Edita(l);
-  const Decimal total = (Dec(l, "QUANTIDADE") * Dec(l, "VALORUNITARIO")).rounded(2, plat::Rounding::HalfAwayFromZero);
-  F(l, "VALORTOTAL").SetAsDecimal(total);
-  F(l, "VALORCDESC").SetAsDecimal(total - Dec(l, "DESCONTO"));
+  F(l, "VALORUNITARIO").SetAsDecimal(linha.VALORUNITARIO);
+  F(l, "VALORTOTAL").SetAsDecimal(linha.VALORTOTAL);
+  F(l, "DESCONTO").SetAsDecimal(linha.DESCONTO);
+  F(l, "VALORCDESC").SetAsDecimal(linha.VALORCDESC);
   Posta(l);
 }
 
@@ -1269,6 +1322,14 @@ void TFrmOrdemServico::LKP_FORMAPAGCloseUp() {
   AtualizaEstado();
 }
 
+void TFrmOrdemServico::AjustaParcelaCartao(const Decimal& Valor) {
+  if (Tb_PagamentoCartao.IsEmpty()) return;
+  Edita(Tb_PagamentoCartao);
+  const int n = std::max(1, F(Tb_PagamentoCartao, "NUMPARCELAS").AsInteger());
+  F(Tb_PagamentoCartao, "VALORPARCELA").SetAsDecimal(ValorParcelaCartao(Valor, n));
+  Posta(Tb_PagamentoCartao);
+}
+
 void TFrmOrdemServico::DistribuiPagamento() {
   const TFormasPagamento f = IdentificaFormasPagamento(TipoFormaPag());
   if (f.N != 1) return;
@@ -1283,12 +1344,7 @@ void TFrmOrdemServico::DistribuiPagamento() {
   for (const char* c : {"VALOREMDINHEIRO", "VALOREMCHEQUE", "VALOREMCARTAO", "VALOREMNOTA"})
     F(Tb_PedidoVenda, c).SetAsDecimal(std::string_view(c) == coluna ? valor : Decimal());
   Posta(Tb_PedidoVenda);
-  if (f.Cartao && !Tb_PagamentoCartao.IsEmpty()) {
-    Edita(Tb_PagamentoCartao);
-    const int n = std::max(1, F(Tb_PagamentoCartao, "NUMPARCELAS").AsInteger());
-    F(Tb_PagamentoCartao, "VALORPARCELA").SetAsDecimal(ValorParcelaCartao(valor, n));
-    Posta(Tb_PagamentoCartao);
-  }
+  if (f.Cartao) AjustaParcelaCartao(valor);
 }
 
 namespace {
@@ -1348,6 +1404,8 @@ void TFrmOrdemServico::EDIT_NOTAExit() {
   const Decimal v = ValorDaForma(EDIT_NOTA, f, Dec(Tb_PedidoVenda, "VALORCDESC"),
                                  "O valor em pedido não pode ser maior ou igual ao valor total!");
   Espalha(Tb_PedidoVenda, f, QLatin1Char('N'), v);
+  // With a card as the other kind its instalments follow.
+  if (f.Cartao) AjustaParcelaCartao(Dec(Tb_PedidoVenda, "VALOREMCARTAO"));
   MostraTotais();
 }
 
@@ -1356,12 +1414,7 @@ void TFrmOrdemServico::EDIT_CARTAOExit() {
   Decimal v = Numero(EDIT_CARTAO->text());
   if (v.sign() < 0) v = Decimal();
   Espalha(Tb_PedidoVenda, IdentificaFormasPagamento(TipoFormaPag()), QLatin1Char('C'), v);
-  if (!Tb_PagamentoCartao.IsEmpty()) {
-    Edita(Tb_PagamentoCartao);
-    const int n = std::max(1, F(Tb_PagamentoCartao, "NUMPARCELAS").AsInteger());
-    F(Tb_PagamentoCartao, "VALORPARCELA").SetAsDecimal(ValorParcelaCartao(v, n));
-    Posta(Tb_PagamentoCartao);
-  }
+  AjustaParcelaCartao(v);
   MostraTotais();
 }
 
@@ -1423,22 +1476,16 @@ void TFrmOrdemServico::LancaCheques() {
     DeletarClick();
     return;
   }
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  // 1. An open cash day.
   if (!ExigeCaixaAbertoOuAbreCaixa(Conexao(), TMomentoCaixa::LancarCheque)) return;
-  Tb_Cheque.Close();
-  Tb_Cheque.ParamByName(QStringLiteral("PCDRECEBIMENTO")) = F(Tb_PedidoVenda, "CDRECEBIMENTO").AsValue();
-  Tb_Cheque.Open();
+  // 2. The order's cheques in the dialog, which works on this window.
+  for (ClientDataSet* ds : {&tb_Banco, &Tb_SituacaoCheque})
+    if (!ds->Active()) ds->Open();
   AbertaParaAlteracao = true;
   FrmOSAtual = this;
-  const QString classe = QStringLiteral("TFrmCadChequeOS");
-  if (!FormularioDisponivel(classe)) {
-    AvisaFormularioIndisponivel(classe);
-    return;
-  }
-  QPointer<QWidget> w = CriaFormulario(classe);
-  if (w) {
-    plat::ShowModal(w);
-    if (w) delete w.data();
-  }
+  LancaChequesDaOS(*chamadorCheque_);
+  MostraTotais();
 }
 
 // ---- Save, close, delete ----------------------------------------------------------------------------
@@ -1535,7 +1582,7 @@ void TFrmOrdemServico::GravarClick() {
   g.AbertaParaAlteracao = AbertaParaAlteracao;
   g.CdUsuarioLogado = CdUsuarioLogado;
   g.Config.DescontoGeralNosProdutos = Config("DESCONTO_OS_GERAL_PRODUTOS") == QLatin1String("P");
-  g.Config.UsaRelacionamentoOS = UsaRelacionamentoCliente && ChaveConfigUsa(QStringLiteral("UsaRelacionamentoClienteOS"));
+  g.Config.UsaRelacionamentoOS = UsaRelacionamentoCliente && UsaRelacionamentoClienteOS;
   const TResultadoGravacaoOS r = GravaOrdemServico(g);
   if (!r.Gravado) {
     // The form stays in edit with the entries.

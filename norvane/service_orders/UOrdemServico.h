@@ -31,6 +31,7 @@ struct TItemApagado;
 
 namespace plat {
 class Connection;
+class Decimal;
 class DBGrid;
 class DBLookupCombo;
 class DataSource;
@@ -63,6 +64,8 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   plat::ClientDataSet Q_FormaPag;              // payment forms by key
   plat::ClientDataSet Q_Mecanicos;             // employees not dismissed whose function is 'ME', by name
   plat::ClientDataSet Q_Tipo;                  // service types by description
+  plat::ClientDataSet tb_Banco;                // banks, for the cheque dialog
+  plat::ClientDataSet Tb_SituacaoCheque;       // cheque situations, for the cheque grid
   plat::DataSource* Dts_PedidoVenda;
   plat::DataSource* Dts_ItensPedidoVenda;
   plat::DataSource* dts_ServicosPedidoVenda;
@@ -144,6 +147,9 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   void SairClick();
 
  public:
+  // Shows the order of that key (no row when there is none), with its lines, mechanics, cheques and
+  // card row (the quote turned into an order opens it before "Alterar").
+  void AbreOrdem(int CdOrdemServico);
   bool ConfirmaGravacao();
   // The typed values not yet in the order row (customer, exit date, plate), the totals and the
   // one-kind distribution of the payment.
@@ -215,7 +221,6 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   void MontaTela();
   void FormCreate();
   void AbreLista(const QString& Condicao, const plat::Params& Parametros, const QString& Titulo);
-  void AbreOrdem(int CdOrdemServico);
   void AbreDetalhes();
   void MostraOrdem();
   void EntraEdicao();
@@ -224,8 +229,12 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   QString Config(const char* Coluna) const;
   bool ChecagensCliente();
   void DevolveEstoqueNaoGravado();
+  // VALORPARCELA := the card amount over the instalments (cut to the cent).
+  void AjustaParcelaCartao(const plat::Decimal& Valor);
 
   plat::Connection* conexao_;
   struct Estado;
   std::unique_ptr<Estado> e_;
+  class TChamadorChequeOS;
+  std::unique_ptr<TChamadorChequeOS> chamadorCheque_;
 };

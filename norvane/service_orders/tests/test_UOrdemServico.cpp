@@ -2,6 +2,7 @@
 // typed, the save / close / delete each in one unit, a refused save that stores nothing and leaves
 // the form in edit, the commission shares of a close, two workstations at once.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -15,14 +16,17 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
+#include "norvane/sales/UImportarCliente.h"
 #include "norvane/service_orders/UCalculoOS.h"
 #include "norvane/service_orders/UEscolheServico.h"
 #include "norvane/service_orders/UGravacaoOS.h"
 #include "norvane/service_orders/UOrdemServico.h"
+#include "norvane/service_orders/UServicoNaoCadastrado.h"
 #include "norvane/staff/UComissoes.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/PageControl.h"
 
 using plat::Decimal;
 using plat::DialogResult;
@@ -32,7 +36,12 @@ namespace {
 Decimal Dec(const char* t) { return Decimal::fromString(t); }
 
 // The pickers as the tests answer them: the next scripted product or service fills their results.
-std::deque<std::pair<int, const char*>> EscolhasProduto;
+struct TEscolhaProdutoOS {
+  int CdProduto;
+  const char* Preco;
+  bool Medio = false;  // the line takes the average stock
+};
+std::deque<TEscolhaProdutoOS> EscolhasProduto;
 std::deque<int> EscolhasServico;
 
 class TEscolheProdutoOS : public plat::Form {
@@ -42,9 +51,10 @@ class TEscolheProdutoOS : public plat::Form {
     plat::Form::showEvent(e);
     CdProdutoEscolhido = 0;
     if (EscolhasProduto.empty()) return;
-    const auto [cd, preco] = EscolhasProduto.front();
+    const auto [cd, preco, medio] = EscolhasProduto.front();
     EscolhasProduto.pop_front();
     if (cd == 0) return;
+    LinhaEstoqueMedio = medio ? 1 : 0;
     CdProdutoEscolhido = cd;
     PrecoVendaProdutoEscolhido = Dec(preco);
     DescProdutoEscolhido = FrmPrincipal->DB_Norvane.scalar("SELECT DESCRICAO FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", cd}}).asString();
@@ -75,7 +85,10 @@ class UOrdemServico : public TesteDeServico {
     TesteDeServico::SetUp();
     EscolhasProduto.clear();
     EscolhasServico.clear();
-    anterior_ = plat::SetModalHandler([](QWidget*) {});
+    Dirige = nullptr;
+    anterior_ = plat::SetModalHandler([this](QWidget* w) {
+      if (Dirige) Dirige(w);
+    });
     produto_ = CriadorDoFormulario(QStringLiteral("TFrmEscolheProduto"));
     servico_ = CriadorDoFormulario(QStringLiteral("TFrmEscolheServico"));
     RegistraFormulario(QStringLiteral("TFrmEscolheProduto"), [] { return new TEscolheProdutoOS(); });
@@ -83,7 +96,7 @@ class UOrdemServico : public TesteDeServico {
     Banco().execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES ('2026-12-14', 'N')");
     Banco().execute("DELETE FROM FORMAPAG");
     const std::tuple<int, const char*, const char*> formas[] = {
-        {1, "DINHEIRO", "D"}, {2, "A PRAZO", "N"}, {3, "CARTAO", "C"}, {4, "DINHEIRO E NOTA", "DN"}};
+        {1, "DINHEIRO", "D"}, {2, "A PRAZO", "N"}, {3, "CARTAO", "C"}, {4, "DINHEIRO E NOTA", "DN"}, {5, "NOTA E CARTAO", "NC"}};
     for (auto [cd, d, t] : formas)
       Banco().execute("INSERT INTO FORMAPAG (CDFORMAPAG, NUMERO, DESCRICAO, TIPO) VALUES (:C, :C, :D, :T)",
                       {{"C", cd}, {"D", d}, {"T", t}});
@@ -137,8 +150,8 @@ class UOrdemServico : public TesteDeServico {
     if (f) EXPECT_TRUE(f->Editando);
     return f;
   }
-  void LinhaProduto(TFrmOrdemServico* f, int Cd, const char* Quantidade) {
-    EscolhasProduto.push_back({Cd, "10"});
+  void LinhaProduto(TFrmOrdemServico* f, int Cd, const char* Quantidade, bool Medio = false) {
+    EscolhasProduto.push_back({Cd, "10", Medio});
     f->bt_InserirProdutoClick();
     f->DefineQuantidadeProduto(QString::fromLatin1(Quantidade));
   }
@@ -152,8 +165,20 @@ class UOrdemServico : public TesteDeServico {
     dialogos->answer(DialogResult::Yes);
     f->bt_fecharOSClick();
   }
+  void Forma(TFrmOrdemServico* f, int Cd) {
+    f->Tb_PedidoVenda.Edit();
+    f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDFORMAPAG")).SetAsInteger(Cd);
+    f->Tb_PedidoVenda.Post();
+    f->LKP_FORMAPAGCloseUp();
+  }
+  void Cliente(TFrmOrdemServico* f) {
+    f->EDIT_CLIENTE->setText(QStringLiteral("MARIA CLIENTE"));
+    f->EDIT_CLIENTEExit();
+  }
   int Numero(TFrmOrdemServico* f) { return f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDORDEMSERVICO")).AsInteger(); }
 
+  // Drives the next modal windows (the pickers answer by themselves).
+  std::function<void(QWidget*)> Dirige;
   plat::ModalHandler anterior_;
   TCriaFormulario produto_, servico_;
 };
@@ -410,6 +435,339 @@ TEST_F(UOrdemServico, FechamentosSimultaneosRodamAUnidadeDeNovoNoChoqueDeChave) 
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO"), 1);
 }
 
+// A failure of any of the close's tables (receivable notes, card instalments, commission shares,
+// loyalty points): the database as before, one warning, the window in edit; the close, run again
+// once the cause is gone, stores it whole; a re-close leaves one receipt line and the points once.
+TEST_F(UOrdemServico, FalhaEmCadaTabelaDoEncerramentoDeixaOBancoComoEstava) {
+  UsaRelacionamentoCliente = UsaRelacionamentoClienteOS = true;
+  Banco().execute("UPDATE CLIENTE SET RELACIONAMENTOATIVO = 'S', RELACIONAMENTOVALIDADE = '2027-12-31' WHERE CDCLIENTE = 10");
+  Banco().execute("INSERT INTO PONTFORMA (CDPONTFORMA, CDPONTEVENTO, PONTUACAO, VALIDADE, DIASUTILPONT, HABILITADO, VALOR, "
+                  "FORMAPAGAMENTO) VALUES (1, 6, 1, '2027-12-31', 30, 'S', 10, 'T')");
+  // A rule with a value of 0 grants nothing.
+  Banco().execute("INSERT INTO PONTFORMA (CDPONTFORMA, CDPONTEVENTO, PONTUACAO, VALIDADE, DIASUTILPONT, HABILITADO, VALOR, "
+                  "FORMAPAGAMENTO) VALUES (2, 6, 5, '2027-12-31', 30, 'S', 0, 'N')");
+  Banco().executeRaw("CREATE EXCEPTION E_TESTE_FALHA 'falha do teste'");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  Cliente(f);
+  LinhaProduto(f, 1, "1");
+  LinhaServico(f, {1});
+  Forma(f, 5);
+  f->EDIT_NOTA->setText(QStringLiteral("50,00"));
+  f->EDIT_NOTAExit();
+  f->EDIT_PARCELAS->setText(QStringLiteral("3"));
+  f->EDIT_PARCELASExit();
+  EXPECT_EQ(f->Tb_PedidoVenda.FieldByName(QStringLiteral("VALOREMCARTAO")).AsDecimal(), Dec("60"));
+  EXPECT_EQ(f->Tb_PagamentoCartao.FieldByName(QStringLiteral("VALORPARCELA")).AsDecimal(), Dec("20"));
+  Saida(f);
+  const char* tabelas[] = {"NOTA", "PARCELASCARTAO", "COMISSAOSERVICOEFETUADO", "PONTCLIENTE"};
+  for (const char* t : tabelas) {
+    Banco().executeRaw(std::string("CREATE TRIGGER TESTE_FALHA FOR ") + t +
+                       " ACTIVE BEFORE INSERT AS BEGIN EXCEPTION E_TESTE_FALHA; END");
+    dialogos->answer(DialogResult::Yes).expectWarning();
+    f->bt_fecharOSClick();
+    EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("falha do teste"))) << t;
+    EXPECT_TRUE(f->Editando) << t;
+    for (const char* vazia : {"ORDEMSERVICO", "ITENSORDEMSERVICO", "NOTA", "PAGAMENTOSACARTAO", "PARCELASCARTAO",
+                              "SERVICOSEFETUADOS", "COMISSAOSERVICOEFETUADO", "PONTCLIENTE", "RECEBIMENTO"})
+      EXPECT_EQ(Conta(std::string("SELECT COUNT(*) FROM ") + vazia), 0) << t << ": " << vazia;
+    EXPECT_EQ(Soma("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 10"), Dec("0")) << t;
+    EXPECT_EQ(f->Tb_PedidoVenda.FieldByName(QStringLiteral("EFETIVADO")).AsString(), QStringLiteral("N")) << t;
+    EXPECT_EQ(f->Tb_PagamentoCartao.FieldByName(QStringLiteral("VALORPARCELA")).AsDecimal(), Dec("20")) << t;
+    Banco().executeRaw("DROP TRIGGER TESTE_FALHA");
+  }
+  dialogos->answer(DialogResult::Yes).expectInformation();
+  f->bt_fecharOSClick();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Pontuação gerada com sucesso!"));
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTA"), 2);
+  EXPECT_EQ(Soma("SELECT SUM(VALOR) FROM NOTA"), Dec("50"));
+  EXPECT_EQ(Soma("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 10"), Dec("50"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELASCARTAO WHERE VALOR = 20"), 3);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELASCARTAO WHERE DTVENCIMENTO = '2027-03-14' AND PARCELANUM = 3"), 1);
+  EXPECT_EQ(Soma("SELECT VALORTOTAL FROM RECEBIMENTO"), Dec("60"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO WHERE VALOR = 100"), 1);
+  EXPECT_EQ(Conta("SELECT PONTUACAO FROM PONTCLIENTE WHERE TIPODOCUMENTO = 'OS'"), 11);
+  // Re-closed: the same rows once, the points not doubled.
+  f->AlterarClick();
+  ASSERT_TRUE(f->Editando);
+  dialogos->answer(DialogResult::Yes).expectInformation();
+  f->bt_fecharOSClick();
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PONTCLIENTE"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSRECEBIMENTO"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELASCARTAO"), 3);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTA"), 2);
+  EXPECT_EQ(Soma("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 10"), Dec("50"));
+  UsaRelacionamentoCliente = UsaRelacionamentoClienteOS = false;
+}
+
+TEST_F(UOrdemServico, LinhaDoEstoqueMedioGravaMasNaoEncerra) {
+  Banco().execute("UPDATE PRODUTO SET ESTMEDIO = 4 WHERE CDPRODUTO = 1");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  LinhaProduto(f, 1, "3", true);
+  EXPECT_EQ(Banco().scalar("SELECT ESTMEDIO FROM PRODUTO WHERE CDPRODUTO = 1").asDecimal(), Dec("1"));
+  EXPECT_EQ(Estoque(1), Dec("5"));
+  Saida(f);
+  dialogos->expectWarning();
+  f->bt_fecharOSClick();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Existe(m) produto(s) abaixo do estoque médio!"));
+  EXPECT_TRUE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO"), 0);
+  f->GravarClick();
+  EXPECT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO WHERE TIPOESTOQUE = 'M'"), 1);
+}
+
+// Two workstations altering one order: the second save meets the first one's change, says so,
+// reads the order again and stores nothing of its own; saved again it goes through.
+TEST_F(UOrdemServico, DuasEstacoesAlterandoAMesmaOrdem) {
+  TFrmOrdemServico* a = Abre();
+  ASSERT_NE(a, nullptr);
+  LinhaServico(a, {});
+  a->GravarClick();
+  ASSERT_FALSE(a->Editando);
+  plat::Connection outra = plat::Connection::attach(banco->options());
+  auto* b = new TFrmOrdemServico(&outra);
+  b->ModoAbertas();
+  ASSERT_EQ(b->Tb_PedidoVenda.RecordCount(), 1);
+  b->AlterarClick();
+  a->AlterarClick();
+  ASSERT_TRUE(a->Editando && b->Editando);
+  b->EDIT_DESCONTO->setText(QStringLiteral("10,00"));
+  b->EDIT_DESCONTOExit();
+  b->GravarClick();
+  ASSERT_FALSE(b->Editando);
+  EXPECT_EQ(Soma("SELECT VALORCDESC FROM ORDEMSERVICO"), Dec("90"));
+  a->EDIT_TERCEIROS->setText(QStringLiteral("5,00"));
+  a->EDIT_TERCEIROSExit();
+  dialogos->expectWarning();
+  a->GravarClick();
+  EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("alterado por outro usuário")));
+  EXPECT_TRUE(a->Editando);
+  EXPECT_EQ(Soma("SELECT VALORCDESC FROM ORDEMSERVICO"), Dec("90"));
+  EXPECT_EQ(a->Tb_PedidoVenda.FieldByName(QStringLiteral("DESCONTO")).AsDecimal(), Dec("10"));
+  b->Editando = false;
+  delete b;
+}
+
+TEST_F(UOrdemServico, MenuAbreAsTresEntradasEAbertasIncluemAsDeOrcamento) {
+  Banco().execute("INSERT INTO ORDEMSERVICO (CDORDEMSERVICO, EFETIVADO, DATA) VALUES (501, 'O', '2026-12-14')");
+  Banco().execute("INSERT INTO ORDEMSERVICO (CDORDEMSERVICO, EFETIVADO, DATA) VALUES (502, 'S', '2026-12-10')");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->PageControl1->indexOf(f->TabSheet_OS), -1);
+  f->CancelarClick();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO"), 2);
+  principal->Ordens_Servico_EncerradasClick();
+  auto* d = Formulario<TFrmOrdemServico>(QStringLiteral("TFrmOrdemServico"));
+  ASSERT_NE(d, f);
+  EXPECT_EQ(d->lb_tit->text(), QStringLiteral("ORDENS DE SERVIÇO ENCERRADAS"));
+  EXPECT_EQ(d->Cheques->text(), QStringLiteral("&Deletar"));
+  EXPECT_EQ(d->Tb_PedidoVenda.RecordCount(), 1);
+  principal->Cheques_da_Ordem_ServicoClick();
+  auto* c = Formulario<TFrmOrdemServico>(QStringLiteral("TFrmOrdemServico"));
+  EXPECT_EQ(c->lb_tit->text(), QStringLiteral("CHEQUES"));
+  EXPECT_FALSE(c->Inserir->isEnabled());
+  c->ModoAbertas();
+  EXPECT_EQ(c->Tb_PedidoVenda.RecordCount(), 1);
+  EXPECT_EQ(c->Tb_PedidoVenda.FieldByName(QStringLiteral("CDORDEMSERVICO")).AsInteger(), 501);
+  for (auto* w : {f, d, c}) delete w;
+}
+
+TEST_F(UOrdemServico, PainelAbreAOrdemEncerradaSoComOSupervisor) {
+  Banco().execute("INSERT INTO ORDEMSERVICO (CDORDEMSERVICO, EFETIVADO, DATA, CDRECEBIMENTO) VALUES (601, 'S', '2026-12-10', 601)");
+  Configura("USABLOQ_SUPERSENHA", "S");
+  PainelOSAberto = 601;
+  principal->Ordem_de_ServicoClick();
+  auto* f = Formulario<TFrmOrdemServico>(QStringLiteral("TFrmOrdemServico"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(f->Editando);  // the supervisor did not authorise
+  delete f;
+  Configura("USABLOQ_SUPERSENHA", "N");
+  principal->Ordem_de_ServicoClick();
+  f = Formulario<TFrmOrdemServico>(QStringLiteral("TFrmOrdemServico"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->Editando);
+  EXPECT_TRUE(f->Reencerramento);
+  PainelOSAberto = 0;
+}
+
+// A walk-in customer is stored by name alone; a registered one passes the checks (the low-limit
+// warning with the balance); a suspended one refused by the supervisor is removed, nothing saved.
+TEST_F(UOrdemServico, ClienteAvulsoECadastradoComAsChecagens) {
+  Banco().execute("INSERT INTO NOTA (CDNOTA, CDCLIENTE, VALOR, FALTA, PAGO, DTNOTA) VALUES (1, 10, 960, 960, 'N', '2026-12-10')");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  f->EDIT_CLIENTE->setText(QStringLiteral("JOSE AVULSO"));
+  f->EDIT_CLIENTEExit();
+  EXPECT_EQ(f->ClienteAtual, 0);
+  LinhaServico(f, {});
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO WHERE NOMECLIENTE = 'JOSE AVULSO' AND CDCLIENTE IS NULL"), 1);
+  f->AlterarClick();
+  ASSERT_TRUE(f->Editando);
+  Dirige = [](QWidget* w) {
+    if (auto* p = qobject_cast<TFrmImportarCliente*>(w)) p->OkClick();
+  };
+  f->EDIT_CLIENTE->setText(QStringLiteral("MARIA"));
+  dialogos->expectWarning();
+  f->EscolheCliente();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Limite de crédito muito baixo. Saldo: R$ 40,00"));
+  EXPECT_EQ(f->ClienteAtual, 10);
+  EXPECT_EQ(f->EDIT_CLIENTE->text(), QStringLiteral("MARIA CLIENTE"));
+  // Suspended, the supervisor refuses: the customer goes, nothing reaches the database.
+  Banco().execute("UPDATE CLIENTE SET SITUACAO = 'SUSPENSO' WHERE CDCLIENTE = 10");
+  Configura("USABLOQ_SUPERSENHA", "S");
+  f->SupervisorExigido = true;
+  f->EDIT_CLIENTE->setText(QStringLiteral("MARIA"));
+  f->EscolheCliente();
+  EXPECT_EQ(f->ClienteAtual, 0);
+  EXPECT_TRUE(f->EDIT_CLIENTE->text().isEmpty());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO WHERE NOMECLIENTE = 'JOSE AVULSO' AND CDCLIENTE IS NULL"), 1);
+  f->CancelarClick();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO WHERE NOMECLIENTE = 'JOSE AVULSO'"), 1);
+}
+
+TEST_F(UOrdemServico, ChequesSaemQuandoAFormaPassaADinheiro) {
+  Banco().execute("INSERT INTO FORMAPAG (CDFORMAPAG, NUMERO, DESCRICAO, TIPO) VALUES (6, 6, 'CHEQUE', 'X')");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  LinhaServico(f, {});
+  Forma(f, 6);
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando);
+  const int rec = f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDRECEBIMENTO")).AsInteger();
+  Banco().execute("INSERT INTO CHEQUE (CDCHEQUE, CDRECEBIMENTO, VALOR) VALUES (1, :R, 100)", {{"R", rec}});
+  f->AlterarClick();
+  Forma(f, 1);
+  Saida(f);
+  Encerra(f);
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CHEQUE"), 0);
+  EXPECT_EQ(Soma("SELECT VALOR FROM DINHEIRO"), Dec("100"));
+}
+
+// A saved line of 4 raised to 6 and then deleted: 2 back at once, 4 back with its row at the save.
+TEST_F(UOrdemServico, LinhaGravadaAumentadaEApagadaDevolveEmDuasVezes) {
+  Banco().execute("UPDATE PRODUTO SET ESTOQUEPREVISTO = 10 WHERE CDPRODUTO = 1");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  LinhaProduto(f, 1, "4");
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(Estoque(1), Dec("6"));
+  f->AlterarClick();
+  f->Tb_ItensPedidoVenda.First();
+  f->DefineQuantidadeProduto(QStringLiteral("6"));
+  EXPECT_EQ(Estoque(1), Dec("4"));
+  f->ApagaItemProduto(false);
+  EXPECT_EQ(Estoque(1), Dec("6"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO"), 1);
+  f->GravarClick();
+  EXPECT_EQ(Estoque(1), Dec("10"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO"), 0);
+}
+
+// A saved line switched to another product, then to the average pool of a third: each switch gives
+// the old product back; cancel leaves every product holding what the stored line holds.
+TEST_F(UOrdemServico, TrocaDeProdutoEDeEstoqueECancelarRepoeTodos) {
+  Produto(3, "CORREIA", "5");
+  Banco().execute("UPDATE PRODUTO SET ESTMEDIO = 5 WHERE CDPRODUTO = 3");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  LinhaProduto(f, 1, "2");
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando);
+  f->AlterarClick();
+  f->Tb_ItensPedidoVenda.First();
+  EscolhasProduto.push_back({2, "10", false});
+  f->EscolheProdutoLinha();
+  EXPECT_EQ(Estoque(1), Dec("5"));
+  EXPECT_EQ(Estoque(2), Dec("1"));
+  EscolhasProduto.push_back({3, "10", true});
+  f->EscolheProdutoLinha();
+  EXPECT_EQ(Estoque(2), Dec("3"));
+  EXPECT_EQ(Banco().scalar("SELECT ESTMEDIO FROM PRODUTO WHERE CDPRODUTO = 3").asDecimal(), Dec("3"));
+  f->CancelarClick();
+  EXPECT_EQ(Estoque(1), Dec("3"));
+  EXPECT_EQ(Estoque(2), Dec("3"));
+  EXPECT_EQ(Estoque(3), Dec("5"));
+  EXPECT_EQ(Banco().scalar("SELECT ESTMEDIO FROM PRODUTO WHERE CDPRODUTO = 3").asDecimal(), Dec("5"));
+}
+
+// A service that is not in the register, typed in its dialog, closed: service key 0 on the line and
+// on its commission row.
+TEST_F(UOrdemServico, ServicoNaoCadastradoGuardaChaveZero) {
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  Dirige = [f](QWidget* w) {
+    auto* d = qobject_cast<TFrmServicoNaoCadastrado*>(w);
+    if (!d) return;
+    plat::ClientDataSet& l = f->tb_ServicosPedidoVenda;
+    l.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("SOLDA ESPECIAL"));
+    l.FieldByName(QStringLiteral("CDTIPO")).SetAsInteger(1);
+    l.FieldByName(QStringLiteral("VALORUNITARIO")).SetAsDecimal(Dec("40"));
+    d->bt_OKClick();
+  };
+  f->bt_ServicoNaoCadClick();
+  ASSERT_EQ(f->tb_ServicosPedidoVenda.RecordCount(), 1);
+  f->AdicionaMecanico(1);
+  Saida(f);
+  Encerra(f);
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO WHERE CDSERVICO = 0 AND CADASTRADO = 'N' AND VALORCDESC = 40"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM SERVICOSEFETUADOS WHERE CDSERVICO = 0 AND VALCOMISSAO = 40"), 1);
+  EXPECT_EQ(Soma("SELECT VALOR FROM COMISSAOSERVICOEFETUADO"), Dec("40"));
+}
+
+// The cheques of a closed order from the list of cheques: the cheque dialog of the service order,
+// working on this window.
+TEST_F(UOrdemServico, ChequesDaListaAbremODialogoDaOrdem) {
+  Banco().execute("INSERT INTO FORMAPAG (CDFORMAPAG, NUMERO, DESCRICAO, TIPO) VALUES (6, 6, 'CHEQUE', 'X')");
+  Banco().execute("INSERT INTO ORDEMSERVICO (CDORDEMSERVICO, CDRECEBIMENTO, EFETIVADO, CDFORMAPAG, DATA) "
+                  "VALUES (700, 700, 'S', 6, '2026-12-14')");
+  Banco().execute("INSERT INTO CHEQUE (CDCHEQUE, CDRECEBIMENTO, VALOR) VALUES (1, 700, 50)");
+  principal->Cheques_da_Ordem_ServicoClick();
+  auto* f = Formulario<TFrmOrdemServico>(QStringLiteral("TFrmOrdemServico"));
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->Tb_PedidoVenda.RecordCount(), 1);
+  QString aberto;
+  TFrmOrdemServico* alvo = nullptr;
+  Dirige = [&](QWidget* w) {
+    aberto = QString::fromLatin1(w->metaObject()->className());
+    alvo = FrmOSAtual;
+  };
+  f->gridPedidoVendasDblClick();
+  EXPECT_EQ(aberto, QStringLiteral("TFrmCadChequeOS"));
+  EXPECT_EQ(alvo, f);
+  EXPECT_EQ(f->Tb_Cheque.RecordCount(), 1);
+  delete f;
+  EXPECT_EQ(FrmOSAtual, nullptr);
+}
+
+TEST_F(UOrdemServico, BuscaPorNumeroNasEncerradas) {
+  Banco().execute("INSERT INTO ORDEMSERVICO (CDORDEMSERVICO, EFETIVADO, DATA) VALUES (801, 'S', '2026-12-01')");
+  Banco().execute("INSERT INTO ORDEMSERVICO (CDORDEMSERVICO, EFETIVADO, DATA) VALUES (802, 'N', '2026-12-14')");
+  principal->Ordens_Servico_EncerradasClick();
+  auto* f = Formulario<TFrmOrdemServico>(QStringLiteral("TFrmOrdemServico"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Tb_PedidoVenda.RecordCount(), 0);  // closed before the last 7 days
+  f->edit_numero->setText(QStringLiteral("801"));
+  f->EDIT_NUMEROKeyPress();
+  ASSERT_EQ(f->Tb_PedidoVenda.RecordCount(), 1);
+  f->edit_numero->setText(QStringLiteral("802"));
+  f->EDIT_NUMEROKeyPress();
+  EXPECT_EQ(f->Tb_PedidoVenda.RecordCount(), 0);  // open: not in this list
+  f->edit_numero->setText(QStringLiteral("8A"));
+  dialogos->expectWarning();
+  f->EDIT_NUMEROKeyPress();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Deve ser digitado um número inteiro!"));
+  delete f;
+}
+
 // ---- The plain rules ---------------------------------------------------------------------------
 
 TEST(CalculoOS, DescontoGeralNoLimiteEPercentual) {
@@ -468,6 +826,43 @@ TEST(CalculoOS, NotasDeProdutosEServicosSomamOValorEmNota) {
     EXPECT_EQ(n.Servicos.VALOR, Dec(c.NotaS)) << c.VN;
     EXPECT_EQ(n.Produtos.VALOR + n.Servicos.VALOR, Dec(c.VN));
   }
+}
+
+TEST(CalculoOS, LinhaDeProdutoComDescontoDaClasseEPrecoMinimo) {
+  TProdutoPreco p;
+  p.PRECOMINIMO = Dec("9");
+  p.PRECOMINIMOHBL = QStringLiteral("S");
+  p.DESCONTOCLIENTEHBL = QStringLiteral("S");
+  TClienteDesconto c;
+  c.ClienteAtual = 10;
+  c.DESCONTOHBL = QStringLiteral("S");
+  c.TXDESCONTO = Dec("5");
+  TCalculoLinhaOS e;
+  e.PermiteDescontoCliente = true;
+  TLinhaProdutoOS l{QStringLiteral("FILTRO"), Dec("2"), Dec("10"), {}, {}, {}};
+  EXPECT_TRUE(CalculaLinhaProduto(l, p, c, e).isEmpty());
+  EXPECT_EQ(l.VALORTOTAL, Dec("20"));
+  EXPECT_EQ(l.DESCONTO, Dec("1"));
+  EXPECT_EQ(l.VALORCDESC, Dec("19"));
+  // A class rate that takes the net price below the minimum: warned, no discount, the price kept.
+  c.TXDESCONTO = Dec("20");
+  l.DESCONTO = Decimal();
+  EXPECT_EQ(CalculaLinhaProduto(l, p, c, e), QStringLiteral("Preço de venda do produto [FILTRO] abaixo do preço mínimo!"));
+  EXPECT_EQ(l.VALORCDESC, Dec("20"));
+  EXPECT_EQ(l.DESCONTO, Dec("0"));
+  // In the price column a price below the minimum becomes the minimum.
+  TLinhaProdutoOS baixo{QStringLiteral("FILTRO"), Dec("1"), Dec("8"), {}, {}, {}};
+  e.ColunaPreco = true;
+  c.TXDESCONTO = Decimal();
+  CalculaLinhaProduto(baixo, p, c, e);
+  EXPECT_EQ(baixo.VALORUNITARIO, Dec("9"));
+  EXPECT_EQ(baixo.VALORCDESC, Dec("9"));
+  // A master user on a product without a minimum price gives no line discount.
+  p.PRECOMINIMOHBL = QStringLiteral("N");
+  e.Master = true;
+  TLinhaProdutoOS comDesconto{QStringLiteral("FILTRO"), Dec("1"), Dec("10"), {}, Dec("2"), {}};
+  EXPECT_EQ(CalculaLinhaProduto(comDesconto, p, c, e), QStringLiteral("Este produto não aceita desconto!"));
+  EXPECT_EQ(comDesconto.VALORCDESC, Dec("10"));
 }
 
 TEST(CalculoOS, MecanicosCabemEmCinquentaCaracteres) {
