@@ -28,6 +28,7 @@
 #include "norvane/sales/UPainelPagamento.h"
 #include "norvane/sales/U_ClientePedido.h"
 #include "norvane/sales/U_EstoquePedido.h"
+#include "norvane/sales/U_ImpressaoPedido.h"
 #include "norvane/sales/U_TelasVenda.h"
 #include "norvane/sales/U_VendaRapida.h"
 #include "platform/db/Connection.h"
@@ -1375,12 +1376,18 @@ void TFrmFastVenda::btn_etiquetaClick() {
   if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
   const int cd = Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger();
   if (cd > 0) CarregaClientePorCodigo(cd);
-  const TEtiquetaEntrega e = ParametrosEtiquetaEntrega(Conexao(), cd, Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger(),
-                                                       Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).AsString().trimmed());
-  if (ExecutaEtiquetaEntrega)
-    ExecutaEtiquetaEntrega({QStringLiteral("NUMPEDIDO"), QStringLiteral("CLIENTE"), QStringLiteral("ENDERECO"),
-                            QStringLiteral("REFERENCIA"), QStringLiteral("TELEFONE"), QStringLiteral("APELIDO")},
-                           {e.NUMPEDIDO, e.CLIENTE, e.ENDERECO, e.REFERENCIA, e.TELEFONE, e.APELIDO});
+  const QHash<QString, QString> p = ParametrosEtiquetaEntrega(
+      Conexao(), cd, Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger(),
+      Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).AsString().trimmed());
+  if (!ExecutaEtiquetaEntrega) {
+    ImprimeEtiquetaEntrega(p);
+    return;
+  }
+  const QStringList nomes{QStringLiteral("NUMPEDIDO"), QStringLiteral("CLIENTE"),  QStringLiteral("ENDERECO"),
+                          QStringLiteral("REFERENCIA"), QStringLiteral("TELEFONE"), QStringLiteral("APELIDO")};
+  QStringList valores;
+  for (const QString& n : nomes) valores << p.value(n);
+  ExecutaEtiquetaEntrega(nomes, valores);
 }
 
 void TFrmFastVenda::HistoricoClienteClick() {

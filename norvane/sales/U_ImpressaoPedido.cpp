@@ -250,16 +250,16 @@ QHash<QString, QString> ParametrosEtiquetaEntrega(plat::Connection& Conexao, int
       {{"P", CdCliente}});
   QString endereco, referencia, apelido;
   if (c) {
-    endereco = (*c)[0].asString() + QStringLiteral(", ") + (*c)[1].asString() + QStringLiteral(" - ") +
-               (*c)[2].asString() + QStringLiteral(" - ") + (*c)[3].asString() + QStringLiteral(", ") +
-               (*c)[4].asString();
-    if (!(*c)[5].asString().isEmpty()) referencia = QStringLiteral("(REFERÊNCIA: ") + (*c)[5].asString() + ')';
-    if (!(*c)[6].asString().isEmpty()) apelido = QStringLiteral("(APELIDO: ") + (*c)[6].asString() + ')';
+    auto t = [&](int i) { return (*c)[i].asString().trimmed(); };
+    endereco = t(0) + QStringLiteral(", ") + t(1) + QStringLiteral(" - ") + t(2) + QStringLiteral(" - ") + t(3) +
+               QStringLiteral(", ") + t(4);
+    if (!t(5).isEmpty()) referencia = QStringLiteral("(REFERÊNCIA: ") + t(5) + ')';
+    if (!t(6).isEmpty()) apelido = QStringLiteral("(APELIDO: ") + t(6) + ')';
   }
   QString telefone;
   const auto fones = Conexao.query("SELECT FIRST 2 FONE FROM FONE WHERE CDCLIENTE = :P ORDER BY CDFONE", {{"P", CdCliente}});
-  if (!fones.empty()) telefone = fones[0][0].asString();
-  if (fones.size() > 1) telefone += QStringLiteral("    ") + fones[1][0].asString();
+  if (!fones.empty()) telefone = fones[0][0].asString().trimmed();
+  if (fones.size() > 1) telefone += QStringLiteral("    ") + fones[1][0].asString().trimmed();
   p[QStringLiteral("ENDERECO")] = endereco;
   p[QStringLiteral("REFERENCIA")] = referencia;
   p[QStringLiteral("TELEFONE")] = telefone;

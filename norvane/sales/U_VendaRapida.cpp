@@ -558,26 +558,6 @@ void RecalculaTotaisVenda(TVendaRapida& V) {
 
 // ---- Customer services ---------------------------------------------------------------------------
 
-TEtiquetaEntrega ParametrosEtiquetaEntrega(plat::Connection& c, int CdCliente, int NumPedido, const QString& NomeCliente) {
-  TEtiquetaEntrega e;
-  e.NUMPEDIDO = QString::number(NumPedido);
-  e.CLIENTE = NomeCliente;
-  const auto r = c.queryOne("SELECT ENDERECO, ENDER_NUMERO, BAIRRO, CEP, CIDADE, PONTORF, APELIDO FROM CLIENTE "
-                            "WHERE CDCLIENTE = :P",
-                            {{"P", CdCliente}});
-  if (!r) return e;
-  auto t = [&](int i) { return (*r)[i].asString().trimmed(); };
-  e.ENDERECO = t(0) + QStringLiteral(", ") + t(1) + QStringLiteral(" - ") + t(2) + QStringLiteral(" - ") + t(3) +
-               QStringLiteral(", ") + t(4);
-  if (!t(5).isEmpty()) e.REFERENCIA = QStringLiteral("(REFERÊNCIA: ") + t(5) + QLatin1Char(')');
-  if (!t(6).isEmpty()) e.APELIDO = QStringLiteral("(APELIDO: ") + t(6) + QLatin1Char(')');
-  const std::vector<plat::Record> fones =
-      c.query("SELECT FIRST 2 FONE FROM FONE WHERE CDCLIENTE = :P ORDER BY CDFONE", {{"P", CdCliente}});
-  if (!fones.empty()) e.TELEFONE = fones[0][0].asString().trimmed();
-  if (fones.size() > 1) e.TELEFONE += QStringLiteral("    ") + fones[1][0].asString().trimmed();
-  return e;
-}
-
 const char* const Q_PEDIDOS_EM_DEBITO =
     "SELECT N.DTNOTA, N.HORA, CAST(N.CDPEDIDOVENDA AS VARCHAR(12)) AS PEDIDO, N.FALTA, V.NOMEDEPENDENTE AS DEPEND "
     "FROM NOTA N JOIN PEDIDOVENDA V ON V.CDPEDIDOVENDA = N.CDPEDIDOVENDA WHERE N.CDCLIENTE = :PCDCLIENTE AND "

@@ -189,14 +189,6 @@ void RecalculaTotaisVenda(TVendaRapida& V);
 
 // ---- Customer services ---------------------------------------------------------------------------
 
-// The six parameters of the delivery label of a sale: NUMPEDIDO, CLIENTE (the sale's name),
-// ENDERECO ("address, number - district - CEP, city"), REFERENCIA ("(REFERÊNCIA: ...)" or empty),
-// TELEFONE (the first phone; a second one after four blanks) and APELIDO ("(APELIDO: ...)" or empty).
-struct TEtiquetaEntrega {
-  QString NUMPEDIDO, CLIENTE, ENDERECO, REFERENCIA, TELEFONE, APELIDO;
-};
-TEtiquetaEntrega ParametrosEtiquetaEntrega(plat::Connection& Conexao, int CdCliente, int NumPedido,
-                                           const QString& NomeCliente);
 
 // The customer's debit statement: the open notes of sales and service orders without a bill
 // (DTNOTA, HORA, PEDIDO, FALTA, DEPEND), the open duplicates of his bills not paid at sight

@@ -15,6 +15,7 @@
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/sales/UFastImportarProduto.h"
 #include "norvane/sales/UFastVenda.h"
+#include "norvane/sales/U_ImpressaoPedido.h"
 #include "norvane/sales/UFastVendaInsereLembrete.h"
 #include "norvane/sales/UOpcoesPedido.h"
 #include "norvane/sales/UPagoTroco.h"
@@ -589,14 +590,14 @@ TEST_F(UFastVendaTeste, EtiquetaDeEntregaComUmOuDoisTelefones) {
   };
   for (const Caso& k : casos) {
     k.Prepara();
-    const TEtiquetaEntrega e = ParametrosEtiquetaEntrega(c, k.Cliente, 77, QStringLiteral("NOME DA VENDA"));
-    EXPECT_EQ(e.TELEFONE, QString::fromUtf8(k.Telefone)) << k.Cliente;
-    EXPECT_EQ(e.REFERENCIA, QString::fromUtf8(k.Referencia)) << k.Cliente;
-    EXPECT_EQ(e.APELIDO, QString::fromUtf8(k.Apelido)) << k.Cliente;
-    EXPECT_EQ(e.NUMPEDIDO, QStringLiteral("77"));
-    EXPECT_EQ(e.CLIENTE, QStringLiteral("NOME DA VENDA"));
+    const QHash<QString, QString> e = ParametrosEtiquetaEntrega(c, k.Cliente, 77, QStringLiteral("NOME DA VENDA"));
+    EXPECT_EQ(e.value("TELEFONE"), QString::fromUtf8(k.Telefone)) << k.Cliente;
+    EXPECT_EQ(e.value("REFERENCIA"), QString::fromUtf8(k.Referencia)) << k.Cliente;
+    EXPECT_EQ(e.value("APELIDO"), QString::fromUtf8(k.Apelido)) << k.Cliente;
+    EXPECT_EQ(e.value("NUMPEDIDO"), QStringLiteral("77"));
+    EXPECT_EQ(e.value("CLIENTE"), QStringLiteral("NOME DA VENDA"));
   }
-  EXPECT_EQ(ParametrosEtiquetaEntrega(c, 50, 1, {}).ENDERECO, QStringLiteral("RUA A, 10 - CENTRO - 80000000, CURITIBA"));
+  EXPECT_EQ(ParametrosEtiquetaEntrega(c, 50, 1, {}).value("ENDERECO"), QStringLiteral("RUA A, 10 - CENTRO - 80000000, CURITIBA"));
   // The quick sale's button hands the six parameters to the report project.
   QStringList nomes, valores;
   TFrmFastVenda::ExecutaEtiquetaEntrega = [&](const QStringList& n, const QStringList& v) {
