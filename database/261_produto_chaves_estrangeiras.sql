@@ -10,7 +10,8 @@
 -- are not rewritten.
 --
 -- Where the column also carries codes that are not products, a foreign key would refuse rows the
--- system writes on purpose, so the trigger PRODUTO_EM_DOCUMENTO below checks these tables instead:
+-- system writes on purpose, so the trigger PRODUTO_EM_DOCUMENTO below checks these tables instead
+-- when a product is deleted or its code changed:
 --   ITENSPEDIDOVENDA.CDPRODUTO   a typed-in line of the quick sale stores 0 (PRODUTONAOCAD 'S')
 --   ITENSNOTASAIDA.CDPRODUTO     a service line (PROD_OU_SERV 'S') stores the service's code
 -- Left as they are, with no tie to the product:
@@ -24,7 +25,8 @@
 -- A shop database may already hold lines whose product was deleted before this script. Such rows
 -- are left untouched (nothing is deleted or emptied: they are stored documents); a foreign key is
 -- added only when its table holds no such row, so the script never fails on them. The trigger
--- checks by product code, so old orphans do not disturb it.
+-- checks by product code, so old orphans do not disturb it, and it checks the service order lines
+-- too, so a shop whose old lines kept that key away still has its deletes refused.
 --
 -- The scripts run in number order, so on a new database the document tables are created after this
 -- script: the trigger finds its tables at run time, and a DDL trigger adds the service order key when
@@ -65,28 +67,27 @@ BEGIN
     EXECUTE PROCEDURE LIGA_TABELA_AO_PRODUTO ('ITENSORDEMSERVICO', 'FK_ITENSORDEMSERVICO_PRODUTO', 'S');
 END^
 
--- Deleting a product, or changing its code, is refused while a sales order line or a product line
--- of an invoice names it. An update that keeps the code (stock, prices...) is not checked.
+-- Deleting a product, or changing its code, is refused while a sales order line, a product line of
+-- an invoice or a service order line names it. The service order lines are checked here as well:
+-- in a shop database whose lines already held deleted products the key above was not added. An
+-- update that keeps the code (stock, prices...) is not checked.
 CREATE TRIGGER PRODUTO_EM_DOCUMENTO FOR PRODUTO
 ACTIVE BEFORE UPDATE OR DELETE POSITION 10
 AS
+  DECLARE VARIABLE TABELA VARCHAR(31);
   DECLARE VARIABLE ACHOU INTEGER;
 BEGIN
   IF (UPDATING) THEN
     IF (NEW.CDPRODUTO = OLD.CDPRODUTO) THEN
       EXIT;
-  IF (EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ITENSPEDIDOVENDA')) THEN
-  BEGIN
+  FOR SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS
+      WHERE RDB$RELATION_NAME IN ('ITENSPEDIDOVENDA', 'ITENSNOTASAIDA', 'ITENSORDEMSERVICO')
+      INTO :TABELA
+  DO BEGIN
     ACHOU = NULL;
-    EXECUTE STATEMENT ('SELECT FIRST 1 1 FROM ITENSPEDIDOVENDA WHERE CDPRODUTO = ?') (OLD.CDPRODUTO) INTO :ACHOU;
-    IF (ACHOU IS NOT NULL) THEN
-      EXCEPTION PRODUTO_EM_DOCUMENTO;
-  END
-  IF (EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ITENSNOTASAIDA')) THEN
-  BEGIN
-    ACHOU = NULL;
-    EXECUTE STATEMENT ('SELECT FIRST 1 1 FROM ITENSNOTASAIDA WHERE CDPRODUTO = ? '
-                       || 'AND PROD_OU_SERV IS DISTINCT FROM ''S''') (OLD.CDPRODUTO) INTO :ACHOU;
+    EXECUTE STATEMENT ('SELECT FIRST 1 1 FROM ' || TABELA || ' WHERE CDPRODUTO = ?'
+                       || IIF(TABELA = 'ITENSNOTASAIDA', ' AND PROD_OU_SERV IS DISTINCT FROM ''S''', ''))
+      (OLD.CDPRODUTO) INTO :ACHOU;
     IF (ACHOU IS NOT NULL) THEN
       EXCEPTION PRODUTO_EM_DOCUMENTO;
   END

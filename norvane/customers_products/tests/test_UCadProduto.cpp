@@ -24,6 +24,7 @@
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UCadProduto.h"
 #include "norvane/customers_products/UInsereGradeProduto.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -483,6 +484,10 @@ TEST_F(CadProduto, DeleteDeProdutoEmDocumentoRecusadoComTudoMantido) {
       tecla(Qt::Key_F6);
       if (c.recusa) EXPECT_EQ(caixas.last().text, MensagemFalhaGravacao);
     }
+    if (c.recusa) {
+      // nor may its code change under the document
+      EXPECT_THROW(db->execute("UPDATE PRODUTO SET CDPRODUTO = 99 WHERE CDPRODUTO = 13"), plat::DbError);
+    }
     const int resta = c.recusa ? 1 : 0;
     EXPECT_EQ(conta("SELECT COUNT(*) FROM PRODUTO WHERE CDPRODUTO = " + std::to_string(p)), resta);
     for (const char* t : {"PRECO_PRODUTO", "FICHATECNICA", "PRODUTO_KIT"})
@@ -494,6 +499,10 @@ TEST_F(CadProduto, DeleteDeProdutoEmDocumentoRecusadoComTudoMantido) {
                           "DELETE FROM ITENSORDEMSERVICO WHERE CDITEMORDEMSERVICO = 1", "DELETE FROM PONTFORMA"})
       db->execute(t);
   }
+  // an update of a product on a document that keeps its code goes through
+  db->execute("INSERT INTO ITENSPEDIDOVENDA (CDITEMPEDIDOVENDA, CDPEDIDOVENDA, CDPRODUTO) VALUES (1, 1, 12)");
+  EXPECT_NO_THROW(db->execute("UPDATE PRODUTO SET PRECOCUSTO = 3 WHERE CDPRODUTO = 12"));
+  EXPECT_EQ(coluna(12, "PRECOCUSTO").asDecimal(), Decimal::fromString("3"));
 }
 
 // The price lines (the fourth part of the save) refused by the database: the product, its grid row
