@@ -24,6 +24,7 @@
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UCadProduto.h"
 #include "norvane/customers_products/UInsereGradeProduto.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -436,6 +437,72 @@ TEST_F(CadProduto, DeleteRecusadoNaoApagaNadaEAceitoApagaTudo) {
   for (const char* t : {"PRECO_PRODUTO", "FICHATECNICA", "PRODUTO_KIT"})
     EXPECT_EQ(conta(std::string("SELECT COUNT(*) FROM ") + t + " WHERE CDPRODUTO = 13"), 0) << t;
   EXPECT_EQ(f->Tb_Produto.RecordCount(), 4);
+}
+
+// A product that a stored document or record names is refused by the database: the save's one
+// warning, and the product with its price, kit and sheet lines all stay. A typed-in quick-sale line
+// (code 0) and an invoice's service line (a service's code) name no product and keep nothing.
+TEST_F(CadProduto, DeleteDeProdutoEmDocumentoRecusadoComTudoMantido) {
+  db->execute("INSERT INTO PRODUTOALMAX (CDPRODUTOALMAX, DESCRICAO, PRECOCUSTOREAL) VALUES (1, 'CHAPA', 2)");
+  db->execute("INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA) VALUES (1)");
+  db->execute("INSERT INTO NOTASAIDA (CDNOTASAIDA) VALUES (1)");
+  db->execute("INSERT INTO ORDEMSERVICO (CDORDEMSERVICO) VALUES (1)");
+  const struct {
+    const char* caso;
+    const char* linha;  // :P is the product's code
+    bool recusa;
+  } casos[] = {
+      {"linha do pedido", "INSERT INTO ITENSPEDIDOVENDA (CDITEMPEDIDOVENDA, CDPEDIDOVENDA, CDPRODUTO) VALUES (1, 1, :P)", true},
+      {"produto da nota",
+       "INSERT INTO ITENSNOTASAIDA (CDITENSNOTASAIDA, CDNOTASAIDA, PROD_OU_SERV, CDPRODUTO) VALUES (1, 1, 'P', :P)", true},
+      {"produto da ordem de servico",
+       "INSERT INTO ITENSORDEMSERVICO (CDITEMORDEMSERVICO, CDORDEMSERVICO, CDPRODUTO) VALUES (1, 1, :P)", true},
+      {"regra de pontos", "INSERT INTO PONTFORMA (CDPONTFORMA, CDPONTEVENTO, CDPRODUTO) VALUES (1, 1, :P)", true},
+      {"servico da nota com o mesmo codigo",
+       "INSERT INTO ITENSNOTASAIDA (CDITENSNOTASAIDA, CDNOTASAIDA, PROD_OU_SERV, CDPRODUTO) VALUES (1, 1, 'S', :P)", false},
+  };
+  abre();
+  const int linhas = f->Tb_Produto.RecordCount();
+  // the typed-in lines of a quick sale and the service lines of an order store no product
+  db->execute("INSERT INTO ITENSPEDIDOVENDA (CDITEMPEDIDOVENDA, CDPEDIDOVENDA, CDPRODUTO, PRODUTONAOCAD) VALUES (9, 1, 0, 'S')");
+  db->execute("INSERT INTO ITENSORDEMSERVICO (CDITEMORDEMSERVICO, CDORDEMSERVICO) VALUES (9, 1)");
+  const int p = 13;
+  db->execute("INSERT INTO PRECO_PRODUTO (CDPRECOPRODUTO, CDPRODUTO, DESCRICAOP, VALOR) VALUES (:P, :P, 'ATACADO', 5)",
+              {{"P", p}});
+  db->execute("INSERT INTO FICHATECNICA (CDPRODUTO, CDPRODUTOAUX, QUANT) VALUES (:P, 1, 2)", {{"P", p}});
+  db->execute("INSERT INTO PRODUTO_KIT (CDPRODUTO, CDKIT, QUANTIDADE) VALUES (:P, 11, 1)", {{"P", p}});
+  int apagados = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    ASSERT_EQ(apagados, 0) << "only the last case deletes the product";
+    db->execute(c.linha, {{"P", p}});
+    ASSERT_TRUE(f->Tb_Produto.Locate("CDPRODUTO", p));
+    {
+      ScriptedDialogs caixas;
+      caixas.expect(DialogKind::Confirmation, DialogResult::Yes);
+      if (c.recusa) caixas.expectWarning();
+      tecla(Qt::Key_F6);
+      if (c.recusa) EXPECT_EQ(caixas.last().text, MensagemFalhaGravacao);
+    }
+    if (c.recusa) {
+      // nor may its code change under the document
+      EXPECT_THROW(db->execute("UPDATE PRODUTO SET CDPRODUTO = 99 WHERE CDPRODUTO = 13"), plat::DbError);
+    }
+    const int resta = c.recusa ? 1 : 0;
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PRODUTO WHERE CDPRODUTO = " + std::to_string(p)), resta);
+    for (const char* t : {"PRECO_PRODUTO", "FICHATECNICA", "PRODUTO_KIT"})
+      EXPECT_EQ(conta(std::string("SELECT COUNT(*) FROM ") + t + " WHERE CDPRODUTO = " + std::to_string(p)), resta) << t;
+    if (!c.recusa) ++apagados;
+    EXPECT_EQ(f->Tb_Produto.RecordCount(), linhas - apagados);
+    // the next case starts from no document line
+    for (const char* t : {"DELETE FROM ITENSPEDIDOVENDA WHERE CDITEMPEDIDOVENDA = 1", "DELETE FROM ITENSNOTASAIDA",
+                          "DELETE FROM ITENSORDEMSERVICO WHERE CDITEMORDEMSERVICO = 1", "DELETE FROM PONTFORMA"})
+      db->execute(t);
+  }
+  // an update of a product on a document that keeps its code goes through
+  db->execute("INSERT INTO ITENSPEDIDOVENDA (CDITEMPEDIDOVENDA, CDPEDIDOVENDA, CDPRODUTO) VALUES (1, 1, 12)");
+  EXPECT_NO_THROW(db->execute("UPDATE PRODUTO SET PRECOCUSTO = 3 WHERE CDPRODUTO = 12"));
+  EXPECT_EQ(coluna(12, "PRECOCUSTO").asDecimal(), Decimal::fromString("3"));
 }
 
 // The price lines (the fourth part of the save) refused by the database: the product, its grid row
