@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "PedidoDeTeste.h"
+#include "norvane/core/UConfigImpressora.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_LoginSuperSenha.h"
 #include "norvane/core/U_RotinasCadastro.h"
@@ -17,6 +19,8 @@
 #include "norvane/sales/UGravarEncerrar.h"
 #include "norvane/sales/UPedidoVenda.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/print/PrinterLookup.h"
+#include "platform/print/RawPrintSpooler.h"
 #include "platform/ui/DBLookupCombo.h"
 
 namespace {
@@ -290,6 +294,36 @@ TEST_F(UPedidoVendaAlteracao, ImpressaoMatricialMarcaImpressoComOuSemPrevia) {
   f->ImprimirClick();
   ASSERT_EQ(Textos.size(), 2u);
   EXPECT_EQ(Textos[1].Saida, TSaidaImpressao::Impressora);
+}
+
+TEST_F(UPedidoVendaAlteracao, ImpressoraDoPedidoPorParteDoNomeOuAPadrao) {
+  const int n = InserePedido("2026-12-14", "S");
+  Mostra(n, QLatin1Char('D'));
+  Configura("IMPRESSORA_PEDIDO", "M");
+  ConfigUsa("Visualiza_Impressao_Pedido", "N");
+  // The printing system of the test: two queues and a spooler that writes down where each job went.
+  const QString pasta = QString::fromStdString(banco->folder().string());
+  const QString registro = pasta + QStringLiteral("/lp.txt");
+  const QString lp = pasta + QStringLiteral("/lp.sh");
+  {
+    QFile f(lp);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("#!/bin/sh\necho \"$2\" >> '%1'\ncat > /dev/null\n").arg(registro).toUtf8());
+  }
+  QFile::setPermissions(lp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  plat::PrinterLookup::setSource([] { return plat::PrinterCatalog{{QStringLiteral("HP LASER"), QStringLiteral("Epson FX-890")}, QStringLiteral("HP LASER")}; });
+  plat::RawPrintSpooler::setProgram(lp);
+  DefineDestinoTexto({});
+  GravaImpressora(QStringLiteral("epson"), QStringLiteral("PEDIDO/OS"));
+  f->ImprimirClick();
+  GravaImpressora(QStringLiteral("ZEBRA"), QStringLiteral("PEDIDO/OS"));
+  f->ImprimirClick();
+  plat::RawPrintSpooler::setProgram(QString());
+  plat::PrinterLookup::setSource({});
+  QFile f(registro);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TEXTO(QString::fromUtf8(f.readAll()), QStringLiteral("Epson FX-890\nHP LASER\n"));
+  EXPECT_TEXTO(Coluna("JAIMPRESSO", n), QStringLiteral("S"));
 }
 
 TEST_F(UPedidoVendaAlteracao, PedidoSemLinhasNaoImprimeNoMatricial) {

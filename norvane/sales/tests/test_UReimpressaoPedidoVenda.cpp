@@ -10,6 +10,7 @@
 #include <QLineEdit>
 
 #include "PedidoDeTeste.h"
+#include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/sales/UReimpressaoPedidoVenda.h"
@@ -259,6 +260,27 @@ TEST_F(UReimpressaoPedidoVenda, GravacaoRecusadaDescartaAsMarcasEAvisa) {
   EXPECT_TRUE(dialogos->last().text.startsWith(MensagemFalhaGravacao));
   EXPECT_EQ(r->Tb_PedidoVenda.ChangeCount(), 0);
   EXPECT_TEXTO(Coluna("IMPRIME", a), QStringLiteral("N"));
+}
+
+TEST_F(UReimpressaoPedidoVenda, AbertaPeloMenuVaziaERecusadaSemFuncionario) {
+  QAction* item = principal->ItemDeMenu(QStringLiteral("Impressao_de_Pedidos"));
+  ASSERT_TRUE(item);
+  CdFuncLogado = 0;
+  dialogos->expectError();
+  item->trigger();
+  teste_vendas::Processa();
+  EXPECT_TEXTO(dialogos->last().text, QStringLiteral("Este usuário não está habilitado a acessar vendas!"));
+  EXPECT_FALSE(Formulario(QStringLiteral("TFrmReimpressaoPedidoVenda")) &&
+               Formulario(QStringLiteral("TFrmReimpressaoPedidoVenda"))->isVisible());
+  CdFuncLogado = 1;
+  item->trigger();
+  auto* aberta = Formulario<TFrmReimpressaoPedidoVenda>(QStringLiteral("TFrmReimpressaoPedidoVenda"));
+  ASSERT_TRUE(aberta);
+  EXPECT_TEXTO(aberta->windowTitle(), QStringLiteral("Impressão de Pedidos"));
+  EXPECT_TRUE(aberta->Tb_PedidoVenda.IsEmpty());
+  EXPECT_TEXTO(aberta->TextoTotalGeral(), QStringLiteral("0,00"));
+  aberta->close();
+  teste_vendas::Processa();
 }
 
 }  // namespace
