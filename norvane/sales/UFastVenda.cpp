@@ -29,6 +29,7 @@
 #include "norvane/sales/U_ClientePedido.h"
 #include "norvane/sales/U_EstoquePedido.h"
 #include "norvane/sales/U_TelasVenda.h"
+#include "norvane/sales/U_UnidadeGravacao.h"
 #include "norvane/sales/U_VendaRapida.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -427,10 +428,11 @@ void TFrmFastVenda::AvisaFalha(const std::exception& e) {
     plat::ShowWarning(QString::fromUtf8(m->what()));
     return;
   }
-  plat::ApplyResult r;
-  r.errorCount = 1;
-  r.message = QString::fromUtf8(e.what());
-  AvisaFalhaGravacao(r, {}, nullptr);
+  if (auto* a = dynamic_cast<const EAplicacaoRecusada*>(&e)) {
+    AvisaFalhaGravacao(a->Resultado, {}, nullptr);
+    return;
+  }
+  AvisaFalhaGravacao(ResultadoDoErro(e), {}, nullptr);
 }
 
 void TFrmFastVenda::MostraTotais() {
