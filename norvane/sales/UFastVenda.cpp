@@ -23,6 +23,7 @@
 #include "norvane/receivables/UCadCheque2.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/sales/UGravacaoPedido.h"
+#include "norvane/sales/UImpDebitosMiniGraficaGeral.h"
 #include "norvane/sales/UImportarCliente.h"
 #include "norvane/sales/UPagamentoPedido.h"
 #include "norvane/sales/UPainelPagamento.h"
@@ -1370,7 +1371,11 @@ void TFrmFastVenda::ImprimeDebitosCliente() {
     ds->Open();
   }
   const QString letra = Config("IMPRESSORA_VENDARAPIDA");
-  if (ImprimeDebitosVenda) ImprimeDebitosVenda(*this, letra.isEmpty() ? QChar() : letra.at(0));
+  // 'G': the roll layout of the statement; any other letter the small-printer statement.
+  if (letra == QLatin1String("G") && !ImprimeDebitosVenda)
+    TFrmImpDebitosMiniGraficaGeral::Visualiza(*this);
+  else if (ImprimeDebitosVenda)
+    ImprimeDebitosVenda(*this, letra.isEmpty() ? QChar() : letra.at(0));
 }
 
 void TFrmFastVenda::btn_etiquetaClick() {
