@@ -249,6 +249,7 @@ void TFrmFastVenda::MontaTela() {
   dados->addLayout(totais);
   PainelPagamento = new TPainelPagamento(Panel_Dados);
   PainelPagamento->setObjectName(QStringLiteral("PainelPagamento"));
+  PainelPagamento->VendaRapida = true;
   dados->addWidget(PainelPagamento);
   auto* rodape = new QHBoxLayout;
   rodape->addWidget(new QLabel(QStringLiteral("OBSERVAÇÕES"), Panel_Dados));
