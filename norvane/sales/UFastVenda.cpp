@@ -23,6 +23,7 @@
 #include "norvane/receivables/UCadCheque2.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/sales/UGravacaoPedido.h"
+#include "norvane/sales/UImpDebitosMiniGraficaGeral.h"
 #include "norvane/sales/UImportarCliente.h"
 #include "norvane/sales/UPagamentoPedido.h"
 #include "norvane/sales/UPainelPagamento.h"
@@ -30,6 +31,7 @@
 #include "norvane/sales/U_EstoquePedido.h"
 #include "norvane/sales/U_ImpressaoPedido.h"
 #include "norvane/sales/U_TelasVenda.h"
+#include "norvane/sales/U_UnidadeGravacao.h"
 #include "norvane/sales/U_VendaRapida.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -248,6 +250,7 @@ void TFrmFastVenda::MontaTela() {
   dados->addLayout(totais);
   PainelPagamento = new TPainelPagamento(Panel_Dados);
   PainelPagamento->setObjectName(QStringLiteral("PainelPagamento"));
+  PainelPagamento->VendaRapida = true;
   dados->addWidget(PainelPagamento);
   auto* rodape = new QHBoxLayout;
   rodape->addWidget(new QLabel(QStringLiteral("OBSERVAÇÕES"), Panel_Dados));
@@ -428,10 +431,11 @@ void TFrmFastVenda::AvisaFalha(const std::exception& e) {
     plat::ShowWarning(QString::fromUtf8(m->what()));
     return;
   }
-  plat::ApplyResult r;
-  r.errorCount = 1;
-  r.message = QString::fromUtf8(e.what());
-  AvisaFalhaGravacao(r, {}, nullptr);
+  if (auto* a = dynamic_cast<const EAplicacaoRecusada*>(&e)) {
+    AvisaFalhaGravacao(a->Resultado, {}, nullptr);
+    return;
+  }
+  AvisaFalhaGravacao(ResultadoDoErro(e), {}, nullptr);
 }
 
 void TFrmFastVenda::MostraTotais() {
@@ -1369,7 +1373,11 @@ void TFrmFastVenda::ImprimeDebitosCliente() {
     ds->Open();
   }
   const QString letra = Config("IMPRESSORA_VENDARAPIDA");
-  if (ImprimeDebitosVenda) ImprimeDebitosVenda(*this, letra.isEmpty() ? QChar() : letra.at(0));
+  // 'G': the roll layout of the statement; any other letter the small-printer statement.
+  if (letra == QLatin1String("G") && !ImprimeDebitosVenda)
+    TFrmImpDebitosMiniGraficaGeral::Visualiza(*this);
+  else if (ImprimeDebitosVenda)
+    ImprimeDebitosVenda(*this, letra.isEmpty() ? QChar() : letra.at(0));
 }
 
 void TFrmFastVenda::btn_etiquetaClick() {

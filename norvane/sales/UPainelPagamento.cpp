@@ -140,7 +140,7 @@ void TPainelPagamento::SaiValor(QChar Forma) {
     if (r_->Pagamento.VALOREMCARTAO) SaiNumeroParcelas(r_->Pagamento, r_->Formas, ed_NumParcelas->text());
     MostraValores();
     if (!r_->Pagamento.VALORPARCELA.isZero()) {
-      const TConferencia C = ConfereParcelasCartao(r_->Pagamento, r_->Formas, false);
+      const TConferencia C = ConfereParcelasCartao(r_->Pagamento, r_->Formas, false, VendaRapida);
       for (const QString& Aviso : C.Avisos) plat::ShowWarning(Aviso);
       if (C.Foco == TFocoPagamento::NumeroParcelas) ed_NumParcelas->setFocus();
       if (C.Foco == TFocoPagamento::TipoCartao) cb_TipoCartao->setFocus();

@@ -46,6 +46,8 @@ class TPainelPagamento : public QWidget {
   bool TrataEnter(QWidget* Foco);
   // The next Enter on the card type confirms (the form's reset).
   void ReiniciaEnter() { enterNoTipo_ = 0; }
+  // The quick sale's card bound: the instalments up to 1 below the card amount, never above it.
+  bool VendaRapida = false;
 
   // The panels, top to bottom, as the Part's order has them.
   QWidget* pn_Dinheiro;

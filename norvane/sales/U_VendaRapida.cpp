@@ -7,6 +7,7 @@
 #include "norvane/customers_products/U_EstoqueProduto.h"
 #include "norvane/sales/UPagamentoPedido.h"
 #include "norvane/sales/U_EstoquePedido.h"
+#include "norvane/sales/U_UnidadeGravacao.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSetError.h"
 #include "platform/db/Connection.h"
@@ -33,13 +34,8 @@ void Posta(ClientDataSet& ds) {
   if (ds.State() == plat::DataSetState::Edit || ds.State() == plat::DataSetState::Insert) ds.Post();
 }
 
-// A refused apply inside a unit: the unit is rolled back and the caller told.
-void Aplica(ClientDataSet& ds) {
-  Posta(ds);
-  if (!ds.UpdatesPending()) return;
-  const plat::ApplyResult r = ds.ApplyUpdates();
-  if (!r.ok()) throw std::runtime_error(r.message.toStdString());
-}
+// An apply inside the unit; a refusal rolls the unit back and reaches the caller.
+void Aplica(ClientDataSet& ds) { AplicaNaUnidade(&ds); }
 
 // The header's totals a unit changes, kept to be put back when the unit fails.
 const char* const kTotais[] = {"VALORTOTAL", "VALORCDESC", "VALORTOTALPRODUTOS", "DESCONTOTOTAL", "QUANTIDADEITENS",
@@ -120,6 +116,9 @@ void ComRepeticao(plat::Connection& c, Unidade&& unidade, Repoe&& repoe) {
     } catch (const plat::DbError& e) {
       repoe();
       if (!e.isUpdateConflict() || tentativa >= TentativasUnidade || c.inTransaction()) throw;
+    } catch (const EAplicacaoRecusada& e) {
+      repoe();
+      if (!ConflitoDeGravacao(e.Resultado) || tentativa >= TentativasUnidade || c.inTransaction()) throw;
     } catch (...) {
       repoe();
       throw;

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "PedidoDeTeste.h"
@@ -19,9 +21,11 @@
 #include "norvane/sales/UFastVendaInsereLembrete.h"
 #include "norvane/sales/UOpcoesPedido.h"
 #include "norvane/sales/UPagoTroco.h"
+#include "norvane/sales/UImpDebitosMiniGraficaGeral.h"
 #include "norvane/sales/UImportarCliente.h"
 #include "norvane/sales/UPagamentoPedido.h"
 #include "norvane/sales/U_VendaRapida.h"
+#include "platform/print/LayoutOutput.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/StatusBar.h"
 
@@ -614,6 +618,18 @@ TEST_F(UFastVendaTeste, EtiquetaDeEntregaComUmOuDoisTelefones) {
   EXPECT_EQ(valores[1], QStringLiteral("MARIA DA SILVA"));
 }
 
+// The text of a printout as pdftotext reads it from its PDF.
+QString TextoDoPdf(const plat::LayoutDocument& Doc) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("debitos.pdf"));
+  plat::LayoutOutput::writePdf(Doc, pdf);
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  if (!p.waitForStarted(10000)) return QString();
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 TEST_F(UFastVendaTeste, DebitosDoClienteSemDividaTemSomasZeroEComNotaAbertaListaAVenda) {
   InsereCliente(52, "SEM DIVIDA");
   CdClienteEscolhido = 52;
@@ -628,6 +644,11 @@ TEST_F(UFastVendaTeste, DebitosDoClienteSemDividaTemSomasZeroEComNotaAbertaLista
   EXPECT_EQ(f->Q_SOMAPedidosEmDebito.FieldByName(QStringLiteral("TOTAL_PEDIDO")).AsDecimal(), D("0"));
   EXPECT_EQ(f->Q_SOMADUPLICEmDebito.FieldByName(QStringLiteral("TOTAL_DUPLICATA")).AsDecimal(), D("0"));
   EXPECT_EQ(f->ClienteImpressao.Nome, QStringLiteral("SEM DIVIDA"));
+  // The roll layout prints the headers and zero sums.
+  QString texto = TextoDoPdf(TFrmImpDebitosMiniGraficaGeral::MontaDebitos(*f));
+  for (const char* t : {"SEM DIVIDA", "PEDIDOS EM DÉBITO", "DUPLICATAS EM DÉBITO", "DÉBITO TOTAL:", "R$ 0,00",
+                        "NÃO É DOCUMENTO FISCAL", "-------- SISTEMA NORVANE --------"})
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
   // An on-account sale saved: its note is listed and summed.
   Digita(QStringLiteral("3*012345"));
   EscolheForma(7);
@@ -639,6 +660,9 @@ TEST_F(UFastVendaTeste, DebitosDoClienteSemDividaTemSomasZeroEComNotaAbertaLista
   ASSERT_EQ(f->Tb_PedidosEmDebito_Cleinte.RecordCount(), 1);
   EXPECT_EQ(f->Tb_PedidosEmDebito_Cleinte.FieldByName(QStringLiteral("PEDIDO")).AsString().trimmed(), QString::number(Venda()));
   EXPECT_EQ(f->Q_SOMAPedidosEmDebito.FieldByName(QStringLiteral("TOTAL_PEDIDO")).AsDecimal(), D("9.99"));
+  texto = TextoDoPdf(TFrmImpDebitosMiniGraficaGeral::MontaDebitos(*f));
+  EXPECT_TRUE(texto.contains(QString::number(Venda()))) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("R$ 9,99"))) << texto.toStdString();
   // The history takes the sale's customer first.
   CdClienteEscolhido = 0;
   f->HistoricoClienteClick();
