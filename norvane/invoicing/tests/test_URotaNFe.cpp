@@ -1155,3 +1155,38 @@ TEST_F(URotaNFeTeste, PartidaConsultaANotaEnviadaSemRespostaEAvisaAsPendentes) {
   VerificaPendenciasNFeNaPartida(db.connection());
   EXPECT_EQ(antes, servidor.Requisicoes().size());
 }
+
+TEST_F(URotaNFeTeste, JanelaClienteComEnderecoDeNotaETransportadoraSoQuandoEscolhida) {
+  db->execute("UPDATE CONFIGURACAO SET NFSAIDA_MARCA = 'NORVANE', NFSAIDA_ESPECIE = 'VOLUMES', "
+              "NFSAIDA_DADOSADD = 'PEDIDOS DO CLIENTE'");
+  db->execute("UPDATE CLIENTE SET TEMENDNF = 'S', CPF_CNPJ = '00.000.000/0001-00', ENDERECO = 'RUA PROPRIA', "
+              "IE = '999' WHERE CDCLIENTE = 1");
+  db->execute("INSERT INTO ENDERECO (CDCLIENTE, CNPJNF, IESNF, ENDERECONF, ENDER_NUMERONF, BAIRRONF, CDMUNICNF, "
+              "CIDADENF, ESTADONF, CEPNF) VALUES (1, '22.333.444/0001-81', '111222333444', 'AV DA NOTA', '20', 'JARDIM', "
+              "2, 'CAMPINAS', 'SP', '13010000')");
+  db->execute("INSERT INTO FONE (CDFONE, CDCLIENTE, FONE) VALUES (1, 1, '1933334444')");
+  db->execute("INSERT INTO TRANSPORTADORA (CDTRANSPORTADORA, NOME, CPF_CNPJ, ENDERECO, CIDADE, UF, IE_RG, PLACA) "
+              "VALUES (1, 'TRANSPORTES LTDA', '33.444.555/0001-81', 'ROD 1', 'JUNDIAI', 'SP', '123', 'ABC1234')");
+  auto w = janela();
+  ASSERT_TRUE(w->CriaNota(0, 0, QStringLiteral("E")));
+  w->show();
+  w->AplicaCliente(1);
+  auto campo = [&](const char* c) { return w->Tb_NotaSaida.FieldByName(QString::fromLatin1(c)).AsString(); };
+  EXPECT_EQ(QStringLiteral("AV DA NOTA"), campo("ENDERECO"));
+  EXPECT_EQ(QStringLiteral("22.333.444/0001-81"), campo("CNPJ"));
+  EXPECT_EQ(QStringLiteral("111222333444"), campo("IE"));
+  EXPECT_EQ(QStringLiteral("CAMPINAS"), campo("MUNICIPIO"));
+  EXPECT_EQ(QStringLiteral("1933334444"), campo("FONE"));
+  EXPECT_EQ(2, w->Tb_NotaSaida.FieldByName(QStringLiteral("CDMUNIC")).AsInteger());
+  // What was typed stays when the carrier list closes without a choice.
+  digita(*w, "MARCATRANSP", QStringLiteral("MINHA MARCA"));
+  w->AplicaTransportadora(0);
+  EXPECT_EQ(QStringLiteral("MINHA MARCA"), campo("MARCATRANSP"));
+  w->AplicaTransportadora(1);
+  EXPECT_EQ(QStringLiteral("TRANSPORTES LTDA"), campo("NOMETRANSP"));
+  EXPECT_EQ(QStringLiteral("ABC1234"), campo("PLACATRANSP"));
+  EXPECT_EQ(QStringLiteral("NORVANE"), campo("MARCATRANSP"));
+  EXPECT_EQ(QStringLiteral("VOLUMES"), campo("ESPECIETRANSP"));
+  EXPECT_EQ(QStringLiteral("PEDIDOS DO CLIENTE"), campo("DADOSADICIONAIS"));
+  w->close();
+}
