@@ -144,6 +144,15 @@ TFrmNotaFiscalEditavel::TFrmNotaFiscalEditavel(plat::Connection* Conexao, QWidge
   nota_->BloqueiaEdicao = [this] { BloqueiaEdicao(); };
   nota_->LiberaEdicao = [this] { LiberaEdicao(); };
   montaTela();
+  for (const char* nome : {"EDIT_UF", "EDIT_TIPOCLIENTE"})
+    if (auto* e = findChild<plat::DBEdit*>(QString::fromLatin1(nome)))
+      connect(e, &QLineEdit::editingFinished, this, [this, e] {
+        // Only a changed state or person type fills the lines again.
+        const QString atual = e->text().trimmed();
+        if (e->property("ValorAnterior").toString() == atual) return;
+        e->setProperty("ValorAnterior", atual);
+        MudouDestinatario();
+      });
   PublicaDataSet(this, QStringLiteral("Tb_NotaSaida"), &Tb_NotaSaida);
   PublicaDataSet(this, QStringLiteral("Tb_ItensNota"), &Tb_ItensNota);
   PublicaDataSet(this, QStringLiteral("Tb_ItensNotaServ"), &Tb_ItensNotaServ);
@@ -744,13 +753,47 @@ void TFrmNotaFiscalEditavel::AplicaCliente(int CdCliente) {
   campo("MUNICIPIO").SetValue(r[base + 6]);
   campo("UF").SetValue(r[base + 7]);
   if (empresa) campo("IE").SetValue(r[enderecoNF ? 20 : 11]);
-  if (ModoNotaCupons) {
-    const QString ufEmpresa = Conexao().scalar("SELECT FIRST 1 UF FROM EMPRESA").asString().trimmed();
-    const QString cfop = campo("UF").AsString().trimmed() == ufEmpresa ? QStringLiteral("5929") : QStringLiteral("6929");
-    if (const std::optional<plat::Record> k =
-            Conexao().queryOne("SELECT FIRST 1 CDCFOP FROM CFOP WHERE CFOP = :F", {{"F", cfop}}))
-      campo("CDCFOP").SetValue((*k)[0]);
+  aplicaCfopDeCupons();
+  MudouDestinatario();
+}
+
+void TFrmNotaFiscalEditavel::aplicaCfopDeCupons() {
+  if (!ModoNotaCupons) return;
+  const QString ufEmpresa = Conexao().scalar("SELECT FIRST 1 UF FROM EMPRESA").asString().trimmed();
+  const QString uf = Tb_NotaSaida.FieldByName(QStringLiteral("UF")).AsString().trimmed();
+  const QString cfop = uf == ufEmpresa ? QStringLiteral("5929") : QStringLiteral("6929");
+  if (const std::optional<plat::Record> k =
+          Conexao().queryOne("SELECT FIRST 1 CDCFOP FROM CFOP WHERE CFOP = :F", {{"F", cfop}})) {
+    if (!EstaEditando(Tb_NotaSaida)) Tb_NotaSaida.Edit();
+    Tb_NotaSaida.FieldByName(QStringLiteral("CDCFOP")).SetValue((*k)[0]);
   }
+}
+
+void TFrmNotaFiscalEditavel::MudouDestinatario() {
+  if (bloqueada_ || !Tb_NotaSaida.Active() || Tb_NotaSaida.IsEmpty()) return;
+  if (Tb_ItensNota.Active()) {
+    if (EstaEditando(Tb_ItensNota)) Tb_ItensNota.Post();
+    for (Tb_ItensNota.First(); !Tb_ItensNota.Eof(); Tb_ItensNota.Next()) {
+      const plat::Field& produto = Tb_ItensNota.FieldByName(QStringLiteral("CDPRODUTO"));
+      if (produto.IsNull()) continue;
+      nota_->PreencheItemProduto(int(produto.AsInteger()),
+                                 Tb_ItensNota.FieldByName(QStringLiteral("VALORUNIT")).AsDecimal());
+      nota_->CalculaItemProduto();
+    }
+  }
+  if (Tb_ItensNotaServ.Active()) {
+    if (EstaEditando(Tb_ItensNotaServ)) Tb_ItensNotaServ.Post();
+    for (Tb_ItensNotaServ.First(); !Tb_ItensNotaServ.Eof(); Tb_ItensNotaServ.Next()) {
+      // A service line keeps its service's code in CDPRODUTO.
+      const plat::Field& servico = Tb_ItensNotaServ.FieldByName(QStringLiteral("CDPRODUTO"));
+      if (servico.IsNull()) continue;
+      // The description and the price come back from the service.
+      nota_->PreencheItemServico(int(servico.AsInteger()), QString(), Decimal());
+      nota_->CalculaItemServico();
+    }
+  }
+  nota_->CalculaTotais();
+  aplicaCfopDeCupons();
 }
 
 void TFrmNotaFiscalEditavel::AplicaTransportadora(int CdTransportadora) {

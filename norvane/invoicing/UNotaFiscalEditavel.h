@@ -140,6 +140,9 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   // The carrier list's choice: the carrier's boxes, and the brand, kind and additional data of the
   // settings; closing the list without a choice (0) changes nothing.
   void AplicaTransportadora(int CdTransportadora);
+  // Leaving the state or the person type: every product line filled again from its product with
+  // its unit price kept, every service line from its service, all recomputed.
+  void MudouDestinatario();
   // Ctrl+Space in the addressee's name or the carrier's name: the list of the rows whose name
   // begins with the typed text.
   void EscolheCliente();
@@ -161,6 +164,8 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   // chosen, 0 when closed without a choice.
   int escolheDaLista(const QString& Titulo, const std::string& Sql, const QString& Texto);
   void montaTela();
+  // Coupons mode: the header CFOP by the addressee's state (6929 outside the company's, 5929 in it).
+  void aplicaCfopDeCupons();
   void ativa();
   void totalizaPeriodo();
 

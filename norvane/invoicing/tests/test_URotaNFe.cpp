@@ -1190,3 +1190,23 @@ TEST_F(URotaNFeTeste, JanelaClienteComEnderecoDeNotaETransportadoraSoQuandoEscol
   EXPECT_EQ(QStringLiteral("PEDIDOS DO CLIENTE"), campo("DADOSADICIONAIS"));
   w->close();
 }
+
+TEST_F(URotaNFeTeste, JanelaMudancaDeEstadoRefazAsLinhasComOPrecoDigitado) {
+  db->execute("UPDATE PRODUTO SET PRECOVENDA = 99");
+  auto w = janela();
+  digitaNota(*w);
+  db->execute("UPDATE PRODUTO SET DESCRICAO = 'NOME NOVO'");
+  // The state box left with another state: the lines come again from their products, the typed
+  // unit price stays and the totals follow.
+  digita(*w, "UF", QStringLiteral("RJ"));
+  auto* uf = w->findChild<plat::DBEdit*>(QStringLiteral("EDIT_UF"));
+  QTest::keyClick(uf, Qt::Key_Tab);  // leaves the box (the focus of an offscreen window may not move)
+  QMetaObject::invokeMethod(uf, "editingFinished");
+  for (w->Tb_ItensNota.First(); !w->Tb_ItensNota.Eof(); w->Tb_ItensNota.Next()) {
+    EXPECT_EQ(D("50"), w->Tb_ItensNota.FieldByName(QStringLiteral("VALORUNIT")).AsDecimal());
+    EXPECT_EQ(D("100"), w->Tb_ItensNota.FieldByName(QStringLiteral("VALORTOTAL")).AsDecimal());
+    EXPECT_EQ(QStringLiteral("NOME NOVO"), w->Tb_ItensNota.FieldByName(QStringLiteral("DESCRICAO")).AsString());
+  }
+  EXPECT_EQ(D("200"), w->Tb_NotaSaida.FieldByName(QStringLiteral("VALORTOTALPRODUTOS")).AsDecimal());
+  w->close();
+}
