@@ -1,5 +1,6 @@
 #include "norvane/invoicing/UNotaFiscalEditavel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
@@ -143,6 +144,15 @@ TFrmNotaFiscalEditavel::TFrmNotaFiscalEditavel(plat::Connection* Conexao, QWidge
   nota_->BloqueiaEdicao = [this] { BloqueiaEdicao(); };
   nota_->LiberaEdicao = [this] { LiberaEdicao(); };
   montaTela();
+  for (const char* nome : {"EDIT_UF", "EDIT_TIPOCLIENTE"})
+    if (auto* e = findChild<plat::DBEdit*>(QString::fromLatin1(nome)))
+      connect(e, &QLineEdit::editingFinished, this, [this, e] {
+        // Only a changed state or person type fills the lines again.
+        const QString atual = e->text().trimmed();
+        if (e->property("ValorAnterior").toString() == atual) return;
+        e->setProperty("ValorAnterior", atual);
+        MudouDestinatario();
+      });
   PublicaDataSet(this, QStringLiteral("Tb_NotaSaida"), &Tb_NotaSaida);
   PublicaDataSet(this, QStringLiteral("Tb_ItensNota"), &Tb_ItensNota);
   PublicaDataSet(this, QStringLiteral("Tb_ItensNotaServ"), &Tb_ItensNotaServ);
@@ -186,6 +196,8 @@ void TFrmNotaFiscalEditavel::montaTela() {
     Grid_Consulta = new plat::DataGrid(TabSheet_Consulta);
     Grid_Consulta->setObjectName(QStringLiteral("Grid_Consulta"));
     Grid_Consulta->setDataSource(Dts_Consulta);
+    // The list is read only: a note is changed in "Cadastro ", which saves only its own row.
+    Grid_Consulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid_Consulta->setColumns({{QStringLiteral("DTEMISSAO"), 10, QStringLiteral("DATA *")},
                                {QStringLiteral("NUMNOTA"), 8, QStringLiteral("Nº NOTA *")},
                                {QStringLiteral("CDCLIENTE"), 8, QStringLiteral("COD. CLIENTE *")},
@@ -672,6 +684,141 @@ bool TFrmNotaFiscalEditavel::NovaLinhaProduto() {
   return true;
 }
 
+// ---- Addressee and carrier
+
+int TFrmNotaFiscalEditavel::escolheDaLista(const QString& Titulo, const std::string& Sql, const QString& Texto) {
+  plat::Form lista(this);
+  lista.setCaption(Titulo);
+  plat::ClientDataSet linhas(conexao_, QStringLiteral("Tb_Lista"));
+  linhas.SetCommandText(QString::fromStdString(Sql));
+  linhas.ParamByName(QStringLiteral("NOME")) = Texto.trimmed() + QLatin1Char('%');
+  linhas.Open();
+  auto* fonte = new plat::DataSource(&linhas, &lista);
+  auto* l = new QVBoxLayout(&lista);
+  auto* grade = new plat::DataGrid(&lista);
+  grade->setObjectName(QStringLiteral("Grid_Lista"));
+  grade->setDataSource(fonte);
+  grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  l->addWidget(grade);
+  int escolhido = 0;
+  connect(grade, &plat::DataGrid::rowDoubleClicked, &lista, [&] {
+    if (!linhas.IsEmpty()) escolhido = int(linhas.Fields(0).AsInteger());
+    lista.setModalResult(1);
+  });
+  plat::ShowModal(&lista);
+  return escolhido;
+}
+
+void TFrmNotaFiscalEditavel::EscolheCliente() {
+  if (bloqueada_) return;
+  const int cd = escolheDaLista(QStringLiteral("Clientes"),
+                                "SELECT CDCLIENTE, NOME FROM CLIENTE WHERE NOME LIKE :NOME ORDER BY NOME",
+                                Tb_NotaSaida.FieldByName(QStringLiteral("NOME")).AsString());
+  AplicaCliente(cd);
+}
+
+void TFrmNotaFiscalEditavel::EscolheTransportadora() {
+  if (bloqueada_) return;
+  const int cd = escolheDaLista(QStringLiteral("Transportadoras"),
+                                "SELECT CDTRANSPORTADORA, NOME FROM TRANSPORTADORA WHERE NOME LIKE :NOME ORDER BY NOME",
+                                Tb_NotaSaida.FieldByName(QStringLiteral("NOMETRANSP")).AsString());
+  AplicaTransportadora(cd);
+}
+
+void TFrmNotaFiscalEditavel::AplicaCliente(int CdCliente) {
+  if (CdCliente == 0 || bloqueada_) return;
+  const std::optional<plat::Record> c = Conexao().queryOne(
+      "SELECT C.NOME, C.TIPO, C.TEMENDNF, C.CPF_CNPJ, C.ENDERECO, C.ENDER_NUMERO, C.BAIRRO, C.CEP, C.CDMUNIC, C.CIDADE, "
+      "C.ESTADO, C.IE, E.CNPJNF, E.ENDERECONF, E.ENDER_NUMERONF, E.BAIRRONF, E.CEPNF, E.CDMUNICNF, E.CIDADENF, "
+      "E.ESTADONF, E.IESNF, (SELECT FIRST 1 F.FONE FROM FONE F WHERE F.CDCLIENTE = C.CDCLIENTE ORDER BY F.CDFONE) "
+      "FROM CLIENTE C LEFT JOIN ENDERECO E ON E.CDCLIENTE = C.CDCLIENTE WHERE C.CDCLIENTE = :C",
+      {{"C", CdCliente}});
+  if (!c) return;
+  if (!EstaEditando(Tb_NotaSaida)) Tb_NotaSaida.Edit();
+  auto campo = [this](const char* n) -> plat::Field& { return Tb_NotaSaida.FieldByName(QString::fromLatin1(n)); };
+  const plat::Record& r = *c;
+  const bool empresa = r[1].asString().trimmed() == QLatin1String("J");
+  campo("NOME").SetValue(r[0]);
+  campo("CDCLIENTE").SetAsInteger(CdCliente);
+  campo("TIPOCLIENTE").SetValue(r[1]);
+  campo("FONE").SetValue(r[21]);
+  const bool enderecoNF = r[2].asString().trimmed() == QLatin1String("S");
+  const int base = enderecoNF ? 12 : 3;  // the invoice address, or the client's own
+  campo("CNPJ").SetValue(r[base]);
+  campo("ENDERECO").SetValue(r[base + 1]);
+  campo("ENDER_NUMERO").SetValue(r[base + 2]);
+  campo("BAIRRO").SetValue(r[base + 3]);
+  campo("CEP").SetValue(r[base + 4]);
+  campo("CDMUNIC").SetValue(r[base + 5]);
+  campo("MUNICIPIO").SetValue(r[base + 6]);
+  campo("UF").SetValue(r[base + 7]);
+  if (empresa) campo("IE").SetValue(r[enderecoNF ? 20 : 11]);
+  aplicaCfopDeCupons();
+  MudouDestinatario();
+}
+
+void TFrmNotaFiscalEditavel::aplicaCfopDeCupons() {
+  if (!ModoNotaCupons) return;
+  const QString ufEmpresa = Conexao().scalar("SELECT FIRST 1 UF FROM EMPRESA").asString().trimmed();
+  const QString uf = Tb_NotaSaida.FieldByName(QStringLiteral("UF")).AsString().trimmed();
+  const QString cfop = uf == ufEmpresa ? QStringLiteral("5929") : QStringLiteral("6929");
+  if (const std::optional<plat::Record> k =
+          Conexao().queryOne("SELECT FIRST 1 CDCFOP FROM CFOP WHERE CFOP = :F", {{"F", cfop}})) {
+    if (!EstaEditando(Tb_NotaSaida)) Tb_NotaSaida.Edit();
+    Tb_NotaSaida.FieldByName(QStringLiteral("CDCFOP")).SetValue((*k)[0]);
+  }
+}
+
+void TFrmNotaFiscalEditavel::MudouDestinatario() {
+  if (bloqueada_ || !Tb_NotaSaida.Active() || Tb_NotaSaida.IsEmpty()) return;
+  if (Tb_ItensNota.Active()) {
+    if (EstaEditando(Tb_ItensNota)) Tb_ItensNota.Post();
+    for (Tb_ItensNota.First(); !Tb_ItensNota.Eof(); Tb_ItensNota.Next()) {
+      const plat::Field& produto = Tb_ItensNota.FieldByName(QStringLiteral("CDPRODUTO"));
+      if (produto.IsNull()) continue;
+      nota_->PreencheItemProduto(int(produto.AsInteger()),
+                                 Tb_ItensNota.FieldByName(QStringLiteral("VALORUNIT")).AsDecimal());
+      nota_->CalculaItemProduto();
+    }
+  }
+  if (Tb_ItensNotaServ.Active()) {
+    if (EstaEditando(Tb_ItensNotaServ)) Tb_ItensNotaServ.Post();
+    for (Tb_ItensNotaServ.First(); !Tb_ItensNotaServ.Eof(); Tb_ItensNotaServ.Next()) {
+      // A service line keeps its service's code in CDPRODUTO.
+      const plat::Field& servico = Tb_ItensNotaServ.FieldByName(QStringLiteral("CDPRODUTO"));
+      if (servico.IsNull()) continue;
+      // The description and the price come back from the service.
+      nota_->PreencheItemServico(int(servico.AsInteger()), QString(), Decimal());
+      nota_->CalculaItemServico();
+    }
+  }
+  nota_->CalculaTotais();
+  aplicaCfopDeCupons();
+}
+
+void TFrmNotaFiscalEditavel::AplicaTransportadora(int CdTransportadora) {
+  if (CdTransportadora == 0 || bloqueada_) return;
+  const std::optional<plat::Record> t = Conexao().queryOne(
+      "SELECT NOME, CPF_CNPJ, ENDERECO, CIDADE, UF, IE_RG, PLACA FROM TRANSPORTADORA WHERE CDTRANSPORTADORA = :C",
+      {{"C", CdTransportadora}});
+  if (!t) return;
+  if (!EstaEditando(Tb_NotaSaida)) Tb_NotaSaida.Edit();
+  auto campo = [this](const char* n) -> plat::Field& { return Tb_NotaSaida.FieldByName(QString::fromLatin1(n)); };
+  campo("NOMETRANSP").SetValue((*t)[0]);
+  campo("CDTRANSPORTADORA").SetAsInteger(CdTransportadora);
+  campo("CNPJTRANSP").SetValue((*t)[1]);
+  campo("ENDERECOTRANSP").SetValue((*t)[2]);
+  campo("MUNICIPIOTRANSP").SetValue((*t)[3]);
+  campo("UFTRANSP2").SetValue((*t)[4]);
+  campo("IETRANSP").SetValue((*t)[5]);
+  campo("PLACATRANSP").SetValue((*t)[6]);
+  // Only a chosen carrier brings the settings' brand, kind and additional data over what was typed.
+  if (!Tb_config.Active()) Tb_config.Open();
+  campo("MARCATRANSP").SetValue(Tb_config.FieldByName(QStringLiteral("NFSAIDA_MARCA")).AsValue());
+  campo("ESPECIETRANSP").SetValue(Tb_config.FieldByName(QStringLiteral("NFSAIDA_ESPECIE")).AsValue());
+  campo("DADOSADICIONAIS").SetValue(Tb_config.FieldByName(QStringLiteral("NFSAIDA_DADOSADD")).AsValue());
+}
+
 // ---- Maintenance list
 
 void TFrmNotaFiscalEditavel::CarregaConsulta() {
@@ -801,8 +948,11 @@ void TFrmNotaFiscalEditavel::formKeyDown(plat::FormKey& Key) {
     case Qt::Key_Space:
       if (Key.ctrl()) {
         Key.handled = true;
+        QWidget* foco = QApplication::focusWidget();
         if (Grid_Itens->hasFocus()) return EscolheProduto();
         if (Grid_Servicos->hasFocus()) return EscolheServico();
+        if (foco && foco->objectName() == QLatin1String("EDIT_NOME")) return EscolheCliente();
+        if (foco && foco->objectName() == QLatin1String("EDIT_NOMETRANSP")) return EscolheTransportadora();
       }
       return;
     case Qt::Key_Return:

@@ -134,6 +134,19 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   void EscolheProduto();
   void EscolheServico();
   bool NovaLinhaProduto();
+  // The client list's choice (0: none): the addressee's boxes from the client, from its invoice
+  // address when it has one (TEMENDNF 'S'), its state registration only for a company.
+  void AplicaCliente(int CdCliente);
+  // The carrier list's choice: the carrier's boxes, and the brand, kind and additional data of the
+  // settings; closing the list without a choice (0) changes nothing.
+  void AplicaTransportadora(int CdTransportadora);
+  // Leaving the state or the person type: every product line filled again from its product with
+  // its unit price kept, every service line from its service, all recomputed.
+  void MudouDestinatario();
+  // Ctrl+Space in the addressee's name or the carrier's name: the list of the rows whose name
+  // begins with the typed text.
+  void EscolheCliente();
+  void EscolheTransportadora();
   // The lock of a note past 'G' or cancelled, and its release.
   void BloqueiaEdicao();
   void LiberaEdicao();
@@ -147,7 +160,12 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // A modal list of the rows of `Sql` (parameter NOME: the typed text + '%'); the key of the row
+  // chosen, 0 when closed without a choice.
+  int escolheDaLista(const QString& Titulo, const std::string& Sql, const QString& Texto);
   void montaTela();
+  // Coupons mode: the header CFOP by the addressee's state (6929 outside the company's, 5929 in it).
+  void aplicaCfopDeCupons();
   void ativa();
   void totalizaPeriodo();
 

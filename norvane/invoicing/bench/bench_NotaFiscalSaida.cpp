@@ -12,6 +12,8 @@
 // and their ratio are printed at the end.
 #include <benchmark/benchmark.h>
 
+#include "norvane/invoicing/bench/MedicaoDeBench.h"
+
 #include <QDate>
 #include <algorithm>
 #include <chrono>
@@ -303,16 +305,9 @@ void CriaAMao(plat::Connection& c) {
 
 // ---- Timing -------------------------------------------------------------------------------------
 
-using Relogio = std::chrono::steady_clock;
-double Ms(Relogio::time_point a, Relogio::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-double Mediana(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const std::size_t m = v.size() / 2;
-  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
+using medicao::Mediana;
+using medicao::Ms;
+using medicao::Relogio;
 
 struct TResultado {
   const char* nome;

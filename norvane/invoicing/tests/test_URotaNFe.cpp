@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QRegularExpression>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include "norvane/invoicing/UCartaCorrecao.h"
 #include "norvane/invoicing/UConfNFE.h"
 #include "norvane/invoicing/UOpcoesNFE.h"
+#include "norvane/invoicing/UPendenciasNFe.h"
 #include "norvane/invoicing/UEventosNFe.h"
 #include "norvane/invoicing/UNotaFiscalEditavel.h"
 #include "norvane/invoicing/UNotaFiscalEditavel_EnviaNFE.h"
@@ -49,6 +51,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/PageControl.h"
 #include "norvane/nfe_services/tests/support/ServidorSefaz.h"
+#include "norvane/nfe_services/tests/support/ServidorSmtp.h"
 
 using plat::DialogKind;
 using plat::DialogResult;
@@ -276,6 +279,18 @@ struct URotaNFeTeste : ::testing::Test {
     w.Bt_NFeClick();
     EXPECT_TRUE(abriu);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // A note typed in the window and sent from its actions window, authorised (no stock write-off).
+  int enviaPelaJanela(TFrmNotaFiscalEditavel& w) {
+    digitaNota(w);
+    const int cd = CdNotaAtual;
+    naJanelaDeAcoes(w, [&](TFrmNotaFiscalEditavel_EnviaNFE& a) {
+      servidor.Responder(resposta("lote-recebido.xml"));
+      servidor.Responder(resposta("lote-autorizado.xml"));
+      dialogos.expect(DialogKind::Confirmation, DialogResult::No);
+      a.Bt_EnviarNFE->click();
+    });
+    return cd;
   }
   std::string pdfDaNota(TFrmNotaFiscalEditavel& w) {
     return w.NfxNFeDANFERave->NomeArquivoPDF(w.NfxNFe().NotasFiscais().Items(0).NFe());
@@ -928,14 +943,7 @@ TEST_F(URotaNFeTeste, JanelaCartaDeCorrecaoECancelamentoComDanfeCancelado) {
   // The cancelled mark is the production DANFE's (homologation prints its own mark instead).
   db->execute("UPDATE CONFIGNFE SET HAMBIERNTE_ENVIO = 1");
   auto w = janela();
-  digitaNota(*w);
-  const int cd = CdNotaAtual;
-  naJanelaDeAcoes(*w, [&](TFrmNotaFiscalEditavel_EnviaNFE& a) {
-    servidor.Responder(resposta("lote-recebido.xml"));
-    servidor.Responder(resposta("lote-autorizado.xml"));
-    dialogos.expect(DialogKind::Confirmation, DialogResult::No);
-    a.Bt_EnviarNFE->click();
-  });
+  const int cd = enviaPelaJanela(*w);
   ASSERT_EQ("A", situacao(cd));
   const std::string chaveNota = chave();
   w->NfxNFe().Configuracoes().Geral().PathSchemas = nfe::test::PastaFonte() + "/tests/data/sefaz/schemas";
@@ -1048,4 +1056,157 @@ TEST_F(URotaNFeTeste, OpcoesRecusamInutilizacaoNaoNumericaEConfiguracaoNovaGrava
     conf.Bt_CancelarClick();
   }
   EXPECT_EQ(1, db->scalar("SELECT FROMA_EMISSAO FROM CONFIGNFE").asInt());
+}
+
+TEST_F(URotaNFeTeste, JanelaExportaOXmlEnviaEmailQuandoEnviadoEAbreOPortal) {
+  auto w = janela();
+  const int cd = enviaPelaJanela(*w);
+  ASSERT_EQ("A", situacao(cd));
+  const std::string chaveNota = chave();
+
+  nfe::test::ServidorSmtp smtp{nfe::test::ServidorSmtp::Modo::StartTls, "nfe@loja.com.br", "s3nh@"};
+  db->execute("UPDATE CONFIGNFE SET EMAIL_SERVSMTP = 'localhost', EMAIL_PORTA = :P, EMAIL_USUARIO = 'nfe@loja.com.br', "
+              "EMAIL_SENHA = :S, EMAIL_CONEXAO_SEGURA = 'N', EMAIL_ASSUNTO = 'NF-e', EMAIL_MENSAGEM = 'Segue a NF-e.'",
+              {{"P", smtp.Porta()}, {"S", CifraSenhaNFe(QStringLiteral("s3nh@"), QStringLiteral("EMAIL_SENHA"))}});
+  db->execute("UPDATE CLIENTE SET EMAIL = 'cliente@teste.com' WHERE CDCLIENTE = 1");
+  db->execute("INSERT INTO PORTALNFE (UF, HOST) VALUES ('SP', 'nfe.fazenda.sp.gov.br')");
+  w->NfxNFe().CertificadosACEmail = nfe::test::ServidorSmtp::ArquivoAC();
+  const std::string exportada = pasta + "/exportada";
+  fs::create_directories(exportada);
+  naJanelaDeAcoes(*w, [&](TFrmNotaFiscalEditavel_EnviaNFE& a) {
+    // Export: the file is named by the key, written with what the note stores, and said so after.
+    a.EscolhePasta = [&] { return QString::fromStdString(exportada); };
+    dialogos.expectInformation();
+    a.Bt_ExportarNFE->click();
+    const std::string arquivo = exportada + "/" + chaveNota + "-nfe.xml";
+    EXPECT_EQ(QStringLiteral("Arquivo Salvo com sucesso!\rLocal: ") + QString::fromStdString(arquivo), dialogos.last().text);
+    ASSERT_TRUE(fs::exists(arquivo));
+    EXPECT_FALSE(fs::exists(exportada + "/a.xml"));
+    QFile f(QString::fromStdString(arquivo));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(linha(cd)["XMLNFE"].asStdString(), f.readAll().toStdString());
+
+    // E-mail: the success line only once the mail thread says it was sent.
+    dialogos.type(QStringLiteral("cliente@teste.com"));
+    a.Bt_EnviarEmail->click();
+    EXPECT_EQ(QStringLiteral("Email de destino"), dialogos.last().text);
+    for (int i = 0; i < 400 && !a.MemoResp->toPlainText().contains(QStringLiteral("Email enviado")); ++i) {
+      QCoreApplication::processEvents();
+      QThread::msleep(50);
+    }
+    EXPECT_EQ(QStringLiteral("-> Email enviado com sucesso!"), a.MemoResp->toPlainText());
+    const auto mensagens = smtp.Mensagens();
+    ASSERT_EQ(1u, mensagens.size());
+    EXPECT_EQ(std::vector<std::string>{"cliente@teste.com"}, mensagens[0].destinatarios);
+    bool xml = false, pdf = false;
+    for (const auto& [nome, dados] : mensagens[0].anexos) {
+      xml = xml || nome == chaveNota + "-nfe.xml";
+      pdf = pdf || nome == chaveNota + "-nfe.pdf";
+    }
+    EXPECT_TRUE(xml);
+    EXPECT_TRUE(pdf);
+
+    // The state's portal.
+    QString endereco;
+    a.AbreEndereco = [&](const QString& u) { endereco = u; };
+    a.lb_ConsultaNfeClick();
+    EXPECT_EQ(QStringLiteral("https://nfe.fazenda.sp.gov.br/servicos/nfe/Modulos/Geral/NFENC_login.aspx?tela=emitente"),
+              endereco);
+  });
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaLinhasSoComDestinatarioENoModoPedidosNaoAcrescenta) {
+  auto w = janela();
+  ASSERT_TRUE(w->CriaNota(0, 0, QStringLiteral("E")));
+  w->show();
+  // The picker before the state and the person type: the warning, and the addressee's tab.
+  dialogos.expectWarning();
+  w->EscolheProduto();
+  EXPECT_EQ(QStringLiteral("Escolha o [Estado] e o [Tipo] do destinatário primeiramente!"), dialogos.last().text);
+  EXPECT_EQ(w->TabSheet_Destinatario, w->PageControl2->currentWidget());
+  w->close();
+  // Orders mode: no line can be appended by hand, and "&Limpar Campos" is hidden.
+  auto p = janela();
+  ModoNotaEditavel = 0;
+  ASSERT_TRUE(p->CriaNota(0, 0, QStringLiteral("E")));
+  p->show();
+  EXPECT_FALSE(p->Bt_Limpar->isVisible());
+  EXPECT_EQ(0, PermiteInserirItem);
+  EXPECT_TRUE(p->NovaLinhaProduto());  // moves on; appends nothing
+  EXPECT_EQ(0, p->Tb_ItensNota.RecordCount());
+  p->close();
+}
+
+TEST_F(URotaNFeTeste, PartidaConsultaANotaEnviadaSemRespostaEAvisaAsPendentes) {
+  const int cd = novaNota({{1, "1", "10", "000", "18"}});
+  prepara();
+  const std::string chaveNota = chave();
+  db->execute("UPDATE NOTASAIDA SET SITUACAONFE = 'E' WHERE CDNOTASAIDA = :C", {{"C", cd}});
+  EXPECT_TRUE(HaPendenciasNFe(db.connection()));
+  componente = novoComponente();
+  servidor.Responder(nfe::test::Resposta("situacao-inexistente.xml", {{"{CHAVE}", chaveNota}}));
+  const QString m = ConsultaPendenciasDaPartida(db.connection(), *componente);
+  EXPECT_TRUE(m.contains(QStringLiteral("Nota 500"))) << m.toStdString();
+  EXPECT_EQ("E", situacao(cd));
+  // With USANFE 'N' the start-up asks nothing.
+  db->execute("UPDATE CONFIGURACAO SET USANFE = 'N'");
+  const std::size_t antes = servidor.Requisicoes().size();
+  VerificaPendenciasNFeNaPartida(db.connection());
+  EXPECT_EQ(antes, servidor.Requisicoes().size());
+}
+
+TEST_F(URotaNFeTeste, JanelaClienteComEnderecoDeNotaETransportadoraSoQuandoEscolhida) {
+  db->execute("UPDATE CONFIGURACAO SET NFSAIDA_MARCA = 'NORVANE', NFSAIDA_ESPECIE = 'VOLUMES', "
+              "NFSAIDA_DADOSADD = 'PEDIDOS DO CLIENTE'");
+  db->execute("UPDATE CLIENTE SET TEMENDNF = 'S', CPF_CNPJ = '00.000.000/0001-00', ENDERECO = 'RUA PROPRIA', "
+              "IE = '999' WHERE CDCLIENTE = 1");
+  db->execute("INSERT INTO ENDERECO (CDCLIENTE, CNPJNF, IESNF, ENDERECONF, ENDER_NUMERONF, BAIRRONF, CDMUNICNF, "
+              "CIDADENF, ESTADONF, CEPNF) VALUES (1, '22.333.444/0001-81', '111222333444', 'AV DA NOTA', '20', 'JARDIM', "
+              "2, 'CAMPINAS', 'SP', '13010000')");
+  db->execute("INSERT INTO FONE (CDFONE, CDCLIENTE, FONE) VALUES (1, 1, '1933334444')");
+  db->execute("INSERT INTO TRANSPORTADORA (CDTRANSPORTADORA, NOME, CPF_CNPJ, ENDERECO, CIDADE, UF, IE_RG, PLACA) "
+              "VALUES (1, 'TRANSPORTES LTDA', '33.444.555/0001-81', 'ROD 1', 'JUNDIAI', 'SP', '123', 'ABC1234')");
+  auto w = janela();
+  ASSERT_TRUE(w->CriaNota(0, 0, QStringLiteral("E")));
+  w->show();
+  w->AplicaCliente(1);
+  auto campo = [&](const char* c) { return w->Tb_NotaSaida.FieldByName(QString::fromLatin1(c)).AsString(); };
+  EXPECT_EQ(QStringLiteral("AV DA NOTA"), campo("ENDERECO"));
+  EXPECT_EQ(QStringLiteral("22.333.444/0001-81"), campo("CNPJ"));
+  EXPECT_EQ(QStringLiteral("111222333444"), campo("IE"));
+  EXPECT_EQ(QStringLiteral("CAMPINAS"), campo("MUNICIPIO"));
+  EXPECT_EQ(QStringLiteral("1933334444"), campo("FONE"));
+  EXPECT_EQ(2, w->Tb_NotaSaida.FieldByName(QStringLiteral("CDMUNIC")).AsInteger());
+  // What was typed stays when the carrier list closes without a choice.
+  digita(*w, "MARCATRANSP", QStringLiteral("MINHA MARCA"));
+  w->AplicaTransportadora(0);
+  EXPECT_EQ(QStringLiteral("MINHA MARCA"), campo("MARCATRANSP"));
+  w->AplicaTransportadora(1);
+  EXPECT_EQ(QStringLiteral("TRANSPORTES LTDA"), campo("NOMETRANSP"));
+  EXPECT_EQ(QStringLiteral("ABC1234"), campo("PLACATRANSP"));
+  EXPECT_EQ(QStringLiteral("NORVANE"), campo("MARCATRANSP"));
+  EXPECT_EQ(QStringLiteral("VOLUMES"), campo("ESPECIETRANSP"));
+  EXPECT_EQ(QStringLiteral("PEDIDOS DO CLIENTE"), campo("DADOSADICIONAIS"));
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaMudancaDeEstadoRefazAsLinhasComOPrecoDigitado) {
+  db->execute("UPDATE PRODUTO SET PRECOVENDA = 99");
+  auto w = janela();
+  digitaNota(*w);
+  db->execute("UPDATE PRODUTO SET DESCRICAO = 'NOME NOVO'");
+  // The state box left with another state: the lines come again from their products, the typed
+  // unit price stays and the totals follow.
+  digita(*w, "UF", QStringLiteral("RJ"));
+  auto* uf = w->findChild<plat::DBEdit*>(QStringLiteral("EDIT_UF"));
+  QTest::keyClick(uf, Qt::Key_Tab);  // leaves the box (the focus of an offscreen window may not move)
+  QMetaObject::invokeMethod(uf, "editingFinished");
+  for (w->Tb_ItensNota.First(); !w->Tb_ItensNota.Eof(); w->Tb_ItensNota.Next()) {
+    EXPECT_EQ(D("50"), w->Tb_ItensNota.FieldByName(QStringLiteral("VALORUNIT")).AsDecimal());
+    EXPECT_EQ(D("100"), w->Tb_ItensNota.FieldByName(QStringLiteral("VALORTOTAL")).AsDecimal());
+    EXPECT_EQ(QStringLiteral("NOME NOVO"), w->Tb_ItensNota.FieldByName(QStringLiteral("DESCRICAO")).AsString());
+  }
+  EXPECT_EQ(D("200"), w->Tb_NotaSaida.FieldByName(QStringLiteral("VALORTOTALPRODUTOS")).AsDecimal());
+  w->close();
 }
