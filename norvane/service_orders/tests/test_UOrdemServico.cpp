@@ -761,6 +761,18 @@ TEST_F(UOrdemServico, BuscaPorNumeroNasEncerradas) {
   f->edit_numero->setText(QStringLiteral("802"));
   f->EDIT_NUMEROKeyPress();
   EXPECT_EQ(f->Tb_PedidoVenda.RecordCount(), 0);  // open: not in this list
+  // An order altered from the list: going back to the list asks; No keeps the order in edit.
+  f->edit_numero->setText(QStringLiteral("801"));
+  f->EDIT_NUMEROKeyPress();
+  f->gridPedidoVendasDblClick();
+  f->AlterarClick();
+  ASSERT_TRUE(f->Editando);
+  dialogos->answer(DialogResult::No);
+  EXPECT_FALSE(f->PageControl1->requestPage(f->PageControl1->indexOf(f->TabSheet_OS)));
+  EXPECT_TRUE(f->Editando);
+  dialogos->answer(DialogResult::Yes);
+  EXPECT_TRUE(f->PageControl1->requestPage(f->PageControl1->indexOf(f->TabSheet_OS)));
+  EXPECT_FALSE(f->Editando);
   f->edit_numero->setText(QStringLiteral("8A"));
   dialogos->expectWarning();
   f->EDIT_NUMEROKeyPress();
