@@ -54,13 +54,6 @@ const char* const kUltimoMovimento =
     "RETURNING PRAZOPEDIDO, RELACIONAMENTOATIVO, RELACIONAMENTOVALIDADE";
 const char* const kAFaturar =
     "UPDATE CLIENTE SET VALORAFATURAR = COALESCE(VALORAFATURAR, 0) + :PVALOR WHERE CDCLIENTE = :PCDCLIENTE";
-const char* const kInsereRecebimento =
-    "INSERT INTO RECEBIMENTO (CDRECEBIMENTO, CDCLIENTE, DATA, HORA, VALORTOTAL, CDFORMAPAG, CDUSUARIO, PEDIDO, "
-    "VALOREMDINHEIRO, VALOREMCHEQUE, VALOREMNOTA, VALOREMCARTAO, DTPAGAMENTO) VALUES (:PCDRECEBIMENTO, :PCDCLIENTE, "
-    ":PDATA, :PHORA, :PVALORTOTAL, :PCDFORMAPAG, :PCDUSUARIO, 'S', :PDINHEIRO, :PCHEQUE, :PNOTA, :PCARTAO, :PDATA)";
-const char* const kInsereItemRecebimento =
-    "INSERT INTO ITENSRECEBIMENTO (CDITEMRECEBIMENTO, CDRECEBIMENTO, CDPEDIDOVENDA, VALOR) "
-    "VALUES (:PCODIGO, :PCDRECEBIMENTO, :PCDPEDIDOVENDA, :PVALOR)";
 const char* const kInsereDinheiro =
     "INSERT INTO DINHEIRO (CDDINHEIRO, CDRECEBIMENTO, VALOR, DATARECEBIMENTO) "
     "VALUES (:PID, :PCDRECEBIMENTO, :PVALOR, :PDATA)";
@@ -330,22 +323,7 @@ class TUnidadeGravacao {
   }
 
   void Recebimento(const Value& Recebimento, const Value& Pedido, int Cliente, const QDate& Data) {
-    c_.execute(kInsereRecebimento, {{"PCDRECEBIMENTO", Recebimento},
-                                    {"PCDCLIENTE", Cliente > 0 ? Value(Cliente) : Value()},
-                                    {"PDATA", Data},
-                                    {"PHORA", plat::Clock::Time()},
-                                    {"PVALORTOTAL", D(p_, "VALORCDESC") - D(p_, "VALOREMNOTA")},
-                                    {"PCDFORMAPAG", F(p_, "CDFORMAPAG").AsValue()},
-                                    {"PCDUSUARIO", G_.CdUsuarioLogado},
-                                    {"PDINHEIRO", F(p_, "VALOREMDINHEIRO").AsValue()},
-                                    {"PCHEQUE", F(p_, "VALOREMCHEQUE").AsValue()},
-                                    {"PNOTA", F(p_, "VALOREMNOTA").AsValue()},
-                                    {"PCARTAO", F(p_, "VALOREMCARTAO").AsValue()}});
-    const Value codigo = c_.execute("EXECUTE PROCEDURE INCREMENTA_ITENSRECEBIMENTO").outputs["CODIGO"];
-    c_.execute(kInsereItemRecebimento, {{"PCODIGO", codigo},
-                                        {"PCDRECEBIMENTO", Recebimento},
-                                        {"PCDPEDIDOVENDA", Pedido},
-                                        {"PVALOR", D(p_, "VALORCDESC")}});
+    GravaRecebimentoDocumento(c_, p_, Recebimento, "CDPEDIDOVENDA", Pedido, Cliente, Data, Data, G_.CdUsuarioLogado);
   }
 
   void MoveAFaturar(const Value& Cliente, const Decimal& Valor) {

@@ -34,13 +34,6 @@ const char* const kUltimoMovimento =
     "RETURNING PRAZOPEDIDO, RELACIONAMENTOATIVO, RELACIONAMENTOVALIDADE";
 const char* const kAFaturar =
     "UPDATE CLIENTE SET VALORAFATURAR = COALESCE(VALORAFATURAR, 0) + :VALORNOTA WHERE CDCLIENTE = :PCDCLIENTE";
-const char* const kInsereRecebimento =
-    "INSERT INTO RECEBIMENTO (CDRECEBIMENTO, CDCLIENTE, DATA, HORA, VALORTOTAL, CDFORMAPAG, CDUSUARIO, PEDIDO, "
-    "VALOREMDINHEIRO, VALOREMCHEQUE, VALOREMNOTA, VALOREMCARTAO, DTPAGAMENTO) VALUES (:PCDRECEBIMENTO, :PCDCLIENTE, "
-    ":PDATA, :PHORA, :PVALORTOTAL, :PCDFORMAPAG, :PCDUSUARIO, 'S', :PDINHEIRO, :PCHEQUE, :PNOTA, :PCARTAO, :PHOJE)";
-const char* const kInsereItemRecebimento =
-    "INSERT INTO ITENSRECEBIMENTO (CDITEMRECEBIMENTO, CDRECEBIMENTO, CDORDEMSERVICO, VALOR) "
-    "VALUES (:PCODIGO, :PCDRECEBIMENTO, :PCDORDEMSERVICO, :PVALOR)";
 const char* const kInsereDinheiro =
     "INSERT INTO DINHEIRO (CDDINHEIRO, CDRECEBIMENTO, VALOR, DATARECEBIMENTO) VALUES (:PID, :PCDRECEBIMENTO, :PVALOR, :PDATA)";
 const char* const kInsereNota =
@@ -288,21 +281,8 @@ class TUnidadeOS {
   }
 
   void Recebimento(const Value& Recebimento, int Os, int Cliente, const QDate& Data) {
-    c_.execute(kInsereRecebimento, {{"PCDRECEBIMENTO", Recebimento},
-                                    {"PCDCLIENTE", Cliente > 0 ? Value(Cliente) : Value()},
-                                    {"PDATA", Data},
-                                    {"PHORA", plat::Clock::Time()},
-                                    {"PVALORTOTAL", Valor(o_, "VALORCDESC") - Valor(o_, "VALOREMNOTA")},
-                                    {"PCDFORMAPAG", Campo(o_, "CDFORMAPAG").AsValue()},
-                                    {"PCDUSUARIO", G_.CdUsuarioLogado},
-                                    {"PDINHEIRO", Campo(o_, "VALOREMDINHEIRO").AsValue()},
-                                    {"PCHEQUE", Campo(o_, "VALOREMCHEQUE").AsValue()},
-                                    {"PNOTA", Campo(o_, "VALOREMNOTA").AsValue()},
-                                    {"PCARTAO", Campo(o_, "VALOREMCARTAO").AsValue()},
-                                    {"PHOJE", plat::Clock::Date()}});
-    const Value codigo = c_.execute("EXECUTE PROCEDURE INCREMENTA_ITENSRECEBIMENTO").outputs["CODIGO"];
-    c_.execute(kInsereItemRecebimento,
-               {{"PCODIGO", codigo}, {"PCDRECEBIMENTO", Recebimento}, {"PCDORDEMSERVICO", Os}, {"PVALOR", Valor(o_, "VALORCDESC")}});
+    GravaRecebimentoDocumento(c_, o_, Recebimento, "CDORDEMSERVICO", Value(Os), Cliente, Data, plat::Clock::Date(),
+                              G_.CdUsuarioLogado);
   }
 
   void MoveAFaturar(const Value& Cliente, const Decimal& v) {
