@@ -52,8 +52,6 @@ const char* const kComissaoProduto = "SELECT PORCENTAGEM, ATIVO FROM COMISSAOPRO
 const char* const kUltimoMovimento =
     "UPDATE CLIENTE SET DTULTIMOMOV = :PDATA WHERE CDCLIENTE = :PCDCLIENTE "
     "RETURNING PRAZOPEDIDO, RELACIONAMENTOATIVO, RELACIONAMENTOVALIDADE";
-const char* const kAFaturar =
-    "UPDATE CLIENTE SET VALORAFATURAR = COALESCE(VALORAFATURAR, 0) + :PVALOR WHERE CDCLIENTE = :PCDCLIENTE";
 const char* const kInsereDinheiro =
     "INSERT INTO DINHEIRO (CDDINHEIRO, CDRECEBIMENTO, VALOR, DATARECEBIMENTO) "
     "VALUES (:PID, :PCDRECEBIMENTO, :PVALOR, :PDATA)";
@@ -69,7 +67,6 @@ const char* const kAtualizaNota =
     "DTVENCIMENTO = :PDTVENCIMENTO, DESCONTOGERAL = :PDESCONTOGERAL, VALOR = :PVALOR, "
     "FALTA = MAXVALUE(0, :PVALOR - (COALESCE(VALOR, 0) - COALESCE(FALTA, 0))), PROD_OU_SERV = 'P', TERCEIRO = 0 "
     "WHERE CDNOTA = :PCDNOTA RETURNING OLD.FALTA, NEW.FALTA, CDCLIENTE";
-const char* const kApagaNota = "DELETE FROM NOTA WHERE CDNOTA = :PCDNOTA RETURNING FALTA, CDCLIENTE";
 const char* const kNotasDoPedido =
     "SELECT CDNOTA FROM NOTA WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA AND PROD_OU_SERV = 'P' ORDER BY CDNOTA";
 // ---- Small helpers -------------------------------------------------------------------------------
@@ -326,11 +323,6 @@ class TUnidadeGravacao {
     GravaRecebimentoDocumento(c_, p_, Recebimento, "CDPEDIDOVENDA", Pedido, Cliente, Data, Data, G_.CdUsuarioLogado);
   }
 
-  void MoveAFaturar(const Value& Cliente, const Decimal& Valor) {
-    if (Cliente.isNull() || Cliente.asInt() <= 0 || Valor.isZero()) return;
-    c_.execute(kAFaturar, {{"PVALOR", Valor}, {"PCDCLIENTE", Cliente}});
-  }
-
   void Receber(TSaidaUnidade& s, const Value& Pedido, int Cliente, const QDate& Data, int Prazo) {
     const bool temLinhas = nLinhas_ > 0;
     std::vector<Value> notas;
@@ -353,7 +345,7 @@ class TUnidadeGravacao {
                                {"PCDPRAZO", prazo},
                                {"PBRUTO", D(p_, "VALORTOTALPRODUTOS")},
                                {"PDESCONTOGERAL", D(p_, "DESCONTO") + D(p_, "DESCONTOPRODUTOS")}});
-      MoveAFaturar(Value(Cliente), valor);
+      MoveAFaturar(c_, Value(Cliente), valor);
       s.CdNota = int(cdNota.asInt());
       s.FaltaNota = valor;
       s.VencimentoNota = vencimento;
@@ -371,23 +363,18 @@ class TUnidadeGravacao {
                                                           {"PVALOR", valor}})
                                    .outputs;
         if (!r.empty()) {
-          MoveAFaturar(r[2], r[1].asDecimal() - r[0].asDecimal());
+          MoveAFaturar(c_, r[2], r[1].asDecimal() - r[0].asDecimal());
           s.FaltaNota = r[1].asDecimal();
         }
         s.CdNota = int(notas.front().asInt());
         s.VencimentoNota = vencimento;
       } else {
-        ApagaNota(notas.front());
+        ApagaNotaAFaturar(c_, notas.front());
       }
     } else if (G_.AlterandoEncerrado) {
       // c. No part on account any more: the order's product notes go.
-      for (const Value& n : notas) ApagaNota(n);
+      for (const Value& n : notas) ApagaNotaAFaturar(c_, n);
     }
-  }
-
-  void ApagaNota(const Value& Nota) {
-    const plat::Record r = c_.execute(kApagaNota, {{"PCDNOTA", Nota}}).outputs;
-    if (!r.empty()) MoveAFaturar(r[1], -r[0].asDecimal());
   }
 
   void Cartao(const Value& Recebimento, const Value& Pedido, int Cliente, const QDate& Data) {

@@ -290,3 +290,14 @@ void GravaRecebimentoDocumento(plat::Connection& c, ClientDataSet& h, const plat
                    {"PDOCUMENTO", Documento},
                    {"PVALOR", Coluna(h, "VALORCDESC").AsDecimal()}});
 }
+
+void MoveAFaturar(plat::Connection& c, const plat::Value& CdCliente, const plat::Decimal& Valor) {
+  if (CdCliente.isNull() || CdCliente.asInt() <= 0 || Valor.isZero()) return;
+  c.execute("UPDATE CLIENTE SET VALORAFATURAR = COALESCE(VALORAFATURAR, 0) + :VALORNOTA WHERE CDCLIENTE = :PCDCLIENTE",
+            {{"VALORNOTA", Valor}, {"PCDCLIENTE", CdCliente}});
+}
+
+void ApagaNotaAFaturar(plat::Connection& c, const plat::Value& CdNota) {
+  const plat::Record r = c.execute("DELETE FROM NOTA WHERE CDNOTA = :PCDNOTA RETURNING FALTA, CDCLIENTE", {{"PCDNOTA", CdNota}}).outputs;
+  if (!r.empty()) MoveAFaturar(c, r[1], -r[0].asDecimal());
+}

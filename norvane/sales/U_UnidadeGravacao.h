@@ -64,6 +64,14 @@ class TMemoriaDataSet {
   std::vector<Linha> linhas_;
 };
 
+// ---- Receivable notes ----------------------------------------------------------------------------
+
+// The customer's VALORAFATURAR moved by a signed amount, with one parameterised update (nothing for
+// no customer or an amount of 0).
+void MoveAFaturar(plat::Connection& Conexao, const plat::Value& CdCliente, const plat::Decimal& Valor);
+// Deletes a receivable note and takes what was still open on it off its customer's VALORAFATURAR.
+void ApagaNotaAFaturar(plat::Connection& Conexao, const plat::Value& CdNota);
+
 // ---- Receipt of a closed document ----------------------------------------------------------------
 
 // Inside the caller's unit: the receipt row of a closed document (key Recebimento; its amounts
