@@ -52,15 +52,6 @@ const char* const kComissaoProduto = "SELECT PORCENTAGEM, ATIVO FROM COMISSAOPRO
 const char* const kUltimoMovimento =
     "UPDATE CLIENTE SET DTULTIMOMOV = :PDATA WHERE CDCLIENTE = :PCDCLIENTE "
     "RETURNING PRAZOPEDIDO, RELACIONAMENTOATIVO, RELACIONAMENTOVALIDADE";
-const char* const kAFaturar =
-    "UPDATE CLIENTE SET VALORAFATURAR = COALESCE(VALORAFATURAR, 0) + :PVALOR WHERE CDCLIENTE = :PCDCLIENTE";
-const char* const kInsereRecebimento =
-    "INSERT INTO RECEBIMENTO (CDRECEBIMENTO, CDCLIENTE, DATA, HORA, VALORTOTAL, CDFORMAPAG, CDUSUARIO, PEDIDO, "
-    "VALOREMDINHEIRO, VALOREMCHEQUE, VALOREMNOTA, VALOREMCARTAO, DTPAGAMENTO) VALUES (:PCDRECEBIMENTO, :PCDCLIENTE, "
-    ":PDATA, :PHORA, :PVALORTOTAL, :PCDFORMAPAG, :PCDUSUARIO, 'S', :PDINHEIRO, :PCHEQUE, :PNOTA, :PCARTAO, :PDTPAGAMENTO)";
-const char* const kInsereItemRecebimento =
-    "INSERT INTO ITENSRECEBIMENTO (CDITEMRECEBIMENTO, CDRECEBIMENTO, CDPEDIDOVENDA, VALOR) "
-    "VALUES (:PCODIGO, :PCDRECEBIMENTO, :PCDPEDIDOVENDA, :PVALOR)";
 const char* const kInsereDinheiro =
     "INSERT INTO DINHEIRO (CDDINHEIRO, CDRECEBIMENTO, VALOR, DATARECEBIMENTO) "
     "VALUES (:PID, :PCDRECEBIMENTO, :PVALOR, :PDATA)";
@@ -85,7 +76,6 @@ const char* const kAtualizaNota =
     "DTVENCIMENTO = :PDTVENCIMENTO, DESCONTOGERAL = :PDESCONTOGERAL, VALOR = :PVALOR, "
     "FALTA = MAXVALUE(0, :PVALOR - (COALESCE(VALOR, 0) - COALESCE(FALTA, 0))), PROD_OU_SERV = 'P', TERCEIRO = 0 "
     "WHERE CDNOTA = :PCDNOTA RETURNING OLD.FALTA, NEW.FALTA, CDCLIENTE";
-const char* const kApagaNota = "DELETE FROM NOTA WHERE CDNOTA = :PCDNOTA RETURNING FALTA, CDCLIENTE";
 const char* const kNotasDoPedido =
     "SELECT CDNOTA FROM NOTA WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA AND PROD_OU_SERV = 'P' ORDER BY CDNOTA";
 // ---- Small helpers -------------------------------------------------------------------------------
@@ -358,33 +348,14 @@ class TUnidadeGravacao {
   }
 
   void Recebimento(const Value& Recebimento, const Value& Pedido, int Cliente, const QDate& Data) {
-    c_.execute(kInsereRecebimento, {{"PCDRECEBIMENTO", Recebimento},
-                                    {"PCDCLIENTE", Cliente > 0 ? Value(Cliente) : Value()},
-                                    {"PDATA", Data},
-                                    {"PHORA", plat::Clock::Time()},
-                                    {"PVALORTOTAL", D(p_, "VALORCDESC") - D(p_, "VALOREMNOTA")},
-                                    {"PCDFORMAPAG", F(p_, "CDFORMAPAG").AsValue()},
-                                    {"PCDUSUARIO", G_.CdUsuarioLogado},
-                                    {"PDINHEIRO", F(p_, "VALOREMDINHEIRO").AsValue()},
-                                    {"PCHEQUE", F(p_, "VALOREMCHEQUE").AsValue()},
-                                    {"PNOTA", F(p_, "VALOREMNOTA").AsValue()},
-                                    {"PCARTAO", F(p_, "VALOREMCARTAO").AsValue()},
-                                    {"PDTPAGAMENTO", G_.VendaRapida ? plat::Clock::Date() : Data}});
-    const Value codigo = c_.execute("EXECUTE PROCEDURE INCREMENTA_ITENSRECEBIMENTO").outputs["CODIGO"];
-    c_.execute(kInsereItemRecebimento, {{"PCODIGO", codigo},
-                                        {"PCDRECEBIMENTO", Recebimento},
-                                        {"PCDPEDIDOVENDA", Pedido},
-                                        {"PVALOR", D(p_, "VALORCDESC")}});
-  }
-
-  void MoveAFaturar(const Value& Cliente, const Decimal& Valor) {
-    if (Cliente.isNull() || Cliente.asInt() <= 0 || Valor.isZero()) return;
-    c_.execute(kAFaturar, {{"PVALOR", Valor}, {"PCDCLIENTE", Cliente}});
+    // The quick sale's receipt is paid today; the order's on its cash day.
+    GravaRecebimentoDocumento(c_, p_, Recebimento, "CDPEDIDOVENDA", Pedido, Cliente, Data,
+                              G_.VendaRapida ? plat::Clock::Date() : Data, G_.CdUsuarioLogado);
   }
 
   // The quick sale's receivable, written anew.
   void ReceberVendaRapida(TSaidaUnidade& s, const Value& Pedido, int Cliente, const QDate& Data, int Prazo) {
-    for (const plat::Record& r : c_.query(kNotasDaVenda, {{"PCDPEDIDOVENDA", Pedido}})) ApagaNota(r[0]);
+    for (const plat::Record& r : c_.query(kNotasDaVenda, {{"PCDPEDIDOVENDA", Pedido}})) ApagaNotaAFaturar(c_, r[0]);
     if (!Formas_.APrazo) return;
     const Decimal valor = D(p_, "VALOREMNOTA");
     const Value cdNota = c_.execute("EXECUTE PROCEDURE INCREMENTA_NOTA").outputs["CODIGO"];
@@ -400,7 +371,7 @@ class TUnidadeGravacao {
                 {"PCDPEDIDOVENDA", Pedido},
                 {"PBRUTO", D(p_, "VALORTOTALPRODUTOS")},
                 {"PDESCONTOGERAL", D(p_, "DESCONTO") + D(p_, "DESCONTOPRODUTOS") + (D(p_, "VALORCDESC") - valor)}});
-    MoveAFaturar(Value(Cliente), valor);
+    MoveAFaturar(c_, Value(Cliente), valor);
     s.CdNota = int(cdNota.asInt());
     s.FaltaNota = valor;
     s.VencimentoNota = vencimento;
@@ -429,7 +400,7 @@ class TUnidadeGravacao {
                                {"PCDPRAZO", prazo},
                                {"PBRUTO", D(p_, "VALORTOTALPRODUTOS")},
                                {"PDESCONTOGERAL", D(p_, "DESCONTO") + D(p_, "DESCONTOPRODUTOS")}});
-      MoveAFaturar(Value(Cliente), valor);
+      MoveAFaturar(c_, Value(Cliente), valor);
       s.CdNota = int(cdNota.asInt());
       s.FaltaNota = valor;
       s.VencimentoNota = vencimento;
@@ -447,23 +418,18 @@ class TUnidadeGravacao {
                                                           {"PVALOR", valor}})
                                    .outputs;
         if (!r.empty()) {
-          MoveAFaturar(r[2], r[1].asDecimal() - r[0].asDecimal());
+          MoveAFaturar(c_, r[2], r[1].asDecimal() - r[0].asDecimal());
           s.FaltaNota = r[1].asDecimal();
         }
         s.CdNota = int(notas.front().asInt());
         s.VencimentoNota = vencimento;
       } else {
-        ApagaNota(notas.front());
+        ApagaNotaAFaturar(c_, notas.front());
       }
     } else if (G_.AlterandoEncerrado) {
       // c. No part on account any more: the order's product notes go.
-      for (const Value& n : notas) ApagaNota(n);
+      for (const Value& n : notas) ApagaNotaAFaturar(c_, n);
     }
-  }
-
-  void ApagaNota(const Value& Nota) {
-    const plat::Record r = c_.execute(kApagaNota, {{"PCDNOTA", Nota}}).outputs;
-    if (!r.empty()) MoveAFaturar(r[1], -r[0].asDecimal());
   }
 
   void Cartao(const Value& Recebimento, const Value& Pedido, int Cliente, const QDate& Data) {

@@ -262,3 +262,42 @@ bool PontuaDocumento(plat::Connection& c, ClientDataSet& Cabecalho, ClientDataSe
   d.Total = Coluna(Cabecalho, "VALORCDESC").AsDecimal();
   return PontuaDocumento(c, d);
 }
+
+void GravaRecebimentoDocumento(plat::Connection& c, ClientDataSet& h, const plat::Value& Recebimento,
+                               const char* ColunaDocumento, const plat::Value& Documento, int CdCliente,
+                               const QDate& Data, const QDate& DtPagamento, int CdUsuario) {
+  c.execute("INSERT INTO RECEBIMENTO (CDRECEBIMENTO, CDCLIENTE, DATA, HORA, VALORTOTAL, CDFORMAPAG, CDUSUARIO, PEDIDO, "
+            "VALOREMDINHEIRO, VALOREMCHEQUE, VALOREMNOTA, VALOREMCARTAO, DTPAGAMENTO) VALUES (:PCDRECEBIMENTO, "
+            ":PCDCLIENTE, :PDATA, :PHORA, :PVALORTOTAL, :PCDFORMAPAG, :PCDUSUARIO, 'S', :PDINHEIRO, :PCHEQUE, :PNOTA, "
+            ":PCARTAO, :PDTPAGAMENTO)",
+            {{"PCDRECEBIMENTO", Recebimento},
+             {"PCDCLIENTE", CdCliente > 0 ? plat::Value(CdCliente) : plat::Value()},
+             {"PDATA", Data},
+             {"PHORA", plat::Clock::Time()},
+             {"PVALORTOTAL", Coluna(h, "VALORCDESC").AsDecimal() - Coluna(h, "VALOREMNOTA").AsDecimal()},
+             {"PCDFORMAPAG", Coluna(h, "CDFORMAPAG").AsValue()},
+             {"PCDUSUARIO", CdUsuario},
+             {"PDINHEIRO", Coluna(h, "VALOREMDINHEIRO").AsValue()},
+             {"PCHEQUE", Coluna(h, "VALOREMCHEQUE").AsValue()},
+             {"PNOTA", Coluna(h, "VALOREMNOTA").AsValue()},
+             {"PCARTAO", Coluna(h, "VALOREMCARTAO").AsValue()},
+             {"PDTPAGAMENTO", DtPagamento}});
+  // The document's column is one of the program's own names, never a typed text.
+  const std::string item = std::string("INSERT INTO ITENSRECEBIMENTO (CDITEMRECEBIMENTO, CDRECEBIMENTO, ") +
+                           ColunaDocumento + ", VALOR) VALUES (:PCODIGO, :PCDRECEBIMENTO, :PDOCUMENTO, :PVALOR)";
+  c.execute(item, {{"PCODIGO", c.execute("EXECUTE PROCEDURE INCREMENTA_ITENSRECEBIMENTO").outputs["CODIGO"]},
+                   {"PCDRECEBIMENTO", Recebimento},
+                   {"PDOCUMENTO", Documento},
+                   {"PVALOR", Coluna(h, "VALORCDESC").AsDecimal()}});
+}
+
+void MoveAFaturar(plat::Connection& c, const plat::Value& CdCliente, const plat::Decimal& Valor) {
+  if (CdCliente.isNull() || CdCliente.asInt() <= 0 || Valor.isZero()) return;
+  c.execute("UPDATE CLIENTE SET VALORAFATURAR = COALESCE(VALORAFATURAR, 0) + :VALORNOTA WHERE CDCLIENTE = :PCDCLIENTE",
+            {{"VALORNOTA", Valor}, {"PCDCLIENTE", CdCliente}});
+}
+
+void ApagaNotaAFaturar(plat::Connection& c, const plat::Value& CdNota) {
+  const plat::Record r = c.execute("DELETE FROM NOTA WHERE CDNOTA = :PCDNOTA RETURNING FALTA, CDCLIENTE", {{"PCDNOTA", CdNota}}).outputs;
+  if (!r.empty()) MoveAFaturar(c, r[1], -r[0].asDecimal());
+}

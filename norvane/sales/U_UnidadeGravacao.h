@@ -64,6 +64,24 @@ class TMemoriaDataSet {
   std::vector<Linha> linhas_;
 };
 
+// ---- Receivable notes ----------------------------------------------------------------------------
+
+// The customer's VALORAFATURAR moved by a signed amount, with one parameterised update (nothing for
+// no customer or an amount of 0).
+void MoveAFaturar(plat::Connection& Conexao, const plat::Value& CdCliente, const plat::Decimal& Valor);
+// Deletes a receivable note and takes what was still open on it off its customer's VALORAFATURAR.
+void ApagaNotaAFaturar(plat::Connection& Conexao, const plat::Value& CdNota);
+
+// ---- Receipt of a closed document ----------------------------------------------------------------
+
+// Inside the caller's unit: the receipt row of a closed document (key Recebimento; its amounts
+// from the header: VALOREMDINHEIRO, VALOREMCHEQUE, VALOREMNOTA, VALOREMCARTAO, CDFORMAPAG, and
+// VALORTOTAL = VALORCDESC - VALOREMNOTA; PEDIDO 'S'; DATA the cash day, HORA now) and its one line
+// (key from INCREMENTA_ITENSRECEBIMENTO, the document in ColunaDocumento, VALOR = VALORCDESC).
+void GravaRecebimentoDocumento(plat::Connection& Conexao, plat::ClientDataSet& Cabecalho, const plat::Value& Recebimento,
+                               const char* ColunaDocumento, const plat::Value& Documento, int CdCliente,
+                               const QDate& Data, const QDate& DtPagamento, int CdUsuario);
+
 // ---- Card payment of a document ------------------------------------------------------------------
 
 // The card payment of a document's receipt key as its save writes it.

@@ -32,15 +32,6 @@ const char* const kUltimaSaida =
 const char* const kUltimoMovimento =
     "UPDATE CLIENTE SET DTULTIMOMOV = :PDATA WHERE CDCLIENTE = :PCDCLIENTE "
     "RETURNING PRAZOPEDIDO, RELACIONAMENTOATIVO, RELACIONAMENTOVALIDADE";
-const char* const kAFaturar =
-    "UPDATE CLIENTE SET VALORAFATURAR = COALESCE(VALORAFATURAR, 0) + :VALORNOTA WHERE CDCLIENTE = :PCDCLIENTE";
-const char* const kInsereRecebimento =
-    "INSERT INTO RECEBIMENTO (CDRECEBIMENTO, CDCLIENTE, DATA, HORA, VALORTOTAL, CDFORMAPAG, CDUSUARIO, PEDIDO, "
-    "VALOREMDINHEIRO, VALOREMCHEQUE, VALOREMNOTA, VALOREMCARTAO, DTPAGAMENTO) VALUES (:PCDRECEBIMENTO, :PCDCLIENTE, "
-    ":PDATA, :PHORA, :PVALORTOTAL, :PCDFORMAPAG, :PCDUSUARIO, 'S', :PDINHEIRO, :PCHEQUE, :PNOTA, :PCARTAO, :PHOJE)";
-const char* const kInsereItemRecebimento =
-    "INSERT INTO ITENSRECEBIMENTO (CDITEMRECEBIMENTO, CDRECEBIMENTO, CDORDEMSERVICO, VALOR) "
-    "VALUES (:PCODIGO, :PCDRECEBIMENTO, :PCDORDEMSERVICO, :PVALOR)";
 const char* const kInsereDinheiro =
     "INSERT INTO DINHEIRO (CDDINHEIRO, CDRECEBIMENTO, VALOR, DATARECEBIMENTO) VALUES (:PID, :PCDRECEBIMENTO, :PVALOR, :PDATA)";
 const char* const kInsereNota =
@@ -53,7 +44,6 @@ const char* const kAtualizaNota =
     "UPDATE NOTA SET CDPRAZO = :PCDPRAZO, VALORTOTALBRUTO = :PBRUTO, DESCONTOGERAL = :PDESCONTOGERAL, VALOR = :PVALOR, "
     "FALTA = MAXVALUE(0, :PVALOR - (COALESCE(VALOR, 0) - COALESCE(FALTA, 0))), TERCEIRO = :PTERCEIRO "
     "WHERE CDNOTA = :PCDNOTA RETURNING OLD.FALTA, NEW.FALTA, CDCLIENTE";
-const char* const kApagaNota = "DELETE FROM NOTA WHERE CDNOTA = :PCDNOTA RETURNING FALTA, CDCLIENTE";
 const char* const kNotasDaOS =
     "SELECT CDNOTA, PROD_OU_SERV FROM NOTA WHERE CDORDEMSERVICO = :POS ORDER BY CDNOTA";
 const char* const kApagaCartao =
@@ -288,31 +278,8 @@ class TUnidadeOS {
   }
 
   void Recebimento(const Value& Recebimento, int Os, int Cliente, const QDate& Data) {
-    c_.execute(kInsereRecebimento, {{"PCDRECEBIMENTO", Recebimento},
-                                    {"PCDCLIENTE", Cliente > 0 ? Value(Cliente) : Value()},
-                                    {"PDATA", Data},
-                                    {"PHORA", plat::Clock::Time()},
-                                    {"PVALORTOTAL", Valor(o_, "VALORCDESC") - Valor(o_, "VALOREMNOTA")},
-                                    {"PCDFORMAPAG", Campo(o_, "CDFORMAPAG").AsValue()},
-                                    {"PCDUSUARIO", G_.CdUsuarioLogado},
-                                    {"PDINHEIRO", Campo(o_, "VALOREMDINHEIRO").AsValue()},
-                                    {"PCHEQUE", Campo(o_, "VALOREMCHEQUE").AsValue()},
-                                    {"PNOTA", Campo(o_, "VALOREMNOTA").AsValue()},
-                                    {"PCARTAO", Campo(o_, "VALOREMCARTAO").AsValue()},
-                                    {"PHOJE", plat::Clock::Date()}});
-    const Value codigo = c_.execute("EXECUTE PROCEDURE INCREMENTA_ITENSRECEBIMENTO").outputs["CODIGO"];
-    c_.execute(kInsereItemRecebimento,
-               {{"PCODIGO", codigo}, {"PCDRECEBIMENTO", Recebimento}, {"PCDORDEMSERVICO", Os}, {"PVALOR", Valor(o_, "VALORCDESC")}});
-  }
-
-  void MoveAFaturar(const Value& Cliente, const Decimal& v) {
-    if (Cliente.isNull() || Cliente.asInt() <= 0 || v.isZero()) return;
-    c_.execute(kAFaturar, {{"VALORNOTA", v}, {"PCDCLIENTE", Cliente}});
-  }
-
-  void ApagaNota(const Value& Nota) {
-    const plat::Record r = c_.execute(kApagaNota, {{"PCDNOTA", Nota}}).outputs;
-    if (!r.empty()) MoveAFaturar(r[1], -r[0].asDecimal());
+    GravaRecebimentoDocumento(c_, o_, Recebimento, "CDORDEMSERVICO", Value(Os), Cliente, Data, plat::Clock::Date(),
+                              G_.CdUsuarioLogado);
   }
 
   void Notas(int Os, int Cliente, const QDate& Data, int Prazo) {
@@ -323,7 +290,7 @@ class TUnidadeOS {
       existentes.emplace(r[1].asString().trimmed(), r[0]);
     }
     if (!Formas_.APrazo) {
-      for (const Value& n : todas) ApagaNota(n);
+      for (const Value& n : todas) ApagaNotaAFaturar(c_, n);
       return;
     }
     TEntradaNotasOS e;
@@ -360,7 +327,7 @@ class TUnidadeOS {
                                  {"PVALOR", nota.VALOR},
                                  {"PTIPO", tipo},
                                  {"PTERCEIRO", nota.TERCEIRO}});
-        MoveAFaturar(Value(Cliente), nota.VALOR);
+        MoveAFaturar(c_, Value(Cliente), nota.VALOR);
       } else if (nota.Existe) {
         const plat::Record r = c_.execute(kAtualizaNota, {{"PCDNOTA", it->second},
                                                           {"PCDPRAZO", prazo},
@@ -369,9 +336,9 @@ class TUnidadeOS {
                                                           {"PVALOR", nota.VALOR},
                                                           {"PTERCEIRO", nota.TERCEIRO}})
                                    .outputs;
-        if (!r.empty()) MoveAFaturar(r[2], r[1].asDecimal() - r[0].asDecimal());
+        if (!r.empty()) MoveAFaturar(c_, r[2], r[1].asDecimal() - r[0].asDecimal());
       } else {
-        ApagaNota(it->second);
+        ApagaNotaAFaturar(c_, it->second);
       }
     }
   }
@@ -530,9 +497,7 @@ bool DeletaOrdemServico(plat::Connection& c, int Os) {
       c.execute("DELETE FROM RECEBIMENTO WHERE CDRECEBIMENTO = :P", {{"P", recebimento}});
       // Notes, with the customer's balance.
       for (const plat::Record& n : c.query(kNotasDaOS, {{"POS", Os}})) {
-        const plat::Record r = c.execute(kApagaNota, {{"PCDNOTA", n[0]}}).outputs;
-        if (!r.empty() && !r[1].isNull() && !r[0].asDecimal().isZero())
-          c.execute(kAFaturar, {{"VALORNOTA", -r[0].asDecimal()}, {"PCDCLIENTE", r[1]}});
+        ApagaNotaAFaturar(c, n[0]);
       }
       // Commission rows, then the order (its lines and their mechanics go with it).
       ApagaServicosEfetuadosDaOS(c, Os, MensagemComissaoPagaApagar);

@@ -284,6 +284,14 @@ void TFrmOrdemServico::MontaTela() {
   connect(CB_TIPOCARTAO, &QComboBox::currentIndexChanged, this, &TFrmOrdemServico::CB_TIPOCARTAOChange);
   itens->addWidget(Panel_Dados);
   PageControl1->addTab(TabSheet_Itens, QStringLiteral("Itens"));
+  // Leaving the order while it is edited cancels it, when the user says so.
+  PageControl1->setChangingHandler([this](bool& Permite) {
+    if (!Editando) return;
+    if (plat::AskYesNo(QStringLiteral("Os dados estão sendo alterados no momento !\rDeseja realmente CANCELAR AS ALTERAÇÕES feitas ?")))
+      CancelarClick();
+    else
+      Permite = false;
+  });
 
   // The frame's buttons.
   auto* botoes = new QHBoxLayout;

@@ -666,7 +666,17 @@ TEST_F(UOrdemServico, LinhaGravadaAumentadaEApagadaDevolveEmDuasVezes) {
   f->ApagaItemProduto(false);
   EXPECT_EQ(Estoque(1), Dec("6"));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO"), 1);
+  // The line's delete refused: its 4 units stay where they are and the list is kept for the retry.
+  Banco().executeRaw("CREATE EXCEPTION E_TESTE_LINHA 'linha presa pelo teste'");
+  Banco().executeRaw("CREATE TRIGGER TESTE_LINHA_BD FOR ITENSORDEMSERVICO ACTIVE BEFORE DELETE AS BEGIN EXCEPTION E_TESTE_LINHA; END");
+  dialogos->expectWarning();
   f->GravarClick();
+  EXPECT_TRUE(f->Editando);
+  EXPECT_EQ(Estoque(1), Dec("6"));
+  EXPECT_EQ(f->ItensApagados().size(), 1u);
+  Banco().executeRaw("DROP TRIGGER TESTE_LINHA_BD");
+  f->GravarClick();
+  EXPECT_FALSE(f->Editando);
   EXPECT_EQ(Estoque(1), Dec("10"));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO"), 0);
 }
@@ -761,6 +771,18 @@ TEST_F(UOrdemServico, BuscaPorNumeroNasEncerradas) {
   f->edit_numero->setText(QStringLiteral("802"));
   f->EDIT_NUMEROKeyPress();
   EXPECT_EQ(f->Tb_PedidoVenda.RecordCount(), 0);  // open: not in this list
+  // An order altered from the list: going back to the list asks; No keeps the order in edit.
+  f->edit_numero->setText(QStringLiteral("801"));
+  f->EDIT_NUMEROKeyPress();
+  f->gridPedidoVendasDblClick();
+  f->AlterarClick();
+  ASSERT_TRUE(f->Editando);
+  dialogos->answer(DialogResult::No);
+  EXPECT_FALSE(f->PageControl1->requestPage(f->PageControl1->indexOf(f->TabSheet_OS)));
+  EXPECT_TRUE(f->Editando);
+  dialogos->answer(DialogResult::Yes);
+  EXPECT_TRUE(f->PageControl1->requestPage(f->PageControl1->indexOf(f->TabSheet_OS)));
+  EXPECT_FALSE(f->Editando);
   f->edit_numero->setText(QStringLiteral("8A"));
   dialogos->expectWarning();
   f->EDIT_NUMEROKeyPress();
