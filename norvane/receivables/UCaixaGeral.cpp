@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -481,6 +483,19 @@ void TFrmCaixaGeral::EnterNaGrade(Lado& l) {
   vai(0);
 }
 
+void TFrmCaixaGeral::SaiDaGrade(Lado& l) {
+  if (!EstaEditando(*l.Movimento)) return;
+  if (plat::AskYesNo(QStringLiteral(" Salva Ultimas Alterações ?"))) {
+    l.Movimento->Post();
+  } else {
+    l.Movimento->Cancel();
+    l.Grade->setFocus();
+  }
+}
+
+void TFrmCaixaGeral::SaiDaGradeCredito() { SaiDaGrade(lados_->Credito); }
+void TFrmCaixaGeral::SaiDaGradeDebito() { SaiDaGrade(lados_->Debito); }
+
 void TFrmCaixaGeral::EnterNaGradeCredito() { EnterNaGrade(lados_->Credito); }
 void TFrmCaixaGeral::EnterNaGradeDebito() { EnterNaGrade(lados_->Debito); }
 
@@ -498,6 +513,13 @@ bool TFrmCaixaGeral::eventFilter(QObject* Objeto, QEvent* Evento) {
         return true;
       }
     }
+  }
+  if (Evento->type() == QEvent::FocusOut) {
+    // The user leaving a grid for another control (not a picker or a box opening over it).
+    const Qt::FocusReason razao = static_cast<QFocusEvent*>(Evento)->reason();
+    if (razao == Qt::MouseFocusReason || razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason)
+      for (Lado* l : {&lados_->Credito, &lados_->Debito})
+        if (Objeto == l->Grade && !l->Grade->isAncestorOf(QApplication::focusWidget())) SaiDaGrade(*l);
   }
   return plat::Form::eventFilter(Objeto, Evento);
 }

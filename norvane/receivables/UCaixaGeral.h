@@ -94,6 +94,10 @@ class TFrmCaixaGeral : public plat::Form {
   // a new one begins, otherwise back to the account column.
   void EnterNaGradeCredito();
   void EnterNaGradeDebito();
+  // Leaving a grid while its entry is being typed: " Salva Ultimas Alterações ?" - Yes stores it,
+  // No drops it and keeps the focus in the grid.
+  void SaiDaGradeCredito();
+  void SaiDaGradeDebito();
   // "Deletar Este Registro" of each grid.
   void DeletarCreditoClick();
   void DeletarDebitoClick();
@@ -117,6 +121,7 @@ class TFrmCaixaGeral : public plat::Form {
   void AposPostar(Lado& l);
   void EscolheConta(Lado& l);
   void EnterNaGrade(Lado& l);
+  void SaiDaGrade(Lado& l);
   void Deletar(Lado& l);
   void MostraSubContas(Lado& l);
   bool CancelaEdicoes();

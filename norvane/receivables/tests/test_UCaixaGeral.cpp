@@ -402,3 +402,25 @@ TEST_F(CaixaGeral, AlteracaoConcorrenteAvisaEMostraOQueOutraEstacaoGravou) {
   EXPECT_EQ(f->tb_movimentoDeb.FieldByName("VALOR").AsDecimal(), D("12"));  // read again, for a retry
   EXPECT_EQ(db->scalar("SELECT TOTDEBITO FROM SALDOCAIXA").asDecimal(), D("12"));
 }
+
+TEST_F(CaixaGeral, SairDaGradeEditandoPerguntaSeSalva) {
+  abre();
+  ScriptedDialogs dialogos;
+  f->tb_movimentoDeb.Append();
+  f->tb_movimentoDeb.FieldByName("DESCRICAO").SetAsString("LUZ");
+  f->tb_movimentoDeb.FieldByName("VALOR").SetAsDecimal(D("45.9"));
+  dialogos.expect(DialogKind::Confirmation, DialogResult::No);
+  f->SaiDaGradeDebito();
+  EXPECT_EQ(dialogos.last().text, " Salva Ultimas Alterações ?");
+  EXPECT_TRUE(f->tb_movimentoDeb.IsEmpty());
+  f->tb_movimentoDeb.Append();
+  f->tb_movimentoDeb.FieldByName("DESCRICAO").SetAsString("LUZ");
+  f->tb_movimentoDeb.FieldByName("VALOR").SetAsDecimal(D("45.9"));
+  dialogos.expect(DialogKind::Confirmation, DialogResult::Yes);
+  f->SaiDaGradeDebito();
+  EXPECT_EQ(db->scalar("SELECT VALOR FROM MOVIMENTO WHERE TIPO = 'D'").asDecimal(), D("45.9"));
+  EXPECT_EQ(f->Lb_TotalDebito->text(), "R$ 45,90");
+  // Nothing being typed: nothing asked.
+  f->SaiDaGradeCredito();
+  EXPECT_EQ(dialogos.count(), 2);
+}
