@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "norvane/core/U_FabricaFormularios.h"
@@ -21,7 +22,9 @@
 #include "platform/data/Decimal.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/sys/Clock.h"
+#include "platform/ui/DBCurrencyEdit.h"
 #include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
@@ -423,4 +426,26 @@ TEST_F(CaixaGeral, SairDaGradeEditandoPerguntaSeSalva) {
   // Nothing being typed: nothing asked.
   f->SaiDaGradeCredito();
   EXPECT_EQ(dialogos.count(), 2);
+}
+
+TEST_F(CaixaGeral, DigitacaoEmMaiusculasEPontoComoVirgula) {
+  abre();
+  ScriptedDialogs nenhum;
+  f->Tb_movimentocred.Append();
+  f->Edit_DescricaoCredito->setFocus();
+  QTest::keyClicks(f->Edit_DescricaoCredito, "venda balcao");
+  EXPECT_EQ(f->Tb_movimentocred.FieldByName("DESCRICAO").AsString(), "VENDA BALCAO");
+  QTest::keyClick(f->Edit_DescricaoCredito, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f->Edit_ValorCredito);
+  QTest::keyClicks(f->Edit_ValorCredito, "12.34");
+  EXPECT_EQ(f->Tb_movimentocred.FieldByName("VALOR").AsDecimal(), D("12.34"));
+  QTest::keyClick(f->Edit_ValorCredito, Qt::Key_Return);
+  EXPECT_EQ(db->scalar("SELECT VALOR FROM MOVIMENTO WHERE DESCRICAO = 'VENDA BALCAO'").asDecimal(), D("12.34"));
+  EXPECT_EQ(f->Tb_movimentocred.State(), plat::DataSetState::Insert);  // the next entry begins
+  EXPECT_EQ(f->Lb_TotalCredito->text(), "R$ 12,34");
+  EXPECT_EQ(QApplication::focusWidget(), f->Grid_Credito);
+  // Enter in the grid moves along the entry's columns, not to the next control.
+  QTest::keyClick(f->Grid_Credito, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f->Grid_Credito);
+  EXPECT_EQ(f->Grid_Credito->currentIndex().column(), 1);
 }
