@@ -98,6 +98,9 @@ TFrmCadAviso::TFrmCadAviso(plat::Connection* Conexao, QWidget* parent)
 void TFrmCadAviso::AbreTabelasAuxiliares() {
   Tb_Cliente.Open();
   Tb_Prazo.Open();
+  // The list was opened before the customers and terms it shows the names of: read it again.
+  Tb_Aviso.Close();
+  Tb_Aviso.Open();
 }
 
 bool TFrmCadAviso::ListaVazia() const { return Tb_Aviso.IsEmpty(); }

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,7 +23,9 @@
 #include "norvane/receivables/U_EscolhaConta.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Clock.h"
+#include "platform/ui/DBCurrencyEdit.h"
 #include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
@@ -100,6 +104,8 @@ struct TFrmCaixaGeral::Lado {
   QLabel* Total;
   QLabel* SubContas;
   QString Vazio;  // the empty-grid error of its delete
+  plat::DBEdit* Descricao = nullptr;
+  plat::DBCurrencyEdit* Valor = nullptr;
 };
 
 struct TFrmCaixaGeral::Lados {
@@ -204,6 +210,23 @@ TFrmCaixaGeral::TFrmCaixaGeral(plat::Connection* Conexao, QWidget* parent)
     subcontas = new QLabel(painel);
     subcontas->setObjectName(QStringLiteral("Lb_SubContas") + nome);
     v->addWidget(subcontas);
+    auto* digitacao = new QHBoxLayout;
+    auto* descricao = new plat::DBEdit(painel);
+    descricao->setObjectName(QStringLiteral("Edit_Descricao") + nome);
+    descricao->setDataSource(ds);
+    descricao->setDataField(QStringLiteral("DESCRICAO"));
+    descricao->setCharCase(plat::CharCase::Upper);
+    descricao->setMaxLength(50);
+    auto* valor = new plat::DBCurrencyEdit(painel);
+    valor->setObjectName(QStringLiteral("Edit_Valor") + nome);
+    valor->setDataSource(ds);
+    valor->setDataField(QStringLiteral("VALOR"));
+    for (QWidget* w : {static_cast<QWidget*>(descricao), static_cast<QWidget*>(valor)}) w->installEventFilter(this);
+    digitacao->addWidget(new QLabel(QStringLiteral("DESCRIÇÃO"), painel));
+    digitacao->addWidget(descricao, 3);
+    digitacao->addWidget(new QLabel(QStringLiteral("VALOR"), painel));
+    digitacao->addWidget(valor, 1);
+    v->addLayout(digitacao);
     auto* menu = new QMenu(grade);
     deletar = menu->addAction(QStringLiteral("Deletar Este Registro"));
     grade->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -211,7 +234,7 @@ TFrmCaixaGeral::TFrmCaixaGeral(plat::Connection* Conexao, QWidget* parent)
             [menu, grade](const QPoint& p) { menu->popup(grade->viewport()->mapToGlobal(p)); });
     painel->setEnabled(false);
     paineis->addWidget(painel);
-    l = Lado{tipo, mov, contas, grade, total, subcontas, {}};
+    l = Lado{tipo, mov, contas, grade, total, subcontas, {}, descricao, valor};
   };
   montaLado(lados_->Credito, QLatin1Char('C'), QStringLiteral("Lançamentos de Créditos"), &Tb_movimentocred,
             &tb_contaCRED, Ds_movimentocred, Pn_Credito, Lb_TotalCredito, Grid_Credito, Lb_SubContasCredito,
@@ -219,6 +242,10 @@ TFrmCaixaGeral::TFrmCaixaGeral(plat::Connection* Conexao, QWidget* parent)
   montaLado(lados_->Debito, QLatin1Char('D'), QStringLiteral("Lançamentos de Débitos"), &tb_movimentoDeb, &TB_CONTADEB,
             Ds_movimentoDeb, Pn_Debito, Lb_TotalDebito, Grid_Debito, Lb_SubContasDebito, DeletarDebito,
             QStringLiteral("Debito"));
+  Edit_DescricaoCredito = lados_->Credito.Descricao;
+  Edit_ValorCredito = lados_->Credito.Valor;
+  Edit_DescricaoDebito = lados_->Debito.Descricao;
+  Edit_ValorDebito = lados_->Debito.Valor;
   lados_->Credito.Vazio = QStringLiteral("O Banco de Dados está vazio!!! ");
   lados_->Debito.Vazio = QStringLiteral("O Banco de Dados está vazio! ");
   manut->addLayout(paineis, 1);
@@ -459,10 +486,10 @@ void TFrmCaixaGeral::ImprimirClick() {
   ImprimeCaixaGeral(*conexao_, Tb_SaldoCaixa.FieldByName(QStringLiteral("DTSALDO")).AsDate());
 }
 
-void TFrmCaixaGeral::EnterNaGrade(Lado& l) {
+void TFrmCaixaGeral::EnterNaGrade(Lado& l, bool NoValor) {
   plat::ClientDataSet& m = *l.Movimento;
   const QModelIndex atual = l.Grade->currentIndex();
-  const int coluna = atual.isValid() ? atual.column() : 0;
+  const int coluna = NoValor ? 2 : (atual.isValid() ? atual.column() : 0);
   auto vai = [&](int c) {
     l.Grade->setCurrentIndex(l.Grade->model()->index(std::max(0, m.DisplayCurrentRow()), c));
   };
@@ -479,27 +506,71 @@ void TFrmCaixaGeral::EnterNaGrade(Lado& l) {
     m.Append();
   }
   vai(0);
+  if (NoValor) l.Grade->setFocus();
 }
+
+void TFrmCaixaGeral::SaiDaGrade(Lado& l) {
+  if (!EstaEditando(*l.Movimento)) return;
+  if (plat::AskYesNo(QStringLiteral(" Salva Ultimas Alterações ?"))) {
+    l.Movimento->Post();
+  } else {
+    l.Movimento->Cancel();
+    l.Grade->setFocus();
+  }
+}
+
+void TFrmCaixaGeral::SaiDaGradeCredito() { SaiDaGrade(lados_->Credito); }
+void TFrmCaixaGeral::SaiDaGradeDebito() { SaiDaGrade(lados_->Debito); }
 
 void TFrmCaixaGeral::EnterNaGradeCredito() { EnterNaGrade(lados_->Credito); }
 void TFrmCaixaGeral::EnterNaGradeDebito() { EnterNaGrade(lados_->Debito); }
 
 bool TFrmCaixaGeral::eventFilter(QObject* Objeto, QEvent* Evento) {
   if (Evento->type() == QEvent::KeyPress) {
-    const int tecla = static_cast<QKeyEvent*>(Evento)->key();
+    auto* k = static_cast<QKeyEvent*>(Evento);
+    const int tecla = k->key();
     for (Lado* l : {&lados_->Credito, &lados_->Debito}) {
+      if (Objeto == l->Valor && k->text() == QLatin1String(".")) {
+        // Typed as the decimal separator.
+        QKeyEvent virgula(QEvent::KeyPress, Qt::Key_Comma, k->modifiers(), QStringLiteral(","));
+        QApplication::sendEvent(l->Valor, &virgula);
+        return true;
+      }
       if (Objeto != l->Grade) continue;
       if (tecla == Qt::Key_Space && l->Grade->currentIndex().column() == 0) {
         EscolheConta(*l);
         return true;
       }
-      if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-        EnterNaGrade(*l);
-        return true;
-      }
     }
   }
+  if (Evento->type() == QEvent::FocusOut) {
+    // The user leaving a grid for another control (not a picker or a box opening over it).
+    const Qt::FocusReason razao = static_cast<QFocusEvent*>(Evento)->reason();
+    if (razao == Qt::MouseFocusReason || razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason)
+      for (Lado* l : {&lados_->Credito, &lados_->Debito})
+        if (Objeto == l->Grade && !l->Grade->isAncestorOf(QApplication::focusWidget())) SaiDaGrade(*l);
+  }
   return plat::Form::eventFilter(Objeto, Evento);
+}
+
+void TFrmCaixaGeral::formKeyDown(plat::FormKey& Key) {
+  // Enter in an entry follows the entry's own order (account, description, value) instead of the
+  // next control.
+  if (!Key.isEnter() || (Key.modifiers & (Qt::ControlModifier | Qt::AltModifier))) return;
+  QWidget* foco = focusWidget();
+  for (Lado* l : {&lados_->Credito, &lados_->Debito}) {
+    if (foco == l->Descricao) {
+      l->Valor->setFocus();
+    } else if (foco == l->Valor) {
+      EnterNaGrade(*l, true);
+    } else if (foco == l->Grade || l->Grade->isAncestorOf(foco)) {
+      EnterNaGrade(*l);
+    } else {
+      continue;
+    }
+    Key.handled = true;
+    return;
+  }
 }
 
 void TFrmCaixaGeral::formKeyPress(plat::FormKey& Key) {

@@ -18,7 +18,9 @@ class QAction;
 
 namespace plat {
 class Connection;
+class DBCurrencyEdit;
 class DBDateEdit;
+class DBEdit;
 class DBGrid;
 class DataSource;
 class PageControl;
@@ -75,6 +77,12 @@ class TFrmCaixaGeral : public plat::Form {
   plat::DBGrid* Grid_Debito;
   QLabel* Lb_SubContasCredito;
   QLabel* Lb_SubContasDebito;
+  // The entry's description and value, typed under each grid (upper case; '.' is the decimal
+  // comma).
+  plat::DBEdit* Edit_DescricaoCredito;
+  plat::DBEdit* Edit_DescricaoDebito;
+  plat::DBCurrencyEdit* Edit_ValorCredito;
+  plat::DBCurrencyEdit* Edit_ValorDebito;
   QAction* DeletarCredito;
   QAction* DeletarDebito;
   plat::DBGrid* Grid_Saldo;
@@ -94,6 +102,10 @@ class TFrmCaixaGeral : public plat::Form {
   // a new one begins, otherwise back to the account column.
   void EnterNaGradeCredito();
   void EnterNaGradeDebito();
+  // Leaving a grid while its entry is being typed: " Salva Ultimas Alterações ?" - Yes stores it,
+  // No drops it and keeps the focus in the grid.
+  void SaiDaGradeCredito();
+  void SaiDaGradeDebito();
   // "Deletar Este Registro" of each grid.
   void DeletarCreditoClick();
   void DeletarDebitoClick();
@@ -105,6 +117,7 @@ class TFrmCaixaGeral : public plat::Form {
  protected:
   void formCloseQuery(bool& CanClose) override;
   void formClose(plat::CloseAction& Action) override;
+  void formKeyDown(plat::FormKey& Key) override;
   void formKeyPress(plat::FormKey& Key) override;
   bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
@@ -116,7 +129,8 @@ class TFrmCaixaGeral : public plat::Form {
   void MostraTotais();
   void AposPostar(Lado& l);
   void EscolheConta(Lado& l);
-  void EnterNaGrade(Lado& l);
+  void EnterNaGrade(Lado& l, bool NoValor = false);
+  void SaiDaGrade(Lado& l);
   void Deletar(Lado& l);
   void MostraSubContas(Lado& l);
   bool CancelaEdicoes();

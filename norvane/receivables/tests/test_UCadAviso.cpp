@@ -13,6 +13,8 @@
 #include "platform/data/Decimal.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 using plat::Decimal;
@@ -63,6 +65,7 @@ TEST_F(CadAviso, ListaOsAvisosAFaturar) {
   aviso(3, 1, "2024-05-11", "1");       // 1 or less open: not listed
   aviso(4, 1, "2024-05-09", "90", 77);  // already on a bill
   abre();
+  EXPECT_EQ(f->Tb_Aviso.FieldByName("nome").AsString(), "ANA");  // the first row's names at once
   EXPECT_EQ(f->caption(), "Manutenção de Avisos");
   EXPECT_TRUE(f->windowFlags() & Qt::Tool);
   EXPECT_EQ(clientes(), QStringList({"ANA", "BRUNO"}));
@@ -195,3 +198,27 @@ TEST_F(CadAviso, ChavesContinuamDaMaiorSemColidirComAGeracao) {
   EXPECT_EQ(db->scalar("SELECT CDAVISO FROM AVISO WHERE CDCLIENTE = 1").asInt(), 52);
   EXPECT_EQ(db->scalar("SELECT CDAVISO FROM AVISO WHERE DTFATURA = '2024-05-09'").asInt(), 51);
 }
+
+TEST_F(CadAviso, AGeracaoDiariaMostraOsAvisosDoDia) {
+  plat::Clock::set(QDate(2024, 6, 10), QTime(8, 0));  // a Monday, day 10
+  db->execute("UPDATE GERAL SET DTULTAVISO = '2024-06-09'");
+  auto principal = std::make_unique<TFrmPrincipal>();
+  principal->DB_Norvane = plat::Connection::attach(db.options());
+  bool viu = false;
+  {
+    plat::test::ModalScript modais;
+    modais.then<TFrmCadAviso>([&](TFrmCadAviso* janela) {
+      viu = true;
+      ASSERT_EQ(janela->Tb_Aviso.RecordCount(), 1);
+      EXPECT_EQ(janela->Tb_Aviso.FieldByName("prazo").AsString(), "DIA 10");
+      EXPECT_EQ(janela->Tb_Aviso.FieldByName("nome").AsString(), "ANA");
+      EXPECT_EQ(janela->Tb_Aviso.FieldByName("FALTA").AsDecimal(), Decimal(250));
+    });
+    principal->GeraAvisosDiarios();
+  }
+  EXPECT_TRUE(viu);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  principal->DB_Norvane.close();
+  plat::Clock::reset();
+}
+

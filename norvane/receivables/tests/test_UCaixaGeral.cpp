@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "norvane/core/U_FabricaFormularios.h"
@@ -21,7 +22,9 @@
 #include "platform/data/Decimal.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/sys/Clock.h"
+#include "platform/ui/DBCurrencyEdit.h"
 #include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
@@ -401,4 +404,48 @@ TEST_F(CaixaGeral, AlteracaoConcorrenteAvisaEMostraOQueOutraEstacaoGravou) {
   EXPECT_EQ(db->scalar("SELECT VALOR FROM MOVIMENTO").asDecimal(), D("12"));
   EXPECT_EQ(f->tb_movimentoDeb.FieldByName("VALOR").AsDecimal(), D("12"));  // read again, for a retry
   EXPECT_EQ(db->scalar("SELECT TOTDEBITO FROM SALDOCAIXA").asDecimal(), D("12"));
+}
+
+TEST_F(CaixaGeral, SairDaGradeEditandoPerguntaSeSalva) {
+  abre();
+  ScriptedDialogs dialogos;
+  f->tb_movimentoDeb.Append();
+  f->tb_movimentoDeb.FieldByName("DESCRICAO").SetAsString("LUZ");
+  f->tb_movimentoDeb.FieldByName("VALOR").SetAsDecimal(D("45.9"));
+  dialogos.expect(DialogKind::Confirmation, DialogResult::No);
+  f->SaiDaGradeDebito();
+  EXPECT_EQ(dialogos.last().text, " Salva Ultimas Alterações ?");
+  EXPECT_TRUE(f->tb_movimentoDeb.IsEmpty());
+  f->tb_movimentoDeb.Append();
+  f->tb_movimentoDeb.FieldByName("DESCRICAO").SetAsString("LUZ");
+  f->tb_movimentoDeb.FieldByName("VALOR").SetAsDecimal(D("45.9"));
+  dialogos.expect(DialogKind::Confirmation, DialogResult::Yes);
+  f->SaiDaGradeDebito();
+  EXPECT_EQ(db->scalar("SELECT VALOR FROM MOVIMENTO WHERE TIPO = 'D'").asDecimal(), D("45.9"));
+  EXPECT_EQ(f->Lb_TotalDebito->text(), "R$ 45,90");
+  // Nothing being typed: nothing asked.
+  f->SaiDaGradeCredito();
+  EXPECT_EQ(dialogos.count(), 2);
+}
+
+TEST_F(CaixaGeral, DigitacaoEmMaiusculasEPontoComoVirgula) {
+  abre();
+  ScriptedDialogs nenhum;
+  f->Tb_movimentocred.Append();
+  f->Edit_DescricaoCredito->setFocus();
+  QTest::keyClicks(f->Edit_DescricaoCredito, "venda balcao");
+  EXPECT_EQ(f->Tb_movimentocred.FieldByName("DESCRICAO").AsString(), "VENDA BALCAO");
+  QTest::keyClick(f->Edit_DescricaoCredito, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f->Edit_ValorCredito);
+  QTest::keyClicks(f->Edit_ValorCredito, "12.34");
+  EXPECT_EQ(f->Tb_movimentocred.FieldByName("VALOR").AsDecimal(), D("12.34"));
+  QTest::keyClick(f->Edit_ValorCredito, Qt::Key_Return);
+  EXPECT_EQ(db->scalar("SELECT VALOR FROM MOVIMENTO WHERE DESCRICAO = 'VENDA BALCAO'").asDecimal(), D("12.34"));
+  EXPECT_EQ(f->Tb_movimentocred.State(), plat::DataSetState::Insert);  // the next entry begins
+  EXPECT_EQ(f->Lb_TotalCredito->text(), "R$ 12,34");
+  EXPECT_EQ(QApplication::focusWidget(), f->Grid_Credito);
+  // Enter in the grid moves along the entry's columns, not to the next control.
+  QTest::keyClick(f->Grid_Credito, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f->Grid_Credito);
+  EXPECT_EQ(f->Grid_Credito->currentIndex().column(), 1);
 }

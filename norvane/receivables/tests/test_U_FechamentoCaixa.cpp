@@ -15,6 +15,7 @@
 #include "norvane/receivables/U_FechamentoCaixa.h"
 #include "norvane/receivables/tests/ImpressaoDeTeste.h"
 #include "platform/data/Decimal.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataGrid.h"
@@ -385,4 +386,23 @@ TEST_F(FechamentoCaixa, OMenuAbreAJanelaQueEncerraEImprimeOResumo) {
   EXPECT_TRUE(impressao_teste::LinhasDoPdf(visualizador.Mostrados[0].Documento).contains("* DINHEIRO R$ 10,00"));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   principal->DB_Norvane.close();
+}
+
+TEST_F(FechamentoCaixa, OutraEstacaoEncerrandoAoMesmoTempoRecusa) {
+  diaCompleto();
+  // The other workstation is in the middle of its closing: it holds the day's row.
+  plat::Connection outra = plat::Connection::attach(db.options());
+  auto escopo = std::make_unique<plat::TransactionScope>(outra);
+  ASSERT_EQ(outra.execute("UPDATE CAIXADIARIO SET LANCADO = LANCADO WHERE DATA = :D AND LANCADO = 'N'", {{"D", Dia}})
+                .rowsAffected,
+            1);
+  plat::ConnectionOptions opcoes = db.options();
+  opcoes.lockTimeoutSeconds = 1;
+  plat::Connection esta = plat::Connection::attach(opcoes);
+  EXPECT_EQ(EncerraCaixa(esta, Dia, true), TResultadoEncerramento::JaEncerrado);
+  EXPECT_EQ(esta.scalar("SELECT COUNT(*) FROM MOVIMENTO").asInt(), 0);
+  escopo->commit();
+  escopo.reset();
+  // Nothing of this closing was stored: the day is left to the other workstation.
+  EXPECT_EQ(db->scalar("SELECT LANCADO FROM CAIXADIARIO").asString(), "N");
 }
