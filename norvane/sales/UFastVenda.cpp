@@ -1,6 +1,7 @@
 // "Vendas": the quick counter sale. See UFastVenda.h.
 #include "norvane/sales/UFastVenda.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -24,6 +25,9 @@
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/sales/UGravacaoPedido.h"
 #include "norvane/sales/UImpDebitosMiniGraficaGeral.h"
+#include "norvane/sales/UImpNotaPromissoria.h"
+#include "norvane/sales/UImpPedidoVendaMiniGeral.h"
+#include "norvane/sales/U_EscolhaImpressao.h"
 #include "norvane/sales/UImportarCliente.h"
 #include "norvane/sales/UPagamentoPedido.h"
 #include "norvane/sales/UPainelPagamento.h"
@@ -97,9 +101,7 @@ TFrmFastVenda* FrmFastVenda() { return ultima.data(); }
 TFrmFastVenda::TFrmFastVenda(plat::Connection* Conexao, QWidget* parent)
     : plat::Form(parent), conexao_(Conexao ? Conexao : &FrmPrincipal->DB_Norvane), e_(std::make_unique<Estado>()) {
   for (plat::ClientDataSet* ds : {&Tb_PedidoVenda, &Tb_ItensPedidoVenda, &Tb_FormaPag, &TB_CLIENTE, &Tb_PagamentoCartao,
-                                  &Tb_Cheque, &tb_Banco, &Tb_SituacaoCheque, &Tb_LembretePedido, &Tb_PRODUTO,
-                                  &Tb_PedidosEmDebito_Cleinte, &Tb_DuplicEmDebito_Cleinte, &Q_SOMAPedidosEmDebito,
-                                  &Q_SOMADUPLICEmDebito})
+                                  &Tb_Cheque, &tb_Banco, &Tb_SituacaoCheque, &Tb_Usuario, &Tb_LembretePedido, &Tb_PRODUTO})
     ds->SetConnection(conexao_);
   Tb_PedidoVenda.SetName(QStringLiteral("Tb_PedidoVenda"));
   Tb_ItensPedidoVenda.SetName(QStringLiteral("Tb_ItensPedidoVenda"));
@@ -115,11 +117,10 @@ TFrmFastVenda::TFrmFastVenda(plat::Connection* Conexao, QWidget* parent)
   Tb_SituacaoCheque.SetCommandText(QStringLiteral("SELECT * FROM SITUACAOCHEQUE"));
   PreparaTbCheque(Tb_Cheque, tb_Banco, Tb_SituacaoCheque);
   Tb_LembretePedido.SetName(QStringLiteral("Tb_LembretePedido"));
-  Tb_PedidosEmDebito_Cleinte.SetCommandText(QString::fromLatin1(Q_PEDIDOS_EM_DEBITO));
-  Tb_DuplicEmDebito_Cleinte.SetCommandText(QString::fromLatin1(Q_DUPLICATAS_EM_DEBITO));
-  Q_SOMAPedidosEmDebito.SetCommandText(QString::fromLatin1(Q_SOMA_PEDIDOS_EM_DEBITO));
-  Q_SOMADUPLICEmDebito.SetCommandText(QString::fromLatin1(Q_SOMA_DUPLICATAS_EM_DEBITO));
   Tb_LembretePedido.SetUpdateTable(QStringLiteral("LEMBRETE_PEDIDO"));
+  Tb_Usuario.SetCommandText(QStringLiteral("SELECT CDUSUARIO, NOME FROM USUARIO"));
+  Tb_LembretePedido.AddLookupField(QStringLiteral("NomeUsuario"), QStringLiteral("CDUSUARIO"), &Tb_Usuario,
+                                   QStringLiteral("CDUSUARIO"), QStringLiteral("NOME"), plat::SqlType::VarChar, 50);
   e_->Venda.Conexao = conexao_;
   e_->Venda.Pedido = &Tb_PedidoVenda;
   e_->Venda.Itens = &Tb_ItensPedidoVenda;
@@ -290,10 +291,27 @@ void TFrmFastVenda::MontaTela() {
   Grid_LembretePedido->setColumns({{QStringLiteral("DATA"), 10, QStringLiteral("DATA")},
                                    {QStringLiteral("HORA"), 7, QStringLiteral("HORA")},
                                    {QStringLiteral("LEMBRETE"), 60, QStringLiteral("LEMBRETE")},
-                                   {QStringLiteral("CDUSUARIO"), 20, QStringLiteral("USUÁRIO CADASTROU")}});
+                                   {QStringLiteral("NomeUsuario"), 20, QStringLiteral("USUÁRIO CADASTROU")}});
   Grid_LembretePedido->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid_LembretePedido->setFocusPolicy(Qt::ClickFocus);
   lembretes->addWidget(Grid_LembretePedido);
+  Grid_LembretePedido->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto acao = [this](QWidget* Dono, const QString& Texto, void (TFrmFastVenda::*Metodo)()) {
+    auto* a = new QAction(Texto, Dono);
+    connect(a, &QAction::triggered, this, [this, Metodo] { (this->*Metodo)(); });
+    Dono->addAction(a);
+    return a;
+  };
+  MarcarConcluido = acao(Grid_LembretePedido, QStringLiteral("Marcar como Concluído"), &TFrmFastVenda::MarcarConcluidoClick);
+  auto* separador = new QAction(Grid_LembretePedido);
+  separador->setSeparator(true);
+  Grid_LembretePedido->addAction(separador);
+  InserirLembrete = acao(Grid_LembretePedido, QStringLiteral("Inserir Lembrete"), &TFrmFastVenda::InserirLembreteClick);
+  AlterarLembrete = acao(Grid_LembretePedido, QStringLiteral("Alterar Lembrete"), &TFrmFastVenda::AlterarLembreteClick);
+  ApagarLembrete = acao(Grid_LembretePedido, QStringLiteral("Apagar Lembrete"), &TFrmFastVenda::ApagarLembreteClick);
+  connect(Grid_LembretePedido, &plat::DataGrid::rowDoubleClicked, this, [this] { AlterarLembreteClick(); });
+  Grid_RelacaoProdRapido->setContextMenuPolicy(Qt::ActionsContextMenu);
+  ApagarEsteItem = acao(Grid_RelacaoProdRapido, QStringLiteral("Apagar este item"), &TFrmFastVenda::ApagarEsteItemClick);
   PN_Lembretes->hide();
   raiz->addWidget(PN_Lembretes);
 
@@ -312,8 +330,9 @@ void TFrmFastVenda::MontaTela() {
   connect(edit_formapag, &QComboBox::activated, this, [this] { edit_formapagChange(); });
   connect(PainelPagamento, &TPainelPagamento::PagamentoAlterado, this, [this] { PagamentoAlterado(); });
   connect(PainelPagamento, &TPainelPagamento::FimDoPagamento, this, [this] { EncerraVenda(); });
-  for (QWidget* w : std::initializer_list<QWidget*>{EDIT_CLIENTE, EDIT_QUANTIDADE, edit_desconto, Lb_LembretesConcluidos,
-                                                    Lb_LembretesNaoConcluidos})
+  for (QWidget* w : std::initializer_list<QWidget*>{EDIT_CLIENTE, EDIT_NUMORIGINAL, EDIT_DESCRICAO, EDIT_QUANTIDADE,
+                                                    edit_desconto, Lb_LembretesConcluidos, Lb_LembretesNaoConcluidos,
+                                                    Grid_LembretePedido, Grid_RelacaoProdRapido})
     w->installEventFilter(this);
 }
 
@@ -525,6 +544,16 @@ void TFrmFastVenda::formKeyDown(plat::FormKey& Key) {
     ApagarEsteItemClick();
     return;
   }
+  if (Key.key == Qt::Key_Down && !Key.ctrl() && foco == edit_formapag) {
+    Key.handled = true;
+    edit_formapag->showPopup();
+    return;
+  }
+  if (Key.isEnter() && !Key.ctrl() && foco == Grid_LembretePedido) {
+    Key.handled = true;
+    AlterarLembreteClick();
+    return;
+  }
   if (Key.isEnter() && Key.ctrl()) {
     Key.handled = true;
     (foco == edit_formapag ? static_cast<QWidget*>(EDIT_NUMORIGINAL) : edit_formapag)->setFocus();
@@ -568,9 +597,17 @@ bool TFrmFastVenda::eventFilter(QObject* watched, QEvent* event) {
     const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
     if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
       if (watched == EDIT_CLIENTE) EDIT_CLIENTEExit();
+      if (watched == EDIT_NUMORIGINAL) EDIT_NUMORIGINALExit();
+      if (watched == EDIT_DESCRICAO) EDIT_DESCRICAOExit();
       if (watched == EDIT_QUANTIDADE) EDIT_QUANTIDADEExit();
       if (watched == edit_desconto) edit_descontoExit();
     }
+  }
+  if (event->type() == QEvent::MouseButtonDblClick && VendaEmAndamento) {
+    // A double click opens the picker of its box.
+    if (watched == EDIT_CLIENTE) EscolheCliente();
+    if (watched == EDIT_NUMORIGINAL) EscolheProdutoPorCodigo();
+    if (watched == EDIT_DESCRICAO) EscolheProdutoPorDescricao();
   }
   if (event->type() == QEvent::MouseButtonRelease) {
     if (watched == Lb_LembretesNaoConcluidos) CarregaLembretes(false);
@@ -729,6 +766,41 @@ void TFrmFastVenda::EDIT_DESCRICAOKeyPress() {
     return;
   }
   EscolheProdutoPorDescricao();
+}
+
+void TFrmFastVenda::EDIT_NUMORIGINALExit() {
+  if (!VendaEmAndamento || !e_->Achou || e_->Digitada) return;
+  const QString texto = EDIT_NUMORIGINAL->text().trimmed();
+  if (texto.isEmpty() || texto == e_->UltimoCodigo) return;
+  // The code search of the changed text: the quantity before '*', then the codes like it.
+  const TEntradaCodigo entrada = AnalisaEntrada(texto);
+  if (entrada.Digitada) return;
+  if (entrada.TemAsterisco) {
+    EDIT_QUANTIDADE->setText(entrada.Quantidade.isEmpty() ? QStringLiteral("1") : entrada.Quantidade);
+    e_->QuantidadeAntes = true;
+  }
+  const QString codigo = entrada.TemAsterisco ? entrada.Codigo : texto;
+  if (const auto p = BuscaPorCodigo(Conexao(), codigo); p && !p->HabilitaGrade && e_->UltimoCodigo == codigo) {
+    TomaProduto(p->CdProduto, 0, p->NumOriginal, p->Descricao, Br(p->PrecoVenda));
+    PreencheLinha();
+    return;
+  }
+  EscolheProdutoPorCodigo();
+}
+
+void TFrmFastVenda::EDIT_DESCRICAOExit() {
+  if (!VendaEmAndamento || !e_->Achou || e_->Digitada) return;
+  const QString texto = EDIT_DESCRICAO->text().trimmed();
+  if (texto.isEmpty()) {
+    // An emptied box forgets the product.
+    e_->CdProduto = 0;
+    e_->CdGrade = 0;
+    e_->Achou = false;
+    e_->UltimoCodigo.clear();
+    e_->UltimaDescricao.clear();
+    return;
+  }
+  if (texto != e_->UltimaDescricao) EDIT_DESCRICAOKeyPress();
 }
 
 void TFrmFastVenda::EDIT_QUANTIDADEExit() {
@@ -1309,42 +1381,48 @@ void TFrmFastVenda::GravarClick() {
 // ---------------------------------------------------------------------------------------------
 // Printouts
 
+int TFrmFastVenda::CdClienteDaVenda() const {
+  return Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()
+             ? int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger())
+             : 0;
+}
+
 void TFrmFastVenda::CarregaDadosClienteImpressao() {
-  ClienteImpressao = TClienteImpressao();
+  CabecalhoImpressao.Limpa();
   const QString nome = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()
                            ? Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).AsString().trimmed()
                            : QString();
   if (EDIT_CLIENTE->text().isEmpty() && nome.isEmpty()) return;
-  const int cd = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()
-                     ? Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger()
-                     : 0;
-  if (cd != 0) {
-    if (const auto r = Conexao().queryOne(
-            "SELECT FIRST 1 C.NOME, C.NOMEFANTASIA, C.ENDERECO, C.BAIRRO, C.CIDADE, C.CPF_CNPJ, F.FONE FROM CLIENTE C "
-            "LEFT JOIN FONE F ON F.CDCLIENTE = C.CDCLIENTE WHERE C.CDCLIENTE = :P",
-            {{"P", cd}})) {
-      ClienteImpressao.Nome = (*r)[0].asString().trimmed();
-      ClienteImpressao.NomeFantasia = (*r)[1].asString().trimmed();
-      ClienteImpressao.Endereco = (*r)[2].asString().trimmed();
-      ClienteImpressao.Bairro = (*r)[3].asString().trimmed();
-      ClienteImpressao.Cidade = (*r)[4].asString().trimmed();
-      ClienteImpressao.CpfCnpj = (*r)[5].asString().trimmed();
-      ClienteImpressao.Fone = (*r)[6].asString().trimmed();
-    }
-  }
-  if (ClienteImpressao.Nome.isEmpty()) ClienteImpressao.Nome = EDIT_CLIENTE->text().isEmpty() ? nome : EDIT_CLIENTE->text();
+  // A customer without a record prints the name typed in the box (or the one the sale holds).
+  CarregaCabecalhoImpressao(Conexao(), CdClienteDaVenda(), EDIT_CLIENTE->text().isEmpty() ? nome : EDIT_CLIENTE->text());
 }
 
 void TFrmFastVenda::ImprimirClick() {
   if (VendaEmAndamento || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
-  const int cd = Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger();
+  const int cd = CdClienteDaVenda();
   if (cd > 0) CarregaClientePorCodigo(cd);
   CarregaDadosClienteImpressao();
   const QString letra = Config("IMPRESSORA_VENDARAPIDA");
-  const QChar l = letra.isEmpty() ? QChar() : letra.at(0);
-  if (ImprimeVenda) ImprimeVenda(*this, l);
+  bool texto = ImpressaoDaLetra(letra) == TImpressaoPedido::Texto;
+  if (ImprimeVenda) {
+    ImprimeVenda(*this, letra.isEmpty() ? QChar() : letra.at(0));
+  } else {
+    // The order printouts, bound to this window's sale: the payment form named by CDFORMAPAG, the
+    // observation as typed, the text printout in its preview.
+    TPedidoParaImprimir x;
+    x.Conexao = &Conexao();
+    x.Pedido = &Tb_PedidoVenda;
+    x.Itens = &Tb_ItensPedidoVenda;
+    x.Forma = TFormaPagImpressa::CdFormaPag;
+    try {
+      texto = ImprimePedidoPelaLetra(letra, x) == TImpressaoPedido::Texto;
+    } catch (const std::exception& e) {
+      plat::ShowError(QString::fromUtf8(e.what()));
+      return;
+    }
+  }
   // The text printout marks the sale printed.
-  if (l != QLatin1Char('I') && l != QLatin1Char('G') && l != QLatin1Char('C') && l != QLatin1Char('J')) {
+  if (texto) {
     auto& p = Tb_PedidoVenda;
     if (p.State() == plat::DataSetState::Browse) p.Edit();
     p.FieldByName(QStringLiteral("JAIMPRESSO")).SetAsString(kSim);
@@ -1354,30 +1432,44 @@ void TFrmFastVenda::ImprimirClick() {
 }
 
 void TFrmFastVenda::ImprimeNotaPromissoria() {
-  const int cd = Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger();
+  const int cd = CdClienteDaVenda();
   if (cd > 0) CarregaClientePorCodigo(cd);
   CarregaDadosClienteImpressao();
-  if (ImprimeNotaPromissoriaVenda) ImprimeNotaPromissoriaVenda(*this);
+  if (ImprimeNotaPromissoriaVenda) {
+    ImprimeNotaPromissoriaVenda(*this);
+    return;
+  }
+  TFrmImpNotaPromissoria nota;
+  if (cd > 0)
+    nota.PreencheDoPedido(Conexao(), Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsString(),
+                          Tb_PedidoVenda.FieldByName(QStringLiteral("VALOREMNOTA")).AsDecimal(),
+                          Tb_PedidoVenda.FieldByName(QStringLiteral("DATA")).AsDate(), DtVencimentoUltimaNota);
+  try {
+    nota.Mostra();
+  } catch (const std::exception& e) {
+    plat::ShowError(QString::fromUtf8(e.what()));
+  }
 }
 
 void TFrmFastVenda::ImprimeDebitosCliente() {
-  const int cd = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()
-                     ? Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger()
-                     : 0;
+  const int cd = CdClienteDaVenda();
   if (cd > 0) CarregaClientePorCodigo(cd);
   CarregaDadosClienteImpressao();
-  for (plat::ClientDataSet* ds :
-       {&Tb_PedidosEmDebito_Cleinte, &Tb_DuplicEmDebito_Cleinte, &Q_SOMAPedidosEmDebito, &Q_SOMADUPLICEmDebito}) {
-    ds->Close();
-    ds->ParamByName(QStringLiteral("PCDCLIENTE")) = cd;
-    ds->Open();
-  }
+  DebitosCliente = std::make_unique<TDebitosCliente>(SelecionaDebitosCliente(Conexao(), cd));
   const QString letra = Config("IMPRESSORA_VENDARAPIDA");
-  // 'G': the roll layout of the statement; any other letter the small-printer statement.
-  if (letra == QLatin1String("G") && !ImprimeDebitosVenda)
-    TFrmImpDebitosMiniGraficaGeral::Visualiza(*this);
-  else if (ImprimeDebitosVenda)
+  if (ImprimeDebitosVenda) {
     ImprimeDebitosVenda(*this, letra.isEmpty() ? QChar() : letra.at(0));
+    return;
+  }
+  try {
+    // 'G': the roll layout of the statement, previewed; any other letter the small-printer statement.
+    if (letra == QLatin1String("G"))
+      TFrmImpDebitosMiniGraficaGeral::Visualiza(Conexao(), *DebitosCliente);
+    else
+      TFrmImpPedidoVendaMiniGeral(Conexao()).ImprimeDebitos(*DebitosCliente);
+  } catch (const std::exception& e) {
+    plat::ShowError(QString::fromUtf8(e.what()));
+  }
 }
 
 void TFrmFastVenda::btn_etiquetaClick() {
@@ -1436,10 +1528,20 @@ void TFrmFastVenda::OpcoesClick() {
 
 void TFrmFastVenda::CarregaLembretes(bool Concluidos) {
   Tb_LembretePedido.Close();
+  // The users are read again with the list, so a user added meanwhile shows his name.
+  Tb_Usuario.Close();
+  Tb_Usuario.Open();
   Tb_LembretePedido.SetCommandText(QString::fromLatin1(Concluidos ? kLembretesConcluidos : kLembretesAbertos));
   Tb_LembretePedido.Open();
   Lb_LembretesConcluidos->setStyleSheet(Concluidos ? QStringLiteral("color: blue") : QStringLiteral("color: gray"));
   Lb_LembretesNaoConcluidos->setStyleSheet(Concluidos ? QStringLiteral("color: gray") : QStringLiteral("color: blue"));
+  AtualizaMenuLembretes();
+}
+
+void TFrmFastVenda::AtualizaMenuLembretes() {
+  const bool linhas = Tb_LembretePedido.Active() && !Tb_LembretePedido.IsEmpty();
+  InserirLembrete->setEnabled(true);
+  for (QAction* a : {MarcarConcluido, AlterarLembrete, ApagarLembrete}) a->setEnabled(linhas);
 }
 
 void TFrmFastVenda::MarcarConcluidoClick() {
@@ -1463,6 +1565,7 @@ void TFrmFastVenda::InserirLembreteClick() {
   Tb_LembretePedido.FieldByName(QStringLiteral("CDUSUARIO")).SetAsInteger(CdUsuarioLogado);
   MostraDialogo("TFrmFastVendaInsereLembrete");
   if (Tb_LembretePedido.State() != plat::DataSetState::Browse) Tb_LembretePedido.Cancel();
+  AtualizaMenuLembretes();
 }
 
 void TFrmFastVenda::AlterarLembreteClick() {
@@ -1477,4 +1580,5 @@ void TFrmFastVenda::ApagarLembreteClick() {
   Tb_LembretePedido.Delete();
   GravaAlteracoes(Tb_LembretePedido);
   Tb_LembretePedido.Refresh();
+  AtualizaMenuLembretes();
 }

@@ -20,11 +20,13 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Form.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class TPainelPagamento;
+struct TDebitosCliente;
 
 namespace plat {
 class Connection;
@@ -48,13 +50,12 @@ class TFrmFastVenda : public plat::Form {
   plat::ClientDataSet Tb_Cheque;            // the cheques of the sale's receipt key
   plat::ClientDataSet tb_Banco;             // banks, for the cheque dialog
   plat::ClientDataSet Tb_SituacaoCheque;    // cheque situations, for the cheque grid
-  plat::ClientDataSet Tb_LembretePedido;    // the counter's reminders (cached)
+  plat::ClientDataSet Tb_Usuario;           // the users, for the reminders' user names
+  plat::ClientDataSet Tb_LembretePedido;    // the counter's reminders (cached), with NomeUsuario
   plat::ClientDataSet Tb_PRODUTO;           // the product picker's query (MontaConsultaProdutos)
-  // The customer's debit statement (ImprimeDebitosCliente): open notes, open duplicates, their sums.
-  plat::ClientDataSet Tb_PedidosEmDebito_Cleinte;
-  plat::ClientDataSet Tb_DuplicEmDebito_Cleinte;
-  plat::ClientDataSet Q_SOMAPedidosEmDebito;
-  plat::ClientDataSet Q_SOMADUPLICEmDebito;
+  // The customer's debit statement (ImprimeDebitosCliente): the open notes, the open duplicates and
+  // their sums, selected for the sale's customer before each statement.
+  std::unique_ptr<TDebitosCliente> DebitosCliente;
 
   // ---- Controls
   QLabel* lb_tit;
@@ -85,6 +86,12 @@ class TFrmFastVenda : public plat::Form {
   plat::DBGrid* Grid_LembretePedido;
   QLabel* Lb_LembretesNaoConcluidos;  // "::> Lembretes"
   QLabel* Lb_LembretesConcluidos;     // "::> Conculídos"
+  // The reminders grid's pop-up menu.
+  QAction* MarcarConcluido;  // "Marcar como Concluído"
+  QAction* InserirLembrete;  // "Inserir Lembrete"
+  QAction* AlterarLembrete;  // "Alterar Lembrete"
+  QAction* ApagarLembrete;   // "Apagar Lembrete"
+  QAction* ApagarEsteItem;   // the line grid's "Apagar este item"
   QPushButton* Inserir;
   QPushButton* Gravar;
   QPushButton* Cancelar;
@@ -102,17 +109,13 @@ class TFrmFastVenda : public plat::Form {
   int CdCliente = 0;             // the sale's registered customer (0 none)
 
   // The printouts of the sale by the letter of CONFIGURACAO.IMPRESSORA_VENDARAPIDA ('I', 'G', 'C',
-  // 'J' or any other for the text printout), the promissory note and the debit statement: the order
-  // printouts, which this window hands its sale to. Empty: nothing is printed.
+  // 'J' or any other for the text printout), the promissory note and the debit statement. Empty (the
+  // default): the order printouts, which this window hands its sale to; a test may put its own.
   static std::function<void(TFrmFastVenda&, QChar Letra)> ImprimeVenda;
   static std::function<void(TFrmFastVenda&)> ImprimeNotaPromissoriaVenda;
   static std::function<void(TFrmFastVenda&, QChar Letra)> ImprimeDebitosVenda;
   // The delivery label: the report project run with its six named parameters.
   static std::function<void(const QStringList& Nomes, const QStringList& Valores)> ExecutaEtiquetaEntrega;
-  // The customer part of the printout header (CarregaDadosClienteImpressao).
-  struct TClienteImpressao {
-    QString Nome, NomeFantasia, Endereco, Bairro, Cidade, CpfCnpj, Fone;
-  } ClienteImpressao;
 
  public slots:
   void AbreVendaRapida();
@@ -132,6 +135,8 @@ class TFrmFastVenda : public plat::Form {
   void EDIT_DESCRICAOKeyPress();    // Enter in the description box
   void EDIT_VALORUNITARIOKeyPress();
   void EDIT_QUANTIDADEExit();
+  void EDIT_NUMORIGINALExit();  // a changed code after a product was found: the code search again
+  void EDIT_DESCRICAOExit();    // a changed description: the search again; emptied: the product forgotten
   void SalvarClick();  // adds the entry line ("Gravar" of the line)
   void ApagarEsteItemClick();  // Ctrl+Del
   void LimpaLinha();
@@ -165,6 +170,7 @@ class TFrmFastVenda : public plat::Form {
 
   // ---- Printouts and customer services
   void CarregaDadosClienteImpressao();
+  int CdClienteDaVenda() const;  // the sale's registered customer (0 none)
   void ImprimeNotaPromissoria();
   void ImprimeDebitosCliente();
   void OpcoesClick();  // F9
@@ -177,6 +183,7 @@ class TFrmFastVenda : public plat::Form {
   void InserirLembreteClick();
   void AlterarLembreteClick();
   void ApagarLembreteClick();
+  void AtualizaMenuLembretes();  // "Inserir Lembrete" always, the others only with rows
 
  protected:
   void formKeyDown(plat::FormKey& Key) override;

@@ -3,15 +3,11 @@
 
 #include <QDateTime>
 #include <QImage>
-#include <QPrintPreviewDialog>
 
-#include "norvane/sales/UFastVenda.h"
-#include "platform/db/Connection.h"
+#include "norvane/core/U_Globais.h"
 #include "platform/print/BandedReport.h"
-#include "platform/print/LayoutOutput.h"
 #include "platform/print/RowSource.h"
 #include "platform/sys/Clock.h"
-#include "platform/ui/Modal.h"
 
 namespace {
 
@@ -20,15 +16,13 @@ const plat::LayoutFont kNegrito = kFonte.withBold();
 constexpr double kLinha = 3.6;
 
 QString Reais(const plat::Decimal& v) { return QString::fromStdString(v.toBr(2)); }
-QString Data(const QVariant& v) { return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
-
-plat::Decimal Soma(plat::ClientDataSet& ds, const char* campo) {
-  return ds.Active() && !ds.IsEmpty() ? ds.FieldByName(QString::fromLatin1(campo)).AsDecimal() : plat::Decimal();
-}
+QString Data(const QDate& v) { return v.isValid() ? v.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
 }  // namespace
 
-plat::LayoutDocument TFrmImpDebitosMiniGraficaGeral::MontaDebitos(TFrmFastVenda& v) {
+plat::LayoutDocument TFrmImpDebitosMiniGraficaGeral::MontaDebitos(const TDebitosCliente& Debitos,
+                                                                   const TEmpresaImpressao& Empresa,
+                                                                   const TCabecalhoImpressao& Cabecalho) {
   plat::BandedReport r(plat::PageSetup::custom(70.61, 500).withMargins(2, 2, 2, 2));
   // The lines of both sections, one detail band each: a section title, its column titles, its rows.
   auto linhas = std::make_shared<plat::TableRows>(QStringList{QStringLiteral("K"), QStringLiteral("A"), QStringLiteral("B"),
@@ -36,32 +30,20 @@ plat::LayoutDocument TFrmImpDebitosMiniGraficaGeral::MontaDebitos(TFrmFastVenda&
   linhas->addRow({QStringLiteral("T"), QStringLiteral("PEDIDOS EM DÉBITO"), {}, {}, {}, {}});
   linhas->addRow({QStringLiteral("H"), QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("PEDIDO/OS"),
                   QStringLiteral("VALOR"), QStringLiteral("DEPEND")});
-  auto& n = v.Tb_PedidosEmDebito_Cleinte;
-  if (n.Active())
-    for (n.First(); !n.Eof(); n.Next())
-      linhas->addRow({QStringLiteral("L"), Data(n.FieldByName(QStringLiteral("DTNOTA")).AsValue().asDate()),
-                      n.FieldByName(QStringLiteral("HORA")).AsValue().asTime().toString(QStringLiteral("hh:mm")),
-                      n.FieldByName(QStringLiteral("PEDIDO")).AsString().trimmed(),
-                      Reais(n.FieldByName(QStringLiteral("FALTA")).AsDecimal()),
-                      n.FieldByName(QStringLiteral("DEPEND")).AsString().trimmed()});
+  for (const TDebitoPedido& n : Debitos.Pedidos)
+    linhas->addRow({QStringLiteral("L"), Data(n.Data), n.Hora.toString(QStringLiteral("hh:mm")), n.Numero, Reais(n.Falta),
+                    n.Dependente});
   linhas->addRow({QStringLiteral("T"), QStringLiteral("DUPLICATAS EM DÉBITO"), {}, {}, {}, {}});
   linhas->addRow({QStringLiteral("H"), QStringLiteral("VENCIMENTO"), QStringLiteral("DUPLICATA"), QStringLiteral("VALOR"),
                   QStringLiteral("FALTA"), {}});
-  auto& d = v.Tb_DuplicEmDebito_Cleinte;
-  if (d.Active())
-    for (d.First(); !d.Eof(); d.Next())
-      linhas->addRow({QStringLiteral("L"), Data(d.FieldByName(QStringLiteral("DTVENCIMENTO")).AsValue().asDate()),
-                      d.FieldByName(QStringLiteral("NUMDUPLICATA")).AsString().trimmed(),
-                      Reais(d.FieldByName(QStringLiteral("VALOR")).AsDecimal()),
-                      Reais(d.FieldByName(QStringLiteral("FALTA")).AsDecimal()), {}});
+  for (const TDebitoDuplicata& d : Debitos.Duplicatas)
+    linhas->addRow({QStringLiteral("L"), Data(d.Vencimento), d.Numero, Reais(d.Valor), Reais(d.Falta), {}});
   r.setRows(linhas.get());
 
-  const auto empresa = v.Conexao().queryOne("SELECT FIRST 1 NOMEFANTASIA, TELEFONE, FOTO FROM EMPRESA");
-  const QString fantasia = empresa ? (*empresa)[0].asString().trimmed() : QString();
-  const QString telefone = empresa ? (*empresa)[1].asString().trimmed() : QString();
-  QImage logo;
-  if (empresa && !(*empresa)[2].isNull()) logo.loadFromData((*empresa)[2].asBytes());
-  const TFrmFastVenda::TClienteImpressao c = v.ClienteImpressao;
+  const QString fantasia = Empresa.NomeFantasia.trimmed();
+  const QString telefone = Empresa.Telefone.trimmed();
+  const QImage logo = Empresa.Foto;
+  const TCabecalhoImpressao c = Cabecalho;
   const QString agora = plat::Clock::Date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
                         plat::Clock::Time().toString(QStringLiteral("hh:mm"));
   r.title.heightMm = 14 + 6 * kLinha;
@@ -70,7 +52,7 @@ plat::LayoutDocument TFrmImpDebitosMiniGraficaGeral::MontaDebitos(TFrmFastVenda&
     p.text({b.widthMm / 2 + 7, 4}, fantasia, kNegrito.sized(8), plat::HAlign::Center);
     p.text({b.widthMm / 2 + 7, 8}, telefone, kFonte, plat::HAlign::Center);
     const std::pair<QString, QString> campos[] = {
-        {QStringLiteral("DATA:"), agora},          {QStringLiteral("CLIENTE:"), c.Nome},
+        {QStringLiteral("DATA:"), agora},          {QStringLiteral("CLIENTE:"), c.NomeCliente},
         {QStringLiteral("FONE:"), c.Fone},         {QStringLiteral("CPF/CNPJ:"), c.CpfCnpj},
         {QStringLiteral("END:"), c.Endereco},      {QStringLiteral("BAIRRO:"), c.Bairro + QStringLiteral("  CIDADE: ") + c.Cidade}};
     double y = 16;
@@ -93,8 +75,8 @@ plat::LayoutDocument TFrmImpDebitosMiniGraficaGeral::MontaDebitos(TFrmFastVenda&
     const char* campos[] = {"A", "B", "C", "D", "E"};
     for (int i = 0; i < 5; ++i) p.text({x[i], kLinha}, t(campos[i]), f);
   };
-  const plat::Decimal pedidos = Soma(v.Q_SOMAPedidosEmDebito, "TOTAL_PEDIDO");
-  const plat::Decimal duplicatas = Soma(v.Q_SOMADUPLICEmDebito, "TOTAL_DUPLICATA");
+  const plat::Decimal pedidos = Debitos.TotalPedidos;
+  const plat::Decimal duplicatas = Debitos.TotalDuplicatas;
   r.summary.heightMm = 6 * kLinha;
   r.summary.draw = [=](plat::LayoutCanvas& p, const plat::BandInfo& b) {
     p.text({0, kLinha}, QStringLiteral("PEDIDOS EM DÉBITO:"), kNegrito);
@@ -109,9 +91,7 @@ plat::LayoutDocument TFrmImpDebitosMiniGraficaGeral::MontaDebitos(TFrmFastVenda&
   return r.build();
 }
 
-void TFrmImpDebitosMiniGraficaGeral::Visualiza(TFrmFastVenda& Venda) {
-  const plat::LayoutDocument doc = MontaDebitos(Venda);
-  QPrintPreviewDialog* previa = plat::LayoutOutput::createPreview(doc, &Venda, QStringLiteral("Impressão de Pedido"));
-  plat::ShowModal(previa);
-  delete previa;
+void TFrmImpDebitosMiniGraficaGeral::Visualiza(plat::Connection& Conexao, const TDebitosCliente& Debitos) {
+  EnviaLayout(MontaDebitos(Debitos, LeEmpresaImpressao(Conexao), CabecalhoImpressao), TSaidaImpressao::Previa,
+              QStringLiteral("Impressão de Pedido"));
 }

@@ -1,10 +1,29 @@
 #include "norvane/sales/UImpNotaPromissoria.h"
 
+#include "norvane/core/U_Biblioteca.h"
+#include "norvane/core/U_Globais.h"
 #include "norvane/sales/U_ImpressaoPedido.h"
 #include "platform/print/LayoutCanvas.h"
 
 namespace {
 const plat::LayoutFont kFonte{QStringLiteral("Arial"), 10};
+}
+
+void TFrmImpNotaPromissoria::PreencheDoPedido(plat::Connection& Conexao, const QString& Numero,
+                                              const plat::Decimal& ValorEmNota, const QDate& Data,
+                                              const QDate& Vencimento) {
+  const TEmpresaImpressao empresa = LeEmpresaImpressao(Conexao);
+  QRVencimento = DataPorExtenso(Vencimento);
+  QRNumero = Numero;
+  QRValor = FormataValor(ValorEmNota, 2);
+  QREmitente = CabecalhoImpressao.NomeCliente;
+  QRCpf = CabecalhoImpressao.CpfCnpj;
+  QRcidade = CabecalhoImpressao.Cidade;
+  QREndereco = CabecalhoImpressao.Endereco;
+  QREmpresa = empresa.RazaoSocial;
+  QR_cpfempresa = empresa.Cnpj;
+  QR_valorExtenso = ValorPorExtenso(ValorEmNota);
+  QRlocal = empresa.Cidade + QString(73, QLatin1Char(' ')) + DataPorExtenso(Data);
 }
 
 plat::LayoutDocument TFrmImpNotaPromissoria::Monta() const {

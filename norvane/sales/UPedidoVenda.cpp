@@ -2403,20 +2403,9 @@ void TFrmPedidoVenda::ImprimeNotaPromissoria() {
   if (!EDIT_CLIENTE->text().isEmpty() || !Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).AsString().isEmpty())
     achou = CarregaCabecalhoImpressao(Conexao(), cliente, EDIT_CLIENTE->text());
   if (achou) {
-    const plat::Decimal valor = Campo(Tb_PedidoVenda, "VALOREMNOTA");
-    const TEmpresaImpressao empresa = LeEmpresaImpressao(Conexao());
-    nota.QRVencimento = DataPorExtenso(DtVencimentoUltimaNota);
-    nota.QRNumero = Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsString();
-    nota.QRValor = FormataValor(valor, 2);
-    nota.QREmitente = CabecalhoImpressao.NomeCliente;
-    nota.QRCpf = CabecalhoImpressao.CpfCnpj;
-    nota.QRcidade = CabecalhoImpressao.Cidade;
-    nota.QREndereco = CabecalhoImpressao.Endereco;
-    nota.QREmpresa = empresa.RazaoSocial;
-    nota.QR_cpfempresa = empresa.Cnpj;
-    nota.QR_valorExtenso = ValorPorExtenso(valor);
-    nota.QRlocal = empresa.Cidade + QString(73, QLatin1Char(' ')) +
-                   DataPorExtenso(Tb_PedidoVenda.FieldByName(QStringLiteral("DATA")).AsDate());
+    nota.PreencheDoPedido(Conexao(), Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsString(),
+                          Campo(Tb_PedidoVenda, "VALOREMNOTA"), Tb_PedidoVenda.FieldByName(QStringLiteral("DATA")).AsDate(),
+                          DtVencimentoUltimaNota);
   } else {
     CabecalhoImpressao.NomeCliente = EDIT_CLIENTE->text();
   }

@@ -2,8 +2,8 @@
 // The order printout chosen by the order printer letter (CONFIGURACAO.IMPRESSORA_PEDIDO), and what
 // the calling window hands to each: 'I' the small-printer ticket, 'G' the 80-millimetre roll, 'C'
 // the 58-millimetre roll (both printed at once), 'J' the full page (previewed), any other letter the
-// text printout. The sales order and the order reprint screen print through here; each fills the
-// print header first.
+// text printout. The sales order, the order reprint screen and the quick sale (by its own letter,
+// CONFIGURACAO.IMPRESSORA_VENDARAPIDA) print through here; each fills the print header first.
 #include <QChar>
 #include <QDate>
 #include <QString>

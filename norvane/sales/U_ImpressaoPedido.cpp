@@ -198,43 +198,56 @@ void EnviaLayout(const plat::LayoutDocument& Doc, TSaidaImpressao Saida, const Q
 
 // ---- The customer's debts ---------------------------------------------------------------------------
 
+namespace {
+
+// The open notes without a bill: of sales orders (with the order's dependant) and of service
+// orders (with the service order's number and no dependant), by date and time.
+const char* const kPedidosEmDebito =
+    "SELECT N.DTNOTA, N.HORA, CAST(N.CDPEDIDOVENDA AS VARCHAR(12)) AS PEDIDO, N.FALTA, V.NOMEDEPENDENTE AS DEPEND "
+    "FROM NOTA N JOIN PEDIDOVENDA V ON V.CDPEDIDOVENDA = N.CDPEDIDOVENDA WHERE N.CDCLIENTE = :PCDCLIENTE AND "
+    "(N.PAGO <> 'S' OR N.PAGO IS NULL) AND N.FALTA > 0 AND N.CDFATURA IS NULL "
+    "UNION ALL SELECT N.DTNOTA, N.HORA, CAST(N.NUMEROOS AS VARCHAR(12)), N.FALTA, CAST('' AS VARCHAR(60)) FROM NOTA N "
+    "WHERE N.CDCLIENTE = :PCDCLIENTE AND N.CDORDEMSERVICO IS NOT NULL AND N.CDPEDIDOVENDA IS NULL AND "
+    "(N.PAGO <> 'S' OR N.PAGO IS NULL) AND N.FALTA > 0 AND N.CDFATURA IS NULL ORDER BY 1, 2";
+// The open duplicates of the customer's bills, not paid at sight, by due date and number.
+const char* const kDuplicatasEmDebito =
+    "SELECT D.DTVENCIMENTO, D.NUMDUPLICATA, D.VALOR, D.FALTA FROM DUPLICATADAFATURA D JOIN FATURA F ON "
+    "F.CDFATURA = D.CDFATURA WHERE F.CDCLIENTE = :PCDCLIENTE AND (D.PAGO = 'N' OR D.PAGO IS NULL) AND "
+    "(D.DPL_PEDIDO_A_VISTA <> 'S' OR D.DPL_PEDIDO_A_VISTA IS NULL) ORDER BY D.DTVENCIMENTO, D.NUMDUPLICATA";
+// What the customer still owes on notes without a bill (TOTAL_PEDIDO).
+const char* const kSomaPedidosEmDebito =
+    "SELECT COALESCE(SUM(FALTA), 0) AS TOTAL_PEDIDO FROM NOTA WHERE CDCLIENTE = :PCDCLIENTE AND "
+    "(PAGO <> 'S' OR PAGO IS NULL) AND CDFATURA IS NULL";
+// What the customer still owes on those duplicates (TOTAL_DUPLICATA).
+const char* const kSomaDuplicatasEmDebito =
+    "SELECT COALESCE(SUM(D.FALTA), 0) AS TOTAL_DUPLICATA FROM DUPLICATADAFATURA D JOIN FATURA F ON "
+    "F.CDFATURA = D.CDFATURA WHERE F.CDCLIENTE = :PCDCLIENTE AND (D.PAGO = 'N' OR D.PAGO IS NULL) AND "
+    "(D.DPL_PEDIDO_A_VISTA <> 'S' OR D.DPL_PEDIDO_A_VISTA IS NULL)";
+
+}  // namespace
+
 TDebitosCliente SelecionaDebitosCliente(plat::Connection& Conexao, int CdCliente) {
   TDebitosCliente d;
   const plat::Params p{{"PCDCLIENTE", CdCliente}};
-  // Order notes and service-order notes alike: a note names its order, or carries the service
-  // order's number.
-  const auto notas = Conexao.query(
-      "SELECT N.DTNOTA, N.HORA, N.CDPEDIDOVENDA, N.NUMEROOS, N.FALTA, PV.NOMEDEPENDENTE FROM NOTA N "
-      "LEFT JOIN PEDIDOVENDA PV ON PV.CDPEDIDOVENDA = N.CDPEDIDOVENDA "
-      "WHERE N.CDCLIENTE = :PCDCLIENTE AND (N.PAGO IS NULL OR N.PAGO <> 'S') AND N.FALTA > 0 AND N.CDFATURA IS NULL "
-      "ORDER BY N.DTNOTA, N.CDNOTA",
-      p);
-  for (const auto& r : notas) {
+  for (const auto& r : Conexao.query(kPedidosEmDebito, p)) {
     TDebitoPedido x;
     x.Data = r[0].asDate();
     x.Hora = r[1].asTime();
-    x.Numero = r[2].isNull() ? r[3].asString() : QString::number(r[2].asInt());
-    x.Falta = r[4].asDecimal();
-    x.Dependente = r[5].asString();
-    d.TotalPedidos += x.Falta;
+    x.Numero = r[2].asString().trimmed();
+    x.Falta = r[3].asDecimal();
+    x.Dependente = r[4].asString().trimmed();
     d.Pedidos.push_back(std::move(x));
   }
-  const auto duplicatas = Conexao.query(
-      "SELECT D.DTVENCIMENTO, D.NUMDUPLICATA, D.VALOR, D.FALTA FROM DUPLICATADAFATURA D "
-      "JOIN FATURA F ON F.CDFATURA = D.CDFATURA "
-      "WHERE F.CDCLIENTE = :PCDCLIENTE AND (D.PAGO = 'N' OR D.PAGO IS NULL) "
-      "AND (D.DPL_PEDIDO_A_VISTA IS NULL OR D.DPL_PEDIDO_A_VISTA <> 'S') "
-      "ORDER BY D.DTVENCIMENTO, D.NUMDUPLICATA",
-      p);
-  for (const auto& r : duplicatas) {
+  for (const auto& r : Conexao.query(kDuplicatasEmDebito, p)) {
     TDebitoDuplicata x;
     x.Vencimento = r[0].asDate();
-    x.Numero = r[1].asString();
+    x.Numero = r[1].asString().trimmed();
     x.Valor = r[2].asDecimal();
     x.Falta = r[3].asDecimal();
-    d.TotalDuplicatas += x.Falta;
     d.Duplicatas.push_back(std::move(x));
   }
+  d.TotalPedidos = Conexao.scalar(kSomaPedidosEmDebito, p).asDecimal();
+  d.TotalDuplicatas = Conexao.scalar(kSomaDuplicatasEmDebito, p).asDecimal();
   return d;
 }
 

@@ -160,9 +160,11 @@ struct TDebitosCliente {
   plat::Decimal TotalPedidos;
   plat::Decimal TotalDuplicatas;
 };
-// The open debts of one customer: the receivable notes not paid, with something due and on no
-// bill (of sales orders and of service orders, by date), and the duplicates of the customer's
-// bills not paid and not marked as paid at sale, by due date and number; with their two sums.
+// The open debts of one customer, for the debit statement of every window that prints it: the
+// receivable notes not paid, with something due and on no bill (of sales orders, with the order's
+// dependant, and of service orders, with the service order's number), by date and time; the
+// duplicates of the customer's bills not paid and not marked as paid at sale, by due date and
+// number; and the two sums still owed (on the notes without a bill, and on those duplicates).
 TDebitosCliente SelecionaDebitosCliente(plat::Connection& Conexao, int CdCliente);
 
 // ---- Delivery label ---------------------------------------------------------------------------------

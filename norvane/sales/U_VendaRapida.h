@@ -187,18 +187,6 @@ bool CancelaVendaRapida(TVendaRapida& V);
 // DESCONTOTOTAL, QUANTIDADEITENS (the header put in edit, not applied).
 void RecalculaTotaisVenda(TVendaRapida& V);
 
-// ---- Customer services ---------------------------------------------------------------------------
-
-
-// The customer's debit statement: the open notes of sales and service orders without a bill
-// (DTNOTA, HORA, PEDIDO, FALTA, DEPEND), the open duplicates of his bills not paid at sight
-// (DTVENCIMENTO, NUMDUPLICATA, VALOR, FALTA), and their sums TOTAL_PEDIDO and TOTAL_DUPLICATA
-// (parameter PCDCLIENTE).
-extern const char* const Q_PEDIDOS_EM_DEBITO;
-extern const char* const Q_DUPLICATAS_EM_DEBITO;
-extern const char* const Q_SOMA_PEDIDOS_EM_DEBITO;
-extern const char* const Q_SOMA_DUPLICATAS_EM_DEBITO;
-
 // The texts of the quick sale.
 namespace MsgVendaRapida {
 inline constexpr const char* SemCaixa = "Não existe caixa aberto! Abra o caixa antes de efetuar o pedido.";

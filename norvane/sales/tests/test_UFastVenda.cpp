@@ -1,12 +1,18 @@
 // The quick sale on a real database, opened from the menu and typed through its entry line: codes
 // with quantities, scale labels, grid codes and typed lines; removing and cancelling; the customer
 // checks; the save in one unit with its questions, the printout and a failure that stores nothing.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
+#include <functional>
 
 #include "PedidoDeTeste.h"
 #include "norvane/core/U_Documentos.h"
@@ -27,6 +33,7 @@
 #include "norvane/sales/U_VendaRapida.h"
 #include "platform/print/LayoutOutput.h"
 #include "platform/sys/Clock.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/StatusBar.h"
 
 using plat::Decimal;
@@ -53,12 +60,13 @@ class UFastVendaTeste : public TesteDePedido {
     Configura("USA_CLIENTE_VENDA_RAPIDA", "N");
     Configura("PEDIDOFAST_PEDETROCO", "N");
     UsuarioMaster = QStringLiteral("N");
-    TFrmFastVenda::ImprimeVenda = [this](TFrmFastVenda&, QChar l) { Impressoes << (l.isNull() ? QStringLiteral("-") : QString(l)); };
     f = Abre();
     ASSERT_NE(f, nullptr);
   }
   void TearDown() override {
     TFrmFastVenda::ImprimeVenda = nullptr;
+    TFrmFastVenda::ImprimeNotaPromissoriaVenda = nullptr;
+    TFrmFastVenda::ImprimeDebitosVenda = nullptr;
     for (TFrmFastVenda* v : Janelas)
       if (v) {
         v->VendaEmAndamento = false;
@@ -105,7 +113,6 @@ class UFastVendaTeste : public TesteDePedido {
 
   QPointer<TFrmFastVenda> f;
   std::vector<QPointer<TFrmFastVenda>> Janelas;
-  QStringList Impressoes;
 };
 
 // ---- Entry line -----------------------------------------------------------------------------------
@@ -281,7 +288,10 @@ TEST_F(UFastVendaTeste, VendaEmDinheiroSemTrocoGravaFechadaComRecebimentoEDinhei
   QTest::keyClick(f->EDIT_NUMORIGINAL, Qt::Key_F7);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), 1);
   QTest::keyClick(f->StatusBar1, Qt::Key_F12);
-  EXPECT_EQ(Impressoes, QStringList{QStringLiteral("-")});
+  ASSERT_EQ(Textos.size(), 1u);
+  EXPECT_EQ(Textos[0].Saida, TSaidaImpressao::Previa);
+  EXPECT_TRUE(Textos[0].Documento.plainText().contains(QStringLiteral("PEDIDO:"))) << Textos[0].Documento.plainText().toStdString();
+  EXPECT_TRUE(Layouts.empty());
   EXPECT_EQ(Txt("SELECT JAIMPRESSO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = " + p), QStringLiteral("S"));
 }
 
@@ -300,7 +310,7 @@ TEST_F(UFastVendaTeste, VendaAPrazoPerguntaCarneAntesDaImpressaoEDataANota) {
   ASSERT_EQ(dialogos->count(), 2);
   EXPECT_EQ(dialogos->shown()[0].text, QStringLiteral("Deseja Gerar Carnê?"));
   EXPECT_EQ(dialogos->shown()[1].text, QStringLiteral("Deseja Imprimir o Pedido?"));
-  EXPECT_EQ(Impressoes.size(), 1);
+  EXPECT_EQ(Textos.size() + Layouts.size(), 1u);
   const auto nota = principal->DB_Norvane.queryOne("SELECT DTNOTA, DTCAIXA, DTVENCIMENTO, VALOR, TERCEIRO, CDPRAZO FROM NOTA");
   ASSERT_TRUE(nota);
   EXPECT_EQ((*nota)[0].asDate(), QDate(2026, 12, 15));
@@ -311,6 +321,83 @@ TEST_F(UFastVendaTeste, VendaAPrazoPerguntaCarneAntesDaImpressaoEDataANota) {
   EXPECT_TRUE((*nota)[5].isNull());
   EXPECT_EQ(principal->DB_Norvane.scalar("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 30").asDecimal(), D("9.99"));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM DINHEIRO"), 0);
+}
+
+// A sale on account saved with each printer letter: the promissory note, the printout of the
+// letter and the customer's debit statement, each with the sale's own content.
+TEST_F(UFastVendaTeste, VendaAPrazoImprimeNotaPromissoriaPedidoDaLetraEDebitos) {
+  Configura("GERAFATURA_APOSPEDIDO", "N");
+  Configura("IMP_NOTA_PROMISSORIA", "S");
+  Configura("IMP_NOTA_DEBITOS_APOS_VENDA", "S");
+  InsereCliente(30, "CLIENTE PRAZO", "ATIVO", "1000");
+  struct Caso {
+    const char* Letra;
+    std::function<bool(TFrmFastVenda&, int)> Pedido;  // the sale's printout is among those sent
+  };
+  auto texto = [this](const QString& t, TSaidaImpressao s) {
+    for (const auto& x : Textos)
+      if (x.Saida == s && x.Documento.plainText().contains(t)) return true;
+    return false;
+  };
+  auto layout = [this](double Largura, TSaidaImpressao s, const QString& t) {
+    for (const auto& x : Layouts)
+      if (std::abs(x.Documento.pageSizeMm().width() - Largura) < 0.01 && x.Saida == s &&
+          x.Documento.pageTexts(0).join('|').contains(t))
+        return true;
+    return false;
+  };
+  const QString cliente = QStringLiteral("CLIENTE PRAZO");
+  const Caso casos[] = {
+      {"", [&](TFrmFastVenda&, int n) { return texto(QStringLiteral("PEDIDO:"), TSaidaImpressao::Previa) &&
+                                               texto(QString::number(n), TSaidaImpressao::Previa) &&
+                                               texto(cliente, TSaidaImpressao::Previa); }},
+      {"I", [&](TFrmFastVenda&, int n) { return texto(QStringLiteral("N. PED. : %1").arg(n), TSaidaImpressao::Impressora); }},
+      {"G", [&](TFrmFastVenda&, int) { return layout(70.6, TSaidaImpressao::Impressora, cliente); }},
+      {"C", [&](TFrmFastVenda&, int) { return layout(48, TSaidaImpressao::Impressora, cliente); }},
+      {"J", [&](TFrmFastVenda&, int) { return layout(210, TSaidaImpressao::Previa, cliente); }},
+  };
+  bool primeira = true;
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.Letra);
+    Configura("IMPRESSORA_VENDARAPIDA", k.Letra);
+    if (!primeira) f->NovaVenda();
+    primeira = false;
+    CdClienteEscolhido = 30;
+    NomeClienteEscolhido = cliente;
+    f->AplicaClienteEscolhido();
+    Digita(QStringLiteral("3*012345"));
+    EscolheForma(7);
+    Textos.clear();
+    Layouts.clear();
+    dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::Yes);  // "Deseja Imprimir o Pedido?"
+    dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::Yes);  // "Deseja Imprimir Ficha de Debitos do Cliente?"
+    f->GravarClick();
+    ASSERT_FALSE(f->VendaEmAndamento);
+    EXPECT_EQ(dialogos->last().text, QStringLiteral("Deseja Imprimir Ficha de Debitos do Cliente?"));
+    const int n = Venda();
+    EXPECT_TRUE(k.Pedido(*f, n));
+    // The promissory note of the amount on account, to the customer.
+    bool nota = false;
+    for (const auto& x : Layouts)
+      if (x.Legenda == QStringLiteral("Nota Promissória")) {
+        const QString t = x.Documento.pageTexts(0).join(' ');
+        nota = t.contains(cliente) && t.contains(QStringLiteral("R$ 9,99")) && t.contains(QString::number(n));
+      }
+    EXPECT_TRUE(nota);
+    // The debit statement lists this sale: on the roll layout for 'G', else on the small printer.
+    if (QString::fromLatin1(k.Letra) == QLatin1String("G")) {
+      bool debitos = false;
+      for (const auto& x : Layouts) debitos = debitos || x.Legenda == QStringLiteral("Impressão de Pedido");
+      EXPECT_TRUE(debitos);
+    } else {
+      EXPECT_TRUE(texto(QStringLiteral("PEDIDOS EM DÉBITO"), TSaidaImpressao::Impressora));
+    }
+    ASSERT_TRUE(f->DebitosCliente);
+    ASSERT_FALSE(f->DebitosCliente->Pedidos.empty());
+    EXPECT_EQ(f->DebitosCliente->Pedidos.back().Numero, QString::number(n));
+    // Only the text printout marks the sale printed.
+    EXPECT_EQ(Txt("SELECT JAIMPRESSO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P") == QStringLiteral("S"), !*k.Letra);
+  }
 }
 
 TEST_F(UFastVendaTeste, FalhaNaGravacaoNaoDeixaDinheiroEAVendaFicaAberta) {
@@ -546,6 +633,92 @@ TEST_F(UFastVendaTeste, LembretesEntreJanelasEConcluidos) {
   EXPECT_EQ(f->Tb_LembretePedido.RecordCount(), 1);
 }
 
+TEST_F(UFastVendaTeste, MenuDosLembretesComONomeDoUsuario) {
+  auto& c = principal->DB_Norvane;
+  c.execute("INSERT INTO USUARIO (CDUSUARIO, NOME) VALUES (77, 'ANA CAIXA')");
+  c.execute("INSERT INTO LEMBRETE_PEDIDO (CDLEMBRETE, DATA, HORA, LEMBRETE, CONCLUIDO, CDUSUARIO) "
+            "VALUES (900, '2026-12-14', '09:00', 'CONFERIR TROCO', 'N', 77)");
+  f->CarregaLembretes(false);
+  ASSERT_EQ(f->Tb_LembretePedido.RecordCount(), 1);
+  // "USUÁRIO CADASTROU" shows the user's name.
+  EXPECT_EQ(f->Tb_LembretePedido.FieldByName(QStringLiteral("NomeUsuario")).AsString().trimmed(), QStringLiteral("ANA CAIXA"));
+  EXPECT_EQ(f->Grid_LembretePedido->model()->index(0, 3).data().toString().trimmed(), QStringLiteral("ANA CAIXA"));
+  QStringList menu;
+  for (QAction* a : f->Grid_LembretePedido->actions()) menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(menu, (QStringList{QStringLiteral("Marcar como Concluído"), QStringLiteral("-"), QStringLiteral("Inserir Lembrete"),
+                               QStringLiteral("Alterar Lembrete"), QStringLiteral("Apagar Lembrete")}));
+  for (QAction* a : {f->MarcarConcluido, f->InserirLembrete, f->AlterarLembrete, f->ApagarLembrete}) EXPECT_TRUE(a->isEnabled());
+  f->MarcarConcluido->trigger();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM LEMBRETE_PEDIDO WHERE CDLEMBRETE = 900 AND CONCLUIDO = 'S'"), 1);
+  EXPECT_EQ(f->Tb_LembretePedido.RecordCount(), 0);
+  // An empty list leaves only "Inserir Lembrete".
+  EXPECT_TRUE(f->InserirLembrete->isEnabled());
+  for (QAction* a : {f->MarcarConcluido, f->AlterarLembrete, f->ApagarLembrete}) EXPECT_FALSE(a->isEnabled());
+  f->CarregaLembretes(true);
+  ASSERT_EQ(f->Tb_LembretePedido.RecordCount(), 1);
+  // Enter on the grid alters the reminder (the dialog comes with the row in edit).
+  modais->then([this](QWidget* w) {
+    EXPECT_NE(qobject_cast<TFrmFastVendaInsereLembrete*>(w), nullptr);
+    EXPECT_EQ(FrmFastVenda()->Tb_LembretePedido.State(), plat::DataSetState::Edit);
+  });
+  f->Grid_LembretePedido->setFocus();
+  QTest::keyClick(f->Grid_LembretePedido, Qt::Key_Return);
+  EXPECT_EQ(modais->pending(), 0);
+  f->ApagarLembrete->trigger();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM LEMBRETE_PEDIDO"), 0);
+}
+
+TEST_F(UFastVendaTeste, SairDosCamposRefazABuscaDuploCliqueNoClienteESetaNaForma) {
+  // The box loses the focus to another control (the window is not active on the test screen).
+  auto sai = [](QWidget* w) {
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+  };
+  auto escolhePorDescricao = [this] {
+    f->EDIT_DESCRICAO->setFocus();
+    f->EDIT_DESCRICAO->setText(QStringLiteral("ARR"));
+    modais->then([](QWidget* w) {
+      auto* p = qobject_cast<TFrmFastImportarProduto*>(w);
+      ASSERT_NE(p, nullptr);
+      p->EscolheDaGrade();
+    });
+    QTest::keyClick(f->EDIT_DESCRICAO, Qt::Key_Return);
+    ASSERT_EQ(f->EDIT_NUMORIGINAL->text(), QStringLiteral("012345"));
+  };
+  // An emptied description forgets the product: "VL. UNITÁRIO" no longer adds the line.
+  escolhePorDescricao();
+  f->EDIT_DESCRICAO->clear();
+  sai(f->EDIT_DESCRICAO);
+  Enter(f->EDIT_VALORUNITARIO);
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 0);
+  // A code changed after the product was found: leaving the box opens the picker by code.
+  escolhePorDescricao();
+  f->EDIT_NUMORIGINAL->setText(QStringLiteral("99"));
+  bool porCodigo = false;
+  modais->then([&porCodigo](QWidget* w) {
+    auto* p = qobject_cast<TFrmFastImportarProduto*>(w);
+    ASSERT_NE(p, nullptr);
+    porCodigo = p->EDIT_NUMORIGINAL_IMPORTAR->isVisibleTo(p);
+  });
+  sai(f->EDIT_NUMORIGINAL);
+  EXPECT_EQ(modais->pending(), 0);
+  EXPECT_TRUE(porCodigo);
+  // The same code left again does not search.
+  f->LimpaLinha();
+  escolhePorDescricao();
+  sai(f->EDIT_NUMORIGINAL);
+  EXPECT_EQ(modais->shown().size(), 4);
+  // A double click in the customer box opens the customer picker.
+  modais->then([](QWidget* w) { EXPECT_NE(qobject_cast<TFrmImportarCliente*>(w), nullptr); });
+  QTest::mouseDClick(f->EDIT_CLIENTE, Qt::LeftButton);
+  EXPECT_EQ(modais->pending(), 0);
+  // Down on the payment form drops its list.
+  f->edit_formapag->setFocus();
+  QTest::keyClick(f->edit_formapag, Qt::Key_Down);
+  EXPECT_TRUE(f->edit_formapag->view()->isVisible());
+  f->edit_formapag->hidePopup();
+}
+
 TEST_F(UFastVendaTeste, OpcoesGuardamOAtalhoEBotoesDoClienteFicamAbertos) {
   AtalhoPendente = 0;
   {
@@ -635,17 +808,24 @@ TEST_F(UFastVendaTeste, DebitosDoClienteSemDividaTemSomasZeroEComNotaAbertaLista
   CdClienteEscolhido = 52;
   NomeClienteEscolhido = QStringLiteral("SEM DIVIDA");
   f->AplicaClienteEscolhido();
-  QChar letra = QLatin1Char('x');
-  TFrmFastVenda::ImprimeDebitosVenda = [&letra](TFrmFastVenda&, QChar l) { letra = l; };
+  Configura("IMPRESSORA_VENDARAPIDA", "I");
   f->ImprimeDebitosCliente();
-  EXPECT_EQ(letra, QLatin1Char('I'));
-  EXPECT_TRUE(f->Tb_PedidosEmDebito_Cleinte.IsEmpty());
-  EXPECT_TRUE(f->Tb_DuplicEmDebito_Cleinte.IsEmpty());
-  EXPECT_EQ(f->Q_SOMAPedidosEmDebito.FieldByName(QStringLiteral("TOTAL_PEDIDO")).AsDecimal(), D("0"));
-  EXPECT_EQ(f->Q_SOMADUPLICEmDebito.FieldByName(QStringLiteral("TOTAL_DUPLICATA")).AsDecimal(), D("0"));
-  EXPECT_EQ(f->ClienteImpressao.Nome, QStringLiteral("SEM DIVIDA"));
-  // The roll layout prints the headers and zero sums.
-  QString texto = TextoDoPdf(TFrmImpDebitosMiniGraficaGeral::MontaDebitos(*f));
+  // Any letter but 'G': the small-printer statement.
+  ASSERT_EQ(Textos.size(), 1u);
+  EXPECT_TRUE(Textos[0].Documento.plainText().contains(QStringLiteral("PEDIDOS EM DÉBITO")));
+  ASSERT_TRUE(f->DebitosCliente);
+  EXPECT_TRUE(f->DebitosCliente->Pedidos.empty());
+  EXPECT_TRUE(f->DebitosCliente->Duplicatas.empty());
+  EXPECT_EQ(f->DebitosCliente->TotalPedidos, D("0"));
+  EXPECT_EQ(f->DebitosCliente->TotalDuplicatas, D("0"));
+  EXPECT_EQ(CabecalhoImpressao.NomeCliente, QStringLiteral("SEM DIVIDA"));
+  // 'G': the roll layout, previewed, with the headers and zero sums.
+  Configura("IMPRESSORA_VENDARAPIDA", "G");
+  f->ImprimeDebitosCliente();
+  ASSERT_EQ(Layouts.size(), 1u);
+  EXPECT_EQ(Layouts[0].Saida, TSaidaImpressao::Previa);
+  EXPECT_EQ(Layouts[0].Legenda, QStringLiteral("Impressão de Pedido"));
+  QString texto = TextoDoPdf(Layouts[0].Documento);
   for (const char* t : {"SEM DIVIDA", "PEDIDOS EM DÉBITO", "DUPLICATAS EM DÉBITO", "DÉBITO TOTAL:", "R$ 0,00",
                         "NÃO É DOCUMENTO FISCAL", "-------- SISTEMA NORVANE --------"})
     EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
@@ -655,12 +835,13 @@ TEST_F(UFastVendaTeste, DebitosDoClienteSemDividaTemSomasZeroEComNotaAbertaLista
   dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::No);
   f->GravarClick();
   ASSERT_FALSE(f->VendaEmAndamento);
+  Layouts.clear();
   f->ImprimeDebitosCliente();
-  TFrmFastVenda::ImprimeDebitosVenda = nullptr;
-  ASSERT_EQ(f->Tb_PedidosEmDebito_Cleinte.RecordCount(), 1);
-  EXPECT_EQ(f->Tb_PedidosEmDebito_Cleinte.FieldByName(QStringLiteral("PEDIDO")).AsString().trimmed(), QString::number(Venda()));
-  EXPECT_EQ(f->Q_SOMAPedidosEmDebito.FieldByName(QStringLiteral("TOTAL_PEDIDO")).AsDecimal(), D("9.99"));
-  texto = TextoDoPdf(TFrmImpDebitosMiniGraficaGeral::MontaDebitos(*f));
+  ASSERT_EQ(f->DebitosCliente->Pedidos.size(), 1u);
+  EXPECT_EQ(f->DebitosCliente->Pedidos[0].Numero, QString::number(Venda()));
+  EXPECT_EQ(f->DebitosCliente->TotalPedidos, D("9.99"));
+  ASSERT_FALSE(Layouts.empty());
+  texto = TextoDoPdf(Layouts.back().Documento);
   EXPECT_TRUE(texto.contains(QString::number(Venda()))) << texto.toStdString();
   EXPECT_TRUE(texto.contains(QStringLiteral("R$ 9,99"))) << texto.toStdString();
   // The history takes the sale's customer first.
