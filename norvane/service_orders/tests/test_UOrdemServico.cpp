@@ -19,6 +19,7 @@
 #include "norvane/sales/UImportarCliente.h"
 #include "norvane/service_orders/UCalculoOS.h"
 #include "norvane/service_orders/UEscolheServico.h"
+#include "norvane/service_orders/UFuncionariosServico.h"
 #include "norvane/service_orders/UGravacaoOS.h"
 #include "norvane/service_orders/UOrdemServico.h"
 #include "norvane/service_orders/UServicoNaoCadastrado.h"
@@ -26,6 +27,7 @@
 #include "platform/data/Decimal.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/PageControl.h"
 
 using plat::Decimal;
@@ -896,4 +898,71 @@ TEST(CalculoOS, MecanicosCabemEmCinquentaCaracteres) {
   EXPECT_EQ(t, QStringLiteral("MECANICO1ABC, MECANICO2ABC, MECANICO3ABC"));
   EXPECT_EQ(NomeDoMecanico(QString(), QStringLiteral("PEDRO SOUZA")), QStringLiteral("PEDRO"));
   EXPECT_EQ(NomeDoMecanico(QStringLiteral("PEDRINHO"), QStringLiteral("PEDRO SOUZA")), QStringLiteral("PEDRINHO"));
+}
+
+// The mechanics dialog on the current service line: it offers only mechanics not yet on the line,
+// adds and removes through the order's own rows, refuses removing from an empty line, and the
+// order rebuilds the line's names when it closes.
+TEST_F(UOrdemServico, FuncionariosDoServicoOferecemSoQuemNaoEstaNaLinha) {
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  LinhaServico(f, {});
+  LinhaServico(f, {3});  // another line with ANINHA: she is still offered on the new one
+  f->tb_ServicosPedidoVenda.First();
+  auto oferecidos = [](TFrmFuncionariosServico* d) {
+    QStringList l;
+    for (int i = 0; i < d->EDIT_VENDEDOR->count(); ++i) l << d->EDIT_VENDEDOR->itemText(i);
+    return l;
+  };
+  auto escolhe = [](TFrmFuncionariosServico* d, const QString& apelido) {
+    const int i = d->EDIT_VENDEDOR->findText(apelido);
+    ASSERT_GE(i, 0) << apelido.toStdString();
+    d->EDIT_VENDEDOR->setCurrentIndex(i);
+    emit d->EDIT_VENDEDOR->activated(i);
+  };
+  bool dirigido = false;
+  Dirige = [&](QWidget* w) {
+    auto* d = qobject_cast<TFrmFuncionariosServico*>(w);
+    if (!d) return;
+    dirigido = true;
+    EXPECT_EQ(d->caption(), QStringLiteral("Funcionários do Serviço"));
+    EXPECT_EQ(d->DescricaoServico->text(), QStringLiteral("TROCA DE OLEO"));
+    EXPECT_EQ(FrmOSMecanicos, f);
+    // Nothing on the line: removing is refused.
+    dialogos->expectError();
+    d->ApagarEsteFuncionarioClick();
+    EXPECT_EQ(dialogos->last().text, QStringLiteral("Banco de dados vazio!"));
+    EXPECT_EQ(oferecidos(d), (QStringList{QStringLiteral("ANINHA"), QStringLiteral("JOAO"), QString()}));
+    // The list closed with nothing chosen adds nothing.
+    d->EDIT_VENDEDOR->setCurrentIndex(-1);
+    d->EDIT_VENDEDORCloseUp();
+    EXPECT_EQ(f->tb_FuncionariosServico.RecordCount(), 0);
+    escolhe(d, QStringLiteral("JOAO"));
+    escolhe(d, QStringLiteral("ANINHA"));
+    EXPECT_EQ(d->FiltroExclusao, QStringLiteral("(cdfunc <> 1 ) AND (cdfunc <> 3 )"));
+    EXPECT_EQ(oferecidos(d), QStringList{QString()});
+    EXPECT_EQ(f->tb_FuncionariosServico.RecordCount(), 2);
+    EXPECT_EQ(f->tb_FuncionariosServico.FieldByName(QStringLiteral("apelidofunc")).AsString(), QStringLiteral("ANINHA"));
+    // Removing the current one (ANINHA) offers her again; "No" keeps him.
+    dialogos->answer(DialogResult::No);
+    d->ApagarEsteFuncionarioClick();
+    EXPECT_EQ(f->tb_FuncionariosServico.RecordCount(), 2);
+    dialogos->answer(DialogResult::Yes);
+    d->ApagarEsteFuncionarioClick();
+    EXPECT_EQ(dialogos->last().text, QStringLiteral("Deseja apagar o funcionário selecionado?"));
+    EXPECT_EQ(f->tb_FuncionariosServico.RecordCount(), 1);
+    EXPECT_EQ(oferecidos(d), (QStringList{QStringLiteral("ANINHA"), QString()}));
+    d->SairClick();
+  };
+  f->bt_Funcionarios->click();
+  EXPECT_TRUE(dirigido);
+  EXPECT_EQ(dialogos->pending(), 0);
+  // The order keeps every line's mechanics and names this line's.
+  EXPECT_EQ(f->tb_FuncionariosServico.RecordCount(), 2);
+  EXPECT_EQ(f->tb_ServicosPedidoVenda.FieldByName(QStringLiteral("MECANICOS")).AsString(), QStringLiteral("JOAO"));
+  Processa();
+  EXPECT_EQ(FrmFuncionariosServico, nullptr);
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FUNC_ITENSORDEMSERVICO"), 2);
 }
