@@ -147,14 +147,14 @@ void TFrmFuncionariosServico::ApagarEsteFuncionarioClick() {
 void TFrmFuncionariosServico::SairClick() { close(); }
 
 void TFrmFuncionariosServico::formKeyDown(plat::FormKey& Key) {
-  if (Key.ctrl() && Key.key == Qt::Key_Delete && GridMecanicos->hasFocus()) {
+  if (Key.ctrl() && Key.key == Qt::Key_Delete && focusWidget() == GridMecanicos) {
     ApagarEsteFuncionarioClick();
     Key.handled = true;
   } else if (Key.isEnter()) {
     selectNext(focusWidget(), true);
     Key.handled = true;
   } else if (Key.isEscape()) {
-    if (EDIT_VENDEDOR->hasFocus())
+    if (focusWidget() == EDIT_VENDEDOR)
       close();
     else
       selectNext(focusWidget(), false);

@@ -21,6 +21,8 @@
 #include "norvane/service_orders/UEscolheServico.h"
 #include "norvane/service_orders/UFuncionariosServico.h"
 #include "norvane/service_orders/UGravacaoOS.h"
+#include "norvane/service_orders/UItensUtilizandoEstoqueMedio.h"
+#include "norvane/service_orders/U_RotinasServico.h"
 #include "norvane/service_orders/UOrdemServico.h"
 #include "norvane/service_orders/UServicoNaoCadastrado.h"
 #include "norvane/staff/UComissoes.h"
@@ -29,6 +31,9 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/DataGrid.h"
+#include <QKeyEvent>
 
 using plat::Decimal;
 using plat::DialogResult;
@@ -965,4 +970,144 @@ TEST_F(UOrdemServico, FuncionariosDoServicoOferecemSoQuemNaoEstaNaLinha) {
   f->GravarClick();
   ASSERT_FALSE(f->Editando);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FUNC_ITENSORDEMSERVICO"), 2);
+}
+
+namespace {
+// A key through the window's key preview, as the control with the focus would receive it.
+bool Tecla(TFrmOrdemServico* f, int Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+  QKeyEvent ev(QEvent::KeyPress, Key, Mods);
+  return f->previewKey(&ev, f->focusWidget());
+}
+}  // namespace
+
+// The status bar lists only the keys valid now; Ctrl+Enter walks services, products, discount and
+// names where it goes next; Esc in a grid steps one column left, then leaves the grid.
+TEST_F(UOrdemServico, TeclasEDicasSeguemOEstadoEOFoco) {
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  auto dicas = [f] {
+    QStringList l;
+    for (int i = 0; i < f->StatusBar1->panelCount(); ++i) l << f->StatusBar1->panelText(i);
+    return l;
+  };
+  f->EDIT_CLIENTE->setFocus();
+  f->AtualizaEstado();
+  EXPECT_EQ(dicas(), (QStringList{QStringLiteral("<F7> Gravar"), QStringLiteral("<F8> Cancelar"),
+                                  QStringLiteral("<F9> Encerrar"), QStringLiteral("<F11> Serviço não Cad."),
+                                  QStringLiteral("<Ctrl + Espaço> Cadastro de Cliente"),
+                                  QStringLiteral("<Ctrl + Enter> Serviços")}));
+  LinhaServico(f, {});
+  LinhaProduto(f, 1, "1");
+  f->AtualizaEstado();
+  EXPECT_TRUE(dicas().contains(QStringLiteral("<Ctrl + Del> Apagar Item")));
+  EXPECT_TRUE(dicas().contains(QStringLiteral("<Ctrl + Insert> Funcionários")));
+  EXPECT_TRUE(Tecla(f, Qt::Key_Return, Qt::ControlModifier));
+  EXPECT_EQ(f->focusWidget(), f->grid_RelacaoServ);
+  EXPECT_EQ(dicas().last(), QStringLiteral("<Ctrl + Enter> Produtos"));
+  Tecla(f, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(f->focusWidget(), f->grid_RelacaoProd);
+  EXPECT_EQ(dicas().last(), QStringLiteral("<Ctrl + Enter> Totais"));
+  Tecla(f, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(f->focusWidget(), f->EDIT_PORCENTAGEM);
+  Tecla(f, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(f->focusWidget(), f->grid_RelacaoServ);
+  // Esc: one column left, at the first column the services grid gives way to the customer edit,
+  // the products grid to the services grid.
+  f->grid_RelacaoProd->setFocus();
+  f->grid_RelacaoProd->setCurrentIndex(f->grid_RelacaoProd->model()->index(0, 2));
+  EXPECT_TRUE(Tecla(f, Qt::Key_Escape));
+  EXPECT_EQ(f->grid_RelacaoProd->currentIndex().column(), 1);
+  Tecla(f, Qt::Key_Escape);
+  Tecla(f, Qt::Key_Escape);
+  EXPECT_EQ(f->focusWidget(), f->grid_RelacaoServ);
+  f->grid_RelacaoServ->setCurrentIndex(f->grid_RelacaoServ->model()->index(0, 0));
+  Tecla(f, Qt::Key_Escape);
+  EXPECT_EQ(f->focusWidget(), f->EDIT_CLIENTE);
+  // Browsing after the save: the browsing keys.
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(dicas(), (QStringList{QStringLiteral("<F4> Inserir"), QStringLiteral("<F5> Alterar"),
+                                  QStringLiteral("<F6> Deletar")}));
+}
+
+// Ctrl+F10 lists the lines taken from the average stock; "Apagar este item" asks first and gives
+// the line's stock back; the customer-changed mark goes with an accepted stock check.
+TEST_F(UOrdemServico, EstoqueMedioNaListaEApagarEsteItemDoMenu) {
+  Banco().execute("UPDATE PRODUTO SET ESTMEDIO = 4 WHERE CDPRODUTO = 2");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  LinhaProduto(f, 1, "2");
+  f->ClienteAlterado = true;
+  LinhaProduto(f, 2, "1", true);
+  EXPECT_FALSE(f->ClienteAlterado);
+  QStringList listados;
+  Dirige = [&](QWidget* w) {
+    auto* d = qobject_cast<TFrmItensUtilizandoEstoqueMedio*>(w);
+    if (!d) return;
+    EXPECT_EQ(d->caption(), QStringLiteral("Itens Utilizando Estoque Médio na OS"));
+    plat::ClientDataSet& t = d->Tb_ItensPedidoVenda;
+    for (t.First(); !t.Eof(); t.Next())
+      listados << t.FieldByName(QStringLiteral("NUMORIGINAL")).AsString() + QLatin1Char(' ') +
+                      t.FieldByName(QStringLiteral("QUANTIDADE")).AsString();
+    d->close();
+  };
+  f->grid_RelacaoProd->setFocus();
+  EXPECT_TRUE(Tecla(f, Qt::Key_F10, Qt::ControlModifier));
+  EXPECT_EQ(listados, QStringList{QStringLiteral("VELA 1")});
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO"), 0);
+  // The menu's delete on the first product line: "No" keeps it, "Yes" deletes it.
+  f->Tb_ItensPedidoVenda.First();
+  EXPECT_EQ(Estoque(1), Dec("3"));
+  dialogos->answer(DialogResult::No);
+  f->ApagarEsteItemClick();
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 2);
+  dialogos->answer(DialogResult::Yes);
+  EXPECT_TRUE(Tecla(f, Qt::Key_Delete, Qt::ControlModifier));
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Deseja realmente deletar este produto?"));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  EXPECT_EQ(Estoque(1), Dec("5"));
+}
+
+// "Cadastro de Cliente": the register narrowed to the chosen customer and altered, or a new one
+// with the typed name; the history button waits for a registered customer. Closing the order
+// brings the panel of open orders back when it was the opener.
+TEST_F(UOrdemServico, CadastroDoClienteEPainelDeVolta) {
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  f->EDIT_CLIENTE->setText(QStringLiteral("JOSE NOVO"));
+  f->EDIT_CLIENTEExit();
+  EXPECT_FALSE(f->bt_HistoricoCliente->isEnabled());
+  EXPECT_EQ(f->caption(), QStringLiteral("OS - JOSE NOVO"));
+  f->bt_CadastrarClienteClick();
+  QWidget* cad = Formulario(QStringLiteral("TFrmCadCliente"));
+  ASSERT_NE(cad, nullptr);
+  plat::ClientDataSet* c = DataSetPublicado(cad, QStringLiteral("Tb_Cliente"));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->State(), plat::DataSetState::Insert);
+  EXPECT_EQ(c->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("JOSE NOVO"));
+  c->Cancel();
+  ChamaMetodo(cad, "CancelarClick");
+  Cliente(f);
+  EXPECT_TRUE(f->bt_HistoricoCliente->isEnabled());
+  f->EDIT_PLACA->setText(QStringLiteral("ABC1234"));
+  EXPECT_EQ(f->caption(), QStringLiteral("OS - ABC1234 - MARIA CLIENTE"));
+  f->bt_CadastrarClienteClick();
+  ASSERT_EQ(Formulario(QStringLiteral("TFrmCadCliente")), cad);
+  EXPECT_EQ(c->RecordCount(), 1);
+  EXPECT_EQ(c->FieldByName(QStringLiteral("CDCLIENTE")).AsInteger(), 10);
+  EXPECT_EQ(c->State(), plat::DataSetState::Edit);
+  c->Cancel();
+  ChamaMetodo(cad, "CancelarClick");
+  delete cad;
+  Processa();
+  // The panel was the opener: it shows again when the order closes.
+  f->CancelarClick();
+  ASSERT_FALSE(f->Editando);
+  PainelOSAtivo = true;
+  f->close();
+  Processa();
+  EXPECT_NE(Formulario(QStringLiteral("TFrmPainelOS")), nullptr);
+  if (QWidget* p = Formulario(QStringLiteral("TFrmPainelOS"))) p->close();
+  Processa();
+  PainelOSAtivo = false;
 }
