@@ -35,6 +35,7 @@
 #include "norvane/service_orders/UCalculoOS.h"
 #include "norvane/service_orders/UEscolheServico.h"
 #include "norvane/service_orders/UGravacaoOS.h"
+#include "norvane/service_orders/UImportarCPF_CNPJ.h"
 #include "norvane/service_orders/UItensUtilizandoEstoqueMedio.h"
 #include "norvane/service_orders/U_RotinasServico.h"
 #include "platform/data/Decimal.h"
@@ -242,6 +243,12 @@ void TFrmOrdemServico::MontaTela() {
             [this, e](const QPoint& p) { PopupMenuCliente->popup(e->mapToGlobal(p)); });
   }
   connect(EDIT_CLIENTE, &QLineEdit::returnPressed, this, &TFrmOrdemServico::EscolheCliente);
+  connect(EDIT_CPF_CNPJ, &QLineEdit::returnPressed, this, &TFrmOrdemServico::EscolheClientePorCPF);
+  connect(EDIT_CPF_CNPJ, &QLineEdit::editingFinished, this, [this] {
+    // Left with a changed text (Enter has its own call).
+    if (EDIT_CPF_CNPJ->hasFocus() || !Editando || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+    if (EDIT_CPF_CNPJ->text().trimmed() != Txt(Tb_PedidoVenda, "CPF_CNPJ")) EscolheClientePorCPF();
+  });
   connect(EDIT_PLACA, &QLineEdit::textChanged, this, [this] { AtualizaTitulo(); });
   connect(EDIT_CLIENTE, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_CLIENTEExit);
 
@@ -987,7 +994,7 @@ void TFrmOrdemServico::HistoricoClienteClick() {
   FechaSplash();
 }
 
-bool TFrmOrdemServico::ChecagensCliente() {
+bool TFrmOrdemServico::ChecagensCliente(bool PorCpfCnpj) {
   // A walk-in customer has no row to check.
   if (ClienteAtual <= 0) return true;
   const auto r = Conexao().queryOne("SELECT SITUACAO, DTULTIMOMOV, LIMITECREDITO FROM CLIENTE WHERE CDCLIENTE = :P",
@@ -998,7 +1005,7 @@ bool TFrmOrdemServico::ChecagensCliente() {
   if (situacao == QLatin1String("SUSPENSO"))
     return liberado || PedeSuperSenha(1, QStringLiteral("CLIENTE SUSPENSO OU INATIVO!"));
   if (situacao != QLatin1String("ATIVO")) return true;
-  if (Config("BLOQCLIENTECHDEVOLV") == kSim && TemChequeDevolvido(Conexao(), ClienteAtual) && !liberado &&
+  if (!PorCpfCnpj && Config("BLOQCLIENTECHDEVOLV") == kSim && TemChequeDevolvido(Conexao(), ClienteAtual) && !liberado &&
       !PedeSuperSenha(3, QStringLiteral("CLIENTE BLOQUEADO! CHEQUES PENDENTES!")))
     return false;
   if (TemPedidoEmAtraso(Conexao(), ClienteAtual, DataCaixa) && !liberado &&
@@ -1007,7 +1014,7 @@ bool TFrmOrdemServico::ChecagensCliente() {
   if (TemDuplicataEmAtraso(Conexao(), ClienteAtual, DataCaixa) && !liberado &&
       !PedeSuperSenha(2, QStringLiteral("CLIENTE BLOQUEADO! DUPLICATAS EM ATRASO!")))
     return false;
-  if (ClienteInativo((*r)[1].asDate(), DataCaixa, Config("QNTDIASBLOQCLIENTEINATIVO").toInt()) && !liberado &&
+  if (!PorCpfCnpj && ClienteInativo((*r)[1].asDate(), DataCaixa, Config("QNTDIASBLOQCLIENTEINATIVO").toInt()) && !liberado &&
       !PedeSuperSenha(1, QStringLiteral("CLIENTE SUSPENSO OU INATIVO!")))
     return false;
   const Decimal limite = (*r)[2].asDecimal();
@@ -1050,6 +1057,52 @@ void TFrmOrdemServico::EscolheCliente() {
     ClienteAlterado = EDIT_CLIENTE->text().trimmed() != digitado;
   AtualizaTitulo();
   RecalculaTotais();
+}
+
+void TFrmOrdemServico::EscolheClientePorCPF() {
+  if (!Editando || GravandoOS || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (Txt(Tb_PedidoVenda, "EFETIVADO") == kSim) {
+    plat::ShowWarning(QStringLiteral("O cliente não pode ser alterado porque a OS já foi encerrada."));
+    EDIT_CPF_CNPJ->setText(Txt(Tb_PedidoVenda, "CPF_CNPJ"));
+    return;
+  }
+  const QString digitado = EDIT_CPF_CNPJ->text().trimmed();
+  auto* picker = new TFrmImportarCPF_CNPJ(&Conexao());
+  QPointer<QWidget> w = picker;
+  IniciaNaListaCPF_CNPJ = Tb_Cliente.Active() && !Tb_Cliente.IsEmpty() && !digitado.isEmpty() ? 1 : 0;
+  picker->PesquisaCPF_CNPJ(digitado);
+  CpfCnpjClienteEscolhido = digitado;
+  picker->EDIT_CLIENTE_IMPORTAR->setText(digitado);
+  plat::ShowModal(w);
+  if (w) delete w.data();
+  const int cd = CdClienteEscolhido;
+  Edita(Tb_PedidoVenda);
+  F(Tb_PedidoVenda, "CPF_CNPJ").SetAsString(CpfCnpjClienteEscolhido.left(18));
+  QString situacao;
+  if (cd > 0) {
+    const auto r = Conexao().queryOne("SELECT NOME, SITUACAO FROM CLIENTE WHERE CDCLIENTE = :P", {{"P", cd}});
+    F(Tb_PedidoVenda, "CDCLIENTE").SetAsInteger(cd);
+    F(Tb_PedidoVenda, "NOMECLIENTE").SetAsString(r ? (*r)[0].asString().left(60) : QString());
+    situacao = r ? (*r)[1].asString().trimmed() : QString();
+  } else {
+    F(Tb_PedidoVenda, "CDCLIENTE").Clear();
+    F(Tb_PedidoVenda, "NOMECLIENTE").SetAsString(QString());
+  }
+  Posta(Tb_PedidoVenda);
+  ClienteAtual = cd > 0 ? cd : 0;
+  EDIT_CLIENTE->setText(Txt(Tb_PedidoVenda, "NOMECLIENTE"));
+  EDIT_CPF_CNPJ->setText(Txt(Tb_PedidoVenda, "CPF_CNPJ"));
+  NomeClienteEscolhido_ = EDIT_CLIENTE->text();
+  if (situacao == QLatin1String("SUSPENSO")) {
+    plat::ShowWarning(QStringLiteral("Cliente suspenso! Procurar gerência."));
+    LimpaCliente();
+  } else if (ClienteAtual > 0 && !ChecagensCliente(true)) {
+    LimpaCliente();
+  } else {
+    RecalculaTotais();
+  }
+  AtualizaTitulo();
+  plat::ShowInformation(CpfCnpjClienteEscolhido);
 }
 
 void TFrmOrdemServico::EDIT_CLIENTEExit() {

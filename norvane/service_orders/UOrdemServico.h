@@ -179,6 +179,9 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
 
   // ---- Customer
   void EscolheCliente();
+  // The customer by CPF/CNPJ (Enter or leaving the CPF/CNPJ edit with a changed text): the picker
+  // by the typed prefix; a suspended customer is refused; the overdue and credit checks.
+  void EscolheClientePorCPF();
   void EDIT_CLIENTEExit();  // a typed name: a registered customer by exact name, else walk-in
   bool ValidaCliente();
   void LimpaCliente();
@@ -261,7 +264,8 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   void EntraNavegacao();
   void MostraTotais();
   QString Config(const char* Coluna) const;
-  bool ChecagensCliente();
+  // The checks of the chosen customer; by CPF/CNPJ without the bounced-cheque and inactivity ones.
+  bool ChecagensCliente(bool PorCpfCnpj = false);
   void DevolveEstoqueNaoGravado();
   // VALORPARCELA := the card amount over the instalments (cut to the cent).
   void AjustaParcelaCartao(const plat::Decimal& Valor);

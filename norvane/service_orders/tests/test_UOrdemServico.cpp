@@ -21,6 +21,7 @@
 #include "norvane/service_orders/UEscolheServico.h"
 #include "norvane/service_orders/UFuncionariosServico.h"
 #include "norvane/service_orders/UGravacaoOS.h"
+#include "norvane/service_orders/UImportarCPF_CNPJ.h"
 #include "norvane/service_orders/UItensUtilizandoEstoqueMedio.h"
 #include "norvane/service_orders/U_RotinasServico.h"
 #include "norvane/service_orders/UOrdemServico.h"
@@ -1110,4 +1111,66 @@ TEST_F(UOrdemServico, CadastroDoClienteEPainelDeVolta) {
   if (QWidget* p = Formulario(QStringLiteral("TFrmPainelOS"))) p->close();
   Processa();
   PainelOSAtivo = false;
+}
+
+// The customer by CPF/CNPJ: the picker lists the customers whose document begins with the typed
+// text; the chosen one fills the order; a suspended one is refused and cleared; the chosen
+// document is shown at the end.
+TEST_F(UOrdemServico, ClientePorCpfCnpjEscolhidoOuSuspensoRecusado) {
+  Banco().execute("UPDATE CLIENTE SET CPF_CNPJ = '123.456.789-00' WHERE CDCLIENTE = 10");
+  Banco().execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, SITUACAO, CPF_CNPJ) VALUES (11, 'SUSPENSO DA SILVA', 'SUSPENSO', '999.111.222-33')");
+  Banco().execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, SITUACAO, CPF_CNPJ) VALUES (12, 'OUTRO', 'ATIVO', '123.999.000-11')");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  QStringList listados;
+  Dirige = [&](QWidget* w) {
+    auto* d = qobject_cast<TFrmImportarCPF_CNPJ*>(w);
+    if (!d) return;
+    EXPECT_EQ(d->caption(), QStringLiteral("Escolha o Cliente"));
+    listados.clear();
+    plat::ClientDataSet& t = d->TB_CLIENTE;
+    for (t.First(); !t.Eof(); t.Next()) listados << t.FieldByName(QStringLiteral("NOME")).AsString();
+    t.First();
+    d->GravarClick();
+  };
+  f->EDIT_CPF_CNPJ->setText(QStringLiteral("123."));
+  dialogos->expectInformation();
+  f->EscolheClientePorCPF();
+  EXPECT_EQ(listados, (QStringList{QStringLiteral("MARIA CLIENTE"), QStringLiteral("OUTRO")}));
+  EXPECT_EQ(f->ClienteAtual, 10);
+  EXPECT_EQ(f->EDIT_CLIENTE->text(), QStringLiteral("MARIA CLIENTE"));
+  EXPECT_EQ(f->Tb_PedidoVenda.FieldByName(QStringLiteral("CPF_CNPJ")).AsString(), QStringLiteral("123.456.789-00"));
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("123.456.789-00"));
+  // A suspended customer.
+  f->EDIT_CPF_CNPJ->setText(QStringLiteral("999"));
+  dialogos->expectWarning().expectInformation();
+  f->EscolheClientePorCPF();
+  EXPECT_EQ(dialogos->shown().at(dialogos->count() - 2).text, QStringLiteral("Cliente suspenso! Procurar gerência."));
+  EXPECT_EQ(f->ClienteAtual, 0);
+  EXPECT_TRUE(f->EDIT_CLIENTE->text().isEmpty());
+  EXPECT_TRUE(f->EDIT_CPF_CNPJ->text().isEmpty());
+  EXPECT_TRUE(f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).IsNull());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO"), 0);
+  EXPECT_EQ(dialogos->pending(), 0);
+}
+
+// The picker alone: Enter searches and moves to the list only when it found someone; a prefix
+// that matches nobody gives no customer; the text never reaches the statement.
+TEST_F(UOrdemServico, SeletorPorCpfCnpjPesquisaPeloPrefixo) {
+  Banco().execute("UPDATE CLIENTE SET CPF_CNPJ = '123.456.789-00' WHERE CDCLIENTE = 10");
+  const std::tuple<const char*, int, int> casos[] = {{"123", 1, 10}, {"5", 0, 0}, {"' OR 1=1 --", 0, 0}};
+  for (auto [texto, linhas, escolhido] : casos) {
+    auto* d = new TFrmImportarCPF_CNPJ(&Banco());
+    d->show();
+    EXPECT_EQ(CdClienteEscolhido, 0);
+    d->EDIT_CLIENTE_IMPORTAR->setFocus();
+    d->EDIT_CLIENTE_IMPORTAR->setText(QString::fromLatin1(texto));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(d->previewKey(&enter, d->EDIT_CLIENTE_IMPORTAR));
+    EXPECT_EQ(d->TB_CLIENTE.RecordCount(), linhas) << texto;
+    EXPECT_EQ(d->focusWidget() == d->Grid_RelacaoProd, linhas > 0) << texto;
+    d->GravarClick();
+    EXPECT_EQ(CdClienteEscolhido, escolhido) << texto;
+    Processa();
+  }
 }
