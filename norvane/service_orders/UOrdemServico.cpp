@@ -1,21 +1,27 @@
 #include "norvane/service_orders/UOrdemServico.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <map>
 
+#include "norvane/core/UCadastroBase.h"
+#include "norvane/core/USplash.h"
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_LoginSuperSenha.h"
 #include "norvane/core/U_Principal.h"
+#include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
 #include "norvane/customers_products/U_EstoqueProduto.h"
 #include "norvane/receivables/UCadChequeOS.h"
@@ -29,14 +35,18 @@
 #include "norvane/service_orders/UCalculoOS.h"
 #include "norvane/service_orders/UEscolheServico.h"
 #include "norvane/service_orders/UGravacaoOS.h"
+#include "norvane/service_orders/UImportarCPF_CNPJ.h"
+#include "norvane/service_orders/UItensUtilizandoEstoqueMedio.h"
 #include "norvane/service_orders/U_RotinasServico.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Clock.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FocusHighlight.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StatusBar.h"
@@ -132,6 +142,8 @@ TFrmOrdemServico::TFrmOrdemServico(plat::Connection* Conexao, QWidget* parent)
   tb_ServicosPedidoVenda.SetUpdateTable(QStringLiteral("ITENSORDEMSERVICO"));
   tb_FuncionariosServico.SetUpdateTable(QStringLiteral("FUNC_ITENSORDEMSERVICO"));
   tb_FuncionariosServico.SetKeyFields(QStringLiteral("CDITEMORDEMSERVICO;CDFUNC"));
+  tb_FuncionariosServico.AddLookupField(QStringLiteral("apelidofunc"), QStringLiteral("CDFUNC"), &Q_Mecanicos,
+                                        QStringLiteral("CDFUNC"), QStringLiteral("APELIDO"), plat::SqlType::VarChar, 30);
   MontaTela();
   for (auto [nome, ds] : {std::pair{"Tb_PedidoVenda", &Tb_PedidoVenda}, std::pair{"Tb_ItensPedidoVenda", &Tb_ItensPedidoVenda},
                           std::pair{"tb_ServicosPedidoVenda", &tb_ServicosPedidoVenda},
@@ -210,8 +222,34 @@ void TFrmOrdemServico::MontaTela() {
   EDIT_PLACA = edit("EDIT_PLACA", cliente, 1, 0, QStringLiteral("PLACA"));
   EDIT_DATASAIDA = edit("EDIT_DATASAIDA", cliente, 1, 2, QStringLiteral("DATA SAÍDA"));
   EDIT_DATASAIDA->setInputMask(QStringLiteral("99/99/9999;_"));
+  bt_CadastrarCliente = new QPushButton(QStringLiteral("Cadastro de Cliente"), this);
+  bt_CadastrarCliente->setObjectName(QStringLiteral("bt_CadastrarCliente"));
+  bt_HistoricoCliente = new QPushButton(QStringLiteral("Histórico do Cliente"), this);
+  bt_HistoricoCliente->setObjectName(QStringLiteral("bt_HistoricoCliente"));
+  cliente->addWidget(bt_CadastrarCliente, 0, 4);
+  cliente->addWidget(bt_HistoricoCliente, 1, 4);
   dados->addLayout(cliente);
+  // Tab from the customer edit goes to the register button.
+  setTabOrder(EDIT_CLIENTE, bt_CadastrarCliente);
+  connect(bt_CadastrarCliente, &QPushButton::clicked, this, &TFrmOrdemServico::bt_CadastrarClienteClick);
+  connect(bt_HistoricoCliente, &QPushButton::clicked, this, &TFrmOrdemServico::HistoricoClienteClick);
+  PopupMenuCliente = new QMenu(this);
+  RetirarCliente = PopupMenuCliente->addAction(QStringLiteral("Retirar Cliente"));
+  RetirarCliente->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  connect(RetirarCliente, &QAction::triggered, this, &TFrmOrdemServico::RetirarClienteClick);
+  for (QLineEdit* e : {EDIT_CLIENTE, EDIT_CPF_CNPJ}) {
+    e->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(e, &QWidget::customContextMenuRequested, this,
+            [this, e](const QPoint& p) { PopupMenuCliente->popup(e->mapToGlobal(p)); });
+  }
   connect(EDIT_CLIENTE, &QLineEdit::returnPressed, this, &TFrmOrdemServico::EscolheCliente);
+  connect(EDIT_CPF_CNPJ, &QLineEdit::returnPressed, this, &TFrmOrdemServico::EscolheClientePorCPF);
+  connect(EDIT_CPF_CNPJ, &QLineEdit::editingFinished, this, [this] {
+    // Left with a changed text (Enter has its own call).
+    if (EDIT_CPF_CNPJ->hasFocus() || !Editando || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+    if (EDIT_CPF_CNPJ->text().trimmed() != Txt(Tb_PedidoVenda, "CPF_CNPJ")) EscolheClientePorCPF();
+  });
+  connect(EDIT_PLACA, &QLineEdit::textChanged, this, [this] { AtualizaTitulo(); });
   connect(EDIT_CLIENTE, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_CLIENTEExit);
 
   auto* botoesLinhas = new QHBoxLayout;
@@ -237,6 +275,22 @@ void TFrmOrdemServico::MontaTela() {
   Dts_ItensPedidoVenda = new plat::DataSource(&Tb_ItensPedidoVenda, this);
   grid_RelacaoProd->setDataSource(Dts_ItensPedidoVenda);
   dados->addWidget(grid_RelacaoProd);
+  PopupMenuItens = new QMenu(this);
+  ApagarEsteItem = PopupMenuItens->addAction(QStringLiteral("Apagar este item"));
+  ApagarEsteItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  CadastrarFuncionarios = PopupMenuItens->addAction(QStringLiteral("Cadastrar Funcionários do Serviço"));
+  CadastrarFuncionarios->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+  InserirServicoNaoCadastrado = PopupMenuItens->addAction(QStringLiteral("Inserir Serviço não Cadastrado"));
+  CadastrarNovoServico = PopupMenuItens->addAction(QStringLiteral("Cadastrar Novo Serviço"));
+  connect(ApagarEsteItem, &QAction::triggered, this, &TFrmOrdemServico::ApagarEsteItemClick);
+  connect(CadastrarFuncionarios, &QAction::triggered, this, &TFrmOrdemServico::CadastrarMecanicosClick);
+  connect(InserirServicoNaoCadastrado, &QAction::triggered, this, &TFrmOrdemServico::bt_ServicoNaoCadClick);
+  connect(CadastrarNovoServico, &QAction::triggered, this, &TFrmOrdemServico::CadastrarNovoServicoClick);
+  for (plat::DBGrid* g : {grid_RelacaoServ, grid_RelacaoProd}) {
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& p) { MostraMenuItens(g, p); });
+    g->installEventFilter(this);
+  }
 
   auto* totais = new QGridLayout;
   lb_Produtos = new QLabel(this);
@@ -314,6 +368,11 @@ void TFrmOrdemServico::MontaTela() {
   connect(Sair, &QPushButton::clicked, this, &TFrmOrdemServico::SairClick);
   StatusBar1 = new plat::StatusBar(this);
   raiz->addWidget(StatusBar1);
+  // The focused edit light yellow, white again when left; the Ctrl+Enter hint follows the focus.
+  new plat::FocusHighlight(plat::ColorFromBgr(plat::kFocusColorBgr), this);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Agora) {
+    if (Agora && isAncestorOf(Agora)) AtualizaDicas();
+  });
 }
 
 QString TFrmOrdemServico::Config(const char* Coluna) const {
@@ -339,6 +398,9 @@ void TFrmOrdemServico::FormCreate() {
   // 3. Caption, date, registers.
   AtualizaTitulo();
   lb_DataCaixa->setText(DataCaixa.toString(QStringLiteral("dd/MM/yy")));
+  AplicaSkin(this);
+  PintaComCorDoTema({Panel_Dados, lb_DataCaixa}, QStringLiteral("ESCURO"));
+  PintaComCorDoTema({lb_tit, lb_Produtos, lb_Servicos, lb_SubTotal, lb_TotalAPagar}, QStringLiteral("CLARO"));
   Q_FormaPag.SetCommandText(QStringLiteral("SELECT CDFORMAPAG, DESCRICAO, TIPO FROM FORMAPAG ORDER BY CDFORMAPAG"));
   Q_FormaPag.Open();
   Q_Mecanicos.SetCommandText(QStringLiteral(
@@ -363,6 +425,7 @@ void TFrmOrdemServico::AtualizaTitulo() {
     t += QStringLiteral(" - ") + Txt(Tb_PedidoVenda, "NOMECLIENTE");
   setCaption(t);
   if (FrmPrincipal && tag() > 0) FrmPrincipal->RenomeiaJanela(tag(), t);
+  bt_HistoricoCliente->setEnabled(ClienteAtual > 0);
 }
 
 void TFrmOrdemServico::AtualizaEstado() {
@@ -379,11 +442,40 @@ void TFrmOrdemServico::AtualizaEstado() {
   const bool servicos = tb_ServicosPedidoVenda.Active() && !tb_ServicosPedidoVenda.IsEmpty();
   bt_Funcionarios->setEnabled(Editando && servicos);
   bt_ApagarServico->setEnabled(Editando && servicos);
+  const bool linhas = servicos || (Tb_ItensPedidoVenda.Active() && !Tb_ItensPedidoVenda.IsEmpty());
+  ApagarEsteItem->setEnabled(Editando && linhas);
+  CadastrarFuncionarios->setEnabled(Editando && servicos);
+  InserirServicoNaoCadastrado->setEnabled(Editando);
+  CadastrarNovoServico->setEnabled(Editando);
+  RetirarCliente->setEnabled(Editando);
+  AtualizaDicas();
+}
+
+void TFrmOrdemServico::AtualizaDicas() {
   QStringList dicas;
-  if (Editando)
-    dicas << QStringLiteral("<F7> Gravar") << QStringLiteral("<F8> Cancelar") << QStringLiteral("<F9> Encerrar");
-  else
-    dicas << QStringLiteral("<F4> Inserir") << QStringLiteral("<F5> Alterar") << QStringLiteral("<F6> Deletar");
+  auto se = [&dicas](bool Vale, const char* Texto) {
+    if (Vale) dicas << QString::fromUtf8(Texto);
+  };
+  se(Inserir->isEnabled(), "<F4> Inserir");
+  se(Alterar->isEnabled(), "<F5> Alterar");
+  se(Deletar->isEnabled(), "<F6> Deletar");
+  se(Gravar->isEnabled(), "<F7> Gravar");
+  se(Cancelar->isEnabled(), "<F8> Cancelar");
+  se(bt_fecharOS->isEnabled(), "<F9> Encerrar");
+  se(Cheques->isEnabled(), "<F10> Cheques");
+  if (Editando) {
+    se(ApagarEsteItem->isEnabled(), "<Ctrl + Del> Apagar Item");
+    se(CadastrarFuncionarios->isEnabled(), "<Ctrl + Insert> Funcionários");
+    dicas << QStringLiteral("<F11> Serviço não Cad.") << QStringLiteral("<Ctrl + Espaço> Cadastro de Cliente");
+    // Where Ctrl+Enter goes from here.
+    QWidget* foco = focusWidget();
+    if (foco == grid_RelacaoServ)
+      dicas << QStringLiteral("<Ctrl + Enter> Produtos");
+    else if (foco == grid_RelacaoProd)
+      dicas << QStringLiteral("<Ctrl + Enter> Totais");
+    else
+      dicas << QStringLiteral("<Ctrl + Enter> Serviços");
+  }
   StatusBar1->setPanels(dicas);
 }
 
@@ -702,14 +794,118 @@ void TFrmOrdemServico::formCloseQuery(bool& CanClose) {
   CancelarClick();
 }
 
-void TFrmOrdemServico::formClose(plat::CloseAction& Action) { Action = plat::CloseAction::Free; }
+void TFrmOrdemServico::formClose(plat::CloseAction& Action) {
+  Action = plat::CloseAction::Free;
+  // Opened from the panel of open orders: the panel comes back.
+  if (PainelOSAtivo && FrmPrincipal) FrmPrincipal->Ordens_de_Servico_em_AbertoClick();
+}
+
+bool TFrmOrdemServico::eventFilter(QObject* Objeto, QEvent* Evento) {
+  if (Evento->type() == QEvent::FocusIn) {
+    if (Objeto == grid_RelacaoServ) ultimaGrade_ = grid_RelacaoServ;
+    if (Objeto == grid_RelacaoProd) ultimaGrade_ = grid_RelacaoProd;
+  }
+  return plat::Form::eventFilter(Objeto, Evento);
+}
+
+plat::DBGrid* TFrmOrdemServico::GradeAtual() const {
+  QWidget* foco = focusWidget();
+  if (foco == grid_RelacaoServ || (foco && grid_RelacaoServ->isAncestorOf(foco))) return grid_RelacaoServ;
+  if (foco == grid_RelacaoProd || (foco && grid_RelacaoProd->isAncestorOf(foco))) return grid_RelacaoProd;
+  return nullptr;
+}
+
+bool TFrmOrdemServico::TeclaNavegacao(plat::FormKey& Key) {
+  QWidget* foco = focusWidget();
+  if (Key.isEnter() && Key.ctrl()) {
+    if (!Editando) return false;
+    // Services, products, discount percentage, services again.
+    if (foco == grid_RelacaoServ)
+      grid_RelacaoProd->setFocus();
+    else if (foco == grid_RelacaoProd)
+      EDIT_PORCENTAGEM->setFocus();
+    else
+      grid_RelacaoServ->setFocus();
+    AtualizaDicas();
+    return true;
+  }
+  if (!Key.isEscape()) {
+    escNoTipoCartao_ = false;
+    return false;
+  }
+  const bool depoisDeEscNoCartao = escNoTipoCartao_;
+  escNoTipoCartao_ = foco == CB_TIPOCARTAO;
+  if (plat::DBGrid* g = GradeAtual()) {
+    ClientDataSet& ds = *g->dataSet();
+    // A pending change of the line is dropped; a line being typed stays to its own checks.
+    if (ds.State() == plat::DataSetState::Edit) ds.Cancel();
+    const QModelIndex i = g->currentIndex();
+    if (i.isValid() && i.column() > 0) {
+      g->setCurrentIndex(i.sibling(i.row(), i.column() - 1));
+    } else if (g == grid_RelacaoServ) {
+      EDIT_CLIENTE->setFocus();
+    } else {
+      grid_RelacaoServ->setFocus();
+    }
+    return true;
+  }
+  if (foco == gridPedidoVendas) {
+    if (EstaEditando(Tb_PedidoVenda)) Tb_PedidoVenda.Cancel();
+    edit_numero->setFocus();
+    return true;
+  }
+  if (foco == EDIT_CLIENTE || foco == edit_numero) {
+    close();
+    return true;
+  }
+  if (Editando && foco && TabSheet_Itens->isAncestorOf(foco)) {
+    if (!(foco == CB_TIPOCARTAO && depoisDeEscNoCartao)) selectNext(foco, false);
+    return true;
+  }
+  close();
+  return true;
+}
 
 void TFrmOrdemServico::formKeyDown(plat::FormKey& Key) {
   auto aciona = [&Key](QPushButton* b) {
     if (b->isEnabled()) b->click();
     Key.handled = true;
   };
+  if (TeclaNavegacao(Key)) {
+    Key.handled = true;
+    return;
+  }
+  if (Key.ctrl()) {
+    if (!Editando) return;
+    switch (Key.key) {
+      case Qt::Key_F10:
+        ItensEstoqueMedioClick();
+        if (Cheques->isEnabled()) Cheques->click();
+        Key.handled = true;
+        break;
+      case Qt::Key_Delete:
+        if (GradeAtual()) ApagarEsteItemClick();
+        else if (focusWidget() == EDIT_CLIENTE || focusWidget() == EDIT_CPF_CNPJ) RetirarClienteClick();
+        else return;
+        Key.handled = true;
+        break;
+      case Qt::Key_Insert:
+        CadastrarMecanicosClick();
+        Key.handled = true;
+        break;
+      case Qt::Key_Space:
+        bt_CadastrarClienteClick();
+        Key.handled = true;
+        break;
+      default: break;
+    }
+    return;
+  }
   switch (Key.key) {
+    case Qt::Key_F11:
+      if (Editando) bt_ServicoNaoCadClick();
+      Key.handled = true;
+      break;
     case Qt::Key_F4: aciona(Inserir); break;
     case Qt::Key_F5: aciona(Alterar); break;
     case Qt::Key_F6: aciona(Deletar); break;
@@ -755,7 +951,50 @@ void TFrmOrdemServico::RetirarClienteClick() {
   AtualizaTitulo();
 }
 
-bool TFrmOrdemServico::ChecagensCliente() {
+void TFrmOrdemServico::bt_CadastrarClienteClick() {
+  if (!FrmPrincipal) return;
+  FrmPrincipal->Cadastro_de_ClientesClick();
+  QWidget* cad = Formulario(QStringLiteral("TFrmCadCliente"));
+  if (!cad) return;
+  if (ClienteAtual > 0) {
+    // The register's list narrowed to this one customer, then altered.
+    if (ClientDataSet* c = DataSetPublicado(cad, QStringLiteral("Tb_Cliente"))) {
+      c->Close();
+      c->SetCommandText(QStringLiteral("SELECT * FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE"));
+      c->ParamByName(QStringLiteral("PCDCLIENTE")) = Value(ClienteAtual);
+      c->Open();
+    }
+    ChamaMetodo(cad, "AlterarClick");
+    return;
+  }
+  ChamaMetodo(cad, "AdicionarClick");
+  if (ClientDataSet* c = DataSetPublicado(cad, QStringLiteral("Tb_Cliente"))) {
+    if (c->State() == plat::DataSetState::Browse) c->Edit();
+    c->FieldByName(QStringLiteral("NOME")).SetAsString(EDIT_CLIENTE->text().trimmed());
+  }
+}
+
+void TFrmOrdemServico::HistoricoClienteClick() {
+  if (ClienteAtual <= 0) return;
+  MostraSplash(QStringLiteral("Aguarde ..."));
+  Tb_Cliente.Close();
+  Tb_Cliente.SetCommandText(QStringLiteral("SELECT * FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE"));
+  Tb_Cliente.ParamByName(QStringLiteral("PCDCLIENTE")) = Value(ClienteAtual);
+  Tb_Cliente.Open();
+  // The history report takes its customer from the picker's choice.
+  CdClienteEscolhido = ClienteAtual;
+  NomeClienteEscolhido = Txt(Tb_PedidoVenda, "NOMECLIENTE");
+  const QString classe = QStringLiteral("TFrmRelHistoricoCliente");
+  QWidget* w = Formulario(classe);
+  if (!w && FormularioDisponivel(classe)) w = CriaFormulario(classe);
+  if (w) {
+    w->showNormal();
+    w->raise();
+  }
+  FechaSplash();
+}
+
+bool TFrmOrdemServico::ChecagensCliente(bool PorCpfCnpj) {
   // A walk-in customer has no row to check.
   if (ClienteAtual <= 0) return true;
   const auto r = Conexao().queryOne("SELECT SITUACAO, DTULTIMOMOV, LIMITECREDITO FROM CLIENTE WHERE CDCLIENTE = :P",
@@ -766,7 +1005,7 @@ bool TFrmOrdemServico::ChecagensCliente() {
   if (situacao == QLatin1String("SUSPENSO"))
     return liberado || PedeSuperSenha(1, QStringLiteral("CLIENTE SUSPENSO OU INATIVO!"));
   if (situacao != QLatin1String("ATIVO")) return true;
-  if (Config("BLOQCLIENTECHDEVOLV") == kSim && TemChequeDevolvido(Conexao(), ClienteAtual) && !liberado &&
+  if (!PorCpfCnpj && Config("BLOQCLIENTECHDEVOLV") == kSim && TemChequeDevolvido(Conexao(), ClienteAtual) && !liberado &&
       !PedeSuperSenha(3, QStringLiteral("CLIENTE BLOQUEADO! CHEQUES PENDENTES!")))
     return false;
   if (TemPedidoEmAtraso(Conexao(), ClienteAtual, DataCaixa) && !liberado &&
@@ -775,7 +1014,7 @@ bool TFrmOrdemServico::ChecagensCliente() {
   if (TemDuplicataEmAtraso(Conexao(), ClienteAtual, DataCaixa) && !liberado &&
       !PedeSuperSenha(2, QStringLiteral("CLIENTE BLOQUEADO! DUPLICATAS EM ATRASO!")))
     return false;
-  if (ClienteInativo((*r)[1].asDate(), DataCaixa, Config("QNTDIASBLOQCLIENTEINATIVO").toInt()) && !liberado &&
+  if (!PorCpfCnpj && ClienteInativo((*r)[1].asDate(), DataCaixa, Config("QNTDIASBLOQCLIENTEINATIVO").toInt()) && !liberado &&
       !PedeSuperSenha(1, QStringLiteral("CLIENTE SUSPENSO OU INATIVO!")))
     return false;
   const Decimal limite = (*r)[2].asDecimal();
@@ -795,6 +1034,7 @@ void TFrmOrdemServico::EscolheCliente() {
     EDIT_CLIENTE->setText(Txt(Tb_PedidoVenda, "NOMECLIENTE"));
     return;
   }
+  const QString digitado = EDIT_CLIENTE->text().trimmed();
   const int cd = EscolheClienteImportar(EDIT_CLIENTE->text(), false, false, &Conexao());
   Edita(Tb_PedidoVenda);
   if (cd > 0) {
@@ -811,9 +1051,58 @@ void TFrmOrdemServico::EscolheCliente() {
   EDIT_CPF_CNPJ->setText(Txt(Tb_PedidoVenda, "CPF_CNPJ"));
   NomeClienteEscolhido_ = EDIT_CLIENTE->text();
   // The checks of a registered customer; a refusal removes him (nothing is saved).
-  if (!ChecagensCliente()) LimpaCliente();
+  if (!ChecagensCliente())
+    LimpaCliente();
+  else
+    ClienteAlterado = EDIT_CLIENTE->text().trimmed() != digitado;
   AtualizaTitulo();
   RecalculaTotais();
+}
+
+void TFrmOrdemServico::EscolheClientePorCPF() {
+  if (!Editando || GravandoOS || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (Txt(Tb_PedidoVenda, "EFETIVADO") == kSim) {
+    plat::ShowWarning(QStringLiteral("O cliente não pode ser alterado porque a OS já foi encerrada."));
+    EDIT_CPF_CNPJ->setText(Txt(Tb_PedidoVenda, "CPF_CNPJ"));
+    return;
+  }
+  const QString digitado = EDIT_CPF_CNPJ->text().trimmed();
+  auto* picker = new TFrmImportarCPF_CNPJ(&Conexao());
+  QPointer<QWidget> w = picker;
+  IniciaNaListaCPF_CNPJ = Tb_Cliente.Active() && !Tb_Cliente.IsEmpty() && !digitado.isEmpty() ? 1 : 0;
+  picker->PesquisaCPF_CNPJ(digitado);
+  CpfCnpjClienteEscolhido = digitado;
+  picker->EDIT_CLIENTE_IMPORTAR->setText(digitado);
+  plat::ShowModal(w);
+  if (w) delete w.data();
+  const int cd = CdClienteEscolhido;
+  Edita(Tb_PedidoVenda);
+  F(Tb_PedidoVenda, "CPF_CNPJ").SetAsString(CpfCnpjClienteEscolhido.left(18));
+  QString situacao;
+  if (cd > 0) {
+    const auto r = Conexao().queryOne("SELECT NOME, SITUACAO FROM CLIENTE WHERE CDCLIENTE = :P", {{"P", cd}});
+    F(Tb_PedidoVenda, "CDCLIENTE").SetAsInteger(cd);
+    F(Tb_PedidoVenda, "NOMECLIENTE").SetAsString(r ? (*r)[0].asString().left(60) : QString());
+    situacao = r ? (*r)[1].asString().trimmed() : QString();
+  } else {
+    F(Tb_PedidoVenda, "CDCLIENTE").Clear();
+    F(Tb_PedidoVenda, "NOMECLIENTE").SetAsString(QString());
+  }
+  Posta(Tb_PedidoVenda);
+  ClienteAtual = cd > 0 ? cd : 0;
+  EDIT_CLIENTE->setText(Txt(Tb_PedidoVenda, "NOMECLIENTE"));
+  EDIT_CPF_CNPJ->setText(Txt(Tb_PedidoVenda, "CPF_CNPJ"));
+  NomeClienteEscolhido_ = EDIT_CLIENTE->text();
+  if (situacao == QLatin1String("SUSPENSO")) {
+    plat::ShowWarning(QStringLiteral("Cliente suspenso! Procurar gerência."));
+    LimpaCliente();
+  } else if (ClienteAtual > 0 && !ChecagensCliente(true)) {
+    LimpaCliente();
+  } else {
+    RecalculaTotais();
+  }
+  AtualizaTitulo();
+  plat::ShowInformation(CpfCnpjClienteEscolhido);
 }
 
 void TFrmOrdemServico::EDIT_CLIENTEExit() {
@@ -987,6 +1276,7 @@ bool TFrmOrdemServico::VerificaEstoque() {
   e_->ProdutoAnterior = produto;
   e_->MedioAnterior = medio;
   e_->QuantidadeAnterior = Dec(l, "QUANTIDADE");
+  ClienteAlterado = false;
   RecalculaTotais();
   return true;
 }
@@ -1186,17 +1476,72 @@ void TFrmOrdemServico::CadastrarMecanicosClick() {
   ClientDataSet& l = tb_ServicosPedidoVenda;
   if (!Editando || l.IsEmpty()) return;
   Posta(l);
+  // The dialog sees only the current line's mechanics; the order keeps all of them.
+  ClientDataSet& m = tb_FuncionariosServico;
+  if (!m.Active()) m.Open();
+  m.SetFilter(QStringLiteral("CDITEMORDEMSERVICO = ") + QString::number(F(l, "CDITEMORDEMSERVICO").AsInteger()));
+  m.SetFiltered(true);
   FrmOSMecanicos = this;
   const QString classe = QStringLiteral("TFrmFuncionariosServico");
   if (FormularioDisponivel(classe)) {
     QPointer<QWidget> w = CriaFormulario(classe);
     if (w) {
-      w->setWindowTitle(Txt(l, "DESCRICAO"));
       plat::ShowModal(w);
       if (w) delete w.data();
     }
   }
+  m.SetFiltered(false);
+  m.SetFilter(QString());
   AtualizaMecanicos();
+}
+
+void TFrmOrdemServico::MostraMenuItens(plat::DBGrid* Grade, const QPoint& Ponto) {
+  ultimaGrade_ = Grade;
+  const bool temLinhas = Grade->dataSet() && Grade->dataSet()->Active() && !Grade->dataSet()->IsEmpty();
+  ApagarEsteItem->setEnabled(Editando && temLinhas);
+  // The mechanics only for the services grid with lines.
+  CadastrarFuncionarios->setVisible(Grade == grid_RelacaoServ && temLinhas);
+  CadastrarFuncionarios->setEnabled(Editando && Grade == grid_RelacaoServ && temLinhas);
+  PopupMenuItens->popup(Grade->viewport()->mapToGlobal(Ponto));
+}
+
+void TFrmOrdemServico::ApagarEsteItemClick() {
+  if (!Editando) return;
+  plat::DBGrid* g = GradeAtual() ? GradeAtual() : ultimaGrade_;
+  if (g == grid_RelacaoProd) {
+    if (Tb_ItensPedidoVenda.IsEmpty()) return;
+    if (!plat::AskYesNo(QStringLiteral("Deseja realmente deletar este produto?"))) return;
+    ApagaItemProduto(false);
+  } else if (g == grid_RelacaoServ) {
+    if (tb_ServicosPedidoVenda.IsEmpty()) return;
+    if (!plat::AskYesNo(QStringLiteral("Deseja realmente deletar este serviço?"))) return;
+    ApagaServicoClick(false);
+  }
+  AtualizaEstado();
+}
+
+void TFrmOrdemServico::CadastrarNovoServicoClick() {
+  const QString classe = QStringLiteral("TFrmCadServico");
+  if (Formulario(classe) || !FormularioDisponivel(classe)) return;
+  QPointer<QWidget> w = CriaFormulario(classe);
+  if (!w) return;
+  ChamaMetodo(w, "AdicionarClick");
+  plat::ShowModal(w);
+  if (w) delete w.data();
+}
+
+void TFrmOrdemServico::ItensEstoqueMedioClick() {
+  ClientDataSet& l = Tb_ItensPedidoVenda;
+  if (!l.Active()) return;
+  Posta(l);
+  TFrmItensUtilizandoEstoqueMedio* lista = new TFrmItensUtilizandoEstoqueMedio(&Conexao());
+  QPointer<QWidget> w = lista;
+  const auto marca = l.GetBookmark();
+  for (l.First(); !l.Eof(); l.Next())
+    if (Txt(l, "TIPOESTOQUE") == QLatin1String("M")) lista->AdicionaLinha(l);
+  if (l.BookmarkValid(marca)) l.GotoBookmark(marca);
+  plat::ShowModal(w);
+  if (w) delete w.data();
 }
 
 void TFrmOrdemServico::AdicionaMecanico(int CdFunc) {

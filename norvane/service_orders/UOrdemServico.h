@@ -22,8 +22,11 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Form.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QPoint;
 class QComboBox;
 class QPushButton;
 class QWidget;
@@ -114,6 +117,16 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   QPushButton* bt_ServicoNaoCad;   // "Inserir &Serviço"
   QPushButton* bt_Funcionarios;    // "&Funcionários do Serviço"
   QPushButton* bt_ApagarServico;   // "&Apagar Serviço"
+  QPushButton* bt_CadastrarCliente;  // "Cadastro de Cliente" (Ctrl+Space; Tab from the customer edit)
+  QPushButton* bt_HistoricoCliente;  // "Histórico do Cliente"
+  // The line grids' menu and the customer edits' menu.
+  QMenu* PopupMenuItens;
+  QAction* ApagarEsteItem;             // "Apagar este item", Ctrl+Del
+  QAction* CadastrarFuncionarios;      // "Cadastrar Funcionários do Serviço", Ctrl+Insert
+  QAction* InserirServicoNaoCadastrado;  // "Inserir Serviço não Cadastrado"
+  QAction* CadastrarNovoServico;       // "Cadastrar Novo Serviço"
+  QMenu* PopupMenuCliente;
+  QAction* RetirarCliente;             // "Retirar Cliente", Ctrl+Del
   plat::StatusBar* StatusBar1;
 
   // ---- Window state
@@ -126,6 +139,9 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   bool BuscaEncerradas = false;
   bool SupervisorExigido = false;
   bool LiberadoNestaOS = false;
+  // The customer-changed mark: set when the chosen customer's name differs from the one typed,
+  // cleared when a product line's stock is accepted.
+  bool ClienteAlterado = false;
   int ClienteAtual = 0;
   QString NomeClienteEscolhido_;
   QDate DataCaixa;
@@ -158,13 +174,23 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   bool TemItemEstoqueMedio();
   void AtualizaTitulo();
   void AtualizaEstado();
+  // The status bar's key hints valid in the current state and focus.
+  void AtualizaDicas();
 
   // ---- Customer
   void EscolheCliente();
+  // The customer by CPF/CNPJ (Enter or leaving the CPF/CNPJ edit with a changed text): the picker
+  // by the typed prefix; a suspended customer is refused; the overdue and credit checks.
+  void EscolheClientePorCPF();
   void EDIT_CLIENTEExit();  // a typed name: a registered customer by exact name, else walk-in
   bool ValidaCliente();
   void LimpaCliente();
   void RetirarClienteClick();
+  // "Cadastro de Cliente": the customer register on the chosen customer (altering) or on a new
+  // one with the typed name.
+  void bt_CadastrarClienteClick();
+  // The customer's history report, for a registered customer.
+  void HistoricoClienteClick();
   bool PedeSuperSenha(int Acao, const QString& Mensagem, const QString& Obs = QString());
 
   // ---- Lines
@@ -180,6 +206,12 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   void bt_ServicoNaoCadClick();
   void ApagaServicoClick(bool Perguntar = true);
   void CadastrarMecanicosClick();
+  // "Apagar este item" on the grid that has (or last had) the focus.
+  void ApagarEsteItemClick();
+  // "Cadastrar Novo Serviço": the service register on a new service, modal.
+  void CadastrarNovoServicoClick();
+  // Ctrl+F10: the product lines taken from the average stock, in their list.
+  void ItensEstoqueMedioClick();
   // Adds or removes a mechanic of the current service line (what the mechanics dialog does).
   void AdicionaMecanico(int CdFunc);
   void RemoveMecanico(int CdFunc);
@@ -216,9 +248,14 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   void formKeyDown(plat::FormKey& Key) override;
   void formCloseQuery(bool& CanClose) override;
   void formClose(plat::CloseAction& Action) override;
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
  private:
   void MontaTela();
+  void MostraMenuItens(plat::DBGrid* Grade, const QPoint& Ponto);
+  // Esc and Ctrl+Enter; true when the key was taken.
+  bool TeclaNavegacao(plat::FormKey& Key);
+  plat::DBGrid* GradeAtual() const;
   void FormCreate();
   void AbreLista(const QString& Condicao, const plat::Params& Parametros, const QString& Titulo);
   void AbreDetalhes();
@@ -227,7 +264,8 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   void EntraNavegacao();
   void MostraTotais();
   QString Config(const char* Coluna) const;
-  bool ChecagensCliente();
+  // The checks of the chosen customer; by CPF/CNPJ without the bounced-cheque and inactivity ones.
+  bool ChecagensCliente(bool PorCpfCnpj = false);
   void DevolveEstoqueNaoGravado();
   // VALORPARCELA := the card amount over the instalments (cut to the cent).
   void AjustaParcelaCartao(const plat::Decimal& Valor);
@@ -237,4 +275,6 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   std::unique_ptr<Estado> e_;
   class TChamadorChequeOS;
   std::unique_ptr<TChamadorChequeOS> chamadorCheque_;
+  plat::DBGrid* ultimaGrade_ = nullptr;  // the line grid that last had the focus
+  bool escNoTipoCartao_ = false;         // the last key was an Esc in the card-type box
 };

@@ -19,14 +19,22 @@
 #include "norvane/sales/UImportarCliente.h"
 #include "norvane/service_orders/UCalculoOS.h"
 #include "norvane/service_orders/UEscolheServico.h"
+#include "norvane/service_orders/UFuncionariosServico.h"
 #include "norvane/service_orders/UGravacaoOS.h"
+#include "norvane/service_orders/UImportarCPF_CNPJ.h"
+#include "norvane/service_orders/UItensUtilizandoEstoqueMedio.h"
+#include "norvane/service_orders/U_RotinasServico.h"
 #include "norvane/service_orders/UOrdemServico.h"
 #include "norvane/service_orders/UServicoNaoCadastrado.h"
 #include "norvane/staff/UComissoes.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/DataGrid.h"
+#include <QKeyEvent>
 
 using plat::Decimal;
 using plat::DialogResult;
@@ -896,4 +904,273 @@ TEST(CalculoOS, MecanicosCabemEmCinquentaCaracteres) {
   EXPECT_EQ(t, QStringLiteral("MECANICO1ABC, MECANICO2ABC, MECANICO3ABC"));
   EXPECT_EQ(NomeDoMecanico(QString(), QStringLiteral("PEDRO SOUZA")), QStringLiteral("PEDRO"));
   EXPECT_EQ(NomeDoMecanico(QStringLiteral("PEDRINHO"), QStringLiteral("PEDRO SOUZA")), QStringLiteral("PEDRINHO"));
+}
+
+// The mechanics dialog on the current service line: it offers only mechanics not yet on the line,
+// adds and removes through the order's own rows, refuses removing from an empty line, and the
+// order rebuilds the line's names when it closes.
+TEST_F(UOrdemServico, FuncionariosDoServicoOferecemSoQuemNaoEstaNaLinha) {
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  LinhaServico(f, {});
+  LinhaServico(f, {3});  // another line with ANINHA: she is still offered on the new one
+  f->tb_ServicosPedidoVenda.First();
+  auto oferecidos = [](TFrmFuncionariosServico* d) {
+    QStringList l;
+    for (int i = 0; i < d->EDIT_VENDEDOR->count(); ++i) l << d->EDIT_VENDEDOR->itemText(i);
+    return l;
+  };
+  auto escolhe = [](TFrmFuncionariosServico* d, const QString& apelido) {
+    const int i = d->EDIT_VENDEDOR->findText(apelido);
+    ASSERT_GE(i, 0) << apelido.toStdString();
+    d->EDIT_VENDEDOR->setCurrentIndex(i);
+    emit d->EDIT_VENDEDOR->activated(i);
+  };
+  bool dirigido = false;
+  Dirige = [&](QWidget* w) {
+    auto* d = qobject_cast<TFrmFuncionariosServico*>(w);
+    if (!d) return;
+    dirigido = true;
+    EXPECT_EQ(d->caption(), QStringLiteral("Funcionários do Serviço"));
+    EXPECT_EQ(d->DescricaoServico->text(), QStringLiteral("TROCA DE OLEO"));
+    EXPECT_EQ(FrmOSMecanicos, f);
+    // Nothing on the line: removing is refused.
+    dialogos->expectError();
+    d->ApagarEsteFuncionarioClick();
+    EXPECT_EQ(dialogos->last().text, QStringLiteral("Banco de dados vazio!"));
+    EXPECT_EQ(oferecidos(d), (QStringList{QStringLiteral("ANINHA"), QStringLiteral("JOAO"), QString()}));
+    // The list closed with nothing chosen adds nothing.
+    d->EDIT_VENDEDOR->setCurrentIndex(-1);
+    d->EDIT_VENDEDORCloseUp();
+    EXPECT_EQ(f->tb_FuncionariosServico.RecordCount(), 0);
+    escolhe(d, QStringLiteral("JOAO"));
+    escolhe(d, QStringLiteral("ANINHA"));
+    EXPECT_EQ(d->FiltroExclusao, QStringLiteral("(cdfunc <> 1 ) AND (cdfunc <> 3 )"));
+    EXPECT_EQ(oferecidos(d), QStringList{QString()});
+    EXPECT_EQ(f->tb_FuncionariosServico.RecordCount(), 2);
+    EXPECT_EQ(f->tb_FuncionariosServico.FieldByName(QStringLiteral("apelidofunc")).AsString(), QStringLiteral("ANINHA"));
+    // Removing the current one (ANINHA) offers her again; "No" keeps him.
+    dialogos->answer(DialogResult::No);
+    d->ApagarEsteFuncionarioClick();
+    EXPECT_EQ(f->tb_FuncionariosServico.RecordCount(), 2);
+    dialogos->answer(DialogResult::Yes);
+    d->ApagarEsteFuncionarioClick();
+    EXPECT_EQ(dialogos->last().text, QStringLiteral("Deseja apagar o funcionário selecionado?"));
+    EXPECT_EQ(f->tb_FuncionariosServico.RecordCount(), 1);
+    EXPECT_EQ(oferecidos(d), (QStringList{QStringLiteral("ANINHA"), QString()}));
+    d->SairClick();
+  };
+  f->bt_Funcionarios->click();
+  EXPECT_TRUE(dirigido);
+  EXPECT_EQ(dialogos->pending(), 0);
+  // The order keeps every line's mechanics and names this line's.
+  EXPECT_EQ(f->tb_FuncionariosServico.RecordCount(), 2);
+  EXPECT_EQ(f->tb_ServicosPedidoVenda.FieldByName(QStringLiteral("MECANICOS")).AsString(), QStringLiteral("JOAO"));
+  Processa();
+  EXPECT_EQ(FrmFuncionariosServico, nullptr);
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FUNC_ITENSORDEMSERVICO"), 2);
+}
+
+namespace {
+// A key through the window's key preview, as the control with the focus would receive it.
+bool Tecla(TFrmOrdemServico* f, int Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+  QKeyEvent ev(QEvent::KeyPress, Key, Mods);
+  return f->previewKey(&ev, f->focusWidget());
+}
+}  // namespace
+
+// The status bar lists only the keys valid now; Ctrl+Enter walks services, products, discount and
+// names where it goes next; Esc in a grid steps one column left, then leaves the grid.
+TEST_F(UOrdemServico, TeclasEDicasSeguemOEstadoEOFoco) {
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  auto dicas = [f] {
+    QStringList l;
+    for (int i = 0; i < f->StatusBar1->panelCount(); ++i) l << f->StatusBar1->panelText(i);
+    return l;
+  };
+  f->EDIT_CLIENTE->setFocus();
+  f->AtualizaEstado();
+  EXPECT_EQ(dicas(), (QStringList{QStringLiteral("<F7> Gravar"), QStringLiteral("<F8> Cancelar"),
+                                  QStringLiteral("<F9> Encerrar"), QStringLiteral("<F11> Serviço não Cad."),
+                                  QStringLiteral("<Ctrl + Espaço> Cadastro de Cliente"),
+                                  QStringLiteral("<Ctrl + Enter> Serviços")}));
+  LinhaServico(f, {});
+  LinhaProduto(f, 1, "1");
+  f->AtualizaEstado();
+  EXPECT_TRUE(dicas().contains(QStringLiteral("<Ctrl + Del> Apagar Item")));
+  EXPECT_TRUE(dicas().contains(QStringLiteral("<Ctrl + Insert> Funcionários")));
+  EXPECT_TRUE(Tecla(f, Qt::Key_Return, Qt::ControlModifier));
+  EXPECT_EQ(f->focusWidget(), f->grid_RelacaoServ);
+  EXPECT_EQ(dicas().last(), QStringLiteral("<Ctrl + Enter> Produtos"));
+  Tecla(f, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(f->focusWidget(), f->grid_RelacaoProd);
+  EXPECT_EQ(dicas().last(), QStringLiteral("<Ctrl + Enter> Totais"));
+  Tecla(f, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(f->focusWidget(), f->EDIT_PORCENTAGEM);
+  Tecla(f, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(f->focusWidget(), f->grid_RelacaoServ);
+  // Esc: one column left, at the first column the services grid gives way to the customer edit,
+  // the products grid to the services grid.
+  f->grid_RelacaoProd->setFocus();
+  f->grid_RelacaoProd->setCurrentIndex(f->grid_RelacaoProd->model()->index(0, 2));
+  EXPECT_TRUE(Tecla(f, Qt::Key_Escape));
+  EXPECT_EQ(f->grid_RelacaoProd->currentIndex().column(), 1);
+  Tecla(f, Qt::Key_Escape);
+  Tecla(f, Qt::Key_Escape);
+  EXPECT_EQ(f->focusWidget(), f->grid_RelacaoServ);
+  f->grid_RelacaoServ->setCurrentIndex(f->grid_RelacaoServ->model()->index(0, 0));
+  Tecla(f, Qt::Key_Escape);
+  EXPECT_EQ(f->focusWidget(), f->EDIT_CLIENTE);
+  // Browsing after the save: the browsing keys.
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(dicas(), (QStringList{QStringLiteral("<F4> Inserir"), QStringLiteral("<F5> Alterar"),
+                                  QStringLiteral("<F6> Deletar")}));
+}
+
+// Ctrl+F10 lists the lines taken from the average stock; "Apagar este item" asks first and gives
+// the line's stock back; the customer-changed mark goes with an accepted stock check.
+TEST_F(UOrdemServico, EstoqueMedioNaListaEApagarEsteItemDoMenu) {
+  Banco().execute("UPDATE PRODUTO SET ESTMEDIO = 4 WHERE CDPRODUTO = 2");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  LinhaProduto(f, 1, "2");
+  f->ClienteAlterado = true;
+  LinhaProduto(f, 2, "1", true);
+  EXPECT_FALSE(f->ClienteAlterado);
+  QStringList listados;
+  Dirige = [&](QWidget* w) {
+    auto* d = qobject_cast<TFrmItensUtilizandoEstoqueMedio*>(w);
+    if (!d) return;
+    EXPECT_EQ(d->caption(), QStringLiteral("Itens Utilizando Estoque Médio na OS"));
+    plat::ClientDataSet& t = d->Tb_ItensPedidoVenda;
+    for (t.First(); !t.Eof(); t.Next())
+      listados << t.FieldByName(QStringLiteral("NUMORIGINAL")).AsString() + QLatin1Char(' ') +
+                      t.FieldByName(QStringLiteral("QUANTIDADE")).AsString();
+    d->close();
+  };
+  f->grid_RelacaoProd->setFocus();
+  EXPECT_TRUE(Tecla(f, Qt::Key_F10, Qt::ControlModifier));
+  EXPECT_EQ(listados, QStringList{QStringLiteral("VELA 1")});
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO"), 0);
+  // The menu's delete on the first product line: "No" keeps it, "Yes" deletes it.
+  f->Tb_ItensPedidoVenda.First();
+  EXPECT_EQ(Estoque(1), Dec("3"));
+  dialogos->answer(DialogResult::No);
+  f->ApagarEsteItemClick();
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 2);
+  dialogos->answer(DialogResult::Yes);
+  EXPECT_TRUE(Tecla(f, Qt::Key_Delete, Qt::ControlModifier));
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Deseja realmente deletar este produto?"));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  EXPECT_EQ(Estoque(1), Dec("5"));
+}
+
+// "Cadastro de Cliente": the register narrowed to the chosen customer and altered, or a new one
+// with the typed name; the history button waits for a registered customer. Closing the order
+// brings the panel of open orders back when it was the opener.
+TEST_F(UOrdemServico, CadastroDoClienteEPainelDeVolta) {
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  f->EDIT_CLIENTE->setText(QStringLiteral("JOSE NOVO"));
+  f->EDIT_CLIENTEExit();
+  EXPECT_FALSE(f->bt_HistoricoCliente->isEnabled());
+  EXPECT_EQ(f->caption(), QStringLiteral("OS - JOSE NOVO"));
+  f->bt_CadastrarClienteClick();
+  QWidget* cad = Formulario(QStringLiteral("TFrmCadCliente"));
+  ASSERT_NE(cad, nullptr);
+  plat::ClientDataSet* c = DataSetPublicado(cad, QStringLiteral("Tb_Cliente"));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->State(), plat::DataSetState::Insert);
+  EXPECT_EQ(c->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("JOSE NOVO"));
+  c->Cancel();
+  ChamaMetodo(cad, "CancelarClick");
+  Cliente(f);
+  EXPECT_TRUE(f->bt_HistoricoCliente->isEnabled());
+  f->EDIT_PLACA->setText(QStringLiteral("ABC1234"));
+  EXPECT_EQ(f->caption(), QStringLiteral("OS - ABC1234 - MARIA CLIENTE"));
+  f->bt_CadastrarClienteClick();
+  ASSERT_EQ(Formulario(QStringLiteral("TFrmCadCliente")), cad);
+  EXPECT_EQ(c->RecordCount(), 1);
+  EXPECT_EQ(c->FieldByName(QStringLiteral("CDCLIENTE")).AsInteger(), 10);
+  EXPECT_EQ(c->State(), plat::DataSetState::Edit);
+  c->Cancel();
+  ChamaMetodo(cad, "CancelarClick");
+  delete cad;
+  Processa();
+  // The panel was the opener: it shows again when the order closes.
+  f->CancelarClick();
+  ASSERT_FALSE(f->Editando);
+  PainelOSAtivo = true;
+  f->close();
+  Processa();
+  EXPECT_NE(Formulario(QStringLiteral("TFrmPainelOS")), nullptr);
+  if (QWidget* p = Formulario(QStringLiteral("TFrmPainelOS"))) p->close();
+  Processa();
+  PainelOSAtivo = false;
+}
+
+// The customer by CPF/CNPJ: the picker lists the customers whose document begins with the typed
+// text; the chosen one fills the order; a suspended one is refused and cleared; the chosen
+// document is shown at the end.
+TEST_F(UOrdemServico, ClientePorCpfCnpjEscolhidoOuSuspensoRecusado) {
+  Banco().execute("UPDATE CLIENTE SET CPF_CNPJ = '123.456.789-00' WHERE CDCLIENTE = 10");
+  Banco().execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, SITUACAO, CPF_CNPJ) VALUES (11, 'SUSPENSO DA SILVA', 'SUSPENSO', '999.111.222-33')");
+  Banco().execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, SITUACAO, CPF_CNPJ) VALUES (12, 'OUTRO', 'ATIVO', '123.999.000-11')");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  QStringList listados;
+  Dirige = [&](QWidget* w) {
+    auto* d = qobject_cast<TFrmImportarCPF_CNPJ*>(w);
+    if (!d) return;
+    EXPECT_EQ(d->caption(), QStringLiteral("Escolha o Cliente"));
+    listados.clear();
+    plat::ClientDataSet& t = d->TB_CLIENTE;
+    for (t.First(); !t.Eof(); t.Next()) listados << t.FieldByName(QStringLiteral("NOME")).AsString();
+    t.First();
+    d->GravarClick();
+  };
+  f->EDIT_CPF_CNPJ->setText(QStringLiteral("123."));
+  dialogos->expectInformation();
+  f->EscolheClientePorCPF();
+  EXPECT_EQ(listados, (QStringList{QStringLiteral("MARIA CLIENTE"), QStringLiteral("OUTRO")}));
+  EXPECT_EQ(f->ClienteAtual, 10);
+  EXPECT_EQ(f->EDIT_CLIENTE->text(), QStringLiteral("MARIA CLIENTE"));
+  EXPECT_EQ(f->Tb_PedidoVenda.FieldByName(QStringLiteral("CPF_CNPJ")).AsString(), QStringLiteral("123.456.789-00"));
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("123.456.789-00"));
+  // A suspended customer.
+  f->EDIT_CPF_CNPJ->setText(QStringLiteral("999"));
+  dialogos->expectWarning().expectInformation();
+  f->EscolheClientePorCPF();
+  EXPECT_EQ(dialogos->shown().at(dialogos->count() - 2).text, QStringLiteral("Cliente suspenso! Procurar gerência."));
+  EXPECT_EQ(f->ClienteAtual, 0);
+  EXPECT_TRUE(f->EDIT_CLIENTE->text().isEmpty());
+  EXPECT_TRUE(f->EDIT_CPF_CNPJ->text().isEmpty());
+  EXPECT_TRUE(f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).IsNull());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO"), 0);
+  EXPECT_EQ(dialogos->pending(), 0);
+}
+
+// The picker alone: Enter searches and moves to the list only when it found someone; a prefix
+// that matches nobody gives no customer; the text never reaches the statement.
+TEST_F(UOrdemServico, SeletorPorCpfCnpjPesquisaPeloPrefixo) {
+  Banco().execute("UPDATE CLIENTE SET CPF_CNPJ = '123.456.789-00' WHERE CDCLIENTE = 10");
+  const std::tuple<const char*, int, int> casos[] = {{"123", 1, 10}, {"5", 0, 0}, {"' OR 1=1 --", 0, 0}};
+  for (auto [texto, linhas, escolhido] : casos) {
+    auto* d = new TFrmImportarCPF_CNPJ(&Banco());
+    d->show();
+    EXPECT_EQ(CdClienteEscolhido, 0);
+    d->EDIT_CLIENTE_IMPORTAR->setFocus();
+    d->EDIT_CLIENTE_IMPORTAR->setText(QString::fromLatin1(texto));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(d->previewKey(&enter, d->EDIT_CLIENTE_IMPORTAR));
+    EXPECT_EQ(d->TB_CLIENTE.RecordCount(), linhas) << texto;
+    EXPECT_EQ(d->focusWidget() == d->Grid_RelacaoProd, linhas > 0) << texto;
+    d->GravarClick();
+    EXPECT_EQ(CdClienteEscolhido, escolhido) << texto;
+    Processa();
+  }
 }
