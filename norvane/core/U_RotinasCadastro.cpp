@@ -6,6 +6,10 @@
 #include <functional>
 
 #include "norvane/core/U_Cores.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_Principal.h"
+#include "norvane/core/USplash.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -222,4 +226,26 @@ void PreencheListaFixa(plat::ClientDataSet& Lista, const std::vector<std::pair<Q
   }
   Lista.MergeChangeLog();
   Lista.First();
+}
+
+void AbreHistoricoCliente(int CdCliente, const QString& NomeCliente) {
+  const QString classe = QStringLiteral("TFrmRelHistoricoCliente");
+  CdClienteEscolhido = CdCliente;
+  NomeClienteEscolhido = NomeCliente;
+  QWidget* historico = Formulario(classe);
+  if (!historico) {
+    if (!FormularioDisponivel(classe)) {
+      AvisaFormularioIndisponivel(classe);
+      return;
+    }
+    MostraSplash(QStringLiteral("Aguarde ..."));
+    historico = CriaFormulario(classe);
+    FechaSplash();
+    if (!historico) return;
+  }
+  if (FrmPrincipal)
+    FrmPrincipal->MostraFilha(historico);
+  else
+    historico->showNormal();
+  historico->raise();
 }

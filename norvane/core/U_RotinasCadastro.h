@@ -86,3 +86,8 @@ plat::ClientDataSet* TemaAtual();
 // controls bold, their tabs highlighted. Widgets of another form inside it are left to that form.
 // Without a theme row nothing changes. A theme colour that is not a colour throws EConversaoCor.
 void AplicaSkin(QWidget* Form);
+
+// Opens the customer history report on one customer (the report reads the customer from
+// CdClienteEscolhido/NomeClienteEscolhido when it loads): an open report is brought forward, a
+// new one is created behind the wait box; without the report the form factory's message is shown.
+void AbreHistoricoCliente(int CdCliente, const QString& NomeCliente);

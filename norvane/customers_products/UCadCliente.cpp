@@ -1282,19 +1282,7 @@ void TFrmCadCliente::ImprimeEnvelope(int CdCliente) {
 
 void TFrmCadCliente::HistoricoClick() {
   if (Tb_Cliente.IsEmpty()) return;
-  const QString classe = QStringLiteral("TFrmRelHistoricoCliente");
-  MostraSplash(QStringLiteral("Aguarde ..."));
-  CdClienteEscolhido = CodigoAtual();
-  QWidget* historico = FormularioDisponivel(classe) ? CriaFormulario(classe) : nullptr;
-  FechaSplash();
-  if (!historico) {
-    AvisaFormularioIndisponivel(classe);
-    return;
-  }
-  if (FrmPrincipal)
-    FrmPrincipal->MostraFilha(historico);
-  else
-    historico->show();
+  AbreHistoricoCliente(CodigoAtual(), Tb_Cliente.FieldByName(QStringLiteral("NOME")).AsString());
 }
 
 void TFrmCadCliente::CadastraPeloPopup(const QString& Classe, plat::ClientDataSet& Lista) {

@@ -1495,11 +1495,8 @@ void TFrmFastVenda::HistoricoClienteClick() {
                      ? Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger()
                      : 0;
   if (cd <= 0) return;
-  // The history report takes its customer from the picker's result when it is created.
-  CdClienteEscolhido = cd;
   CarregaClientePorCodigo(cd);
-  if (!FormularioDisponivel(QStringLiteral("TFrmRelHistoricoCliente"))) return;
-  if (QWidget* h = CriaFormulario(QStringLiteral("TFrmRelHistoricoCliente"))) h->showNormal();
+  AbreHistoricoCliente(cd, Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).AsString());
 }
 
 void TFrmFastVenda::ChequesClick() {

@@ -2448,19 +2448,8 @@ void TFrmPedidoVenda::HistoricoClienteClick() {
   if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
   const int cliente = int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger());
   if (cliente == 0) return;
-  MostraSplash(QStringLiteral("Aguarde ..."));
   ReabreCliente(cliente);
-  // The history report takes its customer from the picker's choice.
-  CdClienteEscolhido = cliente;
-  NomeClienteEscolhido = Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).AsString();
-  const QString classe = QStringLiteral("TFrmRelHistoricoCliente");
-  QWidget* w = Formulario(classe);
-  if (!w && FormularioDisponivel(classe)) w = CriaFormulario(classe);
-  if (w) {
-    w->showNormal();
-    w->raise();
-  }
-  FechaSplash();
+  AbreHistoricoCliente(cliente, Tb_PedidoVenda.FieldByName(QStringLiteral("NOMECLIENTE")).AsString());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -976,22 +976,11 @@ void TFrmOrdemServico::bt_CadastrarClienteClick() {
 
 void TFrmOrdemServico::HistoricoClienteClick() {
   if (ClienteAtual <= 0) return;
-  MostraSplash(QStringLiteral("Aguarde ..."));
   Tb_Cliente.Close();
   Tb_Cliente.SetCommandText(QStringLiteral("SELECT * FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE"));
   Tb_Cliente.ParamByName(QStringLiteral("PCDCLIENTE")) = Value(ClienteAtual);
   Tb_Cliente.Open();
-  // The history report takes its customer from the picker's choice.
-  CdClienteEscolhido = ClienteAtual;
-  NomeClienteEscolhido = Txt(Tb_PedidoVenda, "NOMECLIENTE");
-  const QString classe = QStringLiteral("TFrmRelHistoricoCliente");
-  QWidget* w = Formulario(classe);
-  if (!w && FormularioDisponivel(classe)) w = CriaFormulario(classe);
-  if (w) {
-    w->showNormal();
-    w->raise();
-  }
-  FechaSplash();
+  AbreHistoricoCliente(ClienteAtual, Txt(Tb_PedidoVenda, "NOMECLIENTE"));
 }
 
 bool TFrmOrdemServico::ChecagensCliente(bool PorCpfCnpj) {

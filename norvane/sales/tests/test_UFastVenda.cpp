@@ -846,6 +846,8 @@ TEST_F(UFastVendaTeste, DebitosDoClienteSemDividaTemSomasZeroEComNotaAbertaLista
   EXPECT_TRUE(texto.contains(QStringLiteral("R$ 9,99"))) << texto.toStdString();
   // The history takes the sale's customer first.
   CdClienteEscolhido = 0;
+  const bool semHistorico = !FormularioDisponivel(QStringLiteral("TFrmRelHistoricoCliente"));
+  if (semHistorico) dialogos->expect(plat::DialogKind::Information, plat::DialogResult::Ok);
   f->HistoricoClienteClick();
   EXPECT_EQ(CdClienteEscolhido, 52);
 }
