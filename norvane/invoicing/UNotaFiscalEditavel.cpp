@@ -1,5 +1,8 @@
 #include "norvane/invoicing/UNotaFiscalEditavel.h"
 
+#include <algorithm>
+
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
@@ -12,8 +15,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/USplash.h"
 #include "norvane/core/U_FabricaFormularios.h"
@@ -51,6 +56,8 @@ TFrmNotaFiscalEditavel* FrmNotaFiscalEditavel() {
   return Formulario<TFrmNotaFiscalEditavel>(QStringLiteral("TFrmNotaFiscalEditavel"));
 }
 
+int CdClienteEscolhaNotas = 0;
+
 namespace {
 
 const QString kAvisoDestinatario = QStringLiteral("Escolha o [Estado] e o [Tipo] do destinatário primeiramente!");
@@ -65,6 +72,13 @@ QString Dinheiro(const Decimal& v) {
   const QString fracao = (s.section(QLatin1Char('.'), 1, 1) + QStringLiteral("00")).left(2);
   for (int p = inteiro.size() - 3; p > 0; p -= 3) inteiro.insert(p, QLatin1Char('.'));
   return (negativo ? QStringLiteral("-") : QString()) + inteiro + QLatin1Char(',') + fracao;
+}
+
+// The grid's cursor to the column, on the same line.
+void vaiParaColuna(plat::DataGrid* Grade, int Coluna) {
+  if (!Grade->model() || Grade->model()->rowCount() == 0) return;
+  const int linha = std::max(Grade->currentIndex().row(), 0);
+  Grade->setCurrentIndex(Grade->model()->index(linha, std::clamp(Coluna, 0, Grade->model()->columnCount() - 1)));
 }
 
 bool Transmitida(const QString& s) {
@@ -215,6 +229,10 @@ void TFrmNotaFiscalEditavel::montaTela() {
                                {QStringLiteral("PROTOCOLOCANCELAMENTO"), 16,
                                 QStringLiteral("Nª  PROT CANCELAMENTO NFE *")}});
     c->addWidget(Grid_Consulta);
+    Lb_Filtro = new QLabel(TabSheet_Consulta);
+    Lb_Filtro->setObjectName(QStringLiteral("Lb_Filtro"));
+    c->addWidget(Lb_Filtro);
+    connect(Grid_Consulta, &plat::DataGrid::titleClicked, this, &TFrmNotaFiscalEditavel::Grid_ConsultaTitleClick);
     Lb_Totais = new QLabel(TabSheet_Consulta);
     Lb_Totais->setObjectName(QStringLiteral("Lb_Totais"));
     c->addWidget(Lb_Totais);
@@ -290,6 +308,25 @@ void TFrmNotaFiscalEditavel::montaTela() {
     Campo(TabSheet_Itens, g, 2, 4, QStringLiteral("OUTRAS DESPESAS"), "OUTRASDESPESAS", Dts_NotaSaida);
     Campo(TabSheet_Itens, g, 3, 0, QStringLiteral("VALOR TOTAL NOTA"), "VALORTOTALNOTA", Dts_NotaSaida);
     l->addLayout(g);
+    Pn_TotaisCfop = new QWidget(TabSheet_Itens);
+    Pn_TotaisCfop->setObjectName(QStringLiteral("Pn_TotaisCfop"));
+    auto* t = new QVBoxLayout(Pn_TotaisCfop);
+    t->setContentsMargins(0, 0, 0, 0);
+    t->setSpacing(0);
+    Lb_TotaisCfop = new QPushButton(QStringLiteral("   TOTAIS POR CFOP   »»"), Pn_TotaisCfop);
+    Lb_TotaisCfop->setObjectName(QStringLiteral("Lb_TotaisCfop"));
+    Lb_TotaisCfop->setFlat(true);
+    Lb_TotaisCfop->setFixedHeight(18);
+    Grid_TotaisCfop = new QTableWidget(0, 3, Pn_TotaisCfop);
+    Grid_TotaisCfop->setObjectName(QStringLiteral("Grid_TotaisCfop"));
+    Grid_TotaisCfop->setHorizontalHeaderLabels({QStringLiteral("CFOP"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("TOTAL")});
+    Grid_TotaisCfop->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid_TotaisCfop->hide();
+    t->addWidget(Lb_TotaisCfop);
+    t->addWidget(Grid_TotaisCfop);
+    Pn_TotaisCfop->setFixedHeight(18);
+    l->addWidget(Pn_TotaisCfop);
+    connect(Lb_TotaisCfop, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::AlternaTotaisPorCFOP);
   }
   PageControl2->addTab(TabSheet_Itens, QStringLiteral("Itens "));
 
@@ -350,7 +387,14 @@ void TFrmNotaFiscalEditavel::montaTela() {
     Bt_Imprimir->setObjectName(QStringLiteral("Bt_Imprimir"));
     Bt_Limpar->setObjectName(QStringLiteral("Bt_Limpar"));
     Bt_Sair->setObjectName(QStringLiteral("Bt_Sair"));
-    for (QPushButton* p : {Bt_NFe, Bt_Imprimir, Bt_Limpar, Bt_Sair}) b->addWidget(p);
+    Bt_NotaAnterior = new QPushButton(QStringLiteral("&Nota Anterior"), Pn_Impressao);
+    Bt_ProximaNota = new QPushButton(QStringLiteral("&Próxima Nota"), Pn_Impressao);
+    Bt_NotaAnterior->setObjectName(QStringLiteral("Bt_NotaAnterior"));
+    Bt_ProximaNota->setObjectName(QStringLiteral("Bt_ProximaNota"));
+    // Shown only by the bill assembly.
+    Bt_NotaAnterior->hide();
+    Bt_ProximaNota->hide();
+    for (QPushButton* p : {Bt_NFe, Bt_Imprimir, Bt_Limpar, Bt_Sair, Bt_NotaAnterior, Bt_ProximaNota}) b->addWidget(p);
     b->addStretch();
   }
   v->addWidget(Pn_Impressao);
@@ -375,6 +419,17 @@ void TFrmNotaFiscalEditavel::montaTela() {
   Pn_Manutencao->hide();
 
   connect(Bt_NFe, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_NFeClick);
+  connect(Bt_NotaAnterior, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_NotaAnteriorClick);
+  connect(Bt_ProximaNota, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_ProximaNotaClick);
+  for (auto [grade, texto, acao] :
+       {std::tuple{Grid_Itens, QStringLiteral("Apagar este Item"), &TFrmNotaFiscalEditavel::ApagarItemClick},
+        std::tuple{Grid_Servicos, QStringLiteral("Apagar este Item (Serviço)"),
+                   &TFrmNotaFiscalEditavel::ApagarItemServicoClick}}) {
+    auto* apagar = new QAction(texto, grade);
+    connect(apagar, &QAction::triggered, this, acao);
+    grade->addAction(apagar);
+    grade->setContextMenuPolicy(Qt::ActionsContextMenu);
+  }
   connect(Bt_OpcoesNFe, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_NFeClick);
   connect(Bt_Imprimir, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_ImprimirClick);
   connect(Bt_Limpar, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_LimparClick);
@@ -409,6 +464,7 @@ bool TFrmNotaFiscalEditavel::CriaNota(int Numero, int CdFatura, const QString& T
 void TFrmNotaFiscalEditavel::AbreNota(int CdNotaSaida) {
   nota_->AbreNota(CdNotaSaida);
   AtualizaBloqueio();
+  AtualizaTotaisPorCFOP();
 }
 
 void TFrmNotaFiscalEditavel::showEvent(QShowEvent* event) {
@@ -622,15 +678,19 @@ void TFrmNotaFiscalEditavel::Bt_NFeClick() {
 
 // ---- Lines
 
+bool TFrmNotaFiscalEditavel::destinatarioEscolhido() {
+  if (!Tb_NotaSaida.FieldByName(QStringLiteral("UF")).AsString().trimmed().isEmpty() &&
+      !Tb_NotaSaida.FieldByName(QStringLiteral("TIPOCLIENTE")).AsString().trimmed().isEmpty())
+    return true;
+  plat::ShowWarning(kAvisoDestinatario);
+  PageControl2->setCurrentWidget(TabSheet_Destinatario);
+  if (auto* e = TabSheet_Destinatario->findChild<plat::DBEdit*>(QStringLiteral("EDIT_TIPOCLIENTE"))) e->setFocus();
+  return false;
+}
+
 void TFrmNotaFiscalEditavel::EscolheProduto() {
   if (bloqueada_ || !ModoNotaEditavel) return;
-  if (Tb_NotaSaida.FieldByName(QStringLiteral("UF")).AsString().trimmed().isEmpty() ||
-      Tb_NotaSaida.FieldByName(QStringLiteral("TIPOCLIENTE")).AsString().trimmed().isEmpty()) {
-    plat::ShowWarning(kAvisoDestinatario);
-    PageControl2->setCurrentWidget(TabSheet_Destinatario);
-    if (auto* e = TabSheet_Destinatario->findChild<plat::DBEdit*>(QStringLiteral("EDIT_TIPOCLIENTE"))) e->setFocus();
-    return;
-  }
+  if (!destinatarioEscolhido()) return;
   const QString classe = QStringLiteral("TFrmEscolheProduto");
   QWidget* w = Formulario(classe);
   if (!w) w = CriaFormulario(classe);
@@ -832,25 +892,57 @@ void TFrmNotaFiscalEditavel::CarregaConsulta() {
   ConsultaPeriodo.ParamByName(QStringLiteral("PINICIO")) = inicio;
   ConsultaPeriodo.ParamByName(QStringLiteral("PFIM")) = fim;
   ConsultaPeriodo.Open();
+  ColunaBuscaAtiva.clear();
+  Lb_Filtro->clear();
   totalizaPeriodo();
   if (!ConsultaPeriodo.IsEmpty()) AbreNota(int(ConsultaPeriodo.FieldByName(QStringLiteral("CDNOTASAIDA")).AsInteger()));
 }
 
-void TFrmNotaFiscalEditavel::totalizaPeriodo() {
+namespace {
+// The sums of the list's rows shown.
+struct TSomasConsulta {
   Decimal total, produtos, servicos, descProd, descServ, frete;
-  for (ConsultaPeriodo.First(); !ConsultaPeriodo.Eof(); ConsultaPeriodo.Next()) {
-    total += ConsultaPeriodo.FieldByName(QStringLiteral("VALORTOTALNOTA")).AsDecimal();
-    produtos += ConsultaPeriodo.FieldByName(QStringLiteral("VALORTOTALPRODUTOS")).AsDecimal();
-    servicos += ConsultaPeriodo.FieldByName(QStringLiteral("VALORTOTALSERVICOS")).AsDecimal();
-    descProd += ConsultaPeriodo.FieldByName(QStringLiteral("DESCONTO")).AsDecimal();
-    descServ += ConsultaPeriodo.FieldByName(QStringLiteral("DESCONTOSERV")).AsDecimal();
-    frete += ConsultaPeriodo.FieldByName(QStringLiteral("VALORFRETE")).AsDecimal();
+};
+TSomasConsulta SomaConsulta(plat::ClientDataSet& Lista) {
+  TSomasConsulta s;
+  auto valor = [&](const char* campo) { return Lista.FieldByName(QString::fromLatin1(campo)).AsDecimal(); };
+  for (Lista.First(); !Lista.Eof(); Lista.Next()) {
+    s.total += valor("VALORTOTALNOTA");
+    s.produtos += valor("VALORTOTALPRODUTOS");
+    s.servicos += valor("VALORTOTALSERVICOS");
+    s.descProd += valor("DESCONTO");
+    s.descServ += valor("DESCONTOSERV");
+    s.frete += valor("VALORFRETE");
   }
-  ConsultaPeriodo.First();
-  Lb_Totais->setText(QStringLiteral("TOTAL ----> Desc Prod : ") + Dinheiro(descProd) + QStringLiteral("   Desc Serv : ") +
-                     Dinheiro(descServ) + QStringLiteral("   Produtos  : ") + Dinheiro(produtos) +
-                     QStringLiteral("   Serviços  : ") + Dinheiro(servicos) + QStringLiteral("   Frete     : ") +
-                     Dinheiro(frete) + QStringLiteral("   Total Geral  : ") + Dinheiro(total));
+  Lista.First();
+  return s;
+}
+}  // namespace
+
+void TFrmNotaFiscalEditavel::totalizaPeriodo() {
+  const TSomasConsulta s = SomaConsulta(ConsultaPeriodo);
+  Lb_Totais->setText(QStringLiteral("TOTAL ----> Desc Prod : ") + Dinheiro(s.descProd) + QStringLiteral("   Desc Serv : ") +
+                     Dinheiro(s.descServ) + QStringLiteral("   Produtos  : ") + Dinheiro(s.produtos) +
+                     QStringLiteral("   Serviços  : ") + Dinheiro(s.servicos) + QStringLiteral("   Frete     : ") +
+                     Dinheiro(s.frete) + QStringLiteral("   Total Geral  : ") + Dinheiro(s.total));
+}
+
+void TFrmNotaFiscalEditavel::Grid_ConsultaTitleClick(const QString& Campo) {
+  if (!ConsultaPeriodo.Active()) return;
+  QString base;
+  BuscaNaGrade(ConsultaPeriodo, Campo, ColunaBuscaAtiva, base, base, Lb_Filtro, Grid_Consulta);
+  if (ConsultaPeriodo.Filtered() && !ConsultaPeriodo.Filter().isEmpty())
+    totalizaFiltradas();
+  else
+    totalizaPeriodo();
+}
+
+void TFrmNotaFiscalEditavel::totalizaFiltradas() {
+  const TSomasConsulta s = SomaConsulta(ConsultaPeriodo);
+  Lb_Totais->setText(QStringLiteral("TOTAL ----> Desc Prod   :") + Dinheiro(s.descProd) + QStringLiteral("Desc Serv   : ") +
+                     Dinheiro(s.descServ) + QStringLiteral("Produtos    : ") + Dinheiro(s.produtos) +
+                     QStringLiteral("Serviços    : ") + Dinheiro(s.servicos) + QStringLiteral("Total Geral : ") +
+                     Dinheiro(s.total));
 }
 
 void TFrmNotaFiscalEditavel::MostraNotaDaConsulta() {
@@ -933,9 +1025,9 @@ void TFrmNotaFiscalEditavel::formKeyDown(plat::FormKey& Key) {
       Key.handled = true;
       if (ModoNotaEditavel || !ModoNotaDoMenu) return;
       PageControl2->setCurrentWidget(TabSheet_Itens);
-      const QString classe = Key.key == Qt::Key_F8 ? QStringLiteral("TFrmNotaFiscalEditavelEscolhePedidos")
-                                                   : QStringLiteral("TFrmNotaFiscalEditavelMostraPedidos");
-      if (Key.key == Qt::Key_F9 && Tb_PedidoMostra.IsEmpty() && Tb_OSMostra.IsEmpty()) {
+      if (Key.key == Qt::Key_F8) return EscolherPedidosClick();
+      const QString classe = QStringLiteral("TFrmNotaFiscalEditavelMostraPedidos");
+      if (Tb_PedidoMostra.IsEmpty() && Tb_OSMostra.IsEmpty()) {
         plat::ShowInformation(QStringLiteral("Não existem Pedidos ou O.S. nesta Nota Fiscal!"));
         return;
       }
@@ -957,13 +1049,23 @@ void TFrmNotaFiscalEditavel::formKeyDown(plat::FormKey& Key) {
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (Grid_Itens->hasFocus() && Grid_Itens->currentIndex().column() >= 6) {
+      if (Grid_Itens->hasFocus()) {
         Key.handled = true;
-        NovaLinhaProduto();
+        // The next column up to the unit price; there the line is valued and the next one comes.
+        if (Grid_Itens->currentIndex().column() >= 6)
+          NovaLinhaProduto();
+        else
+          vaiParaColuna(Grid_Itens, Grid_Itens->currentIndex().column() + 1);
       }
       return;
     case Qt::Key_Escape:
       Key.handled = true;
+      // In the product grid beyond its first column: the line's edit undone, one column back.
+      if (Grid_Itens->hasFocus() && Grid_Itens->currentIndex().column() > 0) {
+        if (EstaEditando(Tb_ItensNota)) Tb_ItensNota.Cancel();
+        vaiParaColuna(Grid_Itens, Grid_Itens->currentIndex().column() - 1);
+        return;
+      }
       if (plat::AskYesNo(QStringLiteral("Deseja realmente Sair?"))) close();
       return;
     default:
@@ -980,7 +1082,8 @@ void TFrmNotaFiscalEditavel::formClose(plat::CloseAction& Action) {
                                   {{"C", Tb_NotaSaida.FieldByName(QStringLiteral("CDNOTASAIDA")).AsValue()}})
                           .asString()
                           .trimmed();
-    if (!Transmitida(s)) nota_->DescartaNota();
+    // A refused note keeps its number too: the discard refuses it silently here.
+    if (!Transmitida(s) && s != QLatin1String("R")) nota_->DescartaNota();
   }
   if (FrmPrincipal) {
     for (int i = 1; i <= TNotasAbertas::MaxNotas; ++i)
@@ -990,4 +1093,149 @@ void TFrmNotaFiscalEditavel::formClose(plat::CloseAction& Action) {
   FaturaAutomatica = false;
   EsvaziaVariavelDoFormulario(this);
   plat::Form::formClose(Action);
+}
+
+// ---- Header CFOP, line checks and deletions, orders, other invoices of the bill
+
+void TFrmNotaFiscalEditavel::EscolheCfopCabecalho(int CdCfop) {
+  if (bloqueada_ || !Tb_NotaSaida.Active() || Tb_NotaSaida.IsEmpty() || CdCfop == 0) return;
+  if (!EstaEditando(Tb_NotaSaida)) Tb_NotaSaida.Edit();
+  Tb_NotaSaida.FieldByName(QStringLiteral("CDCFOP")).SetAsInteger(CdCfop);
+  if (!Tb_ItensNota.Active() || Tb_ItensNota.IsEmpty()) return;
+  if (!plat::AskYesNo(QStringLiteral(" Todos os CFOP dos itens serão mudados para o cfop escolhido'' Deseja realmente "
+                                     "modificar os CFOP dos itens? "),
+                      plat::DialogKind::Warning))
+    return;
+  if (EstaEditando(Tb_ItensNota)) Tb_ItensNota.Post();
+  for (Tb_ItensNota.First(); !Tb_ItensNota.Eof(); Tb_ItensNota.Next()) {
+    Tb_ItensNota.Edit();
+    Tb_ItensNota.FieldByName(QStringLiteral("CDCFOP")).SetAsInteger(CdCfop);
+    Tb_ItensNota.Post();
+  }
+  Tb_ItensNota.First();
+}
+
+void TFrmNotaFiscalEditavel::PostaItemProduto() { confereItemPostado(Tb_ItensNota, Grid_Itens, 6); }
+void TFrmNotaFiscalEditavel::PostaItemServico() { confereItemPostado(Tb_ItensNotaServ, Grid_Servicos, 2); }
+
+void TFrmNotaFiscalEditavel::confereItemPostado(plat::ClientDataSet& Linhas, plat::DataGrid* Grade,
+                                                int ColunaValorUnit) {
+  if (!Linhas.Active() || Linhas.IsEmpty()) return;
+  if (EstaEditando(Linhas)) Linhas.Post();
+  struct Conferencia {
+    const char* campo;
+    const char* aviso;
+  };
+  static const Conferencia conferencias[] = {
+      {"DESCRICAO", "Descrição do Item não pode ser Vazia!"},
+      {"QUANT", "A Quantidade do Item não pode ser Vazia!"},
+      {"VALORUNIT", "O Valor Unitário do Item não pode ser Vazio!"},
+      {"VALORTOTAL", "O Valor Total do Item não pode ser Vazio!"}};
+  auto vazio = [&](const char* campo) {
+    const plat::Field& f = Linhas.FieldByName(QString::fromLatin1(campo));
+    return f.IsNull() || f.AsString().trimmed().isEmpty();
+  };
+  bool todosVazios = true;
+  for (const Conferencia& c : conferencias) todosVazios = todosVazios && vazio(c.campo);
+  if (todosVazios) {
+    Linhas.Delete();
+    nota_->CalculaTotais();
+    return;
+  }
+  // The grid's columns: description, quantity, unit price and total sit before, at and after the
+  // unit price's column.
+  const int colunas[] = {ColunaValorUnit == 6 ? 1 : 0, ColunaValorUnit - 1, ColunaValorUnit, ColunaValorUnit + 1};
+  for (int i = 0; i < 4; ++i) {
+    if (!vazio(conferencias[i].campo)) continue;
+    plat::ShowWarning(QString::fromUtf8(conferencias[i].aviso));
+    vaiParaColuna(Grade, colunas[i]);
+    return;
+  }
+}
+
+bool TFrmNotaFiscalEditavel::apagaLinha(plat::ClientDataSet& Linhas, const QString& Pergunta) {
+  if (bloqueada_ || !Linhas.Active() || Linhas.IsEmpty()) return false;
+  if (!plat::AskYesNo(Pergunta)) return false;
+  if (EstaEditando(Linhas)) Linhas.Cancel();
+  if (Linhas.IsEmpty()) return false;
+  Linhas.Delete();
+  return true;
+}
+
+void TFrmNotaFiscalEditavel::ApagarItemClick() {
+  if (!apagaLinha(Tb_ItensNota, QStringLiteral("Deseja realmente deletar este Item?"))) return;
+  nota_->CalculaTotais();
+  AtualizaTotaisPorCFOP();
+}
+
+void TFrmNotaFiscalEditavel::ApagarItemServicoClick() {
+  if (!apagaLinha(Tb_ItensNotaServ, QStringLiteral("Deseja realmente deletar este Item da Nota?"))) return;
+  if (Tb_ItensNotaServ.IsEmpty()) {
+    if (!EstaEditando(Tb_NotaSaida)) Tb_NotaSaida.Edit();
+    Tb_NotaSaida.FieldByName(QStringLiteral("DESCONTOSERV")).SetAsDecimal(Decimal());
+  }
+  nota_->CalculaTotais();
+  AtualizaTotaisPorCFOP();
+}
+
+void TFrmNotaFiscalEditavel::EscolherPedidosClick() {
+  if (ModoNotaEditavel || !ModoNotaDoMenu || !Tb_NotaSaida.Active() || Tb_NotaSaida.IsEmpty()) return;
+  if (!destinatarioEscolhido()) return;
+  const plat::Field& cliente = Tb_NotaSaida.FieldByName(QStringLiteral("CDCLIENTE"));
+  if (ModoNotaCupons && (cliente.IsNull() || cliente.AsInteger() == 0)) {
+    if (plat::AskYesNo(QStringLiteral("Deseja Escolher Cupons de Todos os Cliente?"))) {
+      CdClienteEscolhaNotas = -1;
+    } else {
+      plat::ShowInformation(QStringLiteral("Serão exibido os cupons do cliente [") + cliente.AsString() +
+                            QStringLiteral("]"));
+      PageControl2->setCurrentWidget(TabSheet_Destinatario);
+      EscolheCliente();
+      return;
+    }
+  } else {
+    CdClienteEscolhaNotas = int(cliente.AsInteger());
+  }
+  const QString classe = QStringLiteral("TFrmNotaFiscalEditavelEscolhePedidos");
+  if (QWidget* w = CriaFormulario(classe))
+    plat::ShowModal(w);
+  else
+    AvisaFormularioIndisponivel(classe);
+}
+
+void TFrmNotaFiscalEditavel::Bt_NotaAnteriorClick() { mostraOutraNota(-1); }
+void TFrmNotaFiscalEditavel::Bt_ProximaNotaClick() { mostraOutraNota(1); }
+
+void TFrmNotaFiscalEditavel::mostraOutraNota(int Passo) {
+  int atual = 0;
+  for (int i = 1; i <= TNotasAbertas::MaxNotas; ++i)
+    if (NotasAbertas.Formulario[i] == this) atual = i;
+  // Closed windows are skipped.
+  for (int i = atual + Passo; atual != 0 && i >= 1 && i <= TNotasAbertas::MaxNotas; i += Passo) {
+    QWidget* w = NotasAbertas.Formulario[i];
+    if (!w || !NotasAbertas.Usado[i]) continue;
+    NotasAbertas.Atual = i;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return;
+  }
+  plat::ShowInformation(Passo > 0 ? QStringLiteral("Não existe Próxima Nota!") : QStringLiteral("Não existe Nota Anterior!"));
+}
+
+void TFrmNotaFiscalEditavel::AlternaTotaisPorCFOP() {
+  const bool abre = !Grid_TotaisCfop->isVisibleTo(Pn_TotaisCfop);
+  Pn_TotaisCfop->setFixedHeight(abre ? 165 : 18);
+  Grid_TotaisCfop->setVisible(abre);
+  Lb_TotaisCfop->setText(abre ? QStringLiteral("   TOTAIS POR CFOP   ««") : QStringLiteral("   TOTAIS POR CFOP   »»"));
+  if (abre) AtualizaTotaisPorCFOP();
+}
+
+void TFrmNotaFiscalEditavel::AtualizaTotaisPorCFOP() {
+  const std::vector<TTotalCFOP> totais = nota_->TotaisPorCFOP();
+  Grid_TotaisCfop->setRowCount(int(totais.size()));
+  for (int i = 0; i < int(totais.size()); ++i) {
+    Grid_TotaisCfop->setItem(i, 0, new QTableWidgetItem(totais[std::size_t(i)].CFOP));
+    Grid_TotaisCfop->setItem(i, 1, new QTableWidgetItem(totais[std::size_t(i)].Descricao));
+    Grid_TotaisCfop->setItem(i, 2, new QTableWidgetItem(Dinheiro(totais[std::size_t(i)].Valor)));
+  }
 }

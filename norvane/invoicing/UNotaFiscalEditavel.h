@@ -19,6 +19,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 class QWidget;
 class TNotaFiscalSaida;
 
@@ -92,6 +93,8 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   QLineEdit* Edt_DataInicial;
   QLineEdit* Edt_DataFinal;
   QLabel* Lb_Totais;
+  QLabel* Lb_Filtro;  // the readable condition of the list's title-click search
+  QString ColunaBuscaAtiva;
   QLabel* Lb_SituacaoNFe;
   QPushButton* Bt_NFe;
   QPushButton* Bt_Imprimir;
@@ -101,6 +104,11 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   QPushButton* Bt_ApagarNota;
   QPushButton* Bt_OpcoesNFe;
   QPushButton* Bt_OpcoesNFNormal;
+  QWidget* Pn_TotaisCfop;
+  QPushButton* Lb_TotaisCfop;
+  QTableWidget* Grid_TotaisCfop;
+  QPushButton* Bt_NotaAnterior;
+  QPushButton* Bt_ProximaNota;
   QWidget* Pn_Impressao;
   QWidget* Pn_Manutencao;
 
@@ -128,6 +136,9 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   void CarregaConsulta();
   // The maintenance list's printout, written as a PDF file; false when nothing was written.
   bool ImprimeConsultaPDF(const QString& Arquivo);
+  // A title click on the list: searches and filters it by that column; the totals line then sums
+  // the rows shown, or the whole period again once the search is off.
+  void Grid_ConsultaTitleClick(const QString& Campo);
   // The current row of the list opened in "Cadastro ".
   void MostraNotaDaConsulta();
   // Line entry (Ctrl+Space and Enter of the grids).
@@ -147,6 +158,25 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   // begins with the typed text.
   void EscolheCliente();
   void EscolheTransportadora();
+  // The header CFOP chosen: with product lines, asks whether every product line takes it (service
+  // lines keep theirs).
+  void EscolheCfopCabecalho(int CdCfop);
+  // Posts the grid's line in edit and checks it: an empty line goes, otherwise the first empty one
+  // of description, quantity, unit price and total is warned and the grid goes to that column.
+  void PostaItemProduto();
+  void PostaItemServico();
+  // "   TOTAIS POR CFOP   »»": opens (165 pixels) or closes (18) the panel of the totals per CFOP.
+  void AlternaTotaisPorCFOP();
+  // The panel's rows from the lines as they are now.
+  void AtualizaTotaisPorCFOP();
+  // "Apagar este Item" / "Apagar este Item (Serviço)".
+  void ApagarItemClick();
+  void ApagarItemServicoClick();
+  // "»» ESCOLHER PEDIDOS E O.S. DA NOTA" (F8) in orders mode.
+  void EscolherPedidosClick();
+  // "&Nota Anterior" / "&Próxima Nota": the other open invoices of a bill.
+  void Bt_NotaAnteriorClick();
+  void Bt_ProximaNotaClick();
   // The lock of a note past 'G' or cancelled, and its release.
   void BloqueiaEdicao();
   void LiberaEdicao();
@@ -168,11 +198,21 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   void aplicaCfopDeCupons();
   void ativa();
   void totalizaPeriodo();
+  void totalizaFiltradas();
+  void confereItemPostado(plat::ClientDataSet& Linhas, plat::DataGrid* Grade, int ColunaValorUnit);
+  void mostraOutraNota(int Passo);
+  // The state and the person type are chosen; otherwise the warning and the addressee's tab.
+  bool destinatarioEscolhido();
+  // The line asked about and deleted (false: not asked, or No).
+  bool apagaLinha(plat::ClientDataSet& Linhas, const QString& Pergunta);
 
   std::unique_ptr<nfe::TNfxNFe> nfxNFe_;
   bool ativada_ = false;
   bool bloqueada_ = false;
 };
+
+// The client whose orders or coupons the order picker offers (-1: every client's coupons).
+extern int CdClienteEscolhaNotas;
 
 // The form variable: the invoice window opened last (empty once it is gone).
 TFrmNotaFiscalEditavel* FrmNotaFiscalEditavel();

@@ -1,6 +1,7 @@
 #include "norvane/invoicing/UNotaFiscalEditavel_EnviaNFE.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QDesktopServices>
@@ -27,6 +28,7 @@
 #include "norvane/invoicing/UPainelRespostasNFe.h"
 #include "norvane/invoicing/URotaNFe.h"
 #include "norvane/invoicing/USenhaNFe.h"
+#include "norvane/nfe_model/DataHoraNFe.h"
 #include "norvane/nfe_model/TNFe.h"
 #include "norvane/nfe_services/NfxNFe.h"
 #include "norvane/nfe_services/NfxNFeDANFERave.h"
@@ -216,6 +218,22 @@ bool TFrmNotaFiscalEditavel_EnviaNFE::Bt_ImprimirDANFEClick() {
   nfe::TNfxNFe& c = nota_.NfxNFe();
   nfe::NotaFiscal& n = c.NotasFiscais().Items(0);
   if (!c.DANFE()) return false;
+  // In DPEC contingency the DANFE carries the registration of the declaration as its protocol; the
+  // query's outcome is not required (a note printed without it shows no protocol).
+  if (n.NFe().Ide.tpEmis == nfe::teDPEC) {
+    nfe::TNFeConsultaDPEC& q = c.WebServices.ConsultaDPEC;
+    q.AtribuirChave(nfe::ChaveDaNota(n));
+    try {
+      q.Processar();
+    } catch (const std::exception&) {
+    }
+    const nfe::TDataHoraPartes d = nfe::DecodificarDataHora(q.dhRegDPEC);
+    const QString quando =
+        d.Nula() ? QString()
+                 : QDateTime(QDate(d.ano, d.mes, d.dia), QTime(d.hora, d.minuto, d.segundo))
+                       .toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    c.DANFE()->ProtocoloNFe = q.nRegDPEC + " " + quando.toStdString();
+  }
   if (nota_.DANFEEmPDF) {
     c.DANFE()->ImprimirPDF(&n.NFe());
     if (auto* rave = dynamic_cast<nfe::TNfxNFeDANFERave*>(c.DANFE()))

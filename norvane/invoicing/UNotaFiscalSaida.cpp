@@ -1,6 +1,7 @@
 #include "norvane/invoicing/UNotaFiscalSaida.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
@@ -51,6 +52,9 @@ QString SituacaoNFe(plat::Connection& c, int cd) {
 bool Transmitida(const QString& s) {
   return s == QLatin1String("E") || s == QLatin1String("A") || s == QLatin1String("D") || s == QLatin1String("C");
 }
+// A refused note's number was also sent to the authority: the note stays to be corrected and sent
+// again (or its number voided), so it is never discarded or deleted and its number never given back.
+bool NumeroEnviado(const QString& s) { return Transmitida(s) || s == QLatin1String("R"); }
 
 plat::Connection& Principal() { return FrmPrincipal->DB_Norvane; }
 
@@ -535,7 +539,7 @@ void TNotaFiscalSaida::LiberaDocumentosNaUnidade() {
 bool TNotaFiscalSaida::DescartaNota() {
   const bool temNota = Tb_NotaSaida.Active() && !Tb_NotaSaida.IsEmpty() &&
                        Tb_NotaSaida.RecordUpdateStatus() != plat::UpdateStatus::Inserted;
-  if (temNota && Transmitida(SituacaoNFe(*conexao_, CdNota()))) {
+  if (temNota && NumeroEnviado(SituacaoNFe(*conexao_, CdNota()))) {
     plat::ShowWarning(AvisoNFeTransmitida);
     return false;
   }
@@ -637,7 +641,7 @@ bool TNotaFiscalSaida::SalvaNota(const std::function<void()>& NaMesmaUnidade) {
 
 bool TNotaFiscalSaida::ApagaNota() {
   if (!Tb_NotaSaida.Active() || Tb_NotaSaida.IsEmpty()) return false;
-  if (Transmitida(SituacaoNFe(*conexao_, CdNota()))) {
+  if (NumeroEnviado(SituacaoNFe(*conexao_, CdNota()))) {
     plat::ShowWarning(AvisoNFeTransmitida);
     return false;
   }
@@ -889,4 +893,41 @@ void TNotaFiscalSaida::EscreveTotais(const TTotaisNota& t) {
   campo("PESOLIQUIDOTRANSP").SetValue(t.PESOLIQUIDOTRANSP);
   Tb_NotaSaida.Post();
   Tb_NotaSaida.Edit();
+}
+
+std::vector<TTotalCFOP> TNotaFiscalSaida::TotaisPorCFOP() {
+  std::vector<TTotalCFOP> totais;
+  if (!Tb_NotaSaida.Active() || Tb_NotaSaida.IsEmpty()) return totais;
+  std::vector<int> chaves;
+  for (plat::ClientDataSet* linhas : {&Tb_ItensNota, &Tb_ItensNotaServ}) {
+    if (!linhas->Active()) continue;
+    if (EstaEditando(*linhas)) linhas->Post();
+    const plat::ClientDataSet::Bookmark volta = linhas->GetBookmark();
+    for (linhas->First(); !linhas->Eof(); linhas->Next()) {
+      const plat::Field& cfop = linhas->FieldByName(QStringLiteral("CDCFOP"));
+      if (cfop.IsNull()) continue;
+      const int cd = int(cfop.AsInteger());
+      auto it = std::find(chaves.begin(), chaves.end(), cd);
+      if (it == chaves.end()) {
+        const std::optional<plat::Record> r =
+            conexao_->queryOne("SELECT CFOP, DESCRICAO FROM CFOP WHERE CDCFOP = :C", {{"C", cd}});
+        chaves.push_back(cd);
+        totais.push_back({r ? (*r)[0].asString().trimmed() : QString(), r ? (*r)[1].asString().trimmed() : QString(),
+                          Decimal()});
+        it = chaves.end() - 1;
+      }
+      totais[std::size_t(it - chaves.begin())].Valor += Dec(linhas->FieldByName(QStringLiteral("VALORTOTAL")));
+    }
+    linhas->GotoBookmark(volta);
+  }
+  const Decimal desconto = Dec(Tb_NotaSaida.FieldByName(QStringLiteral("DESCONTO")));
+  const Decimal descontoServ = Dec(Tb_NotaSaida.FieldByName(QStringLiteral("DESCONTOSERV")));
+  const Decimal bruto = Dec(Tb_NotaSaida.FieldByName(QStringLiteral("VALORTOTALPRODUTOS"))) + desconto;
+  for (TTotalCFOP& t : totais) {
+    if (t.CFOP == QLatin1String("5933") || t.CFOP == QLatin1String("6933"))
+      t.Valor -= descontoServ;
+    else if (!bruto.isZero())
+      t.Valor -= (t.Valor * desconto).divide(bruto, 2, plat::Rounding::HalfAwayFromZero);
+  }
+  return totais;
 }

@@ -44,6 +44,13 @@ extern const QString AvisoFaturaSemDuplicataAberta;
 extern const QString AvisoNFeTransmitida;
 extern const QString AvisoNFeAutorizadaCancelamento;
 
+// One row of the invoice's totals per CFOP: the lines' value net of their discount.
+struct TTotalCFOP {
+  QString CFOP;
+  QString Descricao;
+  Decimal Valor;
+};
+
 class TNotaFiscalSaida {
  public:
   // Conexao: the database (the main window's when null).
@@ -114,6 +121,9 @@ class TNotaFiscalSaida {
   bool CalculaItemServico();
   // Every total into the invoice row (posted, put back in edit); the per-line values for the NF-e.
   TTotaisNota CalculaTotais();
+  // One row per CFOP of the lines (products and services, in the order met): a goods CFOP loses
+  // its share of the product discount, the service CFOPs 5933 and 6933 the whole service discount.
+  std::vector<TTotalCFOP> TotaisPorCFOP();
   // The settings and registers the computation reads.
   TConfigFiscal ConfigFiscal();
   TFonteFiscal& Fonte();

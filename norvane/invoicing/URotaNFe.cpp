@@ -1,7 +1,6 @@
 #include "norvane/invoicing/URotaNFe.h"
 
 #include <QDateTime>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -36,22 +35,13 @@ std::string LerArquivo(const std::string& nome) {
 }
 
 // The processed note (nfeProc) of the note's signed document and the protocol it holds.
-std::string NFeProc(nfe::TConfiguracoes& conf, nfe::NotaFiscal& nota) {
-  const nfe::TProcNFe& proc = nota.NFe().procNFe;
-  const std::string assinado = nota.XmlGerado;
-  const std::string temporario = conf.Geral().PathSalvar() + nfe::ChaveDaNota(nota) + "-assinada.tmp";
-  {
-    std::ofstream out(temporario, std::ios::binary | std::ios::trunc);
-    out << assinado;
-  }
+std::string NFeProc(nfe::NotaFiscal& nota) {
   nfe::TProcNFe montador;
-  montador.PathNFe = temporario;
-  nfe::CopiarProtocolo(nfe::ProtocoloDe(proc), montador);
+  // The signed text is read as it is held: no file goes to disk and back.
+  montador.XmlNFe = nota.XmlGerado;
+  nfe::CopiarProtocolo(nfe::ProtocoloDe(nota.NFe().procNFe), montador);
   montador.Versao = "3.10";
-  const bool ok = montador.MontarXml();
-  std::error_code ec;
-  std::filesystem::remove(temporario, ec);
-  return ok ? montador.Gerador.ArquivoFormatoXML : std::string();
+  return montador.MontarXml() ? montador.Gerador.ArquivoFormatoXML : std::string();
 }
 
 // The answer lines of a send, as the NF-e actions window logs them.
@@ -97,7 +87,7 @@ bool GuardaProtocoloNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, int CdN
   const bool autorizada = nfe::StatusAutorizado(p.cStat) && nota.Confirmada;
   const bool denegada = nfe::StatusDenegado(p.cStat);
   if ((!autorizada && !denegada) || p.nProt.empty()) return false;
-  const std::string proc = NFeProc(NfxNFe.Configuracoes(), nota);
+  const std::string proc = NFeProc(nota);
   plat::TransactionScope unidade(Conexao);
   const auto r = Conexao.execute(
       "UPDATE NOTASAIDA SET ENVIADOSEFAZ = 'S', DTENVIOSEFAZ = :DH, PROTOCOLOENVIONFE = :P, DIGVALNFE = :DV, "

@@ -63,7 +63,11 @@ bool TLeitor::CarregarArquivo(const std::string& caminho) {
   if (!f) throw std::runtime_error("Não foi possível abrir o arquivo " + caminho);
   std::ostringstream ss;
   ss << f.rdbuf();
-  const std::string bruto = ss.str();
+  CarregarTexto(ss.str());
+  return true;
+}
+
+void TLeitor::CarregarTexto(const std::string& bruto) {
   std::string texto;
   texto.reserve(bruto.size() + bruto.size() / 16);
   std::size_t i = 0;
@@ -78,7 +82,6 @@ bool TLeitor::CarregarArquivo(const std::string& caminho) {
     i = j + 1;
   }
   Arquivo = std::move(texto);
-  return true;
 }
 
 std::string TLeitor::RecortarGrupo(int nivel, std::string_view tag, std::string_view tagFim,

@@ -24,6 +24,8 @@ class TLeitor {
 
   // Loads the file's text, its lines joined with CR LF; a file error throws std::runtime_error.
   bool CarregarArquivo(const std::string& caminho);
+  // Loads a document's text as CarregarArquivo loads a file's.
+  void CarregarTexto(const std::string& bruto);
   // Cuts the occurrence-th group `tag` (ended by `tagFim`, the tag itself by default) out of the
   // group cut last at level nivel - 1 (level 0 is Arquivo); stores it in Grupo and in level nivel.
   std::string RecortarGrupo(int nivel, std::string_view tag, std::string_view tagFim = {},

@@ -27,7 +27,9 @@ bool existe(const std::string& caminho) {
 bool TProcNFe::MontarXml() {
   // 1. The signed note.
   TLeitor nfe;
-  if (existe(PathNFe)) {
+  if (!XmlNFe.empty()) {
+    nfe.CarregarTexto(XmlNFe);
+  } else if (existe(PathNFe)) {
     nfe.CarregarArquivo(PathNFe);
   } else {
     Gerador.AnotarAlerta("XR04", "NFE", "NFE", "Arquivo não encontrado");

@@ -12,6 +12,7 @@ class TProcNFe {
  public:
   TGerador Gerador;                // receives the nfeProc text and the alerts
   std::string PathNFe;             // the signed NFe document
+  std::string XmlNFe;              // or its text, read instead of PathNFe when given
   std::string PathRetConsReciNFe;  // a saved batch-result answer
   std::string PathRetConsSitNFe;   // a saved situation answer
   TdfeTipoAmbiente tpAmb = taProducao;

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <filesystem>
 
+#include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include <iostream>
@@ -41,6 +42,8 @@
 #include "norvane/nfe_services/ProtocoloDaNota.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
+#include "platform/ui/testing/ModalScript.h"
+#include "norvane/core/UDigitaBusca.h"
 #include "norvane/nfe_services/tests/support/CertificadosDeTeste.h"
 #include "norvane/nfe_services/tests/support/ComponenteDeTeste.h"
 #include "norvane/nfe_services/tests/support/NfxNFeDeTeste.h"
@@ -49,6 +52,9 @@
 #include "norvane/nfe_services/NfxNFeDANFERave.h"
 #include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/DataGrid.h"
+#include <QTableWidget>
 #include "platform/ui/PageControl.h"
 #include "norvane/nfe_services/tests/support/ServidorSefaz.h"
 #include "norvane/nfe_services/tests/support/ServidorSmtp.h"
@@ -922,6 +928,14 @@ TEST_F(URotaNFeTeste, JanelaComNotaRejeitadaContinuaEditavel) {
   EXPECT_EQ("R", situacao(cd));
   EXPECT_EQ("500", linha(cd)["NUMNOTA"].asStdString());
   EXPECT_FALSE(w->EdicaoBloqueada());
+  // Its number went to the authority: neither deleted nor discarded, the counter untouched.
+  dialogos.expectWarning();
+  w->Bt_ApagarNotaClick();
+  EXPECT_EQ(AvisoNFeTransmitida, dialogos.last().text);
+  dialogos.expectWarning();
+  EXPECT_FALSE(w->Nota().DescartaNota());
+  EXPECT_EQ("R", situacao(cd));
+  EXPECT_EQ(501, db->scalar("SELECT NUMNOTAFISCAL FROM CONFIGURACAO").asInt());
   // Corrected and saved with its number kept.
   digita(*w, "FONE", QStringLiteral("1933334444"));
   w->Bt_SalvarNotaClick();
@@ -1208,5 +1222,231 @@ TEST_F(URotaNFeTeste, JanelaMudancaDeEstadoRefazAsLinhasComOPrecoDigitado) {
     EXPECT_EQ(QStringLiteral("NOME NOVO"), w->Tb_ItensNota.FieldByName(QStringLiteral("DESCRICAO")).AsString());
   }
   EXPECT_EQ(D("200"), w->Tb_NotaSaida.FieldByName(QStringLiteral("VALORTOTALPRODUTOS")).AsDecimal());
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaCfopDoCabecalhoSoMudaOsItensQuandoConfirmado) {
+  db->execute("INSERT INTO CFOP (CDCFOP, CFOP, DESCRICAO) VALUES (2, '5405', 'VENDA ST')");
+  auto w = janela();
+  digitaNota(*w);
+  auto cfops = [&] {
+    std::vector<int> v;
+    for (w->Tb_ItensNota.First(); !w->Tb_ItensNota.Eof(); w->Tb_ItensNota.Next())
+      v.push_back(int(w->Tb_ItensNota.FieldByName(QStringLiteral("CDCFOP")).AsInteger()));
+    return v;
+  };
+  // No: only the header takes it.
+  dialogos.expect(DialogKind::Warning, DialogResult::No);
+  w->EscolheCfopCabecalho(2);
+  EXPECT_TRUE(dialogos.last().text.contains(QStringLiteral("Deseja realmente modificar os CFOP dos itens?")));
+  EXPECT_EQ(2, w->Tb_NotaSaida.FieldByName(QStringLiteral("CDCFOP")).AsInteger());
+  EXPECT_EQ((std::vector<int>{1, 1}), cfops());
+  // Yes: every product line.
+  dialogos.expect(DialogKind::Warning, DialogResult::Yes);
+  w->EscolheCfopCabecalho(2);
+  EXPECT_EQ((std::vector<int>{2, 2}), cfops());
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaLinhaPostadaConferidaEApagadaPeloMenu) {
+  auto w = janela();
+  digitaNota(*w);
+  const Decimal total = w->Tb_NotaSaida.FieldByName(QStringLiteral("VALORTOTALPRODUTOS")).AsDecimal();
+  ASSERT_EQ(2, w->Tb_ItensNota.RecordCount());
+  // A wholly empty line goes without a word.
+  ASSERT_TRUE(w->Nota().NovoItemProduto());
+  w->PostaItemProduto();
+  EXPECT_EQ(2, w->Tb_ItensNota.RecordCount());
+  EXPECT_EQ(0, dialogos.count());
+  // Only the first missing value is warned; the line stays and the grid goes to its column.
+  struct Caso {
+    const char* descricao;
+    const char* quant;
+    const char* aviso;
+    int coluna;
+  };
+  for (const Caso& c : {Caso{"", "2", "Descrição do Item não pode ser Vazia!", 1},
+                        Caso{"PARAFUSO", nullptr, "A Quantidade do Item não pode ser Vazia!", 5},
+                        Caso{"PARAFUSO", "2", "O Valor Unitário do Item não pode ser Vazio!", 6}}) {
+    PermiteInserirItem = 1;
+    ASSERT_TRUE(w->Nota().NovoItemProduto());
+    if (*c.descricao) w->Tb_ItensNota.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QString::fromUtf8(c.descricao));
+    if (c.quant) w->Tb_ItensNota.FieldByName(QStringLiteral("QUANT")).SetAsDecimal(D(c.quant));
+    dialogos.expectWarning();
+    w->PostaItemProduto();
+    EXPECT_EQ(QString::fromUtf8(c.aviso), dialogos.last().text);
+    EXPECT_EQ(c.coluna, w->Grid_Itens->currentIndex().column()) << c.aviso;
+    EXPECT_FALSE(EstaEditando(w->Tb_ItensNota));
+    // "Apagar este Item": No keeps it, Yes deletes it and the totals follow.
+    const int antes = w->Tb_ItensNota.RecordCount();
+    dialogos.expect(DialogKind::Confirmation, DialogResult::No);
+    w->ApagarItemClick();
+    EXPECT_EQ(antes, w->Tb_ItensNota.RecordCount());
+    dialogos.expect(DialogKind::Confirmation, DialogResult::Yes);
+    w->ApagarItemClick();
+    EXPECT_EQ(QStringLiteral("Deseja realmente deletar este Item?"), dialogos.last().text);
+    EXPECT_EQ(antes - 1, w->Tb_ItensNota.RecordCount());
+  }
+  EXPECT_EQ(total.toString(), w->Tb_NotaSaida.FieldByName(QStringLiteral("VALORTOTALPRODUTOS")).AsDecimal().toString());
+  w->Tb_ItensNota.Last();
+  dialogos.expect(DialogKind::Confirmation, DialogResult::Yes);
+  w->ApagarItemClick();
+  EXPECT_EQ(1, w->Tb_ItensNota.RecordCount());
+  EXPECT_EQ("100", w->Tb_NotaSaida.FieldByName(QStringLiteral("VALORTOTALPRODUTOS")).AsDecimal().toString().substr(0, 3));
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaCuponsSemClientePerguntaSeSaoDeTodosOsClientes) {
+  auto w = janela();
+  ModoNotaEditavel = 0;
+  ModoNotaCupons = 1;
+  ASSERT_TRUE(w->CriaNota(0, 0, QStringLiteral("E")));
+  w->show();
+  w->Tb_NotaSaida.FieldByName(QStringLiteral("UF")).SetAsString(QStringLiteral("SP"));
+  w->Tb_NotaSaida.FieldByName(QStringLiteral("TIPOCLIENTE")).SetAsString(QStringLiteral("F"));
+  w->Tb_NotaSaida.FieldByName(QStringLiteral("CDCLIENTE")).Clear();
+  QStringList mostradas;
+  const plat::ModalHandler anterior =
+      plat::SetModalHandler([&](QWidget* f) { mostradas << f->windowTitle(); });
+  // No: the client list instead of the picker.
+  CdClienteEscolhaNotas = 0;
+  dialogos.expect(DialogKind::Confirmation, DialogResult::No);
+  dialogos.expectInformation();
+  w->EscolherPedidosClick();
+  EXPECT_EQ(QStringLiteral("Deseja Escolher Cupons de Todos os Cliente?"), dialogos.shown().at(0).text);
+  EXPECT_EQ(QStringLiteral("Serão exibido os cupons do cliente []"), dialogos.last().text);
+  EXPECT_EQ(QStringList{QStringLiteral("Clientes")}, mostradas);
+  EXPECT_EQ(0, CdClienteEscolhaNotas);
+  EXPECT_EQ(w->TabSheet_Destinatario, w->PageControl2->currentWidget());
+  // Yes: every client's coupons.
+  dialogos.expect(DialogKind::Confirmation, DialogResult::Yes);
+  if (!FormularioDisponivel(QStringLiteral("TFrmNotaFiscalEditavelEscolhePedidos"))) dialogos.expectInformation();
+  w->EscolherPedidosClick();
+  EXPECT_EQ(-1, CdClienteEscolhaNotas);
+  plat::SetModalHandler(anterior);
+  ModoNotaCupons = 0;
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaProximaEAnteriorSaltamAsFechadas) {
+  std::vector<std::unique_ptr<TFrmNotaFiscalEditavel>> janelas;
+  for (int i = 1; i <= 3; ++i) {
+    janelas.push_back(janela());
+    NotasAbertas.Formulario[i] = janelas.back().get();
+    NotasAbertas.Usado[i] = true;
+  }
+  NotasAbertas.Usado[2] = false;  // closed
+  janelas[0]->Bt_ProximaNotaClick();
+  EXPECT_EQ(3, NotasAbertas.Atual);
+  dialogos.expectInformation();
+  janelas[2]->Bt_ProximaNotaClick();
+  EXPECT_EQ(QStringLiteral("Não existe Próxima Nota!"), dialogos.last().text);
+  janelas[2]->Bt_NotaAnteriorClick();
+  EXPECT_EQ(1, NotasAbertas.Atual);
+  dialogos.expectInformation();
+  janelas[0]->Bt_NotaAnteriorClick();
+  EXPECT_EQ(QStringLiteral("Não existe Nota Anterior!"), dialogos.last().text);
+  for (int i = 1; i <= 3; ++i) {
+    NotasAbertas.Formulario[i] = nullptr;
+    NotasAbertas.Usado[i] = false;
+  }
+  NotasAbertas.Atual = 0;
+}
+
+TEST_F(URotaNFeTeste, JanelaTotaisPorCfopLiquidosDosDescontos) {
+  db->execute("INSERT INTO CFOP (CDCFOP, CFOP, DESCRICAO) VALUES (2, '5405', 'VENDA ST')");
+  db->execute("INSERT INTO CFOP (CDCFOP, CFOP, DESCRICAO) VALUES (3, '5933', 'SERVICO')");
+  auto w = janela();
+  digitaNota(*w);  // two lines of 100,00, products 200,00
+  w->Tb_ItensNota.Last();
+  w->Tb_ItensNota.Edit();
+  w->Tb_ItensNota.FieldByName(QStringLiteral("CDCFOP")).SetAsInteger(2);
+  w->Tb_ItensNota.Post();
+  PermiteInserirItem = 1;
+  ASSERT_TRUE(w->Nota().NovoItemServico());
+  w->Tb_ItensNotaServ.FieldByName(QStringLiteral("CDCFOP")).SetAsInteger(3);
+  w->Tb_ItensNotaServ.FieldByName(QStringLiteral("VALORTOTAL")).SetAsDecimal(D("50"));
+  w->Tb_ItensNotaServ.Post();
+  if (!EstaEditando(w->Tb_NotaSaida)) w->Tb_NotaSaida.Edit();
+  ASSERT_TRUE(D("200") == w->Tb_NotaSaida.FieldByName(QStringLiteral("VALORTOTALPRODUTOS")).AsDecimal());
+  w->Tb_NotaSaida.FieldByName(QStringLiteral("DESCONTO")).SetAsDecimal(D("20"));
+  w->Tb_NotaSaida.FieldByName(QStringLiteral("DESCONTOSERV")).SetAsDecimal(D("5"));
+  // Closed, then opened: the label turns and the rows come.
+  EXPECT_EQ(18, w->Pn_TotaisCfop->maximumHeight());
+  w->AlternaTotaisPorCFOP();
+  EXPECT_EQ(165, w->Pn_TotaisCfop->maximumHeight());
+  EXPECT_EQ(QStringLiteral("   TOTAIS POR CFOP   ««"), w->Lb_TotaisCfop->text());
+  ASSERT_EQ(3, w->Grid_TotaisCfop->rowCount());
+  auto celula = [&](int l, int c) { return w->Grid_TotaisCfop->item(l, c)->text(); };
+  // Each goods CFOP: 100 - 100 x 20 / 220; the service CFOP: 50 - 5.
+  EXPECT_EQ(QStringLiteral("5102"), celula(0, 0));
+  EXPECT_EQ(QStringLiteral("90,91"), celula(0, 2));
+  EXPECT_EQ(QStringLiteral("5405"), celula(1, 0));
+  EXPECT_EQ(QStringLiteral("VENDA ST"), celula(1, 1));
+  EXPECT_EQ(QStringLiteral("90,91"), celula(1, 2));
+  EXPECT_EQ(QStringLiteral("5933"), celula(2, 0));
+  EXPECT_EQ(QStringLiteral("45,00"), celula(2, 2));
+  w->AlternaTotaisPorCFOP();
+  EXPECT_EQ(18, w->Pn_TotaisCfop->maximumHeight());
+  EXPECT_EQ(QStringLiteral("   TOTAIS POR CFOP   »»"), w->Lb_TotaisCfop->text());
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaDeManutencaoFiltraPeloTituloESomaAsMostradas) {
+  const int um = novaNota({{1, "2", "100", "000", "18"}});
+  const int dois = novaNota({{1, "1", "30", "000", "18"}});
+  db->execute("UPDATE NOTASAIDA SET NOME = 'OUTRO CLIENTE' WHERE CDNOTASAIDA = :C", {{"C", dois}});
+  auto w = janela();
+  ModoManutencaoNota = 1;
+  w->show();
+  ASSERT_EQ(2, w->ConsultaPeriodo.RecordCount());
+  const QString periodo = w->Lb_Totais->text();
+  EXPECT_TRUE(periodo.startsWith(QStringLiteral("TOTAL ----> Desc Prod : "))) << periodo.toStdString();
+  {
+    plat::test::ModalScript modais;
+    modais.then<TFrmDigitaBusca>([](TFrmDigitaBusca* d) {
+      QTest::keyClicks(d->Edit_string, "OUTRO");
+      QTest::keyClick(d->Edit_string, Qt::Key_Return);
+    });
+    w->Grid_Consulta->titleClicked(QStringLiteral("NOME"));
+  }
+  ASSERT_EQ(1, w->ConsultaPeriodo.RecordCount());
+  EXPECT_EQ(dois, w->ConsultaPeriodo.FieldByName(QStringLiteral("CDNOTASAIDA")).AsInteger());
+  const QString filtradas = w->Lb_Totais->text();
+  EXPECT_TRUE(filtradas.startsWith(QStringLiteral("TOTAL ----> Desc Prod   :"))) << filtradas.toStdString();
+  EXPECT_TRUE(filtradas.contains(QStringLiteral("Total Geral : 30,00"))) << filtradas.toStdString();
+  // The same title again: the search is off and the period's line comes back.
+  w->Grid_Consulta->titleClicked(QStringLiteral("NOME"));
+  EXPECT_EQ(2, w->ConsultaPeriodo.RecordCount());
+  EXPECT_EQ(periodo, w->Lb_Totais->text());
+  EXPECT_NE(0, um);
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaGradeDeItensEnterAvancaEEscDesfazEVolta) {
+  auto w = janela();
+  digitaNota(*w);
+  w->PageControl2->setCurrentWidget(w->TabSheet_Itens);
+  w->activateWindow();
+  w->Grid_Itens->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(w->Grid_Itens->hasFocus());
+  w->Tb_ItensNota.First();
+  w->Grid_Itens->setCurrentIndex(w->Grid_Itens->model()->index(0, 2));
+  QTest::keyClick(w->Grid_Itens, Qt::Key_Return);
+  EXPECT_EQ(3, w->Grid_Itens->currentIndex().column());
+  // A change undone by Esc, and the cursor one column back.
+  w->Tb_ItensNota.Edit();
+  w->Tb_ItensNota.FieldByName(QStringLiteral("QUANT")).SetAsDecimal(D("7"));
+  QTest::keyClick(w->Grid_Itens, Qt::Key_Escape);
+  EXPECT_EQ(2, w->Grid_Itens->currentIndex().column());
+  EXPECT_FALSE(EstaEditando(w->Tb_ItensNota));
+  EXPECT_EQ("2", w->Tb_ItensNota.FieldByName(QStringLiteral("QUANT")).AsDecimal().rounded(0, plat::Rounding::HalfAwayFromZero).toString());
+  EXPECT_EQ(0, dialogos.count());
+  // On the first column Esc asks to leave.
+  w->Grid_Itens->setCurrentIndex(w->Grid_Itens->model()->index(0, 0));
+  dialogos.expect(DialogKind::Confirmation, DialogResult::No);
+  QTest::keyClick(w->Grid_Itens, Qt::Key_Escape);
+  EXPECT_EQ(QStringLiteral("Deseja realmente Sair?"), dialogos.last().text);
   w->close();
 }

@@ -189,3 +189,26 @@ TEST_F(ProcNFe, RetornoDaSituacaoSemProtocolo) {
 }
 
 }  // namespace
+
+namespace {
+// The signed note given as text (with line breaks of either kind) builds the same processed note
+// as the same note read from its file.
+TEST_F(ProcNFe, TextoDaNotaIgualAoArquivo) {
+  p.nProt = "135150000000001";
+  p.dhRecbto = DataHora(2015, 3, 10, 14, 5, 0);
+  p.cStat = 100;
+  const std::string texto = kNFe.substr(0, 40) + "\r\n" + kNFe.substr(40);
+  Gravar("nfe.xml", texto);
+  ASSERT_TRUE(p.MontarXml());
+  TProcNFe deTexto;
+  deTexto.Versao = p.Versao;
+  deTexto.nProt = p.nProt;
+  deTexto.dhRecbto = p.dhRecbto;
+  deTexto.cStat = p.cStat;
+  deTexto.PathNFe = (dir_ / "falta.xml").string();  // the text is read, not the path
+  deTexto.XmlNFe = texto;
+  ASSERT_TRUE(deTexto.MontarXml());
+  EXPECT_EQ(deTexto.chNFe, kChave);
+  EXPECT_EQ(deTexto.Gerador.ArquivoFormatoXML, p.Gerador.ArquivoFormatoXML);
+}
+}  // namespace
