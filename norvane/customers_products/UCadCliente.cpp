@@ -24,7 +24,6 @@
 #include "norvane/core/USplash.h"
 #include "norvane/customers_products/UBiometriaStatus.h"
 #include "norvane/customers_products/UCadDigital.h"
-#include "norvane/customers_products/UEditorGradeCliente.h"
 #include "norvane/customers_products/UImpFichaCadCliente.h"
 #include "norvane/customers_products/UInsereEndENVIO.h"
 #include "norvane/customers_products/UInsereEndNF.h"
@@ -585,7 +584,7 @@ void TFrmCadCliente::MontaEquipamentos() {
                             {QStringLiteral("SITUACAO"), 15, QStringLiteral("SITUAÇÃO")}});
   l->addRow(Grid_Veiculo);
   // What is typed in the vehicle grid goes in capitals.
-  EditorVeiculo = new TEditorGradeCliente(Grid_Veiculo);
+  DigitacaoNaGradeCliente(Grid_Veiculo);
   QFormLayout* i = NovaPagina(PageControlCadastro, TabSheet_InfoEquipamentos, "TabSheet_InfoEquipamentos",
                               QStringLiteral("Informações dos Equipamentos "));
   const struct {
@@ -1335,9 +1334,9 @@ void TFrmCadCliente::formKeyDown(plat::FormKey& Key) {
       GridDblClick();
       return;
     }
-    if (FocoNaGrade(Grid_Veiculo, EditorVeiculo)) {
+    if (Grid_Veiculo->hasFocusInGrid()) {
       Key.handled = true;
-      AvancaNaGradeCliente(Grid_Veiculo, Tb_Veiculo, EditorVeiculo);
+      AvancaNaGradeCliente(Grid_Veiculo, Tb_Veiculo);
       return;
     }
     // From the postal code to the e-mail, from the salesman to the customer type, when the

@@ -13,7 +13,6 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QMenu;
-class TEditorGradeCliente;
 class QLineEdit;
 class QPushButton;
 
@@ -166,7 +165,6 @@ class TFrmCadCliente : public TFrmCadastroBase {
   plat::Panel* Painel_SubstTrib;
   plat::DBLookupCombo* Lkp_TipoNFSaida;
   plat::DBGrid* Grid_Veiculo;
-  TEditorGradeCliente* EditorVeiculo;
   plat::Panel* Painel_Botoes;
   plat::Panel* Painel_BotoesConsulta;
   QPushButton* Bt_Fone;

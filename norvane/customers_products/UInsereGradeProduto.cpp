@@ -85,9 +85,12 @@ void TFrmInsereGradeProduto::showEvent(QShowEvent* Event) {
   const bool quantidade = edicao && UsuarioMaster == QLatin1String("S") && FrmPrincipal &&
                           FrmPrincipal->LeConfigUsa(QStringLiteral("Produto_Estoque_mexe")) == QLatin1String("S");
   if (Grade->Active()) Grade->FieldByName(QStringLiteral("QUANTIDADE")).SetReadOnly(!quantidade);
+  GRID->setCellEditing(edicao);
+  GRID->setCellCharCase(plat::CharCase::Upper);
 }
 
 void TFrmInsereGradeProduto::Bt_RemoverClick() {
+  GRID->closeCellEditor();
   if (Grade->IsEmpty()) return;
   Grade->Cancel();
   if (!Grade->IsEmpty()) Grade->Delete();
@@ -107,6 +110,7 @@ void TFrmInsereGradeProduto::Bt_cancelarClick() {
     return;
   }
   // The rows must add up to the product's available stock, or the grid is switched off.
+  GRID->closeCellEditor();
   if (EstaEditando(*Grade)) Grade->Post();
   plat::Decimal soma;
   const plat::ClientDataSet::Bookmark aqui = Grade->GetBookmark();
@@ -130,7 +134,7 @@ void TFrmInsereGradeProduto::formKeyPress(plat::FormKey& Key) {
   if (Key.isEscape()) {
     Key.handled = true;
     Bt_cancelarClick();
-  } else if (Key.isEnter() && GRID->hasFocus()) {
+  } else if (Key.isEnter() && GRID->hasFocusInGrid()) {
     Key.handled = true;
     if (ModoEdicaoGrade == 1)
       Bt_cancelarClick();

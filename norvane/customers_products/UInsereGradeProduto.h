@@ -2,6 +2,8 @@
 // The size/colour grid of a product ("Grade de Produtos"), in two modes:
 // - edit (ModoEdicaoGrade 1): the rows of the product being edited in the master; leaving checks
 //   that they add up to the product's available stock, or switches the grid off on the user's word;
+//   the rows are typed in the grid in capitals (the stock of a row only by a master user while the
+//   stock may be typed);
 // - pick (ModoEdicaoGrade 0): the rows of product CdProdutoGrade, one of which the picker or the
 //   quick sale chooses (CdGradeEscolhida, GradeProdutoEscolhido, NumOriginalGradeEscolhida).
 #include <QString>

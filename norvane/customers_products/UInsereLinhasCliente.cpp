@@ -1,6 +1,5 @@
 #include "norvane/customers_products/UInsereLinhasCliente.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -9,10 +8,8 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UCadCliente.h"
-#include "norvane/customers_products/UEditorGradeCliente.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/DBEdit.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/EditMask.h"
 
@@ -47,7 +44,7 @@ TFrmInsereLinhasCliente::TFrmInsereLinhasCliente(plat::ClientDataSet& DataSet, s
   Grid->setDataSource(new plat::DataSource(dataSet_, this));
   Grid->setColumns(std::move(Colunas));
   raiz->addWidget(Grid, 1);
-  EditorGrade = new TEditorGradeCliente(Grid, std::move(Mascaras));
+  DigitacaoNaGradeCliente(Grid, Mascaras);
   RodapeDialogoCliente(this, raiz, Bt_Salvar, QStringLiteral("Bt_Salvar"), QStringLiteral("&SALVAR"), Bt_Remover, Bt_Sair);
   connect(Bt_Salvar, &QPushButton::clicked, this, [this] { Bt_SalvarClick(); });
   connect(Bt_Remover, &QPushButton::clicked, this, [this] { Bt_RemoverClick(); });
@@ -77,26 +74,22 @@ void TFrmInsereLinhasCliente::Bt_RemoverClick() {
 }
 
 void TFrmInsereLinhasCliente::formKeyDown(plat::FormKey& Key) {
-  if (!Key.isEnter() || !FocoNaGrade(Grid, EditorGrade)) return;
+  if (!Key.isEnter() || !Grid->hasFocusInGrid()) return;
   Key.handled = true;
-  AvancaNaGradeCliente(Grid, *dataSet_, EditorGrade);
+  AvancaNaGradeCliente(Grid, *dataSet_);
 }
 
-bool FocoNaGrade(const plat::DataGrid* Grid, const TEditorGradeCliente* Editor) {
-  const QWidget* foco = QApplication::focusWidget();
-  return foco && (foco == Grid || (Editor && foco == Editor->Editor()));
+void DigitacaoNaGradeCliente(plat::DataGrid* Grid, const QMap<QString, QString>& Mascaras) {
+  Grid->setCellEditing(true);
+  Grid->setCellCharCase(plat::CharCase::Upper);
+  for (auto m = Mascaras.cbegin(); m != Mascaras.cend(); ++m) Grid->setCellEditMask(m.key(), m.value());
 }
 
-void AvancaNaGradeCliente(plat::DataGrid* Grid, plat::ClientDataSet& DataSet, TEditorGradeCliente* Editor) {
-  if (Editor) Editor->Fecha();
-  const QModelIndex atual = Grid->currentIndex();
-  const int ultima = Grid->model()->columnCount() - 1;
-  if (atual.column() >= ultima) {
-    DataSet.Append();
-    Grid->setCurrentIndex(Grid->model()->index(DataSet.DisplayCurrentRow(), 0));
-  } else {
-    Grid->setCurrentIndex(atual.siblingAtColumn(atual.column() + 1));
-  }
+void AvancaNaGradeCliente(plat::DataGrid* Grid, plat::ClientDataSet& DataSet) {
+  Grid->closeCellEditor();
+  if (Grid->moveToNextColumn()) return;
+  DataSet.Append();
+  Grid->setCurrentIndex(Grid->model()->index(DataSet.DisplayCurrentRow(), 0));
 }
 
 void TFrmInsereLinhasCliente::formKeyPress(plat::FormKey& Key) {

@@ -3,7 +3,8 @@
 // (phones, commercial references, bank references, partners): a grid over the register's own
 // dataset, "&SALVAR", "&Remover", "&Sair". Everything stays cached in that dataset until the
 // register's save. Enter in the grid moves one column right; on the last column it returns to the
-// first and starts a new line. Opened from a consult button, the dialog is shorter and its grid
+// first and starts a new line. What is typed in the grid's cells goes in capitals, the phones
+// through their mask. Opened from a consult button, the dialog is shorter and its grid
 // disabled.
 #include <QMap>
 #include <vector>
@@ -13,7 +14,6 @@
 
 class QBoxLayout;
 class QPushButton;
-class TEditorGradeCliente;
 class TFrmCadCliente;
 
 namespace plat {
@@ -29,8 +29,6 @@ class TFrmInsereLinhasCliente : public plat::Form {
   QPushButton* Bt_Salvar;
   QPushButton* Bt_Remover;
   QPushButton* Bt_Sair;
-  // Typing into the grid's cells, in capitals and with the phones' mask.
-  TEditorGradeCliente* EditorGrade;
 
   plat::ClientDataSet& DataSet() const { return *dataSet_; }
   // The reduced form of the consult buttons.
@@ -58,10 +56,10 @@ class TFrmInsereLinhasCliente : public plat::Form {
 // Enter in the grid of one of the customer's lists (the dialogs' grids, the vehicles): on the last
 // column a new line is started and the grid returns to its first column; on any other column the
 // grid moves one column right.
-// With the grid's cell editor open, it is closed first.
-void AvancaNaGradeCliente(plat::DataGrid* Grid, plat::ClientDataSet& DataSet, TEditorGradeCliente* Editor = nullptr);
-// Whether the focus is on the grid or on its cell editor.
-bool FocoNaGrade(const plat::DataGrid* Grid, const TEditorGradeCliente* Editor);
+// With the grid's cell edit open, it is closed first.
+void AvancaNaGradeCliente(plat::DataGrid* Grid, plat::ClientDataSet& DataSet);
+// Typing into the cells of one of the customer's lists: in capitals, each column with its edit mask.
+void DigitacaoNaGradeCliente(plat::DataGrid* Grid, const QMap<QString, QString>& Mascaras = {});
 
 // The customer register whose lists the dialogs edit (its form variable).
 TFrmCadCliente* CadastroClienteAberto();

@@ -18,6 +18,7 @@ TFrmInserePrecosProduto::TFrmInserePrecosProduto(TFrmCadProduto* Produto, QWidge
   GRID->setColumns({{QStringLiteral("DESCRICAOP"), 40, QStringLiteral("DESCRIÇÃO")},
                     {QStringLiteral("VALOR"), 12, QStringLiteral("PREÇO")},
                     nf});
+  DigitacaoNaGrade();
 }
 
 bool TFrmInserePrecosProduto::PodeFechar() {

@@ -12,4 +12,5 @@ TFrmInsereSimilaridade::TFrmInsereSimilaridade(TFrmCadProduto* Produto, QWidget*
   CampoDaLinha = QStringLiteral("NUMORIGINAL");
   setCaption(QStringLiteral("Cadastro  de  Números Originais"));
   GRID->setColumns({{QStringLiteral("NUMORIGINAL"), 18, QStringLiteral("Nº ORIGINAL")}});
+  DigitacaoNaGrade();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The similar numbers of the product being edited ("Cadastro  de  Números Originais"): other part
-// numbers under which the product is also found. A new row left empty disappears when it is posted.
+// numbers under which the product is also found, typed in the grid in capitals. A new row left
+// empty disappears when it is posted.
 #include "norvane/customers_products/USubRegistroProduto.h"
 
 class TFrmInsereSimilaridade : public TFrmSubRegistroProduto {

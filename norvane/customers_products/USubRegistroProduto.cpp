@@ -42,13 +42,20 @@ TFrmSubRegistroProduto::TFrmSubRegistroProduto(plat::ClientDataSet& ListaDoProdu
   PintaComCorDoTema({this}, QStringLiteral("CLARO"));
 }
 
+void TFrmSubRegistroProduto::DigitacaoNaGrade() {
+  GRID->setCellEditing(true);
+  GRID->setCellCharCase(plat::CharCase::Upper);
+}
+
 void TFrmSubRegistroProduto::Bt_RemoverClick() {
+  GRID->closeCellEditor();
   if (Lista.IsEmpty()) return;
   Lista.Cancel();
   if (!Lista.IsEmpty()) Lista.Delete();
 }
 
 void TFrmSubRegistroProduto::Bt_cancelarClick() {
+  GRID->closeCellEditor();
   if (EstaEditando(Lista)) Lista.Post();
   close();
 }
@@ -60,12 +67,16 @@ void TFrmSubRegistroProduto::formKeyPress(plat::FormKey& Key) {
 }
 
 void TFrmSubRegistroProduto::formKeyDown(plat::FormKey& Key) {
-  if (!Key.isEnter() || CampoDaLinha.isEmpty() || focusWidget() != GRID) return;
+  if (!Key.isEnter() || CampoDaLinha.isEmpty() || !GRID->hasFocusInGrid()) return;
+  const bool preenchida = (EstaEditando(Lista) || !Lista.IsEmpty()) && !Lista.FieldByName(CampoDaLinha).AsString().isEmpty();
+  // An unfilled row: in a cell's edit, Enter is the grid's own (on to the next column).
+  if (!preenchida && GRID->isEditingCell()) return;
   Key.handled = true;
-  if (!EstaEditando(Lista) && Lista.IsEmpty()) return;
-  if (Lista.FieldByName(CampoDaLinha).AsString().isEmpty()) return;
+  if (!preenchida) return;
+  GRID->closeCellEditor();
   if (EstaEditando(Lista)) Lista.Post();
   Lista.Append();
+  GRID->setCurrentIndex(GRID->model()->index(Lista.DisplayCurrentRow(), 0));
   GRID->setFocus();
 }
 

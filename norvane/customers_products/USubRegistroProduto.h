@@ -36,12 +36,16 @@ class TFrmSubRegistroProduto : public plat::Form {
 
  protected:
   void formKeyPress(plat::FormKey& Key) override;
-  // Enter in the grid: when the current row's CampoDaLinha is filled, the row is posted and a new
-  // one begins, the focus staying in the grid.
+  // Enter in the grid (or in the edit of one of its cells): when the current row's CampoDaLinha is
+  // filled, the row is posted and a new one begins at the first column, the focus staying in the
+  // grid. In a cell's edit with the row not yet filled, the edit closes and the grid goes on to the
+  // next column.
   void formKeyDown(plat::FormKey& Key) override;
   void formClose(plat::CloseAction& Action) override;
   // Whether the dialog may close now (the price lines refuse two "PREÇO NF").
   virtual bool PodeFechar() { return true; }
+  // The cells are typed in capitals (the dialogs whose grid takes typing).
+  void DigitacaoNaGrade();
   // The column a row needs before Enter starts another (empty: Enter does nothing of its own).
   QString CampoDaLinha;
 };

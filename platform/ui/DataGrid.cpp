@@ -1,8 +1,12 @@
 #include "platform/ui/DataGrid.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+
+#include "platform/ui/DataSource.h"
 
 namespace plat {
 
@@ -38,7 +42,157 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new DataSetTabl
   });
 }
 
-void DataGrid::setDataSource(DataSource* source) { model_->setDataSource(source); }
+void DataGrid::setDataSource(DataSource* source) {
+  closeCellEditor();
+  model_->setDataSource(source);
+}
+
+void DataGrid::setCellEditing(bool on) {
+  cellEditing_ = on;
+  if (!on) {
+    closeCellEditor();
+    return;
+  }
+  if (editor_) return;
+  editor_ = new DBEdit(viewport());
+  editor_->setObjectName(objectName() + QStringLiteral("_Editor"));
+  editor_->hide();
+  editor_->installEventFilter(this);
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    if (isEditingCell()) closeCellEditor();
+  });
+}
+
+void DataGrid::setCellEditMask(const QString& field, const QString& mask) {
+  if (mask.isEmpty())
+    cellMasks_.remove(field);
+  else
+    cellMasks_.insert(field, mask);
+}
+
+void DataGrid::setCellReadOnly(const QString& field, bool readOnly) {
+  if (readOnly)
+    cellReadOnly_.insert(field);
+  else
+    cellReadOnly_.remove(field);
+}
+
+bool DataGrid::isEditingCell() const { return editor_ && !editor_->isHidden(); }
+
+bool DataGrid::hasFocusInGrid() const {
+  // The window's focused control, whether or not the window is the active one.
+  const QWidget* focus = window()->focusWidget();
+  return focus && (focus == this || (editor_ && focus == editor_));
+}
+
+bool DataGrid::cellTyped(int column) const {
+  const auto& cols = model_->effectiveColumns();
+  if (column < 0 || size_t(column) >= cols.size() || cols[size_t(column)].checkBox) return false;
+  if (cellReadOnly_.contains(cols[size_t(column)].field)) return false;
+  const Field* f = dataSet() ? dataSet()->FindField(cols[size_t(column)].field) : nullptr;
+  return f && !f->ReadOnly();
+}
+
+void DataGrid::openCellEditor() {
+  ClientDataSet* ds = dataSet();
+  if (!cellEditing_ || !ds || !ds->Active() || !isEnabled() || isEditingCell()) return;
+  const int column = std::max(0, currentIndex().column());
+  if (!cellTyped(column)) return;
+  if (ds->IsEmpty()) ds->Append();
+  const QModelIndex cell = model_->index(ds->DisplayCurrentRow(), column);
+  if (!cell.isValid()) return;
+  if (currentIndex() != cell) setCurrentIndex(cell);
+  const QString field = model_->effectiveColumns()[size_t(column)].field;
+  editor_->setDataSource(dataSource());
+  editor_->setDataField(field);
+  editor_->setEditMask(cellMasks_.value(field));
+  editor_->setCharCase(cellCase_);
+  editor_->setGeometry(visualRect(cell));
+  editor_->show();
+  editor_->setFocus();
+  editor_->selectAll();
+}
+
+void DataGrid::closeCellEditor() {
+  if (!isEditingCell()) return;
+  // The focus goes back to the grid before the edit hides: a focused control that hides would
+  // hand it on to the grid as a move to the next cell.
+  if (editor_->hasFocus()) setFocus();
+  editor_->hide();
+  editor_->setDataSource(nullptr);
+}
+
+bool DataGrid::moveToNextColumn(bool back) {
+  const QModelIndex now = currentIndex();
+  const int next = (now.isValid() ? now.column() : -1) + (back ? -1 : 1);
+  if (!now.isValid() || next < 0 || next >= model_->columnCount()) return false;
+  setCurrentIndex(now.siblingAtColumn(next));
+  return true;
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event) {
+  if (cellEditing_ && !isEditingCell()) {
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+      openCellEditor();
+      if (isEditingCell()) return;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      openCellEditor();
+      if (isEditingCell()) {
+        // The key typed on the cell is the first one of the entry.
+        QKeyEvent first(QEvent::KeyPress, event->key(), event->modifiers(), text);
+        QCoreApplication::sendEvent(editor_, &first);
+        return;
+      }
+    }
+  }
+  QTableView::keyPressEvent(event);
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != editor_ || !editor_) return QTableView::eventFilter(watched, event);
+  if (event->type() == QEvent::FocusOut) {
+    closeCellEditor();
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+      closeCellEditor();
+      moveToNextColumn();
+      return true;
+    case Qt::Key_Backtab:
+      closeCellEditor();
+      moveToNextColumn(true);
+      return true;
+    case Qt::Key_Escape:
+      closeCellEditor();
+      return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      closeCellEditor();
+      QKeyEvent move(QEvent::KeyPress, key->key(), key->modifiers());
+      QTableView::keyPressEvent(&move);
+      return true;
+    }
+    default:
+      break;
+  }
+  QString text = key->text();
+  if (!cellFilter_ || resending_ || text.isEmpty() || !text.at(0).isPrint()) return false;
+  const QString original = text;
+  if (!cellFilter_(editor_->dataField(), text) || text.isEmpty()) return true;
+  if (text == original) return false;
+  QKeyEvent changed(QEvent::KeyPress, key->key(), key->modifiers(), text);
+  resending_ = true;
+  QCoreApplication::sendEvent(editor_, &changed);
+  resending_ = false;
+  return true;
+}
 
 void DataGrid::setColumns(std::vector<GridColumn> columns) { model_->setColumns(std::move(columns)); }
 
@@ -77,6 +231,8 @@ void DataGrid::followDataSet(int row) {
     const QModelIndex i = model_->index(row, std::max(0, currentIndex().column()));
     setCurrentIndex(i);
     selectRow(row);
+    // Selecting the row makes its first column current: the column the user was on stays.
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
     scrollTo(i);
   } else {
     clearSelection();

@@ -17,7 +17,6 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/customers_products/UCadCliente.h"
-#include "norvane/customers_products/UEditorGradeCliente.h"
 #include "norvane/customers_products/UImportarClienteFantasia.h"
 #include "norvane/customers_products/UInsereEndENVIO.h"
 #include "norvane/customers_products/UInsereEndNF.h"
@@ -430,8 +429,8 @@ TEST_F(CadCliente, TelefonesSoComONomeDoClienteELinhaSemNumeroSome) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(d));
     d->Grid->setFocus();
     QTest::keyClick(d->Grid, '4');
-    ASSERT_TRUE(d->EditorGrade->Editando());
-    EXPECT_EQ(d->EditorGrade->Editor()->editMask().spec(), "(99)9999-9999;0;_");
+    ASSERT_TRUE(d->Grid->isEditingCell());
+    EXPECT_EQ(d->Grid->cellEditor()->editMask().spec(), "(99)9999-9999;0;_");
     QTest::keyClicks(QApplication::focusWidget(), "433221100");
     EXPECT_EQ(d->DataSet().FieldByName(QStringLiteral("FONE")).AsString(), "4433221100");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -847,13 +846,13 @@ TEST_F(CadCliente, EnterNaGradeDeVeiculosENosSaltosDePagina) {
   f->Grid_Veiculo->setCurrentIndex(f->Grid_Veiculo->model()->index(0, 0));
   // Typed on the cell: the edit opens over it and what is typed goes in capitals.
   digita("p");
-  ASSERT_TRUE(f->EditorVeiculo->Editando());
-  EXPECT_EQ(QApplication::focusWidget(), f->EditorVeiculo->Editor());
+  ASSERT_TRUE(f->Grid_Veiculo->isEditingCell());
+  EXPECT_EQ(QApplication::focusWidget(), f->Grid_Veiculo->cellEditor());
   digita("atrol");
   EXPECT_EQ(f->Grid_Veiculo->currentIndex().column(), 0);
   EXPECT_EQ(f->Tb_Veiculo.FieldByName(QStringLiteral("MARCA")).AsString(), "PATROL");
   tecla(Qt::Key_Return);  // the edit closes and the grid goes on to the next column
-  EXPECT_FALSE(f->EditorVeiculo->Editando());
+  EXPECT_FALSE(f->Grid_Veiculo->isEditingCell());
   EXPECT_EQ(QApplication::focusWidget(), f->Grid_Veiculo);
   EXPECT_EQ(f->Grid_Veiculo->currentIndex().column(), 1);
   f->Grid_Veiculo->setCurrentIndex(f->Grid_Veiculo->model()->index(0, 4));
@@ -1011,21 +1010,21 @@ TEST_F(CadCliente, FonesDasReferenciasESociosDigitadosComAPontuacao) {
   for (const auto& c : dialogos) {
     QPointer<TFrmInsereLinhasCliente> d = c.cria();
     SCOPED_TRACE(d->caption().toStdString());
-    d->EditorGrade->Abre();  // an empty list: its first line is started, at the first column
-    ASSERT_TRUE(d->EditorGrade->Editando());
+    d->Grid->openCellEditor();  // an empty list: its first line is started, at the first column
+    ASSERT_TRUE(d->Grid->isEditingCell());
     EXPECT_EQ(d->DataSet().State(), plat::DataSetState::Insert);
     EXPECT_EQ(d->Grid->currentIndex().column(), 0);
-    d->EditorGrade->Fecha();
+    d->Grid->closeCellEditor();
     d->Grid->setCurrentIndex(d->Grid->model()->index(0, c.coluna));
-    d->EditorGrade->Abre();
-    ASSERT_TRUE(d->EditorGrade->Editando());
-    EXPECT_EQ(d->EditorGrade->Editor()->editMask().spec(), "(99)9999-9999;1;_");
-    d->EditorGrade->Fecha();
+    d->Grid->openCellEditor();
+    ASSERT_TRUE(d->Grid->isEditingCell());
+    EXPECT_EQ(d->Grid->cellEditor()->editMask().spec(), "(99)9999-9999;1;_");
+    d->Grid->closeCellEditor();
     d->DataSet().Cancel();
     // Opened for consulting, its grid takes nothing.
     d->ModoConsulta();
-    d->EditorGrade->Abre();
-    EXPECT_FALSE(d->EditorGrade->Editando());
+    d->Grid->openCellEditor();
+    EXPECT_FALSE(d->Grid->isEditingCell());
     delete d.data();
   }
   f->CancelarClick();

@@ -1,6 +1,7 @@
 // The product sub-record dialogs over the master's datasets, on a real database: pairs kept in both
 // directions and removed from both at once, the grid rows against the available stock, the one
 // "PREÇO NF" line, the empty similar number, and the grid picked by the picker.
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +11,7 @@
 
 #include "CatalogoDeTeste.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UCadProduto.h"
 #include "norvane/customers_products/UInsereConjugado.h"
@@ -275,6 +277,92 @@ TEST_F(SubRegistros, GradeContraOEstoqueDisponivel) {
     ASSERT_FALSE(f->Editando());
     EXPECT_EQ(db->scalar("SELECT HABILITAGRADE FROM PRODUTO WHERE CDPRODUTO = 10").asString(), estoque == 5 ? "S" : "N");
   }
+}
+
+// A row typed into the grid of each dialog: the key typed on a cell opens its edit, the text goes
+// in capitals; Enter in the similar numbers and price lines starts the next row, in the size/colour
+// grid it closes the dialog (the rows adding up to the available stock).
+void digitaNaGrade(QWidget* Grade, const char* Texto) {
+  QTest::keyClick(Grade, Texto[0]);
+  QTest::keyClicks(QApplication::focusWidget(), Texto + 1);
+}
+void ativaDialogo(QWidget* Dialogo, plat::DataGrid* Grade) {
+  Dialogo->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Dialogo));
+  Grade->setFocus();
+}
+
+TEST_F(SubRegistros, LinhaDigitadaNaGradeDeCadaDialogo) {
+  UsuarioMaster = QStringLiteral("N");
+  db->execute("UPDATE PRODUTO SET ESTOQUEPREVISTO = 0, HABILITAGRADE = 'S' WHERE CDPRODUTO = 11");
+  db->execute("DELETE FROM PRODUTOGRADE WHERE CDPRODUTO = 11");
+  f->EDIT_BUSCANomeKeyPress();
+  altera(11);
+  {
+    ModalScript modais;
+    modais.then<TFrmInsereSimilaridade>([](TFrmInsereSimilaridade* d) {
+      ativaDialogo(d, d->GRID);
+      digitaNaGrade(d->GRID, "sim-88");  // an empty list: its first row starts
+      ASSERT_TRUE(d->GRID->isEditingCell());
+      EXPECT_EQ(d->Lista.FieldByName("NUMORIGINAL").AsString(), "SIM-88");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      EXPECT_FALSE(d->GRID->isEditingCell());
+      EXPECT_EQ(d->Lista.RecordCount(), 1);
+      EXPECT_TRUE(EstaEditando(d->Lista));  // the next row begun
+      EXPECT_EQ(d->focusWidget(), d->GRID);
+      d->Bt_cancelarClick();
+    });
+    f->Bt_InsereSimilaridadeClick();
+    EXPECT_EQ(modais.pending(), 0);
+  }
+  {
+    ModalScript modais;
+    modais.then<TFrmInserePrecosProduto>([](TFrmInserePrecosProduto* d) {
+      ativaDialogo(d, d->GRID);
+      digitaNaGrade(d->GRID, "balcao");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // on to the price
+      EXPECT_EQ(d->GRID->currentIndex().column(), 1);
+      digitaNaGrade(d->GRID, "12,50");
+      EXPECT_EQ(d->Lista.FieldByName("DESCRICAOP").AsString(), "BALCAO");
+      EXPECT_EQ(d->Lista.FieldByName("VALOR").AsDecimal(), Decimal::fromString("12.50"));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      EXPECT_EQ(d->Lista.RecordCount(), 1);
+      EXPECT_EQ(d->GRID->currentIndex().column(), 0);
+      // The invoice-price box takes no typing.
+      d->GRID->setCurrentIndex(d->GRID->model()->index(d->Lista.DisplayCurrentRow(), 2));
+      d->GRID->openCellEditor();
+      EXPECT_FALSE(d->GRID->isEditingCell());
+      d->Lista.Cancel();
+      d->Bt_cancelarClick();
+    });
+    f->Bt_PrecoProdutoClick();
+    EXPECT_EQ(modais.pending(), 0);
+  }
+  {
+    ModalScript modais;
+    modais.then<TFrmInsereGradeProduto>([](TFrmInsereGradeProduto* d) {
+      ativaDialogo(d, d->GRID);
+      digitaNaGrade(d->GRID, "g-88");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      digitaNaGrade(d->GRID, "verde");
+      EXPECT_EQ(d->Grade->FieldByName("NUMORIGINAL").AsString(), "G-88");
+      EXPECT_EQ(d->Grade->FieldByName("TIPO").AsString(), "VERDE");
+      // The stock of a row is not typed by a user who is not a master.
+      d->GRID->setCurrentIndex(d->GRID->model()->index(d->Grade->DisplayCurrentRow(), 2));
+      d->GRID->openCellEditor();
+      EXPECT_FALSE(d->GRID->isEditingCell());
+      d->GRID->setCurrentIndex(d->GRID->model()->index(d->Grade->DisplayCurrentRow(), 1));
+      digitaNaGrade(d->GRID, "v");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the rows add up: closes
+    });
+    f->Bt_GradeProdutoClick();
+    EXPECT_EQ(modais.pending(), 0);
+  }
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando());
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM SIMILARIDADE WHERE CDPRODUTO = 11 AND NUMORIGINAL = 'SIM-88'").asInt(), 1);
+  EXPECT_EQ(db->scalar("SELECT VALOR FROM PRECO_PRODUTO WHERE CDPRODUTO = 11 AND DESCRICAOP = 'BALCAO'").asDecimal(), Decimal::fromString("12.50"));
+  EXPECT_EQ(db->scalar("SELECT TIPO FROM PRODUTOGRADE WHERE CDPRODUTO = 11 AND NUMORIGINAL = 'G-88'").asString(), "V");
 }
 
 TEST_F(SubRegistros, GradeEscolhidaPeloSeletor) {

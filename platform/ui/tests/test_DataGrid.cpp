@@ -1,4 +1,5 @@
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
@@ -166,4 +167,120 @@ TEST_F(GridTest, TheTwoKindsOfGridTakeTheirOwnColours) {
   EXPECT_TRUE(grid->styleSheet().contains("#648bcb")) << grid->styleSheet().toStdString();
   EXPECT_EQ(plain.model()->rowCount(), 3);  // every visible field, one row per row
   EXPECT_EQ(plain.model()->columnCount(), tb.FieldCount());
+}
+
+namespace {
+struct GridCellEditingTest : GridTest {
+  void SetUp() override {
+    GridTest::SetUp();
+    grid->setColumns({{"CDFAMILIA", 6, "Código"}, {"DESCRICAO", 30, "Descrição"}, {"ATIVO", 4, "Ativo", true},
+                      {"CPF", 14, "CPF"}, {"PLACA", 8, "Placa"}});
+    grid->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+    grid->setFocus();
+  }
+  void typeOnGrid(const char* keys) { QTest::keyClicks(grid.get(), keys); }
+  void type(const char* keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
+  void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+};
+}  // namespace
+
+TEST_F(GridCellEditingTest, OffByDefaultTheKeysTypedOnACellChangeNothing) {
+  grid->setCurrentIndex(model()->index(0, 1));
+  typeOnGrid("x");
+  EXPECT_FALSE(grid->isEditingCell());
+  EXPECT_EQ(tb.FieldByName("DESCRICAO").AsString(), "CHAVES");
+  EXPECT_EQ(tb.State(), DataSetState::Browse);
+}
+
+TEST_F(GridCellEditingTest, AKeyTypedOnACellOpensAnEditBoundToItsFieldAndEnterGoesOnToTheNextColumn) {
+  grid->setCellEditing(true);
+  grid->setCellCharCase(CharCase::Upper);
+  grid->setCurrentIndex(model()->index(1, 1));
+  typeOnGrid("c");  // the key typed is the first one of the entry
+  ASSERT_TRUE(grid->isEditingCell());
+  EXPECT_EQ(QApplication::focusWidget(), grid->cellEditor());
+  EXPECT_EQ(grid->cellEditor()->geometry(), grid->visualRect(model()->index(1, 1)));
+  type("orreias");
+  EXPECT_EQ(tb.RecNo(), 2);
+  EXPECT_EQ(tb.FieldByName("DESCRICAO").AsString(), "CORREIAS");  // in the row at once, in capitals
+  press(Qt::Key_Return);
+  EXPECT_FALSE(grid->isEditingCell());
+  EXPECT_EQ(QApplication::focusWidget(), grid.get());
+  EXPECT_EQ(grid->currentIndex(), model()->index(1, 2));
+  EXPECT_EQ(cell(1, 1), "CORREIAS");
+  // F2 opens it without typing; Esc closes it; moving to another cell closes it.
+  grid->setCurrentIndex(model()->index(1, 1));
+  QTest::keyClick(grid.get(), Qt::Key_F2);
+  ASSERT_TRUE(grid->isEditingCell());
+  EXPECT_EQ(grid->cellEditor()->text(), "CORREIAS");
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(grid->isEditingCell());
+  grid->openCellEditor();
+  ASSERT_TRUE(grid->isEditingCell());
+  press(Qt::Key_Down);  // closes and moves one row
+  EXPECT_FALSE(grid->isEditingCell());
+  EXPECT_EQ(tb.RecNo(), 3);
+  grid->openCellEditor();
+  grid->setCurrentIndex(model()->index(0, 1));
+  EXPECT_FALSE(grid->isEditingCell());
+  // Turned off, the grid takes no typing again.
+  grid->setCellEditing(false);
+  typeOnGrid("z");
+  EXPECT_FALSE(grid->isEditingCell());
+}
+
+TEST_F(GridCellEditingTest, ColumnsKeptOutMasksAndTheKeyFilter) {
+  grid->setCellEditing(true);
+  grid->setCellReadOnly("CDFAMILIA");
+  grid->setCellEditMask("CPF", "999.999.999-99;0;_");
+  int filtered = 0;
+  grid->setCellKeyFilter([&](const QString& field, QString& text) {
+    ++filtered;
+    if (field != "PLACA") return true;
+    if (text == "#") return false;  // refused
+    if (text == "*") text = "-";    // changed
+    return true;
+  });
+  tb.Last();
+  const struct {
+    int column;
+    bool opens;
+  } cases[] = {{0, false} /* kept out */, {1, true}, {2, false} /* check box */, {3, true}, {4, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    grid->setCurrentIndex(model()->index(2, c.column));
+    QTest::keyClick(grid.get(), Qt::Key_F2);
+    EXPECT_EQ(grid->isEditingCell(), c.opens);
+    grid->closeCellEditor();
+  }
+  grid->setCurrentIndex(model()->index(2, 3));
+  grid->openCellEditor();
+  ASSERT_TRUE(grid->isEditingCell());
+  EXPECT_EQ(grid->cellEditor()->editMask().spec(), "999.999.999-99;0;_");
+  press(Qt::Key_Tab);  // Tab: on to the next column
+  EXPECT_FALSE(grid->isEditingCell());
+  EXPECT_EQ(grid->currentIndex().column(), 4);
+  typeOnGrid("a");
+  type("b#*c");
+  EXPECT_EQ(grid->cellEditor()->editMask().spec(), "");
+  EXPECT_EQ(tb.FieldByName("PLACA").AsString(), "ab-c");  // the grid's letter case: as typed
+  EXPECT_GT(filtered, 0);
+  press(Qt::Key_Backtab);
+  EXPECT_EQ(grid->currentIndex().column(), 3);
+}
+
+TEST_F(GridCellEditingTest, TypingInAnEmptyListStartsItsFirstLine) {
+  grid->setCellEditing(true);
+  grid->setCellCharCase(CharCase::Upper);
+  grid->setColumns({{"DESCRICAO", 30, "Descrição"}, {"CDFAMILIA", 6, "Código"}});
+  tb.SetFilter("CDFAMILIA = 99");
+  tb.SetFiltered(true);
+  ASSERT_TRUE(tb.IsEmpty());
+  typeOnGrid("p");
+  ASSERT_TRUE(grid->isEditingCell());
+  EXPECT_EQ(tb.State(), DataSetState::Insert);
+  EXPECT_EQ(grid->currentIndex().column(), 0);
+  type("olias");
+  EXPECT_EQ(tb.FieldByName("DESCRICAO").AsString(), "POLIAS");
 }
