@@ -98,6 +98,20 @@ bool GravaAlteracoes(plat::Connection& Conexao, const std::vector<plat::ClientDa
   return false;
 }
 
+bool GravaDataSetsEmUmaTransacao(plat::Connection& Conexao, const std::vector<plat::ClientDataSet*>& DataSets,
+                                 const std::function<void(plat::Connection&)>& Antes) {
+  bool gravado = false;
+  try {
+    std::function<void()> antes;
+    if (Antes) antes = [&] { Antes(Conexao); };
+    gravado = AplicaEmUmaTransacao(Conexao, DataSets, antes).ok();
+  } catch (const plat::DbError&) {
+    gravado = false;  // a statement or the commit refused: the unit was rolled back
+  }
+  if (!gravado) plat::ShowWarning(MensagemFalhaGravacao);
+  return gravado;
+}
+
 void NavegaRegistro(QWidget* BtPrimeiro, QWidget* BtAnterior, QWidget* BtProximo, QWidget* BtUltimo,
                     const QString& Acao, plat::ClientDataSet& DataSet) {
   if (DataSet.RecordCount() <= 1) return;

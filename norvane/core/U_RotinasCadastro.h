@@ -63,6 +63,12 @@ TResultadoGravacao AplicaEmUmaTransacao(plat::Connection& Conexao, const std::ve
 // The same, and on a refusal AvisaFalhaGravacao over all the datasets. True when stored.
 bool GravaAlteracoes(plat::Connection& Conexao, const std::vector<plat::ClientDataSet*>& DataSets,
                      const std::function<void()>& ChavesNovas = {});
+// A document's save that keeps what was typed: AplicaEmUmaTransacao with Antes run first inside
+// the transaction; on a refusal (also one raised by Antes or the commit) nothing is stored, every
+// dataset keeps its cached changes (the window stays in edit) and MensagemFalhaGravacao is shown
+// once. True when everything was stored. Closed datasets are skipped.
+bool GravaDataSetsEmUmaTransacao(plat::Connection& Conexao, const std::vector<plat::ClientDataSet*>& DataSets,
+                                 const std::function<void(plat::Connection&)>& Antes = {});
 
 // A fixed list for a lookup box (yes/no, person type, ...): an in-memory dataset of CODIGO and
 // DESCRICAO with the items in order, no change pending, on the first row.

@@ -34,7 +34,6 @@
 #include "norvane/customers_products/UInsereReferenciaBancaria.h"
 #include "norvane/customers_products/UInsereSocio.h"
 #include "norvane/customers_products/U_Fidelidade.h"
-#include "norvane/customers_products/U_GravacaoCliente.h"
 #include "platform/data/FilterExpression.h"
 #include "platform/print/TextDocument.h"
 #include "platform/print/PrintError.h"

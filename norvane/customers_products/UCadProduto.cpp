@@ -19,7 +19,6 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UInsereGradeProduto.h"
-#include "norvane/customers_products/U_GravacaoCliente.h"
 #include "norvane/customers_products/U_EstoqueProduto.h"
 #include "platform/ui/Modal.h"
 #include "platform/db/Connection.h"
