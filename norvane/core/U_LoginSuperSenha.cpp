@@ -51,20 +51,25 @@ bool UsaSuperSenha() {
   return FrmPrincipal->Tb_Configuracao.FieldByName(QStringLiteral("USABLOQ_SUPERSENHA")).AsString() == QLatin1String("S");
 }
 
+bool UsaSuperSenha(plat::Connection& Conexao) {
+  return Conexao.scalar("SELECT FIRST 1 USABLOQ_SUPERSENHA FROM CONFIGURACAO").asString() == QLatin1String("S");
+}
+
 bool UsaLiberacaoSuperSenha() {
   const bool liberado = LiberadoSuperSenha;
   LiberadoSuperSenha = false;
   return liberado;
 }
 
-bool PedeSuperSenha(int Acao, const QString& Obs, const QString& Msg, int CdCliente, bool Sempre) {
+bool PedeSuperSenha(int Acao, const QString& Obs, const QString& Msg, int CdCliente, bool Sempre,
+                    plat::Connection* Conexao) {
   AcaoSuperSenha = Acao;
   ObsSuperSenha = Obs;
   MsgSuperSenha = Msg;
   if (CdCliente > 0) CdClienteSituacao = CdCliente;
   LiberadoSuperSenha = false;
-  if (!Sempre && !UsaSuperSenha()) return true;  // nothing asked, nothing logged
-  QPointer<TFrm_LoginSuperSenha> gate = new TFrm_LoginSuperSenha();
+  if (!Sempre && !(Conexao ? UsaSuperSenha(*Conexao) : UsaSuperSenha())) return true;  // nothing asked, nothing logged
+  QPointer<TFrm_LoginSuperSenha> gate = new TFrm_LoginSuperSenha(Conexao);
   if (CdCliente > 0 && !Msg.isEmpty() && FrmPrincipal) gate->AmpliaParaCliente(FrmPrincipal->width());
   plat::ShowModal(gate);
   if (gate) delete gate.data();

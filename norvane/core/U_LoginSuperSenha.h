@@ -36,6 +36,8 @@ extern const QString MensagemSemPermissaoSuperSenha;  // "Este Usuário não tem
 
 // True when CONFIGURACAO.USABLOQ_SUPERSENHA is 'S' (read from the main window's settings row).
 bool UsaSuperSenha();
+// The same switch read from CONFIGURACAO on the given connection (windows that work without a main window).
+bool UsaSuperSenha(plat::Connection& Conexao);
 
 // Takes the authorisation for the action about to be done: returns LiberadoSuperSenha and puts it back
 // to false, so the next guarded action asks again.
@@ -45,9 +47,10 @@ bool UsaLiberacaoSuperSenha();
 // off, or a supervisor authorised it - then CdUsuarioAutorizador names who). LiberadoSuperSenha is
 // false when it returns. CdCliente above 0 marks a customer-credit caller: with a message the gate is
 // enlarged and offers "Mostrar Detalhes" for that customer. Sempre: the gate is shown whatever the
-// switch (the callers that ask even with the gate switched off).
+// switch (the callers that ask even with the gate switched off). Conexao: the connection the switch is
+// read from and the gate works on; none: the main window's settings row and connection.
 bool PedeSuperSenha(int Acao, const QString& Obs, const QString& Msg = QString(), int CdCliente = 0,
-                    bool Sempre = false);
+                    bool Sempre = false, plat::Connection* Conexao = nullptr);
 
 class TFrm_LoginSuperSenha : public TFrm_LoginBase {
   Q_OBJECT

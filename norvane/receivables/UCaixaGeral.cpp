@@ -79,18 +79,10 @@ bool CaixaGeralEncerrado(plat::Connection& Conexao, const QDate& Data) {
 }
 
 bool AutorizaCaixaGeralEncerrado(plat::Connection& Conexao, const QDate& Data) {
-  const bool usa =
-      Conexao.scalar("SELECT FIRST 1 USABLOQ_SUPERSENHA FROM CONFIGURACAO").asString() == QLatin1String("S");
-  if (!usa) return true;
-  // The gate on this window's connection, with the calling protocol of the supervisor password.
-  AcaoSuperSenha = 12;
-  ObsSuperSenha = QStringLiteral("ALTEROU CAIXA ENCERRADO DO DIA ") + Data.toString(FormatoData);
-  MsgSuperSenha.clear();
-  LiberadoSuperSenha = false;
-  QPointer<TFrm_LoginSuperSenha> gate = new TFrm_LoginSuperSenha(&Conexao);
-  plat::ShowModal(gate);
-  if (gate) delete gate.data();
-  if (UsaLiberacaoSuperSenha()) return true;
+  // The supervisor gate on this window's connection: the book also works without a main window.
+  if (PedeSuperSenha(12, QStringLiteral("ALTEROU CAIXA ENCERRADO DO DIA ") + Data.toString(FormatoData), QString(), 0,
+                     false, &Conexao))
+    return true;
   plat::ShowError(MensagemCaixaGeralSemAutorizacao);
   return false;
 }
