@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Principal.h"
 #include "norvane/receivables/UChequeAltera.h"
 #include "norvane/receivables/UChequeAlteraSituacao.h"
 #include "norvane/receivables/UChequeManutencao.h"
@@ -455,4 +456,35 @@ TEST_F(ChequeManutencao, PrintAndExportOfTheList) {
     EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
   EXPECT_FALSE(textos.contains("CDCHEQUE"));
   std::filesystem::remove_all(pasta);
+}
+
+TEST(ChequeManutencaoMenu, TheMenuOpensEveryChequeAndCashWindow) {
+  plat::test::TestDatabase db;
+  auto principal = std::make_unique<TFrmPrincipal>();
+  principal->DB_Norvane = plat::Connection::attach(db.options());
+  const struct {
+    const char* item;
+    const char* classe;
+  } itens[] = {{"Cadastro_Tipo_Saida_Cheque", "TFrmChequeTipoSaida"},
+               {"Movimentacao_Finan_Lcto_Caixa_Geral_Recurso", "TFrmCaixaGeralRecurso"},
+               {"Movimentacao_Financeira_Manut_Cheq_Recebidos", "TFrmChequeManutencao"},
+               {"Movimentacao_Fincanceira_Emissao_de_Cheques", "TFrmEmissaoCheques"},
+               {"Movimentacao_Fincanceira_Cheques_a_Lancar", "TFrmChequeLancamento"},
+               {"Movimentacao_Fincanceira_Cartoes_Lancar", "TFrmCartaoLancamento"},
+               {"Impressao_de_Recibo", "TFrmReciboGeral"},
+               {"Relatorio_Financeiro_Contas_a_Receber_Cheques", "TFrmContasReceberCheques"},
+               {"Relatorio_Financeiro_Contas_a_Receber_Cartoes", "TFrmContasReceberCartao"}};
+  for (const auto& i : itens) {
+    ASSERT_TRUE(FormularioDisponivel(i.classe)) << i.classe;
+    ScriptedDialogs caixas;
+    // The cheque maintenance searches the cheques due today when it is activated; none is due.
+    principal->ExecutaMenu(i.item);
+    QApplication::processEvents();
+    QWidget* janela = Formulario(i.classe);
+    ASSERT_NE(janela, nullptr) << i.item;
+    EXPECT_EQ(QString::fromLatin1(janela->metaObject()->className()), QString::fromLatin1(i.classe));
+    delete janela;
+    QApplication::processEvents();
+  }
+  principal->DB_Norvane.close();
 }
