@@ -6,6 +6,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 
@@ -101,39 +102,29 @@ TResultadoLancamento LancaItensNoCaixa(plat::Connection& Conexao, TTipoItemCaixa
   const Decimal total = TotalItensCaixa(Itens);
   const bool cheque = Tipo == TTipoItemCaixa::Cheque;
   return ExecutaUnidade(Conexao, [&](plat::Connection& c) {
-    c.execute(SqlInsereMovimento, {{"NUMCONTA", Dados.NumConta},
-                                   {"DATA", Dados.Data},
-                                   {"DESCRICAO", Dados.Descricao},
-                                   {"VALOR", total},
-                                   {"TIPO", "D"}});
-    c.execute(SqlInsereMovimento, {{"NUMCONTA", contaFixa},
-                                   {"DATA", Dados.Data},
-                                   {"DESCRICAO", DescricaoCreditoCaixa(Tipo)},
-                                   {"VALOR", total},
-                                   {"TIPO", "C"}});
+    plat::Statement movimento = c.prepare(SqlInsereMovimento);
+    movimento.set({{"NUMCONTA", Dados.NumConta},
+                   {"DATA", Dados.Data},
+                   {"DESCRICAO", Dados.Descricao},
+                   {"VALOR", total},
+                   {"TIPO", "D"}})
+        .execute();
+    movimento.set({{"NUMCONTA", contaFixa}, {"DESCRICAO", DescricaoCreditoCaixa(Tipo)}, {"TIPO", "C"}}).execute();
+    // One statement for every item, prepared once.
+    const bool comTipoSaida = cheque && Dados.CdTipoSaida > 0;
+    plat::Statement limpa = c.prepare(
+        !cheque ? "UPDATE PARCELASCARTAO SET LANCADO = 'S', DTCOMPENSADO = :DATA, MARCOU = 'N'"
+                  " WHERE CDPARCELASCARTAO = :CODIGO AND LANCADO = 'N' AND VALOR = :VALOR"
+        : comTipoSaida
+            ? "UPDATE CHEQUE SET COMPENSADO = 'S', DTCOMPENSADO = :DATA, MARCOU = 'N', CDSITUACAO = 2,"
+              " TIPOSAIDA = :TIPOSAIDA, CDTIPOSAIDA = :CDTIPOSAIDA"
+              " WHERE CDCHEQUE = :CODIGO AND COMPENSADO = 'N' AND VALOR = :VALOR"
+            : "UPDATE CHEQUE SET COMPENSADO = 'S', DTCOMPENSADO = :DATA, MARCOU = 'N', CDSITUACAO = 2"
+              " WHERE CDCHEQUE = :CODIGO AND COMPENSADO = 'N' AND VALOR = :VALOR");
+    limpa.set("DATA", Dados.Data);
+    if (comTipoSaida) limpa.set("TIPOSAIDA", Dados.TipoSaida).set("CDTIPOSAIDA", Dados.CdTipoSaida);
     for (const TItemCaixa& i : Itens) {
-      plat::ExecResult r;
-      if (!cheque) {
-        r = c.execute(
-            "UPDATE PARCELASCARTAO SET LANCADO = 'S', DTCOMPENSADO = :DATA, MARCOU = 'N'"
-            " WHERE CDPARCELASCARTAO = :CODIGO AND LANCADO = 'N' AND VALOR = :VALOR",
-            {{"DATA", Dados.Data}, {"CODIGO", i.Codigo}, {"VALOR", i.Valor}});
-      } else if (Dados.CdTipoSaida > 0) {
-        r = c.execute(
-            "UPDATE CHEQUE SET COMPENSADO = 'S', DTCOMPENSADO = :DATA, MARCOU = 'N', CDSITUACAO = 2,"
-            " TIPOSAIDA = :TIPOSAIDA, CDTIPOSAIDA = :CDTIPOSAIDA"
-            " WHERE CDCHEQUE = :CODIGO AND COMPENSADO = 'N' AND VALOR = :VALOR",
-            {{"DATA", Dados.Data},
-             {"TIPOSAIDA", Dados.TipoSaida},
-             {"CDTIPOSAIDA", Dados.CdTipoSaida},
-             {"CODIGO", i.Codigo},
-             {"VALOR", i.Valor}});
-      } else {
-        r = c.execute(
-            "UPDATE CHEQUE SET COMPENSADO = 'S', DTCOMPENSADO = :DATA, MARCOU = 'N', CDSITUACAO = 2"
-            " WHERE CDCHEQUE = :CODIGO AND COMPENSADO = 'N' AND VALOR = :VALOR",
-            {{"DATA", Dados.Data}, {"CODIGO", i.Codigo}, {"VALOR", i.Valor}});
-      }
+      const plat::ExecResult r = limpa.set("CODIGO", i.Codigo).set("VALOR", i.Valor).execute();
       if (r.rowsAffected != 1) throw ItemAlterado{MensagemItemAlterado(Tipo, i.Numero)};
     }
   });
