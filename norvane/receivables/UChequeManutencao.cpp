@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -226,6 +227,7 @@ TFrmChequeManutencao::TFrmChequeManutencao(plat::Connection* Conexao, QWidget* p
   connect(InsereCheque, &QAction::triggered, this, [this] { InsereChequeClick(); });
   connect(AlteraSituacao, &QAction::triggered, this, [this] { AlteraSituacaoClick(); });
   connect(Grid, &plat::DataGrid::titleClicked, this, [this](const QString& c) { OrdenaPorTitulo(c); });
+  cmb_buscas->installEventFilter(this);
   connect(cmb_buscas, qOverload<int>(&QComboBox::activated), this, [this](int i) { EscolheCriterio(i); });
   connect(Bt_Localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });
   connect(Bt_Imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
@@ -268,6 +270,19 @@ void TFrmChequeManutencao::formKeyDown(plat::FormKey& Key) {
     Key.handled = true;
     close();
   }
+}
+
+bool TFrmChequeManutencao::eventFilter(QObject* Objeto, QEvent* Evento) {
+  if (Objeto == cmb_buscas && Evento->type() == QEvent::FocusIn) {
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(Evento)->reason();
+    if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason ||
+        r == Qt::ShortcutFocusReason) {
+      Tb_cheque.Close();
+      LimpaEntradas();
+      AtualizaMenu();
+    }
+  }
+  return plat::Form::eventFilter(Objeto, Evento);
 }
 
 void TFrmChequeManutencao::EscolheCriterio(int Indice) {

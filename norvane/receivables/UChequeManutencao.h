@@ -89,7 +89,7 @@ class TFrmChequeManutencao : public plat::Form {
 
   // Chooses a criterion (the combo's position): its input alone is shown.
   void EscolheCriterio(int Indice);
-  // Entering the combo: every input and the total cleared.
+  // Entering the combo (by the user): the list closed, every input and the total cleared.
   void LimpaEntradas();
   // "&Localizar": false when the input was empty (its message shown) and the list stays closed.
   bool LocalizarClick();
@@ -109,6 +109,7 @@ class TFrmChequeManutencao : public plat::Form {
  protected:
   void formActivate() override;
   void formKeyDown(plat::FormKey& Key) override;
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
  private:
   void BuscaDeNovo(int CdCheque);

@@ -654,6 +654,17 @@ void TFrmEmissaoCheques::EstornarClick() {
 
 void TFrmEmissaoCheques::formKeyDown(plat::FormKey& Key) {
   const bool editando = EstaEditando(Tb_EmissaoCheque) && Painel_Entrada->isEnabled();
+  // Enter in a grid moves its selected column one to the right, from the last back to the first.
+  if (Key.isEnter() && Tb_EmissaoCheque.Active()) {
+    for (plat::DBGrid* g : {Grid_Saldo, Grid_Cheques, Grid_Consulta}) {
+      if (!g->hasFocus()) continue;
+      const QModelIndex i = g->currentIndex();
+      const int colunas = g->model()->columnCount();
+      if (colunas > 0) g->setCurrentIndex(g->model()->index(std::max(0, i.row()), i.isValid() ? (i.column() + 1) % colunas : 0));
+      Key.handled = true;
+      return;
+    }
+  }
   switch (Key.key) {
     case Qt::Key_F4: if (!editando) InserirClick(); break;
     case Qt::Key_F5: if (!editando) AlterarClick(); break;

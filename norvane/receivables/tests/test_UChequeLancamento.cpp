@@ -216,6 +216,14 @@ TEST_F(LancamentoCaixa, AFailureAfterTheDebitLeavesEntriesBalancesAndItemsAsBefo
   EXPECT_EQ(conta("SELECT COUNT(*) FROM SALDOCONTA WHERE NUMCONTA = 5"), 0);
   EXPECT_EQ(col(1, "COMPENSADO"), "N");
   EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Não foi possível completar a operação!")));
+  // A description outside Latin-1 is refused by the database the same way: nothing half-saved.
+  caixas.expectWarning();
+  TDadosLancamentoCaixa estranho{Hoje, QString::fromUtf8("DEP\u00d3SITO \u4e2d"), 1, 0, {}};
+  EXPECT_EQ(LancaItensNoCaixa(db.connection(), TTipoItemCaixa::Cheque, estranho, {{2, D("50.00"), "102"}}),
+            TResultadoLancamento::Recusado);
+  EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Latin-1")));
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM MOVIMENTO"), 1);
+  EXPECT_EQ(col(2, "COMPENSADO"), "N");
 }
 
 TEST_F(LancamentoCaixa, TwoWorkstationsPostingOneChequeMakeOnePair) {

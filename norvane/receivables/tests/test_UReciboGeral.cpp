@@ -63,6 +63,17 @@ TEST(ReciboGeral, ChecksThenThePageWithTownDateAndTradeName) {
   for (const char* t : {"LONDRINA, 5 de Março de 2024", "RECIBO", "Recebemos do ANA, a importância de R$ 50,00",
                         "(CINQUENTA REAIS) referente a CONSERTO.", "Atenciosamente,", "LOJA MODELO"})
     EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
+  // Coming back to the window resets the date and the article; the other inputs keep their text.
+  plat::Clock::set(QDate(2024, 3, 6), QTime(9, 0));
+  f->DT_Data->setDate(QDate(2024, 1, 1));
+  QApplication::setActiveWindow(nullptr);
+  QApplication::processEvents();
+  f->activateWindow();
+  QApplication::setActiveWindow(f);
+  QApplication::processEvents();
+  EXPECT_EQ(f->DT_Data->date(), QDate(2024, 3, 6));
+  EXPECT_EQ(f->Cmb_Artigo->currentText(), "de");
+  EXPECT_EQ(f->Edit_Nome->text(), "ANA");
   delete f.data();
   plat::Clock::reset();
 }
