@@ -23,6 +23,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/DBCurrencyEdit.h"
 #include "platform/ui/DBDateEdit.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 using plat::Decimal;
@@ -312,4 +313,32 @@ TEST_F(EmissaoCheques, ConsultationRefusalsAndEmptyLists) {
   caixas.expectError();
   f->AlterarClick();
   EXPECT_EQ(caixas.last().text, "Banco de dados vazio!");
+}
+
+TEST_F(EmissaoCheques, TabChangesRefusedWithoutAccountsOrWhileEditing) {
+  abre();
+  EXPECT_EQ(f->PageControl1->activePage(), f->TabConsulta);
+  // Editing a cheque: leaving the entry tab asks first; No keeps it.
+  f->InserirClick();
+  EXPECT_EQ(f->PageControl1->activePage(), f->TabImpressao);
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Confirmation, DialogResult::No);
+    EXPECT_FALSE(f->PageControl1->requestPage(0));
+    EXPECT_EQ(f->PageControl1->activePage(), f->TabImpressao);
+  }
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Confirmation, DialogResult::Yes);
+    EXPECT_TRUE(f->PageControl1->requestPage(0));
+  }
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM EMISSAOCHEQUE"), 0);
+  delete f.data();
+  // Without an account that issues cheques the other tabs cannot be left.
+  db->execute("UPDATE CONTA SET EMISSAOCHEQUE = 'N'");
+  abre();
+  ScriptedDialogs caixas;
+  caixas.expectInformation();
+  EXPECT_FALSE(f->PageControl1->requestPage(1));
+  EXPECT_EQ(caixas.last().text, QStringLiteral("Não existe contas para emissão de cheques"));
 }
