@@ -20,6 +20,7 @@
 #include "norvane/receivables/U_LancamentosCaixa.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DBDateEdit.h"
@@ -321,4 +322,19 @@ TEST_F(LancamentoCaixa, AnExitTypeInUseCannotBeDeleted) {
   t->GravarClick();
   EXPECT_EQ(conta("SELECT COUNT(*) FROM TIPOSAIDA WHERE DESCRICAO = 'REPASSADO' AND CDTIPOSAIDA > 1"), 1);
   delete t.data();
+}
+
+TEST(LancamentoCaixaChaves, TheKeyProceduresStartAtOneAndStepOverTakenKeys) {
+  plat::test::TestDatabase db;
+  EXPECT_EQ(db->execute("EXECUTE PROCEDURE INCREMENTA_TIPOSAIDA").outputs["CODIGO"].asInt(), 1);
+  db->execute("INSERT INTO TIPOSAIDA (CDTIPOSAIDA, DESCRICAO) VALUES (2, 'DIGITADO')");
+  EXPECT_EQ(db->execute("EXECUTE PROCEDURE INCREMENTA_TIPOSAIDA").outputs["CODIGO"].asInt(), 3);
+  EXPECT_EQ(db->execute("EXECUTE PROCEDURE INCREMENTA_EMISSAOCHEQUE").outputs["CODIGO"].asInt(), 1);
+  const std::int64_t a = db->execute("EXECUTE PROCEDURE INC_RATEIODPLAPAGAR").outputs["CODIGO"].asInt();
+  EXPECT_GT(db->execute("EXECUTE PROCEDURE INC_RATEIODPLAPAGAR").outputs["CODIGO"].asInt(), a);
+  // New cheques and instalments start unticked.
+  db->execute("INSERT INTO CHEQUE (CDCHEQUE, VALOR) VALUES (1, 10)");
+  EXPECT_EQ(db->scalar("SELECT MARCOU FROM CHEQUE").asString(), "N");
+  // A cheque's exit type must exist.
+  EXPECT_THROW(db->execute("UPDATE CHEQUE SET CDTIPOSAIDA = 99"), plat::DbError);
 }
