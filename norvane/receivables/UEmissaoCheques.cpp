@@ -96,6 +96,11 @@ TFrmEmissaoCheques::TFrmEmissaoCheques(plat::Connection* Conexao, QWidget* paren
     d.Cancel();
   };
   Tb_EmissaoCheque.AfterScroll = [this](plat::ClientDataSet&) { AtualizaMenus(); };
+  // A new cheque posted without an amount leaves the list at once (it was never stored).
+  Tb_EmissaoCheque.AfterPost = [](plat::ClientDataSet& d) {
+    if (d.FieldByName(QStringLiteral("VALOR")).IsNull() && d.RecordUpdateStatus() == plat::UpdateStatus::Inserted)
+      d.RevertRecord();
+  };
   Q_Consulta.SetKeyFields(QStringLiteral("CDEMISSAOCHEQUE"));
   Q_Consulta.AddLookupField(QStringLiteral("NOMECONTA"), QStringLiteral("NUMCONTA"), &tb_Contas, QStringLiteral("NUMCONTA"),
                             QStringLiteral("NOME"));

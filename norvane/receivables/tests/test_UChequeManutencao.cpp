@@ -488,3 +488,25 @@ TEST(ChequeManutencaoMenu, TheMenuOpensEveryChequeAndCashWindow) {
   }
   principal->DB_Norvane.close();
 }
+
+TEST_F(ChequeManutencao, ClosingTheChequeDialogWithAPendingChangeAsksFirst) {
+  abre();
+  ModalScript modais;
+  modais.then<TFrmChequeAltera>([&](TFrmChequeAltera* d) {
+    d->Q_Cheque.FieldByName("EMITENTE").SetAsString("NAO GRAVAR");
+    {
+      ScriptedDialogs caixas;
+      caixas.expect(DialogKind::Confirmation, DialogResult::No);
+      d->close();
+      EXPECT_EQ(caixas.last().text, QStringLiteral("Os dados estão sendo alterados no momento !") + QChar(13) +
+                                        QStringLiteral("Deseja realmente CANCELAR AS ALTERAÇÕES feitas ?"));
+    }
+    EXPECT_TRUE(d->isVisible());
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Confirmation, DialogResult::Yes);
+    d->close();
+  });
+  f->AlteraChequeClick();
+  EXPECT_EQ(modais.pending(), 0);
+  EXPECT_EQ(coluna(1, "EMITENTE"), "EMITENTE");
+}

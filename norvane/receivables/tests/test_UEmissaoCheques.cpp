@@ -342,3 +342,14 @@ TEST_F(EmissaoCheques, TabChangesRefusedWithoutAccountsOrWhileEditing) {
   EXPECT_FALSE(f->PageControl1->requestPage(1));
   EXPECT_EQ(caixas.last().text, QStringLiteral("Não existe contas para emissão de cheques"));
 }
+
+TEST_F(EmissaoCheques, ARowPostedWithoutAnAmountLeavesTheList) {
+  abre();
+  f->InserirClick();
+  f->Tb_EmissaoCheque.FieldByName("NUMCHEQUE").SetAsInteger(77);
+  f->Tb_EmissaoCheque.Post();
+  EXPECT_EQ(f->Tb_EmissaoCheque.RecordCount(), 0);
+  EXPECT_FALSE(f->Tb_EmissaoCheque.UpdatesPending());
+  f->CancelarClick();
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM EMISSAOCHEQUE"), 0);
+}
