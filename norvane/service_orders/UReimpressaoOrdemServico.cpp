@@ -47,9 +47,14 @@ QString Txt(ClientDataSet& ds, const char* nome) {
 }
 
 // Every list reads closed orders that are on no invoice (an empty invoice mark counts as 'N':
-// orders made from quotes leave it empty) from the date on, newest first.
+// orders made from quotes leave it empty) from the date on, newest first; the columns are those
+// the list and the order tab show and the printout reads (the order row carries many more).
 const char* const kLista =
-    "SELECT * FROM ORDEMSERVICO WHERE DATA >= :PDATA AND EFETIVADO = 'S' "
+    "SELECT CDORDEMSERVICO, DATA, HORA, NOMECLIENTE, CDCLIENTE, CDFUNC, CDFUNCMEC, PLACA, AUTORIZADOPOR, MOTORISTA, "
+    "FROTA, DATAENTRADA, DATASAIDA, OBSERVACAOIMPRESSAO, VALORTOTAL, DESCONTO, VALORTERCEIROS, VALORCDESC, "
+    "VALORTOTALSOPRODUTOS, VALORTOTALSOSERVICOS, DESCONTOPRODUTOS, DESCONTOSERVICOS, VALORTOTALPRODUTOS, CDFORMAPAG, "
+    "CDPRAZO, CDRECEBIMENTO, VALOREMDINHEIRO, VALOREMCHEQUE, VALOREMNOTA, VALOREMCARTAO, EFETIVADO, JAIMPRESSO, "
+    "JAIMPRESSONOTA, JAIMPRESSONOTAGRANDE, IMPRIME FROM ORDEMSERVICO WHERE DATA >= :PDATA AND EFETIVADO = 'S' "
     "AND COALESCE(NULLIF(TRIM(JAIMPRESSONOTA), ''), 'N') = 'N' "
     "AND COALESCE(NULLIF(TRIM(JAIMPRESSONOTAGRANDE), ''), 'N') = 'N'";
 

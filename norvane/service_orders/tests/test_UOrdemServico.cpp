@@ -1259,6 +1259,15 @@ TEST_F(UOrdemServico, ImpressaoMarcaJaImpressoSoQuandoImprimiu) {
   ASSERT_EQ(saida.Layouts.size(), 3u);
   EXPECT_TRUE(saida.Layouts[2].contains(QStringLiteral("MECÂNICOS")));
   EXPECT_TRUE(saida.Layouts[2].contains(QStringLiteral("JOAO")));
+  // With the general panel hidden, the alternative panel's layout.
+  Banco().execute("DELETE FROM CONFIGUSA WHERE NOMECAMPO = 'Ordem_Servico_PnGeral'");
+  Banco().execute("INSERT INTO CONFIGUSA (CDCONFIGUSA, NOMECAMPO, VER) VALUES (2, 'Ordem_Servico_PnGeral', 'N')");
+  principal->tb_configusa.Close();
+  principal->tb_configusa.Open();
+  f->ImprimeOS();
+  ASSERT_EQ(saida.Layouts.size(), 4u);
+  EXPECT_TRUE(saida.Layouts[3].contains(QStringLiteral("APARELHO:")));
+  EXPECT_TRUE(saida.Layouts[3].contains(QStringLiteral("TECNICO:")));
 }
 
 TEST_F(UOrdemServico, ReciboENumeroGravamAntesEEmRecusaNaoImprimem) {
