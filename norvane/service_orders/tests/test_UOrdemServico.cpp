@@ -1175,6 +1175,7 @@ TEST_F(UOrdemServico, SeletorPorCpfCnpjPesquisaPeloPrefixo) {
     EXPECT_EQ(d->focusWidget() == d->Grid_RelacaoProd, linhas > 0) << texto;
     d->GravarClick();
     EXPECT_EQ(CdClienteEscolhido, escolhido) << texto;
+    EXPECT_EQ(CpfCnpjClienteEscolhido, escolhido ? QStringLiteral("123.456.789-00") : QString()) << texto;
     Processa();
   }
 }
@@ -1215,6 +1216,9 @@ TEST_F(UOrdemServico, ImpressaoMarcaJaImpressoSoQuandoImprimiu) {
   TImpressoesOS saida;
   TFrmOrdemServico* f = Abre();
   ASSERT_NE(f, nullptr);
+  // An order without lines prints nothing.
+  EXPECT_FALSE(f->ImprimeOS());
+  EXPECT_TRUE(saida.Layouts.empty());
   Cliente(f);
   LinhaServico(f, {1});
   Forma(f, 1);
@@ -1325,6 +1329,8 @@ TEST_F(UOrdemServico, DadosSeguradoraVaoComAProximaGravacao) {
     d->Edit_CondutorEnter();
     EXPECT_EQ(d->Edit_Condutor->text(), QStringLiteral("FULANO"));
     d->Cb_Combustivel->setCurrentText(QStringLiteral("1/2"));
+    d->Edit_HEntrada->setText(QStringLiteral("08:30"));
+    emit d->Edit_HEntrada->textEdited(QStringLiteral("08:30"));
     d->Bt_ImprimirClick();
     d->Bt_OkClick();
   };
@@ -1339,4 +1345,6 @@ TEST_F(UOrdemServico, DadosSeguradoraVaoComAProximaGravacao) {
             QStringLiteral("FULANO"));
   EXPECT_EQ(Banco().scalar("SELECT DSEG_COMBUSTIVEL FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :P", {{"P", os}}).asString(),
             QStringLiteral("1/2"));
+  EXPECT_EQ(Banco().scalar("SELECT DSEG_HENTRADA FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :P", {{"P", os}}).asTime(),
+            QTime(8, 30));
 }
