@@ -2,6 +2,8 @@
 // pitch and bold), the report layouts read back from their PDF, and the print form of closed
 // orders on a real database.
 #include <QAction>
+#include <QPushButton>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 #include "platform/print/LayoutOutput.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/PageControl.h"
 
 using plat::Decimal;
 using plat::Pitch;
@@ -522,4 +525,44 @@ TEST_F(ReimpressaoOS, MenuAbreAJanelaDeImpressao) {
   auto* f = Formulario<TFrmReimpressaoOrdemServico>(QStringLiteral("TFrmReimpressaoOrdemServico"));
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->windowTitle(), QStringLiteral("Impressão de Ordens de Serviço"));
+}
+
+// The order tab lays the payment boxes out by the kinds of the payment form; the keys of the list.
+TEST_F(ReimpressaoOS, AbaDaOrdemPelasFormasETeclas) {
+  Banco().execute("DELETE FROM FORMAPAG");
+  Banco().execute("INSERT INTO FORMAPAG (CDFORMAPAG, NUMERO, DESCRICAO, TIPO) VALUES (4, 4, 'DINHEIRO E CARTAO', 'DC')");
+  Banco().execute("INSERT INTO PAGAMENTOSACARTAO (CDPAGAMENTOACARTAO, CDRECEBIMENTO, CREDITODEBITO, NUMPARCELAS, "
+                  "VALORPARCELA) VALUES (1, 77, 'C', 3, 10)");
+  Ordem(1, "2026-12-01", "40", "N");
+  Banco().execute("UPDATE ORDEMSERVICO SET CDFORMAPAG = 4, CDRECEBIMENTO = 77, VALOREMDINHEIRO = 10, "
+                  "VALOREMCARTAO = 30 WHERE CDORDEMSERVICO = 1");
+  TFrmReimpressaoOrdemServico* f = Abre();
+  f->edit_data->setText(QStringLiteral("01/12/2026"));
+  f->BuscaPorData();
+  ASSERT_EQ(f->Tb_PedidoVenda.RecordCount(), 1);
+  EXPECT_TRUE(f->gridPedidoVendas->isEnabled());
+  // Enter on the list shows the order tab.
+  f->gridPedidoVendas->setFocus();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  f->previewKey(&enter, f->gridPedidoVendas);
+  EXPECT_EQ(f->PageControl1->activePageIndex(), 1);
+  EXPECT_FALSE(f->Panel_Itens->isEnabled());
+  EXPECT_EQ(f->lb_Placa->text(), QStringLiteral("ABC-1234"));
+  EXPECT_FALSE(f->lb_Dinheiro->isHidden());
+  EXPECT_TRUE(f->lb_Dinheiro->text().endsWith(QStringLiteral("10,00")));
+  EXPECT_TRUE(f->lb_Cheque->isHidden());
+  EXPECT_TRUE(f->lb_APrazo->isHidden());
+  EXPECT_FALSE(f->lb_Cartao->isHidden());
+  EXPECT_TRUE(f->lb_CartaoParcelas->text().contains(QStringLiteral("Nº PARCELAS 3")));
+  EXPECT_TRUE(f->lb_CartaoParcelas->text().contains(QStringLiteral("CRÉDITO")));
+  EXPECT_FALSE(f->bt_Encerrada->isEnabled());
+  // Esc on the order tab goes back to the list; F11 prints the marked orders.
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  f->previewKey(&esc, f->Panel_Itens);
+  EXPECT_EQ(f->PageControl1->activePageIndex(), 0);
+  f->MarcaOrdem(true);
+  QKeyEvent f11(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+  f->previewKey(&f11, f->gridPedidoVendas);
+  EXPECT_EQ(impressas.size(), 1u);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO WHERE JAIMPRESSO = 'S'"), 1);
 }
