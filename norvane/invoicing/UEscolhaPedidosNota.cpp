@@ -10,6 +10,7 @@
 #include "norvane/invoicing/UNotaFiscalSaida.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 
@@ -308,49 +309,45 @@ bool TEscolhaPedidosNota::Salva() {
   QString falha;
   try {
     plat::TransactionScope unidade(conexao_);
+    // Each statement prepared once for all the documents of its kind.
     auto escreveLinks = [&](const std::vector<Documento>& docs, const char* Tabela, const char* Chave,
-                            const char* Nome) {
+                            const char* Nome, const std::string& Copia) {
       const std::string t = Tabela, k = Chave;
+      plat::Statement liga = conexao_.prepare(
+          "UPDATE " + t + " SET CDNOTASAIDA = :N, MONTA = 'S' WHERE " + k +
+          " = :C AND COALESCE(JAIMPRESSONOTAGRANDE, 'N') <> 'S' AND (CDNOTASAIDA IS NULL OR CDNOTASAIDA = :N "
+          "OR NOT EXISTS (SELECT 1 FROM NOTASAIDA X WHERE X.CDNOTASAIDA = " + t + ".CDNOTASAIDA))");
+      plat::Statement solta = conexao_.prepare("UPDATE " + t + " SET CDNOTASAIDA = NULL, MONTA = 'N' WHERE " + k +
+                                               " = :C AND CDNOTASAIDA = :N AND COALESCE(JAIMPRESSONOTAGRANDE, 'N') <> 'S'");
+      plat::Statement copia = conexao_.prepare(Copia);
       for (const Documento& d : docs) {
-        if (d.Marcado) {
-          const plat::ExecResult r = conexao_.execute(
-              "UPDATE " + t + " SET CDNOTASAIDA = :N, MONTA = 'S' WHERE " + k +
-                  " = :C AND COALESCE(JAIMPRESSONOTAGRANDE, 'N') <> 'S' AND (CDNOTASAIDA IS NULL OR CDNOTASAIDA = :N "
-                  "OR NOT EXISTS (SELECT 1 FROM NOTASAIDA X WHERE X.CDNOTASAIDA = " + t + ".CDNOTASAIDA))",
-              {{"N", cd}, {"C", d.Chave}});
-          if (r.rowsAffected == 0)
-            throw FalhaDaEscolha((QString::fromUtf8(Nome) + QStringLiteral(" Nº [") + d.Numero +
-                                  QStringLiteral("] já foi escolhido para outra Nota Fiscal em outro terminal.\r"
-                                                 "Nada foi gravado: escolha os documentos novamente."))
-                                     .toStdString());
-        } else {
-          conexao_.execute("UPDATE " + t + " SET CDNOTASAIDA = NULL, MONTA = 'N' WHERE " + k +
-                               " = :C AND CDNOTASAIDA = :N AND COALESCE(JAIMPRESSONOTAGRANDE, 'N') <> 'S'",
-                           {{"N", cd}, {"C", d.Chave}});
+        if (!d.Marcado) {
+          solta.set("N", cd).set("C", d.Chave).execute();
+          continue;
         }
+        if (liga.set("N", cd).set("C", d.Chave).execute().rowsAffected == 0)
+          throw FalhaDaEscolha((QString::fromUtf8(Nome) + QStringLiteral(" Nº [") + d.Numero +
+                                QStringLiteral("] já foi escolhido para outra Nota Fiscal em outro terminal.\r"
+                                               "Nada foi gravado: escolha os documentos novamente."))
+                                   .toStdString());
+        copia.set("N", cd).set("C", d.Chave).execute();
       }
     };
     // The scratch rows this save makes get keys above these (the database assigns them).
     const plat::Value antesFatura = conexao_.scalar("SELECT GEN_ID(GEN_ITENSFATURATEMP, 0) FROM RDB$DATABASE");
-    escreveLinks(pedidos, "PEDIDOVENDA", "CDPEDIDOVENDA", "O Pedido");
-    for (const Documento& d : pedidos)
-      if (d.Marcado)  // CopiaItensPedido
-        conexao_.execute(
-            "INSERT INTO ITENSFATURATEMP (CDITENSFATURA, CDFATURA, CDPRODUTO, VALORTOTAL, QUANT, VALORUNITARIO, "
-            "DESCRICAO, PROD_OU_SERV) SELECT 1, :N, I.CDPRODUTO, SUM(I.VALORTOTAL), SUM(I.QUANTIDADE), I.VALORUNITARIO, "
-            "P.DESCRICAO, 'P' FROM ITENSPEDIDOVENDA I JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO "
-            "WHERE I.CDPEDIDOVENDA = :C GROUP BY I.CDPRODUTO, P.DESCRICAO, I.VALORUNITARIO",
-            {{"N", cd}, {"C", d.Chave}});
-    escreveLinks(ordens, "ORDEMSERVICO", "CDORDEMSERVICO", "A O.S.");
-    for (const Documento& d : ordens)
-      if (d.Marcado)  // CopiaItensOS
-        conexao_.execute(
-            "INSERT INTO ITENSFATURATEMP (CDITENSFATURA, CDFATURA, CDPRODUTO, VALORTOTAL, QUANT, VALORUNITARIO, "
-            "DESCRICAO, PROD_OU_SERV) SELECT 1, :N, COALESCE(I.CDPRODUTO, I.CDSERVICO), SUM(I.VALORTOTAL), "
-            "SUM(I.QUANTIDADE), I.VALORUNITARIO, I.DESCRICAO, IIF(I.CDPRODUTO IS NULL, 'S', 'P') "
-            "FROM ITENSORDEMSERVICO I WHERE I.CDORDEMSERVICO = :C "
-            "GROUP BY I.CDPRODUTO, I.CDSERVICO, I.DESCRICAO, I.VALORUNITARIO",
-            {{"N", cd}, {"C", d.Chave}});
+    // CopiaItensPedido: an order's lines by product, its description and unit price.
+    escreveLinks(pedidos, "PEDIDOVENDA", "CDPEDIDOVENDA", "O Pedido",
+                 "INSERT INTO ITENSFATURATEMP (CDITENSFATURA, CDFATURA, CDPRODUTO, VALORTOTAL, QUANT, VALORUNITARIO, "
+                 "DESCRICAO, PROD_OU_SERV) SELECT 1, :N, I.CDPRODUTO, SUM(I.VALORTOTAL), SUM(I.QUANTIDADE), "
+                 "I.VALORUNITARIO, P.DESCRICAO, 'P' FROM ITENSPEDIDOVENDA I JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO "
+                 "WHERE I.CDPEDIDOVENDA = :C GROUP BY I.CDPRODUTO, P.DESCRICAO, I.VALORUNITARIO");
+    // CopiaItensOS: a service order's lines by product or service, their own description and price.
+    escreveLinks(ordens, "ORDEMSERVICO", "CDORDEMSERVICO", "A O.S.",
+                 "INSERT INTO ITENSFATURATEMP (CDITENSFATURA, CDFATURA, CDPRODUTO, VALORTOTAL, QUANT, VALORUNITARIO, "
+                 "DESCRICAO, PROD_OU_SERV) SELECT 1, :N, COALESCE(I.CDPRODUTO, I.CDSERVICO), SUM(I.VALORTOTAL), "
+                 "SUM(I.QUANTIDADE), I.VALORUNITARIO, I.DESCRICAO, IIF(I.CDPRODUTO IS NULL, 'S', 'P') "
+                 "FROM ITENSORDEMSERVICO I WHERE I.CDORDEMSERVICO = :C "
+                 "GROUP BY I.CDPRODUTO, I.CDSERVICO, I.DESCRICAO, I.VALORUNITARIO");
     // AgrupaItens: one item per code, description, unit price and kind over this invoice's rows.
     const plat::Value antesNota = conexao_.scalar("SELECT GEN_ID(GEN_ITENSNOTASAIDATEMP, 0) FROM RDB$DATABASE");
     const plat::Params meus{{"N", cd}, {"A", antesFatura}};
@@ -439,8 +436,8 @@ bool TEscolhaPedidosNota::Salva() {
     plat::ShowWarning(falha.isEmpty() ? MensagemFalhaGravacao : falha);
     return false;
   }
-  nota_.AbreDocumentosDaNota();  // AtualizaPedidosDaNota
-  nota_.ReleNota();
+  // AtualizaPedidosDaNota; the invoice row goes back in edit (its lines stay as stored).
+  nota_.AbreDocumentosDaNota();
   if (!EstaEditando(cab) && !cab.IsEmpty()) cab.Edit();
   return true;
 }

@@ -138,7 +138,6 @@ TFrmNotaFiscalEditavelEscolhePedidos::TFrmNotaFiscalEditavelEscolhePedidos(TFrmN
   connect(radNumPedido, &QRadioButton::clicked, this, &TFrmNotaFiscalEditavelEscolhePedidos::radNumPedidoClick);
   connect(edit_cliente_consulta, qOverload<int>(&QComboBox::activated), this,
           &TFrmNotaFiscalEditavelEscolhePedidos::ClienteEscolhido);
-  connect(Edit_Numero_Cosnulta, &QLineEdit::returnPressed, this, &TFrmNotaFiscalEditavelEscolhePedidos::NumeroDigitado);
   connect(Edit_Numero_Cosnulta, &QLineEdit::textEdited, this,
           [this](const QString& t) { Edit_Numero_Cosnulta->setText(t.toUpper()); });
   connect(MarcarPedido, &QAction::triggered, this, [this] { MarcaPedidoAtual(true); });
@@ -283,5 +282,9 @@ void TFrmNotaFiscalEditavelEscolhePedidos::formKeyDown(plat::FormKey& Key) {
   if (Key.isEscape()) {
     Key.handled = true;
     Bt_cancelarClick();
+  } else if (Key.isEnter() && focusWidget() == Edit_Numero_Cosnulta) {
+    // Enter in the number box runs its filter instead of moving on.
+    Key.handled = true;
+    NumeroDigitado();
   }
 }

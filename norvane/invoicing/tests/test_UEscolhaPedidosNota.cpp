@@ -416,8 +416,10 @@ TEST_F(UEscolhaPedidosNotaTeste, JanelasDoSeletorEDaMostraPelaFabrica) {
     EXPECT_FALSE(p->MarcarPedido->isEnabled());
     EXPECT_TRUE(p->DesmarcarPedido->isEnabled());
     p->radNumPedido->click();
-    p->Edit_Numero_Cosnulta->setText(QStringLiteral("ABC"));
-    p->NumeroDigitado();
+    p->Edit_Numero_Cosnulta->setFocus();
+    QTest::keyClicks(p->Edit_Numero_Cosnulta, QStringLiteral("abc"));
+    EXPECT_EQ(p->Edit_Numero_Cosnulta->text(), QStringLiteral("ABC"));
+    QTest::keyClick(p->Edit_Numero_Cosnulta, Qt::Key_Return);
     p->bt_salvar->click();
   });
   dialogos.expectInformation();

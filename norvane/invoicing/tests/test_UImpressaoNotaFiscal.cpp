@@ -380,6 +380,38 @@ TEST_F(UImpressaoNotaFiscalJanela, PerguntaDoMenuSoNaJanelaDoMenuEConfiguracaoCa
   EXPECT_EQ(estoque(), QStringLiteral("9"));
 }
 
+TEST_F(UImpressaoNotaFiscalJanela, NotaComServicosSoServicosNaNotaDeServicos) {
+  db->execute("UPDATE CONFIGURACAO SET IMPRIME_SERVICO_NF = 'S', QUANT_ITENS_IMP_NF_SERVICO = 5");
+  db->execute("INSERT INTO CFOP (CDCFOP, CFOP, DESCRICAO) VALUES (3, '5933', 'SERVICO')");
+  db->execute("INSERT INTO SERVICO (CDSERVICO, DESCRICAO, VALOR) VALUES (7, 'TROCA DE OLEO', 30)");
+  PermiteInserirItem = 1;
+  ASSERT_TRUE(w->Nota().NovoItemServico());
+  w->Nota().PreencheItemServico(7, QString(), Decimal());
+  w->Tb_ItensNotaServ.FieldByName(QStringLiteral("QUANT")).SetAsDecimal(D("1"));
+  ASSERT_TRUE(w->Nota().CalculaItemServico());
+  ModoNotaDoMenu = 0;
+  int linhas = 0;
+  QString impresso;
+  TFrmNotaFiscalEditavelImpressao::DefineConfiguraImpressora([](plat::TextPrintJob& j, QWidget*) {
+    j.setPreview(true);
+    return true;
+  });
+  plat::TextPrintJob::setPreviewHandler([&](const plat::TextDocument& d, QWidget*) {
+    linhas = d.settings().lines;
+    impresso = d.plainText();
+    return false;
+  });
+  for (const char* soServicos : {"N", "S"}) {
+    SCOPED_TRACE(soServicos);
+    db->execute("UPDATE CONFIGURACAO SET IMPRIME_NF_SOMENTE_SERVICO = :S", {{"S", soServicos}});
+    dialogos.expect(DialogKind::Information, DialogResult::No);
+    EXPECT_TRUE(TFrmNotaFiscalEditavelImpressao::ImprimeNotaDaJanela(*w));
+    EXPECT_TRUE(impresso.contains(QStringLiteral("TROCA DE OLEO")));
+    EXPECT_EQ(linhas, *soServicos == 'S' ? 36 : 72);
+    EXPECT_EQ(impresso.contains(QStringLiteral("PARAFUSO")), *soServicos == 'N');
+  }
+}
+
 TEST_F(UImpressaoNotaFiscalJanela, ItensPorPaginaZeroNaoImprimeNemPergunta) {
   db->execute("UPDATE CONFIGURACAO SET QUANT_ITENS_IMP_NF = 0");
   dialogos.expect(DialogKind::Confirmation, DialogResult::Yes).expect(DialogKind::Warning, DialogResult::Ok);
