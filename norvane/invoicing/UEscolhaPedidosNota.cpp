@@ -154,7 +154,9 @@ bool TEscolhaPedidosNota::FiltraNumero(const QString& Texto) {
   bool ok = false;
   const qlonglong n = t.toLongLong(&ok);
   if (t.isEmpty() || !EhNumerico(t) || !ok) return false;
-  filtra(QStringLiteral("CDPEDIDOVENDA = ") + QString::number(n), QStringLiteral("NUMEROOS = ") + QString::number(n));
+  // The number as the digits give it (leading zeros dropped), quoted by the dataset's routine.
+  const QString valor = plat::QuotedFilterValue(QString::number(n));
+  filtra(QStringLiteral("CDPEDIDOVENDA = ") + valor, QStringLiteral("NUMEROOS = ") + valor);
   return true;
 }
 

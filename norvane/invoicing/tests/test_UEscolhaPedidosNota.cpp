@@ -187,9 +187,12 @@ TEST_F(UEscolhaPedidosNotaTeste, ListasDoModoPedidosFiltrosETotal) {
   // The number filter: digits only, compared as a number.
   EXPECT_FALSE(e.FiltraNumero(QStringLiteral("10 OR 1=1")));
   EXPECT_EQ(e.SomaMarcados(), D("65"));
-  EXPECT_TRUE(e.FiltraNumero(QStringLiteral("14")));
+  EXPECT_TRUE(e.FiltraNumero(QStringLiteral("014")));
   EXPECT_EQ(e.Tb_Pedido.RecordCount(), 1);
   EXPECT_EQ(e.Tb_OS.RecordCount(), 0);
+  EXPECT_TRUE(e.FiltraNumero(QStringLiteral("901")));
+  EXPECT_EQ(e.Tb_Pedido.RecordCount(), 0);
+  EXPECT_EQ(e.Tb_OS.RecordCount(), 1);
   // Coupons mode: the coupon-printed documents, services-only service orders included.
   TEscolhaPedidosNota c(w->Nota(), db.connection());
   db->execute("UPDATE ORDEMSERVICO SET JAIMPRESSONOTA = 'S', NUMCUPOM = '55' WHERE CDORDEMSERVICO = 21");
