@@ -1,5 +1,6 @@
 #include "norvane/invoicing/UEscolhaPedidosNota.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -58,6 +59,67 @@ std::vector<plat::Value> Valores(const plat::ClientDataSet& D) {
   for (plat::Field* f : D.FieldList()) v.push_back(f->AsValue());
   return v;
 }
+
+// The lines of the invoice as the window shows them before the save, to put back when it is undone:
+// the changes typed and not yet stored come back as changes still to store.
+class TRetratoLinhas {
+ public:
+  explicit TRetratoLinhas(plat::ClientDataSet& D) : d_(D) {
+    if (!d_.Active()) return;
+    if (EstaEditando(d_)) d_.Post();
+    pendente_ = d_.UpdatesPending();
+    if (!pendente_) return;
+    chave_ = d_.FieldByName(QStringLiteral("CDITENSNOTASAIDA")).Index();
+    for (d_.First(); !d_.Eof(); d_.Next()) linhas_.push_back(Valores(d_));
+  }
+  void Restaura() {
+    if (!d_.Active()) return;
+    if (EstaEditando(d_)) d_.Cancel();
+    d_.CancelUpdates();
+    if (!pendente_) return;
+    auto achada = [this](const plat::Value& k) -> const std::vector<plat::Value>* {
+      for (const std::vector<plat::Value>& l : linhas_)
+        if (l[std::size_t(chave_)] == k) return &l;
+      return nullptr;
+    };
+    std::vector<plat::Value> presentes;
+    for (d_.First(); !d_.Eof();) {
+      const plat::Value k = d_.Fields(chave_).AsValue();
+      const std::vector<plat::Value>* l = achada(k);
+      if (!l) {
+        d_.Delete();
+        continue;
+      }
+      presentes.push_back(k);
+      if (Valores(d_) != *l) {
+        d_.Edit();
+        for (int f = 0; f < d_.FieldCount(); ++f)
+          if (Gravavel(d_.Fields(f)) && !(d_.Fields(f).AsValue() == (*l)[std::size_t(f)]))
+            d_.Fields(f).SetValue((*l)[std::size_t(f)]);
+        d_.Post();
+      }
+      d_.Next();
+    }
+    const int permite = PermiteInserirItem;
+    for (const std::vector<plat::Value>& l : linhas_) {
+      if (std::find(presentes.begin(), presentes.end(), l[std::size_t(chave_)]) != presentes.end()) continue;
+      PermiteInserirItem = 1;
+      d_.Append();
+      for (int f = 0; f < d_.FieldCount(); ++f)
+        if (Gravavel(d_.Fields(f))) d_.Fields(f).SetValue(l[std::size_t(f)]);
+      d_.Post();
+    }
+    PermiteInserirItem = permite;
+    d_.First();
+  }
+
+ private:
+  static bool Gravavel(const plat::Field& F) { return !F.IsCalculated() && !F.IsLookup(); }
+  plat::ClientDataSet& d_;
+  bool pendente_ = false;
+  int chave_ = 0;
+  std::vector<std::vector<plat::Value>> linhas_;
+};
 
 }  // namespace
 
@@ -307,6 +369,7 @@ bool TEscolhaPedidosNota::Salva() {
   plat::ClientDataSet& cab = nota_.Tb_NotaSaida;
   if (EstaEditando(cab) && !cab.IsEmpty()) cab.Post();
   const std::vector<plat::Value> cabecalhoAntes = Valores(cab);
+  TRetratoLinhas produtosAntes(nota_.Tb_ItensNota), servicosAntes(nota_.Tb_ItensNotaServ);
 
   QString falha;
   try {
@@ -422,12 +485,9 @@ bool TEscolhaPedidosNota::Salva() {
     falha = MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(r);
   }
   if (!falha.isNull()) {
-    // Undone: the invoice's lines as stored, its row as before the save.
-    for (plat::ClientDataSet* d : {&nota_.Tb_ItensNota, &nota_.Tb_ItensNotaServ}) {
-      if (!d->Active()) continue;
-      if (EstaEditando(*d)) d->Cancel();
-      d->CancelUpdates();
-    }
+    // Undone: the invoice's lines and row as they were before the save.
+    produtosAntes.Restaura();
+    servicosAntes.Restaura();
     if (EstaEditando(cab)) cab.Cancel();
     cab.Edit();
     for (std::size_t i = 0; i < cabecalhoAntes.size() && i < cab.FieldList().size(); ++i) {

@@ -5,6 +5,8 @@
 // Also the window of the documents without invoice and its printout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -400,6 +402,30 @@ TEST_F(UEscolhaPedidosNotaTeste, GatilhoRecusandoANotaDesfazTudo) {
   // The marks stay for another try.
   ASSERT_TRUE(e.Tb_Pedido.Locate(QStringLiteral("CDPEDIDOVENDA"), 11));
   EXPECT_EQ(e.Tb_Pedido.FieldByName(QStringLiteral("MONTA")).AsString(), QStringLiteral("S"));
+  // Line changes typed in the window and not yet stored come back as they were typed.
+  w->Tb_ItensNota.First();
+  w->Tb_ItensNota.Edit();
+  w->Tb_ItensNota.FieldByName(QStringLiteral("QUANT")).SetAsDecimal(D("3"));
+  w->Tb_ItensNota.Post();
+  PermiteInserirItem = 1;
+  ASSERT_TRUE(w->Nota().NovoItemProduto());
+  w->Nota().PreencheItemProduto(2, D("7"));
+  w->Tb_ItensNota.FieldByName(QStringLiteral("QUANT")).SetAsDecimal(D("1"));
+  ASSERT_TRUE(w->Nota().CalculaItemProduto());
+  dialogos.expectWarning();
+  EXPECT_FALSE(e.Salva());
+  EXPECT_EQ(itens(), itensAntes);
+  ASSERT_EQ(w->Tb_ItensNota.RecordCount(), 2);
+  EXPECT_TRUE(w->Tb_ItensNota.UpdatesPending());
+  w->Tb_ItensNota.First();
+  EXPECT_EQ(w->Tb_ItensNota.FieldByName(QStringLiteral("QUANT")).AsDecimal(), D("3"));
+  w->Tb_ItensNota.Next();
+  EXPECT_EQ(w->Tb_ItensNota.FieldByName(QStringLiteral("VALORUNIT")).AsDecimal(), D("7"));
+  // Stored, they are what the window showed.
+  ASSERT_TRUE(w->Tb_ItensNota.ApplyUpdates().ok());
+  std::vector<std::string> gravados = itens();
+  std::sort(gravados.begin(), gravados.end());
+  EXPECT_EQ(gravados, (std::vector<std::string>{"P 1 PRODUTO 1 3.000 10.00", "P 2 PRODUTO 2 1.000 7.00"}));
 }
 
 TEST_F(UEscolhaPedidosNotaTeste, JanelasDoSeletorEDaMostraPelaFabrica) {
