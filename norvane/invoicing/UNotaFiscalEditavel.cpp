@@ -436,7 +436,9 @@ void TFrmNotaFiscalEditavel::montaTela() {
   connect(Bt_Sair, &QPushButton::clicked, this, &QWidget::close);
   connect(Bt_SalvarNota, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_SalvarNotaClick);
   connect(Bt_ApagarNota, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_ApagarNotaClick);
-  connect(Bt_OpcoesNFNormal, &QPushButton::clicked, this, [] {
+  connect(Bt_OpcoesNFNormal, &QPushButton::clicked, this, [this] {
+    // The paper actions work on the invoice window that opens them.
+    DefineFormulario(QStringLiteral("TFrmNotaFiscalEditavel"), this);
     if (QWidget* w = CriaFormulario(QStringLiteral("TFrmNotaFiscalEditavel_NFNormal")))
       plat::ShowModal(w);
     else
@@ -616,6 +618,7 @@ void TFrmNotaFiscalEditavel::Bt_ImprimirClick() {
     AvisaFormularioIndisponivel(classe);
     return;
   }
+  DefineFormulario(QStringLiteral("TFrmNotaFiscalEditavel"), this);
   QWidget* w = CriaFormulario(classe);
   if (!ChamaMetodo(w, "ImprimeNota")) plat::ShowModal(w);
 }
@@ -1031,6 +1034,7 @@ void TFrmNotaFiscalEditavel::formKeyDown(plat::FormKey& Key) {
         plat::ShowInformation(QStringLiteral("Não existem Pedidos ou O.S. nesta Nota Fiscal!"));
         return;
       }
+      DefineFormulario(QStringLiteral("TFrmNotaFiscalEditavel"), this);
       if (QWidget* w = CriaFormulario(classe))
         plat::ShowModal(w);
       else
@@ -1196,6 +1200,7 @@ void TFrmNotaFiscalEditavel::EscolherPedidosClick() {
     CdClienteEscolhaNotas = int(cliente.AsInteger());
   }
   const QString classe = QStringLiteral("TFrmNotaFiscalEditavelEscolhePedidos");
+  DefineFormulario(QStringLiteral("TFrmNotaFiscalEditavel"), this);
   if (QWidget* w = CriaFormulario(classe))
     plat::ShowModal(w);
   else

@@ -9,6 +9,7 @@
 #include "norvane/customers_products/U_EstoqueProduto.h"
 #include "platform/data/DataSetError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -93,8 +94,42 @@ class TNotaFiscalSaida::Fonte_ : public TFonteFiscal {
     return IntOpc(c_.scalar("SELECT CDCFOP FROM CFOP WHERE CFOP = :C", {{"C", Cfop}}));
   }
 
+  // The reads of every line filled, prepared once for the invoice (an invoice made from many
+  // orders fills dozens of lines in one save).
+  Value NovaChaveDeLinha() {
+    return Prepara(chave_, "EXECUTE PROCEDURE INCREMENTA_ITENSNOTASAIDA").execute().outputs[0];
+  }
+  QString UfEmpresa() {
+    plat::ResultSet rs = Prepara(uf_, "SELECT FIRST 1 UF FROM EMPRESA ORDER BY CDEMPRESA").open();
+    return rs.next() ? rs[0].asString() : QString();
+  }
+  std::optional<plat::Record> ProdutoDaLinha(int CdProduto) {
+    Prepara(produto_,
+          "SELECT P.DESCRICAO, P.CDPRODUTO, P.NUMORIGINAL, P.UNIDADE, P.PRECOVENDA, S.STRIBUTARIA, IP.PERCENTUAL AS IPI, "
+          "P.REDUCAO_BICMS, P.PESOBRUTO, P.PESOLIQ, P.NCM, ID.PERCENTUAL AS ICMSDENTRO, IFORA.PERCENTUAL AS ICMSFORA, "
+          "P.CDCFOP, P.CDCFOPFORA FROM PRODUTO P LEFT JOIN SITTRIBUTARIA S ON S.CDSITTRIBUTARIA = P.CDSITTRIBUTARIA "
+          "LEFT JOIN IPI IP ON IP.CDIPI = P.CDIPI LEFT JOIN ICMS ID ON ID.CDICMS = P.CDICMS "
+          "LEFT JOIN ICMS IFORA ON IFORA.CDICMS = P.CDICMSFORA WHERE P.CDPRODUTO = :C");
+    plat::ResultSet rs = produto_.set("C", CdProduto).open();
+    if (!rs.next()) return std::nullopt;
+    return rs.record();
+  }
+
  private:
+  // A statement prepared on the attachment open now (prepared again after a reconnection).
+  plat::Statement& Prepara(plat::Statement& St, const char* Sql) {
+    if (anexo_ != c_.attachment().get()) {
+      chave_ = plat::Statement();
+      uf_ = plat::Statement();
+      produto_ = plat::Statement();
+      anexo_ = c_.attachment().get();
+    }
+    if (!St.isValid()) St = c_.prepare(Sql);
+    return St;
+  }
   plat::Connection& c_;
+  const void* anexo_ = nullptr;
+  plat::Statement chave_, uf_, produto_;
 };
 
 // A refused step of a unit: the apply's result (a refused row). It carries the row's database
@@ -144,7 +179,7 @@ TNotaFiscalSaida::TNotaFiscalSaida(plat::Connection* Conexao)
   // New lines: a key from the key procedure, the invoice, the kind; refused unless allowed.
   auto novaLinha = [this](plat::ClientDataSet& d, const char* Tipo) {
     d.FieldByName(QStringLiteral("CDITENSNOTASAIDA"))
-        .SetValue(conexao_->execute("EXECUTE PROCEDURE INCREMENTA_ITENSNOTASAIDA").outputs[0]);
+        .SetValue(fonte_->NovaChaveDeLinha());
     d.FieldByName(QStringLiteral("CDNOTASAIDA")).SetAsInteger(CdNota());
     d.FieldByName(QStringLiteral("PROD_OU_SERV")).SetAsString(QString::fromLatin1(Tipo));
   };
@@ -693,7 +728,7 @@ bool TNotaFiscalSaida::NovoItemServico() { return NovoItem(Tb_ItensNotaServ); }
 
 TConfigFiscal TNotaFiscalSaida::ConfigFiscal() {
   TConfigFiscal c;
-  c.UfEmpresa = conexao_->scalar("SELECT FIRST 1 UF FROM EMPRESA ORDER BY CDEMPRESA").asString();
+  c.UfEmpresa = fonte_->UfEmpresa();
   if (!Tb_config.Active()) Tb_config.Open();
   auto texto = [this](const char* n) { return Tb_config.FieldByName(QString::fromLatin1(n)).AsString().trimmed(); };
   auto valor = [this](const char* n) { return Tb_config.FieldByName(QString::fromLatin1(n)).AsDecimal(); };
@@ -711,13 +746,7 @@ TConfigFiscal TNotaFiscalSaida::ConfigFiscal() {
 
 void TNotaFiscalSaida::PreencheItemProduto(int CdProduto, const Decimal& Preco) {
   if (!EstaEditando(Tb_ItensNota)) Tb_ItensNota.Edit();
-  auto p = conexao_->queryOne(
-      "SELECT P.DESCRICAO, P.CDPRODUTO, P.NUMORIGINAL, P.UNIDADE, P.PRECOVENDA, S.STRIBUTARIA, IP.PERCENTUAL AS IPI, "
-      "P.REDUCAO_BICMS, P.PESOBRUTO, P.PESOLIQ, P.NCM, ID.PERCENTUAL AS ICMSDENTRO, IFORA.PERCENTUAL AS ICMSFORA, "
-      "P.CDCFOP, P.CDCFOPFORA FROM PRODUTO P LEFT JOIN SITTRIBUTARIA S ON S.CDSITTRIBUTARIA = P.CDSITTRIBUTARIA "
-      "LEFT JOIN IPI IP ON IP.CDIPI = P.CDIPI LEFT JOIN ICMS ID ON ID.CDICMS = P.CDICMS "
-      "LEFT JOIN ICMS IFORA ON IFORA.CDICMS = P.CDICMSFORA WHERE P.CDPRODUTO = :C",
-      {{"C", CdProduto}});
+  auto p = fonte_->ProdutoDaLinha(CdProduto);
   if (!p) return;
   auto campo = [this](const char* c) -> plat::Field& { return Tb_ItensNota.FieldByName(QString::fromLatin1(c)); };
   const bool nova = Tb_ItensNota.RecordUpdateStatus() == plat::UpdateStatus::Inserted &&

@@ -45,18 +45,7 @@ const QDate kDia(2024, 3, 15);
 
 // No window is shown in a measurement: the printed question and the freight question are answered
 // Yes; any other box is printed and stops the run.
-class TDialogosDoBench : public plat::DialogService {
- public:
-  plat::DialogResult message(plat::DialogKind, const QString& text, const QString&, plat::DialogButtons b) override {
-    if (b == plat::DialogButtons::YesNo) return plat::DialogResult::Yes;
-    std::fprintf(stderr, "caixa: %s\n", text.toUtf8().constData());
-    ++Inesperadas;
-    return plat::DialogResult::Ok;
-  }
-  std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
-  int Inesperadas = 0;
-};
-TDialogosDoBench dialogos;
+medicao::TDialogosDoBench dialogos;
 
 void Prepara(plat::Connection& c) {
   plat::SetDialogService(&dialogos);

@@ -238,6 +238,8 @@ TEST_F(RegistrosFiscais, OMenuAbreCadaFormulario) {
       {"Configuracao_Nota_Fiscal_Saida_Impressao_NF", "TFrmConfigNotaFiscal"},
       {"Nota_Fiscal_Editavel", "TFrmNotaFiscalEditavel"},
       {"Edita_Cancela_Nota_Fiscal", "TFrmNotaFiscalEditavel"},
+      {"Movimentacao_Cliente_Carta_Correcao", "TFrmCorreNotaFiscal"},
+      {"Pedidos_A_Emitir_Nota", "TFrmRelPedidosSemNota"},
   };
   for (auto [menu, classe] : entradas) {
     SCOPED_TRACE(menu);
