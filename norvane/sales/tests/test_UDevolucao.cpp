@@ -16,10 +16,12 @@
 #include "norvane/sales/UDevolucao.h"
 #include "norvane/sales/UEscolheItensDevolucao.h"
 #include "norvane/sales/UImpCreditoDevolucao.h"
+#include "norvane/sales/URelDevolucao.h"
 #include "norvane/sales/U_Devolucao.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/print/TextDocument.h"
+#include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/testing/ModalScript.h"
@@ -536,6 +538,55 @@ TEST_F(UDevolucaoTeste, PickerSharesTheGeneralDiscountByTheSetting) {
     EXPECT_EQ(l.FieldByName(QStringLiteral("VALORCDESC")).AsDecimal(), Dec(todos[0] == 'S' ? "54" : "50")) << todos;
     f->CancelarClick();
   }
+}
+
+// ---- Returns report ---------------------------------------------------------------------------
+
+TEST_F(UDevolucaoTeste, ReturnsReportByPeriodCustomerAndOrder) {
+  const int n = PedidoFechado(1, {{1, "3", "10"}});
+  TFrmDevolucao* f = AbreDevolucao(false);
+  DevolvePedido(f, n);
+  dialogos->expectInformation();
+  ASSERT_TRUE(f->GravarClick());
+  teste_vendas::Processa();
+  principal->ExecutaMenu(QStringLiteral("Relatorio_de_Devolucao"));
+  auto* r = Formulario<TFrmRelDevolucao>(QStringLiteral("TFrmRelDevolucao"));
+  ASSERT_NE(r, nullptr);
+  // The period ending on the day of the return lists it.
+  r->edit_DataInicial->setText(QStringLiteral("01/12/2026"));
+  r->edit_DataFinal->setText(QStringLiteral("14/12/2026"));
+  r->bt_buscarClick();
+  EXPECT_EQ(r->Tb_Devolucao.RecordCount(), 1);
+  EXPECT_EQ(r->Tb_ItensDevolucao.RecordCount(), 1);
+  EXPECT_EQ(r->Tb_ItensDevolucao.FieldByName(QStringLiteral("MOTIVO")).AsString(), QStringLiteral("TROCA"));
+  EXPECT_EQ(r->pn_Total->text(), QStringLiteral("TOTAL DEVOLVIDO  R$ 30,00"));
+  EXPECT_EQ(r->pn_Filtro->text(), QStringLiteral(" DATA INICIAL = 01/12/2026    DATA FINAL = 14/12/2026"));
+  // Of one customer; another customer has none.
+  r->lkp_Cliente->setKeyValue(plat::Value(10));
+  r->bt_buscarClick();
+  EXPECT_EQ(r->Tb_Devolucao.RecordCount(), 1);
+  InsereCliente(11, "OUTRO");
+  r->Q_Clientes.Close();
+  r->Q_Clientes.Open();
+  r->lkp_Cliente->setKeyValue(plat::Value(11));
+  r->bt_buscarClick();
+  EXPECT_EQ(r->Tb_Devolucao.RecordCount(), 0);
+  EXPECT_EQ(r->pn_Total->text(), QStringLiteral("TOTAL DEVOLVIDO  R$ 0,00"));
+  // The order number together with dates is refused; alone it finds the order's returns.
+  r->edit_Pedido->setText(QString::number(n));
+  dialogos->expectInformation();
+  r->bt_buscarClick();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Digite a data [Inicial,Final]"));
+  r->edit_DataInicial->clear();
+  r->edit_DataFinal->clear();
+  r->lkp_Cliente->setKeyValue(plat::Value());
+  r->bt_buscarClick();
+  EXPECT_EQ(r->Tb_Devolucao.RecordCount(), 1);
+  r->edit_Pedido->setText(QStringLiteral("1A"));
+  r->bt_buscarClick();
+  EXPECT_EQ(r->Tb_Devolucao.RecordCount(), 0);
+  r->close();
+  teste_vendas::Processa();
 }
 
 }  // namespace
