@@ -82,6 +82,30 @@ const TColunaImpressa kColunasImpressas[] = {
     {44, 26, "VALOR TOTAL", "VALORCDESC", HAlign::Right}, {72, 30, "FORMA PGTO", "DESCRICAO"},
     {102, 48, "CLIENTE", "CLIENTE"}, {150, 36, "VENDEDOR", "VENDEDOR"}, {186, 10, "TIPO", "TIPO"}};
 
+// Every page: "Data" and today at the left, the trade name centred in bold, "Hora" and now at the right.
+void CabecalhoDaPagina(plat::BandedReport& r, const QString& Empresa, const QDateTime& Agora) {
+  const double w = r.setup().contentMm().width();
+  r.pageHeader.heightMm = 7;
+  r.pageHeader.draw = [w, Empresa, Agora](LayoutCanvas& c, const plat::BandInfo&) {
+    CaixaDeTexto(c, 0, 0, 50, 5, QStringLiteral("Data ") + Agora.date().toString(QStringLiteral("dd/MM/yyyy")), kFonte);
+    CaixaDeTexto(c, 50, 0, w - 100, 5, Empresa, kNegrito.sized(10), HAlign::Center);
+    CaixaDeTexto(c, w - 50, 0, 50, 5, QStringLiteral("Hora ") + Agora.time().toString(QStringLiteral("hh:mm:ss")), kFonte,
+                 HAlign::Right);
+  };
+}
+
+// A filter box: its caption and a lookup over the list's key and text.
+QWidget* NovoFiltro(QWidget* Pai, const QString& Rotulo, plat::DBLookupCombo*& Lookup, plat::DataSource* Lista,
+                    const char* Chave, const char* Texto) {
+  auto* g = new QWidget(Pai);
+  auto* l = new QHBoxLayout(g);
+  l->addWidget(new QLabel(Rotulo, g));
+  Lookup = new plat::DBLookupCombo(g);
+  Lookup->setLookup(Lista, QString::fromLatin1(Chave), QString::fromLatin1(Texto));
+  l->addWidget(Lookup, 1);
+  return g;
+}
+
 }  // namespace
 
 TFrmRelVenda::TFrmRelVenda(plat::Connection* Conexao, QWidget* parent)
@@ -133,21 +157,12 @@ void TFrmRelVenda::MontaTela() {
   filtros->addWidget(new QLabel(QStringLiteral("FINAL"), this));
   edit_DataFinal = NovaCaixaTexto(this, "edit_DataFinal", 10);
   filtros->addWidget(edit_DataFinal);
-  gb_Vendedor = new QWidget(this);
-  auto* v = new QHBoxLayout(gb_Vendedor);
-  v->addWidget(new QLabel(QStringLiteral("VENDEDOR  NOME"), gb_Vendedor));
-  lkp_Vendedor = new plat::DBLookupCombo(gb_Vendedor);
   Dts_Vendedores = new plat::DataSource(&Q_Vendedores, this);
-  lkp_Vendedor->setLookup(Dts_Vendedores, QStringLiteral("CDFUNC"), QStringLiteral("NOME"));
-  v->addWidget(lkp_Vendedor, 1);
-  filtros->addWidget(gb_Vendedor, 1);
-  gb_FormaPag = new QWidget(this);
-  auto* fp = new QHBoxLayout(gb_FormaPag);
-  fp->addWidget(new QLabel(QStringLiteral("FORMA PAGAMENTO  DESCRIÇÃO"), gb_FormaPag));
-  lkp_FormaPag = new plat::DBLookupCombo(gb_FormaPag);
   Dts_FormaPag = new plat::DataSource(&Q_FormaPag, this);
-  lkp_FormaPag->setLookup(Dts_FormaPag, QStringLiteral("CDFORMAPAG"), QStringLiteral("DESCRICAO"));
-  fp->addWidget(lkp_FormaPag, 1);
+  gb_Vendedor = NovoFiltro(this, QStringLiteral("VENDEDOR  NOME"), lkp_Vendedor, Dts_Vendedores, "CDFUNC", "NOME");
+  gb_FormaPag =
+      NovoFiltro(this, QStringLiteral("FORMA PAGAMENTO  DESCRIÇÃO"), lkp_FormaPag, Dts_FormaPag, "CDFORMAPAG", "DESCRICAO");
+  filtros->addWidget(gb_Vendedor, 1);
   filtros->addWidget(gb_FormaPag, 1);
   raiz->addLayout(filtros);
 
@@ -376,13 +391,7 @@ plat::LayoutDocument TFrmRelVenda::MontaImpressao() {
                         FormataMascara(D(Tb_RelSomaosPedido, "VALOR"))});
   const QString filtros[] = {edit_DataInicial->text(), edit_DataFinal->text(), lkp_Vendedor->currentText(),
                              lkp_FormaPag->currentText()};
-  r.pageHeader.heightMm = 7;
-  r.pageHeader.draw = [w, empresa, agora](LayoutCanvas& c, const plat::BandInfo&) {
-    CaixaDeTexto(c, 0, 0, 50, 5, QStringLiteral("Data ") + agora.date().toString(QStringLiteral("dd/MM/yyyy")), kFonte);
-    CaixaDeTexto(c, 50, 0, w - 100, 5, empresa, kNegrito.sized(10), HAlign::Center);
-    CaixaDeTexto(c, w - 50, 0, 50, 5, QStringLiteral("Hora ") + agora.time().toString(QStringLiteral("hh:mm:ss")), kFonte,
-                 HAlign::Right);
-  };
+  CabecalhoDaPagina(r, empresa, agora);
   r.title.heightMm = 20;
   r.title.draw = [w, filtros](LayoutCanvas& c, const plat::BandInfo&) {
     CaixaDeTexto(c, 0, 0, w, 6, QStringLiteral("RELATÓRIO DE VENDA DIARIA"), kNegrito.sized(11), HAlign::Center);
@@ -458,13 +467,7 @@ plat::LayoutDocument TFrmRelVenda::MontaImpressaoTotais() {
   const QString inicio = edit_DataInicial->text(), fim = edit_DataFinal->text();
   plat::BandedReport r(plat::PageSetup::a4().withMargins(10, 10, 10, 10));
   const double w = r.setup().contentMm().width();
-  r.pageHeader.heightMm = 7;
-  r.pageHeader.draw = [w, empresa, agora](LayoutCanvas& c, const plat::BandInfo&) {
-    CaixaDeTexto(c, 0, 0, 50, 5, QStringLiteral("Data ") + agora.date().toString(QStringLiteral("dd/MM/yyyy")), kFonte);
-    CaixaDeTexto(c, 50, 0, w - 100, 5, empresa, kNegrito.sized(10), HAlign::Center);
-    CaixaDeTexto(c, w - 50, 0, 50, 5, QStringLiteral("Hora ") + agora.time().toString(QStringLiteral("hh:mm:ss")), kFonte,
-                 HAlign::Right);
-  };
+  CabecalhoDaPagina(r, empresa, agora);
   r.title.heightMm = 15;
   r.title.draw = [w, titulo, inicio, fim](LayoutCanvas& c, const plat::BandInfo&) {
     CaixaDeTexto(c, 0, 0, w, 6, titulo, kNegrito.sized(11), HAlign::Center);

@@ -24,16 +24,7 @@ namespace {
 
 using plat::Decimal;
 
-QString TextoDoPdf(const plat::LayoutDocument& Doc) {
-  QTemporaryDir dir;
-  const QString pdf = dir.filePath(QStringLiteral("vendas.pdf"));
-  plat::LayoutOutput::writePdf(Doc, pdf);
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  if (!p.waitForStarted(10000)) return QString();
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+using teste_vendas::TextoDoPdf;
 
 class URelVendaTeste : public teste_vendas::TesteDePedido {
  public:
