@@ -540,6 +540,54 @@ TEST_F(UDevolucaoTeste, PickerSharesTheGeneralDiscountByTheSetting) {
   }
 }
 
+// An order paid part in cash and part on account: the amounts follow the factor, the cents left to
+// the last kind, and a total return leaves nothing to pay in either.
+TEST_F(UDevolucaoTeste, CashAndOnAccountOrderReturnedInPartThenInFull) {
+  Banco().execute("INSERT INTO FORMAPAG (CDFORMAPAG, NUMERO, DESCRICAO, TIPO) VALUES (8, 8, 'DINHEIRO E PRAZO', 'DN')");
+  const int n = PedidoFechado(7, {{1, "3", "10"}});
+  Banco().execute("UPDATE PEDIDOVENDA SET CDFORMAPAG = 8, CDFORMAPAGDITO = 8, VALOREMDINHEIRO = 20, VALOREMNOTA = 10 "
+                  "WHERE CDPEDIDOVENDA = :P", {{"P", n}});
+  Banco().execute("UPDATE NOTA SET VALOR = 10, FALTA = 10 WHERE CDPEDIDOVENDA = :P", {{"P", n}});
+  Banco().execute("UPDATE CLIENTE SET VALORAFATURAR = 10 WHERE CDCLIENTE = 10");
+  TFrmDevolucao* f = AbreDevolucao(true);
+  DevolveLinha(f, n);
+  Quantidade(f, "1");
+  dialogos->expectInformation();
+  ASSERT_TRUE(f->GravarClick());
+  teste_vendas::Processa();
+  // 30 to 20: the factor 2/3 gives 13,33 and 6,67, which still add up to what is to pay.
+  EXPECT_EQ(Valor("SELECT VALORCDESC FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec("20"));
+  EXPECT_EQ(Valor("SELECT VALOREMDINHEIRO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec("13.33"));
+  EXPECT_EQ(Valor("SELECT VALOREMNOTA FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec("6.67"));
+  EXPECT_EQ(Valor("SELECT FALTA FROM NOTA WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec("6.67"));
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO"), Dec("13.33"));
+  // The rest comes back.
+  TFrmDevolucao* g = AbreDevolucao(false);
+  DevolvePedido(g, n);
+  dialogos->expectInformation();
+  ASSERT_TRUE(g->GravarClick());
+  EXPECT_EQ(Banco().scalar("SELECT DEVOLVIDO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", n}}).asString(), "S");
+  EXPECT_EQ(Valor("SELECT VALOREMDINHEIRO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec("0"));
+  EXPECT_EQ(Valor("SELECT VALOREMNOTA FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec("0"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTA"), 0);
+  EXPECT_EQ(Valor("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 10"), Dec("0"));
+  EXPECT_EQ(Valor("SELECT VALORDEVOLVIDO FROM CAIXADIARIO WHERE LANCADO = 'N'"), Dec("30"));
+  EXPECT_EQ(Estoque(1), Dec("103"));
+}
+
+TEST_F(UDevolucaoTeste, TotalReturnOfAnOrderStillOwedRemovesItsNote) {
+  const int n = PedidoFechado(7, {{1, "2", "10"}, {2, "1", "4"}});
+  TFrmDevolucao* f = AbreDevolucao(false);
+  DevolvePedido(f, n);
+  dialogos->expectInformation();
+  ASSERT_TRUE(f->GravarClick());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTA"), 0);
+  EXPECT_EQ(Valor("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 10"), Dec("0"));
+  EXPECT_EQ(Valor("SELECT VALOREMNOTA FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec("0"));
+  EXPECT_EQ(Valor("SELECT VALORDEVOLVIDO FROM CAIXADIARIO WHERE LANCADO = 'N'"), Dec("24"));
+  EXPECT_TRUE(Textos.empty());  // still owed: no voucher
+}
+
 // ---- Returns report ---------------------------------------------------------------------------
 
 TEST_F(UDevolucaoTeste, ReturnsReportByPeriodCustomerAndOrder) {
