@@ -255,21 +255,23 @@ void TFrmRelVenda::AbreLista(const QDate& Inicio, const QDate& Fim) {
   // The totals count the documents of the list.
   TTotaisRelVenda& t = *totais_;
   t = {};
-  for (TB_pedidovenda.First(); !TB_pedidovenda.Eof(); TB_pedidovenda.Next()) {
-    t.Geral += D(TB_pedidovenda, "VALORCDESC");
-    t.Cheque += D(TB_pedidovenda, "VALOREMCHEQUE");
-    t.Cartao += D(TB_pedidovenda, "VALOREMCARTAO");
-    t.Dinheiro += D(TB_pedidovenda, "VALOREMDINHEIRO");
-    t.Pedido += D(TB_pedidovenda, "VALOREMNOTA");
-    t.Comissao += D(TB_pedidovenda, "COMISSAO");
-    t.Peso += D(TB_pedidovenda, "PESO");
-  }
-  TB_pedidovenda.First();
+  // One walk with the controls still; the fields found once.
+  plat::ClientDataSet& l = TB_pedidovenda;
+  const std::pair<Decimal*, const char*> somas[] = {{&t.Geral, "VALORCDESC"},       {&t.Cheque, "VALOREMCHEQUE"},
+                                                    {&t.Cartao, "VALOREMCARTAO"},    {&t.Dinheiro, "VALOREMDINHEIRO"},
+                                                    {&t.Pedido, "VALOREMNOTA"},      {&t.Comissao, "COMISSAO"},
+                                                    {&t.Peso, "PESO"}};
+  std::vector<std::pair<Decimal*, plat::Field*>> campos;
+  for (auto [soma, nome] : somas) campos.push_back({soma, &l.FieldByName(QString::fromLatin1(nome))});
+  l.DisableControls();
+  for (l.First(); !l.Eof(); l.Next())
+    for (auto& [soma, campo] : campos) *soma += campo->AsDecimal();
+  l.First();
+  l.EnableControls();
 }
 
-void TFrmRelVenda::MostraTotais() {
-  const TTotaisRelVenda& t = *totais_;
-  const bool dito = UsaFormaPagDito();
+void TFrmRelVenda::MostraColunas(bool dito) {
+  colunasDito_ = int(dito);
   std::vector<plat::GridColumn> colunas = {{QStringLiteral("DATA"), 10, QStringLiteral("DATA")},
                                            {QStringLiteral("NUMPEDIDO"), 10, dito ? QStringLiteral("Nº PEDIDO/OS") : QStringLiteral("Nª PEDIDO/OS")},
                                            {QStringLiteral("VALORCDESC"), 12, QStringLiteral("VALOR TOTAL")},
@@ -289,6 +291,13 @@ void TFrmRelVenda::MostraTotais() {
   }
   colunas.push_back({QStringLiteral("COMISSAO"), 10, QStringLiteral("COMISSÃO")});
   Grid_Vendas->setColumns(colunas);
+}
+
+void TFrmRelVenda::MostraTotais() {
+  const TTotaisRelVenda& t = *totais_;
+  const bool dito = UsaFormaPagDito();
+  if (colunasDito_ != int(dito)) MostraColunas(dito);
+
   if (dito) {
     pn_TotalGeral->setText(QStringLiteral("TOTAL GERAL: ") + Reais(t.Geral));
     pn_Peso->setText(QStringLiteral("PESO: ") + FormataMascara(t.Peso));

@@ -100,7 +100,9 @@ class TFrmRelVenda : public plat::Form {
   void AbreLista(const QDate& Inicio, const QDate& Fim);
   void Totaliza(const char* Tabela);
   void MostraTotais();
+  void MostraColunas(bool UsaFormaPagDito);
   void MudouAba();
   plat::Connection* conexao_;
   std::unique_ptr<TTotaisRelVenda> totais_;
+  int colunasDito_ = -1;  // the setting the grid's columns were made for (-1: none yet)
 };

@@ -1,6 +1,7 @@
 #include "norvane/sales/U_Devolucao.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 #include "norvane/core/U_Biblioteca.h"
@@ -18,6 +19,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 
@@ -98,6 +100,9 @@ void ExecutaUnidade(plat::Connection& c, const TDevolucao& d) {
                                {"PTIPOESTOQUE", QString(d.TipoEstoque)}});
   const bool medio = d.TipoEstoque == QLatin1Char('M');
   TMovimentacaoEstoque estoque(c);
+  plat::Statement item = c.prepare(kInsereItem);
+  plat::Statement reduz = c.prepare(kReduzLinhaPedido);
+  plat::Statement devolvido = c.prepare(kInsereDevolvido);
   std::vector<int> ordem(d.Linhas.size());
   for (size_t i = 0; i < ordem.size(); ++i) ordem[i] = int(i);
   std::stable_sort(ordem.begin(), ordem.end(),
@@ -116,31 +121,32 @@ void ExecutaUnidade(plat::Connection& c, const TDevolucao& d) {
     x.CdClienteHist = OuNulo(d.CdCliente);
     estoque.Movimenta(l.CdProduto, x, medio ? TEstoqueMovimentado::Medio : TEstoqueMovimentado::Disponivel, l.Quantidade,
                       !medio && l.CdProdutoGrade > 0 ? std::optional<int>(l.CdProdutoGrade) : std::nullopt);
-    c.execute(kInsereItem, {{"PCDITEM", l.CdItemDevolucao},
-                            {"PCDDEVOLUCAO", d.CdDevolucao},
-                            {"PCDITEMPEDIDO", OuNulo(l.CdItemPedidoVenda)},
-                            {"PCDPRODUTO", l.CdProduto},
-                            {"PCDGRADE", OuNulo(l.CdProdutoGrade)},
-                            {"PQUANTIDADE", l.Quantidade},
-                            {"PQUANTANTERIOR", l.QuantAnterior},
-                            {"PVALORUNIT", l.ValorUnitCDesc},
-                            {"PVALORCDESC", l.ValorCDesc},
-                            {"PMOTIVO", l.Motivo}});
+    item.set("PCDITEM", l.CdItemDevolucao)
+        .set("PCDDEVOLUCAO", d.CdDevolucao)
+        .set("PCDITEMPEDIDO", OuNulo(l.CdItemPedidoVenda))
+        .set("PCDPRODUTO", l.CdProduto)
+        .set("PCDGRADE", OuNulo(l.CdProdutoGrade))
+        .set("PQUANTIDADE", l.Quantidade)
+        .set("PQUANTANTERIOR", l.QuantAnterior)
+        .set("PVALORUNIT", l.ValorUnitCDesc)
+        .set("PVALORCDESC", l.ValorCDesc)
+        .set("PMOTIVO", l.Motivo)
+        .execute();
     if (l.CdItemPedidoVenda <= 0) continue;
-    const plat::ExecResult r =
-        c.execute(kReduzLinhaPedido, {{"PQUANTIDADE", l.Quantidade}, {"PCDITEM", l.CdItemPedidoVenda}});
+    const plat::ExecResult r = reduz.set("PQUANTIDADE", l.Quantidade).set("PCDITEM", l.CdItemPedidoVenda).execute();
     if (r.rowsAffected <= 0) {
       const Value resta = c.scalar(kRestanteLinhaPedido, {{"PCDITEM", l.CdItemPedidoVenda}});
       throw EQuantidadeDevolvida(i, resta.isNull() ? Decimal() : resta.asDecimal());
     }
-    c.execute(kInsereDevolvido, {{"PCDPEDIDOVENDA", pedido},
-                                 {"PCDPRODUTO", l.CdProduto},
-                                 {"PDATA", d.Data},
-                                 {"PNUMORIGINAL", l.NumOriginal},
-                                 {"PDESCRICAO", l.Descricao},
-                                 {"PQUANTIDADE", l.Quantidade},
-                                 {"PVALORUNIT", l.ValorUnitCDesc.rounded(2, plat::Rounding::HalfAwayFromZero)},
-                                 {"PVALORCDESC", l.ValorCDesc}});
+    devolvido.set("PCDPEDIDOVENDA", pedido)
+        .set("PCDPRODUTO", l.CdProduto)
+        .set("PDATA", d.Data)
+        .set("PNUMORIGINAL", l.NumOriginal)
+        .set("PDESCRICAO", l.Descricao)
+        .set("PQUANTIDADE", l.Quantidade)
+        .set("PVALORUNIT", l.ValorUnitCDesc.rounded(2, plat::Rounding::HalfAwayFromZero))
+        .set("PVALORCDESC", l.ValorCDesc)
+        .execute();
     if (r.outputs[0].asDecimal().isZero()) c.execute(kApagaLinhaVazia, {{"PCDITEM", l.CdItemPedidoVenda}});
   }
   // The order's points go with the goods; the reduced order grants its own again when it is saved.
@@ -162,10 +168,18 @@ const char* const kSqlItens =
 const char* const kSqlNaoCad = "SELECT * FROM ITENSPVNAOCAD WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA ORDER BY CDITEMPVNAOCAD";
 const char* const kSqlCartao = "SELECT * FROM PAGAMENTOSACARTAO WHERE CDRECEBIMENTO = :PCDRECEBIMENTO";
 
+const char* const kProdutosComMinimo =
+    "SELECT DISTINCT P.CDPRODUTO FROM PRODUTO P JOIN ITENSPEDIDOVENDA I ON I.CDPRODUTO = P.CDPRODUTO "
+    "WHERE I.CDPEDIDOVENDA = :PCDPEDIDOVENDA AND P.PRECOMINIMOHBL = 'S' AND COALESCE(P.PRECOMINIMO, 0) <> 0";
+
 // Every remaining line recomputed as the order form recomputes them, then the order's totals.
 void RecalculaPedido(plat::Connection& c, ClientDataSet& p, ClientDataSet& l, ClientDataSet& n,
                      const TClienteDesconto& Cliente, const TConfigPrecoPedido& Config) {
   const bool percentual = F(p, "TIPOS_DESCONTOS_PC_VL").AsString().trimmed().mid(1, 1) == QLatin1String("P");
+  // The products of the order whose minimum price is in force, read once.
+  std::set<qlonglong> comMinimo;
+  for (const plat::Record& r : c.query(kProdutosComMinimo, {{"PCDPEDIDOVENDA", F(p, "CDPEDIDOVENDA").AsValue()}}))
+    comMinimo.insert(r[0].asInt());
   Decimal total, bruto, semMinimo;
   for (l.First(); !l.Eof(); l.Next()) {
     const Decimal q = D(l, "QUANTIDADE");
@@ -182,7 +196,7 @@ void RecalculaPedido(plat::Connection& c, ClientDataSet& p, ClientDataSet& l, Cl
     if (l.State() != plat::DataSetState::Browse) l.Post();
     total += D(l, "VALORCDESC");
     bruto += D(l, "VALORTOTAL");
-    if (PrecoMinimoAtivo(LeProdutoPreco(c, int(F(l, "CDPRODUTO").AsInteger()))).isZero()) semMinimo += D(l, "VALORCDESC");
+    if (!comMinimo.count(F(l, "CDPRODUTO").AsInteger())) semMinimo += D(l, "VALORCDESC");
   }
   Decimal digitadas;
   for (n.First(); !n.Eof(); n.Next()) digitadas += D(n, "VALORTOTAL");
