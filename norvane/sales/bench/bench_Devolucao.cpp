@@ -9,6 +9,7 @@
 #include <QDate>
 #include <cstdio>
 
+#include "DialogosDoBench.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/customers_products/U_EstoqueProduto.h"
 #include "norvane/sales/U_Devolucao.h"
@@ -26,18 +27,6 @@ using plat::Value;
 constexpr int kLinhas = 10;
 const QDate kDia(2024, 1, 31);
 
-// The success box is answered; any other box is printed and stops the run.
-class TDialogosDoBench : public plat::DialogService {
- public:
-  plat::DialogResult message(plat::DialogKind kind, const QString& text, const QString&, plat::DialogButtons) override {
-    if (kind == plat::DialogKind::Information) return plat::DialogResult::Ok;
-    std::fprintf(stderr, "caixa: %s\n", text.toUtf8().constData());
-    ++Mostradas;
-    return plat::DialogResult::Ok;
-  }
-  std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
-  int Mostradas = 0;
-};
 TDialogosDoBench dialogos;
 
 void Prepara(plat::Connection& c) {
