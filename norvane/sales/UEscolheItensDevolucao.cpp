@@ -1,6 +1,7 @@
 #include "norvane/sales/UEscolheItensDevolucao.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/sales/UDevolucao.h"
+#include "norvane/sales/UImportarCliente.h"
 #include "norvane/sales/U_Devolucao.h"
 #include "norvane/sales/U_TelasVenda.h"
 #include "platform/data/Decimal.h"
@@ -105,6 +107,7 @@ void TFrmEscolheItensDevolucao::MontaTela() {
   edit_BuscaCliente = NovaCaixaTexto(TabSheet_Consulta, "edit_BuscaCliente", 60);
   MaiusculasAoDigitar(edit_BuscaCliente);
   buscas->addWidget(edit_BuscaCliente, 1);
+  edit_BuscaCliente->installEventFilter(this);
   lb_numero = new QLabel(QStringLiteral("NÚMERO"), TabSheet_Consulta);
   buscas->addWidget(lb_numero);
   edit_numero = NovaCaixaTexto(TabSheet_Consulta, "edit_numero", 9);
@@ -219,6 +222,19 @@ void TFrmEscolheItensDevolucao::BuscaCliente() {
   }
   AbreLista(QStringLiteral(" AND P.NOMECLIENTE STARTING WITH :PNOME"), {{"PNOME", texto}});
   if (!Tb_PedidoVenda.IsEmpty()) Grid_Pedidos->setFocus();
+}
+
+void TFrmEscolheItensDevolucao::EscolheCliente() {
+  const QString digitado = edit_BuscaCliente->text();
+  if (EscolheClienteImportar(digitado, false, false, &dev_->Conexao()) > 0) edit_BuscaCliente->setText(NomeClienteEscolhido);
+}
+
+bool TFrmEscolheItensDevolucao::eventFilter(QObject* Objeto, QEvent* Evento) {
+  if (Objeto == edit_BuscaCliente && Evento->type() == QEvent::MouseButtonDblClick) {
+    EscolheCliente();
+    return true;
+  }
+  return plat::Form::eventFilter(Objeto, Evento);
 }
 
 void TFrmEscolheItensDevolucao::BuscaNumero() {

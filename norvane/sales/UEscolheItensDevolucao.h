@@ -57,6 +57,8 @@ class TFrmEscolheItensDevolucao : public plat::Form {
   // The searches of the two edits (Enter).
   void BuscaCliente();
   void BuscaNumero();
+  // Double click in "CLIENTE": the customer picker with the typed text; the chosen name in the edit.
+  void EscolheCliente();
 
  public slots:
   // Double click / Enter on an order; on a line; the button.
@@ -66,6 +68,7 @@ class TFrmEscolheItensDevolucao : public plat::Form {
 
  protected:
   void formKeyDown(plat::FormKey& Key) override;
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
  private:
   void MontaTela();

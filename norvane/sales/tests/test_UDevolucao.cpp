@@ -508,6 +508,12 @@ TEST_F(UDevolucaoTeste, PickerRefusesPartlyPaidOrdersAndACancelledReasonAddsNoth
     dialogos->type(std::nullopt);
     p->EscolhePedido();
     EXPECT_TRUE(f->Tb_ItensDevolucao.IsEmpty());
+    // A double click in "CLIENTE" opens the customer picker with the typed text.
+    p->edit_BuscaCliente->setText(QStringLiteral("MARIA"));
+    modais->then([](QWidget*) {});
+    p->EscolheCliente();
+    EXPECT_TRUE(modais->shown().contains(QStringLiteral("TFrmImportarCliente")));
+    EXPECT_EQ(p->edit_BuscaCliente->text(), QStringLiteral("MARIA"));
     // The number search takes digits only.
     p->edit_numero->setText(QStringLiteral("12A"));
     p->BuscaNumero();
