@@ -594,6 +594,36 @@ TEST_F(UDevolucaoTeste, TotalReturnOfAnOrderStillOwedRemovesItsNote) {
   EXPECT_TRUE(Textos.empty());  // still owed: no voucher
 }
 
+// A paid note returned in full: the note goes with the order's lines, and the customer still gets
+// the voucher of what he had paid (the situation is the one before the return).
+TEST_F(UDevolucaoTeste, PaidNoteReturnedInFullStillGivesTheVoucher) {
+  const int n = PedidoFechado(7, {{1, "2", "10"}}, "0", "0");
+  TFrmDevolucao* f = AbreDevolucao(false);
+  DevolvePedido(f, n);
+  dialogos->expectInformation();
+  ASSERT_TRUE(f->GravarClick());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTA"), 0);
+  EXPECT_EQ(Valor("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 10"), Dec("0"));
+  ASSERT_EQ(Textos.size(), 1u);
+  EXPECT_TRUE(Textos[0].Documento.line(1, 7).contains(QStringLiteral("20,00")));
+}
+
+// An order of the average stock gives its goods back to the average stock only.
+TEST_F(UDevolucaoTeste, AverageStockOrderReturnsToTheAverageStock) {
+  Banco().execute("UPDATE PRODUTO SET ESTMEDIO = 40 WHERE CDPRODUTO = 2");
+  const int n = PedidoFechado(1, {{2, "3", "4", 21}});
+  Banco().execute("UPDATE PEDIDOVENDA SET VELHO = 'O' WHERE CDPEDIDOVENDA = :P", {{"P", n}});
+  TFrmDevolucao* f = AbreDevolucao(false);
+  DevolvePedido(f, n);
+  EXPECT_EQ(f->TipoEstoque, QLatin1Char('M'));
+  dialogos->expectInformation();
+  ASSERT_TRUE(f->GravarClick());
+  EXPECT_EQ(Estoque(2, "ESTMEDIO"), Dec("43"));
+  EXPECT_EQ(Estoque(2), Dec("50"));
+  EXPECT_EQ(Valor("SELECT QUANTIDADE FROM PRODUTOGRADE WHERE CDGRADE = 21"), Dec("20"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM DEVOLUCAO WHERE TIPOESTOQUE = 'M'"), 1);
+}
+
 // ---- Returns report ---------------------------------------------------------------------------
 
 TEST_F(UDevolucaoTeste, ReturnsReportByPeriodCustomerAndOrder) {
