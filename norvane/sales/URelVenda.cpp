@@ -248,8 +248,10 @@ void TFrmRelVenda::AbreLista(const QDate& Inicio, const QDate& Fim) {
     p.push_back({"PCDFORMAPAG", forma});
   }
   TB_pedidovenda.Close();
+  // The orders, then the service orders, as the server reads them: no sort of the whole union (a
+  // title click sorts the list when the user asks).
   TB_pedidovenda.SetIndexFieldNames(QString());
-  TB_pedidovenda.SetCommandText(pedidos + QStringLiteral(" UNION ALL ") + ordens + QStringLiteral(" ORDER BY 4, 6"));
+  TB_pedidovenda.SetCommandText(pedidos + QStringLiteral(" UNION ALL ") + ordens);
   for (const plat::Param& x : p) TB_pedidovenda.ParamByName(QString::fromStdString(std::string(x.name))) = x.value;
   TB_pedidovenda.Open();
   // The totals count the documents of the list.
