@@ -531,7 +531,9 @@ bool ValidaComFormas(TGravacaoPedido& G, const TFormasPagamento& formas) {
     plat::ShowWarning(QStringLiteral("Preencha os campos! (") + faltam.join(QStringLiteral(", ")) + QStringLiteral(")"));
     return false;
   }
-  // 4. The payment.
+  // 4. The payment. An order saved again by another subsystem with nothing left to pay (every line
+  // of it returned) has no payment to check: its kinds all carry 0.
+  if (G.ModoAutomatico && G.Pagamento->VALORCDESC.isZero()) return true;
   const TConferencia c = ValidaFormasPagamento(*G.Pagamento, formas, G.ModoAutomatico, G.DescontoRecusado,
                                                [&G] { return SomaCheques(G); });
   for (const QString& aviso : c.Avisos) plat::ShowWarning(aviso);

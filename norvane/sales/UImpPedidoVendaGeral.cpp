@@ -22,18 +22,7 @@ class TMontagem {
             const TOpcoesImpressaoPedido& O)
       : p_(P), e_(E), c_(C), o_(O), doc_(Configuracao()) {}
 
-  static plat::TextPageSettings Configuracao() {
-    plat::TextPageSettings s;
-    s.lines = 33;
-    s.columns = 99;
-    s.linesPerInch = 6;
-    s.defaultPitch = plat::Pitch::Cpi12;
-    s.model = plat::PrinterModel::Epson;
-    s.transliterate = true;
-    s.title = QStringLiteral("IMPRESSÃO DE PEDIDOS");
-    s.previewCaption = QStringLiteral("IMPRESSÃO DE PEDIDOS - NORVANE");
-    return s;
-  }
+  static plat::TextPageSettings Configuracao() { return PaginaTextoPedido(); }
 
   plat::TextDocument Monta() {
     int linha = Cabecalhos();  // the line of the first row

@@ -104,6 +104,19 @@ TPedidoImpressao LePedidoImpressao(plat::Connection& Conexao, plat::ClientDataSe
   return p;
 }
 
+plat::TextPageSettings PaginaTextoPedido() {
+  plat::TextPageSettings s;
+  s.lines = 33;
+  s.columns = 99;
+  s.linesPerInch = 6;
+  s.defaultPitch = plat::Pitch::Cpi12;
+  s.model = plat::PrinterModel::Epson;
+  s.transliterate = true;
+  s.title = QStringLiteral("IMPRESSÃO DE PEDIDOS");
+  s.previewCaption = QStringLiteral("IMPRESSÃO DE PEDIDOS - NORVANE");
+  return s;
+}
+
 TEmpresaImpressao LeEmpresaImpressao(plat::Connection& Conexao) {
   TEmpresaImpressao e;
   const auto r = Conexao.queryOne(

@@ -19,6 +19,7 @@
 #include "platform/data/Decimal.h"
 
 #include "platform/print/LayoutDocument.h"
+#include "platform/print/TextDocument.h"
 
 namespace plat {
 class ClientDataSet;
@@ -90,6 +91,11 @@ struct TOpcoesImpressaoPedido {
 };
 // As the main window holds them (all off without one).
 TOpcoesImpressaoPedido LeOpcoesImpressaoPedido();
+
+// The text page of the order printer: 33 lines by 99 columns at 6 lines per inch, 12 characters per
+// inch, Epson, accents transliterated, titled "IMPRESSÃO DE PEDIDOS" (the order printout and the
+// return's credit voucher).
+plat::TextPageSettings PaginaTextoPedido();
 
 // The money picture of every printout.
 inline const QString MascaraValor = QStringLiteral("##,#0.00");

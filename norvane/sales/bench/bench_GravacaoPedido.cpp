@@ -11,6 +11,7 @@
 #include <QDate>
 #include <memory>
 
+#include "DialogosDoBench.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/sales/UGravacaoPedido.h"
 #include "platform/data/ClientDataSet.h"
@@ -29,19 +30,6 @@ using plat::Value;
 
 constexpr int kLinhas = 20;
 
-// No window is shown in a measurement: the points message is answered, any other box is printed
-// and stops the run.
-class TDialogosDoBench : public plat::DialogService {
- public:
-  plat::DialogResult message(plat::DialogKind kind, const QString& text, const QString&, plat::DialogButtons) override {
-    if (kind == plat::DialogKind::Information) return plat::DialogResult::Ok;  // "Pontuação gerada com sucesso!"
-    std::fprintf(stderr, "caixa: %s\n", text.toUtf8().constData());
-    ++Mostradas;
-    return plat::DialogResult::Ok;
-  }
-  std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
-  int Mostradas = 0;
-};
 TDialogosDoBench dialogos;
 const QDate kDia(2024, 1, 31);
 

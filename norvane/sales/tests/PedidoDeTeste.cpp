@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "norvane/core/USplash.h"
 #include "norvane/core/U_FabricaFormularios.h"
@@ -13,6 +15,7 @@
 #include "norvane/customers_products/UEscolheProduto.h"
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
 #include "norvane/sales/UPedidoVenda.h"
+#include "platform/print/LayoutOutput.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Form.h"
@@ -58,6 +61,17 @@ class TEscolheProdutoDeTeste : public plat::Form {
 };
 
 }  // namespace
+
+QString TextoDoPdf(const plat::LayoutDocument& Doc) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("impressao.pdf"));
+  plat::LayoutOutput::writePdf(Doc, pdf);
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  if (!p.waitForStarted(10000)) return QString();
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 void Processa() {
   for (int i = 0; i < 3; ++i) {

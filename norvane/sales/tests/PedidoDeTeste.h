@@ -72,6 +72,8 @@ class TesteDePedido : public ::testing::Test {
 
 // Runs the deferred deletions.
 void Processa();
+// The text of a layout printout as pdftotext reads it from its PDF (-layout).
+QString TextoDoPdf(const plat::LayoutDocument& Doc);
 // The fingerprint dialog stands in as a plain form that the test's modal script answers through
 // the dialog's results; RestauraDigital puts the real dialog back.
 void DigitalPeloRoteiro();

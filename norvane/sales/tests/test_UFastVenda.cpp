@@ -791,17 +791,7 @@ TEST_F(UFastVendaTeste, EtiquetaDeEntregaComUmOuDoisTelefones) {
   EXPECT_EQ(valores[1], QStringLiteral("MARIA DA SILVA"));
 }
 
-// The text of a printout as pdftotext reads it from its PDF.
-QString TextoDoPdf(const plat::LayoutDocument& Doc) {
-  QTemporaryDir dir;
-  const QString pdf = dir.filePath(QStringLiteral("debitos.pdf"));
-  plat::LayoutOutput::writePdf(Doc, pdf);
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  if (!p.waitForStarted(10000)) return QString();
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+using teste_vendas::TextoDoPdf;
 
 TEST_F(UFastVendaTeste, DebitosDoClienteSemDividaTemSomasZeroEComNotaAbertaListaAVenda) {
   InsereCliente(52, "SEM DIVIDA");

@@ -1,0 +1,380 @@
+#include "norvane/sales/UDevolucao.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "norvane/core/UCadastroBase.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_Principal.h"
+#include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/sales/UEscolheItensDevolucao.h"
+#include "norvane/sales/UImpCreditoDevolucao.h"
+#include "norvane/sales/U_Devolucao.h"
+#include "norvane/sales/U_TelasVenda.h"
+#include "platform/data/Decimal.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/StatusBar.h"
+
+REGISTRA_FORMULARIO(TFrmDevolucao);
+
+int CdPedidoDevolucao = 0;
+QString MotivoDevolucao;
+
+namespace {
+
+using plat::Decimal;
+
+plat::Field& F(const plat::ClientDataSet& ds, const char* nome) { return ds.FieldByName(QString::fromLatin1(nome)); }
+
+QString TotalFormatado(const Decimal& v) {
+  // "#,##0.00": thousands with a dot, the cents after a comma.
+  return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.rounded(2, plat::Rounding::HalfAwayFromZero).toDouble(), 'f', 2);
+}
+
+}  // namespace
+
+TFrmDevolucao::TFrmDevolucao(plat::Connection* Conexao, QWidget* parent)
+    : plat::Form(parent), conexao_(Conexao ? Conexao : &FrmPrincipal->DB_Norvane) {
+  setObjectName(QStringLiteral("FrmDevolucao"));
+  setDefaultCloseAction(plat::CloseAction::Free);
+  Tb_ItensDevolucao.SetName(QStringLiteral("Tb_ItensDevolucao"));
+  Tb_ItensDevolucao.AddFieldDef(QStringLiteral("CDITEMDEVOLUCAO"), plat::SqlType::Integer);
+  Tb_ItensDevolucao.AddFieldDef(QStringLiteral("CDITEMPEDIDOVENDA"), plat::SqlType::Integer);
+  Tb_ItensDevolucao.AddFieldDef(QStringLiteral("CDPRODUTO"), plat::SqlType::Integer);
+  Tb_ItensDevolucao.AddFieldDef(QStringLiteral("CDPRODUTOGRADE"), plat::SqlType::Integer);
+  Tb_ItensDevolucao.AddFieldDef(QStringLiteral("NUMORIGINAL"), plat::SqlType::VarChar, 18);
+  Tb_ItensDevolucao.AddFieldDef(QStringLiteral("DESCRICAO"), plat::SqlType::VarChar, 50);
+  Tb_ItensDevolucao.AddFieldDef(QStringLiteral("QUANTIDADE"), plat::SqlType::Decimal, 15, 8);
+  Tb_ItensDevolucao.AddFieldDef(QStringLiteral("QUANTANTERIOR"), plat::SqlType::Decimal, 15, 8);
+  Tb_ItensDevolucao.AddFieldDef(QStringLiteral("VALORUNITCDESC"), plat::SqlType::Decimal, 15, 8);
+  Tb_ItensDevolucao.AddFieldDef(QStringLiteral("VALORCDESC"), plat::SqlType::Decimal, 15, 2);
+  Tb_ItensDevolucao.AddFieldDef(QStringLiteral("MOTIVO"), plat::SqlType::VarChar, 120);
+  Tb_ItensDevolucao.CreateDataSet();
+  // Every time the cursor arrives on a line its value follows its quantity.
+  Tb_ItensDevolucao.AfterScroll = [](plat::ClientDataSet& ds) {
+    if (ds.IsEmpty() || ds.State() != plat::DataSetState::Browse) return;
+    const Decimal v = ValorDevolvido(F(ds, "QUANTIDADE").AsDecimal(), F(ds, "VALORUNITCDESC").AsDecimal());
+    if (F(ds, "VALORCDESC").IsNull() || F(ds, "VALORCDESC").AsDecimal() != v) {
+      ds.Edit();
+      F(ds, "VALORCDESC").SetAsDecimal(v);
+      ds.Post();
+    }
+  };
+  MontaTela();
+  AplicaSkin(this);
+  PintaComCorDoTema({lb_tit}, QStringLiteral("ESCURO"));
+  Entrando = false;
+  MostraEstado();
+}
+
+TFrmDevolucao::~TFrmDevolucao() {
+  EsvaziaVariavelDoFormulario(this);
+  delete Grid_RelacaoProd;
+  delete Dts_ItensDevolucao;
+}
+
+void TFrmDevolucao::MontaTela() {
+  setCaption(QStringLiteral("Devolução"));
+  setKeyPreview(true);
+  auto* raiz = new QVBoxLayout(this);
+  lb_tit = new QLabel(QStringLiteral("DEVOLUÇÃO TOTAL DE PEDIDO"), this);
+  lb_tit->setObjectName(QStringLiteral("lb_tit"));
+  lb_tit->setAlignment(Qt::AlignCenter);
+  raiz->addWidget(lb_tit);
+  Panel_Dados = new QWidget(this);
+  Panel_Dados->setObjectName(QStringLiteral("Panel_Dados"));
+  auto* dados = new QVBoxLayout(Panel_Dados);
+  auto* linha = new QHBoxLayout;
+  BT_INSERIR = NovoBotao(Panel_Dados, "BT_INSERIR", QStringLiteral("Escolher Pedido"));
+  linha->addWidget(BT_INSERIR);
+  linha->addWidget(new QLabel(QStringLiteral("CLIENTE"), Panel_Dados));
+  EDIT_CLIENTE = NovaCaixaTexto(Panel_Dados, "EDIT_CLIENTE", 60);
+  EDIT_CLIENTE->setReadOnly(true);
+  linha->addWidget(EDIT_CLIENTE, 1);
+  linha->addWidget(new QLabel(QStringLiteral("VENDEDOR"), Panel_Dados));
+  EDIT_VENDEDOR = NovaCaixaTexto(Panel_Dados, "EDIT_VENDEDOR", 60);
+  EDIT_VENDEDOR->setReadOnly(true);
+  linha->addWidget(EDIT_VENDEDOR, 1);
+  dados->addLayout(linha);
+  Grid_RelacaoProd = new plat::DBGrid(Panel_Dados);
+  Grid_RelacaoProd->setObjectName(QStringLiteral("Grid_RelacaoProd"));
+  Dts_ItensDevolucao = new plat::DataSource(&Tb_ItensDevolucao, this);
+  Grid_RelacaoProd->setDataSource(Dts_ItensDevolucao);
+  Grid_RelacaoProd->setColumns({{QStringLiteral("NUMORIGINAL"), 12, QStringLiteral("Nº ORIG.")},
+                                {QStringLiteral("DESCRICAO"), 35, QStringLiteral("DESCRIÇÃO")},
+                                {QStringLiteral("VALORUNITCDESC"), 12, QStringLiteral("VL. UNIT.")},
+                                {QStringLiteral("QUANTIDADE"), 12, QStringLiteral("QNT A DEVOLV")},
+                                {QStringLiteral("VALORCDESC"), 12, QStringLiteral("VL. C/ DESC.")},
+                                {QStringLiteral("MOTIVO"), 40, QStringLiteral("MOTIVO")}});
+  Grid_RelacaoProd->setCellEditing(true);
+  Grid_RelacaoProd->setCellCharCase(plat::CharCase::Upper);
+  for (const char* c : {"NUMORIGINAL", "DESCRICAO", "VALORUNITCDESC", "VALORCDESC"})
+    Grid_RelacaoProd->setCellReadOnly(QString::fromLatin1(c));
+  dados->addWidget(Grid_RelacaoProd, 1);
+  // Leaving the quantity column runs the quantity check.
+  connect(Grid_RelacaoProd->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& atual, const QModelIndex& anterior) {
+            if (!anterior.isValid() || atual.column() == anterior.column()) return;
+            if (Grid_RelacaoProd->columnFields().value(anterior.column()) == QLatin1String("QUANTIDADE"))
+              ValidaQuantidadeItem(true);
+          });
+  PopupMenu1 = new QMenu(this);
+  APAGARESTECHEQUE1 = PopupMenu1->addAction(QStringLiteral("Tirar Este Item da Devolução"));
+  APAGARESTECHEQUE1->setObjectName(QStringLiteral("APAGARESTECHEQUE1"));
+  connect(APAGARESTECHEQUE1, &QAction::triggered, this, [this] { APAGARESTECHEQUE1Click(); });
+  Grid_RelacaoProd->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Grid_RelacaoProd, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    APAGARESTECHEQUE1->setEnabled(Grid_RelacaoProd->hasFocusInGrid() && !Tb_ItensDevolucao.IsEmpty());
+    PopupMenu1->popup(Grid_RelacaoProd->viewport()->mapToGlobal(p));
+  });
+  auto* total = new QHBoxLayout;
+  total->addStretch(1);
+  total->addWidget(new QLabel(QStringLiteral("TOTAL"), Panel_Dados));
+  LB_TOTAL = new QLabel(QStringLiteral("R$ 0.0"), Panel_Dados);
+  LB_TOTAL->setObjectName(QStringLiteral("LB_TOTAL"));
+  total->addWidget(LB_TOTAL);
+  dados->addLayout(total);
+  raiz->addWidget(Panel_Dados, 1);
+  auto* botoes = new QHBoxLayout;
+  Inserir = NovoBotao(this, "Inserir", QStringLiteral("Inserir"));
+  Gravar = NovoBotao(this, "Gravar", QStringLiteral("Gravar"));
+  Cancelar = NovoBotao(this, "Cancelar", QStringLiteral("Cancelar"));
+  Sair = NovoBotao(this, "Sair", QStringLiteral("Sair"));
+  for (QPushButton* b : {Inserir, Gravar, Cancelar, Sair}) botoes->addWidget(b);
+  raiz->addLayout(botoes);
+  StatusBar1 = new plat::StatusBar(this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  raiz->addWidget(StatusBar1);
+  connect(Inserir, &QPushButton::clicked, this, [this] { InserirClick(); });
+  connect(BT_INSERIR, &QPushButton::clicked, this, [this] { BT_INSERIRClick(); });
+  connect(Gravar, &QPushButton::clicked, this, [this] { GravarClick(); });
+  connect(Cancelar, &QPushButton::clicked, this, [this] { CancelarClick(); });
+  connect(Sair, &QPushButton::clicked, this, [this] { SairClick(); });
+}
+
+bool TFrmDevolucao::TotalDevolucao() const { return TipoDevolucao != QLatin1String("parcial"); }
+
+void TFrmDevolucao::MostraEstado() {
+  Inserir->setEnabled(!Entrando);
+  Gravar->setEnabled(Entrando);
+  Cancelar->setEnabled(Entrando);
+  Panel_Dados->setEnabled(Entrando);
+  Grid_RelacaoProd->setEnabled(Entrando && !TotalDevolucao());
+  lb_tit->setText(TotalDevolucao() ? QStringLiteral("DEVOLUÇÃO TOTAL DE PEDIDO") : QStringLiteral("DEVOLUÇÃO PARCIAL DE PEDIDO"));
+  if (Entrando)
+    StatusBar1->setPanels({QStringLiteral("<F7> Gravar"), QStringLiteral("<F8> Cancelar")});
+  else
+    StatusBar1->setPanels({QStringLiteral("<F4> Inserir")});
+}
+
+void TFrmDevolucao::InserirClick() {
+  if (Entrando) return;
+  // 1. Entering; no order yet.
+  Entrando = true;
+  CdPedidoDevolucao = 0;
+  // 2. The header takes its key now; the lines start empty.
+  CdDevolucao = NovaChaveDevolucao(Conexao());
+  Data = plat::Clock::Date();
+  Hora = plat::Clock::Time();
+  Tipo = TotalDevolucao() ? QLatin1Char('T') : QLatin1Char('P');
+  TipoEstoque = QLatin1Char('D');
+  CdCliente = 0;
+  NomeCliente.clear();
+  CdPedidoVenda = 0;
+  Tb_ItensDevolucao.EmptyDataSet();
+  EDIT_CLIENTE->clear();
+  TotalizaDevolucao();
+  // 3. The salesman, the status bar, the focus.
+  EDIT_VENDEDOR->setText(
+      Conexao().scalar("SELECT NOME FROM FUNCIONARIO WHERE CDFUNC = :PCDFUNC", {{"PCDFUNC", CdFuncLogado}}).asString());
+  MostraEstado();
+  BT_INSERIR->setFocus();
+}
+
+void TFrmDevolucao::BT_INSERIRClick() {
+  if (!Entrando) return;
+  if (Tb_ItensDevolucao.State() != plat::DataSetState::Browse) Tb_ItensDevolucao.Post();
+  TFrmEscolheItensDevolucao picker(this);
+  plat::ShowModal(&picker);
+  MostraCliente();
+}
+
+void TFrmDevolucao::MostraCliente() { EDIT_CLIENTE->setText(NomeClienteEscolhido); }
+
+bool TFrmDevolucao::ValidaQuantidadeItem(bool NaQuantidade) {
+  plat::ClientDataSet& l = Tb_ItensDevolucao;
+  if (l.IsEmpty()) return true;
+  if (l.State() != plat::DataSetState::Browse) l.Post();
+  bool ok = true;
+  if (NaQuantidade) {
+    const Decimal q = F(l, "QUANTIDADE").AsDecimal();
+    if (F(l, "QUANTIDADE").IsNull() || q.sign() <= 0 || q > F(l, "QUANTANTERIOR").AsDecimal()) {
+      plat::ShowWarning(MensagemQuantidadeInvalida);
+      l.Edit();
+      F(l, "QUANTIDADE").SetAsDecimal(F(l, "QUANTANTERIOR").AsDecimal());
+      l.Post();
+      ok = false;
+      const int coluna = int(Grid_RelacaoProd->columnFields().indexOf(QStringLiteral("QUANTIDADE")));
+      Grid_RelacaoProd->setCurrentIndex(Grid_RelacaoProd->model()->index(l.RecNo() - 1, coluna));
+      Grid_RelacaoProd->setFocus();
+    }
+  }
+  const Decimal v = ValorDevolvido(F(l, "QUANTIDADE").AsDecimal(), F(l, "VALORUNITCDESC").AsDecimal());
+  if (F(l, "VALORCDESC").IsNull() || F(l, "VALORCDESC").AsDecimal() != v) {
+    l.Edit();
+    F(l, "VALORCDESC").SetAsDecimal(v);
+    l.Post();
+  }
+  TotalizaDevolucao();
+  return ok;
+}
+
+void TFrmDevolucao::TotalizaDevolucao() {
+  plat::ClientDataSet& l = Tb_ItensDevolucao;
+  if (l.IsEmpty()) {
+    LB_TOTAL->setText(QStringLiteral("R$ 0.0"));
+    return;
+  }
+  Decimal t;
+  const auto marca = l.GetBookmark();
+  for (l.First(); !l.Eof(); l.Next()) t += F(l, "VALORCDESC").AsDecimal();
+  l.GotoBookmark(marca);
+  LB_TOTAL->setText(QStringLiteral("R$ ") + TotalFormatado(t));
+}
+
+TDevolucao TFrmDevolucao::Devolucao() const {
+  TDevolucao d;
+  d.CdDevolucao = CdDevolucao;
+  d.CdCliente = CdCliente;
+  d.NomeCliente = NomeCliente;
+  d.Data = Data;
+  d.Hora = Hora;
+  d.CdFunc = CdFuncLogado;
+  d.CdPedidoVenda = CdPedidoVenda;
+  d.Tipo = Tipo;
+  d.TipoEstoque = TipoEstoque;
+  auto& l = const_cast<plat::ClientDataSet&>(Tb_ItensDevolucao);
+  const auto marca = l.GetBookmark();
+  for (l.First(); !l.Eof(); l.Next()) {
+    TLinhaDevolucao x;
+    x.CdItemDevolucao = int(F(l, "CDITEMDEVOLUCAO").AsInteger());
+    x.CdItemPedidoVenda = int(F(l, "CDITEMPEDIDOVENDA").AsInteger());
+    x.CdProduto = int(F(l, "CDPRODUTO").AsInteger());
+    x.CdProdutoGrade = int(F(l, "CDPRODUTOGRADE").AsInteger());
+    x.NumOriginal = F(l, "NUMORIGINAL").AsString();
+    x.Descricao = F(l, "DESCRICAO").AsString();
+    x.Quantidade = F(l, "QUANTIDADE").AsDecimal();
+    x.QuantAnterior = F(l, "QUANTANTERIOR").AsDecimal();
+    x.ValorUnitCDesc = F(l, "VALORUNITCDESC").AsDecimal();
+    x.ValorCDesc = F(l, "VALORCDESC").AsDecimal();
+    x.Motivo = F(l, "MOTIVO").AsString();
+    d.Linhas.push_back(std::move(x));
+  }
+  if (!l.IsEmpty()) l.GotoBookmark(marca);
+  return d;
+}
+
+bool TFrmDevolucao::GravarClick() {
+  if (!Entrando) return false;
+  // 1. The quantity check of the current line.
+  const bool naQuantidade =
+      Grid_RelacaoProd->columnFields().value(Grid_RelacaoProd->currentIndex().column()) == QLatin1String("QUANTIDADE");
+  if (!ValidaQuantidadeItem(naQuantidade)) return false;
+  // Every line again: a quantity typed past what was picked never reaches the save.
+  for (Tb_ItensDevolucao.First(); !Tb_ItensDevolucao.Eof(); Tb_ItensDevolucao.Next()) {
+    const Decimal q = F(Tb_ItensDevolucao, "QUANTIDADE").AsDecimal();
+    if (q.sign() <= 0 || q > F(Tb_ItensDevolucao, "QUANTANTERIOR").AsDecimal()) return ValidaQuantidadeItem(true);
+  }
+  TOpcoesGravacaoDevolucao opcoes;
+  opcoes.ImprimeCredito = [this](const TDevolucao& d) { ImprimeCreditoDevolucao(Conexao(), d); };
+  const TResultadoDevolucao r = GravaDevolucao(Conexao(), Devolucao(), opcoes);
+  if (r.LinhaInvalida >= 0) {
+    // Another workstation returned part of the line first: it now offers what is left.
+    Tb_ItensDevolucao.SetRecNo(r.LinhaInvalida + 1);
+    Tb_ItensDevolucao.Edit();
+    F(Tb_ItensDevolucao, "QUANTIDADE").SetAsDecimal(r.Restante);
+    F(Tb_ItensDevolucao, "QUANTANTERIOR").SetAsDecimal(r.Restante);
+    F(Tb_ItensDevolucao, "VALORCDESC")
+        .SetAsDecimal(ValorDevolvido(r.Restante, F(Tb_ItensDevolucao, "VALORUNITCDESC").AsDecimal()));
+    Tb_ItensDevolucao.Post();
+    TotalizaDevolucao();
+    return false;
+  }
+  if (!r.Gravada) return false;
+  Entrando = false;
+  Tb_ItensDevolucao.EmptyDataSet();
+  close();
+  return true;
+}
+
+void TFrmDevolucao::CancelarClick() {
+  Entrando = false;
+  CdPedidoDevolucao = 0;
+  Tb_ItensDevolucao.EmptyDataSet();
+  EDIT_CLIENTE->clear();
+  TotalizaDevolucao();
+  MostraEstado();
+}
+
+void TFrmDevolucao::SairClick() { close(); }
+
+void TFrmDevolucao::APAGARESTECHEQUE1Click() {
+  if (Tb_ItensDevolucao.IsEmpty()) {
+    plat::ShowError(QStringLiteral("Banco de dados vazio!"));
+    return;
+  }
+  if (!plat::AskYesNo(QStringLiteral("Deseja apagar o item selecionado?"))) return;
+  Tb_ItensDevolucao.Delete();
+  TotalizaDevolucao();
+}
+
+void TFrmDevolucao::formKeyDown(plat::FormKey& Key) {
+  if (Key.key == Qt::Key_F4) {
+    Key.handled = true;
+    if (Inserir->isEnabled()) InserirClick();
+  } else if (Key.key == Qt::Key_F7) {
+    Key.handled = true;
+    if (Gravar->isEnabled()) GravarClick();
+  } else if (Key.key == Qt::Key_F8) {
+    Key.handled = true;
+    if (Cancelar->isEnabled()) CancelarClick();
+  } else if (Key.isEscape() && !Grid_RelacaoProd->hasFocusInGrid()) {
+    Key.handled = true;
+    close();
+  } else if (Key.isEscape()) {
+    Key.handled = true;
+    if (Tb_ItensDevolucao.State() != plat::DataSetState::Browse) Tb_ItensDevolucao.Cancel();
+    const QModelIndex i = Grid_RelacaoProd->currentIndex();
+    if (i.column() <= 0)
+      BT_INSERIR->setFocus();
+    else
+      Grid_RelacaoProd->setCurrentIndex(i.siblingAtColumn(i.column() - 1));
+  }
+}
+
+void TFrmDevolucao::formCloseQuery(bool& CanClose) {
+  if (!Entrando || Tb_ItensDevolucao.IsEmpty()) return;
+  CanClose = plat::AskYesNo(QStringLiteral("Os dados estão sendo alterados no momento !\rDeseja realmente CANCELAR AS ALTERAÇÕES feitas ?"));
+  if (CanClose) descartando_ = true;
+}
+
+void TFrmDevolucao::formClose(plat::CloseAction& Action) {
+  Entrando = false;
+  CdPedidoDevolucao = 0;
+  if (FrmPrincipal) FrmPrincipal->RemoveItemJanela(caption());
+  Action = plat::CloseAction::Free;
+}
