@@ -123,16 +123,16 @@ TFrmCadPedidoCompra::TFrmCadPedidoCompra(plat::Connection* Conexao, QWidget* par
   DataInicial->setDate(plat::Clock::Date().addDays(-60));
   triagem->addWidget(DataInicial);
   triagem->addStretch(1);
-  Grid->setColumns({{QStringLiteral("CDPEDIDO"), 6, QStringLiteral("Nº")},
-                    {QStringLiteral("DTPEDIDO"), 10, QStringLiteral("DATA")},
-                    {QStringLiteral("NOMEFORNECEDOR"), 30, QStringLiteral("FORNECEDOR")},
-                    {QStringLiteral("PRAZO"), 6, QStringLiteral("PRAZO")},
-                    {QStringLiteral("QUANTITENS"), 6, QStringLiteral("ITENS")},
-                    {QStringLiteral("VALOR"), 12, QStringLiteral("VALOR")},
-                    {QStringLiteral("EFETIVADO"), 9, QStringLiteral("EFETIVADO"), true},
-                    {QStringLiteral("ERRO"), 6, QStringLiteral("ERRO"), true},
-                    {QStringLiteral("DEVOLVIDO"), 9, QStringLiteral("DEVOLVIDO"), true},
-                    {QStringLiteral("OBS"), 40, QStringLiteral("OBS")}});
+  Grid->setColumns({{QStringLiteral("CDPEDIDO"), 6, QStringLiteral("Nº *")},
+                    {QStringLiteral("DTPEDIDO"), 10, QStringLiteral("DATA *")},
+                    {QStringLiteral("NOMEFORNECEDOR"), 30, QStringLiteral("FORNECEDOR *")},
+                    {QStringLiteral("PRAZO"), 6, QStringLiteral("PRAZO *")},
+                    {QStringLiteral("QUANTITENS"), 6, QStringLiteral("ITENS *")},
+                    {QStringLiteral("VALOR"), 12, QStringLiteral("VALOR *")},
+                    {QStringLiteral("EFETIVADO"), 9, QStringLiteral("EFETIVADO *"), true},
+                    {QStringLiteral("ERRO"), 6, QStringLiteral("ERRO *"), true},
+                    {QStringLiteral("DEVOLVIDO"), 9, QStringLiteral("DEVOLVIDO *"), true},
+                    {QStringLiteral("OBS"), 40, QStringLiteral("OBS *")}});
   Produtos_Pendentes = new QAction(QStringLiteral("Produtos Pendentes (Não Importado para N. de Compra)"), Grid);
   Produtos_Pendentes->setObjectName(QStringLiteral("Produtos_Pendentes"));
   Grid->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -194,15 +194,8 @@ TFrmCadPedidoCompra::TFrmCadPedidoCompra(plat::Connection* Conexao, QWidget* par
   Grid_Itens->setCellEditing(true);
   Grid_Itens->setCellCharCase(plat::CharCase::Upper);
   Grid_Itens->setCellReadOnly(kCDPRODUTO);
-  Grid_Itens->setCellKeyFilter([](const QString& campo, QString& texto) {
-    if (campo == kNUMORIGINAL || campo == QStringLiteral("DESCRICAO")) return true;
-    if (!ColunaNumerica(campo)) return true;
-    // Numbers: digits and the decimal separator, a typed '.' being the separator.
-    if (texto == QStringLiteral(".")) texto = QStringLiteral(",");
-    for (QChar ch : texto)
-      if (!ch.isDigit() && ch != QLatin1Char(',')) return false;
-    return true;
-  });
+  Grid_Itens->setCellKeyFilter(
+      [](const QString& campo, QString& texto) { return !ColunaNumerica(campo) || TeclaNumericaCompra(texto); });
   dados->insertWidget(2, Grid_Itens, 1);
   Apagar_este_Produto = new QAction(QStringLiteral("Apagar este Produto"), Grid_Itens);
   Apagar_este_Produto->setObjectName(QStringLiteral("Apagar_este_Produto"));
@@ -335,6 +328,17 @@ void TFrmCadPedidoCompra::DeletarClick() {
 void TFrmCadPedidoCompra::CancelarClick() {
   CancelaTudo();
   SaiDaEdicao();
+}
+
+void TFrmCadPedidoCompra::GridTitleButtonClick(const QString& Campo) {
+  if (Campo != QStringLiteral("NOMEFORNECEDOR")) {
+    TFrmCadastroBase::GridTitleButtonClick(Campo);
+    return;
+  }
+  // The supplier's name is searched among the suppliers, the orders filtered to their codes.
+  const TCampoLookup lookup{QStringLiteral("NOME"), QStringLiteral("CDFORNECEDOR"), QStringLiteral("CDFORNECEDOR")};
+  BuscaNaGradeLookup(Tb_PedidoCompra, Tb_Fornecedor, Campo, lookup, ColunaBuscaAtiva, filtroBase_, textoBase_, Painel_Dados,
+                     Grid);
 }
 
 // ---- Lines
@@ -505,9 +509,14 @@ void TFrmCadPedidoCompra::GravarClick() {
   }
   VinculaProdutosCadastrados();
   if (EstaEditando(p)) p.Post();
-  // Header and lines together; a refusal keeps both in the cache and the order in edit.
-  if (!GravaDataSetsEmUmaTransacao(*Conexao(), {&Tb_PedidoCompra, &Tb_ItensPedidoCompra})) return;
-  SaiDaEdicao();
+  // Header and lines together; a refusal keeps both in the cache and the order in edit. The grids
+  // show the rows again once, after the save.
+  Tb_PedidoCompra.DisableControls();
+  Tb_ItensPedidoCompra.DisableControls();
+  const bool gravado = GravaDataSetsEmUmaTransacao(*Conexao(), {&Tb_PedidoCompra, &Tb_ItensPedidoCompra});
+  Tb_ItensPedidoCompra.EnableControls();
+  Tb_PedidoCompra.EnableControls();
+  if (gravado) SaiDaEdicao();
 }
 
 // ---- Export and printouts
@@ -570,6 +579,11 @@ bool TFrmCadPedidoCompra::TeclaNaGradeDeItens(plat::FormKey& Key) {
     EscolheProdutoDaLinha();
     return true;
   }
+  const int indice = Grid_Itens->currentIndex().column();
+  // The cell the key was typed on, again after the line was posted or cancelled.
+  auto voltaAColuna = [this, indice] {
+    Grid_Itens->setCurrentIndex(Grid_Itens->model()->index(std::max(0, Tb_ItensPedidoCompra.DisplayCurrentRow()), indice));
+  };
   if (Key.isEnter()) {
     Grid_Itens->closeCellEditor();
     if (coluna == kVALORUNITARIO || coluna == kVALORTOTAL) CalculaLinha(coluna);
@@ -578,15 +592,17 @@ bool TFrmCadPedidoCompra::TeclaNaGradeDeItens(plat::FormKey& Key) {
       Tb_ItensPedidoCompra.Append();
       Grid_Itens->setCurrentIndex(Grid_Itens->model()->index(Tb_ItensPedidoCompra.DisplayCurrentRow(), 0));
     } else {
+      voltaAColuna();
       Grid_Itens->moveToNextColumn();
     }
     Grid_Itens->setFocus();
     return true;
   }
   if (Key.isEscape()) {
-    if (Grid_Itens->currentIndex().column() <= 0) return false;  // the form closes
+    if (indice <= 0) return false;  // the form closes
     Grid_Itens->closeCellEditor();
     Tb_ItensPedidoCompra.Cancel();
+    voltaAColuna();
     Grid_Itens->moveToNextColumn(true);
     return true;
   }

@@ -74,6 +74,7 @@ class TFrmCadPedidoCompra : public TFrmCadastroBase {
   void DeletarClick() override;
   void GravarClick() override;
   void CancelarClick() override;
+  void GridTitleButtonClick(const QString& Campo) override;
   void DataInicialChange();
   void Bt_InserirProdutosClick();
   void Apagar_este_ProdutoClick();
@@ -111,6 +112,7 @@ class TFrmCadPedidoCompra : public TFrmCadastroBase {
   bool TeclaNaGradeDeItens(plat::FormKey& Key);
 
   bool emEdicao_ = false;
+  QString filtroBase_, textoBase_;  // the searches of the supplier column
   bool apagandoLinhaVazia_ = false;
   plat::Value totalAnterior_;  // the line's VALORTOTAL when its edit began
 };

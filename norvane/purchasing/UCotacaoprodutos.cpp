@@ -148,6 +148,8 @@ TFrmCotacaoProdutos::TFrmCotacaoProdutos(plat::Connection* Conexao, QWidget* par
   Grid_Produtos->setCellEditing(true);
   Grid_Produtos->setCellCharCase(plat::CharCase::Upper);
   Grid_Produtos->setCellReadOnly(QStringLiteral("NUMORIGINAL"));
+  Grid_Produtos->setCellKeyFilter(
+      [](const QString& campo, QString& texto) { return campo != QStringLiteral("QUANT") || TeclaNumericaCompra(texto); });
   Apagar_este_Produto = new QAction(QStringLiteral("Apagar este Produto"), Grid_Produtos);
   Apagar_este_Produto->setObjectName(QStringLiteral("Apagar_este_Produto"));
   Grid_Produtos->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -182,6 +184,8 @@ TFrmCotacaoProdutos::TFrmCotacaoProdutos(plat::Connection* Conexao, QWidget* par
                                     {C("ESCOLHE", i), 3, QString(), true}});
     Grid_Fornecedor[k]->setCellEditing(true);
     Grid_Fornecedor[k]->setCellReadOnly(C("VALORFINAL", i));
+    Grid_Fornecedor[k]->setCellCharCase(plat::CharCase::Upper);
+    Grid_Fornecedor[k]->setCellKeyFilter([](const QString&, QString& texto) { return TeclaNumericaCompra(texto); });
     Lb_QntItens[k] = new QLabel(QStringLiteral("QNT ITENS: 0"), painel);
     Lb_QntItens[k]->setObjectName(C("Lb_QntItens", i));
     Lb_Total[k] = new QLabel(QStringLiteral("TOTAL: 0,00"), painel);

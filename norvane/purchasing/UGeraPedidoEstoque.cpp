@@ -94,13 +94,7 @@ TFrmGeraPedidosEstoque::TFrmGeraPedidosEstoque(plat::Connection* Conexao, QWidge
   Grid->setCellCharCase(plat::CharCase::Upper);
   for (const char* c : {"DESCRICAO", "UNIDADE", "ESTOQUEPREVISTO", "ESTMIN", "ESTIDEAL", "CDPRODUTO"})
     Grid->setCellReadOnly(QString::fromLatin1(c));
-  Grid->setCellKeyFilter([](const QString& campo, QString& texto) {
-    if (campo != kQUANT) return true;
-    if (texto == QStringLiteral(".")) texto = QStringLiteral(",");
-    for (QChar ch : texto)
-      if (!ch.isDigit() && ch != QLatin1Char(',')) return false;
-    return true;
-  });
+  Grid->setCellKeyFilter([](const QString& campo, QString& texto) { return campo != kQUANT || TeclaNumericaCompra(texto); });
   raiz->addWidget(Grid, 1);
   Apagar_este_produto = new QAction(QStringLiteral("Apagar este produto"), Grid);
   Apagar_Todos_os_Produtos = new QAction(QStringLiteral("Apagar Todos os Produtos"), Grid);
@@ -357,11 +351,12 @@ void TFrmGeraPedidosEstoque::formKeyDown(plat::FormKey& Key) {
     Grid->setCurrentIndex(Grid->model()->index(std::max(0, l.DisplayCurrentRow()), destino));
     return;
   }
-  if (Key.isEscape() && Grid->currentIndex().column() > 0) {
+  const int indice = Grid->currentIndex().column();
+  if (Key.isEscape() && indice > 0) {
     Key.handled = true;
     Grid->closeCellEditor();
     l.Cancel();
-    Grid->moveToNextColumn(true);
+    Grid->setCurrentIndex(Grid->model()->index(std::max(0, l.DisplayCurrentRow()), indice - 1));
   }
 }
 

@@ -189,3 +189,10 @@ QWidget* MostraJanelaMaximizada(const QString& Classe) {
   w->raise();
   return w;
 }
+
+bool TeclaNumericaCompra(QString& Texto) {
+  if (Texto == QStringLiteral(".")) Texto = QStringLiteral(",");
+  for (QChar ch : Texto)
+    if (!ch.isDigit() && ch != QLatin1Char(',')) return false;
+  return true;
+}

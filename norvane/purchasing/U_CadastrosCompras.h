@@ -81,3 +81,7 @@ void MenuCadastrar(plat::DBLookupCombo* Lookup, const QString& Texto, const QStr
 // child window of the main window, brought forward; nullptr (after the factory's message) when this
 // version does not have it.
 QWidget* MostraJanelaMaximizada(const QString& Classe);
+
+// A key typed into a quantity or price cell: digits and the decimal comma pass, a typed '.' becomes
+// the comma; anything else (a letter, a minus sign) is refused.
+bool TeclaNumericaCompra(QString& Texto);

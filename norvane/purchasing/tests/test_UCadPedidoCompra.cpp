@@ -15,6 +15,8 @@
 #include "norvane/purchasing/UCadPedidoCompra.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataGrid.h"
+#include "norvane/core/UDigitaBusca.h"
+#include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 using plat::DialogKind;
@@ -278,6 +280,63 @@ TEST_F(CadPedidoCompra, ApagarPedidoLevaAsLinhas) {
   EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja realmente deletar este Pedido ?"));
   EXPECT_EQ(pedidos(), 0);
   EXPECT_EQ(itens(), 0);
+}
+
+TEST_F(CadPedidoCompra, EnterNaGradeCalculaEEscVoltaUmaColuna) {
+  abre();
+  novoPedido();
+  plat::DataGrid* g = f->Grid_Itens;
+  item("DESCRICAO").SetAsString(QStringLiteral("PARAFUSO"));
+  item("QUANT").SetAsDecimal(D("3"));
+  item("IPI").SetAsDecimal(D("10"));
+  item("VALORUNITARIO").SetAsDecimal(D("10"));
+  const int unitario = int(g->columnFields().indexOf(QStringLiteral("VALORUNITARIO")));
+  g->setFocus();
+  g->setCurrentIndex(g->model()->index(0, unitario));
+  tecla(Qt::Key_Return);
+  EXPECT_EQ(item("VALORTOTAL").AsDecimal(), D("33.00"));
+  EXPECT_EQ(cab("VALOR").AsDecimal(), D("33"));
+  EXPECT_EQ(g->currentIndex().column(), unitario + 1);  // on to "IPI %"
+  // Esc away from the first column: the line's pending edit is dropped, one column to the left.
+  f->Tb_ItensPedidoCompra.Edit();
+  item("QUANT").SetAsDecimal(D("9"));
+  tecla(Qt::Key_Escape);
+  EXPECT_EQ(item("QUANT").AsDecimal(), D("3"));
+  EXPECT_EQ(g->currentIndex().column(), unitario);
+  EXPECT_TRUE(f->isVisible());
+  f->CancelarClick();
+}
+
+TEST_F(CadPedidoCompra, FecharEmEdicaoPergunta) {
+  abre();
+  novoPedido();
+  linha("PARAFUSO", "1", "1");
+  ScriptedDialogs caixas;
+  caixas.expect(DialogKind::Information, DialogResult::No);
+  f->close();
+  EXPECT_TRUE(f);
+  EXPECT_TRUE(f->EmEdicao());
+  caixas.expect(DialogKind::Information, DialogResult::Yes);
+  f->close();
+  Libera();
+  EXPECT_FALSE(f);
+  EXPECT_EQ(pedidos(), 0);
+}
+
+TEST_F(CadPedidoCompra, BuscaPeloNomeDoFornecedor) {
+  db->execute("INSERT INTO FORNECEDOR (CDFORNECEDOR, NOME) VALUES (2, 'BETA AUTO')");
+  for (int i = 1; i <= 3; ++i)
+    db->execute("INSERT INTO PEDIDOCOMPRA (CDPEDIDO, DTPEDIDO, CDFORNECEDOR, VALOR) VALUES (:P, :D, :F, 1)",
+                {{"P", i}, {"D", plat::Clock::Date()}, {"F", i == 2 ? 2 : 1}});
+  abre();
+  plat::test::ModalScript modal;
+  modal.then<TFrmDigitaBusca>([](TFrmDigitaBusca* d) {
+    QTest::keyClicks(d->Edit_string, "BET");
+    QTest::keyClick(d->Edit_string, Qt::Key_Return);
+  });
+  f->GridTitleButtonClick(QStringLiteral("NOMEFORNECEDOR"));
+  ASSERT_EQ(f->Tb_PedidoCompra.RecordCount(), 1);
+  EXPECT_EQ(f->Tb_PedidoCompra.FieldByName(QStringLiteral("CDPEDIDO")).AsInteger(), 2);
 }
 
 }  // namespace

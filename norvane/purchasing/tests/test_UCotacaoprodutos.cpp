@@ -10,6 +10,7 @@
 
 #include "norvane/purchasing/tests/CadastroDeCompras.h"
 
+#include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/purchasing/UCotacaoprodutos.h"
 #include "norvane/purchasing/UGeraPedidoCompra.h"
 #include "platform/sys/Clock.h"
@@ -206,6 +207,19 @@ TEST_F(CotacaoProdutos, ApagarAPrimeiraLinhaLevaOsFornecedoresParaAProxima) {
   f->AbreCotacao(1);
   EXPECT_EQ(f->Lkp_Fornecedor[0]->keyValue().asInt(), 2);
   EXPECT_EQ(f->Edit_Prazo[5]->text(), QStringLiteral("60 DIAS"));
+}
+
+TEST_F(CotacaoProdutos, LinhaAlteradaEmOutraEstacaoAvisaELeDeNovo) {
+  abreCotacao();
+  db->execute("UPDATE COTACAOPRODUTO SET VAL1 = 7, VALORFINAL1 = 7 WHERE CDCOTACAOPRODUTO = 1");
+  preco(1, 1, "5");
+  ScriptedDialogs caixas;
+  caixas.expectWarning();
+  EXPECT_FALSE(f->GravaCotacao());
+  EXPECT_TRUE(caixas.last().text.startsWith(MensagemFalhaGravacao));
+  vaiPara(1);
+  EXPECT_EQ(campo("VAL", 1).AsDecimal(), D("7"));
+  EXPECT_EQ(db->scalar("SELECT VAL1 FROM COTACAOPRODUTO WHERE CDCOTACAOPRODUTO = 1").asDecimal(), D("7"));
 }
 
 TEST_F(CotacaoProdutos, EncerrarEApagarACotacao) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "norvane/purchasing/URegrasCompra.h"
+#include "norvane/purchasing/U_CadastrosCompras.h"
 
 namespace {
 
@@ -119,6 +120,19 @@ TEST(RegrasCompraLista, CriteriosDeEstoque) {
   EXPECT_TRUE(ConsultaProdutosAPedir(TCriterioLista::AbaixoDoIdeal).contains(QStringLiteral("ESTIDEAL * :PFATOR")));
   const QString comFiltro = ConsultaProdutosAPedir(TCriterioLista::AbaixoDoMinimo, QStringLiteral("CDGRUPO1 = :PF1"));
   EXPECT_TRUE(comFiltro.contains(QStringLiteral("(ESTIDEAL - ESTMIN) > 0 AND (CDGRUPO1 = :PF1)"))) << comFiltro.toStdString();
+}
+
+TEST(RegrasCompraTecla, QuantidadesEPrecosSoAceitamNumeros) {
+  const struct {
+    const char *tecla, *fica;
+    bool aceita;
+  } casos[] = {{"7", "7", true}, {".", ",", true}, {",", ",", true}, {"-", "-", false}, {"a", "a", false}, {" ", " ", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tecla);
+    QString t = QString::fromLatin1(c.tecla);
+    EXPECT_EQ(TeclaNumericaCompra(t), c.aceita);
+    EXPECT_EQ(t, QString::fromLatin1(c.fica));
+  }
 }
 
 }  // namespace
