@@ -507,16 +507,16 @@ void TFrmCadPedidoCompra::GravarClick() {
                       QStringLiteral("Insira itens antes de gravar o pedido!"));
     return;
   }
-  VinculaProdutosCadastrados();
   if (EstaEditando(p)) p.Post();
-  // Header and lines together; a refusal keeps both in the cache and the order in edit. The grids
-  // show the rows again once, after the save.
+  // Header and lines together, the typed products linked in the same transaction; a refusal keeps
+  // both in the cache and the order in edit. The grids show the rows again once, after the save.
   Tb_PedidoCompra.DisableControls();
   Tb_ItensPedidoCompra.DisableControls();
-  const bool gravado = GravaDataSetsEmUmaTransacao(*Conexao(), {&Tb_PedidoCompra, &Tb_ItensPedidoCompra});
+  const bool gravado = GravaDataSetsEmUmaTransacao(*Conexao(), {&Tb_PedidoCompra, &Tb_ItensPedidoCompra},
+                                                   [this](plat::Connection&) { VinculaProdutosCadastrados(); });
+  if (gravado) SaiDaEdicao();
   Tb_ItensPedidoCompra.EnableControls();
   Tb_PedidoCompra.EnableControls();
-  if (gravado) SaiDaEdicao();
 }
 
 // ---- Export and printouts

@@ -97,28 +97,29 @@ void BM_GravaPedidoPorInstrucao(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     LimpaPedidos(c);
+    // The form draws the order number and the line keys as the order is typed: so are they here.
+    const int numero = ProximoNumeroPedidoCompra(c);
+    std::vector<int> chaves;
+    for (int i = 1; i <= kLinhasPedido; ++i) chaves.push_back(ProximaChaveItemPedidoCompra(c));
     state.ResumeTiming();
     plat::TransactionScope t(c);
-    const int numero = ProximoNumeroPedidoCompra(c);
+    // The save looks each typed product up in the register before it stores the lines.
+    plat::Statement vinculo = c.prepare(
+        "SELECT FIRST 1 CDPRODUTO FROM PRODUTO WHERE DESCRICAO = :PDESCRICAO AND NUMORIGINAL = :PNUMORIGINAL "
+        "ORDER BY CDPRODUTO");
+    for (int i = 1; i <= kLinhasPedido; ++i)
+      benchmark::DoNotOptimize(
+          vinculo.set({{"PDESCRICAO", QStringLiteral("ITEM %1").arg(i)}, {"PNUMORIGINAL", QStringLiteral("Z-%1").arg(i)}})
+              .fetchAll());
     c.execute("INSERT INTO PEDIDOCOMPRA (CDPEDIDO, DTPEDIDO, CDFORNECEDOR, VALOR, QUANTITENS) VALUES (:C, :D, 1, :V, :Q)",
               {{"C", numero}, {"D", plat::Clock::Date()}, {"V", D("1500")}, {"Q", kLinhasPedido}});
     plat::Statement linha = c.prepare(
         "INSERT INTO ITENSPEDIDOCOMPRA (CDITENSPEDIDOCOMPRA, CDPEDIDO, DESCRICAO, NUMORIGINAL, QUANT, VALORUNITARIO, "
         "VALORTOTAL, ESCOLHE) VALUES (:K, :C, :D, :N, 3, 10, 30, 'N')");
-    plat::Statement chave = c.prepare("EXECUTE PROCEDURE INCREMENTA_ITENS_PEDIDOCOMP");
-    // The save looks each typed product up in the register before it stores the lines.
-    plat::Statement vinculo = c.prepare(
-        "SELECT FIRST 1 CDPRODUTO FROM PRODUTO WHERE DESCRICAO = :PDESCRICAO AND NUMORIGINAL = :PNUMORIGINAL "
-        "ORDER BY CDPRODUTO");
-    // The form draws the line keys as the lines are typed; by hand they are drawn here.
-    for (int i = 1; i <= kLinhasPedido; ++i) {
-      benchmark::DoNotOptimize(
-          vinculo.set({{"PDESCRICAO", QStringLiteral("ITEM %1").arg(i)}, {"PNUMORIGINAL", QStringLiteral("Z-%1").arg(i)}})
-              .fetchAll());
-      linha.set({{"K", chave.execute().outputs["CODIGO"]}, {"C", numero}, {"D", QStringLiteral("ITEM %1").arg(i)},
+    for (int i = 1; i <= kLinhasPedido; ++i)
+      linha.set({{"K", chaves[std::size_t(i - 1)]}, {"C", numero}, {"D", QStringLiteral("ITEM %1").arg(i)},
                  {"N", QStringLiteral("Z-%1").arg(i)}})
           .execute();
-    }
     t.commit();
   }
 }
