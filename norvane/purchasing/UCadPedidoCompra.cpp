@@ -1,6 +1,7 @@
 #include "norvane/purchasing/UCadPedidoCompra.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -214,6 +215,13 @@ TFrmCadPedidoCompra::TFrmCadPedidoCompra(plat::Connection* Conexao, QWidget* par
   connect(Apagar_este_Produto, &QAction::triggered, this, [this] { Apagar_este_ProdutoClick(); });
   connect(Cadastrar_Produto, &QAction::triggered, this, [this] { Cadastrar_ProdutoClick(); });
   connect(Alterar_o_Produto_Selecionado, &QAction::triggered, this, [this] { Alterar_o_Produto_SelecionadoClick(); });
+  // Leaving the lines grid for another control of the order posts the line being typed.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+    if (!emEdicao_ || escolhendo_ || !antes || !agora || window() != agora->window()) return;
+    const bool saiu = (antes == Grid_Itens || Grid_Itens->isAncestorOf(antes)) && agora != Grid_Itens &&
+                      !Grid_Itens->isAncestorOf(agora);
+    if (saiu && EstaEditando(Tb_ItensPedidoCompra) && !Tb_ItensPedidoCompra.IsEmpty()) Tb_ItensPedidoCompra.Post();
+  });
   PublicaDataSet(this, QStringLiteral("Tb_PedidoCompra"), &Tb_PedidoCompra);
   PublicaDataSet(this, QStringLiteral("Tb_ItensPedidoCompra"), &Tb_ItensPedidoCompra);
   FormCreate();
@@ -428,7 +436,9 @@ void TFrmCadPedidoCompra::EscolheProdutoDaLinha() {
   // The purchase layout of the picker.
   seletor->GRID_CDPRIMEIRO->hide();
   seletor->GRID_COMPRA->show();
+  escolhendo_ = true;  // the line stays as it is while the picker has the focus
   plat::ShowModal(seletor);
+  escolhendo_ = false;
   if (CdProdutoEscolhido != 0) {
     if (!EstaEditando(l)) l.Edit();
     l.FieldByName(kCDPRODUTO).SetAsInteger(CdProdutoEscolhido);

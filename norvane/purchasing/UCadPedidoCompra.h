@@ -114,6 +114,7 @@ class TFrmCadPedidoCompra : public TFrmCadastroBase {
   bool emEdicao_ = false;
   QString filtroBase_, textoBase_;  // the searches of the supplier column
   bool apagandoLinhaVazia_ = false;
+  bool escolhendo_ = false;  // the product picker is open over the current line
   plat::Value totalAnterior_;  // the line's VALORTOTAL when its edit began
 };
 

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,7 +66,7 @@ TFrmCotacaoProdutos::TFrmCotacaoProdutos(plat::Connection* Conexao, QWidget* par
   // This window adds no product row.
   Tb_CotacaoProduto.BeforeInsert = [](plat::ClientDataSet&) { throw plat::Abort(); };
   Tb_CotacaoProduto.AddListener([this](const plat::DataSetNotification& n) {
-    if (n.event != plat::DataEvent::FieldChanged || !n.field) return;
+    if (n.event != plat::DataEvent::FieldChanged || !n.field || calculando_) return;
     const QString campo = n.field->FieldName();
     if (campo == QStringLiteral("QUANT")) pendente_.fill(true);
     for (int i = 1; i <= Colunas; ++i) {
@@ -73,7 +74,8 @@ TFrmCotacaoProdutos::TFrmCotacaoProdutos(plat::Connection* Conexao, QWidget* par
       if (campo == C("ESCOLHE", i) && n.field->AsString() == QStringLiteral("S") && !desmarcando_) DesmarcaOutrosFornecedores(i);
     }
   });
-  Tb_CotacaoProduto.AfterScroll = [this](plat::ClientDataSet&) { RecalculaPendente(); };
+  // The prices changed on a row are computed before the cursor leaves it.
+  Tb_CotacaoProduto.BeforeScroll = [this](plat::ClientDataSet&) { RecalculaPendente(); };
   Tb_Fornecedor.SetCommandText(
       QStringLiteral("SELECT CDFORNECEDOR, NOME, FONE, FAX, CIDADE, UF, CPF_CNPJ FROM FORNECEDOR ORDER BY NOME"));
   auto* fonteCotacao = new plat::DataSource(&Tb_Cotacao, this);
@@ -223,6 +225,12 @@ TFrmCotacaoProdutos::TFrmCotacaoProdutos(plat::Connection* Conexao, QWidget* par
     BuscaNaGrade(Tb_CotacaoProduto, campo, coluna, base, texto, nullptr, Grid_Produtos);
     TotalizaFornecedores();
   });
+  // Another column of a grid: the prices changed on the row are computed.
+  for (plat::DataGrid* g : Grades())
+    connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& atual, const QModelIndex& anterior) {
+              if (atual.column() != anterior.column() && !calculando_) RecalculaPendente();
+            });
   PageControl->setChangingHandler([this](bool& permite) {
     if (PageControl->activePage() == TabSheet_Cadastro) permite = GravaCotacao();
   });
@@ -285,6 +293,7 @@ bool TFrmCotacaoProdutos::AbreCotacao(int CdCotacao) {
 void TFrmCotacaoProdutos::CalculaValorFinal(int Coluna) {
   plat::ClientDataSet& p = Tb_CotacaoProduto;
   if (p.IsEmpty()) return;
+  calculando_ = true;
   if (!EstaEditando(p)) p.Edit();
   plat::Field& ipi = p.FieldByName(C("IPI", Coluna));
   if (ipi.IsNull()) ipi.SetAsDecimal(plat::Decimal(0));
@@ -294,6 +303,7 @@ void TFrmCotacaoProdutos::CalculaValorFinal(int Coluna) {
     final.Clear();
   else
     final.SetAsDecimal(::CalculaValorFinal(val.AsDecimal(), ipi.AsDecimal()));
+  calculando_ = false;
   p.Post();
 }
 

@@ -105,4 +105,5 @@ class TFrmCotacaoProdutos : public plat::Form {
   std::array<bool, Colunas> pendente_{};
   bool desmarcando_ = false;
   bool apagando_ = false;
+  bool calculando_ = false;  // the price with IPI being written: no new mark
 };

@@ -307,6 +307,21 @@ TEST_F(CadPedidoCompra, EnterNaGradeCalculaEEscVoltaUmaColuna) {
   f->CancelarClick();
 }
 
+TEST_F(CadPedidoCompra, SairDaGradePostaALinha) {
+  abre();
+  novoPedido();
+  linha("PARAFUSO", "1", "1");
+  f->Tb_ItensPedidoCompra.Edit();
+  item("QUANT").SetAsDecimal(D("2"));
+  f->Grid_Itens->setFocus();
+  QApplication::processEvents();
+  f->Edit_Prazo->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(EstaEditando(f->Tb_ItensPedidoCompra));
+  EXPECT_EQ(f->Tb_ItensPedidoCompra.RecordCount(), 1);
+  f->CancelarClick();
+}
+
 TEST_F(CadPedidoCompra, FecharEmEdicaoPergunta) {
   abre();
   novoPedido();

@@ -87,6 +87,18 @@ TEST_F(CotacaoProdutos, ValorComIpiEEscolhaExclusiva) {
   EXPECT_EQ(db->scalar("SELECT VALORFINAL1 FROM COTACAOPRODUTO WHERE CDCOTACAOPRODUTO = 1").asDecimal(), D("11.50"));
 }
 
+TEST_F(CotacaoProdutos, PrecoDigitadoECalculadoAoSairDaLinha) {
+  abreCotacao();
+  vaiPara(1);
+  f->Tb_CotacaoProduto.Edit();
+  campo("VAL", 2).SetAsDecimal(D("20"));
+  campo("IPI", 2).SetAsDecimal(D("5"));
+  vaiPara(2);  // the row is left: its price with IPI is computed there, not on the next row
+  EXPECT_TRUE(campo("VALORFINAL", 2).IsNull());
+  vaiPara(1);
+  EXPECT_EQ(campo("VALORFINAL", 2).AsDecimal(), D("21.00"));
+}
+
 TEST_F(CotacaoProdutos, MenorPrecoEmpataNaMenorColunaESemPrecoMantemAEscolha) {
   abreCotacao();
   preco(1, 1, "12.00");
