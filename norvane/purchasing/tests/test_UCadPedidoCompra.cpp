@@ -3,6 +3,7 @@
 // the change of a line, empty lines dropped on post, the line menu's delete, the exact linking of
 // typed products, the save's refusals, the 60-day list, and a save refused on its third line that
 // stores nothing and keeps the order in edit for a retry.
+#include <QAction>
 #include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
@@ -12,7 +13,10 @@
 #include "norvane/purchasing/tests/CadastroDeCompras.h"
 
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/customers_products/UCadProduto.h"
+#include "norvane/purchasing/UCadFornecedor.h"
 #include "norvane/purchasing/UCadPedidoCompra.h"
+#include "platform/ui/DBLookupCombo.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "norvane/core/UDigitaBusca.h"
@@ -319,6 +323,40 @@ TEST_F(CadPedidoCompra, SairDaGradePostaALinha) {
   QApplication::processEvents();
   EXPECT_FALSE(EstaEditando(f->Tb_ItensPedidoCompra));
   EXPECT_EQ(f->Tb_ItensPedidoCompra.RecordCount(), 1);
+  f->CancelarClick();
+}
+
+TEST_F(CadPedidoCompra, CadastrosRapidosPelaFabrica) {
+  db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL) VALUES (7, 'FILTRO DE OLEO', 'FO-10')");
+  conectaPrincipal();
+  abre();
+  novoPedido();
+  // "Cadastrar Fornecedor": the supplier register in its new state, shown modally; the list read again.
+  auto* cadastrar = f->Lkp_Fornecedor->findChild<QAction*>(QStringLiteral("Cadastrar_TFrmCadFornecedor"));
+  ASSERT_TRUE(cadastrar);
+  EXPECT_EQ(cadastrar->text(), QStringLiteral("Cadastrar Fornecedor"));
+  plat::test::ModalScript modal;
+  modal.then<TFrmCadFornecedor>([this](TFrmCadFornecedor* r) {
+    EXPECT_TRUE(r->Editando());
+    db->execute("INSERT INTO FORNECEDOR (CDFORNECEDOR, NOME) VALUES (9, 'NOVO FORNECEDOR')");
+    r->Tb_Fornecedor.Cancel();
+    r->close();
+  });
+  cadastrar->trigger();
+  EXPECT_TRUE(f->Tb_Fornecedor.Locate(QStringLiteral("CDFORNECEDOR"), 9));
+  // "Alterar o Produto Selecionado": the product register on the line's product, in alteration.
+  linha("FILTRO DE OLEO", "1", "1");
+  f->Tb_ItensPedidoCompra.Edit();
+  item("CDPRODUTO").SetAsInteger(7);
+  f->Tb_ItensPedidoCompra.Post();
+  modal.then<TFrmCadProduto>([](TFrmCadProduto* r) {
+    EXPECT_EQ(r->Tb_Produto.RecordCount(), 1);
+    EXPECT_EQ(r->Tb_Produto.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger(), 7);
+    EXPECT_TRUE(r->Editando());
+    r->Tb_Produto.Cancel();
+    r->close();
+  });
+  f->Alterar_o_Produto_SelecionadoClick();
   f->CancelarClick();
 }
 
