@@ -41,6 +41,11 @@ const QString kQUANT = QStringLiteral("QUANT");
 
 }  // namespace
 
+QString TituloExportacaoLista(const QString& Nome, const QDate& Data, const QString& NomeFantasia, const QString& Telefone) {
+  return Nome + QStringLiteral("  ") + Data.toString(QStringLiteral("dd/MM/yyyy")) + QString(13, QLatin1Char(' ')) +
+         NomeFantasia + QStringLiteral("   ") + Telefone;
+}
+
 TFrmGeraPedidosEstoque::TFrmGeraPedidosEstoque(plat::Connection* Conexao, QWidget* parent)
     : plat::Form(parent),
       Tb_ProdutoAPedir(nullptr, QStringLiteral("Tb_ProdutoAPedir")),
@@ -297,9 +302,9 @@ void TFrmGeraPedidosEstoque::Bt_GerarPedidoClick() {
 
 void TFrmGeraPedidosEstoque::Bt_ExportarClick() {
   const auto empresa = conexao_->queryOne("SELECT FIRST 1 NOMEFANTASIA, TELEFONE FROM EMPRESA");
-  const QString titulo = NomeLista() + QStringLiteral("  ") + plat::Clock::Date().toString(QStringLiteral("dd/MM/yyyy")) +
-                         QString(13, QLatin1Char(' ')) + (empresa ? (*empresa)["NOMEFANTASIA"].asString() : QString()) +
-                         QStringLiteral("   ") + (empresa ? (*empresa)["TELEFONE"].asString() : QString());
+  const QString titulo = TituloExportacaoLista(NomeLista(), plat::Clock::Date(),
+                                               empresa ? (*empresa)["NOMEFANTASIA"].asString() : QString(),
+                                               empresa ? (*empresa)["TELEFONE"].asString() : QString());
   // The first five fields: the quantity, the original number, the description, the prices.
   plat::ClientDataSet exporta(nullptr, QStringLiteral("Exporta"));
   const struct {

@@ -7,6 +7,7 @@
 // that is already on the list, and the user gets "O produto escolhido já existe!" and the picker
 // again. "Gerar Cotação" and "Gerar Pedido" each run in one transaction with the deletion of the
 // list rows (UGeraPedidoCompra.h).
+#include <QDate>
 #include <QString>
 
 #include "platform/data/ClientDataSet.h"
@@ -21,6 +22,10 @@ class Connection;
 class DataGrid;
 class DataSource;
 }  // namespace plat
+
+// The title of the list's spreadsheet: its name, two blanks, the date dd/MM/yyyy, thirteen blanks,
+// the company's trade name, three blanks and its phone.
+QString TituloExportacaoLista(const QString& Nome, const QDate& Data, const QString& NomeFantasia, const QString& Telefone);
 
 // The list shown in the list form (its COTACAO.CDCOTACAO); new rows take it.
 extern int CdListaCompraAtual;

@@ -232,6 +232,12 @@ TEST_F(GeraPedidoEstoque, TresFormasDeApagar) {
   EXPECT_FALSE(f->Apagar_este_produto->isEnabled());
 }
 
+TEST(GeraPedidoEstoqueTitulo, TituloDaPlanilhaDaLista) {
+  EXPECT_EQ(TituloExportacaoLista(QStringLiteral("LISTA DE MARCO"), QDate(2026, 3, 5), QStringLiteral("LOJA"),
+                                  QStringLiteral("4433221100")),
+            QStringLiteral("LISTA DE MARCO  05/03/2026") + QString(13, QLatin1Char(' ')) + QStringLiteral("LOJA   4433221100"));
+}
+
 class MenuPedidosCompra : public TTesteDeCompras<TFrmGeraPedidosEstoque> {};
 
 TEST_F(MenuPedidosCompra, MenuAbreOsPedidosACotacaoEALista) {
