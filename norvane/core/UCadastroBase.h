@@ -130,7 +130,9 @@ class TFrmCadastroBase : public plat::Form {
   QWidget* PrimeiroCampo() const { return primeiro_; }
   // The controls of the required fields, in the order they are tested.
   const std::vector<QWidget*>& CamposObrigatorios() const { return obrigatorios_; }
-  bool Editando() const;
+  // A row being typed or altered (the main dataset in edit or insert); a register whose edit goes
+  // on after the row is posted into the cache (a document with lines) says so itself.
+  virtual bool Editando() const;
 
  public slots:
   virtual void AdicionarClick();

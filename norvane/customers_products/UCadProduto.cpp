@@ -1401,3 +1401,19 @@ QPushButton* TFrmCadProduto::NovoBotao(QWidget* Pai, const char* Nome, const cha
   b->setObjectName(QString::fromLatin1(Nome));
   return b;
 }
+
+void AlteraProdutoPorDialogo(int CdProduto) {
+  auto* cadastro = qobject_cast<TFrmCadProduto*>(CriaFormulario(QStringLiteral("TFrmCadProduto")));
+  if (!cadastro) {
+    AvisaFormularioIndisponivel(QStringLiteral("TFrmCadProduto"));
+    return;
+  }
+  cadastro->Tb_Produto.Close();
+  cadastro->Tb_Produto.SetCommandText(QStringLiteral("SELECT * FROM PRODUTO WHERE CDPRODUTO = :PCDPRODUTO"));
+  cadastro->Tb_Produto.ParamByName(QStringLiteral("PCDPRODUTO")) = CdProduto;
+  cadastro->Tb_Produto.Open();
+  cadastro->AlterarClick();
+  cadastro->PageControl->setActivePage(cadastro->TabSheet_MANUTENCAO);
+  cadastro->PageControl_Dados->setCurrentWidget(cadastro->TabSheet_DadosGerais);
+  plat::ShowModal(cadastro);
+}

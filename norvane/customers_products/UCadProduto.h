@@ -297,3 +297,8 @@ class TFrmCadProduto : public TFrmCadastroBase {
 // Reads a price or margin as typed: "." thousands separators dropped, a decimal comma; empty is 0.
 // nullopt when the text is no number.
 std::optional<plat::Decimal> LeValorDigitado(const QString& Texto);
+
+// Opens the product register as an ordinary hidden window on one product, its "Dados Gerais " page
+// shown, the product put into alteration, and shows it modally (the register frees itself when it
+// closes). Without the register in this version, the form factory's message.
+void AlteraProdutoPorDialogo(int CdProduto);

@@ -709,21 +709,7 @@ void TFrmEscolheProduto::bt_salvarClick() {
   if (ModoConsultaProduto != 1) close();
 }
 
-void TFrmEscolheProduto::AbreCadastroDesabilitado(int CdProduto) {
-  auto* cadastro = qobject_cast<TFrmCadProduto*>(CriaFormulario(QStringLiteral("TFrmCadProduto")));
-  if (!cadastro) {
-    AvisaFormularioIndisponivel(QStringLiteral("TFrmCadProduto"));
-    return;
-  }
-  cadastro->Tb_Produto.Close();
-  cadastro->Tb_Produto.SetCommandText(QStringLiteral("SELECT * FROM PRODUTO WHERE CDPRODUTO = :PCDPRODUTO"));
-  cadastro->Tb_Produto.ParamByName(QStringLiteral("PCDPRODUTO")) = CdProduto;
-  cadastro->Tb_Produto.Open();
-  cadastro->AlterarClick();
-  cadastro->PageControl->setActivePage(cadastro->TabSheet_MANUTENCAO);
-  cadastro->PageControl_Dados->setCurrentWidget(cadastro->TabSheet_DadosGerais);
-  plat::ShowModal(cadastro);
-}
+void TFrmEscolheProduto::AbreCadastroDesabilitado(int CdProduto) { AlteraProdutoPorDialogo(CdProduto); }
 
 void TFrmEscolheProduto::Bt_cancelarClick() {
   LimpaResultadoEscolhaProduto();

@@ -9,6 +9,7 @@
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_Documentos.h"
+#include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Principal.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
@@ -172,4 +173,26 @@ void MenuCadastrar(plat::DBLookupCombo* Lookup, const QString& Texto, const QStr
     lista->Close();
     lista->Open();
   });
+}
+
+QWidget* MostraJanelaMaximizada(const QString& Classe) {
+  QWidget* w = Formulario(Classe);
+  if (!w) {
+    w = CriaFormulario(Classe);
+    if (!w) {
+      AvisaFormularioIndisponivel(Classe);
+      return nullptr;
+    }
+    if (FrmPrincipal) FrmPrincipal->MostraFilha(w, true);
+  }
+  w->show();
+  w->raise();
+  return w;
+}
+
+bool TeclaNumericaCompra(QString& Texto) {
+  if (Texto == QStringLiteral(".")) Texto = QStringLiteral(",");
+  for (QChar ch : Texto)
+    if (!ch.isDigit() && ch != QLatin1Char(',')) return false;
+  return true;
 }

@@ -76,3 +76,12 @@ QPushButton* Botao(QWidget* Pai, QLayout* Linha, const char* Nome, const QString
 // The context-menu entry of a lookup that adds one row through its register shown as a dialog
 // (InsereRegistroPorDialogo) and then reads the lookup's list again.
 void MenuCadastrar(plat::DBLookupCombo* Lookup, const QString& Texto, const QString& Classe, plat::ClientDataSet& Lista);
+
+// The window of the class, the one open or a new one from the form factory shown as a maximised
+// child window of the main window, brought forward; nullptr (after the factory's message) when this
+// version does not have it.
+QWidget* MostraJanelaMaximizada(const QString& Classe);
+
+// A key typed into a quantity or price cell: digits and the decimal comma pass, a typed '.' becomes
+// the comma; anything else (a letter, a minus sign) is refused.
+bool TeclaNumericaCompra(QString& Texto);

@@ -14,6 +14,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/TestDatabase.h"
+#include "norvane/purchasing/bench/SemCaixasDeBench.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Panel.h"
@@ -50,14 +51,6 @@ plat::test::TestDatabase& Banco() {
   return *db;
 }
 
-// No box may wait for a click here.
-struct SemCaixas : plat::DialogService {
-  plat::DialogResult message(plat::DialogKind, const QString&, const QString&, plat::DialogButtons) override {
-    return plat::DialogResult::Ok;
-  }
-  std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
-};
-
 // Every row of a SELECT fetched with its values read, as a plain statement does.
 std::int64_t Busca(plat::Connection& c, std::string_view sql, const plat::Params& p = {}) {
   std::int64_t linhas = 0;
@@ -71,7 +64,7 @@ std::int64_t Busca(plat::Connection& c, std::string_view sql, const plat::Params
 }
 
 void BM_AberturaDoCadastro(benchmark::State& state) {
-  SemCaixas caixas;
+  SemCaixasDeBench caixas;
   plat::DialogService* anterior = plat::SetDialogService(&caixas);
   plat::Connection& c = *Banco();
   for (auto _ : state) {
@@ -89,7 +82,7 @@ void BM_AberturaPorInstrucao(benchmark::State& state) {
 BENCHMARK(BM_AberturaPorInstrucao)->Unit(benchmark::kMillisecond);
 
 void BM_BuscaNaGradePorNome(benchmark::State& state) {
-  SemCaixas caixas;
+  SemCaixasDeBench caixas;
   plat::DialogService* anterior = plat::SetDialogService(&caixas);
   TFrmCadFornecedor f(&*Banco());
   for (auto _ : state) {
