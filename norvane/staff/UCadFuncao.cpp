@@ -20,6 +20,13 @@
 #include "platform/ui/Panel.h"
 
 REGISTRA_FORMULARIO(TFrmCadFuncao);
+// The taxes' dialog works on the open function register (none open: nothing to show).
+static const TRegistroFormulario registroInsereImposto("TFrmInsereImposto", []() -> QWidget* {
+  TFrmCadFuncao* f = Formulario<TFrmCadFuncao>(QStringLiteral("TFrmCadFuncao"));
+  if (!f) return nullptr;
+  return new TFrmInsereImposto(f->Tb_FuncaoXImposto, f->Tb_ImpostoFuncao,
+                               f->Tb_Funcao.FieldByName(QStringLiteral("CDFUNCAO")).AsInteger());
+});
 
 TFrmCadFuncao::TFrmCadFuncao(plat::Connection* Conexao, QWidget* parent)
     : TFrmCadastroBase(Conexao, parent),

@@ -554,15 +554,7 @@ bool TFrmCadFuncionario::GravaFuncionario(const std::vector<plat::ClientDataSet*
     if (!ComDigitais) return;
     // The enrolled fingerprints take their keys here, inside the saving unit: the largest stored
     // key plus one for each (the database's key refuses a clash, and the unit is run once more).
-    int maior = int(c.scalar("SELECT MAX(CDBIOMETRIAFUNC) FROM BIOMETRIAFUNC").asInt(0));
-    const plat::Value cdFunc = Tb_Funcionario.FieldByName(QStringLiteral("CDFUNC")).AsValue();
-    for (Tb_BiometriaFunc.First(); !Tb_BiometriaFunc.Eof(); Tb_BiometriaFunc.Next()) {
-      if (Tb_BiometriaFunc.RecordUpdateStatus() != plat::UpdateStatus::Inserted) continue;
-      Tb_BiometriaFunc.Edit();
-      Tb_BiometriaFunc.FieldByName(QStringLiteral("CDBIOMETRIAFUNC")).SetAsInteger(++maior);
-      Tb_BiometriaFunc.FieldByName(QStringLiteral("CDFUNC")).SetValue(cdFunc);
-      Tb_BiometriaFunc.Post();
-    }
+    ChavesDasDigitais(c, Tb_BiometriaFunc, Tb_Funcionario.FieldByName(QStringLiteral("CDFUNC")).AsValue());
   });
   gravando_ = false;
   return gravado;

@@ -1,6 +1,7 @@
 #include "norvane/staff/UFuncionarios.h"
 
 #include "norvane/core/U_Biblioteca.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -137,6 +138,17 @@ TResultadoDemissao Demite(plat::Connection& Conexao, const TDemissao& Demissao) 
       }
       throw;
     }
+  }
+}
+
+void ChavesDasDigitais(plat::Connection& Conexao, plat::ClientDataSet& Digitais, const plat::Value& CdFunc) {
+  int maior = int(Conexao.scalar("SELECT MAX(CDBIOMETRIAFUNC) FROM BIOMETRIAFUNC").asInt(0));
+  for (Digitais.First(); !Digitais.Eof(); Digitais.Next()) {
+    if (Digitais.RecordUpdateStatus() != plat::UpdateStatus::Inserted) continue;
+    Digitais.Edit();
+    Digitais.FieldByName(QStringLiteral("CDBIOMETRIAFUNC")).SetAsInteger(++maior);
+    Digitais.FieldByName(QStringLiteral("CDFUNC")).SetValue(CdFunc);
+    Digitais.Post();
   }
 }
 

@@ -14,8 +14,9 @@
 #include "platform/db/Record.h"
 
 namespace plat {
+class ClientDataSet;
 class Connection;
-}
+}  // namespace plat
 
 // The same day and month one year later; 29 February gives 28 February.
 QDate UmAnoDepois(const QDate& Data);
@@ -91,6 +92,13 @@ QString DescricaoAcertoFuncionario(const QString& Nome);
 // employee must still be active. A conflict with another workstation runs the unit again. A
 // database error rolls everything back and reaches the caller.
 TResultadoDemissao Demite(plat::Connection& Conexao, const TDemissao& Demissao);
+
+// ---- Fingerprints ------------------------------------------------------------------------------
+
+// Inside the unit that saves an employee's fingerprints: every fingerprint enrolled in the cache
+// (an inserted row) takes the largest stored CDBIOMETRIAFUNC plus one, in turn, and the employee's
+// code. Run again, it takes them afresh.
+void ChavesDasDigitais(plat::Connection& Conexao, plat::ClientDataSet& Digitais, const plat::Value& CdFunc);
 
 // ---- Employee lists --------------------------------------------------------------------------
 

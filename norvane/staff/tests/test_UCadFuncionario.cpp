@@ -151,6 +151,20 @@ TEST_F(CadFuncionario, NovoFuncionarioComValoresIniciaisEGravacaoNaOrdemDasVerif
   EXPECT_EQ(f->Lb_SalarioFuncao->text(), "R$ 1200,00");
 }
 
+TEST_F(CadFuncionario, DuasEstacoesIncluindoAoMesmoTempoGravamComCodigosDiferentes) {
+  abreRegistro();
+  f->AdicionarClick();
+  ASSERT_EQ(campo("CDFUNC").AsInteger(), 1);  // the code proposed
+  preenche();
+  // Another workstation stores code 1 meanwhile.
+  plat::Connection outra = plat::Connection::attach(db.options());
+  outra.execute("INSERT INTO FUNCIONARIO (CDFUNC, NOME) VALUES (1, 'DA OUTRA ESTACAO')");
+  f->GravarClick();
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(db->scalar("SELECT NOME FROM FUNCIONARIO WHERE CDFUNC = 2").asString(), "JOSE DA SILVA");
+  EXPECT_EQ(db->scalar("SELECT NOME FROM FUNCIONARIO WHERE CDFUNC = 1").asString(), "DA OUTRA ESTACAO");
+}
+
 TEST_F(CadFuncionario, AlteradoVoltaAUltimaComissaoParaAEntradaERecusaDoBancoFicaEmEdicao) {
   funcionario(5, "ANA");
   abreRegistro();
@@ -597,6 +611,7 @@ TEST_F(MenuDePessoal, MenuAbreCadaJanelaDePessoal) {
   principal->ExecutaMenu(QStringLiteral("Configuracao_Folha_de_Pagamento"));
   EXPECT_EQ(modais.pending(), 0);
   EXPECT_TRUE(FormularioDisponivel(QStringLiteral("TFrmCadDigitalFunc")));
+  EXPECT_TRUE(FormularioDisponivel(QStringLiteral("TFrmInsereImposto")));
 }
 
 }  // namespace
