@@ -982,4 +982,12 @@ void TFrmPrincipal::Cadastro_de_Tipo_de_OperacaoClick() {
   MostraFilha(w);
 }
 
+void TFrmPrincipal::Manutencao_de_ImpostosClick() {
+  bool nova = false;
+  QWidget* w = FormularioOuNovo(QStringLiteral("TFrmCadImpostoFuncao"), nova);
+  if (!w) return;
+  if (nova) RegistraJanela(w);
+  MostraFilha(w);
+}
+
 QAction* TFrmPrincipal::ItemDeMenu(const QString& Nome) const { return itensMenu_.value(Nome, nullptr); }

@@ -1,7 +1,6 @@
 #include "norvane/staff/UCadImpostoFuncao.h"
 
 #include "norvane/core/U_FabricaFormularios.h"
-#include "norvane/core/U_Principal.h"
 #include "norvane/staff/U_EntradaDecimal.h"
 #include "platform/ui/DBCurrencyEdit.h"
 #include "platform/ui/DataGrid.h"
@@ -39,13 +38,3 @@ TFrmCadImpostoFuncao::TFrmCadImpostoFuncao(plat::Connection* Conexao, QWidget* p
 
 void TFrmCadImpostoFuncao::GridTitleButtonClick(const QString&) {}
 
-void Manutencao_de_ImpostosClick(TFrmPrincipal& Principal) {
-  const QString classe = QStringLiteral("TFrmCadImpostoFuncao");
-  QWidget* w = Formulario(classe);
-  if (!w) {
-    w = CriaFormulario(classe);
-    if (!w) return;
-    Principal.RegistraJanela(w);
-  }
-  Principal.MostraFilha(w);
-}

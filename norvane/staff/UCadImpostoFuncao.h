@@ -1,18 +1,13 @@
 #pragma once
 // The taxes that can be attached to a job function ("Manutenção  de Impostos "): name and
 // percentage. A tax attached to a function is not deleted. No menu item opens it; the main
-// window's Manutencao_de_ImpostosClick does. Nothing of the payroll reads the taxes.
+// window's Manutencao_de_ImpostosClick does (one window, numbered in the window list). Nothing
+// of the payroll reads the taxes.
 #include "norvane/core/UCadastroBase.h"
-
-class TFrmPrincipal;
 
 namespace plat {
 class DBCurrencyEdit;
 }
-
-// The main window's opening of the tax register (one window, numbered in the window list), which
-// no menu item carries: an open register is only shown again.
-void Manutencao_de_ImpostosClick(TFrmPrincipal& Principal);
 
 class TFrmCadImpostoFuncao : public TFrmCadastroBase {
   Q_OBJECT

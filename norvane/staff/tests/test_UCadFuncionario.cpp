@@ -72,6 +72,7 @@ class CadFuncionario : public TTesteDeCompras<TFrmCadFuncionario> {
     plat::bio::DefineLeitor(anterior);
     delete leitor;
     PausaAposCaptura = 2000;
+    plat::Clock::reset();
   }
   plat::Field& campo(const char* nome) { return f->Tb_Funcionario.FieldByName(QString::fromLatin1(nome)); }
   void funcionario(int cd, const char* nome, const char* extra = "") {
@@ -591,7 +592,7 @@ TEST_F(MenuDePessoal, MenuAbreCadaJanelaDePessoal) {
     if (*item)
       principal->ExecutaMenu(QString::fromLatin1(item));
     else
-      Manutencao_de_ImpostosClick(*principal);
+      principal->Manutencao_de_ImpostosClick();
     QPointer<QWidget> w = Formulario(QString::fromLatin1(classe));
     ASSERT_TRUE(w);
     auto* form = qobject_cast<plat::Form*>(w.data());
