@@ -974,12 +974,21 @@ void TFrmPrincipal::Agenda_TelefonicaClick() { ExecutaMenu(QStringLiteral("Agend
 void TFrmPrincipal::CalculadoraClick() { ExecutaMenu(QStringLiteral("Calculadora")); }
 void TFrmPrincipal::CadastrodeAlineaClick() { ExecutaMenu(QStringLiteral("CadastrodeAlinea")); }
 void TFrmPrincipal::CadastrodeJuros1Click() { ExecutaMenu(QStringLiteral("CadastrodeJuros1")); }
-void TFrmPrincipal::Cadastro_de_Tipo_de_OperacaoClick() {
+namespace {
+
+// The handlers that no menu item carries open their register as a listed child window: created
+// when its form variable is empty and numbered in the window list, an open one only shown.
+void AbreCadastroListado(TFrmPrincipal& Principal, const QString& Classe) {
   bool nova = false;
-  QWidget* w = FormularioOuNovo(QStringLiteral("TFrmCadTipoOp"), nova);
+  QWidget* w = FormularioOuNovo(Classe, nova);
   if (!w) return;
-  if (nova) RegistraJanela(w);
-  MostraFilha(w);
+  if (nova) Principal.RegistraJanela(w);
+  Principal.MostraFilha(w);
 }
+
+}  // namespace
+
+void TFrmPrincipal::Cadastro_de_Tipo_de_OperacaoClick() { AbreCadastroListado(*this, QStringLiteral("TFrmCadTipoOp")); }
+void TFrmPrincipal::Manutencao_de_ImpostosClick() { AbreCadastroListado(*this, QStringLiteral("TFrmCadImpostoFuncao")); }
 
 QAction* TFrmPrincipal::ItemDeMenu(const QString& Nome) const { return itensMenu_.value(Nome, nullptr); }

@@ -140,6 +140,8 @@ class TFrmPrincipal : public QMainWindow {
   // The operation-type register (TFrmCadTipoOp), opened as the menu opens its registers; no menu
   // item calls it.
   void Cadastro_de_Tipo_de_OperacaoClick();
+  // The taxes of the job functions: a handler of its own, which no menu item carries.
+  void Manutencao_de_ImpostosClick();
   // A menu item or submenu by its name (the key of the menu rights); nullptr when none.
   QAction* ItemDeMenu(const QString& Nome) const;
 

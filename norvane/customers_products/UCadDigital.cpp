@@ -46,28 +46,39 @@ TFrmCadDigital::TFrmCadDigital(QWidget* parent) : plat::Form(parent) {
     tipos->addWidget(this->*membro);
   }
   raiz->addWidget(grupo);
-  auto* aviso = new QHBoxLayout;
-  ImgAtencao = new QLabel(QStringLiteral("!"), this);
-  LbAtencao = new QLabel(QStringLiteral("ATENÇÃO!!! Leitura de Impressão ") + QStringLiteral("\r\n") +
-                             QStringLiteral("Digital ainda não foi efetuada!!"),
-                         this);
-  LbAtencao->setObjectName(QStringLiteral("LbAtencao"));
-  aviso->addWidget(ImgAtencao);
-  aviso->addWidget(LbAtencao, 1);
-  raiz->addLayout(aviso);
-  auto* botoes = new QHBoxLayout;
-  Bt_LerDigital = new QPushButton(QStringLiteral("LER DIGITAIS"), this);
-  BTSalvar = new QPushButton(QStringLiteral("SALVAR"), this);
-  BT_Cancelar = new QPushButton(QStringLiteral("CANCELAR"), this);
-  for (QPushButton* b : {Bt_LerDigital, BTSalvar, BT_Cancelar}) botoes->addWidget(b);
-  raiz->addLayout(botoes);
+  const TControlesLeitura c = MontaControlesLeitura(this, raiz);
+  ImgAtencao = c.ImgAtencao;
+  LbAtencao = c.LbAtencao;
+  Bt_LerDigital = c.Bt_LerDigital;
+  BTSalvar = c.BTSalvar;
+  BT_Cancelar = c.BT_Cancelar;
   connect(Bt_LerDigital, &QPushButton::clicked, this, [this] { Bt_LerDigitalClick(); });
   connect(BTSalvar, &QPushButton::clicked, this, [this] { BTSalvarClick(); });
-  connect(BT_Cancelar, &QPushButton::clicked, this, [this] { close(); });
   AplicaSkin(this);
 }
 
-void TFrmCadDigital::Bt_LerDigitalClick() {
+TControlesLeitura MontaControlesLeitura(QWidget* Form, QBoxLayout* Raiz) {
+  TControlesLeitura c;
+  auto* aviso = new QHBoxLayout;
+  c.ImgAtencao = new QLabel(QStringLiteral("!"), Form);
+  c.LbAtencao = new QLabel(QStringLiteral("ATENÇÃO!!! Leitura de Impressão ") + QStringLiteral("\r\n") +
+                               QStringLiteral("Digital ainda não foi efetuada!!"),
+                           Form);
+  c.LbAtencao->setObjectName(QStringLiteral("LbAtencao"));
+  aviso->addWidget(c.ImgAtencao);
+  aviso->addWidget(c.LbAtencao, 1);
+  Raiz->addLayout(aviso);
+  auto* botoes = new QHBoxLayout;
+  c.Bt_LerDigital = new QPushButton(QStringLiteral("LER DIGITAIS"), Form);
+  c.BTSalvar = new QPushButton(QStringLiteral("SALVAR"), Form);
+  c.BT_Cancelar = new QPushButton(QStringLiteral("CANCELAR"), Form);
+  for (QPushButton* b : {c.Bt_LerDigital, c.BTSalvar, c.BT_Cancelar}) botoes->addWidget(b);
+  Raiz->addLayout(botoes);
+  QObject::connect(c.BT_Cancelar, &QPushButton::clicked, Form, [Form] { Form->close(); });
+  return c;
+}
+
+bool LeDigitalDoCadastro(QLabel* Aviso, QLabel* Alerta, QByteArray& Digital) {
   DigitalLida.clear();
   QPointer<TFrmBiometriaStatus> leitura = new TFrmBiometriaStatus;
   leitura->ModoBiometria = 1;
@@ -75,14 +86,26 @@ void TFrmCadDigital::Bt_LerDigitalClick() {
   if (leitura) delete leitura.data();
   if (DigitalLida.isEmpty()) {
     plat::ShowInformation(QStringLiteral("Erro na leitura! Tente Novamente."));
-    return;
+    return false;
   }
-  LbAtencao->setStyleSheet(QStringLiteral("color: blue"));
-  LbAtencao->setText(QStringLiteral("Leitura completa. Clique no botão") + QStringLiteral("\r\n") +
-                     QStringLiteral("\"Salvar\" para finalizar."));
-  ImgAtencao->hide();
-  LeituraEfetuada = true;
-  DigitalCadastro = DigitalLida;
+  Aviso->setStyleSheet(QStringLiteral("color: blue"));
+  Aviso->setText(QStringLiteral("Leitura completa. Clique no botão") + QStringLiteral("\r\n") +
+                 QStringLiteral("\"Salvar\" para finalizar."));
+  Alerta->hide();
+  Digital = DigitalLida;
+  return true;
+}
+
+void SaiDoCadastroSemLeitura(QWidget* Form) {
+  if (plat::AskYesNo(QStringLiteral("Algum dado não foi lido. Se sair, perderá todos os dados.") + QStringLiteral("\r\n") +
+                     QStringLiteral("Deseja realmente sair?")))
+    Form->close();
+  else
+    plat::ShowWarning(QStringLiteral("Verifique se todos os dados estão completos!!"));
+}
+
+void TFrmCadDigital::Bt_LerDigitalClick() {
+  if (LeDigitalDoCadastro(LbAtencao, ImgAtencao, DigitalCadastro)) LeituraEfetuada = true;
 }
 
 void TFrmCadDigital::BTSalvarClick() {
@@ -91,11 +114,7 @@ void TFrmCadDigital::BTSalvarClick() {
     if (r->isChecked()) tipo = r->text();
   TFrmCadCliente* cad = CadastroClienteAberto();
   if (!LeituraEfetuada || EditNome->text().trimmed().isEmpty() || tipo.isEmpty() || !cad) {
-    if (plat::AskYesNo(QStringLiteral("Algum dado não foi lido. Se sair, perderá todos os dados.") + QStringLiteral("\r\n") +
-                       QStringLiteral("Deseja realmente sair?")))
-      close();
-    else
-      plat::ShowWarning(QStringLiteral("Verifique se todos os dados estão completos!!"));
+    SaiDoCadastroSemLeitura(this);
     return;
   }
   cad->AdicionaDependente(EditNome->text(), tipo, MemoOBS->toPlainText(), DigitalCadastro);

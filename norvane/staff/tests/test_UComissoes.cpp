@@ -23,6 +23,11 @@ class UComissoes : public ::testing::Test {
   plat::test::TestDatabase banco;
   plat::Connection& Banco() { return banco.connection(); }
   long long Conta(const std::string& Sql) { return Banco().scalar(Sql).asInt(); }
+  // The employees the shares belong to (the database refuses a share of nobody).
+  void SetUp() override {
+    for (int cd : {1, 2, 3})
+      Banco().execute("INSERT INTO FUNCIONARIO (CDFUNC, NOME) VALUES (:C, 'MECANICO')", {{"C", cd}});
+  }
 
   int Base(int NumOS, std::optional<int> Item, const char* Valor = "100") {
     TServicoEfetuado s;
