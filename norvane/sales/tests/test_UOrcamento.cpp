@@ -4,6 +4,7 @@
 // one quote.
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <thread>
 
@@ -14,6 +15,8 @@
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/sales/UImportarCliente.h"
 #include "norvane/sales/UOrcamento.h"
+#include "norvane/sales/UPainelOrcamento.h"
+#include "norvane/sales/UPainelPedido.h"
 #include "norvane/sales/UPedidoVenda.h"
 #include "norvane/sales/UProgresso.h"
 #include "norvane/sales/UProdutoNaoCadastrado.h"
@@ -22,6 +25,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/PageControl.h"
 
 using plat::Decimal;
 using teste_vendas::TesteDePedido;
@@ -613,6 +617,155 @@ TEST_F(UOrcamentoConversao, DuasEstacoesNaoLevamAsUltimasUnidades) {
   EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("» Acabado")));
   EXPECT_EQ(Estoque(2), Decimal());  // never below zero
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM PEDIDOVENDA"), 0);
+}
+
+// ---- Printing from the window ---------------------------------------------------------------------
+
+class UOrcamentoImpressao : public TesteDeOrcamento {};
+
+TEST_F(UOrcamentoImpressao, TextoComClienteDigitadoELayoutPelaConfiguracao) {
+  ASSERT_TRUE(Abre());
+  f->AdicionarClick();
+  f->EDIT_CLIENTE->setText(QStringLiteral("CLIENTE AVULSO"));
+  NovaLinha(1, "10", "2");
+  ASSERT_TRUE(f->GravarClick());
+  f->ImprimirClick();
+  ASSERT_EQ(Textos.size(), 1u);
+  EXPECT_EQ(Textos[0].Saida, TSaidaImpressao::Previa);
+  EXPECT_TRUE(Textos[0].Documento.plainText().contains(QStringLiteral("CLIENTE: CLIENTE AVULSO")));
+  EXPECT_TRUE(Textos[0].Documento.plainText().contains(QStringLiteral("PARAFUSO")));
+  // The switch of the preview; then the page layout of ink-jet printers.
+  Banco().execute("UPDATE CONFIGUSA SET VER = 'N' WHERE NOMECAMPO = 'Visualiza_Impressao_Orcamento'");
+  principal->tb_configusa.Close();
+  principal->tb_configusa.Open();
+  f->ImprimirClick();
+  ASSERT_EQ(Textos.size(), 2u);
+  EXPECT_EQ(Textos[1].Saida, TSaidaImpressao::Impressora);
+  Configura("IMP_ORCAMENTO_JATOTINTA", "S");
+  f->ImprimirClick();
+  ASSERT_EQ(Layouts.size(), 1u);
+  EXPECT_EQ(Layouts[0].Legenda, QStringLiteral("Impressão de Orçamento"));
+}
+
+// ---- Panels of open orders and quotes -------------------------------------------------------------
+
+TEST(UPainelDocumentosGeometria, AlturaLarguraERolagem) {
+  TGeometriaPainel g = GeometriaPainel(20, 1000, 600, 0);
+  EXPECT_EQ(g.Altura, 510);
+  EXPECT_EQ(g.Largura, 280);
+  EXPECT_TRUE(g.Rola);
+  EXPECT_EQ(g.Necessaria, 734);
+  EXPECT_EQ(g.Esquerda, 1000 - 280 - 9);
+  g = GeometriaPainel(3, 1000, 600, 100);
+  EXPECT_EQ(g.Altura, 139);
+  EXPECT_EQ(g.Largura, 260);
+  EXPECT_FALSE(g.Rola);
+  EXPECT_EQ(g.Esquerda, 1000 - 260 - 9 - 100);
+  EXPECT_EQ(LegendaBotaoDocumento(7, QString()), QStringLiteral("7"));
+  EXPECT_EQ(LegendaBotaoDocumento(7, QStringLiteral("NOME DE CLIENTE COM QUARENTA CARACTERES..")),
+            QStringLiteral("7 - NOME DE CLIENTE COM QUARE"));
+  EXPECT_EQ(NumeroDoBotao(QStringLiteral("123 - ANA")), 123);
+}
+
+class UPainelOrcamento : public TesteDeOrcamento {};
+
+TEST_F(UPainelOrcamento, LimiteVendedorEValidadeNosBotoes) {
+  Configura("LIMITE_BOTOES_PN_PEDIDO_OS", "5");
+  const QDate hoje = plat::Clock::Date();
+  for (int i = 1; i <= 8; ++i) InsereOrcamento(i, i == 2 ? "" : "CLIENTE COM NOME BEM COMPRIDO PARA CORTAR", hoje);
+  InsereOrcamento(9, "VENCIDO", hoje.addDays(-1));
+  InsereOrcamento(10, "DE OUTRO", hoje, 2);
+  UsuarioMaster = QStringLiteral("N");
+  principal->Orcamentos_em_AbertoClick();
+  auto* p = Formulario<TFrmPainelOrcamento>(QStringLiteral("TFrmPainelOrcamento"));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->caption(), QStringLiteral("Orçamentos em Aberto"));
+  p->FormActivate();
+  p->FormActivate();  // a second layout replaces the first
+  ASSERT_EQ(p->Botoes.size(), 5u);
+  EXPECT_EQ(p->Botoes[0]->text(), QStringLiteral("Criar Novo Orçamento"));
+  EXPECT_EQ(p->Botoes[1]->text(), QStringLiteral("1 - CLIENTE COM NOME BEM COMP"));
+  EXPECT_EQ(p->Botoes[2]->text(), QStringLiteral("2"));
+  EXPECT_EQ(p->Botoes[4]->text().left(1), QStringLiteral("4"));
+  EXPECT_EQ(p->Area->findChildren<QPushButton*>().size(), 5);
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_EQ(p->Botoes[std::size_t(n - 1)]->geometry(), QRect(10, 35 * (n - 1) + 10, 233, 25));
+  EXPECT_EQ(p->Geometria.Altura, 35 * 5 + 34);
+  EXPECT_TRUE(PainelOrcamentoAtivo);
+  // A master user sees every quote (the limit still holds).
+  UsuarioMaster = QStringLiteral("S");
+  Configura("LIMITE_BOTOES_PN_PEDIDO_OS", "600");  // beyond the table: 500
+  p->FormActivate();
+  EXPECT_EQ(p->Botoes.size(), 10u);
+  EXPECT_EQ(p->Botoes.back()->text().left(3), QStringLiteral("10 "));
+  UsuarioMaster = QString();
+}
+
+TEST_F(UPainelOrcamento, BotaoAbreOOrcamentoETrazAJanelaParaFrente) {
+  Configura("LIMITE_BOTOES_PN_PEDIDO_OS", "20");
+  InsereOrcamento(4, "ANA", plat::Clock::Date());
+  principal->Orcamentos_em_AbertoClick();
+  auto* p = Formulario<TFrmPainelOrcamento>(QStringLiteral("TFrmPainelOrcamento"));
+  ASSERT_TRUE(p);
+  p->FormActivate();
+  ASSERT_EQ(p->Botoes.size(), 2u);
+  p->AbreDocumentoDoBotao(p->Botoes[1]);
+  TFrmOrcamento* o = FrmOrcamento();
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->Editando);
+  EXPECT_EQ(o->Tb_Orcamento.FieldByName(F("CDORCAMENTO")).AsInteger(), 4);
+  EXPECT_FALSE(o->PageControl1->isTabVisible(o->PageControl1->indexOf(o->TabSheet_Consulta)));
+  EXPECT_EQ(o->PageControl1->tabText(o->PageControl1->indexOf(o->TabSheet_Manutencao)), QStringLiteral("Orçamentos    "));
+  EXPECT_EQ(PainelOrcamentoAberto, 0);
+  // Minimised, then clicked again: the same window comes back.
+  auto* frame = qobject_cast<QMdiSubWindow*>(o->parentWidget());
+  ASSERT_TRUE(frame);
+  frame->showMinimized();
+  p->AbreDocumentoDoBotao(p->Botoes[1]);
+  EXPECT_EQ(FrmOrcamento(), o);
+  EXPECT_FALSE(frame->isMinimized());
+  // The new-quote button starts a new quote in a window of its own.
+  p->CriaNovoDocumento();
+  ASSERT_TRUE(FrmOrcamento());
+  EXPECT_NE(FrmOrcamento(), o);
+  EXPECT_TRUE(FrmOrcamento()->Editando);
+  EXPECT_FALSE(NovoOrcamentoPainel);
+  FrmOrcamento()->Editando = false;
+  delete FrmOrcamento();
+  o->Editando = false;
+  delete o;
+}
+
+TEST_F(UPainelOrcamento, PainelDePedidosLimiteEMenu) {
+  Configura("LIMITE_BOTOES_PN_PEDIDO_OS", "5");
+  for (int i = 1; i <= 8; ++i)
+    Banco().execute("INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, EFETIVADO, CDFUNC, NOMECLIENTE) VALUES (:P, 'N', 1, :N)",
+                    {{"P", i}, {"N", i == 8 ? QString() : QStringLiteral("CLIENTE %1").arg(i)}});
+  Banco().execute("INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, EFETIVADO, CDFUNC) VALUES (9, 'S', 1)");
+  principal->resize(1200, 800);
+  principal->show();
+  principal->Pre_Vendas_em_AbertoClick();
+  auto* p = Formulario<TFrmPainelPedido>(QStringLiteral("TFrmPainelPedido"));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->caption(), QStringLiteral("Pedidos em Aberto"));
+  p->FormActivate();
+  ASSERT_EQ(p->Botoes.size(), 5u);
+  EXPECT_EQ(p->Botoes[0]->text(), QStringLiteral("Criar Nova Pré-Venda"));
+  EXPECT_EQ(p->Botoes[1]->text(), QStringLiteral("8"));
+  EXPECT_EQ(p->Botoes[4]->text(), QStringLiteral("5 - CLIENTE 5"));
+  EXPECT_TRUE(PainelPedidoAtivo);
+  // Both panels side by side: the quote panel stands left of the orders'.
+  principal->Orcamentos_em_AbertoClick();
+  auto* q = Formulario<TFrmPainelOrcamento>(QStringLiteral("TFrmPainelOrcamento"));
+  ASSERT_TRUE(q);
+  q->FormActivate();
+  QWidget* jp = p->parentWidget() ? p->parentWidget() : p;
+  QWidget* jq = q->parentWidget() ? q->parentWidget() : q;
+  EXPECT_EQ(jq->x() + jq->width(), jp->x());
+  p->close();
+  teste_vendas::Processa();
+  EXPECT_FALSE(PainelPedidoAtivo);
+  EXPECT_EQ(Formulario(QStringLiteral("TFrmPainelPedido")), nullptr);
 }
 
 }  // namespace
