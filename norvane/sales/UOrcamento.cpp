@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <unordered_map>
 
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/UExportaExcel.h"
@@ -35,6 +37,8 @@
 #include "norvane/sales/UProgresso.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -351,6 +355,117 @@ void TFrmOrcamento::FormCreate() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Reading the products, the customer and the settings
+
+struct TFrmOrcamento::TLeitura {
+  TLeitura(plat::Connection& c, plat::Statement& le) : conexao(c), leProduto(le) {}
+  struct TProduto {
+    TProdutoPreco Preco;
+    Decimal Estoque;
+  };
+  const TProduto& Produto(int Cd) {
+    if (auto it = produtos.find(Cd); it != produtos.end()) return it->second;
+    if (!leProduto.isValid())
+      leProduto = conexao.prepare(
+          "SELECT PRECOMINIMO, PRECOMINIMOHBL, DESCONTOCLIENTEHBL, PRECOCUSTO, PRECOVENDA, ESTOQUEPREVISTO FROM PRODUTO "
+          "WHERE CDPRODUTO = :PCDPRODUTO");
+    TProduto p;
+    const std::vector<plat::Record> r = leProduto.set("PCDPRODUTO", Cd).fetchAll();
+    if (!r.empty()) {
+      p.Preco.PRECOMINIMO = r[0][0].asDecimal();
+      p.Preco.PRECOMINIMOHBL = r[0][1].asString().trimmed();
+      p.Preco.DESCONTOCLIENTEHBL = r[0][2].asString().trimmed();
+      p.Preco.PRECOCUSTO = r[0][3].asDecimal();
+      p.Preco.PRECOVENDA = r[0][4].asDecimal();
+      p.Estoque = r[0][5].asDecimal();
+    }
+    return produtos.emplace(Cd, p).first->second;
+  }
+  // The products of a walk read at its start, all in one transaction.
+  void Precarrega(const std::vector<int>& Codigos) {
+    if (Codigos.empty()) return;
+    plat::TransactionScope unidade(conexao);
+    for (int cd : Codigos) Produto(cd);
+    unidade.commit();
+  }
+  plat::Connection& conexao;
+  plat::Statement& leProduto;  // the window's, prepared once
+  std::unordered_map<int, TProduto> produtos;
+  std::optional<TClienteDesconto> cliente;
+  std::optional<TConfigPrecoPedido> config;
+};
+
+// A walk over the lines: the data are read once until it ends (walks may nest); the products of the
+// lines are read at its start.
+class TFrmOrcamento::TEmLeitura {
+ public:
+  explicit TEmLeitura(TFrmOrcamento& f) : f_(f) {
+    if (f_.leitura_) return;
+    if (!f_.leProduto_) f_.leProduto_ = std::make_unique<plat::Statement>();
+    proprio_ = std::make_unique<TLeitura>(f_.Conexao(), *f_.leProduto_);
+    f_.leitura_ = proprio_.get();
+    auto& l = f_.tb_ItensOrcamento;
+    if (!l.Active() || l.IsEmpty()) return;
+    std::vector<int> codigos;
+    const int campo = l.FieldByName(QStringLiteral("CDPRODUTO")).Index();
+    for (int r = 0; r < l.DisplayRowCount(); ++r)
+      if (const plat::Value& v = l.DisplayValue(r, campo); !v.isNull()) codigos.push_back(int(v.asInt()));
+    proprio_->Precarrega(codigos);
+  }
+  ~TEmLeitura() {
+    if (proprio_) f_.leitura_ = nullptr;
+  }
+
+ private:
+  TFrmOrcamento& f_;
+  std::unique_ptr<TLeitura> proprio_;
+};
+
+TProdutoPreco TFrmOrcamento::PrecoDoProduto(int CdProduto) {
+  return leitura_ ? leitura_->Produto(CdProduto).Preco : LeProdutoPreco(Conexao(), CdProduto);
+}
+
+Decimal TFrmOrcamento::EstoqueDoProduto(int CdProduto) {
+  if (leitura_) return leitura_->Produto(CdProduto).Estoque;
+  return Conexao()
+      .scalar("SELECT ESTOQUEPREVISTO FROM PRODUTO WHERE CDPRODUTO = :PCDPRODUTO", {{"PCDPRODUTO", CdProduto}})
+      .asDecimal();
+}
+
+TClienteDesconto TFrmOrcamento::ClienteDesconto() {
+  if (!leitura_) return LeClienteDesconto(Conexao(), &TB_CLIENTE, ClienteEscolhido);
+  if (!leitura_->cliente || leitura_->cliente->ClienteAtual != ClienteEscolhido)
+    leitura_->cliente = LeClienteDesconto(Conexao(), &TB_CLIENTE, ClienteEscolhido);
+  return *leitura_->cliente;
+}
+
+TConfigPrecoPedido TFrmOrcamento::ConfigPreco() {
+  if (!leitura_) return LeConfigPrecoPedido();
+  if (!leitura_->config) leitura_->config = LeConfigPrecoPedido();
+  return *leitura_->config;
+}
+
+std::vector<TItemDescontoGeral> TFrmOrcamento::ItensDoOrcamento() {
+  auto& l = tb_ItensOrcamento;
+  std::vector<TItemDescontoGeral> r;
+  if (!l.Active() || l.IsEmpty()) return r;
+  if (l.State() != plat::DataSetState::Browse) l.Post();
+  TEmLeitura leitura(*this);
+  const auto marca = l.GetBookmark();
+  SuprimeEventosItens = true;
+  l.DisableControls();
+  for (l.First(); !l.Eof(); l.Next()) {
+    const plat::Field& produto = l.FieldByName(QStringLiteral("CDPRODUTO"));
+    r.push_back({l.FieldByName(QStringLiteral("VALORCDESC")).AsDecimal(),
+                 produto.IsNull() ? Decimal() : PrecoMinimoAtivo(PrecoDoProduto(int(produto.AsInteger())))});
+  }
+  l.GotoBookmark(marca);
+  l.EnableControls();
+  SuprimeEventosItens = false;
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Consult tab
 
 void TFrmOrcamento::AbreLista(const QString& Condicao, const plat::Params& Parametros) {
@@ -604,6 +719,15 @@ void TFrmOrcamento::ReabreCliente(int CdCliente) {
 
 bool TFrmOrcamento::GravarClick() {
   if (!Editando) return false;
+  TEmLeitura leitura(*this);
+  // The controls follow the datasets once, when the save is over.
+  struct TSemControles {
+    std::vector<plat::ClientDataSet*> ds;
+    ~TSemControles() {
+      for (plat::ClientDataSet* d : ds) d->EnableControls();
+    }
+  } semControles{{&Tb_Orcamento, &tb_ItensOrcamento}};
+  for (plat::ClientDataSet* d : semControles.ds) d->DisableControls();
   // 1. The exits of the customer box, the lines grid and the general discount.
   Gravando = true;
   EDIT_CLIENTEExit();
@@ -633,6 +757,7 @@ bool TFrmOrcamento::GravarClick() {
   int linhas = 0;
   SuprimeEventosItens = true;
   auto& l = tb_ItensOrcamento;
+  l.DisableControls();
   for (l.First(); !l.Eof(); l.Next()) {
     ++linhas;
     const Decimal total = l.FieldByName(F("VALORTOTAL")).AsDecimal();
@@ -642,10 +767,7 @@ bool TFrmOrcamento::GravarClick() {
     l.Edit();
     Decimal disponivel = q;
     if (!l.FieldByName(F("CDPRODUTO")).IsNull()) {
-      const Decimal estoque = Conexao()
-                                  .scalar("SELECT ESTOQUEPREVISTO FROM PRODUTO WHERE CDPRODUTO = :PCDPRODUTO",
-                                          {{"PCDPRODUTO", l.FieldByName(F("CDPRODUTO")).AsValue()}})
-                                  .asDecimal();
+      const Decimal estoque = EstoqueDoProduto(int(l.FieldByName(F("CDPRODUTO")).AsInteger()));
       if (q >= estoque) disponivel = estoque;
     }
     l.FieldByName(F("ESTOQUEDISPONIVEL")).SetAsDecimal(disponivel);
@@ -655,6 +777,7 @@ bool TFrmOrcamento::GravarClick() {
     pesoLiq += l.FieldByName(F("PESOUNITARIOLIQ")).AsDecimal() * q;
     l.Post();
   }
+  l.EnableControls();
   SuprimeEventosItens = false;
   EmEdicao(o);
   o.FieldByName(F("PESOTOTALBRUTO")).SetAsDecimal(ACentavos(pesoBruto));
@@ -681,7 +804,8 @@ bool TFrmOrcamento::GravarClick() {
   }
   const int numero = int(o.FieldByName(F("CDORCAMENTO")).AsInteger());
   EntraNavegacao();
-  if (!Tb_Orcamento.Locate(F("CDORCAMENTO"), numero)) Tb_Orcamento.Last();
+  if (Tb_Orcamento.FieldByName(F("CDORCAMENTO")).AsInteger() != numero && !Tb_Orcamento.Locate(F("CDORCAMENTO"), numero))
+    Tb_Orcamento.Last();
   AtualizaTitulo();
   return true;
 }
@@ -835,9 +959,31 @@ void TFrmOrcamento::EDIT_CLIENTEExit() {
     Tb_Orcamento.FieldByName(F("CDCLIENTE")).SetAsInteger(ClienteEscolhido);
   if (!t.isEmpty()) Tb_Orcamento.FieldByName(F("NOMECLIENTE")).SetAsString(t);
   AtualizaTitulo();
-  if (mudou) ClienteMudou = true;
-  RecalculaTotais();
+  // A changed customer recomputes every line; otherwise the totals follow the lines as they are.
+  if (mudou) {
+    ClienteMudou = true;
+    RecalculaTotais();
+  } else {
+    SomaTotais();
+  }
   TextoClienteEntrada = t;
+}
+
+void TFrmOrcamento::SomaTotais() {
+  auto& l = tb_ItensOrcamento;
+  if (!Tb_Orcamento.Active() || Tb_Orcamento.IsEmpty()) return;
+  std::vector<TLinhaPedido> linhas;
+  if (l.Active() && !l.IsEmpty()) {
+    if (l.State() != plat::DataSetState::Browse) PostaLinha(false);
+    const auto marca = l.GetBookmark();
+    SuprimeEventosItens = true;
+    l.DisableControls();
+    for (l.First(); !l.Eof(); l.Next()) linhas.push_back(LeLinhaPedido(l));
+    if (l.BookmarkValid(marca)) l.GotoBookmark(marca);
+    l.EnableControls();
+    SuprimeEventosItens = false;
+  }
+  DefineTotais(TotaisDoOrcamento(linhas, Tb_Orcamento.FieldByName(F("DESCONTO")).AsDecimal()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1032,10 +1178,7 @@ void TFrmOrcamento::EscolheProdutoItem() {
 bool TFrmOrcamento::ConfereEstoqueItem() {
   auto& l = tb_ItensOrcamento;
   RecalculaItem();
-  const Decimal estoque = Conexao()
-                              .scalar("SELECT ESTOQUEPREVISTO FROM PRODUTO WHERE CDPRODUTO = :PCDPRODUTO",
-                                      {{"PCDPRODUTO", l.FieldByName(F("CDPRODUTO")).AsValue()}})
-                              .asDecimal();
+  const Decimal estoque = EstoqueDoProduto(int(l.FieldByName(F("CDPRODUTO")).AsInteger()));
   if (!LinhaInvalida && l.State() != plat::DataSetState::Browse && LinhaCompleta()) l.Post();
   const Decimal q = l.FieldByName(F("QUANTIDADE")).AsDecimal();
   if (q <= estoque) {
@@ -1059,7 +1202,7 @@ void TFrmOrcamento::CalculaItem() {
   EmEdicao(l);
   TLinhaPedido linha = LeLinhaPedido(l);
   const bool cadastrada = l.FieldByName(F("CADASTRADO")).AsString() != QLatin1String("N");
-  const TProdutoPreco produto = cadastrada ? LeProdutoPreco(Conexao(), linha.CDPRODUTO) : TProdutoPreco();
+  const TProdutoPreco produto = cadastrada ? PrecoDoProduto(linha.CDPRODUTO) : TProdutoPreco();
   TEstadoCalculoLinha e;
   e.Master = UsuarioMasterOrcamento();
   e.OrdemTemLinhas = !l.IsEmpty();
@@ -1068,8 +1211,8 @@ void TFrmOrcamento::CalculaItem() {
   e.QuantidadeAnterior = QuantidadeAnterior;
   e.ClienteMudou = ClienteMudou;
   const TResultadoCalculoLinha r =
-      CalculaItemOrcamento(linha, cadastrada, produto, LeClienteDesconto(Conexao(), &TB_CLIENTE, ClienteEscolhido),
-                           Tb_Orcamento.FieldByName(F("TIPOS_DESCONTOS_PC_VL")).AsString(), LeConfigPrecoPedido(), e);
+      CalculaItemOrcamento(linha, cadastrada, produto, ClienteDesconto(),
+                           Tb_Orcamento.FieldByName(F("TIPOS_DESCONTOS_PC_VL")).AsString(), ConfigPreco(), e);
   LinhaInvalida = e.LinhaInvalida;
   if (!Recalculando) ClienteMudou = e.ClienteMudou;
   GravaLinhaPedido(linha, l);
@@ -1116,6 +1259,7 @@ void TFrmOrcamento::RecalculaItem() {
 void TFrmOrcamento::RecalculaTotais() {
   auto& l = tb_ItensOrcamento;
   if (!Tb_Orcamento.Active() || Tb_Orcamento.IsEmpty()) return;
+  TEmLeitura leitura(*this);
   MensagensLigadas = false;
   Recalculando = true;
   std::vector<TLinhaPedido> linhas;
@@ -1123,6 +1267,7 @@ void TFrmOrcamento::RecalculaTotais() {
     if (l.State() != plat::DataSetState::Browse) PostaLinha(false);
     const auto marca = l.GetBookmark();
     SuprimeEventosItens = true;
+    l.DisableControls();
     for (l.First(); !l.Eof(); l.Next()) {
       ProdutoAnterior = int(l.FieldByName(F("CDPRODUTO")).AsInteger());
       QuantidadeAnterior = l.FieldByName(F("QUANTIDADE")).AsDecimal();
@@ -1131,6 +1276,7 @@ void TFrmOrcamento::RecalculaTotais() {
       linhas.push_back(LeLinhaPedido(l));
     }
     if (l.BookmarkValid(marca)) l.GotoBookmark(marca);
+    l.EnableControls();
     SuprimeEventosItens = false;
   }
   TTotaisOrcamento t = TotaisDoOrcamento(linhas, Tb_Orcamento.FieldByName(F("DESCONTO")).AsDecimal());
@@ -1176,7 +1322,7 @@ void TFrmOrcamento::Grid_RelacaoProdColExit(int Coluna) {
   switch (Coluna) {
     case 2:
       if (Config("PRECO_ITEMPV_LIBERADO") == QLatin1String("S")) {
-        const Decimal venda = LeProdutoPreco(Conexao(), int(l.FieldByName(F("CDPRODUTO")).AsInteger())).PRECOVENDA;
+        const Decimal venda = PrecoDoProduto(int(l.FieldByName(F("CDPRODUTO")).AsInteger())).PRECOVENDA;
         const Decimal preco = l.FieldByName(F("VALORUNITARIO")).AsDecimal();
         const char* aviso = nullptr;
         if (preco > 0 && preco < venda && !UsuarioMasterOrcamento())
@@ -1296,36 +1442,17 @@ void TFrmOrcamento::AjustaColunasEditaveis() {
 // ---------------------------------------------------------------------------------------------
 // General discount
 
-namespace {
-
-std::vector<TItemDescontoGeral> ItensDoOrcamento(plat::ClientDataSet& l, plat::Connection& c) {
-  std::vector<TItemDescontoGeral> r;
-  if (!l.Active() || l.IsEmpty()) return r;
-  if (l.State() != plat::DataSetState::Browse) l.Post();
-  const auto marca = l.GetBookmark();
-  SuprimeEventosItens = true;
-  for (l.First(); !l.Eof(); l.Next()) {
-    const plat::Field& produto = l.FieldByName(QStringLiteral("CDPRODUTO"));
-    r.push_back({l.FieldByName(QStringLiteral("VALORCDESC")).AsDecimal(),
-                 produto.IsNull() ? Decimal() : PrecoMinimoAtivo(LeProdutoPreco(c, int(produto.AsInteger())))});
-  }
-  l.GotoBookmark(marca);
-  SuprimeEventosItens = false;
-  return r;
-}
-
-}  // namespace
 
 Decimal TFrmOrcamento::LimiteDescontoGeral() {
-  return LimiteDescontoGeralOrcamento(LeClienteDesconto(Conexao(), &TB_CLIENTE, ClienteEscolhido), LeConfigPrecoPedido());
+  return LimiteDescontoGeralOrcamento(ClienteDesconto(), ConfigPreco());
 }
 
 Decimal TFrmOrcamento::DescontoPorPercentual(const Decimal& Percentual) {
-  return ::DescontoPorPercentual(ItensDoOrcamento(tb_ItensOrcamento, Conexao()), Percentual);
+  return ::DescontoPorPercentual(ItensDoOrcamento(), Percentual);
 }
 
 Decimal TFrmOrcamento::SomaItensSemPrecoMinimo() {
-  return ::SomaItensSemPrecoMinimo(ItensDoOrcamento(tb_ItensOrcamento, Conexao()));
+  return ::SomaItensSemPrecoMinimo(ItensDoOrcamento());
 }
 
 void TFrmOrcamento::EDIT_PORCENTAGEMEnter() { PercentualNaEntrada = EDIT_PORCENTAGEM->text(); }
@@ -1335,12 +1462,12 @@ void TFrmOrcamento::EDIT_PORCENTAGEMExit() {
   TTotaisOrcamento t = Totais();
   TContextoDescontoOrcamento c;
   c.LiberadoSuperSenha = LiberadoSuperSenha;
-  c.Itens = ItensDoOrcamento(tb_ItensOrcamento, Conexao());
-  c.Cliente = LeClienteDesconto(Conexao(), &TB_CLIENTE, ClienteEscolhido);
+  c.Itens = ItensDoOrcamento();
+  c.Cliente = ClienteDesconto();
   QLineEdit entrada;
   entrada.setText(PercentualNaEntrada);
   const TSaidaPercentualOrcamento s =
-      SaiPercentualOrcamento(t, ValorDaCaixa(EDIT_PORCENTAGEM), ValorDaCaixa(&entrada), c, LeConfigPrecoPedido());
+      SaiPercentualOrcamento(t, ValorDaCaixa(EDIT_PORCENTAGEM), ValorDaCaixa(&entrada), c, ConfigPreco());
   if (!s.Aviso.isEmpty()) plat::ShowWarning(s.Aviso);
   if (s.MostraZero) EDIT_PORCENTAGEM->setText(QStringLiteral("0"));
   if (s.Recusado) EDIT_PORCENTAGEM->setFocus();
@@ -1353,9 +1480,9 @@ bool TFrmOrcamento::ValidaDescontoGeral() {
   TContextoDescontoOrcamento c;
   c.LiberadoSuperSenha = LiberadoSuperSenha;
   c.Percentual = ValorDaCaixa(EDIT_PORCENTAGEM);
-  c.Itens = ItensDoOrcamento(tb_ItensOrcamento, Conexao());
-  c.Cliente = LeClienteDesconto(Conexao(), &TB_CLIENTE, ClienteEscolhido);
-  const TValidacaoDescontoGeral v = SaiDescontoGeralOrcamento(t, ValorDaCaixa(EDIT_DESCONTO), c, LeConfigPrecoPedido());
+  c.Itens = ItensDoOrcamento();
+  c.Cliente = ClienteDesconto();
+  const TValidacaoDescontoGeral v = SaiDescontoGeralOrcamento(t, ValorDaCaixa(EDIT_DESCONTO), c, ConfigPreco());
   if (v.Recusado) {
     plat::ShowWarning(v.Aviso);
     if (v.ZeraPercentual) EDIT_PORCENTAGEM->setText(QStringLiteral("0"));

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Decimal.h"
@@ -27,6 +28,7 @@ class QWidget;
 
 namespace plat {
 class Connection;
+class Statement;
 class DBDateEdit;
 class DBLookupCombo;
 class DataGrid;
@@ -37,6 +39,10 @@ class StatusBar;
 
 struct TResultadoCalculoLinha;
 struct TTotaisOrcamento;
+struct TProdutoPreco;
+struct TClienteDesconto;
+struct TConfigPrecoPedido;
+struct TItemDescontoGeral;
 class TFrmPedidoVenda;
 
 class TFrmOrcamento : public plat::Form {
@@ -172,6 +178,8 @@ class TFrmOrcamento : public plat::Form {
   void CalculaItem();
   void RecalculaItem();
   void RecalculaTotais();
+  // The header totals from the lines as they are (no line computed).
+  void SomaTotais();
   void ApagaItem();
   // Leaving a column of the grid (0..7).
   void Grid_RelacaoProdColExit(int Coluna);
@@ -230,8 +238,20 @@ class TFrmOrcamento : public plat::Form {
   void FocaColuna(int Coluna);
   bool LinhaCompleta() const;
 
+  // The product, customer and settings data of one walk over the lines (a save, a recomputation
+  // of every line), each read once; outside a walk they are read when asked for.
+  struct TLeitura;
+  class TEmLeitura;
+  TProdutoPreco PrecoDoProduto(int CdProduto);
+  plat::Decimal EstoqueDoProduto(int CdProduto);
+  TClienteDesconto ClienteDesconto();
+  TConfigPrecoPedido ConfigPreco();
+  std::vector<TItemDescontoGeral> ItensDoOrcamento();
+
   plat::Connection* conexao_;
   int colunaAtual_ = 0;
+  TLeitura* leitura_ = nullptr;
+  std::unique_ptr<plat::Statement> leProduto_;
 };
 
 // The class's form variable: the quote window created last.
