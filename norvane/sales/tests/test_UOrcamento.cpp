@@ -768,4 +768,60 @@ TEST_F(UPainelOrcamento, PainelDePedidosLimiteEMenu) {
   EXPECT_EQ(Formulario(QStringLiteral("TFrmPainelPedido")), nullptr);
 }
 
+class UOrcamentoCliente : public TesteDeOrcamento {};
+
+TEST_F(UOrcamentoCliente, ClienteEscolhidoRecalculaAsLinhasPelaClasse) {
+  Configura("VERSAO_CALCULA_PRODUTO", "2");
+  Configura("PERMITE_DESCONTO_CLIENTE_CAD", "S");
+  Banco().execute("INSERT INTO DESCONTO (CDDESCONTO, TXDESCONTO) VALUES (1, 10)");
+  InsereCliente(5, "MARIA CLASSE");
+  Banco().execute("UPDATE CLIENTE SET DESCONTOHBL = 'S', CDDESCONTO = 1 WHERE CDCLIENTE = 5");
+  Banco().execute("UPDATE PRODUTO SET DESCONTOCLIENTEHBL = 'S' WHERE CDPRODUTO = 1");
+  ASSERT_TRUE(Abre());
+  f->AdicionarClick();
+  NovaLinha(1, "100", "2");
+  EXPECT_EQ(f->tb_ItensOrcamento.FieldByName(F("VALORCDESC")).AsDecimal(), D("200"));
+  // Enter with a new name opens the picker; the chosen customer's class applies to every line.
+  f->EDIT_CLIENTE->setText(QStringLiteral("MARIA"));
+  modais->then([](QWidget* w) { static_cast<TFrmImportarCliente*>(w)->OkClick(); });
+  f->EDIT_CLIENTEKeyPressEnter();
+  EXPECT_EQ(f->ClienteEscolhido, 5);
+  EXPECT_EQ(f->EDIT_CLIENTE->text(), QStringLiteral("MARIA CLASSE"));
+  EXPECT_EQ(f->caption(), QStringLiteral("Orçamentos - MARIA CLASSE"));
+  EXPECT_EQ(f->tb_ItensOrcamento.FieldByName(F("DESCONTO")).AsDecimal(), D("20"));
+  EXPECT_EQ(f->tb_ItensOrcamento.FieldByName(F("VALORCDESC")).AsDecimal(), D("180"));
+  EXPECT_EQ(Cabecalho("VALORTOTAL"), D("180"));
+  EXPECT_EQ(Cabecalho("VALORTOTALPRODUTOS"), D("200"));
+  // The reference box is stored; the save asked from the discount box.
+  f->EDIT_REFERENCIA->setText(QStringLiteral("4321"));
+  f->EDIT_DESCONTO->setText(QStringLiteral("0"));
+  dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes);
+  f->EDIT_DESCONTOKeyPressEnter();
+  EXPECT_FALSE(f->Editando);
+  const auto r = Banco().queryOne("SELECT CDCLIENTE, NOMECLIENTE, NUMREFERENCIA, VALORCDESC FROM ORCAMENTO");
+  ASSERT_TRUE(r);
+  EXPECT_EQ((*r)[0].asInt(), 5);
+  EXPECT_EQ((*r)[1].asString(), QStringLiteral("MARIA CLASSE"));
+  EXPECT_EQ((*r)[2].asString(), QStringLiteral("4321"));
+  EXPECT_EQ((*r)[3].asDecimal(), D("180"));
+  f->BuscaPorReferencia(QStringLiteral("4321"));
+  EXPECT_EQ(f->Tb_Orcamento.RecordCount(), 1);
+}
+
+TEST_F(UOrcamentoCliente, FecharEmEdicaoPerguntaENaoFicaAberto) {
+  ASSERT_TRUE(Abre());
+  f->AdicionarClick();
+  NovaLinha(1);
+  QPointer<TFrmOrcamento> janela = f;
+  dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::No);
+  f->close();
+  EXPECT_TRUE(janela);
+  EXPECT_TRUE(f->Editando);
+  dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes);
+  f->close();
+  teste_vendas::Processa();
+  EXPECT_TRUE(janela.isNull());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORCAMENTO"), 0);
+}
+
 }  // namespace
