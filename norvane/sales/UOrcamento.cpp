@@ -586,7 +586,7 @@ void TFrmOrcamento::EntraEdicao() {
   Panel_Dados->setEnabled(true);
   for (QPushButton* b : {Inserir, BT_INSERIR_CONSULTA, Imprimir, Exportar, Alterar, Deletar}) b->setEnabled(false);
   for (QPushButton* b : {Gravar, Cancelar}) b->setEnabled(true);
-  StatusBar1->setPanels(AtalhosVisiveis());
+  MostraAtalhos();
 }
 
 void TFrmOrcamento::EntraNavegacao() {
@@ -597,7 +597,15 @@ void TFrmOrcamento::EntraNavegacao() {
   for (QPushButton* b : {Inserir, BT_INSERIR_CONSULTA, Alterar, Deletar}) b->setEnabled(true);
   for (QPushButton* b : {Imprimir, Exportar}) b->setEnabled(temQuotes);
   for (QPushButton* b : {Gravar, Cancelar}) b->setEnabled(false);
-  StatusBar1->setPanels(AtalhosVisiveis());
+  MostraAtalhos();
+}
+
+void TFrmOrcamento::MostraAtalhos() {
+  // The panels are made again only when what applies changed.
+  const QStringList atalhos = AtalhosVisiveis();
+  bool iguais = StatusBar1->panelCount() == atalhos.size();
+  for (int i = 0; iguais && i < atalhos.size(); ++i) iguais = StatusBar1->panelText(i) == atalhos[i];
+  if (!iguais) StatusBar1->setPanels(atalhos);
 }
 
 QStringList TFrmOrcamento::AtalhosVisiveis() const {
@@ -719,6 +727,10 @@ void TFrmOrcamento::ReabreCliente(int CdCliente) {
 
 bool TFrmOrcamento::GravarClick() {
   if (!Editando) return false;
+  // The save's reads (the products of the lines, the customer by his name) and its writes in one
+  // unit; a refusal before the writes leaves it without a commit, which stores nothing.
+  std::optional<plat::TransactionScope> unidade;
+  unidade.emplace(Conexao());
   TEmLeitura leitura(*this);
   // The controls follow the datasets once, when the save is over.
   struct TSemControles {
@@ -793,11 +805,15 @@ bool TFrmOrcamento::GravarClick() {
   QString motivo;
   try {
     r = AplicaEmUmaTransacao(Conexao(), {&Tb_Orcamento, &tb_ItensOrcamento});
-    if (!r.ok()) motivo = MotivoFalhaGravacao(r.Resultado);
+    if (r.ok())
+      unidade->commit();
+    else
+      motivo = MotivoFalhaGravacao(r.Resultado);
   } catch (const plat::DbError& e) {
     r.Resultado.errorCount = 1;
     motivo = QString::fromUtf8(e.what());
   }
+  unidade.reset();
   if (!r.ok()) {
     plat::ShowWarning(MensagemFalhaGravacao + QLatin1Char('\r') + motivo);
     return false;

@@ -215,6 +215,7 @@ class TFrmOrcamento : public plat::Form {
 
   // The status bar's entries that apply now.
   QStringList AtalhosVisiveis() const;
+  void MostraAtalhos();
   // The header totals as the header holds them, and back.
   TTotaisOrcamento Totais() const;
   void DefineTotais(const TTotaisOrcamento& T);
