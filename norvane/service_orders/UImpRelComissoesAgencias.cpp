@@ -18,22 +18,14 @@ plat::LayoutDocument TFrmimpRelComissoesAgencias::QuickRep1() const {
   const QString formato = QStringLiteral("dd/MM/yyyy");
   l.LinhasFaixa = {QStringLiteral("Início: ") + c_.edit_inicial->date().toString(formato) +
                    QStringLiteral("     Final: ") + c_.edit_final->date().toString(formato)};
-  l.Colunas = {{QStringLiteral("AGÊNCIA"), 0},         {QStringLiteral("CLIENTE"), 42},
+  l.Colunas = {{QStringLiteral("AGÊNCIA"), 0},          {QStringLiteral("CLIENTE"), 42},
                {QStringLiteral("Nº OS"), 92, true},     {QStringLiteral("DATA"), 108},
                {QStringLiteral("VALOR OS"), 128, true}, {QStringLiteral("COMISSÃO"), 150, true},
                {QStringLiteral("PAGO"), 172},           {QStringLiteral("%"), 182, true}};
-  plat::ClientDataSet& ds = c_.Tb_Comissoes;
-  const plat::ClientDataSet::Bookmark atual = ds.GetBookmark();
-  ds.DisableControls();
-  for (ds.First(); !ds.Eof(); ds.Next()) {
-    QStringList linha;
-    for (const char* campo : {"NOMEAGENCIA", "NOMECLIENTE", "CDORDEMSERVICO", "DATA", "VALORCDESC", "VALORCOMISSAO",
-                              "COMISSAOPAGA", "PORCENTAGEM_AGENCIA"})
-      linha << TextoImpressoOS(ds, QString::fromLatin1(campo));
-    l.Linhas.push_back(linha);
-  }
-  if (ds.BookmarkValid(atual)) ds.GotoBookmark(atual);
-  ds.EnableControls();
+  l.Linhas = LinhasImpressasOS(
+      c_.Tb_Comissoes, {QStringLiteral("NOMEAGENCIA"), QStringLiteral("NOMECLIENTE"), QStringLiteral("CDORDEMSERVICO"),
+                        QStringLiteral("DATA"), QStringLiteral("VALORCDESC"), QStringLiteral("VALORCOMISSAO"),
+                        QStringLiteral("COMISSAOPAGA"), QStringLiteral("PORCENTAGEM_AGENCIA")});
   l.Totais = {{QStringLiteral("TOTAL DAS COMISSÕES:"), TextoTotalComissoes(c_.Totais().Geral)}};
   return ImprimeListaOS(l);
 }

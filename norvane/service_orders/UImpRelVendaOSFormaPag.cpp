@@ -1,7 +1,5 @@
 #include "norvane/service_orders/UImpRelVendaOSFormaPag.h"
 
-#include <QLabel>
-
 #include "norvane/service_orders/URelVendaOS.h"
 #include "norvane/service_orders/U_ImpressaoListasOS.h"
 
@@ -10,17 +8,8 @@ TFrmImpRelVendaOSFormaPag::TFrmImpRelVendaOSFormaPag(TFrmRelVendaOS& Relatorio, 
 
 plat::LayoutDocument TFrmImpRelVendaOSFormaPag::QuickRep1() const {
   TListaImpressaOS l;
-  l.Impressao = impressao_;
-  l.Empresa = r_.NomeEmpresa();
-  l.Titulo = QStringLiteral("RELATÓRIO DE OS EFETUADAS - POR FORMA DE PAGAMENTO");
-  l.LinhasFaixa = r_.LinhasFaixa();
+  r_.PreencheImpressao(l, impressao_, QStringLiteral("RELATÓRIO DE OS EFETUADAS - POR FORMA DE PAGAMENTO"));
   l.Colunas = {{QStringLiteral("FORMA PAGAMENTO"), 0}, {QStringLiteral("VALOR TOTAL"), 90, true}, {QString(), 120}};
-  plat::ClientDataSet& ds = r_.TB_CONSULTAVenFP;
-  ds.DisableControls();
-  for (ds.First(); !ds.Eof(); ds.Next())
-    l.Linhas.push_back({TextoImpressoOS(ds, QStringLiteral("DESCRICAO")), TextoImpressoOS(ds, QStringLiteral("SUM"))});
-  ds.First();
-  ds.EnableControls();
-  l.Totais = {{QStringLiteral("TOTAL GERAL"), r_.LB_TOTGERAL->text()}};
+  l.Linhas = LinhasImpressasOS(r_.TB_CONSULTAVenFP, {QStringLiteral("DESCRICAO"), QStringLiteral("SUM")});
   return ImprimeListaOS(l);
 }

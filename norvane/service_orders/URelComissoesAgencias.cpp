@@ -19,6 +19,7 @@
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/service_orders/UImpRelComissoesAgencias.h"
 #include "norvane/service_orders/U_ComissoesAgencias.h"
+#include "norvane/service_orders/U_PainelBuscaOS.h"
 #include "platform/data/Field.h"
 #include "platform/db/Connection.h"
 #include "platform/print/LayoutOutput.h"
@@ -36,12 +37,6 @@ const QString kPagar = QStringLiteral("PAGARCOMISSAO");
 const QString kPaga = QStringLiteral("COMISSAOPAGA");
 const QString kValor = QStringLiteral("VALORCOMISSAO");
 const QString kOrdem = QStringLiteral("CDORDEMSERVICO");
-
-QGroupBox* Grupo(const QString& Titulo, QWidget* Pai) {
-  auto* g = new QGroupBox(Titulo, Pai);
-  new QHBoxLayout(g);
-  return g;
-}
 
 bool Paga(const plat::ClientDataSet& ds) { return ds.FieldByName(kPaga).AsString() == QLatin1String("S"); }
 bool Marcada(const plat::ClientDataSet& ds) { return ds.FieldByName(kPagar).AsString() == QLatin1String("S"); }
@@ -66,25 +61,15 @@ TFrmRelComissoesAgencias::TFrmRelComissoesAgencias(plat::Connection* Conexao, QW
 
   auto* raiz = new QVBoxLayout(this);
   auto* filtros = new QHBoxLayout;
-  QGroupBox* situacao = Grupo(QStringLiteral("SITUAÇÃO DA COMISSÃO"), this);
-  cmb_filtro = new QComboBox(situacao);
-  cmb_filtro->setObjectName(QStringLiteral("cmb_filtro"));
+  QGroupBox* situacao = GrupoDeBusca(QStringLiteral("SITUAÇÃO DA COMISSÃO"), this);
+  cmb_filtro = CampoDeBusca<QComboBox>(situacao, QString(), QStringLiteral("cmb_filtro"));
   cmb_filtro->addItems(SituacoesComissao);
-  situacao->layout()->addWidget(cmb_filtro);
-  QGroupBox* datas = Grupo(QString(), this);
-  edit_inicial = new plat::DBDateEdit(datas);
-  edit_inicial->setObjectName(QStringLiteral("edit_inicial"));
-  edit_final = new plat::DBDateEdit(datas);
-  edit_final->setObjectName(QStringLiteral("edit_final"));
-  datas->layout()->addWidget(new QLabel(QStringLiteral("DATA INICIAL"), datas));
-  datas->layout()->addWidget(edit_inicial);
-  datas->layout()->addWidget(new QLabel(QStringLiteral("DATA FINAL"), datas));
-  datas->layout()->addWidget(edit_final);
-  QGroupBox* agencia = Grupo(QStringLiteral("AGÊNCIA"), this);
-  lkp_BuscaServico = new QComboBox(agencia);
-  lkp_BuscaServico->setObjectName(QStringLiteral("lkp_BuscaServico"));
+  QGroupBox* datas = GrupoDeBusca(QString(), this);
+  edit_inicial = CampoDeBusca<plat::DBDateEdit>(datas, QStringLiteral("DATA INICIAL"), QStringLiteral("edit_inicial"));
+  edit_final = CampoDeBusca<plat::DBDateEdit>(datas, QStringLiteral("DATA FINAL"), QStringLiteral("edit_final"));
+  QGroupBox* agencia = GrupoDeBusca(QStringLiteral("AGÊNCIA"), this);
+  lkp_BuscaServico = CampoDeBusca<QComboBox>(agencia, QString(), QStringLiteral("lkp_BuscaServico"));
   lkp_BuscaServico->setMinimumWidth(220);
-  agencia->layout()->addWidget(lkp_BuscaServico);
   Localizar = new QPushButton(QStringLiteral("&Localizar"), this);
   Localizar->setObjectName(QStringLiteral("Localizar"));
   Imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);

@@ -19,6 +19,8 @@
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/service_orders/UImpRelVendaOS.h"
 #include "norvane/service_orders/UImpRelVendaOSFormaPag.h"
+#include "norvane/service_orders/U_ImpressaoListasOS.h"
+#include "norvane/service_orders/U_PainelBuscaOS.h"
 #include "norvane/service_orders/U_RelVendaOS.h"
 #include "platform/data/Field.h"
 #include "platform/db/Connection.h"
@@ -33,12 +35,6 @@
 namespace {
 
 REGISTRA_FORMULARIO(TFrmRelVendaOS);
-
-QGroupBox* Grupo(const QString& Titulo, QWidget* Pai) {
-  auto* g = new QGroupBox(Titulo, Pai);
-  new QHBoxLayout(g);
-  return g;
-}
 
 void FormataLista(plat::ClientDataSet& ds) {
   for (plat::Field* f : ds.FieldList()) {
@@ -69,31 +65,16 @@ TFrmRelVendaOS::TFrmRelVendaOS(plat::Connection* Conexao, QWidget* parent)
   auto* raiz = new QVBoxLayout(this);
   auto* busca = new QGroupBox(QStringLiteral("ESCOLHA A FORMA DE BUSCA:"), this);
   auto* linha = new QHBoxLayout(busca);
-  QGroupBox* data = Grupo(QStringLiteral("DATA"), busca);
-  EDIT_DTinicio = new plat::DBDateEdit(data);
-  EDIT_DTinicio->setObjectName(QStringLiteral("EDIT_DTinicio"));
-  Edit_Dtfinal = new plat::DBDateEdit(data);
-  Edit_Dtfinal->setObjectName(QStringLiteral("Edit_Dtfinal"));
-  data->layout()->addWidget(new QLabel(QStringLiteral("INICIAL"), data));
-  data->layout()->addWidget(EDIT_DTinicio);
-  data->layout()->addWidget(new QLabel(QStringLiteral("FINAL"), data));
-  data->layout()->addWidget(Edit_Dtfinal);
-  QGroupBox* numero = Grupo(QStringLiteral("Nº OS"), busca);
-  Edit_N_inicial = new QLineEdit(numero);
-  Edit_N_inicial->setObjectName(QStringLiteral("Edit_N_inicial"));
-  Edit_N_Final = new QLineEdit(numero);
-  Edit_N_Final->setObjectName(QStringLiteral("Edit_N_Final"));
-  numero->layout()->addWidget(new QLabel(QStringLiteral("Nº INICIAL"), numero));
-  numero->layout()->addWidget(Edit_N_inicial);
-  numero->layout()->addWidget(new QLabel(QStringLiteral("Nº FINAL"), numero));
-  numero->layout()->addWidget(Edit_N_Final);
-  QGroupBox* func = Grupo(QStringLiteral("FUNCIONÁRIO"), busca);
-  edit_funcionario = new QComboBox(func);
-  edit_funcionario->setObjectName(QStringLiteral("edit_funcionario"));
+  QGroupBox* data = GrupoDeBusca(QStringLiteral("DATA"), busca);
+  EDIT_DTinicio = CampoDeBusca<plat::DBDateEdit>(data, QStringLiteral("INICIAL"), QStringLiteral("EDIT_DTinicio"));
+  Edit_Dtfinal = CampoDeBusca<plat::DBDateEdit>(data, QStringLiteral("FINAL"), QStringLiteral("Edit_Dtfinal"));
+  QGroupBox* numero = GrupoDeBusca(QStringLiteral("Nº OS"), busca);
+  Edit_N_inicial = CampoDeBusca<QLineEdit>(numero, QStringLiteral("Nº INICIAL"), QStringLiteral("Edit_N_inicial"));
+  Edit_N_Final = CampoDeBusca<QLineEdit>(numero, QStringLiteral("Nº FINAL"), QStringLiteral("Edit_N_Final"));
+  QGroupBox* func = GrupoDeBusca(QStringLiteral("FUNCIONÁRIO"), busca);
+  edit_funcionario = CampoDeBusca<QComboBox>(func, QStringLiteral("NOME"), QStringLiteral("edit_funcionario"));
   edit_funcionario->setToolTip(QStringLiteral("Escolha o Funcionário"));
   edit_funcionario->setMinimumWidth(200);
-  func->layout()->addWidget(new QLabel(QStringLiteral("NOME"), func));
-  func->layout()->addWidget(edit_funcionario);
   Pesquisar = new QPushButton(QStringLiteral("&Pesquisar"), busca);
   Pesquisar->setObjectName(QStringLiteral("Pesquisar"));
   Sair = new QPushButton(QStringLiteral("&Sair"), busca);
@@ -224,18 +205,18 @@ void TFrmRelVendaOS::gridVendasTitleClick(const QString& Campo) {
   if (TB_OS.Active()) OrdenaListaRelVendaOS(TB_OS, Campo);
 }
 
-std::vector<QString> TFrmRelVendaOS::LinhasFaixa() const {
+void TFrmRelVendaOS::PreencheImpressao(TListaImpressaOS& Lista, const QDateTime& Impressao, const QString& Titulo) {
   const auto data = [](const plat::DBDateEdit* e) {
     return e->isBlank() ? QString() : e->date().toString(QStringLiteral("dd/MM/yyyy"));
   };
-  return {QStringLiteral("DATA INICIAL: ") + data(EDIT_DTinicio) + QStringLiteral("     DATA FINAL: ") +
-              data(Edit_Dtfinal),
-          QStringLiteral("Nº OS INICIAL: ") + Edit_N_inicial->text() + QStringLiteral("     Nº OS FINAL: ") +
-              Edit_N_Final->text()};
-}
-
-QString TFrmRelVendaOS::NomeEmpresa() {
-  return conexao_->scalar("SELECT FIRST 1 NOMEFANTASIA FROM EMPRESA").asString().trimmed();
+  Lista.Impressao = Impressao;
+  Lista.Empresa = conexao_->scalar("SELECT FIRST 1 NOMEFANTASIA FROM EMPRESA").asString().trimmed();
+  Lista.Titulo = Titulo;
+  Lista.LinhasFaixa = {QStringLiteral("DATA INICIAL: ") + data(EDIT_DTinicio) + QStringLiteral("     DATA FINAL: ") +
+                           data(Edit_Dtfinal),
+                       QStringLiteral("Nº OS INICIAL: ") + Edit_N_inicial->text() +
+                           QStringLiteral("     Nº OS FINAL: ") + Edit_N_Final->text()};
+  Lista.Totais = {{QStringLiteral("TOTAL GERAL"), LB_TOTGERAL->text()}};
 }
 
 void TFrmRelVendaOS::ImprimirVendas1Click() {

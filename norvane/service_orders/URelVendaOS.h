@@ -26,6 +26,8 @@ class PageControl;
 }  // namespace plat
 
 struct TFaixaRelVendaOS;
+struct TListaImpressaOS;
+class QDateTime;
 
 class TFrmRelVendaOS : public plat::Form {
   Q_OBJECT
@@ -63,9 +65,9 @@ class TFrmRelVendaOS : public plat::Form {
   // The two print items (nothing with an empty or closed list).
   void ImprimirVendas1Click();
   void ImprimirTotais1Click();
-  // The lines of the range searched and the company's name, as both printouts show them.
-  std::vector<QString> LinhasFaixa() const;
-  QString NomeEmpresa();
+  // What both printouts show around their lines: the moment of printing, the company's name, the
+  // title, the range searched and the grand total.
+  void PreencheImpressao(TListaImpressaOS& Lista, const QDateTime& Impressao, const QString& Titulo);
   plat::Connection& Conexao() { return *conexao_; }
 
  protected:

@@ -84,3 +84,18 @@ QString TextoImpressoOS(const plat::ClientDataSet& DataSet, const QString& Campo
     default: return f.AsString().trimmed();
   }
 }
+
+std::vector<QStringList> LinhasImpressasOS(plat::ClientDataSet& DataSet, const QStringList& Campos) {
+  std::vector<QStringList> linhas;
+  if (!DataSet.Active()) return linhas;
+  const plat::ClientDataSet::Bookmark atual = DataSet.GetBookmark();
+  DataSet.DisableControls();
+  for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) {
+    QStringList linha;
+    for (const QString& campo : Campos) linha << TextoImpressoOS(DataSet, campo);
+    linhas.push_back(linha);
+  }
+  if (DataSet.BookmarkValid(atual)) DataSet.GotoBookmark(atual);
+  DataSet.EnableControls();
+  return linhas;
+}

@@ -38,3 +38,7 @@ plat::LayoutDocument ImprimeListaOS(const TListaImpressaOS& Lista);
 // The text of a field as the printouts show it: dates dd/MM/yyyy, money with two decimals, other
 // values as text; empty for NULL.
 QString TextoImpressoOS(const plat::ClientDataSet& DataSet, const QString& Campo);
+
+// The printed lines of a list: for each row in the list's current order, the texts of the fields;
+// the list stays on its current row.
+std::vector<QStringList> LinhasImpressasOS(plat::ClientDataSet& DataSet, const QStringList& Campos);
