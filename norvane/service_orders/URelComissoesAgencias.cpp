@@ -57,6 +57,7 @@ TFrmRelComissoesAgencias::TFrmRelComissoesAgencias(plat::Connection* Conexao, QW
   Tb_Comissoes.SetConnection(conexao_);
   Tb_Agencias.SetConnection(conexao_);
   Tb_Agencias.SetCommandText(QStringLiteral("SELECT CDAGENCIAPUBL, NOME FROM AGENCIAPUBL ORDER BY NOME"));
+  DefineAgenciaDaLista(Tb_Comissoes, Tb_Agencias);
   dts_Comissoes = new plat::DataSource(&Tb_Comissoes, this);
 
   auto* raiz = new QVBoxLayout(this);
@@ -314,6 +315,12 @@ void TFrmRelComissoesAgencias::ImprimirClick() {
 
 void TFrmRelComissoesAgencias::gridTitleClick(const QString& Campo) {
   if (EstaEditando(Tb_Comissoes)) Tb_Comissoes.Post();
+  if (Campo == QLatin1String("NOMEAGENCIA")) {
+    const TCampoLookup agencia{QStringLiteral("NOME"), QStringLiteral("CDAGENCIAPUBL"), QStringLiteral("CDAGENCIAPUBL")};
+    BuscaNaGradeLookup(Tb_Comissoes, Tb_Agencias, Campo, agencia, ColunaBuscaAtiva, filtroBase_, textoBase_, lb_Filtro,
+                       grid);
+    return;
+  }
   BuscaNaGrade(Tb_Comissoes, Campo, ColunaBuscaAtiva, filtroBase_, textoBase_, lb_Filtro, grid);
 }
 

@@ -28,10 +28,8 @@ QString MensagemComissaoJaPaga(int CdOrdemServico) {
 QString SqlComissoesAgencias(const TFiltroComissoes& Filtro) {
   QString sql = QStringLiteral(
       "SELECT O.CDORDEMSERVICO, O.CDCLIENTE, O.NOMECLIENTE, O.DATA, O.VALORCDESC, O.CDAGENCIAPUBL,"
-      " A.NOME AS NOMEAGENCIA, O.PORCENTAGEM_AGENCIA, O.VALORCOMISSAO, O.COMISSAOPAGA, O.PAGARCOMISSAO,"
-      " O.FALTACOMISSAO"
-      " FROM ORDEMSERVICO O LEFT JOIN AGENCIAPUBL A ON A.CDAGENCIAPUBL = O.CDAGENCIAPUBL"
-      " WHERE O.CDAGENCIAPUBL IS NOT NULL AND O.VALORCOMISSAO > 0 AND O.DATA BETWEEN :PINICIO AND :PFIM");
+      " O.PORCENTAGEM_AGENCIA, O.VALORCOMISSAO, O.COMISSAOPAGA, O.PAGARCOMISSAO, O.FALTACOMISSAO"
+      " FROM ORDEMSERVICO O WHERE O.CDAGENCIAPUBL IS NOT NULL AND O.VALORCOMISSAO > 0 AND O.DATA BETWEEN :PINICIO AND :PFIM");
   switch (Filtro.Situacao) {
     case TSituacaoComissao::Devidas: sql += QStringLiteral(" AND O.COMISSAOPAGA = 'N'"); break;
     case TSituacaoComissao::Pagas: sql += QStringLiteral(" AND O.COMISSAOPAGA = 'S'"); break;
@@ -40,6 +38,11 @@ QString SqlComissoesAgencias(const TFiltroComissoes& Filtro) {
   if (Filtro.CdAgencia) sql += QStringLiteral(" AND O.CDAGENCIAPUBL = :PCDAGENCIAPUBL");
   sql += QStringLiteral(" ORDER BY O.DATA, O.CDORDEMSERVICO");
   return sql;
+}
+
+void DefineAgenciaDaLista(plat::ClientDataSet& Lista, plat::ClientDataSet& Agencias) {
+  Lista.AddLookupField(QStringLiteral("NOMEAGENCIA"), QStringLiteral("CDAGENCIAPUBL"), &Agencias,
+                       QStringLiteral("CDAGENCIAPUBL"), QStringLiteral("NOME"), plat::SqlType::VarChar, 60);
 }
 
 void AbreComissoesAgencias(plat::ClientDataSet& Lista, const TFiltroComissoes& Filtro) {

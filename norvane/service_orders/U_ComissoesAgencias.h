@@ -35,9 +35,12 @@ struct TFiltroComissoes {
 // The list's query for a filter: the orders with an agency, VALORCOMISSAO > 0 and DATA between
 // :PINICIO and :PFIM, limited by the situation ("devidas": COMISSAOPAGA 'N', so an empty mark is
 // left out; "pagas": 'S') and, with an agency, by :PCDAGENCIAPUBL. Columns CDORDEMSERVICO,
-// CDCLIENTE, NOMECLIENTE, DATA, VALORCDESC, CDAGENCIAPUBL, NOMEAGENCIA, PORCENTAGEM_AGENCIA,
-// VALORCOMISSAO, COMISSAOPAGA, PAGARCOMISSAO, FALTACOMISSAO.
+// CDCLIENTE, NOMECLIENTE, DATA, VALORCDESC, CDAGENCIAPUBL, PORCENTAGEM_AGENCIA, VALORCOMISSAO,
+// COMISSAOPAGA, PAGARCOMISSAO, FALTACOMISSAO.
 QString SqlComissoesAgencias(const TFiltroComissoes& Filtro);
+// The agency's name in the list (NOMEAGENCIA), looked up by its key in the agencies (CDAGENCIAPUBL,
+// NOME) the window keeps open. Defined once, while the list is closed.
+void DefineAgenciaDaLista(plat::ClientDataSet& Lista, plat::ClientDataSet& Agencias);
 // Closes the list, sets its query and parameters and opens it. An empty or reversed period lists
 // nothing.
 void AbreComissoesAgencias(plat::ClientDataSet& Lista, const TFiltroComissoes& Filtro);

@@ -76,11 +76,15 @@ BENCHMARK(BM_RelVendaOSTotaisDoMes)->Unit(benchmark::kMillisecond);
 
 void BM_ComissoesAgenciasDoMes(benchmark::State& state) {
   plat::Connection& c = *Banco();
-  plat::ClientDataSet lista(&c);
+  plat::ClientDataSet agencias(&c), lista(&c);
+  agencias.SetCommandText(QStringLiteral("SELECT CDAGENCIAPUBL, NOME FROM AGENCIAPUBL ORDER BY NOME"));
+  agencias.Open();
+  DefineAgenciaDaLista(lista, agencias);
   const TFiltroComissoes filtro{kInicio, kFim, TSituacaoComissao::Todas, 0};
   for (auto _ : state) {
     AbreComissoesAgencias(lista, filtro);
-    benchmark::DoNotOptimize(lista.RecordCount());
+    lista.Last();
+    benchmark::DoNotOptimize(lista.FieldByName(QStringLiteral("NOMEAGENCIA")).AsString());
   }
   state.counters["ordens"] = lista.RecordCount();
 }
