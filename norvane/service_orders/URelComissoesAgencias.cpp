@@ -324,16 +324,17 @@ void TFrmRelComissoesAgencias::gridTitleClick(const QString& Campo) {
   BuscaNaGrade(Tb_Comissoes, Campo, ColunaBuscaAtiva, filtroBase_, textoBase_, lb_Filtro, grid);
 }
 
-void TFrmRelComissoesAgencias::formKeyPress(plat::FormKey& Key) {
-  if (Key.isEscape()) {
-    Key.handled = true;
-    close();
-    return;
-  }
+void TFrmRelComissoesAgencias::formKeyDown(plat::FormKey& Key) {
   if (Key.key == Qt::Key_B && Key.ctrl()) {
     Key.handled = true;
     EscolheColunaBusca(grid, ColunaBuscaAtiva);
   }
+}
+
+void TFrmRelComissoesAgencias::formKeyPress(plat::FormKey& Key) {
+  if (!Key.isEscape()) return;
+  Key.handled = true;
+  close();
 }
 
 void TFrmRelComissoesAgencias::formClose(plat::CloseAction& Action) {

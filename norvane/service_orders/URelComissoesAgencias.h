@@ -71,6 +71,7 @@ class TFrmRelComissoesAgencias : public plat::Form {
   plat::Connection& Conexao() { return *conexao_; }
 
  protected:
+  void formKeyDown(plat::FormKey& Key) override;
   void formKeyPress(plat::FormKey& Key) override;
   void formClose(plat::CloseAction& Action) override;
 

@@ -13,6 +13,8 @@
 #include <set>
 
 #include "ServicoDeTeste.h"
+#include "norvane/core/UBuscaNaGrade.h"
+#include "norvane/core/UEscolheCampoConsulta.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/core/tests/ImpressaoQt.h"
@@ -23,6 +25,9 @@
 #include "platform/print/LayoutOutput.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/testing/ModalScript.h"
+#include <QKeyEvent>
+#include <QListWidget>
 
 using plat::Decimal;
 using plat::DialogKind;
@@ -337,4 +342,29 @@ TEST_F(RelComissoesAgencias, MenuAbreAsDuasJanelas) {
     Processa();
     EXPECT_FALSE(w);
   }
+}
+
+TEST_F(RelComissoesAgencias, TeclasCtrlBEEsc) {
+  auto* f = new TFrmRelComissoesAgencias(&Banco());
+  f->show();
+  QPointer<TFrmRelComissoesAgencias> vivo(f);
+  QStringList colunas;
+  {
+    plat::test::ModalScript modais;
+    modais.then<TFrmEscolheCampoConsulta>([&colunas](TFrmEscolheCampoConsulta* e) {
+      for (int i = 0; i < e->ListBox1->count(); ++i) colunas << e->ListBox1->item(i)->text().trimmed();
+      OpcaoConsultaEscolhida = 0;  // "MOSTRAR TODOS"
+    });
+    QKeyEvent ctrlB(QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(f->previewKey(&ctrlB, f->grid));
+  }
+  ASSERT_GE(colunas.size(), 4);
+  EXPECT_EQ(colunas[0], QStringLiteral("MOSTRAR TODOS"));
+  EXPECT_TRUE(colunas.contains(QStringLiteral("AGÊNCIA")));
+  EXPECT_TRUE(colunas.contains(QStringLiteral("PAGAR")));
+  EXPECT_EQ(f->Tb_Comissoes.RecordCount(), 4);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_TRUE(f->previewKey(&esc, f->grid));
+  Processa();
+  EXPECT_FALSE(vivo);
 }
