@@ -5,6 +5,8 @@
 // exclude each other, and both printouts read back with pdftotext.
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
@@ -278,4 +280,14 @@ TEST_F(RelVendaOS, ImpressoesEmPdf) {
   f.ImprimirTotais1Click();
   plat::LayoutOutput::setPreviewHandler({});
   EXPECT_EQ(vistos.size(), 2u);
+}
+
+TEST_F(RelVendaOS, EscFechaAJanela) {
+  auto* f = new TFrmRelVendaOS(&Banco());
+  f->show();
+  QPointer<TFrmRelVendaOS> vivo(f);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_TRUE(f->previewKey(&esc, f->Edit_N_inicial));
+  Processa();
+  EXPECT_FALSE(vivo);
 }
