@@ -21,7 +21,8 @@ const QString MensagemSemContaComissao = QStringLiteral(
     "Não existe conta de comissões (tipo CO) no Plano de Contas! Cadastre a conta antes de pagar as comissões.");
 
 QString MensagemComissaoJaPaga(int CdOrdemServico) {
-  return QStringLiteral("A comissão da OS Nº %1 já foi paga por outro usuário!").arg(CdOrdemServico) + QChar(13) +
+  return QStringLiteral("A comissão da OS Nº %1 já foi paga (ou está sendo paga) por outro usuário!").arg(CdOrdemServico) +
+         QChar(13) +
          QStringLiteral("Nenhum pagamento foi feito. A lista será lida novamente.");
 }
 
@@ -91,6 +92,7 @@ TPagamentoComissoes PagaComissoesAgencias(plat::Connection& Conexao, const std::
   TPagamentoComissoes r;
   if (Marcadas.empty()) return r;
   const std::vector<TDebitoComissao> debitos = DebitosDasComissoes(Marcadas);
+  int emPagamento = 0;  // the order being changed, for a conflict with another workstation
   try {
     plat::TransactionScope unidade(Conexao);
     const std::optional<QDate> dia = CaixaAberto(Conexao);
@@ -109,9 +111,12 @@ TPagamentoComissoes PagaComissoesAgencias(plat::Connection& Conexao, const std::
     plat::Statement paga = Conexao.prepare(
         "UPDATE ORDEMSERVICO SET COMISSAOPAGA = 'S', FALTACOMISSAO = 0, PAGARCOMISSAO = 'N'"
         " WHERE CDORDEMSERVICO = :PCDORDEMSERVICO AND COMISSAOPAGA IS DISTINCT FROM 'S'");
-    for (const TComissaoMarcada& m : Marcadas)
+    for (const TComissaoMarcada& m : Marcadas) {
+      emPagamento = m.CdOrdemServico;
       if (paga.set("PCDORDEMSERVICO", m.CdOrdemServico).execute().rowsAffected != 1)
         throw TComissaoJaPaga{m.CdOrdemServico};
+    }
+    emPagamento = 0;
     plat::Statement debito = Conexao.prepare(
         "INSERT INTO MOVIMENTO (NUMCONTA, DTMOVIMENTO, DESCRICAO, VALOR, TIPO)"
         " VALUES (:PNUMCONTA, :PDTMOVIMENTO, :PDESCRICAO, :PVALOR, 'D')");
@@ -124,7 +129,13 @@ TPagamentoComissoes PagaComissoesAgencias(plat::Connection& Conexao, const std::
     r.OrdemJaPaga = j.CdOrdemServico;
     return r;
   } catch (const plat::DbError& e) {
-    // The whole unit was rolled back (a trigger, a lock held by another workstation).
+    // The whole unit was rolled back. An order that another workstation was changing at the same
+    // moment (its payment committed while this one waited) is the case of an order paid meanwhile.
+    if (e.isUpdateConflict() && emPagamento) {
+      r.Desfecho = TDesfechoPagamento::JaPagaPorOutro;
+      r.OrdemJaPaga = emPagamento;
+      return r;
+    }
     r.Desfecho = TDesfechoPagamento::Recusado;
     r.Motivo = QString::fromStdString(e.what());
     return r;

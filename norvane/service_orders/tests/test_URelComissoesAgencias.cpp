@@ -10,7 +10,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <chrono>
+#include <future>
 #include <set>
+#include <thread>
 
 #include "ServicoDeTeste.h"
 #include "norvane/core/UBuscaNaGrade.h"
@@ -22,6 +25,7 @@
 #include "norvane/service_orders/URelComissoesAgencias.h"
 #include "norvane/service_orders/U_ComissoesAgencias.h"
 #include "platform/data/Decimal.h"
+#include "platform/db/Transaction.h"
 #include "platform/print/LayoutOutput.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DataGrid.h"
@@ -367,4 +371,25 @@ TEST_F(RelComissoesAgencias, TeclasCtrlBEEsc) {
   EXPECT_TRUE(f->previewKey(&esc, f->grid));
   Processa();
   EXPECT_FALSE(vivo);
+}
+
+// Both workstations pay at the same moment: the second waits for the first's unit, then finds the
+// order changed and stores nothing.
+TEST_F(RelComissoesAgencias, PagamentoSimultaneoEsperaENaoPagaDuasVezes) {
+  plat::Connection outra = plat::Connection::attach(banco->options());
+  const std::vector<TComissaoMarcada> marcadas = {{101, 1, kNomeLongo, Decimal(100)}, {102, 1, kNomeLongo, Decimal(50)}};
+  std::future<TPagamentoComissoes> segunda;
+  {
+    plat::TransactionScope primeira(Banco());
+    Banco().execute("UPDATE ORDEMSERVICO SET COMISSAOPAGA = 'S', FALTACOMISSAO = 0 WHERE CDORDEMSERVICO = 102");
+    segunda = std::async(std::launch::async, [&outra, &marcadas] { return PagaComissoesAgencias(outra, marcadas); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    primeira.commit();
+  }
+  ASSERT_EQ(segunda.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  const TPagamentoComissoes r = segunda.get();
+  EXPECT_EQ(r.Desfecho, TDesfechoPagamento::JaPagaPorOutro);
+  EXPECT_EQ(r.OrdemJaPaga, 102);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM MOVIMENTO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO WHERE CDORDEMSERVICO = 101 AND COMISSAOPAGA = 'N'"), 1);
 }
