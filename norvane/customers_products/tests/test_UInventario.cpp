@@ -25,6 +25,7 @@
 #include "norvane/customers_products/UImportarProduto.h"
 #include "norvane/customers_products/UInventario.h"
 #include "norvane/customers_products/U_Inventario.h"
+#include "platform/data/DataSetError.h"
 #include "platform/data/Field.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DBDateEdit.h"
@@ -355,6 +356,51 @@ TEST_F(InventarioJanela, SintegraSemAJanelaDoSintegraNaoMarcaOBalanco) {
   EXPECT_EQ(caixas.last().text, TextoFormularioIndisponivel());
   EXPECT_EQ(SintegraInventarioAutomatico, 0);
   EXPECT_EQ(db->scalar("SELECT GEROUSINTEGRA FROM INVENTARIO").asString(), "N");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InventarioJanela, BalancoComSintegraGeradoNaoSeEditaNemApaga) {
+  const int velho = CriaInventario(*db, QDate(2026, 2, 28), TipoInventarioContagemFisica);
+  db->execute("UPDATE INVENTARIO SET GEROUSINTEGRA = 'S', DATAGEROUSINTEGRA = '2026-03-01' WHERE CDINVENTARIO = :I",
+              {{"I", velho}});
+  const int novo = CriaInventario(*db, QDate(2026, 3, 20), TipoInventarioContagemFisica);
+  db->execute("UPDATE INVENTARIO SET GEROUSINTEGRA = 'S' WHERE CDINVENTARIO = :I", {{"I", novo}});
+  const int aberto = CriaInventario(*db, QDate(2026, 1, 31), TipoInventarioContagemFisica);
+  abre();
+  // At opening the newest count whose Sintegra inventory was not generated.
+  EXPECT_EQ(f->CdInventarioAtual(), aberto);
+  EXPECT_TRUE(f->Bt_Deletar->isEnabled());
+  EXPECT_TRUE(f->Grid_Itens->isEnabled());
+  f->SelecionaInventario(velho);
+  EXPECT_EQ(f->LKP_DATA->currentText(), "28/02/2026  Contagem Fisica");
+  EXPECT_FALSE(f->Bt_Deletar->isEnabled());
+  EXPECT_FALSE(f->Grid_Itens->isEnabled());
+}
+
+TEST_F(InventarioJanela, ContagemNegativaNaGradeDeixaALinhaComoEstava) {
+  CriaInventario(*db, QDate(2026, 3, 20), TipoInventarioContagemFisica);
+  abre();
+  plat::ClientDataSet& t = f->Tb_ItensInventario;
+  t.First();
+  const int produto = t.FieldByName("CDPRODUTO").AsInteger();
+  t.Edit();
+  t.FieldByName("PRIMEIRACONTAGEM").SetAsString("-4");
+  {
+    ScriptedDialogs caixas;
+    caixas.expectWarning();
+    EXPECT_THROW(t.Post(), plat::Abort);
+    EXPECT_EQ(caixas.last().text, "A quantidade contada não pode ser negativa.");
+  }
+  t.Cancel();
+  EXPECT_TRUE(t.FieldByName("PRIMEIRACONTAGEM").IsNull());
+  EXPECT_TRUE(db->scalar("SELECT PRIMEIRACONTAGEM FROM ITENSINVENTARIO WHERE CDPRODUTO = :P", {{"P", produto}}).isNull());
+  // A count typed as text is no number for the line.
+  t.Edit();
+  EXPECT_ANY_THROW(t.FieldByName("PRIMEIRACONTAGEM").SetAsString("doze"));
+  t.Cancel();
 }
 
 }  // namespace
