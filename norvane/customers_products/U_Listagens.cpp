@@ -3,12 +3,14 @@
 #include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/customers_products/UFiltroProduto.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Modal.h"
 #include "platform/data/Field.h"
 #include "platform/db/Connection.h"
 #include "platform/print/BandedReport.h"
 #include "platform/print/LayoutCanvas.h"
 #include "platform/print/LayoutOutput.h"
+#include "platform/print/PrintError.h"
 #include "platform/print/RowSource.h"
 #include "platform/sys/Clock.h"
 
@@ -45,10 +47,15 @@ void MostraImpressao(const plat::LayoutDocument& Documento, const QString& Capti
     Destino()(Caption, Documento, Direta);
     return;
   }
-  if (Direta)
-    plat::LayoutOutput::print(Documento);
-  else
+  if (!Direta) {
     plat::LayoutOutput::preview(Documento, Pai, Caption);
+    return;
+  }
+  try {
+    plat::LayoutOutput::print(Documento);
+  } catch (const plat::PrintError& e) {
+    plat::ShowError(QString::fromUtf8(e.what()));
+  }
 }
 
 plat::LayoutDocument MontaRelatorioListagem(const TRelatorioListagem& R, plat::ClientDataSet& Linhas) {

@@ -20,6 +20,7 @@
 #include "norvane/core/UExportaExcel.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/core/tests/CadastroDeTeste.h"
 #include "norvane/customers_products/UDataNovoInventario.h"
 #include "norvane/customers_products/UImportarProduto.h"
@@ -401,6 +402,56 @@ TEST_F(InventarioJanela, ContagemNegativaNaGradeDeixaALinhaComoEstava) {
   t.Edit();
   EXPECT_ANY_THROW(t.FieldByName("PRIMEIRACONTAGEM").SetAsString("doze"));
   t.Cancel();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InventarioJanela, MenuDaGradeEPerguntaAoFechar) {
+  CriaInventario(*db, QDate(2026, 3, 20), TipoInventarioContagemFisica);
+  abre();
+  // "Atribuir Estoque Disponivel a Contagem Certa" is offered to the master user, whatever his key.
+  emit f->Menu_Grade->aboutToShow();
+  EXPECT_TRUE(f->Ac_AtribuirDisponivel->isVisible());
+  EXPECT_TRUE(f->Ac_ApagarItem->isEnabled());
+  {
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    f->Ac_AtribuirDisponivel->trigger();
+    EXPECT_EQ(caixas.last().text, "Parabens.Inventario Atualizados com Sucesso!");
+  }
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM ITENSINVENTARIO WHERE CONTAGEMCERTA IS NOT DISTINCT FROM ESTOQUEPREVISTO")
+                .asInt(),
+            7);
+  // Deleting one line, declined and then confirmed.
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Confirmation, DialogResult::No).expect(DialogKind::Confirmation, DialogResult::Yes);
+    f->ApagarItemClick();
+    EXPECT_EQ(caixas.last().text, "Deseja realmente deletar este item?");
+    f->ApagarItemClick();
+  }
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM ITENSINVENTARIO").asInt(), 6);
+  // Closing while a line is edited asks; No keeps the window and the edit.
+  f->Tb_ItensInventario.Edit();
+  f->Tb_ItensInventario.FieldByName("LOCALIZACAO").SetAsString("Z1");
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Information, DialogResult::No);
+    f->close();
+    EXPECT_EQ(caixas.last().text,
+              "Os dados estão sendo alterados no momento !\rDeseja realmente cancelar as alterações feitas ?");
+  }
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(EstaEditando(f->Tb_ItensInventario));
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Information, DialogResult::Yes);
+    f->close();
+  }
+  Libera();
+  EXPECT_FALSE(f);
 }
 
 }  // namespace
