@@ -1,5 +1,8 @@
 #include "norvane/customers_products/UImpInventario.h"
 
+#include <QLabel>
+
+#include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/customers_products/UInventario.h"
 
 plat::LayoutDocument TFrmImpInventario::Monta(TFrmInventario& Inventario) {
@@ -18,7 +21,7 @@ plat::LayoutDocument TFrmImpInventario::MontaFolha(TFrmInventario& Inventario, c
   TRelatorioListagem r;
   r.Empresa = RazaoSocialEmpresa(Inventario.Conexao());
   r.Titulo = QStringLiteral("RELATÓRIO DE INVENTÁRIO");
-  r.Subtitulos = {Inventario.TextoBusca, QStringLiteral("GRUPO: ") + Inventario.NomeFiltroClassificacao};
+  r.Subtitulos = {LegendaDoPainel(Inventario.Pn_Busca), QStringLiteral("GRUPO: ") + Inventario.NomeFiltroClassificacao};
   r.Colunas = Colunas;
   r.Regrado = true;
   return MontaRelatorioListagem(r, Inventario.Tb_ItensInventario);

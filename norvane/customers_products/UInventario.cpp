@@ -503,7 +503,7 @@ std::vector<int> TFrmInventario::ItensListados() {
 void TFrmInventario::AtualizaTotais() {
   const int n = Tb_ItensInventario.Active() ? Tb_ItensInventario.RecordCount() : 0;
   QString texto = QStringLiteral("PRODUTOS = ") + QString::number(n);
-  if (totalCusto_ && FiltroBusca.isEmpty() && ColunaFiltroClassificacao.isEmpty()) {
+  if (totalCusto_ && !Tb_ItensInventario.Filtered()) {
     const Decimal soma = conexao_
                              ->scalar("SELECT SUM(COALESCE(ESTOQUEPREVISTO, 0) * COALESCE(PRECOCUSTO, 0)) FROM ITENSINVENTARIO "
                                       "WHERE CDINVENTARIO = :PCDINVENTARIO",
