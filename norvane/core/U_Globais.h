@@ -109,6 +109,18 @@ struct TCabecalhoImpressao {
   QString Cidade;
   QString CpfCnpj;
   QString Fone;
+  // The service-order part, filled by the service documents (empty for the sales orders):
+  QString Estado;          // the customer's state
+  QString Ie;              // state registration (or RG)
+  QString Placa;           // the vehicle's plate
+  QString Motorista;       // the first extra field: its caption, ": " and the driver
+  QString Frota;           // the second extra field: its caption, ": " and the fleet
+  QString Funcionario;     // the employee who created the order
+  QString Aparelho;        // appliance
+  QString Defeito;         // reported defect
+  QString DataEntrada;     // entry and exit dates as text
+  QString DataSaida;
+  QString ObsImpressao;    // print remark
   void Limpa() { *this = TCabecalhoImpressao(); }
 };
 extern TCabecalhoImpressao CabecalhoImpressao;

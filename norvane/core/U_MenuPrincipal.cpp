@@ -15,6 +15,7 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
+#include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/core/USplash.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Dialogs.h"
@@ -666,10 +667,7 @@ void TComandosMenu::ComandoProprio(const TComandoMenu& c) {
     if (!picker) return;
     plat::ShowModal(picker);
     if (CdClienteEscolhido == 0) return;
-    if (!Formulario(QStringLiteral("TFrmRelHistoricoCliente")) && !Disponivel("TFrmRelHistoricoCliente")) return;
-    MostraSplash(QStringLiteral("Aguarde ..."));
-    MostraFilha(AbreOuAvisa("TFrmRelHistoricoCliente"));
-    FechaSplash();
+    AbreHistoricoCliente(CdClienteEscolhido, NomeClienteEscolhido, true);
   }
 }
 

@@ -1,6 +1,8 @@
 #include "norvane/core/U_RotinasCadastro.h"
 
 #include <QHash>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTabBar>
 
 #include <functional>
@@ -242,7 +244,7 @@ void PreencheListaFixa(plat::ClientDataSet& Lista, const std::vector<std::pair<Q
   Lista.First();
 }
 
-void AbreHistoricoCliente(int CdCliente, const QString& NomeCliente) {
+void AbreHistoricoCliente(int CdCliente, const QString& NomeCliente, bool Maximizada) {
   const QString classe = QStringLiteral("TFrmRelHistoricoCliente");
   CdClienteEscolhido = CdCliente;
   NomeClienteEscolhido = NomeCliente;
@@ -256,10 +258,31 @@ void AbreHistoricoCliente(int CdCliente, const QString& NomeCliente) {
     historico = CriaFormulario(classe);
     FechaSplash();
     if (!historico) return;
+  } else {
+    QMetaObject::invokeMethod(historico, "RecarregaCliente");
   }
   if (FrmPrincipal)
-    FrmPrincipal->MostraFilha(historico);
+    FrmPrincipal->MostraFilha(historico, Maximizada);
   else
     historico->showNormal();
   historico->raise();
+}
+
+void AbrePedidoEncerrado(int CdPedidoVenda) {
+  const QString classe = QStringLiteral("TFrmPedidoVenda");
+  MostraSplash(QStringLiteral("Aguarde ..."));
+  const QPointer<QWidget> anterior = Formulario(classe);
+  if (FrmPrincipal) FrmPrincipal->Pedidos_EncerradosClick();
+  const QPointer<QWidget> pedido = Formulario(classe);
+  // A refused window (Tag -1) was closed by the menu and goes at the next turn of the event loop.
+  if (!pedido || pedido == anterior || pedido->isHidden() || TagDoFormulario(pedido) == -1) {
+    FechaSplash();
+    return;
+  }
+  if (auto* numero = pedido->findChild<QLineEdit*>(QStringLiteral("edit_numero"))) {
+    numero->setText(QString::number(CdPedidoVenda));
+    QMetaObject::invokeMethod(pedido, "Edit_numeroKeyPress");
+    if (pedido) QMetaObject::invokeMethod(pedido, "gridPedidoVendasDblClick");
+  }
+  FechaSplash();
 }

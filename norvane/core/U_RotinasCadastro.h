@@ -94,6 +94,14 @@ plat::ClientDataSet* TemaAtual();
 void AplicaSkin(QWidget* Form);
 
 // Opens the customer history report on one customer (the report reads the customer from
-// CdClienteEscolhido/NomeClienteEscolhido when it loads): an open report is brought forward, a
-// new one is created behind the wait box; without the report the form factory's message is shown.
-void AbreHistoricoCliente(int CdCliente, const QString& NomeCliente);
+// CdClienteEscolhido/NomeClienteEscolhido when it loads): an open report is brought forward and
+// asked to read that customer (its slot RecarregaCliente), a new one is created behind the wait
+// box; without the report the form factory's message is shown. The menu shows it maximised, the
+// documents in its normal size.
+void AbreHistoricoCliente(int CdCliente, const QString& NomeCliente, bool Maximizada = false);
+
+// The jump of the reports into one closed sales order: behind the wait box, a new closed-orders
+// window (the menu's "Pedidos Encerrados", with its salesman login where configured) gets the
+// number in its "edit_numero", searches it (Edit_numeroKeyPress) and shows the order's items
+// (gridPedidoVendasDblClick). A window that closes at once (the user may not sell) ends the jump.
+void AbrePedidoEncerrado(int CdPedidoVenda);

@@ -111,6 +111,9 @@ QString ConfereCpfCnpj(const QString& s) {
   const bool mascaraCnpj = n == 18 && em(3, '.') && em(7, '.') && em(11, '/') && em(16, '-');
   if ((n == 14 && !em(4, '.') && !ValidaCNPJ(s)) || (mascaraCnpj && !ValidaCNPJ(TiraMascaraCNPJ(s))))
     return QStringLiteral("CNPJ inválido!");
+  // A 14- or 18-character text of neither shape is no CPF or CNPJ at all: refused like a wrong length.
+  const bool cnpjSemMascara = n == 14 && !em(4, '.');
+  if (!(n == 11 || mascaraCpf || cnpjSemMascara || mascaraCnpj)) return QStringLiteral("CPF ou CNPJ inválido!");
   return {};
 }
 

@@ -104,8 +104,8 @@ bool ChequePreenchido(const plat::ClientDataSet& Tb_Cheque);
 
 // The check of a typed CPF or CNPJ: the error text, or empty when it passes. A text of 11 characters
 // is a bare CPF, 14 with '.' at 4 and 8 and '-' at 12 a masked CPF, 14 without '.' at 4 a bare CNPJ,
-// 18 with '.' at 3 and 7, '/' at 11 and '-' at 16 a masked CNPJ; other 14- and 18-character texts
-// pass unchecked; any other length is refused. An empty text is not checked.
+// 18 with '.' at 3 and 7, '/' at 11 and '-' at 16 a masked CNPJ; any other shape or length is
+// refused ("CPF ou CNPJ inválido!"). An empty text is not checked.
 QString ConfereCpfCnpj(const QString& Texto);
 // Whether the text has one of the lengths of a CPF or CNPJ (the edit shows it blue, else red).
 bool TamanhoCpfCnpj(const QString& Texto);

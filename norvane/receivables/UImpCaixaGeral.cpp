@@ -28,16 +28,36 @@ TDadosCaixaGeral LeDadosCaixaGeral(plat::Connection& Conexao, const QDate& Data)
   return d;
 }
 
+TColunasCaixaGeral ColunasCaixaGeral(double w) {
+  return {{0, 25}, {27, w - 90}, {w - 62, 30, plat::HAlign::Right}, {w - 25, 25, plat::HAlign::Center}};
+}
+
+void TitulosCaixaGeral(TFolhaRelatorio& Folha, const TColunasCaixaGeral& c) {
+  Folha.Linha({{c.Data, QStringLiteral("DATA")},
+               {c.Historico, QStringLiteral("HISTÓRICO")},
+               {c.Valor, QStringLiteral("VALOR")},
+               {c.Situacao, QStringLiteral("SITUAÇÃO")}},
+              TFolhaRelatorio::Fonte(9, true));
+  Folha.Regua();
+}
+
+void LinhasCaixaGeral(TFolhaRelatorio& Folha, const TColunasCaixaGeral& c, const std::vector<TLinhaCaixaGeral>& Lancamentos) {
+  for (const TLinhaCaixaGeral& l : Lancamentos)
+    Folha.Linha({{c.Data, l.DTMOVIMENTO.toString(QStringLiteral("dd/MM/yyyy"))},
+                 {c.Historico, l.DESCRICAO},
+                 {c.Valor, Valor2(l.VALOR)},
+                 {c.Situacao, l.TIPO}},
+                TFolhaRelatorio::Fonte(9));
+}
+
 TFrmImpCaixaGeral::TFrmImpCaixaGeral(TDadosCaixaGeral Dados, QString RazaoSocial, QDateTime Impressao)
     : dados_(std::move(Dados)), razao_(std::move(RazaoSocial)), impressao_(std::move(Impressao)) {}
 
 plat::LayoutDocument TFrmImpCaixaGeral::Documento() const {
   TFolhaRelatorio f(QStringLiteral("Relatório Diário do Caixa"));
-  const plat::LayoutFont normal = TFolhaRelatorio::Fonte(9);
   const plat::LayoutFont negrito = TFolhaRelatorio::Fonte(9, true);
   const double w = f.Largura();
-  const TColunaFolha data{0, 25}, historico{27, w - 90}, valor{w - 62, 30, plat::HAlign::Right},
-      situacao{w - 25, 25, plat::HAlign::Center};
+  const TColunasCaixaGeral colunas = ColunasCaixaGeral(w);
   f.Cabecalho = [&](TFolhaRelatorio& p) {
     p.Centro(razao_, TFolhaRelatorio::Fonte(12, true), 8);
     p.Linha({{{0, 50}, QStringLiteral("Horário ") + impressao_.time().toString(QStringLiteral("HH:mm:ss"))},
@@ -45,19 +65,9 @@ plat::LayoutDocument TFrmImpCaixaGeral::Documento() const {
              {{w - 60, 60, plat::HAlign::Right},
               QStringLiteral("Data de Impressão ") + impressao_.date().toString(QStringLiteral("dd/MM/yyyy"))}},
             negrito, 7);
-    p.Linha({{data, QStringLiteral("DATA")},
-             {historico, QStringLiteral("HISTÓRICO")},
-             {valor, QStringLiteral("VALOR")},
-             {situacao, QStringLiteral("SITUAÇÃO")}},
-            negrito);
-    p.Regua();
+    TitulosCaixaGeral(p, colunas);
   };
-  for (const TLinhaCaixaGeral& l : dados_.Lancamentos)
-    f.Linha({{data, l.DTMOVIMENTO.toString(QStringLiteral("dd/MM/yyyy"))},
-             {historico, l.DESCRICAO},
-             {valor, Valor2(l.VALOR)},
-             {situacao, l.TIPO}},
-            normal);
+  LinhasCaixaGeral(f, colunas, dados_.Lancamentos);
   f.Regua();
   const plat::Decimal doDia = dados_.TotCredito - dados_.TotDebito;
   f.Valor(QStringLiteral("TOTAL RECEBIMENTOS"), Reais(dados_.TotCredito), negrito, {}, true);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/data/Decimal.h"
+#include "norvane/receivables/U_ImpressaoFinanceiro.h"
 #include "platform/print/LayoutDocument.h"
 
 namespace plat {
@@ -19,6 +20,16 @@ struct TLinhaCaixaGeral {
   plat::Decimal VALOR;
   QString TIPO;
 };
+
+// The entries' table of a cash-book day, shared by the day reports: the columns DATA, HISTÓRICO,
+// VALOR and SITUAÇÃO across the page width, their titles (drawn in the page header) and the rows.
+struct TColunasCaixaGeral {
+  TColunaFolha Data, Historico, Valor, Situacao;
+};
+TColunasCaixaGeral ColunasCaixaGeral(double Largura);
+void TitulosCaixaGeral(TFolhaRelatorio& Folha, const TColunasCaixaGeral& Colunas);
+void LinhasCaixaGeral(TFolhaRelatorio& Folha, const TColunasCaixaGeral& Colunas,
+                      const std::vector<TLinhaCaixaGeral>& Lancamentos);
 
 struct TDadosCaixaGeral {
   QDate Data;

@@ -35,7 +35,15 @@
 #include "norvane/service_orders/UCalculoOS.h"
 #include "norvane/service_orders/UEscolheServico.h"
 #include "norvane/service_orders/UGravacaoOS.h"
+#include "norvane/service_orders/UImpOS.h"
+#include "norvane/service_orders/UImpOSMecanicos.h"
+#include "norvane/service_orders/UImpOrdemServicoNumero.h"
+#include "norvane/service_orders/UImpOrdemServico_PnAlternativo.h"
+#include "norvane/service_orders/UImpOrdemServico_QReport.h"
+#include "norvane/service_orders/UImpOrdemServico_ReciboEntrega.h"
 #include "norvane/service_orders/UImportarCPF_CNPJ.h"
+#include "norvane/service_orders/UOrdemServico_DadosSeguradora.h"
+#include "norvane/service_orders/U_ImpressaoOS.h"
 #include "norvane/service_orders/UItensUtilizandoEstoqueMedio.h"
 #include "norvane/service_orders/U_RotinasServico.h"
 #include "platform/data/Decimal.h"
@@ -228,6 +236,18 @@ void TFrmOrdemServico::MontaTela() {
   bt_HistoricoCliente->setObjectName(QStringLiteral("bt_HistoricoCliente"));
   cliente->addWidget(bt_CadastrarCliente, 0, 4);
   cliente->addWidget(bt_HistoricoCliente, 1, 4);
+  Bt_DadosSegur = new QPushButton(QStringLiteral("Dados Seguradora"), this);
+  Bt_DadosSegur->setObjectName(QStringLiteral("Bt_DadosSegur"));
+  Bt_ImpReciboEntrega = new QPushButton(QStringLiteral("Imprirmir recibo de entrega"), this);
+  Bt_ImpReciboEntrega->setObjectName(QStringLiteral("Bt_ImpReciboEntrega"));
+  Bt_ImpNumOS = new QPushButton(QStringLiteral("Imprimir Nº da OS"), this);
+  Bt_ImpNumOS->setObjectName(QStringLiteral("Bt_ImpNumOS"));
+  cliente->addWidget(Bt_DadosSegur, 0, 5);
+  cliente->addWidget(Bt_ImpReciboEntrega, 1, 5);
+  cliente->addWidget(Bt_ImpNumOS, 2, 5);
+  connect(Bt_DadosSegur, &QPushButton::clicked, this, &TFrmOrdemServico::Bt_DadosSegurClick);
+  connect(Bt_ImpReciboEntrega, &QPushButton::clicked, this, &TFrmOrdemServico::Bt_ImpReciboEntregaClick);
+  connect(Bt_ImpNumOS, &QPushButton::clicked, this, &TFrmOrdemServico::Bt_ImpNumOSClick);
   dados->addLayout(cliente);
   // Tab from the customer edit goes to the register button.
   setTabOrder(EDIT_CLIENTE, bt_CadastrarCliente);
@@ -282,6 +302,8 @@ void TFrmOrdemServico::MontaTela() {
   CadastrarFuncionarios->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
   InserirServicoNaoCadastrado = PopupMenuItens->addAction(QStringLiteral("Inserir Serviço não Cadastrado"));
   CadastrarNovoServico = PopupMenuItens->addAction(QStringLiteral("Cadastrar Novo Serviço"));
+  ImprimirOSMecanicos = PopupMenuItens->addAction(QStringLiteral("Imprimir Ordem Serviço Mecânicos"));
+  connect(ImprimirOSMecanicos, &QAction::triggered, this, &TFrmOrdemServico::ImprimirOrdemServicoMecanicosClick);
   connect(ApagarEsteItem, &QAction::triggered, this, &TFrmOrdemServico::ApagarEsteItemClick);
   connect(CadastrarFuncionarios, &QAction::triggered, this, &TFrmOrdemServico::CadastrarMecanicosClick);
   connect(InserirServicoNaoCadastrado, &QAction::triggered, this, &TFrmOrdemServico::bt_ServicoNaoCadClick);
@@ -355,6 +377,8 @@ void TFrmOrdemServico::MontaTela() {
   Gravar = botao("Gravar", QStringLiteral("Gravar"), botoes);
   Cancelar = botao("Cancelar", QStringLiteral("Cancelar"), botoes);
   Cheques = botao("Cheques", QStringLiteral("Che&ques"), botoes);
+  ImprimirOS = botao("ImprimirOS", QStringLiteral("Imprimir"), botoes);
+  connect(ImprimirOS, &QPushButton::clicked, this, &TFrmOrdemServico::ImprimirOSClick);
   bt_fecharOS = botao("bt_fecharOS", kEncerrar, botoes);
   Sair = botao("Sair", QStringLiteral("Sair"), botoes);
   raiz->addLayout(botoes);
@@ -439,6 +463,7 @@ void TFrmOrdemServico::AtualizaEstado() {
   Cancelar->setEnabled(Editando);
   bt_fecharOS->setEnabled(Editando);
   Cheques->setEnabled(Editando && IdentificaFormasPagamento(TipoFormaPag()).Cheque);
+  ImprimirOS->setEnabled(!Editando && PodeImprimir());
   const bool servicos = tb_ServicosPedidoVenda.Active() && !tb_ServicosPedidoVenda.IsEmpty();
   bt_Funcionarios->setEnabled(Editando && servicos);
   bt_ApagarServico->setEnabled(Editando && servicos);
@@ -463,6 +488,7 @@ void TFrmOrdemServico::AtualizaDicas() {
   se(Cancelar->isEnabled(), "<F8> Cancelar");
   se(bt_fecharOS->isEnabled(), "<F9> Encerrar");
   se(Cheques->isEnabled(), "<F10> Cheques");
+  se(ImprimirOS->isEnabled(), "<F12> Imprimir");
   if (Editando) {
     se(ApagarEsteItem->isEnabled(), "<Ctrl + Del> Apagar Item");
     se(CadastrarFuncionarios->isEnabled(), "<Ctrl + Insert> Funcionários");
@@ -913,6 +939,7 @@ void TFrmOrdemServico::formKeyDown(plat::FormKey& Key) {
     case Qt::Key_F8: aciona(Cancelar); break;
     case Qt::Key_F9: aciona(bt_fecharOS); break;
     case Qt::Key_F10: aciona(Cheques); break;
+    case Qt::Key_F12: aciona(ImprimirOS); break;
     default: break;
   }
 }
@@ -1968,4 +1995,136 @@ void TFrmOrdemServico::DeletarClick() {
     MostraOrdem();
   }
   EntraNavegacao();
+}
+
+// ---- Printing ----------------------------------------------------------------------------------------
+
+bool TFrmOrdemServico::PainelGeralVisivel() const {
+  return !(FrmPrincipal && FrmPrincipal->LeConfigUsa(QStringLiteral("Ordem_Servico_PnGeral")) == QLatin1String("N"));
+}
+
+bool TFrmOrdemServico::PodeImprimir() const {
+  if (ModoOS == QLatin1Char('C') || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return false;
+  return (Tb_ItensPedidoVenda.Active() && !Tb_ItensPedidoVenda.IsEmpty()) ||
+         (tb_ServicosPedidoVenda.Active() && !tb_ServicosPedidoVenda.IsEmpty());
+}
+
+void TFrmOrdemServico::PreencheCabecalhoOS() {
+  const QString nome = EDIT_CLIENTE->text().trimmed();
+  const int cliente = F(Tb_PedidoVenda, "CDCLIENTE").AsInteger();
+  if ((!nome.isEmpty() || !Txt(Tb_PedidoVenda, "NOMECLIENTE").isEmpty()) && cliente != 0)
+    PreencheClienteCabecalhoOS(Conexao(), cliente, nome, 3, true);
+  else
+    CabecalhoImpressao.Limpa();
+  if (CabecalhoImpressao.NomeCliente.isEmpty()) CabecalhoImpressao.NomeCliente = nome;
+  auto campo = [this](const char* Nome) {
+    const plat::Field* f = Tb_PedidoVenda.FindField(QString::fromLatin1(Nome));
+    return f ? f->AsString().trimmed() : QString();
+  };
+  CabecalhoImpressao.Placa = campo("PLACA");
+  CabecalhoImpressao.Motorista = Config("CAMPOEXTRAOS1") + QStringLiteral(": ") + campo("MOTORISTA");
+  CabecalhoImpressao.Frota = Config("CAMPOEXTRAOS2") + QStringLiteral(": ") + campo("FROTA");
+  if (const auto f = Conexao().queryOne("SELECT NOME FROM FUNCIONARIO WHERE CDFUNC = :PCDFUNC",
+                                        {{"PCDFUNC", F(Tb_PedidoVenda, "CDFUNC").AsInteger()}}))
+    CabecalhoImpressao.Funcionario = (*f)[0].asString().trimmed();
+  CabecalhoImpressao.Aparelho = campo("APARELHO");
+  CabecalhoImpressao.Defeito = campo("DEFEITO");
+  CabecalhoImpressao.DataEntrada = campo("DATAENTRADA");
+  CabecalhoImpressao.DataSaida = campo("DATASAIDA");
+  CabecalhoImpressao.ObsImpressao = campo("OBSERVACAOIMPRESSAO");
+}
+
+void TFrmOrdemServico::ImprimirOSClick() {
+  if (PodeImprimir()) ImprimeOS();
+}
+
+bool TFrmOrdemServico::ImprimeOS() {
+  if (!PodeImprimir()) return false;
+  FrmOSAtual = this;
+  FrmOSChamador = this;
+  IgnoraValidacaoItens = true;
+  struct Fim {
+    ~Fim() { IgnoraValidacaoItens = false; }
+  } fim;
+  PreencheCabecalhoOS();
+  bool impresso = false;
+  if (Config("IMP_OS_MATRICIAL") == kSim) {
+    TFrmImpOS imp(Conexao());
+    imp.Visualizar = FrmPrincipal->LeConfigUsa(QStringLiteral("Visualiza_Impressao_Ordem_Servico")) != QLatin1String("N");
+    impresso = imp.Imprime(Tb_PedidoVenda, Tb_ItensPedidoVenda, tb_ServicosPedidoVenda);
+  } else if (PainelGeralVisivel()) {
+    impresso = TFrmImpOrdemServico_QReport(Conexao(), Tb_PedidoVenda, Tb_ItensPedidoVenda, tb_ServicosPedidoVenda).Imprime();
+  } else {
+    impresso =
+        TFrmImpOrdemServico_PnAlternativo(Conexao(), Tb_PedidoVenda, Tb_ItensPedidoVenda, tb_ServicosPedidoVenda).Imprime();
+  }
+  // Only a document that really went to the printer counts as printed.
+  if (impresso && !Editando) {
+    Edita(Tb_PedidoVenda);
+    F(Tb_PedidoVenda, "JAIMPRESSO").SetAsString(kSim);
+    Tb_PedidoVenda.Post();
+    GravaAlteracoes(Tb_PedidoVenda);
+  }
+  return impresso;
+}
+
+void TFrmOrdemServico::ImprimirOrdemServicoMecanicosClick() {
+  if (!PodeImprimir()) return;
+  FrmOSChamador = this;
+  IgnoraValidacaoItens = true;
+  struct Fim {
+    ~Fim() { IgnoraValidacaoItens = false; }
+  } fim;
+  const int cliente = F(Tb_PedidoVenda, "CDCLIENTE").AsInteger();
+  PreencheClienteCabecalhoOS(Conexao(), cliente, EDIT_CLIENTE->text().trimmed(), 1, false);
+  CabecalhoImpressao.Placa = Txt(Tb_PedidoVenda, "PLACA");
+  CabecalhoImpressao.Frota = Txt(Tb_PedidoVenda, "FROTA");
+  CabecalhoImpressao.Motorista = Txt(Tb_PedidoVenda, "MOTORISTA");
+  CabecalhoImpressao.DataEntrada = Txt(Tb_PedidoVenda, "DATAENTRADA");
+  CabecalhoImpressao.DataSaida = Txt(Tb_PedidoVenda, "DATASAIDA");
+  if (Config("IMP_OS_MATRICIAL") == kSim) {
+    TFrmImpOSMecanicos(Conexao()).ImprimeOSMecanicos(Tb_PedidoVenda, Tb_ItensPedidoVenda, tb_ServicosPedidoVenda);
+  } else {
+    TFrmImpOrdemServico_QReport q(Conexao(), Tb_PedidoVenda, Tb_ItensPedidoVenda, tb_ServicosPedidoVenda);
+    q.MostraMecanicos();
+    q.Imprime();
+  }
+}
+
+bool TFrmOrdemServico::GravaAntesDeImprimir() {
+  if (Editando) {
+    GravarClick();
+    // A refused save leaves the window in edit: nothing is printed.
+    if (Editando) return false;
+  }
+  AlterarClick();
+  if (tb_ServicosPedidoVenda.Active()) tb_ServicosPedidoVenda.First();
+  return true;
+}
+
+void TFrmOrdemServico::Bt_ImpReciboEntregaClick() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty() || !GravaAntesDeImprimir()) return;
+  const int cliente = F(Tb_PedidoVenda, "CDCLIENTE").AsInteger();
+  const QString nome = EDIT_CLIENTE->text().trimmed();
+  if (cliente != 0)
+    PreencheCabecalhoOS();
+  else
+    CabecalhoImpressao.Limpa(), CabecalhoImpressao.NomeCliente = nome;
+  CabecalhoImpressao.ObsImpressao = Txt(Tb_PedidoVenda, "OBSERVACAOIMPRESSAO");
+  CabecalhoImpressao.DataEntrada = Txt(Tb_PedidoVenda, "DATAENTRADA");
+  TFrmImpOrdemServico_ReciboEntrega(Conexao(), Tb_PedidoVenda, Tb_ItensPedidoVenda, tb_ServicosPedidoVenda,
+                                    Config("RECIBOOSTITULO"), Config("MENSG_RECBO_ENTRG_OS"))
+      .Imprime();
+}
+
+void TFrmOrdemServico::Bt_ImpNumOSClick() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty() || !GravaAntesDeImprimir()) return;
+  TFrmImpOrdemServicoNumero(Conexao(), Tb_PedidoVenda, Tb_ItensPedidoVenda, tb_ServicosPedidoVenda).Imprime();
+}
+
+void TFrmOrdemServico::Bt_DadosSegurClick() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  FrmOSChamador = this;
+  auto* d = new TFrmOrdemServico_DadosSeguradora(*this);
+  plat::ShowModal(d);
 }

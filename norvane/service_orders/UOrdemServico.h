@@ -119,12 +119,17 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   QPushButton* bt_ApagarServico;   // "&Apagar Serviço"
   QPushButton* bt_CadastrarCliente;  // "Cadastro de Cliente" (Ctrl+Space; Tab from the customer edit)
   QPushButton* bt_HistoricoCliente;  // "Histórico do Cliente"
+  QPushButton* ImprimirOS;           // "Imprimir" (F12)
+  QPushButton* Bt_ImpReciboEntrega;  // "Imprirmir recibo de entrega"
+  QPushButton* Bt_ImpNumOS;          // "Imprimir Nº da OS"
+  QPushButton* Bt_DadosSegur;        // "Dados Seguradora"
   // The line grids' menu and the customer edits' menu.
   QMenu* PopupMenuItens;
   QAction* ApagarEsteItem;             // "Apagar este item", Ctrl+Del
   QAction* CadastrarFuncionarios;      // "Cadastrar Funcionários do Serviço", Ctrl+Insert
   QAction* InserirServicoNaoCadastrado;  // "Inserir Serviço não Cadastrado"
   QAction* CadastrarNovoServico;       // "Cadastrar Novo Serviço"
+  QAction* ImprimirOSMecanicos;        // "Imprimir Ordem Serviço Mecânicos"
   QMenu* PopupMenuCliente;
   QAction* RetirarCliente;             // "Retirar Cliente", Ctrl+Del
   plat::StatusBar* StatusBar1;
@@ -221,6 +226,23 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   void RecalculaTotais();
   const std::vector<TItemApagado>& ItensApagados() const;
 
+  // ---- Printing
+  // The general customer panel is shown (the CONFIGUSA switch Ordem_Servico_PnGeral 'N' hides it,
+  // leaving the alternative panel).
+  bool PainelGeralVisivel() const;
+  // "Imprimir" (F12): the order with at least one line, outside the cheque mode.
+  void ImprimirOSClick();
+  // Fills the print header, prints the order in the layout the settings choose and, once it was
+  // really printed, marks the order printed (JAIMPRESSO) and stores the mark. True when printed.
+  bool ImprimeOS();
+  void ImprimirOrdemServicoMecanicosClick();
+  // The delivery receipt and the number ticket: the order is saved first; a refused save prints
+  // nothing.
+  void Bt_ImpReciboEntregaClick();
+  void Bt_ImpNumOSClick();
+  // "Dados Seguradora": the insurer data of the order, bound to its row.
+  void Bt_DadosSegurClick();
+
   // ---- Totals and payment
   void EDIT_DESCONTOExit();
   void EDIT_PORCENTAGEMExit();
@@ -252,6 +274,12 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
 
  private:
   void MontaTela();
+  // The print header of the order document (ImprimeOS and the receipt).
+  void PreencheCabecalhoOS();
+  bool PodeImprimir() const;
+  // Saves the order and puts it back into altering, on its first service line; false when the
+  // save was refused.
+  bool GravaAntesDeImprimir();
   void MostraMenuItens(plat::DBGrid* Grade, const QPoint& Ponto);
   // Esc and Ctrl+Enter; true when the key was taken.
   bool TeclaNavegacao(plat::FormKey& Key);

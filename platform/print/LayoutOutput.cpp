@@ -85,7 +85,20 @@ QPrintPreviewDialog* LayoutOutput::createPreview(const LayoutDocument& doc, QWid
   return dialog;
 }
 
+namespace {
+LayoutOutput::PreviewHandler& previewHandler() {
+  static LayoutOutput::PreviewHandler handler;
+  return handler;
+}
+}  // namespace
+
+void LayoutOutput::setPreviewHandler(PreviewHandler handler) { previewHandler() = std::move(handler); }
+
 void LayoutOutput::preview(const LayoutDocument& doc, QWidget* parent, const QString& caption) {
+  if (const PreviewHandler& h = previewHandler()) {
+    h(doc, caption);
+    return;
+  }
   std::unique_ptr<QPrintPreviewDialog> dialog(createPreview(doc, parent, caption));
   dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
   dialog->exec();

@@ -1,6 +1,7 @@
 #pragma once
 // Where a layout document goes: a PDF file, a printer, the print preview, or images.
 #include <QString>
+#include <functional>
 
 #include "platform/print/LayoutDocument.h"
 
@@ -30,8 +31,13 @@ class LayoutOutput {
   // preview) and deletes it. The user prints from it, choosing the printer in its print dialog.
   static QPrintPreviewDialog* createPreview(const LayoutDocument& doc, QWidget* parent = nullptr,
                                             const QString& caption = {});
-  // The modal preview: shows it and returns when it is closed.
+  // The modal preview: shows it and returns when it is closed (or hands the document to the
+  // preview handler, when one is set).
   static void preview(const LayoutDocument& doc, QWidget* parent = nullptr, const QString& caption = {});
+  // Where previews go instead of the screen (tests read what would have been shown); an empty
+  // handler shows them again.
+  using PreviewHandler = std::function<void(const LayoutDocument& doc, const QString& caption)>;
+  static void setPreviewHandler(PreviewHandler handler);
 };
 
 }  // namespace plat

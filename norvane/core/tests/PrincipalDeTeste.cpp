@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
@@ -124,6 +125,8 @@ TFormularioFalso::TFormularioFalso(const QString& Classe_, const QString& Captio
   tabs->addTab(manutencao, QStringLiteral("Cadastro "));
   BT_INSERIR = new QPushButton(QStringLiteral("Inserir"), manutencao);
   BT_INSERIR->setObjectName(QStringLiteral("BT_INSERIR"));
+  edit_numero = new QLineEdit(consulta);
+  edit_numero->setObjectName(QStringLiteral("edit_numero"));
   auto* l = new QVBoxLayout(this);
   l->addWidget(tabs);
   PublicaDataSet(this, QStringLiteral("Tb_Orcamento"), &Tb_Orcamento);
@@ -144,6 +147,10 @@ void TFormularioFalso::ModoChequesOS() { registra("ModoChequesOS"); }
 void TFormularioFalso::InserirClick() { registra("InserirClick"); }
 void TFormularioFalso::AdicionarClick() { registra("AdicionarClick"); }
 void TFormularioFalso::AlterarClick() { registra("AlterarClick"); }
+void TFormularioFalso::Edit_numeroKeyPress() {
+  Chamadas << QStringLiteral("%1.Edit_numeroKeyPress(%2)").arg(Classe, edit_numero->text());
+}
+void TFormularioFalso::gridPedidoVendasDblClick() { registra("gridPedidoVendasDblClick"); }
 void TFormularioFalso::CriaNota(int Numero, int CdFatura, const QString& TipoEstoque) {
   Chamadas << QStringLiteral("%1.CriaNota(%2,%3,%4)").arg(Classe).arg(Numero).arg(CdFatura).arg(TipoEstoque);
 }

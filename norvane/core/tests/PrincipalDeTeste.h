@@ -22,6 +22,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
+class QLineEdit;
 class QPushButton;
 
 namespace teste {
@@ -81,6 +82,7 @@ class TFormularioFalso : public plat::Form, public TListaDeAbertura {
   bool DeixaItem = false;  // leaves its window-list item behind when it closes
   plat::ClientDataSet Tb_Orcamento;
   QPushButton* BT_INSERIR = nullptr;
+  QLineEdit* edit_numero = nullptr;  // the order number of the sales documents
 
   bool ListaVazia() const override { return Vazia; }
 
@@ -99,6 +101,8 @@ class TFormularioFalso : public plat::Form, public TListaDeAbertura {
   Q_INVOKABLE void AdicionarClick();
   Q_INVOKABLE void AlterarClick();
   Q_INVOKABLE void CriaNota(int Numero, int CdFatura, const QString& TipoEstoque);
+  Q_INVOKABLE void Edit_numeroKeyPress();
+  Q_INVOKABLE void gridPedidoVendasDblClick();
 
  protected:
   void formCloseQuery(bool& canClose) override;

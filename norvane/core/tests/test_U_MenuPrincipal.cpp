@@ -15,6 +15,8 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_MenuPrincipal.h"
+#include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/core/USplash.h"
 #include "platform/ui/testing/ModalScript.h"
 
 namespace {
@@ -202,6 +204,22 @@ TEST_F(Menu, DocumentoQueSeRecusaAoCriarNaoMostraMensagemDoMenu) {
   principal->Pre_VendaClick();
   EXPECT_EQ(dialogos->count(), 0);
   EXPECT_EQ(principal->ContPedidos, 2);
+}
+
+TEST_F(Menu, SaltoParaUmPedidoEncerrado) {
+  teste::RegistraFalso(QStringLiteral("TFrmPedidoVenda"));
+  AbrePedidoEncerrado(123);
+  EXPECT_EQ(TFormularioFalso::Chamadas,
+            QStringList({QStringLiteral("TFrmPedidoVenda.ModoEncerrados"),
+                         QStringLiteral("TFrmPedidoVenda.Edit_numeroKeyPress(123)"),
+                         QStringLiteral("TFrmPedidoVenda.gridPedidoVendasDblClick")}));
+  EXPECT_TRUE(FrmSplash.isNull());
+  // A window that closes at once ends the jump there.
+  TFormularioFalso::Chamadas.clear();
+  TFormularioFalso::TagNaCriacao = -1;
+  AbrePedidoEncerrado(124);
+  EXPECT_FALSE(TFormularioFalso::Chamadas.contains(QStringLiteral("TFrmPedidoVenda.Edit_numeroKeyPress(124)")));
+  EXPECT_TRUE(FrmSplash.isNull());
 }
 
 TEST_F(Menu, LoginDoVendedorFechadoSemLogin) {

@@ -133,6 +133,28 @@ TEST_F(UCadCFOPTeste, ImportacaoPreencheCodigoEDescricaoDoCatalogo) {
   EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM CFOP WHERE CFOP = '5405'").asInt(), 1);
 }
 
+TEST_F(UCadCFOPTeste, CatalogoTemOsCodigosDeCadaGrupo) {
+  // Entries within the state, from other states and abroad; exits within, to other states, abroad.
+  const struct {
+    int Codigo;
+    const char* Inicio;
+  } codigos[] = {{1118, "COMPRA DE MERCADORIA PARA COMERCIALIZAÇÃO PELO ADQUIRENTE"},
+                 {2949, "OUTRA ENTRADA DE MERCADORIA"},
+                 {3127, "COMPRA PARA INDUSTRIALIZAÇÃO SOB O REGIME DE DRAWBACK"},
+                 {5667, "VENDA DE COMBUSTÍVEL OU LUBRIFICANTE A CONSUMIDOR"},
+                 {6108, "VENDA DE MERCADORIA ADQUIRIDA OU RECEBIDA DE TERCEIROS, DESTINADA A NÃO"},
+                 {6404, "VENDA DE MERCADORIA SUJEITA AO REGIME DE SUBSTITUIÇÃO TRIBUTÁRIA"},
+                 {7358, "PRESTAÇÃO DE SERVIÇO DE TRANSPORTE"}};
+  for (const auto& c : codigos) {
+    SCOPED_TRACE(c.Codigo);
+    const plat::Value d = db->scalar("SELECT DESCRICAO FROM IMPORTACFOP WHERE CODIGO = :C", {{"C", c.Codigo}});
+    ASSERT_FALSE(d.isNull());
+    EXPECT_TRUE(d.asString().startsWith(QString::fromUtf8(c.Inicio))) << d.asString().toStdString();
+  }
+  // Codes that exist only within the state have no interstate twin.
+  EXPECT_TRUE(db->scalar("SELECT DESCRICAO FROM IMPORTACFOP WHERE CODIGO = 6927").isNull());
+}
+
 TEST_F(UCadCFOPTeste, CodigoRepetidoFicaEmEdicaoComOCursorNoCodigo) {
   abre(true);
   tecla(Qt::Key_F4);

@@ -365,8 +365,8 @@ TEST(CadCheque2Regras, FormasDeCpfECnpj) {
       {"11.222.333/0001-82", "CNPJ inválido!"},
       {"123456789012", "CPF ou CNPJ inválido!"},  // 12 characters
       {"1234567890", "CPF ou CNPJ inválido!"},
-      {"529.98224726XX", ""},                    // a dot at 4 but not the CPF mask: passes unchecked
-      {"112223330001818888", ""},                // 18 characters without the CNPJ mask: unchecked
+      {"529.98224726XX", "CPF ou CNPJ inválido!"},      // a dot at 4 but not the CPF mask
+      {"112223330001818888", "CPF ou CNPJ inválido!"},  // 18 characters without the CNPJ mask
   };
   for (const auto& c : casos) EXPECT_EQ(ConfereCpfCnpj(QString::fromLatin1(c.texto)), QString::fromUtf8(c.erro)) << c.texto;
   EXPECT_TRUE(TamanhoCpfCnpj("52998224725"));

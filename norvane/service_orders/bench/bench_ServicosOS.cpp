@@ -5,6 +5,8 @@
 //      meant to stay under 30 ms, with exactly 500 buttons after every rebuild.
 #include <benchmark/benchmark.h>
 
+#include "NumerosBench.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,21 +27,6 @@ struct SemCaixas : plat::DialogService {
   std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
 };
 
-// The numbers 1 .. 10^Digitos as a derived table with the column I.
-std::string Numeros(int Digitos) {
-  std::string d = "(SELECT 0 AS X FROM RDB$DATABASE";
-  for (int i = 1; i <= 9; ++i) d += " UNION ALL SELECT " + std::to_string(i) + " FROM RDB$DATABASE";
-  d += ")";
-  std::string soma = "1", de;
-  int peso = 1;
-  for (int i = 0; i < Digitos; ++i) {
-    const std::string n = "D" + std::to_string(i);
-    soma += " + " + std::to_string(peso) + " * " + n + ".X";
-    de += (i ? ", " : "") + d + " " + n;
-    peso *= 10;
-  }
-  return "(SELECT " + soma + " AS I FROM " + de + ")";
-}
 
 void BM_EscolheServicoAbreEBusca(benchmark::State& state) {
   plat::test::TestDatabase db;

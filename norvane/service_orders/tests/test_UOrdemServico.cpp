@@ -25,6 +25,10 @@
 #include "norvane/service_orders/UItensUtilizandoEstoqueMedio.h"
 #include "norvane/service_orders/U_RotinasServico.h"
 #include "norvane/service_orders/UOrdemServico.h"
+#include "norvane/service_orders/UOrdemServico_DadosSeguradora.h"
+#include "norvane/service_orders/U_ImpressaoOS.h"
+#include "platform/ui/DBEdit.h"
+#include <QComboBox>
 #include "norvane/service_orders/UServicoNaoCadastrado.h"
 #include "norvane/staff/UComissoes.h"
 #include "platform/data/Decimal.h"
@@ -1024,11 +1028,11 @@ TEST_F(UOrdemServico, TeclasEDicasSeguemOEstadoEOFoco) {
   f->grid_RelacaoServ->setCurrentIndex(f->grid_RelacaoServ->model()->index(0, 0));
   Tecla(f, Qt::Key_Escape);
   EXPECT_EQ(f->focusWidget(), f->EDIT_CLIENTE);
-  // Browsing after the save: the browsing keys.
+  // Browsing after the save: the browsing keys, printing for an order with lines.
   f->GravarClick();
   ASSERT_FALSE(f->Editando);
   EXPECT_EQ(dicas(), (QStringList{QStringLiteral("<F4> Inserir"), QStringLiteral("<F5> Alterar"),
-                                  QStringLiteral("<F6> Deletar")}));
+                                  QStringLiteral("<F6> Deletar"), QStringLiteral("<F12> Imprimir")}));
 }
 
 // Ctrl+F10 lists the lines taken from the average stock; "Apagar este item" asks first and gives
@@ -1171,6 +1175,176 @@ TEST_F(UOrdemServico, SeletorPorCpfCnpjPesquisaPeloPrefixo) {
     EXPECT_EQ(d->focusWidget() == d->Grid_RelacaoProd, linhas > 0) << texto;
     d->GravarClick();
     EXPECT_EQ(CdClienteEscolhido, escolhido) << texto;
+    EXPECT_EQ(CpfCnpjClienteEscolhido, escolhido ? QStringLiteral("123.456.789-00") : QString()) << texto;
     Processa();
   }
+}
+
+// ---- Printing from the order window ------------------------------------------------------------------
+
+namespace {
+
+// Where the order window's printouts went: the layouts by caption, the text pages whole; each
+// answers "printed" as told.
+struct TImpressoesOS {
+  std::vector<QString> Layouts;
+  std::vector<QString> Textos;
+  bool Imprime = true;
+  TImpressoesOS() {
+    DefineDestinoLayoutOS([this](const plat::LayoutDocument& d, const QString& Legenda) {
+      QString texto;
+      for (int p = 0; p < d.pageCount(); ++p)
+        for (const auto& op : d.ops(p))
+          if (const auto* t = std::get_if<plat::layout_op::Text>(&op)) texto += t->text + QLatin1Char('\n');
+      Layouts.push_back(Legenda + QLatin1Char('\n') + texto);
+      return Imprime;
+    });
+    DefineDestinoTextoOS([this](const plat::TextDocument& d, bool, const QString&) {
+      Textos.push_back(d.plainText());
+      return Imprime;
+    });
+  }
+  ~TImpressoesOS() {
+    DefineDestinoLayoutOS({});
+    DefineDestinoTextoOS({});
+  }
+};
+
+}  // namespace
+
+TEST_F(UOrdemServico, ImpressaoMarcaJaImpressoSoQuandoImprimiu) {
+  TImpressoesOS saida;
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  // An order without lines prints nothing.
+  EXPECT_FALSE(f->ImprimeOS());
+  EXPECT_TRUE(saida.Layouts.empty());
+  Cliente(f);
+  LinhaServico(f, {1});
+  Forma(f, 1);
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando);
+  const int os = Numero(f);
+  EXPECT_TRUE(f->ImprimirOS->isEnabled());
+  auto jaImpresso = [&] {
+    return Banco().scalar("SELECT JAIMPRESSO FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :P", {{"P", os}}).asString();
+  };
+  const QString antes = jaImpresso();
+  // The preview closed without printing: nothing changes.
+  saida.Imprime = false;
+  EXPECT_FALSE(f->ImprimeOS());
+  ASSERT_EQ(saida.Layouts.size(), 1u);
+  EXPECT_TRUE(saida.Layouts[0].startsWith(QStringLiteral("Impressão de Ordem de Serviço")));
+  EXPECT_TRUE(saida.Layouts[0].contains(QStringLiteral("MARIA CLIENTE")));
+  EXPECT_FALSE(saida.Layouts[0].contains(QStringLiteral("MECÂNICOS")));
+  EXPECT_EQ(jaImpresso(), antes);
+  EXPECT_NE(antes, QStringLiteral("S"));
+  // Printed: marked and stored.
+  saida.Imprime = true;
+  f->ImprimirOSClick();
+  EXPECT_EQ(jaImpresso(), QStringLiteral("S"));
+  EXPECT_EQ(FrmOSChamador, f);
+  // On the dot-matrix printer with the preview off by the switch.
+  Configura("IMP_OS_MATRICIAL", "S");
+  Chave("Visualiza_Impressao_Ordem_Servico", "N");
+  Configura("CAMPOEXTRAOS1", "MOTORISTA");
+  f->ImprimeOS();
+  ASSERT_EQ(saida.Textos.size(), 1u);
+  EXPECT_TRUE(saida.Textos[0].contains(QStringLiteral("CLIENTE: MARIA CLIENTE")));
+  EXPECT_TRUE(saida.Textos[0].contains(QStringLiteral("MOTORISTA: ")));
+  EXPECT_TRUE(saida.Textos[0].contains(QStringLiteral("TROCA DE OLEO")));
+  // The mechanics' copy, on text and on the layout.
+  f->ImprimirOrdemServicoMecanicosClick();
+  ASSERT_EQ(saida.Textos.size(), 2u);
+  EXPECT_TRUE(saida.Textos[1].contains(QStringLiteral(" MECANICO ")));
+  EXPECT_TRUE(saida.Textos[1].contains(QStringLiteral("JOAO")));
+  Configura("IMP_OS_MATRICIAL", "N");
+  f->ImprimirOSMecanicos->trigger();
+  ASSERT_EQ(saida.Layouts.size(), 3u);
+  EXPECT_TRUE(saida.Layouts[2].contains(QStringLiteral("MECÂNICOS")));
+  EXPECT_TRUE(saida.Layouts[2].contains(QStringLiteral("JOAO")));
+  // With the general panel hidden, the alternative panel's layout.
+  Banco().execute("DELETE FROM CONFIGUSA WHERE NOMECAMPO = 'Ordem_Servico_PnGeral'");
+  Banco().execute("INSERT INTO CONFIGUSA (CDCONFIGUSA, NOMECAMPO, VER) VALUES (2, 'Ordem_Servico_PnGeral', 'N')");
+  principal->tb_configusa.Close();
+  principal->tb_configusa.Open();
+  f->ImprimeOS();
+  ASSERT_EQ(saida.Layouts.size(), 4u);
+  EXPECT_TRUE(saida.Layouts[3].contains(QStringLiteral("APARELHO:")));
+  EXPECT_TRUE(saida.Layouts[3].contains(QStringLiteral("TECNICO:")));
+}
+
+TEST_F(UOrdemServico, ReciboENumeroGravamAntesEEmRecusaNaoImprimem) {
+  TImpressoesOS saida;
+  Configura("RECIBOOSTITULO", "RECIBO DE ENTREGA");
+  Configura("MENSG_RECBO_ENTRG_OS", "VOLTE SEMPRE");
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  LinhaServico(f, {});
+  // On account without a registered customer: the save refuses, nothing is printed.
+  Forma(f, 2);
+  dialogos->expectWarning();
+  f->Bt_ImpReciboEntregaClick();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Preencha os campos! (Cliente)"));
+  EXPECT_TRUE(saida.Layouts.empty());
+  dialogos->expectWarning();
+  f->Bt_ImpNumOSClick();
+  EXPECT_TRUE(saida.Layouts.empty());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO"), 0);
+  // Cash: saved, back in altering, then printed.
+  Forma(f, 1);
+  f->Bt_ImpReciboEntregaClick();
+  EXPECT_TRUE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO"), 1);
+  ASSERT_EQ(saida.Layouts.size(), 1u);
+  EXPECT_TRUE(saida.Layouts[0].contains(QStringLiteral("RECIBO DE ENTREGA")));
+  EXPECT_TRUE(saida.Layouts[0].contains(QStringLiteral("VOLTE SEMPRE")));
+  f->Bt_ImpNumOSClick();
+  ASSERT_EQ(saida.Layouts.size(), 2u);
+  EXPECT_TRUE(saida.Layouts[1].contains(QStringLiteral("TROCA DE OLEO")));
+  EXPECT_TRUE(saida.Layouts[1].contains(QStringLiteral("Nº OS:")));
+}
+
+TEST_F(UOrdemServico, DadosSeguradoraVaoComAProximaGravacao) {
+  TImpressoesOS saida;
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  Cliente(f);
+  LinhaServico(f, {});
+  Forma(f, 1);
+  f->GravarClick();
+  f->AlterarClick();
+  const int os = Numero(f);
+  bool dirigido = false;
+  Dirige = [&](QWidget* w) {
+    auto* d = qobject_cast<TFrmOrdemServico_DadosSeguradora*>(w);
+    if (!d) return;
+    dirigido = true;
+    EXPECT_EQ(d->caption(), QStringLiteral("OS - Dados Seguradora"));
+    d->Edit_Segurado->setFocus();
+    d->Edit_Segurado->setText(QStringLiteral("FULANO"));
+    emit d->Edit_Segurado->textEdited(QStringLiteral("FULANO"));
+    d->Edit_Segurado->clearFocus();
+    // An empty driver takes the insured person's name when entered.
+    d->Edit_CondutorEnter();
+    EXPECT_EQ(d->Edit_Condutor->text(), QStringLiteral("FULANO"));
+    d->Cb_Combustivel->setCurrentText(QStringLiteral("1/2"));
+    d->Edit_HEntrada->setText(QStringLiteral("08:30"));
+    emit d->Edit_HEntrada->textEdited(QStringLiteral("08:30"));
+    d->Bt_ImprimirClick();
+    d->Bt_OkClick();
+  };
+  f->Bt_DadosSegur->click();
+  EXPECT_TRUE(dirigido);
+  ASSERT_EQ(saida.Layouts.size(), 1u);
+  EXPECT_TRUE(saida.Layouts[0].contains(QStringLiteral("FULANO")));
+  // Not yet stored; stored by the save.
+  EXPECT_TRUE(Banco().scalar("SELECT DSEG_CONDUTOR FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :P", {{"P", os}}).isNull());
+  f->GravarClick();
+  EXPECT_EQ(Banco().scalar("SELECT DSEG_CONDUTOR FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :P", {{"P", os}}).asString(),
+            QStringLiteral("FULANO"));
+  EXPECT_EQ(Banco().scalar("SELECT DSEG_COMBUSTIVEL FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :P", {{"P", os}}).asString(),
+            QStringLiteral("1/2"));
+  EXPECT_EQ(Banco().scalar("SELECT DSEG_HENTRADA FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :P", {{"P", os}}).asTime(),
+            QTime(8, 30));
 }
