@@ -64,6 +64,10 @@ extern int ModoNotaCupons;          // invoice of fiscal coupons
 extern int ModoManutencaoNota;      // browse and edit existing outgoing invoices
 extern int EntradaModoSintegra;     // 0 goods receipt, 1 maintenance of purchase invoices
 extern int SintegraModoInventario;  // 0 the Sintegra file, 1 the inventory records
+// The stock count's call of the Sintegra form: 1 runs the inventory generation at once and closes;
+// the form sets SintegraInventarioGerado to 1 when the inventory file was written.
+extern int SintegraInventarioAutomatico;
+extern int SintegraInventarioGerado;
 extern int FaturaEstoqueMedio;      // bill assembly on the average stock
 extern int ModoConsultaProduto;     // 1 while the product picker is open for consultation
 extern QString TipoEstoqueVenda;    // stock kind of the product pickers: "D", or "M" (average stock)

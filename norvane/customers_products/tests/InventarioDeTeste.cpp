@@ -1,0 +1,100 @@
+#include "InventarioDeTeste.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/db/Connection.h"
+#include "platform/print/LayoutOutput.h"
+
+void InsereInventarioDeTeste(plat::Connection& c) {
+  for (const char* sql :
+       {"INSERT INTO GRUPON1 (CDGRUPO1, DESCRICAO) VALUES (1, 'FERRAMENTAS')",
+        "INSERT INTO GRUPON1 (CDGRUPO1, DESCRICAO) VALUES (2, 'PEÇAS')",
+        "INSERT INTO FAMILIA (CDFAMILIA, DESCRICAO) VALUES (4, 'FILTROS')",
+        "INSERT INTO ICMS (CDICMS, DESCRICAO, PERCENTUAL, SUBSTITUIDO) VALUES (1, 'ICMS 18', 18, 'F')",
+        "INSERT INTO IPI (CDIPI, DESCRICAO, PERCENTUAL) VALUES (1, 'IPI 5', 5)",
+        "INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, UNIDADE, LOCALIZACAO, CDGRUPO1, CDFAMILIA, HABILITADO, "
+        "ESTOQUEPREVISTO, ESTOQUE, ESTMEDIO, PRECOCUSTO, PRECOCUSTOFISCAL, PRECOVENDA, REDUCAO_BICMS, CDICMS, CDIPI, "
+        "ESTOQUEINICIAL, DTESTOQUEINICIAL) VALUES (1, 'CHAVE DE FENDA', 'CF-10', 'UN', 'A1', 1, NULL, 'S', 10, 10, 2, 4.5, "
+        "4.2, 9, 10, 1, 1, 8, '2026-03-01')",
+        "INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, UNIDADE, LOCALIZACAO, CDGRUPO1, HABILITADO, "
+        "ESTOQUEPREVISTO, ESTMEDIO, PRECOCUSTO, PRECOCUSTOFISCAL, PRECOVENDA, ESTOQUEINICIAL, DTESTOQUEINICIAL) "
+        "VALUES (2, 'ALICATE', 'AL-20', 'UN', 'A2', 1, 'S', 5, 0, 12, 11, 20, 5, '2026-03-01')",
+        "INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, UNIDADE, LOCALIZACAO, CDGRUPO1, CDFAMILIA, HABILITADO, "
+        "ESTOQUEPREVISTO, ESTMEDIO, PRECOCUSTO, PRECOCUSTOFISCAL, PRECOVENDA, ESTOQUEINICIAL, DTESTOQUEINICIAL) "
+        "VALUES (3, 'FILTRO DE OLEO', 'FO-30', 'PC', 'B1', 2, 4, 'S', 0, 0, 0, 0, 15, 0, '2026-03-01')",
+        "INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, UNIDADE, LOCALIZACAO, CDGRUPO1, HABILITADO, "
+        "ESTOQUEPREVISTO, ESTMEDIO, PRECOCUSTO, PRECOCUSTOFISCAL, PRECOVENDA, ESTOQUEINICIAL, DTESTOQUEINICIAL) "
+        "VALUES (4, 'FILTRO DE AR', 'FO-31', 'PC', 'B2', 2, 'S', 7, 1, 8, 8, 14, 7, '2026-03-01')",
+        "INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, UNIDADE, HABILITADO, ESTOQUEPREVISTO, PRECOCUSTO, "
+        "PRECOVENDA) VALUES (5, 'MARTELO VELHO', 'MV-50', 'UN', 'N', 1, 3, 6)",
+        "INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, UNIDADE, LOCALIZACAO, CDGRUPO1, HABILITADO, "
+        "ESTOQUEPREVISTO, ESTMEDIO, PRECOCUSTO, PRECOCUSTOFISCAL, PRECOVENDA, ESTOQUEINICIAL, DTESTOQUEINICIAL) "
+        "VALUES (120, 'CORREIA', 'CO-120', 'UN', 'C1', 1, 'S', 4, 0, 10, 10, 18, 4, '2026-03-01')",
+        "INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, UNIDADE, LOCALIZACAO, CDGRUPO1, HABILITADO, "
+        "ESTOQUEPREVISTO, ESTMEDIO, PRECOCUSTO, PRECOCUSTOFISCAL, PRECOVENDA, ESTOQUEINICIAL, DTESTOQUEINICIAL) "
+        "VALUES (121, 'CORREIA DENTADA', 'CO-121', 'UN', 'C2', 1, 'S', 6, 0, 20, 19, 35, 6, '2026-03-01')"})
+    c.execute(sql);
+}
+
+void CriaComprasDeTeste(plat::Connection& c) {
+  if (c.scalar("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NOTACOMPRA'").isNull()) {
+    c.executeRaw("CREATE TABLE NOTACOMPRA (CDNOTACOMPRA INTEGER NOT NULL PRIMARY KEY, DTENTRADANOTA DATE)");
+    c.executeRaw(
+        "CREATE TABLE ITENSNOTACOMPRA (CDITENSNOTACOMPRA INTEGER NOT NULL PRIMARY KEY, CDNOTACOMPRA INTEGER, "
+        "CDPRODUTO INTEGER, QUANT NUMERIC(15,8))");
+  }
+}
+
+namespace {
+int proximo = 1000;
+}
+
+void VendeNoPedido(plat::Connection& c, int CdProduto, const plat::Decimal& Quantidade, const QDate& Data, bool Faturado) {
+  const int pedido = ++proximo;
+  c.execute("INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, DATA, JAIMPRESSONOTA, JAIMPRESSONOTAGRANDE) VALUES (:P, :D, :F, NULL)",
+            {{"P", pedido}, {"D", Data}, {"F", Faturado ? "S" : "N"}});
+  c.execute("INSERT INTO ITENSPEDIDOVENDA (CDITEMPEDIDOVENDA, CDPEDIDOVENDA, CDPRODUTO, QUANTIDADE) VALUES (:I, :P, :C, :Q)",
+            {{"I", pedido}, {"P", pedido}, {"C", CdProduto}, {"Q", Quantidade}});
+}
+
+void VendeNaOrdem(plat::Connection& c, int CdProduto, const plat::Decimal& Quantidade, const QDate& Data, bool Faturado) {
+  const int ordem = ++proximo;
+  c.execute("INSERT INTO ORDEMSERVICO (CDORDEMSERVICO, DATA, JAIMPRESSONOTA, JAIMPRESSONOTAGRANDE) VALUES (:P, :D, NULL, :F)",
+            {{"P", ordem}, {"D", Data}, {"F", Faturado ? "S" : "N"}});
+  c.execute(
+      "INSERT INTO ITENSORDEMSERVICO (CDITEMORDEMSERVICO, CDORDEMSERVICO, CDPRODUTO, QUANTIDADE) VALUES (:I, :P, :C, :Q)",
+      {{"I", ordem}, {"P", ordem}, {"C", CdProduto}, {"Q", Quantidade}});
+}
+
+void CompraNaNota(plat::Connection& c, int CdProduto, const plat::Decimal& Quantidade, const QDate& Entrada) {
+  CriaComprasDeTeste(c);
+  const int nota = ++proximo;
+  c.execute("INSERT INTO NOTACOMPRA (CDNOTACOMPRA, DTENTRADANOTA) VALUES (:P, :D)", {{"P", nota}, {"D", Entrada}});
+  c.execute("INSERT INTO ITENSNOTACOMPRA (CDITENSNOTACOMPRA, CDNOTACOMPRA, CDPRODUTO, QUANT) VALUES (:I, :P, :C, :Q)",
+            {{"I", nota}, {"P", nota}, {"C", CdProduto}, {"Q", Quantidade}});
+}
+
+plat::Decimal DecimalDe(plat::Connection& c, const char* Sql, int Chave) {
+  return c.scalar(Sql, {{"K", Chave}}).asDecimal();
+}
+
+QString TextoDoPdf(const plat::LayoutDocument& Documento, int Pagina) {
+  QTemporaryDir pasta;
+  const QString pdf = pasta.filePath(QStringLiteral("impressao.pdf"));
+  plat::LayoutOutput::writePdf(Documento, pdf);
+  QStringList args = {QStringLiteral("-layout")};
+  if (Pagina > 0) args << "-f" << QString::number(Pagina) << "-l" << QString::number(Pagina);
+  args << pdf << QStringLiteral("-");
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), args);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString TextosDaPlanilha(const QString& Arquivo) {
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), Arquivo, QStringLiteral("xl/sharedStrings.xml")});
+  unzip.waitForFinished(30000);
+  return QString::fromUtf8(unzip.readAllStandardOutput());
+}

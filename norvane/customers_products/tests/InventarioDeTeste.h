@@ -1,0 +1,34 @@
+#pragma once
+// The catalogue the stock-count tests work on: two groups, one family, an ICMS and an IPI rate and
+// seven products (codes 1 to 5, 120 and 121; product 5 disabled), each with its available stock,
+// average stock, prices and initial-stock date of 01/03/2026. Also the purchase tables that a later
+// part of the system brings (NOTACOMPRA, ITENSNOTACOMPRA), with only the columns the count reads,
+// and the helpers that sell a product on an order or a service order; how the tests read back
+// a printout (its PDF through pdftotext) and an export (the texts of the sheet).
+#include <QDate>
+#include <QString>
+
+#include "platform/data/Decimal.h"
+#include "platform/print/LayoutDocument.h"
+
+namespace plat {
+class Connection;
+}
+
+void InsereInventarioDeTeste(plat::Connection& Conexao);
+// Creates NOTACOMPRA and ITENSNOTACOMPRA when they do not exist.
+void CriaComprasDeTeste(plat::Connection& Conexao);
+// An order (or service order) dated Data with one line of the product; Faturado marks it invoiced.
+void VendeNoPedido(plat::Connection& Conexao, int CdProduto, const plat::Decimal& Quantidade, const QDate& Data,
+                   bool Faturado);
+void VendeNaOrdem(plat::Connection& Conexao, int CdProduto, const plat::Decimal& Quantidade, const QDate& Data,
+                  bool Faturado);
+void CompraNaNota(plat::Connection& Conexao, int CdProduto, const plat::Decimal& Quantidade, const QDate& Entrada);
+
+// Values of the database, for checks.
+plat::Decimal DecimalDe(plat::Connection& Conexao, const char* Sql, int Chave);
+
+// The text pdftotext reads in the document's PDF (-layout); Pagina > 0: that page alone.
+QString TextoDoPdf(const plat::LayoutDocument& Documento, int Pagina = 0);
+// The shared texts of an .xlsx file (titles, headers, text cells).
+QString TextosDaPlanilha(const QString& Arquivo);
