@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "norvane/core/tests/CadastroDeTeste.h"
+#include "norvane/receivables/UCadCarteiraDuplicata.h"
 #include "norvane/receivables/UCadPrazoPgto.h"
 #include "norvane/receivables/UCadSituacaoDPL.h"
 #include "platform/data/ClientDataSet.h"
@@ -118,4 +119,27 @@ TEST_F(CadPrazoPgto, PrazosReservadosNaoSeApagamNemRenomeiam) {
   caixas.expect(DialogKind::Confirmation, DialogResult::Yes);
   tecla(Qt::Key_F6);
   EXPECT_EQ(linhas("PRAZOSPGTO"), 2);
+}
+
+namespace {
+struct CadCarteiraDuplicata : CadastroDaCobranca<TFrmCadCarteiraDuplicata> {};
+}  // namespace
+
+TEST_F(CadCarteiraDuplicata, PrimeiraCarteiraChaveUmSoNumeroObrigatorio) {
+  abre(true);
+  EXPECT_EQ(f->caption(), "Manutenção de Carteiras para Duplicatas");
+  tecla(Qt::Key_F4);
+  EXPECT_EQ(f->Tb_CarteiraDuplicata.FieldByName("CDCARTEIRA").AsInteger(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), f->Edit_Numero);
+  {
+    ScriptedDialogs caixas;
+    caixas.expectWarning();
+    tecla(Qt::Key_F7);
+    EXPECT_EQ(caixas.last().text, "Preencha os campos! (Campos marcados com *)");
+  }
+  digita("9");
+  tecla(Qt::Key_F7);  // counter and agreement empty: accepted
+  const auto r = *db->queryOne("SELECT NUMERO, NOSSONUMERO, NUMEROCONVENIO FROM CARTEIRADUPLICATA WHERE CDCARTEIRA = 1");
+  EXPECT_EQ(r["NUMERO"].asInt(), 9);
+  EXPECT_TRUE(r["NOSSONUMERO"].asString().isEmpty());
 }
