@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "norvane/core/tests/CadastroDeTeste.h"
+#include "norvane/receivables/UCadBancoDuplicata.h"
 #include "norvane/receivables/UCadCarteiraDuplicata.h"
 #include "norvane/receivables/UCadPrazoPgto.h"
 #include "norvane/receivables/UCadSituacaoDPL.h"
@@ -142,4 +143,30 @@ TEST_F(CadCarteiraDuplicata, PrimeiraCarteiraChaveUmSoNumeroObrigatorio) {
   const auto r = *db->queryOne("SELECT NUMERO, NOSSONUMERO, NUMEROCONVENIO FROM CARTEIRADUPLICATA WHERE CDCARTEIRA = 1");
   EXPECT_EQ(r["NUMERO"].asInt(), 9);
   EXPECT_TRUE(r["NOSSONUMERO"].asString().isEmpty());
+}
+
+namespace {
+struct CadBancoDuplicata : CadastroDaCobranca<TfrmCadBancoDuplicata> {};
+}  // namespace
+
+TEST_F(CadBancoDuplicata, GravacaoPedeConfirmacaoENaoVoltaAoNome) {
+  abre(true);
+  EXPECT_EQ(f->caption(), "Manutenção do Cadastro de Bancos para Duplicata");
+  tecla(Qt::Key_F4);
+  EXPECT_EQ(f->Tb_CedenteDuplicata.FieldByName("CDCEDENTE").AsInteger(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), f->Edit_Tipo);
+  digita("j");
+  f->Tb_CedenteDuplicata.FieldByName("CODIGOBANCO").SetAsString("237");
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Warning, DialogResult::No);
+    tecla(Qt::Key_F7);
+    EXPECT_TRUE(caixas.last().text.startsWith("Verifique se todos os campos foram cadastrados corretamente!"));
+    EXPECT_TRUE(f->Editando());
+  }
+  EXPECT_EQ(linhas("CEDENTEDUPLICATA"), 0);
+  ScriptedDialogs caixas;
+  caixas.expect(DialogKind::Warning, DialogResult::Yes);
+  tecla(Qt::Key_F7);
+  EXPECT_EQ(db->scalar("SELECT TIPO || CODIGOBANCO FROM CEDENTEDUPLICATA WHERE CDCEDENTE = 1").asString(), "J237");
 }
