@@ -54,7 +54,7 @@ void MantemContaCredito(plat::Connection& c, int NumConta, const QString& Nome, 
     if (!credito)
       c.execute("INSERT INTO CONTA_CREDITO (NUMCONTACRED, NOME, ATIVO) VALUES (:N, :NOME, 'S')",
                 {{"N", NumConta}, {"NOME", Nome}});
-    else if ((*credito)["ATIVO"].asString() == QLatin1String("N"))
+    else if ((*credito)["ATIVO"].asString().trimmed() == QLatin1String("N"))
       c.execute("UPDATE CONTA_CREDITO SET ATIVO = 'S' WHERE NUMCONTACRED = :N", {{"N", NumConta}});
     return;
   }

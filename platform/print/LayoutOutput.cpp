@@ -104,4 +104,23 @@ void LayoutOutput::preview(const LayoutDocument& doc, QWidget* parent, const QSt
   dialog->exec();
 }
 
+namespace {
+LayoutOutput::PrintedPreviewHandler& printedPreviewHandler() {
+  static LayoutOutput::PrintedPreviewHandler handler;
+  return handler;
+}
+}  // namespace
+
+void LayoutOutput::setPrintedPreviewHandler(PrintedPreviewHandler handler) {
+  printedPreviewHandler() = std::move(handler);
+}
+
+bool LayoutOutput::previewPrinted(const LayoutDocument& doc, QWidget* parent, const QString& caption) {
+  if (const PrintedPreviewHandler& h = printedPreviewHandler()) return h(doc, caption);
+  std::unique_ptr<QPrintPreviewDialog> dialog(createPreview(doc, parent, caption));
+  dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
+  // The preview accepts itself once the user has printed from it; closing it rejects.
+  return dialog->exec() == QDialog::Accepted;
+}
+
 }  // namespace plat

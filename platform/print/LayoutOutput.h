@@ -38,6 +38,12 @@ class LayoutOutput {
   // handler shows them again.
   using PreviewHandler = std::function<void(const LayoutDocument& doc, const QString& caption)>;
   static void setPreviewHandler(PreviewHandler handler);
+  // The modal preview of a document that must be known to have gone to a printer (a bank slip that
+  // takes a number): true when the user printed from it, false when it was closed without printing.
+  // Tests answer through the printed-preview handler.
+  static bool previewPrinted(const LayoutDocument& doc, QWidget* parent = nullptr, const QString& caption = {});
+  using PrintedPreviewHandler = std::function<bool(const LayoutDocument& doc, const QString& caption)>;
+  static void setPrintedPreviewHandler(PrintedPreviewHandler handler);
 };
 
 }  // namespace plat

@@ -79,7 +79,7 @@ TEST_F(CadConta, PrimeiraContaNumeroUmEContaCreditoDoSaldo) {
   EXPECT_EQ((*linha)["NUMCONTA"].asInt(), 1);
   EXPECT_EQ((*linha)["DEBCRED"].asString(), "C");
   EXPECT_EQ((*linha)["MOSTRASALDO"].asString(), "S");
-  EXPECT_EQ(db->scalar("SELECT ATIVO FROM CONTA_CREDITO WHERE NUMCONTACRED = 1").asString(), "S");
+  EXPECT_EQ(db->scalar("SELECT ATIVO FROM CONTA_CREDITO WHERE NUMCONTACRED = 1").asString().trimmed(), "S");
   EXPECT_EQ(db->scalar("SELECT NOME FROM CONTA_CREDITO WHERE NUMCONTACRED = 1").asString(), "CAIXA");
   ASSERT_TRUE(no(f->Arvore, "CAIXA"));
   // Unticked again: a credit account without movements goes.
@@ -98,12 +98,12 @@ TEST_F(CadConta, PrimeiraContaNumeroUmEContaCreditoDoSaldo) {
   f->AlterarClick();
   f->CB_MostraSaldo->setChecked(false);
   f->GravarClick();
-  EXPECT_EQ(db->scalar("SELECT ATIVO FROM CONTA_CREDITO WHERE NUMCONTACRED = 1").asString(), "N");
+  EXPECT_EQ(db->scalar("SELECT ATIVO FROM CONTA_CREDITO WHERE NUMCONTACRED = 1").asString().trimmed(), "N");
   mostra("CAIXA");
   f->AlterarClick();
   f->CB_MostraSaldo->setChecked(true);
   f->GravarClick();
-  EXPECT_EQ(db->scalar("SELECT ATIVO FROM CONTA_CREDITO WHERE NUMCONTACRED = 1").asString(), "S");
+  EXPECT_EQ(db->scalar("SELECT ATIVO FROM CONTA_CREDITO WHERE NUMCONTACRED = 1").asString().trimmed(), "S");
 }
 
 TEST_F(CadConta, ContasSecundariasSobOPaiEscolhido) {
@@ -186,7 +186,7 @@ TEST_F(CadConta, ExclusaoRecusadaMantemAContaCredito) {
   f->DeletarClick();
   EXPECT_EQ(dialogos.last().text, "Impossivel Apagar!, Primeiro Apague as contas");
   EXPECT_EQ(quantos("SELECT COUNT(*) FROM CONTA"), 1);
-  EXPECT_EQ(db->scalar("SELECT ATIVO FROM CONTA_CREDITO").asString(), "S");
+  EXPECT_EQ(db->scalar("SELECT ATIVO FROM CONTA_CREDITO").asString().trimmed(), "S");
   // Without entries the account and its credit account go together.
   db->execute("DELETE FROM MOVIMENTO");
   dialogos.expect(DialogKind::Confirmation, DialogResult::Yes);

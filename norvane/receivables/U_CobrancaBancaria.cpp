@@ -1,0 +1,154 @@
+#include "norvane/receivables/U_CobrancaBancaria.h"
+
+#include <QDir>
+
+#include "norvane/core/U_Documentos.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Record.h"
+
+namespace {
+
+QString texto(const plat::Record& r, const char* coluna) { return r[coluna].asString(); }
+QString textoAparado(const plat::Record& r, const char* coluna) { return r[coluna].asString().trimmed(); }
+QString numero(const plat::Record& r, const char* coluna) {
+  return r[coluna].isNull() ? QString() : QString::number(r[coluna].asInt());
+}
+
+}  // namespace
+
+QString AvancaNossoNumero(const QString& Contador) {
+  const QString c = Contador.trimmed();
+  bool ok = !c.isEmpty();
+  for (QChar ch : c) ok = ok && ch >= '0' && ch <= '9';
+  if (!ok) throw CobrancaError(QStringLiteral("Nosso número da carteira vazio ou com caracteres que não são dígitos: \"%1\"").arg(Contador));
+  // Decimal addition on the digits themselves: a counter of any width.
+  QString r = c;
+  int i = int(r.size()) - 1;
+  while (i >= 0 && r[i] == '9') r[i--] = '0';
+  if (i < 0)
+    r.prepend('1');
+  else
+    r[i] = QChar(r[i].unicode() + 1);
+  return r;
+}
+
+std::optional<QString> NossoNumeroSemDigito(const QString& Armazenado) {
+  const QString v = Armazenado.trimmed();
+  if (v.size() == 12 || v.size() == 18) return v.left(v.size() - 1);
+  return std::nullopt;
+}
+
+void PreencheCedente(gb::TgbTitulo& T, const plat::Record& Ced, const plat::Record& Cart) {
+  auto& c = T.Cedente;
+  c.NumeroConvenio = textoAparado(Cart, "NUMEROCONVENIO");
+  c.ContaBancaria.Banco.setCodigo(numero(Ced, "CODIGOBANCO"));
+  c.ContaBancaria.CodigoAgencia = numero(Ced, "CODIGOAGENCIA");
+  c.ContaBancaria.DigitoAgencia = numero(Ced, "DIGITOAGENCIA");
+  c.ContaBancaria.NumeroConta = textoAparado(Ced, "NUMCONTA");
+  c.ContaBancaria.DigitoConta = textoAparado(Ced, "DIGITOCONTA");
+  c.ContaBancaria.NomeCliente = texto(Ced, "NOMECLIENTECONTA");
+  c.CodigoCedente = textoAparado(Ced, "CODIGOCEDENTE");
+  c.Nome = texto(Ced, "NOME");
+  c.NumeroCPFCGC = texto(Ced, "CPFCNPJ");
+  c.Endereco.Rua = texto(Ced, "RUA");
+  c.Endereco.Numero = texto(Ced, "NUMERO");
+  c.Endereco.Complemento = texto(Ced, "COMPLEMENTO");
+  c.Endereco.Bairro = texto(Ced, "BAIRRO");
+  c.Endereco.Cidade = texto(Ced, "CIDADE");
+  c.Endereco.EMail = texto(Ced, "EMAIL");
+  c.Endereco.Estado = texto(Ced, "ESTADO").left(2);
+  c.Endereco.CEP = texto(Ced, "CEP").left(8);
+  c.TipoInscricao = textoAparado(Ced, "TIPO") == QLatin1String("F") ? gb::tiPessoaFisica : gb::tiPessoaJuridica;
+}
+
+void PreencheTitulo(gb::TgbTitulo& T, const plat::Record& L, const plat::Record& Cart, const QString& Instrucao,
+                    const QDate& Hoje) {
+  using plat::Decimal;
+  using plat::Rounding;
+  // 1-2: instructions emptied, the drawee's address.
+  T.Instrucoes.clear();
+  const QString numeroEnd = textoAparado(L, "ENDER_NUMERO");
+  T.Sacado.Endereco.Rua = texto(L, "ENDERECO").trimmed() + (numeroEnd.isEmpty() ? QString() : ", " + numeroEnd);
+  T.Sacado.Endereco.Bairro = texto(L, "BAIRRO");
+  T.Sacado.Endereco.CEP = texto(L, "CEP").left(8);
+  T.Sacado.Endereco.Cidade = texto(L, "CIDADE");
+  T.Sacado.Endereco.Estado = texto(L, "ESTADO").left(2);
+  T.Sacado.Nome = texto(L, "NOME");
+  // 3: kind and document.
+  const QString tipo = textoAparado(L, "TIPO");
+  const QString doc = texto(L, "CPF_CNPJ");
+  if (tipo == QLatin1String("F")) {
+    T.Sacado.TipoInscricao = gb::tiPessoaFisica;
+    T.Sacado.NumeroCPFCGC = TiraMascaraCPF(doc);
+  } else if (tipo == QLatin1String("J")) {
+    T.Sacado.TipoInscricao = gb::tiPessoaJuridica;
+    T.Sacado.NumeroCPFCGC = TiraMascaraCNPJ(doc);
+  } else if (doc.size() == 11 || doc.size() == 14) {
+    T.Sacado.TipoInscricao = doc.size() == 11 ? gb::tiPessoaFisica : gb::tiPessoaJuridica;
+    T.Sacado.NumeroCPFCGC = doc;
+  } else {
+    T.Sacado.TipoInscricao = gb::tiOutro;
+    T.Sacado.NumeroCPFCGC.clear();
+  }
+  // 4-5: numbers, value and dates.
+  T.NumeroDocumento = T.SeuNumero = textoAparado(L, "NUMDUPLICATA");
+  const Decimal valor = L["VALOR"].asDecimal();
+  T.ValorDocumento = valor;
+  const QDate venc = L["DTVENCIMENTO"].asDate();
+  T.DataMoraJuros = venc.addDays(1);
+  T.DataVencimento = venc;
+  T.DataDocumento = Hoje;
+  // 6: interest per day of delay for the monthly rate, four decimals.
+  T.ValorMoraJuros = (valor * Cart["PORCENTMORAJUROS"].asDecimal()).divide(Decimal(3000), 4, Rounding::HalfAwayFromZero);
+  // 7: protest.
+  T.CodProtesto = numero(Cart, "CODPROTESTO");
+  T.DiasProtesto = numero(Cart, "DIASPROTESTO");
+  // 8-10: rebate, discount (a daily rate, ÷ 30) and write-off, counted from today.
+  if (const auto dias = Cart["DIASABATIMENTO"].asInt(); dias > 0) {
+    T.DataAbatimento = Hoje.addDays(dias);
+    T.ValorAbatimento = (valor * Cart["PORCETABATIMENTO"].asDecimal()).divide(Decimal(100), 2, Rounding::HalfAwayFromZero);
+  }
+  if (const auto dias = Cart["DIASDESCONTO"].asInt(); dias > 0) {
+    T.DataDesconto = Hoje.addDays(dias);
+    T.ValorDesconto = (valor * Cart["PORCENTDESCONTO"].asDecimal()).divide(Decimal(3000), 2, Rounding::HalfAwayFromZero);
+  }
+  if (const auto dias = Cart["DIASBAIXA"].asInt(); dias > 0) T.DataBaixa = Hoje.addDays(dias);
+  // 11-13: the instruction line, the payment place, the wallet.
+  T.Instrucoes << Instrucao;
+  if (const QString local = textoAparado(Cart, "LOCALPAGAMENTO"); !local.isEmpty()) T.LocalPagamento = local;
+  T.Carteira = numero(Cart, "NUMERO");
+}
+
+QString ReservaNossoNumero(plat::Connection& Conexao, int CdCarteira) {
+  for (int tentativa = 0; tentativa < 50; ++tentativa) {
+    const auto linha = Conexao.queryOne("SELECT NOSSONUMERO FROM CARTEIRADUPLICATA WHERE CDCARTEIRA = :C", {{"C", CdCarteira}});
+    if (!linha) throw CobrancaError(QStringLiteral("Carteira %1 não encontrada").arg(CdCarteira));
+    const QString lido = (*linha)["NOSSONUMERO"].asString();
+    const QString proximo = AvancaNossoNumero(lido);
+    const auto r = Conexao.execute(
+        "UPDATE CARTEIRADUPLICATA SET NOSSONUMERO = :NOVO WHERE CDCARTEIRA = :C AND NOSSONUMERO = :LIDO",
+        {{"NOVO", proximo}, {"C", CdCarteira}, {"LIDO", lido}});
+    if (r.rowsAffected == 1) return lido.trimmed();
+  }
+  throw CobrancaError(QStringLiteral("Não foi possível reservar o nosso número da carteira %1").arg(CdCarteira));
+}
+
+int PegaNumeroSeqArquivoRemessaBradesco(plat::Connection& Conexao) {
+  // The update locks the settings row first: a second workstation waits and then reads the new value.
+  const auto r = Conexao.execute(
+      "UPDATE CONFIGURACAO SET NUMSEQARQREMESSA_BRADESCO = COALESCE(NUMSEQARQREMESSA_BRADESCO, 1) + 1 "
+      "WHERE CDCONFIGURACAO = (SELECT MIN(CDCONFIGURACAO) FROM CONFIGURACAO) RETURNING NUMSEQARQREMESSA_BRADESCO");
+  if (r.outputs.empty()) throw CobrancaError(QStringLiteral("Configuração não encontrada"));
+  return int(r.outputs[0].asInt()) - 1;
+}
+
+QString NomeArquivoRemessa(const QString& Pasta, int CodigoBanco, const QDate& Dia,
+                           const std::function<bool(const QString&)>& Existe) {
+  const QString diaMes = Dia.toString("ddMM");
+  for (int seq = 1; seq < 100; ++seq) {
+    const QString s = QString::number(seq).rightJustified(2, '0');
+    const QString nome = QDir(Pasta).filePath(CodigoBanco == 237 ? "CB" + diaMes + s + ".REM" : "CBR" + diaMes + "." + s);
+    if (!Existe || !Existe(nome)) return nome;
+  }
+  throw CobrancaError(QStringLiteral("Mais de 99 arquivos remessa no dia %1").arg(Dia.toString("dd/MM/yyyy")));
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The bank-billing rules of the duplicates window, outside any window: what goes from a wallet
+// (CARTEIRADUPLICATA), an assignor account (CEDENTEDUPLICATA) and a duplicate row into the boleto
+// layer's title, the wallet's running counter of nosso números, the stored nosso número given back
+// to the title, the next remittance number of bank 237 and the proposed remittance file name.
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/boleto/gbTitulo.h"
+
+namespace plat {
+class Connection;
+class Record;
+}  // namespace plat
+
+// A refusal of the billing rules, with the message the window shows.
+class CobrancaError : public std::runtime_error {
+ public:
+  explicit CobrancaError(const QString& Mensagem) : std::runtime_error(Mensagem.toStdString()) {}
+  QString Mensagem() const { return QString::fromUtf8(what()); }
+};
+
+// The counter read as a number plus one, written in digits left-padded with '0' to the width it had
+// (0000000009 gives 0000000010; 999 gives 1000, never cut). An empty or non-digit counter is refused.
+QString AvancaNossoNumero(const QString& Contador);
+
+// A stored nosso número given back to the title: its check digit (the last character) dropped from
+// a value of 12 or 18 characters; nothing for any other length.
+std::optional<QString> NossoNumeroSemDigito(const QString& Armazenado);
+
+// The title's assignor from the assignor account row and the wallet row.
+void PreencheCedente(gb::TgbTitulo& Titulo, const plat::Record& Cedente, const plat::Record& Carteira);
+
+// The title's drawee, amounts, dates and instructions from a duplicate row (with the bill's customer:
+// NOME, TIPO, ENDERECO, ENDER_NUMERO, BAIRRO, CIDADE, ESTADO, CEP, CPF_CNPJ, NUMDUPLICATA, VALOR,
+// DTVENCIMENTO) and the wallet row, `Hoje` being the day the title is filled. `Instrucao` is the
+// instruction line (the window's edit, which may differ from the stored one).
+void PreencheTitulo(gb::TgbTitulo& Titulo, const plat::Record& Linha, const plat::Record& Carteira,
+                    const QString& Instrucao, const QDate& Hoje);
+
+// Takes the wallet's current counter and stores it advanced, by a conditional update on the value
+// read (re-read and retried when another workstation advanced it first): two boletos never get the
+// same number. Runs inside the caller's transaction when one is open. Returns the counter taken.
+QString ReservaNossoNumero(plat::Connection& Conexao, int CdCarteira);
+
+// The next remittance number of bank 237: the stored one is returned and the column advanced by
+// one, on the settings row locked by the update itself.
+int PegaNumeroSeqArquivoRemessaBradesco(plat::Connection& Conexao);
+
+// The proposed remittance file name in the folder `Pasta` (joined with the system's separator) for the day: bank 237 "CB" + day + month + "01.REM",
+// any other bank "CBR" + day + month + ".01"; when the name exists already, the day's next sequence
+// ("02.REM", ".02" ...).
+QString NomeArquivoRemessa(const QString& Pasta, int CodigoBanco, const QDate& Dia,
+                           const std::function<bool(const QString&)>& Existe);
