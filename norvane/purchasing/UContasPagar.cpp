@@ -193,7 +193,12 @@ TBuscaAPagar BuscaAPagar(TCasoBuscaAPagar Caso, const TCriteriosAPagar& c) {
 
 QString SqlBuscaAPagar(const TBuscaAPagar& Busca) {
   if (!Busca.Mensagem.isEmpty()) return {};
-  return QStringLiteral("SELECT * FROM APAGAR WHERE ") + Busca.Condicao + QStringLiteral(" ORDER BY ") + Busca.Ordem;
+  return QStringLiteral(
+             "SELECT DTVENCIMENTO, NUMPARCELA, NUMDOCUMENTO, VALOR, NOMEFORNECEDOR, DESCRICAO, VALORPAGO, DTPGTO,"
+             " CDAPAGAR, CDNOTACOMPRA, CDFORNECEDOR, CDTRANSPORTADORA, VALORJUROS, VALORDESCONTO, PAGO, FRETE,"
+             " NUMCONTA, SUBNUMCONTA, SUBSUBNUMCONTA, CDCENTRODECUSTO, NUMCONTACRED, CDAPAGARMASTER, AUTORIZADO,"
+             " CDUSUARIOCAD, CDUSUARIOAUTORIZOU, CDUSUARIOQUITOU, TOTALITENSDPL, TOTALITENSQUITACAO FROM APAGAR WHERE ") +
+         Busca.Condicao + QStringLiteral(" ORDER BY ") + Busca.Ordem;
 }
 
 TCorAPagar CorAPagar(const TSituacaoAPagar& l, const QDate& Hoje) {

@@ -97,7 +97,8 @@ struct TBuscaAPagar {
 // The search of the given case over the criteria (the Enter searches name their case and ignore
 // the other criteria).
 TBuscaAPagar BuscaAPagar(TCasoBuscaAPagar Caso, const TCriteriosAPagar& Criterios);
-// The full SELECT of a search (empty when it carries a message).
+// The full SELECT of a search (empty when it carries a message): the list's first eight columns in the
+// order of its grid and export, then every other column.
 QString SqlBuscaAPagar(const TBuscaAPagar& Busca);
 
 // The three totals of the list's bottom panel.
