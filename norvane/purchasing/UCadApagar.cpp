@@ -17,6 +17,7 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/purchasing/UContasPagar.h"
+#include "norvane/purchasing/UGeraAPagarAvulso.h"
 #include "norvane/purchasing/UPagaContasAPagar.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Clock.h"
@@ -139,6 +140,7 @@ TFrmCadApagar::TFrmCadApagar(plat::Connection* Conexao, QWidget* parent)
   QuitarEstaDuplicata1 = PopupMenu1->addAction(QStringLiteral("Quitar Esta Duplicata"));
   ApagarEstaDuplicata1 = PopupMenu1->addAction(QStringLiteral("Apagar Esta Duplicata"));
   EstornarEstePagamento1 = PopupMenu1->addAction(QStringLiteral("Estornar Este Pagamento"));
+  GerarContasaPagar1 = PopupMenu1->addAction(QStringLiteral("Gerar Contas a Pagar"));
   Grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     PopupMenu1Popup();
@@ -147,6 +149,7 @@ TFrmCadApagar::TFrmCadApagar(plat::Connection* Conexao, QWidget* parent)
   connect(QuitarEstaDuplicata1, &QAction::triggered, this, [this] { QuitarEstaDuplicata1Click(); });
   connect(ApagarEstaDuplicata1, &QAction::triggered, this, [this] { ApagarEstaDuplicata1Click(); });
   connect(EstornarEstePagamento1, &QAction::triggered, this, [this] { EstornarEstePagamento1Click(); });
+  connect(GerarContasaPagar1, &QAction::triggered, this, [this] { GerarContasaPagar1Click(); });
   connect(Bt_Localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });
   connect(Bt_Exportar, &QPushButton::clicked, this, [this] { ExportarClick(); });
   connect(Bt_Sair, &QPushButton::clicked, this, [this] { close(); });
@@ -303,6 +306,14 @@ void TFrmCadApagar::EstornarEstePagamento1Click() {
   else
     r = EstornaAPagar(*conexao_, LeModoContasPagar(*conexao_), *parcela);
   if (!r.ok()) plat::ShowWarning(r.Mensagem);
+  Repete();
+}
+
+void TFrmCadApagar::GerarContasaPagar1Click() {
+  {
+    TFrmGeraAPagarAvulso dialogo(*conexao_, this);
+    dialogo.showModal();
+  }
   Repete();
 }
 

@@ -50,6 +50,7 @@ class TFrmCadApagar : public plat::Form {
   QAction* QuitarEstaDuplicata1;
   QAction* ApagarEstaDuplicata1;
   QAction* EstornarEstePagamento1;
+  QAction* GerarContasaPagar1;
 
   // "Localizar": the search with all criteria; false when refused (its message shown).
   bool LocalizarClick();
@@ -70,6 +71,8 @@ class TFrmCadApagar : public plat::Form {
   void ApagarEstaDuplicata1Click();
   // "Estornar Este Pagamento".
   void EstornarEstePagamento1Click();
+  // "Gerar Contas a Pagar": the instalment generator, modal.
+  void GerarContasaPagar1Click();
   // "Exportar" and the sheet it writes, into a file.
   void ExportarClick();
   bool GravaExportacao(const QString& Arquivo);

@@ -10,12 +10,14 @@
 #include <QProcess>
 #include <QAction>
 #include <QPushButton>
+#include <QRadioButton>
 #include <filesystem>
 #include <gtest/gtest.h>
 
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/purchasing/UCadApagar.h"
 #include "norvane/purchasing/UContasPagar.h"
+#include "norvane/purchasing/UGeraAPagarAvulso.h"
 #include "norvane/purchasing/UPagaContasAPagar.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/testing/TestDatabase.h"
@@ -195,4 +197,40 @@ TEST_F(CadApagar, ExportacaoComCabecalhoERodape) {
                         "Total A Vencer: 40,00", "Total Quitado: 0,00", "VENCIMENTO", "DATTA PGTO", "AUTO PECAS"})
     EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
   std::filesystem::remove_all(pasta);
+}
+
+TEST_F(CadApagar, GeradorListaAsParcelasEGravaJuntas) {
+  db->execute("INSERT INTO TRANSPORTADORA (CDTRANSPORTADORA, NOME, PRAZO) VALUES (4, 'RODOVIARIO SUL', 30)");
+  db->execute("UPDATE CONFIGUSA SET VER = 'N' WHERE NOMECAMPO = 'Escolhe_Contas_ContasAPagar'");
+  abre();
+  plat::test::ModalScript modal;
+  modal.then<TFrmGeraAPagarAvulso>([&](TFrmGeraAPagarAvulso* g) {
+    EXPECT_FALSE(g->Bt_Novo->isEnabled());
+    EXPECT_TRUE(g->Rb_Fornecedor->isChecked());
+    g->Edit_NumDoc->setText("12345678");
+    g->Edit_ValorTotal->setText("1.000,00");
+    g->Edit_Parcelas->setText("3");
+    g->Rb_Transportadora->setChecked(true);
+    g->EscolheTipo(1);
+    g->EscolheTransportadora(g->Lkp_Transportadora->findText("RODOVIARIO SUL"));
+    EXPECT_EQ(g->Edit_Prazo->text(), "30");
+    caixas.expectInformation();  // no emission date
+    EXPECT_FALSE(g->GerarClick());
+    g->Dt_Emissao->setDate(QDate(2025, 1, 10));
+    ASSERT_TRUE(g->GerarClick());
+    ASSERT_EQ(g->Parcelas().size(), 3u);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM APAGAR").asInt(), 3);  // nothing stored yet
+    EXPECT_TRUE(g->GravarClick());
+    EXPECT_TRUE(g->Bt_Novo->isEnabled());
+  });
+  f->GerarContasaPagar1Click();
+  const auto linhas = db->query(
+      "SELECT NUMDOCUMENTO, VALOR, DTVENCIMENTO, CDTRANSPORTADORA, NOMEFORNECEDOR, NUMCONTA FROM APAGAR"
+      " WHERE CDTRANSPORTADORA = 4 ORDER BY NUMPARCELA");
+  ASSERT_EQ(linhas.size(), 3u);
+  EXPECT_EQ(linhas[0][0].asString(), "12345678/1");
+  EXPECT_EQ(linhas[2][1].asDecimal(), Decimal::fromString("333.34"));
+  EXPECT_EQ(linhas[2][2].asDate(), QDate(2025, 4, 10));
+  EXPECT_EQ(linhas[1][4].asString(), "RODOVIARIO SUL");
+  EXPECT_EQ(linhas[0][5].asInt(), 5);  // one-level mode: the 'AP' account
 }
