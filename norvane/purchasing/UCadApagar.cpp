@@ -18,6 +18,7 @@
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/purchasing/UContasPagar.h"
 #include "norvane/purchasing/UGeraAPagarAvulso.h"
+#include "norvane/purchasing/UInserirAPagarAvulso.h"
 #include "norvane/purchasing/UPagaContasAPagar.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Clock.h"
@@ -140,6 +141,7 @@ TFrmCadApagar::TFrmCadApagar(plat::Connection* Conexao, QWidget* parent)
   QuitarEstaDuplicata1 = PopupMenu1->addAction(QStringLiteral("Quitar Esta Duplicata"));
   ApagarEstaDuplicata1 = PopupMenu1->addAction(QStringLiteral("Apagar Esta Duplicata"));
   EstornarEstePagamento1 = PopupMenu1->addAction(QStringLiteral("Estornar Este Pagamento"));
+  InserirContasaPagar1 = PopupMenu1->addAction(QStringLiteral("Inserir Contas a Pagar"));
   GerarContasaPagar1 = PopupMenu1->addAction(QStringLiteral("Gerar Contas a Pagar"));
   Grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -149,6 +151,7 @@ TFrmCadApagar::TFrmCadApagar(plat::Connection* Conexao, QWidget* parent)
   connect(QuitarEstaDuplicata1, &QAction::triggered, this, [this] { QuitarEstaDuplicata1Click(); });
   connect(ApagarEstaDuplicata1, &QAction::triggered, this, [this] { ApagarEstaDuplicata1Click(); });
   connect(EstornarEstePagamento1, &QAction::triggered, this, [this] { EstornarEstePagamento1Click(); });
+  connect(InserirContasaPagar1, &QAction::triggered, this, [this] { InserirContasaPagar1Click(); });
   connect(GerarContasaPagar1, &QAction::triggered, this, [this] { GerarContasaPagar1Click(); });
   connect(Bt_Localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });
   connect(Bt_Exportar, &QPushButton::clicked, this, [this] { ExportarClick(); });
@@ -306,6 +309,14 @@ void TFrmCadApagar::EstornarEstePagamento1Click() {
   else
     r = EstornaAPagar(*conexao_, LeModoContasPagar(*conexao_), *parcela);
   if (!r.ok()) plat::ShowWarning(r.Mensagem);
+  Repete();
+}
+
+void TFrmCadApagar::InserirContasaPagar1Click() {
+  {
+    TFrmInserirAPagarAvulso dialogo(*conexao_, this);
+    dialogo.showModal();
+  }
   Repete();
 }
 

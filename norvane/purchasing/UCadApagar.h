@@ -50,6 +50,7 @@ class TFrmCadApagar : public plat::Form {
   QAction* QuitarEstaDuplicata1;
   QAction* ApagarEstaDuplicata1;
   QAction* EstornarEstePagamento1;
+  QAction* InserirContasaPagar1;
   QAction* GerarContasaPagar1;
 
   // "Localizar": the search with all criteria; false when refused (its message shown).
@@ -71,6 +72,8 @@ class TFrmCadApagar : public plat::Form {
   void ApagarEstaDuplicata1Click();
   // "Estornar Este Pagamento".
   void EstornarEstePagamento1Click();
+  // "Inserir Contas a Pagar": the single entry, modal.
+  void InserirContasaPagar1Click();
   // "Gerar Contas a Pagar": the instalment generator, modal.
   void GerarContasaPagar1Click();
   // "Exportar" and the sheet it writes, into a file.

@@ -18,6 +18,7 @@
 #include "norvane/purchasing/UCadApagar.h"
 #include "norvane/purchasing/UContasPagar.h"
 #include "norvane/purchasing/UGeraAPagarAvulso.h"
+#include "norvane/purchasing/UInserirAPagarAvulso.h"
 #include "norvane/purchasing/UPagaContasAPagar.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/testing/TestDatabase.h"
@@ -233,4 +234,36 @@ TEST_F(CadApagar, GeradorListaAsParcelasEGravaJuntas) {
   EXPECT_EQ(linhas[2][2].asDate(), QDate(2025, 4, 10));
   EXPECT_EQ(linhas[1][4].asString(), "RODOVIARIO SUL");
   EXPECT_EQ(linhas[0][5].asInt(), 5);  // one-level mode: the 'AP' account
+}
+
+TEST_F(CadApagar, EntradaAvulsaComNomeEditadoSemFornecedor) {
+  db->execute("INSERT INTO FORNECEDOR (CDFORNECEDOR, NOME) VALUES (2, 'ATACADO BOM PRECO')");
+  abre();
+  plat::test::ModalScript modal;
+  modal.then<TFrmInserirAPagarAvulso>([&](TFrmInserirAPagarAvulso* d) {
+    caixas.expectInformation();
+    EXPECT_FALSE(d->GravarClick());
+    EXPECT_EQ(caixas.last().text, "Preencha corretamente os campos VENCIMENTO, NUMERO DOC e VALOR TOTAL!");
+    d->Dt_Vencto->setDate(Hoje.addDays(5));
+    d->EscolheFornecedor(d->Lkp_Fornecedor->findText("ATACADO BOM PRECO"));
+    EXPECT_EQ(d->Edit_Nome->text(), "ATACADO BOM PRECO");
+    d->Edit_NumDoc->setText("NF900");
+    d->Edit_Valor->setText("-5");
+    caixas.expectInformation();
+    EXPECT_FALSE(d->GravarClick());
+    d->Edit_Valor->setText("55,90");
+    ASSERT_TRUE(d->GravarClick());
+    d->NovoClick();
+    d->Dt_Vencto->setDate(Hoje.addDays(6));
+    d->EscolheFornecedor(d->Lkp_Fornecedor->findText("ATACADO BOM PRECO"));
+    d->Edit_Nome->setText("ATACADO BOM PRECO FILIAL");
+    d->Edit_NumDoc->setText("NF901");
+    d->Edit_Valor->setText("10");
+    ASSERT_TRUE(d->GravarClick());
+  });
+  f->InserirContasaPagar1Click();
+  EXPECT_EQ(db->scalar("SELECT CDFORNECEDOR FROM APAGAR WHERE NUMDOCUMENTO = 'NF900'").asInt(), 2);
+  EXPECT_TRUE(db->scalar("SELECT CDFORNECEDOR FROM APAGAR WHERE NUMDOCUMENTO = 'NF901'").isNull());
+  EXPECT_EQ(db->scalar("SELECT VALOR FROM APAGAR WHERE NUMDOCUMENTO = 'NF900'").asDecimal(), Decimal::fromString("55.90"));
+  EXPECT_EQ(f->Tb_Apagar.RecordCount(), 5);
 }
