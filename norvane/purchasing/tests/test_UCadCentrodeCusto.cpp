@@ -3,12 +3,14 @@
 // row is kept with the row's number in the message; the paying companies take their codes from
 // the master payables' numbering and one named by a master payable is kept by the database.
 #include <QApplication>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include "norvane/purchasing/tests/CadastroDeCompras.h"
 
 #include "norvane/purchasing/UCadCentrodeCusto.h"
 #include "norvane/purchasing/UCadEmpresaPag.h"
+#include "norvane/core/U_FabricaFormularios.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 using plat::DialogKind;
@@ -26,7 +28,29 @@ class CadEmpresaPag : public TTesteDeCompras<TFrmCadEmpresaPag> {
   plat::Field& campo(const char* nome) { return f->TbCadastro().FieldByName(QString::fromLatin1(nome)); }
 };
 
+class MenuContasPagar : public TTesteDeCompras<TFrmCadEmpresaPag> {};
+
 }  // namespace
+
+TEST_F(MenuContasPagar, MenuAbreAsJanelasDasContasAPagar) {
+  conectaPrincipal();
+  const std::pair<const char*, const char*> casos[] = {{"Movimentacao_Fincanceira_Contas_a_Pagar", "TFrmCadApagar"},
+                                                       {"Centros_de_Custo", "TFrmCadCentrodeCusto"},
+                                                       {"EmpresaPagadora", "TFrmCadEmpresaPag"}};
+  for (const auto& [item, classe] : casos) {
+    SCOPED_TRACE(classe);
+    ASSERT_TRUE(FormularioDisponivel(QString::fromLatin1(classe)));
+    principal->ExecutaMenu(QString::fromLatin1(item));
+    QPointer<QWidget> w = Formulario(QString::fromLatin1(classe));
+    ASSERT_TRUE(w);
+    auto* form = qobject_cast<plat::Form*>(w.data());
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isMdiChild());
+    form->close();
+    Libera();
+    EXPECT_FALSE(w);
+  }
+}
 
 TEST_F(CadCentrodeCusto, PrimeiroCodigoUmEDepoisAlemDoMaior) {
   abreRegistro();
