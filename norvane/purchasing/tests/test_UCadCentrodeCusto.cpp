@@ -36,7 +36,8 @@ TEST_F(MenuContasPagar, MenuAbreAsJanelasDasContasAPagar) {
   conectaPrincipal();
   const std::pair<const char*, const char*> casos[] = {{"Movimentacao_Fincanceira_Contas_a_Pagar", "TFrmCadApagar"},
                                                        {"Centros_de_Custo", "TFrmCadCentrodeCusto"},
-                                                       {"EmpresaPagadora", "TFrmCadEmpresaPag"}};
+                                                       {"EmpresaPagadora", "TFrmCadEmpresaPag"},
+                                                       {"Relatorio_Finan_Lancamentos_Por_CentrodeCusto", "TFrmRelCentrodeCusto"}};
   for (const auto& [item, classe] : casos) {
     SCOPED_TRACE(classe);
     ASSERT_TRUE(FormularioDisponivel(QString::fromLatin1(classe)));
