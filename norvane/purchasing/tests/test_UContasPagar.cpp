@@ -3,7 +3,9 @@
 // the cash book's balances back to their prior figures, refusals that post nothing, a failure in
 // the middle of a payment, two workstations paying or reversing one instalment, the key
 // procedures and the references of the payables tables.
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "norvane/purchasing/UContasPagar.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/testing/TestDatabase.h"
 
 using plat::Decimal;
@@ -397,4 +400,26 @@ TEST_F(ContasPagarBanco, ProcedimentosDeChave) {
   EXPECT_NE(chave("INC_RATEIOQUITACAOAPAGAR"), chave("INC_RATEIOQUITACAOAPAGAR"));
   db->execute("INSERT INTO CENTRODECUSTO (CDCENTRODECUSTO, DESCRICAO) VALUES (40, 'OBRAS')");
   EXPECT_EQ(chave("INCREMENTA_CENTRODECUSTO"), 41);
+}
+
+TEST_F(ContasPagarBanco, PagamentoAoMesmoTempoQueOutraEstacaoNaoLancaDuasVezes) {
+  const int k = parcela("NF19", "10.00");
+  const TAPagarLido lido = le(k);
+  plat::Connection outra = plat::Connection::attach(db.options());
+  TRetornoAPagar r;
+  {
+    // The other workstation has paid the instalment in a unit not yet committed.
+    plat::TransactionScope unidade(outra);
+    outra.execute("UPDATE APAGAR SET PAGO = 'S', DTPGTO = :D, VALORPAGO = 10 WHERE CDAPAGAR = :K", {{"D", Dia}, {"K", k}});
+    outra.execute("INSERT INTO MOVIMENTO (DTMOVIMENTO, DESCRICAO, VALOR, TIPO, NUMCONTA) VALUES (:D, 'PGTO DPL Nº NF19', 10,"
+                  " 'D', 5)",
+                  {{"D", Dia}});
+    std::thread aqui([&] { r = QuitaAPagar(*db, {}, lido, dados()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    unidade.commit();
+    aqui.join();
+  }
+  EXPECT_FALSE(r.ok());
+  EXPECT_FALSE(r.Mensagem.isEmpty());
+  EXPECT_EQ(movimentos(), 1);
 }
