@@ -53,6 +53,7 @@ struct CaixaGeralRecurso : ::testing::Test {
     entrada(Hoje.addDays(-3), "C", "500.00", "SALDO INICIAL", 0);
     entrada(Hoje, "C", "120.00", "VENDA", 0);
     entrada(Hoje, "D", "45.50", "PAGTO ALUGUEL", 77);
+    db->execute("INSERT INTO APAGAR (CDAPAGAR, VALOR, PAGO) VALUES (77, 45.50, 'N')");
     db->execute(
         "INSERT INTO RATEIODPLAPAGAR (CDRATEIODPL, CDAPAGAR, VALORLANCAMENTO, CDEMPDEBITADA, CDDEPARTAMENTO, CDNATUREZA)"
         " VALUES (1, 77, 45.50, 10, 20, 30)");
