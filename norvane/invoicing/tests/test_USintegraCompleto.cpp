@@ -168,6 +168,44 @@ TEST_F(USintegraCompletoTest, LinhaRecusadaParaOPassoComSuaCaixaEPeriodoInvertid
   EXPECT_TRUE(f->Lb_geradoSucesso->isHidden());
 }
 
+TEST_F(USintegraCompletoTest, Registro60RUmaLinhaPorProdutoEMesDosCupons) {
+  auto& c = *db;
+  const struct {
+    int Pedido;
+    const char* Dia;
+    const char* Impresso;
+    const char* Quantidade;
+    const char* Valor;
+  } cupons[] = {{1, "2026-11-03", "S", "2", "5.00"}, {2, "2026-11-20", "S", "1.5", "3.75"},
+                {3, "2026-12-02", "S", "1", "2.50"},  {4, "2026-11-04", "N", "9", "99.00"}};
+  for (const auto& p : cupons) {
+    c.execute("INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, DTNOTA, JAIMPRESSONOTA) VALUES (:P, :D, :I)",
+              {{"P", p.Pedido}, {"D", QDate::fromString(p.Dia, Qt::ISODate)}, {"I", QString::fromLatin1(p.Impresso)}});
+    c.execute("INSERT INTO ITENSPEDIDOVENDA (CDITEMPEDIDOVENDA, CDPEDIDOVENDA, CDPRODUTO, QUANTIDADE, VALORCDESC) "
+              "VALUES (:P, :P, 11, :Q, :V)",
+              {{"P", p.Pedido}, {"Q", plat::Decimal::fromString(p.Quantidade)}, {"V", plat::Decimal::fromString(p.Valor)}});
+  }
+  auto f = Janela();
+  f->Edit_DtFinal->setDate(QDate(2026, 12, 31));
+  f->BT_GerarClick();
+  ASSERT_EQ(dialogos.count(), 0) << dialogos.last().text.toStdString();
+  QStringList r60;
+  for (const QString& l : Linhas())
+    if (RegistroDaLinhaSintegra(l) == "60R") r60 << l;
+  ASSERT_EQ(r60.size(), 2);
+  EXPECT_EQ(CampoDaLinhaSintegra(r60[0], "MesAno"), "112026");
+  EXPECT_EQ(CampoDaLinhaSintegra(r60[0], "Quantidade"), "0000000003500");
+  EXPECT_EQ(CampoDaLinhaSintegra(r60[0], "ValorBruto"), "0000000000000875");
+  EXPECT_EQ(CampoDaLinhaSintegra(r60[0], "Situacao"), "1700");
+  EXPECT_EQ(CampoDaLinhaSintegra(r60[1], "MesAno"), "122026");
+  EXPECT_EQ(CampoDaLinhaSintegra(r60[1], "BaseICMS"), "0000000000000250");
+  // The coupons' product enters record 75 as well.
+  int r75 = 0;
+  for (const QString& l : Linhas())
+    if (RegistroDaLinhaSintegra(l) == "75" && CampoDaLinhaSintegra(l, "Codigo").startsWith("00000000000011")) ++r75;
+  EXPECT_EQ(r75, 1);
+}
+
 TEST(USintegraCompletoFabrica, AJanelaEstaNaFabrica) {
   EXPECT_TRUE(FormularioDisponivel(QStringLiteral("TFrmSintegraCompleto")));
 }
