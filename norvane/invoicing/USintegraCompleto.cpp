@@ -99,7 +99,8 @@ TFrmSintegraCompleto::TFrmSintegraCompleto(plat::Connection* Conexao, QWidget* p
 TFrmSintegraCompleto::~TFrmSintegraCompleto() = default;
 
 void TFrmSintegraCompleto::formActivate() {
-  if (SintegraInventarioAutomatico != 1) return;
+  if (SintegraInventarioAutomatico != 1 || automaticoFeito_) return;
+  automaticoFeito_ = true;
   Edit_DtIinicial->setEnabled(false);
   Edit_DtFinal->setEnabled(false);
   BT_INVENTARIO->setEnabled(false);

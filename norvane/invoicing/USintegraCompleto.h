@@ -54,4 +54,5 @@ class TFrmSintegraCompleto : public plat::Form {
   bool Avanca(bool Ok);
   plat::Connection* conexao_;
   std::unique_ptr<Execucao> run_;
+  bool automaticoFeito_ = false;  // the automatic inventory runs once per window
 };

@@ -4,10 +4,14 @@
 // stops the run with its box, and a start date after the end date refused with nothing written.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
@@ -204,6 +208,27 @@ TEST_F(USintegraCompletoTest, Registro60RUmaLinhaPorProdutoEMesDosCupons) {
   for (const QString& l : Linhas())
     if (RegistroDaLinhaSintegra(l) == "75" && CampoDaLinhaSintegra(l, "Codigo").startsWith("00000000000011")) ++r75;
   EXPECT_EQ(r75, 1);
+}
+
+TEST_F(USintegraCompletoTest, InventarioAutomaticoRodaAoAtivarEFecha) {
+  SintegraModoInventario = 1;
+  SintegraInventarioAutomatico = 1;
+  SintegraInventarioGerado = 0;
+  QPointer<TFrmSintegraCompleto> f = Janela().release();
+  dialogos.expectInformation();
+  // Safety: a window that never activates is closed instead of hanging the test.
+  QTimer::singleShot(5000, [f] {
+    if (f) f->close();
+  });
+  QPointer<QPushButton> botao = f->BT_INVENTARIO;
+  bool desabilitado = false;
+  QObject::connect(f.data(), &plat::Form::closed, [&] { desabilitado = botao && !botao->isEnabled(); });
+  f->showModal();
+  SintegraInventarioAutomatico = 0;
+  EXPECT_EQ(SintegraInventarioGerado, 1);
+  EXPECT_TRUE(desabilitado);
+  EXPECT_EQ(RegistroDaLinhaSintegra(Linhas().last()), "90");
+  QCoreApplication::processEvents();
 }
 
 TEST(USintegraCompletoFabrica, AJanelaEstaNaFabrica) {
