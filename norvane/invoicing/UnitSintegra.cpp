@@ -1,0 +1,80 @@
+#include "norvane/invoicing/UnitSintegra.h"
+
+#include <QFileInfo>
+
+#include "norvane/core/U_Biblioteca.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/invoicing/USintegraLayout.h"
+#include "platform/sys/Latin1File.h"
+
+bool NovoArquivoSintegra = false;
+QDate DataInicialSintegra;
+QDate DataFinalSintegra;
+int Registros50Gerados = 0;
+int Registros54Gerados = 0;
+int SintegraInventarioAutomatico = 0;
+int SintegraInventarioGerado = 0;
+
+namespace {
+
+// An amount text of the "0.00" pattern as the digits of the field: the separators go, a sign stays
+// so that the layout refuses it.
+QString DigitosDoValor(const QString& Texto) {
+  QString r;
+  for (QChar c : Texto)
+    if ((c >= u'0' && c <= u'9') || c == u'-') r += c;
+  return r;
+}
+
+// The document number as the field holds it: its last six digits.
+QString NumeroDoDocumento(const QString& Numero) { return SoDigitos(Numero).right(6); }
+
+}  // namespace
+
+bool GravaLinhaSintegra(const QString& Linha) {
+  if (Linha.startsWith(u'-') || Linha.size() != TamanhoRegistroSintegra) return false;
+  const QString texto = Linha + QStringLiteral("\r\n");
+  if (NovoArquivoSintegra || !QFileInfo::exists(ArquivoSintegra))
+    plat::WriteLatin1File(ArquivoSintegra, texto);
+  else
+    plat::AppendLatin1File(ArquivoSintegra, texto);
+  return true;
+}
+
+QString SoDigitos(const QString& Texto) { return SoNumeros(Texto); }
+
+QString ConverteSitTributaria(const QString& Codigo) {
+  static const std::pair<const char*, const char*> tabela[] = {
+      {"Can-T", "CANC"},    {"DT", "DESC"},       {"F1", "F   "},       {"I1", "I   "},      {"N1", "N   "},
+      {"01T0700", "0700"}, {"01T1200", "1200"}, {"01T1700", "1700"}, {"01T0500", "ISS "},
+  };
+  for (const auto& [de, para] : tabela)
+    if (Codigo == QLatin1String(de)) return QLatin1String(para);
+  return Codigo;
+}
+
+QString MontaRegistro50(const QString& CNPJ, const QString& IE, const QString& Data, const QString& UF,
+                        const QString& Modelo, const QString& Serie, const QString& Numero, const QString& CFOP,
+                        const QString& Emitente, const QString& ValorTotal, const QString& BaseICMS,
+                        const QString& ValorICMS, const QString& Isenta, const QString& Outras,
+                        const QString& Aliquota, const QString& Situacao) {
+  const QString ie = SoDigitos(IE).isEmpty() ? QStringLiteral("ISENTO") : SoDigitos(IE);
+  return FormataRegistroSintegra(
+      *LayoutRegistroSintegra(QStringLiteral("50")),
+      {SoDigitos(CNPJ), ie, Data, UF, SoDigitos(Modelo), SoDigitos(Serie), NumeroDoDocumento(Numero),
+       SoDigitos(CFOP), Emitente, DigitosDoValor(ValorTotal), DigitosDoValor(BaseICMS), DigitosDoValor(ValorICMS),
+       DigitosDoValor(Isenta), DigitosDoValor(Outras), DigitosDoValor(Aliquota), Situacao});
+}
+
+QString MontaRegistro54(const QString& CNPJ, const QString& Modelo, const QString& Serie, const QString& Numero,
+                        const QString& CFOP, const QString& CST, const QString& Item, const QString& Codigo,
+                        const QString& Quantidade, const QString& Valor, const QString& DescontoDespesa,
+                        const QString& BaseICMS, const QString& BaseST, const QString& IPI,
+                        const QString& Aliquota) {
+  return FormataRegistroSintegra(
+      *LayoutRegistroSintegra(QStringLiteral("54")),
+      {SoDigitos(CNPJ), SoDigitos(Modelo), SoDigitos(Serie), NumeroDoDocumento(Numero), SoDigitos(CFOP),
+       SoDigitos(CST), SoDigitos(Item), SoDigitos(Codigo), DigitosDoValor(Quantidade), DigitosDoValor(Valor),
+       DigitosDoValor(DescontoDespesa), DigitosDoValor(BaseICMS), DigitosDoValor(BaseST), DigitosDoValor(IPI),
+       DigitosDoValor(Aliquota)});
+}
