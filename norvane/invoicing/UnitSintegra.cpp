@@ -12,8 +12,6 @@ QDate DataInicialSintegra;
 QDate DataFinalSintegra;
 int Registros50Gerados = 0;
 int Registros54Gerados = 0;
-int SintegraInventarioAutomatico = 0;
-int SintegraInventarioGerado = 0;
 
 namespace {
 

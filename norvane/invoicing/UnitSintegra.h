@@ -2,6 +2,7 @@
 // The Sintegra file's shared routines and globals: the one writer of its lines, the digits of a
 // text, the builders of the invoice records 50 and 54, and the record-60A situation of a fiscal
 // printer's totalizer. The file's path is the main window's ArquivoSintegra.
+#include "norvane/core/U_Globais.h"
 #include <QDate>
 #include <QString>
 
@@ -13,10 +14,8 @@ extern QDate DataFinalSintegra;
 // Lines of record 50 and of record 54 written; each reset by its own step only.
 extern int Registros50Gerados;
 extern int Registros54Gerados;
-// Set by the stock count: the form runs the inventory on activation and closes.
-extern int SintegraInventarioAutomatico;
-// 1 when an inventory run finished with its record 90 written.
-extern int SintegraInventarioGerado;
+// SintegraInventarioAutomatico and SintegraInventarioGerado, which the stock count sets and reads,
+// live with the program's globals (U_Globais).
 
 // Appends the line and CR LF to ArquivoSintegra in Latin-1; the file is created anew when missing
 // or while NovoArquivoSintegra holds. A line beginning with '-' (a refused record) or of any length

@@ -348,6 +348,17 @@ TEST_F(InventarioJanela, ExportacaoLidaDeVolta) {
 }
 
 TEST_F(InventarioJanela, SintegraSemAJanelaDoSintegraNaoMarcaOBalanco) {
+  // A program without the Sintegra window: its registration taken away for this test.
+  const QString classe = QStringLiteral("TFrmSintegraCompleto");
+  const TCriaFormulario criador = CriadorDoFormulario(classe);
+  RemoveRegistroFormulario(classe);
+  struct Devolve {
+    QString c;
+    TCriaFormulario f;
+    ~Devolve() {
+      if (f) RegistraFormulario(c, f);
+    }
+  } devolve{classe, criador};
   CriaInventario(*db, QDate(2026, 3, 20), TipoInventarioContagemFisica);
   abre();
   ScriptedDialogs caixas;
