@@ -65,6 +65,18 @@ QString NomeDoPonto(int Codigo) {
   return (Codigo >= 3 ? QStringLiteral("Saída ") : QStringLiteral("Entrada ")) + QString::number(Codigo % 3 + 1);
 }
 
+std::optional<QTime> HoraDigitada(const QString& Texto) {
+  QString t = Texto.trimmed();
+  QString sem = t;
+  sem.remove(QLatin1Char(':')).remove(QLatin1Char('_')).remove(QLatin1Char(' '));
+  if (sem.isEmpty()) return QTime();
+  for (const char* formato : {"H:mm", "HH:mm", "H:mm:ss", "HH:mm:ss"}) {
+    const QTime h = QTime::fromString(t, QString::fromLatin1(formato));
+    if (h.isValid()) return h;
+  }
+  return std::nullopt;
+}
+
 QString DiaFolhaPonto(const QDate& Data) { return TextoAteCaractere(DiaDaSemana(Data), QLatin1Char('-')); }
 
 bool PeriodoCruzaMeiaNoite(const TExpediente& Expediente, int Periodo) {

@@ -46,6 +46,10 @@ QString ColunaDoPonto(int Codigo);
 // The caption of a punch code ("Entrada 1" ... "Saída 3").
 QString NomeDoPonto(int Codigo);
 
+// A typed time of day ("8:05", "08:05", "08:05:30"): the time, an invalid QTime for an empty
+// entry (blanks, an empty mask "__:__"), nullopt for anything that is not a time ("25:00", "ab").
+std::optional<QTime> HoraDigitada(const QString& Texto);
+
 // The weekday name kept in DIA: DiaDaSemana cut before its first '-' ("SEGUNDA", "SÁBADO").
 QString DiaFolhaPonto(const QDate& Data);
 

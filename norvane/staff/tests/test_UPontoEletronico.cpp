@@ -317,3 +317,26 @@ TEST_F(UPontoEletronicoBanco, CorrecaoDoMestreSalvaOuRecusaQuandoORelogioBateuAn
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UPontoEletronicoRegras, HoraDigitadaSoAceitaHoras) {
+  struct Caso {
+    const char* texto;
+    bool aceita;
+    QTime hora;
+  } casos[] = {
+      {"08:05", true, QTime(8, 5)},   {"8:05", true, QTime(8, 5)},  {"23:59:30", true, QTime(23, 59, 30)},
+      {"", true, QTime()},            {"__:__", true, QTime()},     {"  ", true, QTime()},
+      {"25:00", false, {}},           {"12:61", false, {}},         {"ab", false, {}},
+      {"1200", false, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    const std::optional<QTime> h = HoraDigitada(QString::fromLatin1(c.texto));
+    ASSERT_EQ(h.has_value(), c.aceita);
+    if (h) EXPECT_EQ(*h, c.hora);
+  }
+}
+
+}  // namespace
