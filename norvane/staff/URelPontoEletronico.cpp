@@ -13,6 +13,7 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
+#include "norvane/staff/UImpRelPontoEletronico.h"
 #include "norvane/staff/UPontoEletronico.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -98,6 +99,7 @@ TFrmRelPontoEletronico::TFrmRelPontoEletronico(plat::Connection* Conexao, QWidge
   connect(bt_Localizar, &QPushButton::clicked, this, [this] { bt_LocalizarClick(); });
   connect(bt_Editar, &QPushButton::clicked, this, [this] { bt_EditarClick(); });
   connect(bt_Salvar, &QPushButton::clicked, this, [this] { bt_SalvarClick(); });
+  connect(bt_Imprimir, &QPushButton::clicked, this, [this] { bt_ImprimirClick(); });
   connect(bt_Sair, &QPushButton::clicked, this, [this] { close(); });
 }
 
@@ -221,6 +223,11 @@ void TFrmRelPontoEletronico::bt_SalvarClick() {
                                       DataDigitada(Edit_DataFinal));
   MostraFolhas();
   plat::ShowInformation(QStringLiteral("Os dados foram salvos com sucesso."));
+}
+
+void TFrmRelPontoEletronico::bt_ImprimirClick() {
+  if (estado_->Folhas.empty()) return;
+  ImprimePontoEletronico(*conexao_, Cb_Funcionario->currentText(), estado_->Expediente, estado_->Folhas, this);
 }
 
 void TFrmRelPontoEletronico::formKeyPress(plat::FormKey& Key) {

@@ -47,6 +47,8 @@ class TFrmRelPontoEletronico : public plat::Form {
   void bt_LocalizarClick();
   void bt_EditarClick();
   void bt_SalvarClick();
+  // The printout of the rows shown (only when there are rows).
+  void bt_ImprimirClick();
 
  protected:
   void formKeyPress(plat::FormKey& Key) override;

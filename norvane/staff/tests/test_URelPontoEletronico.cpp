@@ -13,6 +13,8 @@
 #include <QTableWidget>
 
 #include "norvane/core/U_Globais.h"
+#include "norvane/receivables/U_ImpressaoFinanceiro.h"
+#include "norvane/receivables/tests/ImpressaoDeTeste.h"
 #include "norvane/staff/UPontoEletronico.h"
 #include "norvane/staff/URelPontoEletronico.h"
 #include "platform/db/testing/TestDatabase.h"
@@ -75,6 +77,22 @@ TEST_F(RelPontoEletronico, PadroesFiltrosEDiasSemLinha) {
   EXPECT_EQ(f->lb_TotalExtra->text(), "-23,00");
   EXPECT_EQ(f->lb_TotalExtra->palette().color(QPalette::WindowText), QColor(Qt::red));
   EXPECT_TRUE(f->bt_Editar->isEnabled());
+
+  // The printout as PDF: title, employee, the day's hours and the sums as on screen.
+  std::optional<plat::LayoutDocument> visto;
+  QString relatorio;
+  DefineVisualizadorFinanceiro([&](const QString& r, const plat::LayoutDocument& d) {
+    relatorio = r;
+    visto = d;
+  });
+  f->bt_ImprimirClick();
+  DefineVisualizadorFinanceiro({});
+  ASSERT_TRUE(visto);
+  EXPECT_EQ(relatorio, "TFrmImpRelPontoEletronico");
+  const QString texto = impressao_teste::TextoDoPdf(*visto).simplified();
+  for (const char* t : {"NORVANE -", "Data 11/03/2026", "RELATÓRIO DE PONTO ELETRÔNICO", "FUNCIONÁRIO: ANA", "EXPED",
+                        "EXTR/FALT", "JUSTIFICATIVA", "02/03/2026", "08:00", "9,00", "32,00", "-23,00", "TOTAL"})
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
 }
 
 TEST_F(RelPontoEletronico, NoDiaPrimeiroOsPadroesSaoRecusadosSemInserir) {
