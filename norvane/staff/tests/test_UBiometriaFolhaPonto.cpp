@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -99,6 +102,23 @@ TEST_F(UBiometriaFolhaPontoForm, PrimeiraLeituraPropoeEntrada1EGravaAHoraDaIdent
   ASSERT_TRUE(r);
   EXPECT_EQ(r->Ponto[0], T("07:50"));
   EXPECT_EQ(r->Dia, "SEGUNDA");
+}
+
+TEST_F(UBiometriaFolhaPontoForm, DialogoSemBordaNoLugarDoRelogio) {
+  QRect lugar;
+  bool semBorda = false;
+  plat::SetModalHandler([&](QWidget* w) {
+    lugar = w->geometry();
+    semBorda = w->windowFlags().testFlag(Qt::FramelessWindowHint);
+  });
+  plat::test::ScriptedDialogs caixas;
+  QPointer<TFrmBiometriaFolhaPonto> f = abre(1);
+  const QScreen* tela = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
+  EXPECT_TRUE(semBorda);
+  EXPECT_EQ(lugar.size(), QSize(355, 122));
+  EXPECT_EQ(lugar.y(), 351);
+  EXPECT_EQ(lugar.x(), int(std::lround(tela->geometry().width() / 2.0 - 182)));
+  fecha(f);
 }
 
 TEST_F(UBiometriaFolhaPontoForm, PontoPropostoEFechadosPorCaso) {
