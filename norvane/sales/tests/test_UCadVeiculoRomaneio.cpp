@@ -1,0 +1,68 @@
+// The delivery vehicle register driven offscreen on a real database: a vehicle added with its key
+// from the key procedure and the plate stored with its dash, the required model, the delete of a
+// vehicle a manifest uses refused with the manifest's number, and the menu item opening it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Principal.h"
+#include "norvane/sales/UCadVeiculoRomaneio.h"
+#include "platform/db/testing/TestDatabase.h"
+#include "platform/ui/testing/ScriptedDialogs.h"
+
+namespace {
+
+using plat::DialogKind;
+using plat::DialogResult;
+
+struct UCadVeiculoRomaneioTeste : ::testing::Test {
+  plat::test::TestDatabase db;
+  plat::test::ScriptedDialogs dialogos;
+  std::unique_ptr<TFrmPrincipal> principal;
+  void SetUp() override {
+    principal = std::make_unique<TFrmPrincipal>();
+    principal->show();
+  }
+  void TearDown() override { principal.reset(); }
+  std::int64_t conta(const char* sql) { return db->scalar(sql).asInt(); }
+};
+
+TEST_F(UCadVeiculoRomaneioTeste, IncluiExigeModeloERecusaApagarVeiculoUsado) {
+  TFrmCadVeiculoRomaneio f(&db.connection());
+  f.AdicionarClick();
+  f.Tb_veiculosRom.FieldByName(QStringLiteral("PLACA")).SetAsString(QStringLiteral("ABC-1234"));
+  dialogos.expect(DialogKind::Warning, DialogResult::Ok);
+  f.GravarClick();
+  EXPECT_TRUE(dialogos.last().text.contains(QStringLiteral("Campos marcados com *")));
+  EXPECT_TRUE(f.Editando());
+  f.Tb_veiculosRom.FieldByName(QStringLiteral("MODELO")).SetAsString(QStringLiteral("BAU"));
+  f.GravarClick();
+  EXPECT_FALSE(f.Editando());
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM VEICULOROMANEIO WHERE CDVEICULO = 1 AND PLACA = 'ABC-1234'"), 1);
+
+  db->execute("INSERT INTO ROMANEIO (CDROMANEIO, DTMONTAGEM, CDVEICULO) VALUES (7, CURRENT_DATE, 1)");
+  dialogos.expect(DialogKind::Confirmation, DialogResult::Yes).expectWarning();
+  f.DeletarClick();
+  EXPECT_EQ(dialogos.last().text, QStringLiteral("Impossível apagar! Veículo usado no Romaneio Nº 7 !"));
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM VEICULOROMANEIO"), 1);
+  db->execute("DELETE FROM ROMANEIO");
+  dialogos.expect(DialogKind::Confirmation, DialogResult::Yes);
+  f.DeletarClick();
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM VEICULOROMANEIO"), 0);
+}
+
+TEST_F(UCadVeiculoRomaneioTeste, OMenuAbreOsVeiculos) {
+  principal->DB_Norvane = plat::Connection::attach(db.options());
+  ASSERT_TRUE(FormularioDisponivel(QStringLiteral("TFrmCadVeiculoRomaneio")));
+  principal->ExecutaMenu(QStringLiteral("Cadastro_Romaneio_Veiculos"));
+  QPointer<QWidget> w = Formulario(QStringLiteral("TFrmCadVeiculoRomaneio"));
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->isVisible());
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  principal->DB_Norvane.close();
+}
+
+}  // namespace
