@@ -11,6 +11,7 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/sales/URomaneio.h"
+#include "norvane/sales/UcadRomaneioEscolheFatura.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBEdit.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/PageControl.h"
 
 REGISTRA_FORMULARIO(TFrmCadRomaneio);
@@ -136,6 +138,11 @@ TFrmCadRomaneio::TFrmCadRomaneio(plat::Connection* Conexao, QWidget* parent)
                            {QStringLiteral("VALOR"), 12, QStringLiteral("VALOR")},
                            {QStringLiteral("ENTREGUE_ROMANEIO"), 8, QStringLiteral("ENTREGUE"), true}});
   g->addWidget(new QLabel(QStringLiteral("FATURAS DO ROMANEIO"), Painel_Dados), linha++, 0, 1, 2);
+  auto* escolhe = new QPushButton(QStringLiteral("»» ESCOLHER FATURAS DO ROMANEIO"), Painel_Dados);
+  escolhe->setObjectName(QStringLiteral("LB_EscolheFatura"));
+  escolhe->setFlat(true);
+  connect(escolhe, &QPushButton::clicked, this, &TFrmCadRomaneio::LB_EscolheFaturaClick);
+  g->addWidget(escolhe, linha++, 0, 1, 2);
   g->addWidget(Grid_Fatura, linha++, 0, 1, 2);
   Grid_Itens = new plat::DataGrid(Painel_Dados);
   Grid_Itens->setObjectName(QStringLiteral("Grid_Itens"));
@@ -242,6 +249,30 @@ void TFrmCadRomaneio::GravarClick() {
   Tb_Romaneio.Post();
   GravaAlteracoes(Tb_Romaneio);
   HabilitaPaineis(false);
+}
+
+void TFrmCadRomaneio::LB_EscolheFaturaClick() {
+  if (!Editando()) return;
+  GravarClick();
+  if (Editando()) return;  // the save was refused
+  const int romaneio = int(Tb_Romaneio.FieldByName(QStringLiteral("CDROMANEIO")).AsInteger());
+  Tb_Romaneio.Locate(QStringLiteral("CDROMANEIO"), plat::Value(romaneio));
+  HabilitaPaineis(true);
+  Tb_Romaneio.Edit();
+  CdRomaneioAtual = romaneio;
+  auto* escolha = new TFrmcadRomaneioEscolheFatura(conexao_);
+  escolha->setAttribute(Qt::WA_DeleteOnClose);
+  escolha->FormActivate();
+  plat::ShowModal(escolha);
+  // The picker wrote the totals: the manifest row is read again and put back in edit.
+  Tb_Romaneio.Cancel();
+  AbreLista();
+  Tb_Romaneio.Locate(QStringLiteral("CDROMANEIO"), plat::Value(romaneio));
+  for (plat::ClientDataSet* d : {&TB_FaturasDoRom, &Tb_ItensRomaneio}) {
+    d->Close();
+    d->Open();
+  }
+  Tb_Romaneio.Edit();
 }
 
 void TFrmCadRomaneio::CancelarClick() {

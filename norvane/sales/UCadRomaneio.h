@@ -60,6 +60,9 @@ class TFrmCadRomaneio : public plat::Form {
   void CancelarClick();
   void DeletarClick();
   void Lkp_veiculoCloseUp();
+  // Saves the manifest as Gravar does, puts it back in edit and shows the bill picker modally;
+  // afterwards its bills and product lines are read again.
+  void LB_EscolheFaturaClick();
   // Marks ('S') or unmarks ('N') the current bill delivered.
   void MarcaEntregue(const QString& Marca);
   void marcarentregueClick() { MarcaEntregue(QStringLiteral("S")); }

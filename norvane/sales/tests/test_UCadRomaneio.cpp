@@ -11,6 +11,8 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/sales/UCadRomaneio.h"
+#include "norvane/sales/UcadRomaneioEscolheFatura.h"
+#include "platform/ui/Modal.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
@@ -84,6 +86,33 @@ TEST_F(UCadRomaneioTeste, ApagarLiberaFaturasEMarcarEntregue) {
   dialogos.expect(DialogKind::Error, DialogResult::Ok);
   f.DeletarClick();
   EXPECT_EQ(dialogos.last().text, QStringLiteral("O Banco de Dados está vazio !!!"));
+}
+
+TEST_F(UCadRomaneioTeste, EscolherFaturasGravaORomaneioEAbreAEscolha) {
+  db->execute("INSERT INTO FATURA (CDFATURA, NUMERO, VALOR, ACAO) VALUES (5, 1005, 12.5, 'N')");
+  TFrmCadRomaneio f(&db.connection());
+  f.AdicionarClick();
+  f.Tb_Romaneio.FieldByName(QStringLiteral("CDVEICULO")).SetAsInteger(1);
+  f.Tb_Romaneio.FieldByName(QStringLiteral("DTMONTAGEM")).SetValue(QDate::currentDate());
+  int mostrados = 0;
+  plat::ModalHandler antes = plat::SetModalHandler([&](QWidget* w) {
+    auto* e = qobject_cast<TFrmcadRomaneioEscolheFatura*>(w);
+    ASSERT_TRUE(e);
+    ++mostrados;
+    EXPECT_EQ(CdRomaneioAtual, 1);
+    e->Tb_Fatura.First();
+    e->Marcar_PedidoClick();
+    EXPECT_TRUE(e->bt_salvarClick());
+  });
+  f.LB_EscolheFaturaClick();
+  plat::SetModalHandler(antes);
+  EXPECT_EQ(mostrados, 1);
+  EXPECT_TRUE(f.Editando());
+  EXPECT_EQ(f.TB_FaturasDoRom.RecordCount(), 1);
+  EXPECT_EQ(f.Tb_Romaneio.FieldByName(QStringLiteral("QUANTFATURAS")).AsInteger(), 1);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM ROMANEIO WHERE CDROMANEIO = 1 AND VALOR = 12.5"), 1);
+  f.CancelarClick();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(UCadRomaneioTeste, OMenuAbreOsRomaneios) {
