@@ -268,11 +268,15 @@ void TFrmCadRomaneio::LB_EscolheFaturaClick() {
   Tb_Romaneio.Cancel();
   AbreLista();
   Tb_Romaneio.Locate(QStringLiteral("CDROMANEIO"), plat::Value(romaneio));
+  ReabreListas();
+  Tb_Romaneio.Edit();
+}
+
+void TFrmCadRomaneio::ReabreListas() {
   for (plat::ClientDataSet* d : {&TB_FaturasDoRom, &Tb_ItensRomaneio}) {
     d->Close();
     d->Open();
   }
-  Tb_Romaneio.Edit();
 }
 
 void TFrmCadRomaneio::CancelarClick() {
@@ -324,18 +328,40 @@ void TFrmCadRomaneio::EstornarFaturaClick() {
     plat::ShowWarning(aviso);
     return;
   }
+  const QString numero = TB_FaturasDoRom.FieldByName(QStringLiteral("NUMERO")).AsString();
+  if (!PedeSuperSenha(14, QStringLiteral("ESTORNOU FATURA Nº %1 ROMANEIO N° %2").arg(numero).arg(romaneio), QString(), 0,
+                      false, &Banco()))
+    return;
   // The manifest's own pending edit is stored first: the reversal writes its notes and totals.
   Tb_Romaneio.Post();
   GravaAlteracoes(Tb_Romaneio);
   try {
-    // No invoice is issued for a bill until invoicing exists: nothing to cancel.
-    EstornaFatura(Banco(), romaneio, fatura, [] { return true; });
+    EstornaFatura(Banco(), romaneio, fatura, [this, numero] { return CancelaNotaDaFatura(numero); });
   } catch (const std::exception& e) {
     MostraFalha(e);
   }
   AbreLista();
   Tb_Romaneio.Locate(QStringLiteral("CDROMANEIO"), plat::Value(romaneio));
+  ReabreListas();
   Tb_Romaneio.Edit();
+}
+
+bool TFrmCadRomaneio::CancelaNotaDaFatura(const QString& Numero) {
+  const plat::Value nota = Banco().scalar(
+      "SELECT FIRST 1 CDNOTASAIDA FROM NOTASAIDA WHERE NUMNOTA = :N AND BAIXADO_PROD = 'S' ORDER BY CDNOTASAIDA",
+      {{"N", Numero}});
+  if (nota.isNull()) return true;  // the bill never became an invoice
+  QWidget* form = CriaFormulario(QStringLiteral("TFrmNotaFiscalEditavel"));
+  if (!form) {
+    AvisaFormularioIndisponivel(QStringLiteral("TFrmNotaFiscalEditavel"));
+    return false;
+  }
+  bool cancelada = false;
+  ChamaMetodo(form, "AbreNota", {int(nota.asInt())});
+  QMetaObject::invokeMethod(form, "CancelaNota", Qt::DirectConnection, Q_RETURN_ARG(bool, cancelada));
+  form->close();
+  form->deleteLater();
+  return cancelada;
 }
 
 void TFrmCadRomaneio::formClose(plat::CloseAction& Action) {

@@ -76,8 +76,13 @@ class TFrmCadRomaneio : public plat::Form {
   plat::Connection& Banco() const;
   void AbreLista();
   void Tb_RomaneioAfterScroll();
+  // The current manifest's bills and product lines read again.
+  void ReabreListas();
   void HabilitaPaineis(bool Sim);
   void MostraFalha(const std::exception& e);
+  // Cancels the written-off invoice of the bill number through the invoice window; true when there
+  // is none or it was cancelled.
+  bool CancelaNotaDaFatura(const QString& Numero);
 
   plat::Connection* conexao_;
   plat::DataSource* dtsRomaneio_;

@@ -115,6 +115,21 @@ TEST_F(UCadRomaneioTeste, EscolherFaturasGravaORomaneioEAbreAEscolha) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(UCadRomaneioTeste, EstornoPelaJanelaSemNotaESemSuperSenha) {
+  db->execute("INSERT INTO ROMANEIO (CDROMANEIO, DTMONTAGEM, CDVEICULO) VALUES (1, CURRENT_DATE, 1)");
+  db->execute("INSERT INTO FATURA (CDFATURA, NUMERO, VALOR, CDROMANEIO, ACAO) VALUES (5, 1005, 10, 1, 'S')");
+  db->execute("INSERT INTO FATURA (CDFATURA, NUMERO, VALOR, CDROMANEIO, ACAO) VALUES (6, 1006, 4, 1, 'S')");
+  TFrmCadRomaneio f(&db.connection());
+  f.AlterarClick();
+  f.TB_FaturasDoRom.Locate(QStringLiteral("CDFATURA"), plat::Value(5));
+  f.EstornarFaturaClick();
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM FATURA WHERE CDFATURA = 5"), 0);
+  EXPECT_EQ(f.TB_FaturasDoRom.RecordCount(), 1);
+  EXPECT_TRUE(f.Editando());
+  EXPECT_TRUE(db->scalar("SELECT OBS FROM ROMANEIO").asString().contains(QStringLiteral("Fatura Estornada Nº [ 1005 ]")));
+  f.CancelarClick();
+}
+
 TEST_F(UCadRomaneioTeste, OMenuAbreOsRomaneios) {
   principal->DB_Norvane = plat::Connection::attach(db.options());
   principal->ExecutaMenu(QStringLiteral("Movimentacoes_Manutencao_de_Romaneios"));
