@@ -13,7 +13,7 @@
 #include "norvane/sales/UCadRomaneio.h"
 #include "norvane/sales/UcadRomaneioEscolheFatura.h"
 #include "platform/ui/Modal.h"
-#include "platform/db/testing/TestDatabase.h"
+#include "JanelaComPrincipal.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 namespace {
@@ -21,17 +21,11 @@ namespace {
 using plat::DialogKind;
 using plat::DialogResult;
 
-struct UCadRomaneioTeste : ::testing::Test {
-  plat::test::TestDatabase db;
-  plat::test::ScriptedDialogs dialogos;
-  std::unique_ptr<TFrmPrincipal> principal;
+struct UCadRomaneioTeste : teste_entregas::JanelaComPrincipal {
   void SetUp() override {
-    principal = std::make_unique<TFrmPrincipal>();
-    principal->show();
+    JanelaComPrincipal::SetUp();
     db->execute("INSERT INTO VEICULOROMANEIO (CDVEICULO, PLACA, MODELO, MOTORISTA) VALUES (1, 'ABC-1234', 'BAU', 'JOSE')");
   }
-  void TearDown() override { principal.reset(); }
-  std::int64_t conta(const char* sql) { return db->scalar(sql).asInt(); }
 };
 
 TEST_F(UCadRomaneioTeste, ListaDesdeDezDiasAtras) {
@@ -130,15 +124,6 @@ TEST_F(UCadRomaneioTeste, EstornoPelaJanelaSemNotaESemSuperSenha) {
   f.CancelarClick();
 }
 
-TEST_F(UCadRomaneioTeste, OMenuAbreOsRomaneios) {
-  principal->DB_Norvane = plat::Connection::attach(db.options());
-  principal->ExecutaMenu(QStringLiteral("Movimentacoes_Manutencao_de_Romaneios"));
-  QPointer<QWidget> w = Formulario(QStringLiteral("TFrmCadRomaneio"));
-  ASSERT_TRUE(w);
-  EXPECT_TRUE(w->isVisible());
-  w->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  principal->DB_Norvane.close();
-}
+TEST_F(UCadRomaneioTeste, OMenuAbreOsRomaneios) { MenuAbre("Movimentacoes_Manutencao_de_Romaneios", "TFrmCadRomaneio"); }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/sales/UCadVeiculoRomaneio.h"
-#include "platform/db/testing/TestDatabase.h"
+#include "JanelaComPrincipal.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 namespace {
@@ -17,16 +17,7 @@ namespace {
 using plat::DialogKind;
 using plat::DialogResult;
 
-struct UCadVeiculoRomaneioTeste : ::testing::Test {
-  plat::test::TestDatabase db;
-  plat::test::ScriptedDialogs dialogos;
-  std::unique_ptr<TFrmPrincipal> principal;
-  void SetUp() override {
-    principal = std::make_unique<TFrmPrincipal>();
-    principal->show();
-  }
-  void TearDown() override { principal.reset(); }
-  std::int64_t conta(const char* sql) { return db->scalar(sql).asInt(); }
+struct UCadVeiculoRomaneioTeste : teste_entregas::JanelaComPrincipal {
 };
 
 TEST_F(UCadVeiculoRomaneioTeste, IncluiExigeModeloERecusaApagarVeiculoUsado) {
@@ -53,16 +44,6 @@ TEST_F(UCadVeiculoRomaneioTeste, IncluiExigeModeloERecusaApagarVeiculoUsado) {
   EXPECT_EQ(conta("SELECT COUNT(*) FROM VEICULOROMANEIO"), 0);
 }
 
-TEST_F(UCadVeiculoRomaneioTeste, OMenuAbreOsVeiculos) {
-  principal->DB_Norvane = plat::Connection::attach(db.options());
-  ASSERT_TRUE(FormularioDisponivel(QStringLiteral("TFrmCadVeiculoRomaneio")));
-  principal->ExecutaMenu(QStringLiteral("Cadastro_Romaneio_Veiculos"));
-  QPointer<QWidget> w = Formulario(QStringLiteral("TFrmCadVeiculoRomaneio"));
-  ASSERT_TRUE(w);
-  EXPECT_TRUE(w->isVisible());
-  w->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  principal->DB_Norvane.close();
-}
+TEST_F(UCadVeiculoRomaneioTeste, OMenuAbreOsVeiculos) { MenuAbre("Cadastro_Romaneio_Veiculos", "TFrmCadVeiculoRomaneio"); }
 
 }  // namespace

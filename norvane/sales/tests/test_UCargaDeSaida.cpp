@@ -10,20 +10,12 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/sales/UCargaDeSaida.h"
 #include "norvane/sales/UCargaSaidaGravacao.h"
-#include "platform/db/testing/TestDatabase.h"
+#include "JanelaComPrincipal.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 namespace {
 
-struct UCargaDeSaidaTeste : ::testing::Test {
-  plat::test::TestDatabase db;
-  plat::test::ScriptedDialogs dialogos;
-  std::unique_ptr<TFrmPrincipal> principal;
-  void SetUp() override {
-    principal = std::make_unique<TFrmPrincipal>();
-    principal->show();
-  }
-  void TearDown() override { principal.reset(); }
+struct UCargaDeSaidaTeste : teste_entregas::JanelaComPrincipal {
   void Carga(int Cd, const QDate& Data, int Pedido) {
     GravaCargaSaida(db.connection(), {Cd, Data, 1, 1, Cd, QString()}, {{0, Pedido, 10, plat::Decimal(1)}});
   }
@@ -53,15 +45,6 @@ TEST_F(UCargaDeSaidaTeste, PeriodoComOsDoisDiasEApagar) {
   EXPECT_EQ(f.Tb_CargaSaida.RecordCount(), 0);
 }
 
-TEST_F(UCargaDeSaidaTeste, OMenuAbreASaidaDeCarga) {
-  principal->DB_Norvane = plat::Connection::attach(db.options());
-  principal->ExecutaMenu(QStringLiteral("Movimentacao_SaidaDeCarga"));
-  QPointer<QWidget> w = Formulario(QStringLiteral("TFrmCargaDeSaida"));
-  ASSERT_TRUE(w);
-  EXPECT_TRUE(w->isVisible());
-  w->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  principal->DB_Norvane.close();
-}
+TEST_F(UCargaDeSaidaTeste, OMenuAbreASaidaDeCarga) { MenuAbre("Movimentacao_SaidaDeCarga", "TFrmCargaDeSaida"); }
 
 }  // namespace
