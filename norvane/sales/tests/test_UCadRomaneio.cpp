@@ -1,0 +1,129 @@
+// The delivery manifests window driven offscreen on a real database: the list from today minus 10
+// days and the filter date moved back, the required issue date and vehicle, the driver copied from
+// the vehicle only into an empty field, the delete freeing the bills, a bill marked delivered from
+// the bill grid, and the menu item opening the window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QPointer>
+
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Principal.h"
+#include "norvane/sales/UCadRomaneio.h"
+#include "norvane/sales/UcadRomaneioEscolheFatura.h"
+#include "platform/ui/Modal.h"
+#include "JanelaComPrincipal.h"
+#include "platform/ui/testing/ScriptedDialogs.h"
+
+namespace {
+
+using plat::DialogKind;
+using plat::DialogResult;
+
+struct UCadRomaneioTeste : teste_entregas::JanelaComPrincipal {
+  void SetUp() override {
+    JanelaComPrincipal::SetUp();
+    db->execute("INSERT INTO VEICULOROMANEIO (CDVEICULO, PLACA, MODELO, MOTORISTA) VALUES (1, 'ABC-1234', 'BAU', 'JOSE')");
+  }
+};
+
+TEST_F(UCadRomaneioTeste, ListaDesdeDezDiasAtras) {
+  EXPECT_EQ(DataInicialRomaneios(QDate(2026, 12, 17)), QDate(2026, 12, 7));
+  db->execute("INSERT INTO ROMANEIO (CDROMANEIO, DTMONTAGEM, CDVEICULO) VALUES (1, :D, 1)",
+              {{"D", QDate::currentDate().addDays(-11)}});
+  db->execute("INSERT INTO ROMANEIO (CDROMANEIO, DTMONTAGEM, CDVEICULO) VALUES (2, :D, 1)",
+              {{"D", QDate::currentDate().addDays(-10)}});
+  TFrmCadRomaneio f(&db.connection());
+  EXPECT_EQ(f.Tb_Romaneio.RecordCount(), 1);
+  f.Edit_DataBusInicio->setDate(QDate::currentDate().addDays(-11));
+  f.Edit_DataBusInicioCloseUp();
+  EXPECT_EQ(f.Tb_Romaneio.RecordCount(), 2);
+}
+
+TEST_F(UCadRomaneioTeste, CamposObrigatoriosEMotoristaDoVeiculo) {
+  TFrmCadRomaneio f(&db.connection());
+  f.AdicionarClick();
+  EXPECT_EQ(f.Tb_Romaneio.FieldByName(QStringLiteral("CDROMANEIO")).AsInteger(), 1);
+  f.Tb_Romaneio.FieldByName(QStringLiteral("CDVEICULO")).SetAsInteger(1);
+  dialogos.expect(DialogKind::Warning, DialogResult::Ok);
+  f.GravarClick();
+  EXPECT_TRUE(dialogos.last().text.contains(QStringLiteral("Campos marcados com *")));
+  EXPECT_TRUE(f.Editando());
+  f.Tb_Romaneio.FieldByName(QStringLiteral("MOTORISTA")).SetAsString(QStringLiteral("PEDRO"));
+  f.Lkp_veiculoCloseUp();
+  EXPECT_EQ(f.Tb_Romaneio.FieldByName(QStringLiteral("MOTORISTA")).AsString(), QStringLiteral("PEDRO"));
+  f.Tb_Romaneio.FieldByName(QStringLiteral("MOTORISTA")).SetAsString(QString());
+  f.Lkp_veiculoCloseUp();
+  EXPECT_EQ(f.Tb_Romaneio.FieldByName(QStringLiteral("MOTORISTA")).AsString(), QStringLiteral("JOSE"));
+  f.Tb_Romaneio.FieldByName(QStringLiteral("DTMONTAGEM")).SetValue(QDate::currentDate());
+  f.Tb_Romaneio.FieldByName(QStringLiteral("OBS")).SetAsString(QStringLiteral("frágil"));
+  f.GravarClick();
+  EXPECT_FALSE(f.Editando());
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM ROMANEIO WHERE CDROMANEIO = 1 AND MOTORISTA = 'JOSE' AND QUANTFATURAS IS NULL"), 1);
+  EXPECT_EQ(db->scalar("SELECT OBS FROM ROMANEIO").asString(), QStringLiteral("FRÁGIL"));
+}
+
+TEST_F(UCadRomaneioTeste, ApagarLiberaFaturasEMarcarEntregue) {
+  db->execute("INSERT INTO ROMANEIO (CDROMANEIO, DTMONTAGEM, CDVEICULO) VALUES (1, CURRENT_DATE, 1)");
+  db->execute("INSERT INTO FATURA (CDFATURA, NUMERO, VALOR, CDROMANEIO, ACAO) VALUES (5, 1005, 10, 1, 'S')");
+  TFrmCadRomaneio f(&db.connection());
+  EXPECT_EQ(f.TB_FaturasDoRom.RecordCount(), 1);
+  f.AlterarClick();
+  f.marcarentregueClick();
+  EXPECT_EQ(db->scalar("SELECT ENTREGUE_ROMANEIO FROM FATURA WHERE CDFATURA = 5").asString(), QStringLiteral("S"));
+  f.CancelarClick();
+  dialogos.expect(DialogKind::Confirmation, DialogResult::Yes);
+  f.DeletarClick();
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM ROMANEIO"), 0);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM FATURA WHERE CDROMANEIO IS NULL AND ACAO = 'N' AND ENTREGUE_ROMANEIO = 'S'"), 1);
+  dialogos.expect(DialogKind::Error, DialogResult::Ok);
+  f.DeletarClick();
+  EXPECT_EQ(dialogos.last().text, QStringLiteral("O Banco de Dados está vazio !!!"));
+}
+
+TEST_F(UCadRomaneioTeste, EscolherFaturasGravaORomaneioEAbreAEscolha) {
+  db->execute("INSERT INTO FATURA (CDFATURA, NUMERO, VALOR, ACAO) VALUES (5, 1005, 12.5, 'N')");
+  TFrmCadRomaneio f(&db.connection());
+  f.AdicionarClick();
+  f.Tb_Romaneio.FieldByName(QStringLiteral("CDVEICULO")).SetAsInteger(1);
+  f.Tb_Romaneio.FieldByName(QStringLiteral("DTMONTAGEM")).SetValue(QDate::currentDate());
+  int mostrados = 0;
+  plat::ModalHandler antes = plat::SetModalHandler([&](QWidget* w) {
+    auto* e = qobject_cast<TFrmcadRomaneioEscolheFatura*>(w);
+    ASSERT_TRUE(e);
+    ++mostrados;
+    EXPECT_EQ(CdRomaneioAtual, 1);
+    e->Tb_Fatura.First();
+    e->Marcar_PedidoClick();
+    EXPECT_TRUE(e->bt_salvarClick());
+  });
+  f.LB_EscolheFaturaClick();
+  plat::SetModalHandler(antes);
+  EXPECT_EQ(mostrados, 1);
+  EXPECT_TRUE(f.Editando());
+  EXPECT_EQ(f.TB_FaturasDoRom.RecordCount(), 1);
+  EXPECT_EQ(f.Tb_Romaneio.FieldByName(QStringLiteral("QUANTFATURAS")).AsInteger(), 1);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM ROMANEIO WHERE CDROMANEIO = 1 AND VALOR = 12.5"), 1);
+  f.CancelarClick();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(UCadRomaneioTeste, EstornoPelaJanelaSemNotaESemSuperSenha) {
+  db->execute("INSERT INTO ROMANEIO (CDROMANEIO, DTMONTAGEM, CDVEICULO) VALUES (1, CURRENT_DATE, 1)");
+  db->execute("INSERT INTO FATURA (CDFATURA, NUMERO, VALOR, CDROMANEIO, ACAO) VALUES (5, 1005, 10, 1, 'S')");
+  db->execute("INSERT INTO FATURA (CDFATURA, NUMERO, VALOR, CDROMANEIO, ACAO) VALUES (6, 1006, 4, 1, 'S')");
+  TFrmCadRomaneio f(&db.connection());
+  f.AlterarClick();
+  f.TB_FaturasDoRom.Locate(QStringLiteral("CDFATURA"), plat::Value(5));
+  f.EstornarFaturaClick();
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM FATURA WHERE CDFATURA = 5"), 0);
+  EXPECT_EQ(f.TB_FaturasDoRom.RecordCount(), 1);
+  EXPECT_TRUE(f.Editando());
+  EXPECT_TRUE(db->scalar("SELECT OBS FROM ROMANEIO").asString().contains(QStringLiteral("Fatura Estornada Nº [ 1005 ]")));
+  f.CancelarClick();
+}
+
+TEST_F(UCadRomaneioTeste, OMenuAbreOsRomaneios) { MenuAbre("Movimentacoes_Manutencao_de_Romaneios", "TFrmCadRomaneio"); }
+
+}  // namespace
