@@ -91,16 +91,7 @@ TEST_F(RelEstoqueJanela, CustoVendaFiltradoImpressoEExportado) {
   EXPECT_EQ(f.Tb_Relatorio.RecordCount(), 6);
   {
     ModalScript modais;
-    modais.then<TFrmFiltro_produto>([](TFrmFiltro_produto* d) {
-      const int t = d->CB_CONSULTA->findText(QStringLiteral("GRUPO"));
-      d->CB_CONSULTA->setCurrentIndex(t);
-      emit d->CB_CONSULTA->activated(t);
-      const int i = d->LKP_DADO->findText(QString::fromUtf8("PEÇAS"));
-      d->LKP_DADO->setCurrentIndex(i);
-      emit d->LKP_DADO->activated(i);
-      d->Bt_Montar->click();
-      d->Bt_OK->click();
-    });
+    FiltraPorGrupo(modais, "PEÇAS");
     f.FiltroClick();
   }
   const QString totais =
