@@ -3,7 +3,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QComboBox>
+#include <QPushButton>
+
+#include "norvane/customers_products/UFiltroProduto.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/testing/ModalScript.h"
 #include "platform/print/LayoutOutput.h"
 
 void InsereInventarioDeTeste(plat::Connection& c) {
@@ -97,4 +103,17 @@ QString TextosDaPlanilha(const QString& Arquivo) {
   unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), Arquivo, QStringLiteral("xl/sharedStrings.xml")});
   unzip.waitForFinished(30000);
   return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+void FiltraPorGrupo(plat::test::ModalScript& modais, const char* grupo) {
+  modais.then<TFrmFiltro_produto>([grupo](TFrmFiltro_produto* d) {
+    const int t = d->CB_CONSULTA->findText(QStringLiteral("GRUPO"));
+    d->CB_CONSULTA->setCurrentIndex(t);
+    emit d->CB_CONSULTA->activated(t);
+    const int i = d->LKP_DADO->findText(QString::fromUtf8(grupo));
+    d->LKP_DADO->setCurrentIndex(i);
+    emit d->LKP_DADO->activated(i);
+    d->Bt_Montar->click();
+    d->Bt_OK->click();
+  });
 }

@@ -13,6 +13,9 @@
 
 namespace plat {
 class Connection;
+namespace test {
+class ModalScript;
+}
 }
 
 void InsereInventarioDeTeste(plat::Connection& Conexao);
@@ -32,3 +35,6 @@ plat::Decimal DecimalDe(plat::Connection& Conexao, const char* Sql, int Chave);
 QString TextoDoPdf(const plat::LayoutDocument& Documento, int Pagina = 0);
 // The shared texts of an .xlsx file (titles, headers, text cells).
 QString TextosDaPlanilha(const QString& Arquivo);
+
+// Scripts the product filter dialog confirmed with one group (by its description).
+void FiltraPorGrupo(plat::test::ModalScript& Modais, const char* Grupo);

@@ -42,20 +42,6 @@ namespace {
 
 Decimal D(const char* t) { return Decimal::fromString(t); }
 
-// The product filter dialog confirmed with one group.
-void FiltraPorGrupo(ModalScript& modais, const char* grupo) {
-  modais.then<TFrmFiltro_produto>([grupo](TFrmFiltro_produto* d) {
-    const int t = d->CB_CONSULTA->findText(QStringLiteral("GRUPO"));
-    d->CB_CONSULTA->setCurrentIndex(t);
-    emit d->CB_CONSULTA->activated(t);
-    const int i = d->LKP_DADO->findText(QString::fromUtf8(grupo));
-    d->LKP_DADO->setCurrentIndex(i);
-    emit d->LKP_DADO->activated(i);
-    d->Bt_Montar->click();
-    d->Bt_OK->click();
-  });
-}
-
 struct TabelaPreco : ::testing::Test {
   plat::test::TestDatabase db;
   std::vector<plat::LayoutDocument> impressos;

@@ -1,0 +1,116 @@
+// What the stock reports cost on a real database:
+//  (a) "Preço de Custo/Venda" over 100,000 products: the load into the window's rows, the product
+//      filter on the rows in memory and the totals, against the plain fetch of the same SELECT;
+//      meant to stay within 1.3 times the plain fetch;
+//  (b) the fiscal/real comparison over 10,000 products and 100,000 order lines: the one grouped
+//      query of the whole list against the two sums asked per product row.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "norvane/customers_products/U_RelatoriosEstoque.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/db/testing/TestDatabase.h"
+
+namespace {
+
+// N enabled products in two groups, each with stock, prices and a weight.
+void Catalogo(plat::Connection& c, int N) {
+  c.executeRaw("INSERT INTO GRUPON1 (CDGRUPO1, DESCRICAO) VALUES (1, 'FERRAMENTAS')");
+  c.executeRaw("INSERT INTO GRUPON1 (CDGRUPO1, DESCRICAO) VALUES (2, 'PECAS')");
+  c.executeRaw(
+      "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(N) + ") DO BEGIN "
+      "INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, UNIDADE, HABILITADO, CDGRUPO1, ESTOQUEPREVISTO, "
+      "ESTOQUE, ESTMEDIO, PRECOCUSTO, PRECOVENDA, PESOLIQ) VALUES (:I, 'PRODUTO ' || :I, 'N' || :I, 'UN', 'S', "
+      "MOD(:I, 2) + 1, 10, 8, 1, 4.5, 9, 0.25); I = I + 1; END END");
+}
+
+struct TCatalogo {
+  plat::test::TestDatabase db;
+  explicit TCatalogo(int N) { Catalogo(*db, N); }
+};
+
+void BM_CustoVendaBuscaSimples100mil(benchmark::State& state) {
+  TCatalogo c(100000);
+  const std::string sql = SqlRelEstoque(TMembroRelEstoque::PrecoCustoVenda, {}).toStdString();
+  for (auto _ : state) benchmark::DoNotOptimize(c.db->query(sql).size());
+}
+BENCHMARK(BM_CustoVendaBuscaSimples100mil)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CustoVendaRelatorio100mil(benchmark::State& state) {
+  TCatalogo c(100000);
+  plat::ClientDataSet linhas(&*c.db, QStringLiteral("Tb_Relatorio"));
+  for (auto _ : state) {
+    linhas.SetFiltered(false);
+    linhas.SetFilter(QString());
+    CarregaRelEstoque(linhas, TMembroRelEstoque::PrecoCustoVenda, {});
+    linhas.SetFilter(QStringLiteral("CDGRUPO1 = 2"));
+    linhas.SetFiltered(true);
+    benchmark::DoNotOptimize(CalculaTotais(linhas, TMembroRelEstoque::PrecoCustoVenda).Quantidade);
+  }
+}
+BENCHMARK(BM_CustoVendaRelatorio100mil)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 10,000 products and 100,000 lines on 20,000 orders since the start, half of them not invoiced.
+struct TVendas {
+  plat::test::TestDatabase db;
+  TVendas() {
+    Catalogo(*db, 10000);
+    db->executeRaw("INSERT INTO FORMAPAG (CDFORMAPAG, DESCRICAO, TIPO) VALUES (1, 'DINHEIRO', 'D')");
+    db->executeRaw(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 20000) DO BEGIN "
+        "INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, DATA, CDFORMAPAG, JAIMPRESSONOTA) VALUES (:I, '2026-03-05', 1, "
+        "IIF(MOD(:I, 2) = 0, 'S', 'N')); I = I + 1; END END");
+    db->executeRaw(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 100000) DO BEGIN "
+        "INSERT INTO ITENSPEDIDOVENDA (CDITEMPEDIDOVENDA, CDPEDIDOVENDA, CDPRODUTO, QUANTIDADE) VALUES (:I, "
+        "MOD(:I, 20000) + 1, MOD(:I, 10000) + 1, 1); I = I + 1; END END");
+  }
+};
+
+void BM_ComparativoConsultaAgrupada(benchmark::State& state) {
+  TVendas v;
+  plat::ClientDataSet linhas(&*v.db, QStringLiteral("Tb_Relatorio"));
+  TParametrosRelEstoque p;
+  p.Data = QDate(2026, 3, 1);
+  for (auto _ : state) {
+    CarregaRelEstoque(linhas, TMembroRelEstoque::ATirarNota, p);
+    benchmark::DoNotOptimize(linhas.RecordCount());
+  }
+}
+BENCHMARK(BM_ComparativoConsultaAgrupada)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same figures asked per product: the row list, then the order and service-order sums of each.
+void BM_ComparativoSomaPorLinha(benchmark::State& state) {
+  TVendas v;
+  const QDate inicio(2026, 3, 1);
+  for (auto _ : state) {
+    int n = 0;
+    for (const auto& r : v.db->query(
+             "SELECT P.CDPRODUTO FROM PRODUTO P WHERE P.HABILITADO = 'S' AND P.ESTOQUEPREVISTO <> P.ESTOQUE")) {
+      const auto cd = r[0].asInt();
+      v.db->scalar("SELECT SUM(I.QUANTIDADE) FROM ITENSPEDIDOVENDA I JOIN PEDIDOVENDA PV ON PV.CDPEDIDOVENDA = "
+                   "I.CDPEDIDOVENDA WHERE I.CDPRODUTO = :C AND PV.DATA >= :D AND COALESCE(PV.JAIMPRESSONOTA, '') <> 'S' "
+                   "AND COALESCE(PV.JAIMPRESSONOTAGRANDE, '') <> 'S'",
+                   {{"C", cd}, {"D", inicio}});
+      v.db->scalar("SELECT SUM(I.QUANTIDADE) FROM ITENSORDEMSERVICO I JOIN ORDEMSERVICO O ON O.CDORDEMSERVICO = "
+                   "I.CDORDEMSERVICO WHERE I.CDPRODUTO = :C AND O.DATA >= :D AND COALESCE(O.JAIMPRESSONOTA, '') <> 'S' "
+                   "AND COALESCE(O.JAIMPRESSONOTAGRANDE, '') <> 'S'",
+                   {{"C", cd}, {"D", inicio}});
+      ++n;
+    }
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_ComparativoSomaPorLinha)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
