@@ -252,8 +252,7 @@ TEST_F(Menu, VendaRapidaEListada) {
 }
 
 TEST_F(Menu, OrcamentoNovoDoPainel) {
-  Banco().executeRaw("CREATE TABLE ORCAMENTO (CDORCAMENTO INTEGER NOT NULL PRIMARY KEY, CLIENTE VARCHAR(30))");
-  Banco().execute("INSERT INTO ORCAMENTO (CDORCAMENTO, CLIENTE) VALUES (7, 'MARIA')");
+  Banco().execute("INSERT INTO ORCAMENTO (CDORCAMENTO, NOMECLIENTE) VALUES (7, 'MARIA')");
   teste::RegistraFalso(QStringLiteral("TFrmOrcamento"), QStringLiteral("Orçamento"),
                        [this](TFormularioFalso* f) { f->Tb_Orcamento.SetConnection(&principal->DB_Norvane); });
   NovoOrcamentoPainel = true;
@@ -272,7 +271,7 @@ TEST_F(Menu, OrcamentoNovoDoPainel) {
   principal->OrcamentoClick();
   auto* g = Formulario<TFormularioFalso>(QStringLiteral("TFrmOrcamento"));
   EXPECT_NE(g, f);
-  EXPECT_EQ(g->Tb_Orcamento.FieldByName(QStringLiteral("CLIENTE")).AsString(), QStringLiteral("MARIA"));
+  EXPECT_EQ(g->Tb_Orcamento.FieldByName(QStringLiteral("NOMECLIENTE")).AsString(), QStringLiteral("MARIA"));
   EXPECT_EQ(TFormularioFalso::Chamadas.last(), QStringLiteral("TFrmOrcamento.AlterarClick"));
   EXPECT_EQ(principal->ContOrcamentos, 3);
 }

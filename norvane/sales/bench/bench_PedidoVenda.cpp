@@ -8,6 +8,8 @@
 //      a hundred customers) and a first name alone (about two thousand).
 #include <benchmark/benchmark.h>
 
+#include "BenchVendas.h"
+
 #include <QApplication>
 #include <memory>
 
@@ -26,32 +28,8 @@ namespace {
 
 constexpr int kProdutos = 100000;
 
-struct SemCaixas : plat::DialogService {
-  int mostradas = 0;
-  plat::DialogResult message(plat::DialogKind, const QString&, const QString&, plat::DialogButtons) override {
-    ++mostradas;
-    return plat::DialogResult::Yes;
-  }
-  std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
-};
-
-// The numbers 1 .. 10^Digitos as a derived table with the column I.
-std::string Numeros(int Digitos) {
-  const std::string d =
-      "(SELECT 0 AS X FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE "
-      "UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM RDB$DATABASE "
-      "UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL SELECT 8 FROM RDB$DATABASE "
-      "UNION ALL SELECT 9 FROM RDB$DATABASE)";
-  std::string soma = "1", de;
-  int peso = 1;
-  for (int i = 0; i < Digitos; ++i) {
-    const std::string n = "D" + std::to_string(i);
-    soma += " + " + std::to_string(peso) + " * " + n + ".X";
-    de += (i ? ", " : "") + d + " " + n;
-    peso *= 10;
-  }
-  return "(SELECT " + soma + " AS I FROM " + de + ")";
-}
+using SemCaixas = TSemCaixasDeBench;
+std::string Numeros(int Digitos) { return NumerosDeBench(Digitos); }
 
 // Customers named by 50 first names and 20 surnames and a number; products with stock to spare.
 void Povoa(plat::Connection& c, int DigitosClientes) {
