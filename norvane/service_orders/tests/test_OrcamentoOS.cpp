@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 
+#include "norvane/service_orders/UCalculoOrcamentoOS.h"
 #include "norvane/service_orders/UGeraOSOrcamento.h"
 #include "norvane/service_orders/UGravacaoOrcamentoOS.h"
 #include "platform/db/Connection.h"
@@ -207,6 +208,71 @@ TEST_F(OrcamentoOSRotinas, BuscasSoDeOrcamentosValidos) {
     EXPECT_EQ(R.Orcamentos, C.Esperados) << C.Texto;
     EXPECT_EQ(R.Erro, QString::fromUtf8(C.Erro)) << C.Texto;
   }
+}
+
+// ---- Discount, payment split, credit limit ----------------------------------------------------------
+
+TEST_F(OrcamentoOSRotinas, DescontoGeralComSeusLimites) {
+  const QString Limite50e10 = QStringLiteral("O valor do desconto não pode ultrapassar o limite de R$ 50,00 e 10% do total!");
+  const QString Limite0e10 = QStringLiteral("O valor do desconto não pode ultrapassar o limite de R$ 0,00 e 10% do total!");
+  const QString Total = QStringLiteral("O valor do desconto não pode ser maior ou igual ao valor total!");
+  struct Caso {
+    const char *Desconto, *ValorTotal, *LimiteValor, *LimitePorcent;
+    QString Esperado;
+  };
+  const Caso Casos[] = {
+      {"60", "500", "50", "10", Limite50e10},  // above both
+      {"45", "500", "50", "10", {}},
+      {"55", "800", "50", "10", Limite50e10},  // above the value, below 10 %
+      {"50", "500", "50", "10", {}},           // on both limits
+      {"50", "500", "0", "10", {}},            // a value limit of 0 is none: 10 % passes
+      {"50.01", "500", "0", "10", Limite0e10},
+      {"30", "100", "50", "0", {}},            // no percentage limit
+      {"900", "1000", "0", "0", {}},           // no limits at all
+      {"100", "100", "0", "0", Total},
+      {"0", "0", "50", "10", {}},
+  };
+  for (const Caso& C : Casos)
+    EXPECT_EQ(ValidaDescontoGeralOrcamentoOS(D(C.Desconto), D(C.ValorTotal), D(C.LimiteValor), D(C.LimitePorcent)),
+              C.Esperado)
+        << C.Desconto << " on " << C.ValorTotal;
+}
+
+TEST_F(OrcamentoOSRotinas, DistribuiPagamentoPelaForma) {
+  struct Caso {
+    const char* Letras;
+    const char *Dinheiro, *Cartao, *Nota, *Cheque;
+  };
+  const Caso Casos[] = {{"D", "150", "0", "0", "0"},
+                        {"C", "0", "150", "0", "0"},
+                        {"N", "0", "0", "150", "0"},
+                        {"X", "0", "0", "0", "150"},
+                        {"DN", "0", "0", "0", "0"}};
+  for (const Caso& C : Casos) {
+    TOrcamentoOS O;
+    O.VALORCDESC = D("150");
+    DistribuiPagamentoOrcamentoOS(O, QString::fromUtf8(C.Letras));
+    EXPECT_EQ(O.VALOREMDINHEIRO, D(C.Dinheiro)) << C.Letras;
+    EXPECT_EQ(O.VALOREMCARTAO, D(C.Cartao)) << C.Letras;
+    EXPECT_EQ(O.VALOREMNOTA, D(C.Nota)) << C.Letras;
+    EXPECT_EQ(O.VALOREMCHEQUE, D(C.Cheque)) << C.Letras;
+  }
+}
+
+TEST_F(OrcamentoOSRotinas, LimiteDeCreditoUltrapassado) {
+  db->execute("UPDATE CLIENTE SET LIMITECREDITO = 500 WHERE CDCLIENTE = 10");
+  db->execute("INSERT INTO NOTA (CDNOTA, CDCLIENTE, VALOR, PAGO, DTNOTA) VALUES (1, 10, 400, 'N', '2026-12-10')");
+  TOrcamentoOS O;
+  O.CDCLIENTE = 10;
+  O.VALORCDESC = D("150");
+  DistribuiPagamentoOrcamentoOS(O, QStringLiteral("N"));
+  EXPECT_EQ(VerificaLimiteCreditoOrcamentoOS(*db, O, QDate(2026, 12, 16)),
+            QStringLiteral("Não é possível gravar o pedido. Limite de crédito ultrapassado em R$ 50,00"));
+  O.VALOREMNOTA = D("100");
+  EXPECT_EQ(VerificaLimiteCreditoOrcamentoOS(*db, O, QDate(2026, 12, 16)), QString());
+  O.CDCLIENTE = 0;  // a walk-in customer has no limit to check here
+  O.VALOREMNOTA = D("1000");
+  EXPECT_EQ(VerificaLimiteCreditoOrcamentoOS(*db, O, QDate(2026, 12, 16)), QString());
 }
 
 // ---- Conversion ----------------------------------------------------------------------------------
