@@ -2,6 +2,7 @@
 #include "norvane/service_orders/UCalculoOrcamentoOS.h"
 
 #include "norvane/core/U_Biblioteca.h"
+#include "norvane/sales/UCalculoPedido.h"
 #include "norvane/sales/U_ClientePedido.h"
 #include "platform/db/Connection.h"
 
@@ -39,4 +40,26 @@ QString VerificaLimiteCreditoOrcamentoOS(plat::Connection& Conexao, const TOrcam
   if (Limite >= Deve) return {};
   return QStringLiteral("Não é possível gravar o pedido. Limite de crédito ultrapassado em R$ ") +
          FormataValor(Deve - Limite, 2).trimmed();
+}
+
+TConferenciaLinhaAvulsa ConfereLinhaNaoCadastradaOrcOS(TLinhaOrcamentoOS& L, bool Servico) {
+  const Decimal Inteira = L.QUANTIDADE.rounded(0, plat::Rounding::Truncate);
+  const Decimal Total = ACentavos(L.VALORUNITARIO * L.QUANTIDADE);
+  if (L.DESCRICAO.trimmed().isEmpty())
+    return {QStringLiteral("A descrição do serviço não pode ficar vazia!"), QStringLiteral("DESCRICAO")};
+  if (Servico && L.CDTIPO == 0) return {QStringLiteral("O tipo do serviço não pode ficar vazio!"), QStringLiteral("CDTIPO")};
+  if (L.VALORUNITARIO <= 0)
+    return {QStringLiteral("O valor do serviço não pode ser menor ou igual a zero!"), QStringLiteral("VALORUNITARIO")};
+  if (Inteira <= 0)
+    return {QStringLiteral("A quantidade do serviço não pode ser menor ou igual a zero!"), QStringLiteral("QUANTIDADE")};
+  if (L.DESCONTO < 0)
+    return {QStringLiteral("O desconto do serviço não pode ser menor que zero!"), QStringLiteral("DESCONTO")};
+  if (Total <= L.DESCONTO)
+    return {QStringLiteral("O desconto não pode ser maior ou igual ao valor do serviço!"), QStringLiteral("DESCONTO")};
+  L.VALORTOTAL = Total;
+  L.VALORCDESC = Total - L.DESCONTO;
+  L.CADASTRADO = QStringLiteral("N");
+  if (Servico) L.CDSERVICO = 0;
+  else L.CDPRODUTO = 0;
+  return {};
 }

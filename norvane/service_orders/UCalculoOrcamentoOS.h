@@ -28,3 +28,14 @@ void DistribuiPagamentoOrcamentoOS(TOrcamentoOS& O, const QString& Letras);
 // amounts against CLIENTE.LIMITECREDITO: "Não é possível gravar o pedido. Limite de crédito
 // ultrapassado em R$ " + the excess with 2 decimals.
 QString VerificaLimiteCreditoOrcamentoOS(plat::Connection& Conexao, const TOrcamentoOS& O, const QDate& DataCaixa);
+
+// The "OK" of the dialogs of a typed-in product or service line, checks in order; the first failure
+// gives its text and the field to focus ("DESCRICAO", "CDTIPO", "VALORUNITARIO", "QUANTIDADE",
+// "DESCONTO"). Both dialogs use the service wording. The quantity's whole part must be above 0
+// (0,5 is refused). On success the line's "VL. TOTAL" is unit price × the exact quantity (the value
+// it is stored with) and its net the total less the discount.
+struct TConferenciaLinhaAvulsa {
+  QString Aviso;  // empty: confirmed
+  QString Campo;
+};
+TConferenciaLinhaAvulsa ConfereLinhaNaoCadastradaOrcOS(TLinhaOrcamentoOS& Linha, bool Servico);

@@ -275,6 +275,40 @@ TEST_F(OrcamentoOSRotinas, LimiteDeCreditoUltrapassado) {
   EXPECT_EQ(VerificaLimiteCreditoOrcamentoOS(*db, O, QDate(2026, 12, 16)), QString());
 }
 
+TEST_F(OrcamentoOSRotinas, LinhaNaoCadastradaConferidaNoOK) {
+  struct Caso {
+    bool Servico;
+    const char *Descricao, *Unit, *Qtd, *Desconto;
+    int Tipo;
+    const char *Aviso, *Campo, *Total, *Liquido;
+  };
+  const Caso Casos[] = {
+      {false, "PECA", "10", "2", "5", 0, "", "", "20", "15"},
+      {false, "PECA", "10", "2.5", "0", 0, "", "", "25", "25"},  // the exact quantity, as stored
+      {false, "PECA", "10", "0.5", "0", 0, "A quantidade do serviço não pode ser menor ou igual a zero!", "QUANTIDADE", "0", "0"},
+      {false, " ", "10", "1", "0", 0, "A descrição do serviço não pode ficar vazia!", "DESCRICAO", "0", "0"},
+      {true, "LAVAGEM", "10", "1", "0", 0, "O tipo do serviço não pode ficar vazio!", "CDTIPO", "0", "0"},
+      {true, "LAVAGEM", "0", "1", "0", 1, "O valor do serviço não pode ser menor ou igual a zero!", "VALORUNITARIO", "0", "0"},
+      {true, "LAVAGEM", "10", "1", "-1", 1, "O desconto do serviço não pode ser menor que zero!", "DESCONTO", "0", "0"},
+      {true, "LAVAGEM", "10", "1", "10", 1, "O desconto não pode ser maior ou igual ao valor do serviço!", "DESCONTO", "0", "0"},
+      {true, "LAVAGEM", "30", "1", "0", 1, "", "", "30", "30"},
+  };
+  for (const Caso& C : Casos) {
+    TLinhaOrcamentoOS L;
+    L.DESCRICAO = QString::fromUtf8(C.Descricao);
+    L.VALORUNITARIO = D(C.Unit);
+    L.QUANTIDADE = D(C.Qtd);
+    L.DESCONTO = D(C.Desconto);
+    L.CDTIPO = C.Tipo;
+    const TConferenciaLinhaAvulsa R = ConfereLinhaNaoCadastradaOrcOS(L, C.Servico);
+    EXPECT_EQ(R.Aviso, QString::fromUtf8(C.Aviso)) << C.Descricao << " " << C.Qtd;
+    EXPECT_EQ(R.Campo, QString::fromUtf8(C.Campo)) << C.Descricao << " " << C.Qtd;
+    EXPECT_EQ(L.VALORTOTAL, D(C.Total)) << C.Descricao << " " << C.Qtd;
+    EXPECT_EQ(L.VALORCDESC, D(C.Liquido)) << C.Descricao << " " << C.Qtd;
+    if (R.Aviso.isEmpty()) EXPECT_EQ(L.CADASTRADO, QStringLiteral("N"));
+  }
+}
+
 // ---- Conversion ----------------------------------------------------------------------------------
 
 TEST_F(OrcamentoOSRotinas, ConverteLinhasCortadasEDeixadas) {
