@@ -6,7 +6,10 @@
 // a failing line trigger undoing everything, and one quote converted on two connections.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "norvane/service_orders/UCalculoOrcamentoOS.h"
 #include "norvane/service_orders/UGeraOSOrcamento.h"
@@ -446,6 +449,37 @@ TEST_F(OrcamentoOSRotinas, DuasEstacoesUmaOrdem) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO"), 1);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO"), 3);  // both products and the registered service
   EXPECT_EQ(Valor("SELECT ESTOQUEPREVISTO FROM PRODUTO WHERE CDPRODUTO = 1"), D("8"));
+}
+
+// Both workstations at once: the second waits on the first's locked rows, runs again once the first
+// is stored, finds the quote gone and is refused; one order, the stock taken once.
+TEST_F(OrcamentoOSRotinas, DuasEstacoesAoMesmoTempo) {
+  TOrcamentoOS O = Orcamento();
+  GravaOrcamentoOS(*db, O, {});
+  plat::Connection Outra = plat::Connection::attach(db.options());
+  std::atomic<bool> Terminou{false};
+  QString Recusa;
+  std::thread Segunda;
+  GeraOSDoOrcamento(*db, O, {QDate(2026, 12, 16), QTime(11, 0)}, [&](int Posicao) {
+    if (Posicao != 3 || Segunda.joinable()) return;
+    Segunda = std::thread([&] {
+      try {
+        GeraOSDoOrcamento(Outra, O, {QDate(2026, 12, 16), QTime(11, 1)});
+      } catch (const std::exception& e) {
+        Recusa = QString::fromUtf8(e.what());
+      }
+      Terminou = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(Terminou.load());  // waiting for the first
+  });
+  Segunda.join();
+  EXPECT_EQ(Recusa, QString::fromUtf8(MensagemOrcamentoJaConvertido));
+  EXPECT_FALSE(Outra.inTransaction());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORDEMSERVICO"), 3);
+  EXPECT_EQ(Valor("SELECT ESTOQUEPREVISTO FROM PRODUTO WHERE CDPRODUTO = 1"), D("8"));
+  EXPECT_EQ(Valor("SELECT ESTOQUEPREVISTO FROM PRODUTO WHERE CDPRODUTO = 2"), D("2"));
 }
 
 }  // namespace
