@@ -32,15 +32,21 @@ const char* const kCabecalho =
     ":PVALORTOTALPRODUTOS, :PDESCONTOPRODUTOS, :PDESCONTOSERVICOS, :PCDESCPRODUTOS, :PCDESCSERVICOS, :PVALORTOTAL, "
     ":PDESCONTO, :PVALORTERCEIROS, :PVALORCDESC, :PDINHEIRO, :PCHEQUE, :PCARTAO, :PNOTA) MATCHING (CDORCAMENTO)";
 
-const char* const kLinha =
-    "UPDATE OR INSERT INTO ITENSORCAMENTO (CDITEMORCAMENTO, CDORCAMENTO, CDPRODUTO, CDSERVICO, CDTIPO, QUANTIDADE, "
-    "VALORUNITARIO, VALORTOTAL, DESCONTO, VALORCDESC, QUANTANTERIOR, DESCRICAO, TIPOESTOQUE, CDFUNC, NUMORIGINAL, "
-    "CADASTRADO) VALUES (:PCDITEM, :PCDORCAMENTO, :PCDPRODUTO, :PCDSERVICO, :PCDTIPO, :PQUANTIDADE, :PVALORUNITARIO, "
-    ":PVALORTOTAL, :PDESCONTO, :PVALORCDESC, :PQUANTANTERIOR, :PDESCRICAO, :PTIPOESTOQUE, :PCDFUNC, :PNUMORIGINAL, "
-    ":PCADASTRADO) MATCHING (CDITEMORCAMENTO)";
+const char* const kInsereLinha =
+    "INSERT INTO ITENSORCAMENTO (QUANTIDADE, VALORUNITARIO, VALORTOTAL, CDPRODUTO, CDSERVICO, CDTIPO, DESCONTO, VALORCDESC, "
+    "QUANTANTERIOR, DESCRICAO, TIPOESTOQUE, CDFUNC, NUMORIGINAL, CADASTRADO, CDITEMORCAMENTO, CDORCAMENTO) VALUES "
+    "(:PQUANTIDADE, :PVALORUNITARIO, :PVALORTOTAL, :PCDPRODUTO, :PCDSERVICO, :PCDTIPO, :PDESCONTO, :PVALORCDESC, "
+    ":PQUANTANTERIOR, :PDESCRICAO, :PTIPOESTOQUE, :PCDFUNC, :PNUMORIGINAL, :PCADASTRADO, :PCDITEM, :PCDORCAMENTO)";
 
-const char* const kServicosGravados =
-    "SELECT CDITEMORCAMENTO FROM ITENSORCAMENTO WHERE CDORCAMENTO = :PCDORCAMENTO AND CDPRODUTO IS NULL";
+const char* const kAlteraLinha =
+    "UPDATE ITENSORCAMENTO SET QUANTIDADE = :PQUANTIDADE, VALORUNITARIO = :PVALORUNITARIO, VALORTOTAL = :PVALORTOTAL, "
+    "CDPRODUTO = :PCDPRODUTO, CDSERVICO = :PCDSERVICO, CDTIPO = :PCDTIPO, DESCONTO = :PDESCONTO, VALORCDESC = :PVALORCDESC, "
+    "QUANTANTERIOR = :PQUANTANTERIOR, DESCRICAO = :PDESCRICAO, TIPOESTOQUE = :PTIPOESTOQUE, CDFUNC = :PCDFUNC, "
+    "NUMORIGINAL = :PNUMORIGINAL, CADASTRADO = :PCADASTRADO WHERE CDITEMORCAMENTO = :PCDITEM AND CDORCAMENTO = :PCDORCAMENTO";
+
+// The lines of the quote as stored: the key, and whether it is a service line.
+const char* const kLinhasGravadas =
+    "SELECT CDITEMORCAMENTO, IIF(CDPRODUTO IS NULL, 1, 0) FROM ITENSORCAMENTO WHERE CDORCAMENTO = :PCDORCAMENTO";
 
 void GravaLinha(plat::Statement& Linha, int CdOrcamento, const TLinhaOrcamentoOS& L) {
   Linha
@@ -129,18 +135,28 @@ TOrcamentoOS ExecutaGravacao(plat::Connection& Conexao, const TOrcamentoOS& Orig
   // 8. The customer's last movement.
   if (O.CDCLIENTE != 0) Conexao.execute(kUltimoMovimento, {{"PDATA", O.DATA}, {"PCDCLIENTE", O.CDCLIENTE}});
 
-  // 9, 10. The product lines by their keys, the service lines as a set.
-  plat::Statement Linha = Conexao.prepare(kLinha);
-  for (const TLinhaOrcamentoOS& L : O.Produtos) GravaLinha(Linha, O.CDORCAMENTO, L);
+  // 9, 10. Each line updated when its row is stored, else inserted; the stored service rows no
+  // longer among the service lines go.
+  std::vector<int> Gravadas, ServicosGravados;
+  for (const plat::Record& R : Conexao.query(kLinhasGravadas, {{"PCDORCAMENTO", O.CDORCAMENTO}})) {
+    Gravadas.push_back(int(R[0].asInt()));
+    if (R[1].asInt() == 1) ServicosGravados.push_back(int(R[0].asInt()));
+  }
+  auto Contem = [](const std::vector<int>& Lista, int Item) {
+    return std::find(Lista.begin(), Lista.end(), Item) != Lista.end();
+  };
+  plat::Statement Insere, Altera;
+  auto Grava = [&](const TLinhaOrcamentoOS& L) {
+    plat::Statement& S = Contem(Gravadas, L.CDITEMORCAMENTO) ? Altera : Insere;
+    if (!S.isValid()) S = Conexao.prepare(&S == &Altera ? kAlteraLinha : kInsereLinha);
+    GravaLinha(S, O.CDORCAMENTO, L);
+  };
+  for (const TLinhaOrcamentoOS& L : O.Produtos) Grava(L);
   std::vector<int> Atuais;
   for (const TLinhaOrcamentoOS& L : O.Servicos) Atuais.push_back(L.CDITEMORCAMENTO);
-  plat::Statement Apaga = Conexao.prepare(kApagaLinha);
-  for (const plat::Record& R : Conexao.query(kServicosGravados, {{"PCDORCAMENTO", O.CDORCAMENTO}})) {
-    const int Item = int(R[0].asInt());
-    if (std::find(Atuais.begin(), Atuais.end(), Item) == Atuais.end())
-      Apaga.set({{"PCDITEM", Item}, {"PCDORCAMENTO", O.CDORCAMENTO}}).execute();
-  }
-  for (const TLinhaOrcamentoOS& L : O.Servicos) GravaLinha(Linha, O.CDORCAMENTO, L);
+  for (int Item : ServicosGravados)
+    if (!Contem(Atuais, Item)) Conexao.execute(kApagaLinha, {{"PCDITEM", Item}, {"PCDORCAMENTO", O.CDORCAMENTO}});
+  for (const TLinhaOrcamentoOS& L : O.Servicos) Grava(L);
   Unidade.commit();
   return O;
 }

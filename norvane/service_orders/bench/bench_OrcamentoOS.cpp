@@ -48,14 +48,20 @@ struct Banco {
     RecalculaTotaisOrcamentoOS(O);
     return O;
   }
+  // The next iteration's quote, made (and saved when asked) outside the timing.
+  TOrcamentoOS Proximo(benchmark::State& state, bool Gravado) {
+    state.PauseTiming();
+    TOrcamentoOS O = Orcamento();
+    if (Gravado) GravaOrcamentoOS(c(), O, {});
+    state.ResumeTiming();
+    return O;
+  }
 };
 
 void GravacaoPelaRotina(benchmark::State& state) {
   Banco b;
   for (auto _ : state) {
-    state.PauseTiming();
-    TOrcamentoOS O = b.Orcamento();
-    state.ResumeTiming();
+    TOrcamentoOS O = b.Proximo(state, false);
     GravaOrcamentoOS(b.c(), O, {});
   }
 }
@@ -64,9 +70,7 @@ BENCHMARK(GravacaoPelaRotina)->Unit(benchmark::kMillisecond);
 void GravacaoAMao(benchmark::State& state) {
   Banco b;
   for (auto _ : state) {
-    state.PauseTiming();
-    TOrcamentoOS O = b.Orcamento();
-    state.ResumeTiming();
+    TOrcamentoOS O = b.Proximo(state, false);
     plat::TransactionScope T(b.c());
     const QDate Dia = b.c().scalar("SELECT FIRST 1 DATA FROM CAIXADIARIO WHERE LANCADO = 'N'").asDate();
     plat::Statement Saida = b.c().prepare("UPDATE PRODUTO SET ULTDTSAIDA = :D WHERE CDPRODUTO = :P");
@@ -97,10 +101,7 @@ BENCHMARK(GravacaoAMao)->Unit(benchmark::kMillisecond);
 void ConversaoPelaRotina(benchmark::State& state) {
   Banco b;
   for (auto _ : state) {
-    state.PauseTiming();
-    TOrcamentoOS O = b.Orcamento();
-    GravaOrcamentoOS(b.c(), O, {});
-    state.ResumeTiming();
+    TOrcamentoOS O = b.Proximo(state, true);
     GeraOSDoOrcamento(b.c(), O, {QDate::currentDate(), QTime::currentTime()});
   }
 }
@@ -109,10 +110,7 @@ BENCHMARK(ConversaoPelaRotina)->Unit(benchmark::kMillisecond);
 void ConversaoAMao(benchmark::State& state) {
   Banco b;
   for (auto _ : state) {
-    state.PauseTiming();
-    TOrcamentoOS O = b.Orcamento();
-    GravaOrcamentoOS(b.c(), O, {});
-    state.ResumeTiming();
+    TOrcamentoOS O = b.Proximo(state, true);
     plat::TransactionScope T(b.c());
     const int Os = b.Chave("INCREMENTA_ORDEMSERVICO");
     b.Chave("INCREMENTA_RECEBIMENTO");
