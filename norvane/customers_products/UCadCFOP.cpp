@@ -31,12 +31,12 @@ TFrmCadCFOP::TFrmCadCFOP(plat::Connection* Conexao, QWidget* parent)
   c.ColunaChave = QStringLiteral("CDCFOP");
   c.TextoObrigatorios = QStringLiteral("Campos marcados com *");
   c.MensagemRecusaGravacao = MensagemCFOPJaCadastrado;
-  // The purchase invoices name the code by its text; without them (no purchasing in this database)
+  // The purchase invoices name the code by its key; without them (no purchasing in this database)
   // only the database's keys guard the codes.
   if (TabelaExiste(*this->Conexao(), QStringLiteral("NOTACOMPRA"))) {
-    c.ConsultaUso = QStringLiteral("SELECT NUMNOTA FROM NOTACOMPRA WHERE CFOP = :CFOP");
-    c.ParametroUso = QStringLiteral("CFOP");
-    c.CampoParametroUso = QStringLiteral("CFOP");
+    c.ConsultaUso = QStringLiteral("SELECT NUMNOTA FROM NOTACOMPRA WHERE CDCFOP = :CDCFOP");
+    c.ParametroUso = QStringLiteral("CDCFOP");
+    c.CampoParametroUso = QStringLiteral("CDCFOP");
     c.CampoNomeUso = QStringLiteral("NUMNOTA");
     c.PrefixoRecusa = QStringLiteral("IMPOSSIVEL APAGAR! a nota nº ");
     c.SeparadorRecusa = QString(2, QChar(13));

@@ -50,10 +50,21 @@ class TTesteDeCompras : public TTesteDeCadastro<TFormulario> {
     this->abre(true);
   }
   // The purchase invoices that name suppliers, carriers, operation types and series.
+  // The table is in the database once purchasing creates it; the columns these registers look at
+  // are added where it lacks them.
   void criaNotaCompra() {
-    db->executeRaw(
-        "CREATE TABLE NOTACOMPRA (CDNOTACOMPRA INTEGER NOT NULL PRIMARY KEY, NUMNOTA INTEGER, CDFORNECEDOR INTEGER, "
-        "CDTRANSPORTADORA INTEGER, CDTIPOOP SMALLINT, CDSERIE SMALLINT)");
+    if (db->scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NOTACOMPRA'").asInt() == 0) {
+      db->executeRaw(
+          "CREATE TABLE NOTACOMPRA (CDNOTACOMPRA INTEGER NOT NULL PRIMARY KEY, NUMNOTA INTEGER, CDFORNECEDOR INTEGER, "
+          "CDTRANSPORTADORA INTEGER, CDTIPOOP SMALLINT, CDSERIE SMALLINT)");
+      return;
+    }
+    for (const char* coluna : {"CDFORNECEDOR", "CDTRANSPORTADORA", "CDTIPOOP", "CDSERIE"})
+      if (db->scalar("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'NOTACOMPRA' "
+                     "AND RDB$FIELD_NAME = :C",
+                     {{"C", QString::fromLatin1(coluna)}})
+              .asInt() == 0)
+        db->executeRaw("ALTER TABLE NOTACOMPRA ADD " + std::string(coluna) + " SMALLINT");
   }
   void notaCompra(int numero, const char* coluna, int codigo) {
     db->execute("INSERT INTO NOTACOMPRA (CDNOTACOMPRA, NUMNOTA, " + std::string(coluna) + ") VALUES (:C, :N, :V)",

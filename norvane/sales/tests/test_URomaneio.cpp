@@ -28,6 +28,8 @@ class URomaneioTeste : public ::testing::Test {
     Produto(10, "PARAFUSO", "2.00", "1.50", "1.00");
     Produto(11, "PORCA", "3.00", "0.50", "0.25");
     c.execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, VALORFATURADO) VALUES (1, 'MARIA DA SILVA SANTOS', 500)");
+    // The salesmen the delivery commissions go to.
+    for (int f : {7, 8}) c.execute("INSERT INTO FUNCIONARIO (CDFUNC, NOME) VALUES (:F, 'VENDEDOR')", {{"F", f}});
   }
 
   void Romaneio(int Cd) {
