@@ -307,7 +307,11 @@ void ClientDataSet::buildFields(const Columns* columns) {
 }
 
 Field* ClientDataSet::FindField(const QString& name) const {
-  auto it = byName_.find(name.toUpper());
+  // Field names are kept in capitals and the program names them so: the exact name is tried first,
+  // which spares a copy of the name on every lookup.
+  auto it = byName_.find(name);
+  if (it != byName_.end()) return it->second;
+  it = byName_.find(name.toUpper());
   return it == byName_.end() ? nullptr : it->second;
 }
 

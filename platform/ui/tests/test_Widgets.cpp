@@ -38,6 +38,19 @@ TEST(StatusBar, PanelsLeftToRight) {
   EXPECT_EQ(s.panelCount(), 1);
 }
 
+TEST(StatusBar, SamePanelsTakeNewTextsAndAnotherWidthMakesThemAgain) {
+  StatusBar s;
+  s.setPanels({"<F4> Inserir", "<F5> Alterar"}, {80});
+  QLabel* primeiro = s.panel(0);
+  s.setPanels({"<F7> Gravar", "<F8> Cancelar"}, {80});
+  EXPECT_EQ(s.panel(0), primeiro);
+  EXPECT_EQ(s.panelText(0), "<F7> Gravar");
+  EXPECT_EQ(s.panelText(1), "<F8> Cancelar");
+  s.setPanels({"<F7> Gravar", "<F8> Cancelar"}, {120});
+  EXPECT_EQ(s.panelCount(), 2);
+  EXPECT_EQ(s.panel(0)->width(), 120);
+}
+
 TEST(WaitBox, BorderlessBoxWithItsTextCentredOnTheScreen) {
   WaitBox w;
   EXPECT_EQ(w.text(), "Aguarde ...");
