@@ -1,5 +1,6 @@
 #include "norvane/sales/UOrcamento.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -239,6 +241,15 @@ void TFrmOrcamento::MontaTela() {
   Grid_RelacaoProd->setCellCharCase(plat::CharCase::Upper);
   Grid_RelacaoProd->installEventFilter(this);
   g->addWidget(Grid_RelacaoProd, 4, 0, 1, 4);
+  PopupMenuItens = new QMenu(this);
+  ApagarEsteItem = PopupMenuItens->addAction(QStringLiteral("Apagar este item"), this, [this] { ApagaItem(); });
+  InserirProdutoNaoCadastrado =
+      PopupMenuItens->addAction(QStringLiteral("Inserir Produto não Cadastrado"), this, [this] { InsereProdutoNaoCadastrado(); });
+  Grid_RelacaoProd->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Grid_RelacaoProd, &QWidget::customContextMenuRequested, this, [this](const QPoint& Ponto) {
+    PopupMenuItensPopup();
+    PopupMenuItens->popup(Grid_RelacaoProd->mapToGlobal(Ponto));
+  });
   connect(Grid_RelacaoProd->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& Atual, const QModelIndex& Anterior) {
             if (Anterior.isValid() && Atual.row() == Anterior.row() && Atual.column() != Anterior.column())
@@ -1302,6 +1313,13 @@ void TFrmOrcamento::RecalculaTotais() {
   ClienteMudou = false;
 }
 
+void TFrmOrcamento::PopupMenuItensPopup() {
+  const bool naGrade = Grid_RelacaoProd->hasFocusInGrid();
+  ApagarEsteItem->setEnabled(naGrade && Editando && tb_ItensOrcamento.Active() && !tb_ItensOrcamento.IsEmpty());
+  InserirProdutoNaoCadastrado->setVisible(naGrade);
+  InserirProdutoNaoCadastrado->setEnabled(Editando);
+}
+
 void TFrmOrcamento::ApagaItem() {
   auto& l = tb_ItensOrcamento;
   if (!Editando || !l.Active() || l.IsEmpty()) return;
@@ -1791,6 +1809,13 @@ void TFrmOrcamento::ImprimeOrcamentoTexto() {
 
 void TFrmOrcamento::ExportarClick() {
   if (Editando || !Tb_Orcamento.Active() || Tb_Orcamento.IsEmpty()) return;
+  const TTextosExportacao t = TextosExportacao();
+  ExportaExcel(tb_ItensOrcamento, 8, t.Titulo, t.Cabecalho, 6, t.Rodape, 8);
+}
+
+TFrmOrcamento::TTextosExportacao TFrmOrcamento::TextosExportacao() {
+  // The salesman of the quote shown (the box may still name the one of the last edit).
+  MostraVendedor();
   if (ClienteEscolhido != 0)
     ReabreCliente(ClienteEscolhido);
   else
@@ -1830,7 +1855,7 @@ void TFrmOrcamento::ExportarClick() {
       obs,
       QString(),
       fantasia + QStringLiteral("   ") + fone + QStringLiteral("   -   ") + QStringLiteral(" Agradecemos a preferencia!")};
-  ExportaExcel(tb_ItensOrcamento, 8, titulo, cabecalho, 6, rodape, 8);
+  return {titulo, cabecalho, rodape};
 }
 
 // ---------------------------------------------------------------------------------------------

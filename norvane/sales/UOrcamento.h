@@ -21,8 +21,10 @@
 #include "platform/data/Decimal.h"
 #include "platform/ui/Form.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QWidget;
 
@@ -82,6 +84,9 @@ class TFrmOrcamento : public plat::Form {
   QLabel* lb_DescontoTotal;            // "DESC. TOTAL"
   QLabel* lb_TotalAPagar;              // "TOTAL A PAGAR"
   plat::DataGrid* Grid_RelacaoProd;
+  QMenu* PopupMenuItens;                  // the lines grid's pop-up menu
+  QAction* ApagarEsteItem;                // "Apagar este item"
+  QAction* InserirProdutoNaoCadastrado;   // "Inserir Produto não Cadastrado"
   plat::DataGrid* Grid_Consulta;
   QLineEdit* edit_Numero;              // "NÚMERO"
   QLineEdit* edit_BuscaCliente;        // "CLIENTE"
@@ -138,6 +143,17 @@ class TFrmOrcamento : public plat::Form {
   void SairClick();
 
  public:
+  // The sheet's title, its six header and eight footer texts, as the export writes them.
+  struct TTextosExportacao {
+    QString Titulo;
+    QStringList Cabecalho;
+    QStringList Rodape;
+  };
+  TTextosExportacao TextosExportacao();
+  // Before the lines grid's pop-up shows: "Apagar este item" only over lines with the grid focused,
+  // "Inserir Produto não Cadastrado" seen only with the grid focused.
+  void PopupMenuItensPopup();
+
   // ---- Consult tab
   void BuscaTodos();
   void BuscaPorNumero(int Numero);

@@ -2,10 +2,12 @@
 // new / alter / save / cancel / delete, the customer box, payment terms, the lines with both
 // calculation versions and the discounts, the typed-product dialog, and two workstations saving
 // one quote.
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <thread>
 
 #include "PedidoDeTeste.h"
@@ -822,6 +824,123 @@ TEST_F(UOrcamentoCliente, FecharEmEdicaoPerguntaENaoFicaAberto) {
   teste_vendas::Processa();
   EXPECT_TRUE(janela.isNull());
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORCAMENTO"), 0);
+}
+
+
+// ---- Export, keys and the lines grid's pop-up ---------------------------------------------------
+
+class UOrcamentoExportacaoETeclas : public TesteDeOrcamento {};
+
+TEST_F(UOrcamentoExportacaoETeclas, TextosDaPlanilhaComClienteVendedorEPesosDoOrcamentoMostrado) {
+  Banco().execute("UPDATE EMPRESA SET NOMEFANTASIA = 'LOJA NORTE', TELEFONE = '3333-4444'");
+  if (Conta("SELECT COUNT(*) FROM EMPRESA") == 0)
+    Banco().execute("INSERT INTO EMPRESA (CDEMPRESA, NOMEFANTASIA, TELEFONE) VALUES (1, 'LOJA NORTE', '3333-4444')");
+  Banco().execute("INSERT INTO FUNCIONARIO (CDFUNC, CDFUNCAO, NOME) VALUES (2, 1, 'VENDEDOR DOIS')");
+  InsereCliente(5, "MARIA CLIENTE");
+  Banco().execute("UPDATE CLIENTE SET CPF_CNPJ = '12345678909', ENDERECO = 'RUA A 10', BAIRRO = 'CENTRO', "
+                  "CIDADE = 'PATOS', ESTADO = 'PB' WHERE CDCLIENTE = 5");
+  Banco().execute("UPDATE PRODUTO SET PESOBRUTO = 2, PESOLIQ = 1.5 WHERE CDPRODUTO = 1");
+  // Quote 1 by salesman 2 for the registered customer; quote 2 typed by salesman 1 (the last edit).
+  InsereOrcamento(1, "MARIA CLIENTE", plat::Clock::Date().addDays(5), 2);
+  Banco().execute("UPDATE ORCAMENTO SET CDCLIENTE = 5, PESOTOTALBRUTO = 2, PESOTOTALLIQ = 1.5 WHERE CDORCAMENTO = 1");
+  ASSERT_TRUE(Abre());
+  f->AdicionarClick();
+  f->EDIT_CLIENTE->setText(QStringLiteral("JOSE DIGITADO"));
+  NovaLinha(2, "5", "2");
+  ASSERT_TRUE(f->GravarClick());
+  ASSERT_TRUE(f->Tb_Orcamento.Locate(F("CDORCAMENTO"), 1));
+  f->Tb_OrcamentoAfterScroll();
+  const QString b42(42, QLatin1Char(' '));
+  const auto t = f->TextosExportacao();
+  EXPECT_EQ(t.Titulo, QStringLiteral("LOJA NORTE         -         3333-4444"));
+  EXPECT_EQ(t.Cabecalho, (QStringList{QStringLiteral("Orçamento: 1") + b42 + QStringLiteral("Data: ") +
+                                          plat::Clock::Date().toString(QStringLiteral("dd/MM/yyyy")) + b42 +
+                                          QStringLiteral("Vendedor: VENDEDOR DOIS"),
+                                      QString(), QStringLiteral("Cliente: MARIA CLIENTE"),
+                                      QStringLiteral("CPF/CNPJ: 12345678909"), QStringLiteral("Endereço: RUA A 10 - CENTRO"),
+                                      QStringLiteral("Cidade/UF: PATOS-PB")}));
+  ASSERT_EQ(t.Rodape.size(), 8);
+  EXPECT_EQ(t.Rodape[0], QStringLiteral("Subtotal: 10,00") + b42 + QStringLiteral("Desconto: 0,00") + b42 +
+                             QStringLiteral("Total a Pagar: 10,00"));
+  EXPECT_EQ(t.Rodape[5], QStringLiteral("Peso Total Bruto: 2,00Kg,      Peso Total Liq.: 1,50Kg."));
+  EXPECT_EQ(t.Rodape[7], QStringLiteral("LOJA NORTE   3333-4444   -    Agradecemos a preferencia!"));
+  // The typed quote: no customer data, "Obs:" without weights.
+  ASSERT_TRUE(f->Tb_Orcamento.Locate(F("NOMECLIENTE"), QStringLiteral("JOSE DIGITADO")));
+  f->Tb_OrcamentoAfterScroll();
+  const auto d = f->TextosExportacao();
+  EXPECT_TRUE(d.Cabecalho[0].endsWith(QStringLiteral("Vendedor: VENDEDOR UM")));
+  EXPECT_EQ(d.Cabecalho[3], QStringLiteral("CPF/CNPJ: "));
+  EXPECT_EQ(d.Rodape[5], QStringLiteral("Obs:"));
+}
+
+TEST_F(UOrcamentoExportacaoETeclas, TeclasDeFuncaoSoQuandoSeuBotaoValeEEscFechaPelaCaixaDoCliente) {
+  InsereOrcamento(1, "ANA", plat::Clock::Date());
+  ASSERT_TRUE(Abre());
+  QPointer<TFrmOrcamento> janela = f;
+  // Browsing: F7 saves nothing, F4 starts a quote; editing: F4 does nothing more, F8 cancels.
+  QTest::keyClick(f->edit_Numero, Qt::Key_F7);
+  EXPECT_FALSE(f->Editando);
+  QTest::keyClick(f->edit_Numero, Qt::Key_F4);
+  ASSERT_TRUE(f->Editando);
+  EXPECT_EQ(f->PageControl1->activePage(), f->TabSheet_Manutencao);
+  const int novo = int(f->Tb_Orcamento.FieldByName(F("CDORCAMENTO")).AsInteger());
+  QTest::keyClick(f->EDIT_CLIENTE, Qt::Key_F4);
+  EXPECT_EQ(f->Tb_Orcamento.FieldByName(F("CDORCAMENTO")).AsInteger(), novo);
+  QTest::keyClick(f->EDIT_CLIENTE, Qt::Key_F8);
+  EXPECT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORCAMENTO"), 1);
+  // F5 alters the quote shown; Ctrl+Enter goes to the lines grid and from it to the validity date.
+  QTest::keyClick(f->EDIT_CLIENTE, Qt::Key_F5);
+  ASSERT_TRUE(f->Editando);
+  f->EDIT_CLIENTE->setFocus();
+  QTest::keyClick(f->EDIT_CLIENTE, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_TRUE(f->Grid_RelacaoProd->hasFocusInGrid());
+  QTest::keyClick(f->window()->focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_FALSE(f->Grid_RelacaoProd->hasFocusInGrid());
+  QTest::keyClick(f->EDIT_CLIENTE, Qt::Key_F8);
+  ASSERT_FALSE(f->Editando);
+  // F6 asks before deleting; No keeps the quote.
+  dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::No);
+  QTest::keyClick(f->EDIT_CLIENTE, Qt::Key_F6);
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Deseja realmente deletar este orçamento?"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORCAMENTO"), 1);
+  // Esc in the customer box closes the window.
+  QTest::keyClick(f->EDIT_CLIENTE, Qt::Key_Escape);
+  teste_vendas::Processa();
+  EXPECT_TRUE(janela.isNull());
+  f = nullptr;
+}
+
+TEST_F(UOrcamentoExportacaoETeclas, MenuDaGradeApagaComPerguntaEInsereLinhaDigitada) {
+  ASSERT_TRUE(Abre());
+  f->AdicionarClick();
+  // Outside the grid: nothing to delete, no typed-line item.
+  f->EDIT_CLIENTE->setFocus();
+  f->PopupMenuItensPopup();
+  EXPECT_FALSE(f->ApagarEsteItem->isEnabled());
+  EXPECT_FALSE(f->InserirProdutoNaoCadastrado->isVisible());
+  NovaLinha(1, "10", "2");
+  NovaLinha(2, "5", "1");
+  EXPECT_EQ(Cabecalho("VALORTOTAL"), D("25"));
+  f->Grid_RelacaoProd->setFocus();
+  f->PopupMenuItensPopup();
+  EXPECT_TRUE(f->ApagarEsteItem->isEnabled());
+  EXPECT_TRUE(f->InserirProdutoNaoCadastrado->isVisible());
+  // "Apagar este item" asks; Yes takes the current line and its value from the totals.
+  dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes);
+  f->ApagarEsteItem->trigger();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Deseja realmente deletar este produto?"));
+  EXPECT_EQ(f->tb_ItensOrcamento.RecordCount(), 1);
+  EXPECT_EQ(Cabecalho("VALORTOTAL"), D("20"));
+  // "Inserir Produto não Cadastrado" opens the typed-product dialog for a new line.
+  bool dialogo = false;
+  modais->then([&](QWidget* w) {
+    dialogo = qobject_cast<TFrmProdutoNaoCadastrado*>(w) != nullptr;
+    if (dialogo) static_cast<TFrmProdutoNaoCadastrado*>(w)->SairClick();
+  });
+  f->InserirProdutoNaoCadastrado->trigger();
+  EXPECT_TRUE(dialogo);
+  EXPECT_EQ(f->tb_ItensOrcamento.RecordCount(), 1);
 }
 
 }  // namespace
