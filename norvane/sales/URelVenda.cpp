@@ -61,6 +61,23 @@ const char* const kOrdens =
     "LEFT JOIN FORMAPAG FP ON FP.CDFORMAPAG = O.CDFORMAPAG "
     "WHERE O.DATA BETWEEN :PDTINICIAL AND :PDTFINAL AND O.EFETIVADO = 'S'";
 
+}  // namespace
+
+QString SqlListaRelVenda(bool PorVendedor, bool PorFormaPag) {
+  QString pedidos = QString::fromLatin1(kPedidos), ordens = QString::fromLatin1(kOrdens);
+  if (PorVendedor) {
+    pedidos += QStringLiteral(" AND P.CDFUNC = :PCDFUNC");
+    ordens += QStringLiteral(" AND O.CDFUNC = :PCDFUNC");
+  }
+  if (PorFormaPag) {
+    pedidos += QStringLiteral(" AND P.CDFORMAPAG = :PCDFORMAPAG");
+    ordens += QStringLiteral(" AND O.CDFORMAPAG = :PCDFORMAPAG");
+  }
+  return pedidos + QStringLiteral(" UNION ALL ") + ordens;
+}
+
+namespace {
+
 const QString kDigiteData = QStringLiteral(" Digite a Data [Inicial,Final] !");
 
 const LayoutFont kFonte{QStringLiteral("Arial"), 8};
@@ -236,22 +253,13 @@ void TFrmRelVenda::AbreLista(const QDate& Inicio, const QDate& Fim) {
   plat::Params p{{"PDTINICIAL", Inicio}, {"PDTFINAL", Fim}};
   const plat::Value vendedor = lkp_Vendedor->currentText().trimmed().isEmpty() ? plat::Value() : lkp_Vendedor->keyValue();
   const plat::Value forma = lkp_FormaPag->currentText().trimmed().isEmpty() ? plat::Value() : lkp_FormaPag->keyValue();
-  QString pedidos = QString::fromLatin1(kPedidos), ordens = QString::fromLatin1(kOrdens);
-  if (!vendedor.isNull()) {
-    pedidos += QStringLiteral(" AND P.CDFUNC = :PCDFUNC");
-    ordens += QStringLiteral(" AND O.CDFUNC = :PCDFUNC");
-    p.push_back({"PCDFUNC", vendedor});
-  }
-  if (!forma.isNull()) {
-    pedidos += QStringLiteral(" AND P.CDFORMAPAG = :PCDFORMAPAG");
-    ordens += QStringLiteral(" AND O.CDFORMAPAG = :PCDFORMAPAG");
-    p.push_back({"PCDFORMAPAG", forma});
-  }
+  if (!vendedor.isNull()) p.push_back({"PCDFUNC", vendedor});
+  if (!forma.isNull()) p.push_back({"PCDFORMAPAG", forma});
   TB_pedidovenda.Close();
   // The orders, then the service orders, as the server reads them: no sort of the whole union (a
   // title click sorts the list when the user asks).
   TB_pedidovenda.SetIndexFieldNames(QString());
-  TB_pedidovenda.SetCommandText(pedidos + QStringLiteral(" UNION ALL ") + ordens);
+  TB_pedidovenda.SetCommandText(SqlListaRelVenda(!vendedor.isNull(), !forma.isNull()));
   for (const plat::Param& x : p) TB_pedidovenda.ParamByName(QString::fromStdString(std::string(x.name))) = x.value;
   TB_pedidovenda.Open();
   // The totals count the documents of the list.

@@ -31,6 +31,11 @@ class PageControl;
 // The totals of the list (URelVenda.cpp).
 struct TTotaisRelVenda;
 
+// The list's statement: the period's closed orders (not returned in full) with their commission and
+// gross weight, then the closed service orders; parameters :PDTINICIAL and :PDTFINAL, and
+// :PCDFUNC / :PCDFORMAPAG when the list is of one salesman / one payment form.
+QString SqlListaRelVenda(bool PorVendedor, bool PorFormaPag);
+
 class TFrmRelVenda : public plat::Form {
   Q_OBJECT
  public:

@@ -1,7 +1,9 @@
 // What the sales report's search of a month costs over 100,000 closed orders (one line each) and
 // 20,000 closed service orders spread over a year: the list with its totals and the totals per
 // salesman (BM_PesquisaDoMes) against the plain union of the month's orders and service orders
-// fetched in a loop (BM_UniaoAMao). Meant: the search within 1.5 times the plain query.
+// fetched in a loop (BM_UniaoAMao), and against the list's own statement fetched so
+// (BM_ListaDaJanelaAMao: the plain union plus each order's commission and gross weight, which the
+// plain union leaves out). Meant: the search within 1.5 times the plain query.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -81,6 +83,24 @@ void BM_UniaoAMao(benchmark::State& state) {
   state.counters["linhas"] = linhas;
 }
 BENCHMARK(BM_UniaoAMao)->Unit(benchmark::kMillisecond);
+
+// The list's own statement (with the commission and the weight of each order's lines) fetched in
+// a loop: what the search costs beyond it is the window's (dataset, totals, totals per salesman).
+void BM_ListaDaJanelaAMao(benchmark::State& state) {
+  plat::Connection& c = Banco();
+  const std::string sql = SqlListaRelVenda(false, false).toStdString();
+  int linhas = 0;
+  for (auto _ : state) {
+    linhas = 0;
+    for (const plat::Record& r :
+         c.query(sql, {{"PDTINICIAL", QDate(2024, 6, 1)}, {"PDTFINAL", QDate(2024, 6, 30)}})) {
+      benchmark::DoNotOptimize(r[4]);
+      ++linhas;
+    }
+  }
+  state.counters["linhas"] = linhas;
+}
+BENCHMARK(BM_ListaDaJanelaAMao)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
