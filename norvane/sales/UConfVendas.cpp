@@ -29,6 +29,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LinkLabel.h"
 #include "platform/ui/PageControl.h"
 
 REGISTRA_FORMULARIO(TFrmConfVendas);
@@ -340,9 +341,10 @@ void TFrmConfVendas::MontaTela() {
   lb_Ajuda = new QLabel(pn_Ajuda);
   lb_Ajuda->setWordWrap(true);
   aj->addWidget(lb_Ajuda);
-  auto* fechar = new QLabel(QStringLiteral("<a href=\"#\">FECHAR</a>"), pn_Ajuda);
-  connect(fechar, &QLabel::linkActivated, pn_Ajuda, &QWidget::hide);
-  aj->addWidget(fechar);
+  lb_Fechar = new plat::LinkLabel(QStringLiteral("FECHAR"), pn_Ajuda);
+  lb_Fechar->setObjectName(QStringLiteral("lb_Fechar"));
+  connect(lb_Fechar, &plat::LinkLabel::clicked, pn_Ajuda, &QWidget::hide);
+  aj->addWidget(lb_Fechar);
   pn_Ajuda->setFixedWidth(260);
   pn_Ajuda->hide();
 
@@ -370,6 +372,8 @@ void TFrmConfVendas::MostraAjuda(QWidget* Icone, const QString& Texto) {
     return;
   }
   lb_Ajuda->setText(Texto);
+  // The panel stands outside any layout: it takes the height its text needs.
+  pn_Ajuda->adjustSize();
   const QPoint p = Icone->mapTo(this, QPoint(0, Icone->height()));
   pn_Ajuda->move(std::max(0, p.x() - pn_Ajuda->width() + Icone->width()), p.y());
   pn_Ajuda->show();

@@ -22,6 +22,7 @@ class QWidget;
 namespace plat {
 class ClientDataSet;
 class Connection;
+class LinkLabel;
 class DBCheckBox;
 class PageControl;
 }  // namespace plat
@@ -75,6 +76,7 @@ class TFrmConfVendas : public plat::Form {
   QWidget* gb_CamposExtra;                     // "CAMPOS EXTRA"
   QFrame* pn_Ajuda;
   QLabel* lb_Ajuda;
+  plat::LinkLabel* lb_Fechar;  // "FECHAR": hides the help panel, red under the mouse
   QLabel* lb_Imagem;
   QPushButton* bt_salvar;
   QPushButton* bt_cancel;

@@ -3,9 +3,12 @@
 // field, a refused switch write leaving the settings row as it was, and the one instance kept.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
 
 #include "PedidoDeTeste.h"
 #include "norvane/core/U_FabricaFormularios.h"
@@ -13,6 +16,7 @@
 #include "norvane/sales/UConfVendas.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBCheckBox.h"
+#include "platform/ui/LinkLabel.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
@@ -179,6 +183,35 @@ TEST_F(UConfVendasTeste, SupervisorSwitchGreysTheCustomerChecks) {
     f->cb_UsaBloqSuperSenha->setChecked(false);
     EXPECT_FALSE(f->cb_OlhaLimite->isEnabled());
     EXPECT_FALSE(f->cb_OlhaLimiteVendaRapida->isEnabled());
+    f->bt_cancelClick();
+  });
+}
+
+
+TEST_F(UConfVendasTeste, HelpPanelOpensBelowItsIconAndFecharTurnsRedUnderTheMouse) {
+  Abre([&](TFrmConfVendas* f) {
+    QToolButton* icone = nullptr;
+    for (QToolButton* b : f->findChildren<QToolButton*>())
+      if (b->text() == QStringLiteral("?") && !icone) icone = b;
+    ASSERT_TRUE(icone);
+    icone->click();
+    ASSERT_TRUE(f->pn_Ajuda->isVisibleTo(f));
+    EXPECT_FALSE(f->lb_Ajuda->text().isEmpty());
+    EXPECT_GE(f->pn_Ajuda->height(), f->pn_Ajuda->sizeHint().height());  // the whole text shows
+    EXPECT_EQ(f->pn_Ajuda->y(), icone->mapTo(f, QPoint(0, icone->height())).y());
+    const QColor antes = f->lb_Fechar->palette().color(QPalette::WindowText);
+    QEnterEvent entra(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(f->lb_Fechar, &entra);
+    EXPECT_EQ(f->lb_Fechar->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QEvent sai(QEvent::Leave);
+    QApplication::sendEvent(f->lb_Fechar, &sai);
+    EXPECT_EQ(f->lb_Fechar->palette().color(QPalette::WindowText), antes);
+    QTest::mouseClick(f->lb_Fechar, Qt::LeftButton);
+    EXPECT_FALSE(f->pn_Ajuda->isVisibleTo(f));
+    // The same icon twice: opened, then closed.
+    icone->click();
+    icone->click();
+    EXPECT_FALSE(f->pn_Ajuda->isVisibleTo(f));
     f->bt_cancelClick();
   });
 }
