@@ -129,7 +129,8 @@ bool TFrmcadRomaneioEscolheFatura::bt_salvarClick() {
                      Tb_Fatura.FieldByName(QStringLiteral("ACAO")).AsString() == QLatin1String("S"),
                      Tb_Fatura.FieldByName(QStringLiteral("CDROMANEIO")).AsInteger() == CdRomaneioAtual &&
                          !Tb_Fatura.FieldByName(QStringLiteral("CDROMANEIO")).IsNull(),
-                     Tb_Fatura.FieldByName(QStringLiteral("VALOR")).AsValue().asDecimal()});
+                     Tb_Fatura.FieldByName(QStringLiteral("VALOR")).AsValue().asDecimal(),
+                     Tb_Fatura.FieldByName(QStringLiteral("NUMERO")).AsInteger()});
   try {
     GravaEscolhaFaturas(Banco(), CdRomaneioAtual, lista);
   } catch (const ERomaneio& e) {
