@@ -74,6 +74,8 @@ TFrmCadRomaneio::TFrmCadRomaneio(plat::Connection* Conexao, QWidget* parent)
   c.TextoObrigatorios = QStringLiteral("Campos marcados com *");
   c.PerguntaDelecao = QStringLiteral("Deseja realmente deletar o registro ?");
   Configura(c);
+  PageControl->setTabText(0, QStringLiteral("Consulta"));
+  PageControl->setTabText(1, QStringLiteral("Cadastro  "));
   Tb_Romaneio.SetCommandText(
       QStringLiteral("SELECT * FROM ROMANEIO WHERE DTMONTAGEM >= :PDATA ORDER BY CDROMANEIO, DTMONTAGEM"));
   Tb_Romaneio.SetKeyFields(QStringLiteral("CDROMANEIO"));
