@@ -215,6 +215,50 @@ TEST_F(UCadRomaneioTeste, CadastrarVeiculoPeloMenuDoVeiculo) {
   principal->DB_Norvane.close();
 }
 
+// The invoice window as the reversal tests stand it in: it records the invoice opened and answers
+// the cancellation as told.
+class TNotaDeTeste : public QWidget {
+  Q_OBJECT
+ public:
+  static inline bool Cancela = false;
+  static inline QStringList Chamadas;
+  Q_INVOKABLE void AbreNota(int CdNotaSaida) { Chamadas << QStringLiteral("AbreNota(%1)").arg(CdNotaSaida); }
+  Q_INVOKABLE bool CancelaNota() {
+    Chamadas << QStringLiteral("CancelaNota");
+    return Cancela;
+  }
+};
+
+// A bill that became an invoice: a cancellation refused stops the reversal with nothing changed;
+// accepted, the reversal goes on.
+TEST_F(UCadRomaneioTeste, EstornoComNotaPelaJanelaDaNota) {
+  db->execute("INSERT INTO ROMANEIO (CDROMANEIO, DTMONTAGEM, CDVEICULO) VALUES (1, CURRENT_DATE, 1)");
+  db->execute("INSERT INTO FATURA (CDFATURA, NUMERO, VALOR, CDROMANEIO, ACAO) VALUES (5, 1005, 10, 1, 'S')");
+  db->execute("INSERT INTO NOTASAIDA (CDNOTASAIDA, NUMNOTA, BAIXADO_PROD) VALUES (70, '1005', 'S')");
+  const TCriaFormulario anterior = CriadorDoFormulario(QStringLiteral("TFrmNotaFiscalEditavel"));
+  RegistraFormulario(QStringLiteral("TFrmNotaFiscalEditavel"), [] { return new TNotaDeTeste; });
+  TNotaDeTeste::Chamadas.clear();
+  TFrmCadRomaneio f(&db.connection());
+  f.AlterarClick();
+  TNotaDeTeste::Cancela = false;
+  f.EstornarFaturaClick();
+  EXPECT_EQ(TNotaDeTeste::Chamadas, QStringList({QStringLiteral("AbreNota(70)"), QStringLiteral("CancelaNota")}));
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM FATURA WHERE CDFATURA = 5 AND CDROMANEIO = 1"), 1);
+  EXPECT_TRUE(f.Editando());
+  TNotaDeTeste::Cancela = true;
+  f.EstornarFaturaClick();
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM FATURA"), 0);
+  EXPECT_EQ(f.TB_FaturasDoRom.RecordCount(), 0);
+  f.CancelarClick();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (anterior)
+    RegistraFormulario(QStringLiteral("TFrmNotaFiscalEditavel"), anterior);
+  else
+    RemoveRegistroFormulario(QStringLiteral("TFrmNotaFiscalEditavel"));
+}
+
 TEST_F(UCadRomaneioTeste, OMenuAbreOsRomaneios) { MenuAbre("Movimentacoes_Manutencao_de_Romaneios", "TFrmCadRomaneio"); }
 
 }  // namespace
+
+#include "test_UCadRomaneio.moc"

@@ -215,6 +215,28 @@ TEST_F(UCargaDeSaidaJanela, RecusasDaGravacao) {
   EXPECT_EQ(conta("SELECT COUNT(*) FROM CARGASAIDA"), 0);
 }
 
+// The product dialog: a product is taken by its barcode, so one without a barcode found by its code
+// cannot be taken there; a product found by the start of its description is taken from the grid.
+TEST_F(UCargaDeSaidaJanela, DialogoDeProduto) {
+  db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO) VALUES (12, 'ARRUELA')");
+  {
+    TFrmSaidaCargaImportarProduto d(db.connection(), TCampoBuscaProduto::Codigo, QStringLiteral("12"), false);
+    ASSERT_EQ(d.Lista().size(), 1u);
+    EXPECT_TRUE(d.EDIT_NUMORIGINAL_IMPORTAR->isHidden());
+    d.setDefaultCloseAction(plat::CloseAction::Hide);
+    d.OKClick();
+    EXPECT_EQ(d.Resultado, TFrmSaidaCargaImportarProduto::TResultado::Nenhum);
+    EXPECT_EQ(CdProdutoCarga, 0);
+  }
+  TFrmSaidaCargaImportarProduto d(db.connection(), TCampoBuscaProduto::Descricao, QStringLiteral("PAR"), false);
+  ASSERT_EQ(d.Lista().size(), 1u);
+  d.setDefaultCloseAction(plat::CloseAction::Hide);
+  d.Grid_RelacaoProdDblClick();
+  ASSERT_EQ(d.Resultado, TFrmSaidaCargaImportarProduto::TResultado::Escolhido);
+  EXPECT_EQ(d.Escolhido->CdProduto, 10);
+  EXPECT_EQ(CdProdutoCarga, 10);
+}
+
 TEST_F(UCargaDeSaidaTeste, OMenuAbreASaidaDeCarga) { MenuAbre("Movimentacao_SaidaDeCarga", "TFrmCargaDeSaida"); }
 
 }  // namespace
