@@ -22,6 +22,7 @@
 #include "norvane/sales/UCargaDeSaidaImportarProduto.h"
 #include "norvane/sales/UCargaSaidaGravacao.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Modal.h"
 #include "JanelaComPrincipal.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
@@ -213,6 +214,55 @@ TEST_F(UCargaDeSaidaJanela, RecusasDaGravacao) {
   dialogos.expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes);
   f.close();
   EXPECT_EQ(conta("SELECT COUNT(*) FROM CARGASAIDA"), 0);
+}
+
+// F4 starts a load; Esc in the code field drops the line being typed and asks for a new order, then
+// whether to save; F8 cancels; F5 alters the load listed; F12 closes after the question.
+TEST_F(UCargaDeSaidaJanela, Teclas) {
+  Carga(1, QDate::currentDate(), 51);
+  auto* f = new TFrmCargaDeSaida(&db.connection());
+  QPointer<TFrmCargaDeSaida> vivo(f);
+  f->show();
+  QApplication::setActiveWindow(f);
+  auto tecla = [&](Qt::Key k) {
+    QWidget* alvo = QApplication::focusWidget() ? QApplication::focusWidget() : f;
+    QTest::keyClick(alvo, k);
+  };
+  f->Grid_Carga->setFocus();
+  tecla(Qt::Key_F4);
+  ASSERT_TRUE(f->Editando());
+  DadosGerais(*f, "9");
+  Pedido({QStringLiteral("52")});
+  f->GravarDadosGeraisClick();
+  ASSERT_TRUE(f->EntradaAtiva());
+  f->Edit_Codigo->setFocus();
+  f->Edit_Codigo->setText(QStringLiteral("10"));
+  dialogos.expect(plat::DialogKind::Confirmation, plat::DialogResult::No);
+  dialogos.expect(plat::DialogKind::Confirmation, plat::DialogResult::No);
+  tecla(Qt::Key_Escape);
+  EXPECT_EQ(dialogos.shown()[0].text, QStringLiteral("Deseja Lançar Novo Pedido?"));
+  EXPECT_EQ(dialogos.last().text, QStringLiteral("Deseja Gravar Carga?"));
+  EXPECT_FALSE(f->EntradaAtiva());
+  EXPECT_TRUE(f->Pedidos().empty());  // the order had no line
+  EXPECT_TRUE(f->Editando());
+  f->Grid_Pedidos->setFocus();
+  tecla(Qt::Key_F8);
+  EXPECT_FALSE(f->Editando());
+  f->Grid_Carga->setFocus();
+  tecla(Qt::Key_F5);
+  ASSERT_TRUE(f->Editando());
+  EXPECT_EQ(f->Pedidos(), std::vector<int>({51}));
+  dialogos.expect(plat::DialogKind::Confirmation, plat::DialogResult::No);
+  f->Grid_Pedidos->setFocus();
+  tecla(Qt::Key_F12);
+  EXPECT_TRUE(dialogos.last().text.contains(QStringLiteral("Deseja realmente CANCELAR AS ALTERAÇÕES feitas ?")));
+  ASSERT_TRUE(vivo);
+  EXPECT_TRUE(f->isVisible());
+  dialogos.expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes);
+  tecla(Qt::Key_F12);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(vivo);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM ITENSCARGASAIDA"), 1);
 }
 
 // The product dialog: a product is taken by its barcode, so one without a barcode found by its code
