@@ -1,5 +1,6 @@
 #include "norvane/sales/UCargaSaidaGravacao.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/db/Connection.h"
@@ -125,4 +126,69 @@ std::optional<TLeituraCodigo> LeituraLeitora(const QString& Texto, int DigitosLe
       return SeparaQuantidadeCodigo(Texto);
   }
   return std::nullopt;
+}
+
+namespace {
+
+TProdutoCarga ProdutoDoRegistro(const plat::Record& r) {
+  return {int(r["CDPRODUTO"].asInt()), r["NUMORIGINAL"].asString(), r["DESCRICAO"].asString()};
+}
+
+std::optional<TProdutoCarga> UmProduto(plat::Connection& Conexao, const std::string& Condicao, const plat::Value& Valor) {
+  const std::optional<plat::Record> r = Conexao.queryOne(
+      "SELECT FIRST 1 CDPRODUTO, NUMORIGINAL, DESCRICAO FROM PRODUTO WHERE " + Condicao + " ORDER BY CDPRODUTO",
+      {{"V", Valor}});
+  if (!r) return std::nullopt;
+  return ProdutoDoRegistro(*r);
+}
+
+std::vector<TProdutoCarga> Produtos(plat::Connection& Conexao, const std::string& Coluna, const QString& Inicio,
+                                    int Limite) {
+  std::vector<TProdutoCarga> r;
+  for (const plat::Record& p : Conexao.query("SELECT FIRST (:L) CDPRODUTO, NUMORIGINAL, DESCRICAO FROM PRODUTO WHERE " +
+                                                 Coluna + " STARTING WITH :V ORDER BY " + Coluna + ", CDPRODUTO",
+                                             {{"L", Limite}, {"V", Inicio}}))
+    r.push_back(ProdutoDoRegistro(p));
+  return r;
+}
+
+}  // namespace
+
+std::optional<TProdutoCarga> ProdutoCargaPorCodigo(plat::Connection& Conexao, int CdProduto) {
+  return UmProduto(Conexao, "CDPRODUTO = :V", CdProduto);
+}
+
+std::optional<TProdutoCarga> ProdutoCargaPorCodigoBarras(plat::Connection& Conexao, const QString& NumOriginal) {
+  return UmProduto(Conexao, "NUMORIGINAL = :V", NumOriginal);
+}
+
+std::optional<TProdutoCarga> ProdutoCargaPorDescricao(plat::Connection& Conexao, const QString& Descricao) {
+  return UmProduto(Conexao, "DESCRICAO = :V", Descricao);
+}
+
+std::vector<TProdutoCarga> ProdutosCargaPorCodigoBarras(plat::Connection& Conexao, const QString& Inicio, int Limite) {
+  return Produtos(Conexao, "NUMORIGINAL", Inicio, Limite);
+}
+
+std::vector<TProdutoCarga> ProdutosCargaPorDescricao(plat::Connection& Conexao, const QString& Inicio, int Limite) {
+  return Produtos(Conexao, "DESCRICAO", Inicio, Limite);
+}
+
+TPedidoCarga LePedidoCarga(plat::Connection& Conexao, int CdPedido) {
+  TPedidoCarga p;
+  p.CdPedidoVenda = CdPedido;
+  if (const std::optional<plat::Record> r = Conexao.queryOne(
+          "SELECT NOMECLIENTE, DATA, VALORTOTAL FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", CdPedido}})) {
+    p.Cliente = (*r)["NOMECLIENTE"].asString();
+    p.Data = (*r)["DATA"].asDate();
+    p.ValorTotal = (*r)["VALORTOTAL"].asDecimal();
+  }
+  return p;
+}
+
+std::vector<int> PedidosDosItens(const std::vector<TItemCargaSaida>& Itens) {
+  std::vector<int> r;
+  for (const TItemCargaSaida& i : Itens)
+    if (std::find(r.begin(), r.end(), i.CdPedidoVenda) == r.end()) r.push_back(i.CdPedidoVenda);
+  return r;
 }

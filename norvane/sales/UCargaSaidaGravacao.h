@@ -66,6 +66,33 @@ std::vector<TItemCargaSaida> ItensDaCarga(plat::Connection& Conexao, int CdCarga
 // Deletes the load with its lines and sets the flags of its orders; one unit.
 void ApagaCargaSaida(plat::Connection& Conexao, int CdCargaSaida);
 
+// A product as the line entry takes it.
+struct TProdutoCarga {
+  int CdProduto = 0;
+  QString NumOriginal;  // the barcode
+  QString Descricao;
+};
+// The single lookups of the line entry: by exact code, by exact barcode, by exact description.
+std::optional<TProdutoCarga> ProdutoCargaPorCodigo(plat::Connection& Conexao, int CdProduto);
+std::optional<TProdutoCarga> ProdutoCargaPorCodigoBarras(plat::Connection& Conexao, const QString& NumOriginal);
+std::optional<TProdutoCarga> ProdutoCargaPorDescricao(plat::Connection& Conexao, const QString& Descricao);
+// The product dialog's lists: products whose barcode, or whose description, begins with the text
+// (in that order), or the product of a code; at most Limite rows.
+std::vector<TProdutoCarga> ProdutosCargaPorCodigoBarras(plat::Connection& Conexao, const QString& Inicio, int Limite = 500);
+std::vector<TProdutoCarga> ProdutosCargaPorDescricao(plat::Connection& Conexao, const QString& Inicio, int Limite = 500);
+
+// An order of the load as its list shows it (PEDIDOVENDA joined as optional).
+struct TPedidoCarga {
+  int CdPedidoVenda = 0;
+  QString Cliente;
+  QDate Data;
+  plat::Decimal ValorTotal;
+};
+TPedidoCarga LePedidoCarga(plat::Connection& Conexao, int CdPedido);
+
+// The orders of the lines, each once, in the order of their first line.
+std::vector<int> PedidosDosItens(const std::vector<TItemCargaSaida>& Itens);
+
 // A barcode entry read as quantity and barcode: "3*789..." gives 3 and "789..."; "+2*789..." gives
 // 2 (every '+' before the '*' is dropped); an empty quantity, or no '*', gives 1.
 struct TLeituraCodigo {

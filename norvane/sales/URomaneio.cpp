@@ -14,6 +14,10 @@
 
 const QString MensagemEscolhaAlgumaFatura = QStringLiteral("Escolha alguma fatura para compor o Romaneio!");
 
+QString MensagemFaturaEmOutroRomaneio(int Numero) {
+  return QStringLiteral("A Fatura Nº %1 já está em outro romaneio!\nEscolha as faturas novamente.").arg(Numero);
+}
+
 namespace {
 
 using plat::Decimal;
@@ -67,11 +71,11 @@ Decimal QuantidadeInteira(const Decimal& Quantidade) { return Quantidade.rounded
 std::vector<TFaturaEscolha> ListaEscolhaFaturas(plat::Connection& Conexao, int CdRomaneio) {
   std::vector<TFaturaEscolha> r;
   for (const plat::Record& f : Conexao.query(
-           "SELECT CDFATURA, VALOR, ACAO, CDROMANEIO FROM FATURA WHERE CDROMANEIO IS NULL OR CDROMANEIO = :P "
+           "SELECT CDFATURA, NUMERO, VALOR, ACAO, CDROMANEIO FROM FATURA WHERE CDROMANEIO IS NULL OR CDROMANEIO = :P "
            "ORDER BY NUMERO, DTMONTAGEM",
            {{"P", CdRomaneio}}))
     r.push_back({int(f["CDFATURA"].asInt()), f["ACAO"].asString() == QLatin1String("S"), !f["CDROMANEIO"].isNull(),
-                 f["VALOR"].asDecimal()});
+                 f["VALOR"].asDecimal(), int(f["NUMERO"].asInt())});
   return r;
 }
 
@@ -100,11 +104,17 @@ TTotaisRomaneio GravaEscolhaFaturas(plat::Connection& Conexao, int CdRomaneio, c
       Executa(libera, {{"PCDFATURA", f.CdFatura}, {"PCDROMANEIO", CdRomaneio}});
       continue;
     }
-    if (Executa(prende, {{"PCDFATURA", f.CdFatura}, {"PCDROMANEIO", CdRomaneio}}).rowsAffected == 0) {
-      const Value numero = Conexao.scalar("SELECT NUMERO FROM FATURA WHERE CDFATURA = :P", {{"P", f.CdFatura}});
-      scope.rollback();
-      throw ERomaneio(QStringLiteral("A Fatura Nº %1 já está em outro romaneio!\nEscolha as faturas novamente.")
-                          .arg(numero.isNull() ? QString::number(f.CdFatura) : numero.asString()));
+    const int numero = f.Numero ? f.Numero : f.CdFatura;
+    try {
+      if (Executa(prende, {{"PCDFATURA", f.CdFatura}, {"PCDROMANEIO", CdRomaneio}}).rowsAffected == 0) {
+        scope.rollback();
+        throw ERomaneio(MensagemFaturaEmOutroRomaneio(numero));
+      }
+    } catch (const plat::DbError& e) {
+      // Another workstation was tying the bill in a unit of its own: this save waited for it and
+      // the bill is now held there (the error has already undone this unit).
+      if (!e.isUpdateConflict() && !e.isLockTimeout()) throw;
+      throw ERomaneio(MensagemFaturaEmOutroRomaneio(numero));
     }
     ++t.QuantFaturas;
     t.Valor += f.Valor;
@@ -173,8 +183,9 @@ TTotaisRomaneio GravaEscolhaFaturas(plat::Connection& Conexao, int CdRomaneio, c
 std::vector<TFaturaEscolha> FaturasDoRomaneio(plat::Connection& Conexao, int CdRomaneio) {
   std::vector<TFaturaEscolha> r;
   for (const plat::Record& f : Conexao.query(
-           "SELECT CDFATURA, VALOR FROM FATURA WHERE CDROMANEIO = :P ORDER BY NUMERO, DTMONTAGEM", {{"P", CdRomaneio}}))
-    r.push_back({int(f["CDFATURA"].asInt()), true, true, f["VALOR"].asDecimal()});
+           "SELECT CDFATURA, NUMERO, VALOR FROM FATURA WHERE CDROMANEIO = :P ORDER BY NUMERO, DTMONTAGEM",
+           {{"P", CdRomaneio}}))
+    r.push_back({int(f["CDFATURA"].asInt()), true, true, f["VALOR"].asDecimal(), int(f["NUMERO"].asInt())});
   return r;
 }
 
@@ -263,24 +274,36 @@ void LancaComissaoEntrega(plat::Connection& Conexao, QChar Marca, int CdFatura) 
   scope.commit();
 }
 
+namespace {
+
+// Runs the unit; when it waited on a bill another workstation held and that one stored its change,
+// the unit (undone by the conflict) runs again on the new state. Inside a caller's unit it just
+// joins it.
+template <class F>
+void UnidadeNaFatura(plat::Connection& Conexao, F&& Trabalho) {
+  if (Conexao.inTransaction()) {
+    plat::TransactionScope scope(Conexao);
+    Trabalho();
+    scope.commit();
+    return;
+  }
+  plat::retryOnUpdateConflict(Conexao, 3, [&](plat::Connection&) { Trabalho(); });
+}
+
+}  // namespace
+
 void MarcaEntregue(plat::Connection& Conexao, QChar Marca, int CdFatura) {
-  plat::TransactionScope scope(Conexao);
-  const std::optional<plat::Record> f = Conexao.queryOne(
-      "SELECT ENTREGUE_ROMANEIO FROM FATURA WHERE CDFATURA = :P WITH LOCK", {{"P", CdFatura}});
-  if (!f) {
-    scope.commit();
-    return;
-  }
-  const bool entregue = (*f)["ENTREGUE_ROMANEIO"].asString() == QLatin1String("S");
-  const bool marcar = Marca == QLatin1Char('S');
-  if (marcar && entregue) {
-    scope.commit();
-    return;
-  }
-  LancaComissaoEntrega(Conexao, Marca, CdFatura);
-  Conexao.execute("UPDATE FATURA SET ENTREGUE_ROMANEIO = :M WHERE CDFATURA = :P",
-                  {{"M", QString(marcar ? QLatin1Char('S') : QLatin1Char('N'))}, {"P", CdFatura}});
-  scope.commit();
+  UnidadeNaFatura(Conexao, [&] {
+    const std::optional<plat::Record> f = Conexao.queryOne(
+        "SELECT ENTREGUE_ROMANEIO FROM FATURA WHERE CDFATURA = :P WITH LOCK", {{"P", CdFatura}});
+    if (!f) return;
+    const bool entregue = (*f)["ENTREGUE_ROMANEIO"].asString() == QLatin1String("S");
+    const bool marcar = Marca == QLatin1Char('S');
+    if (marcar && entregue) return;
+    LancaComissaoEntrega(Conexao, Marca, CdFatura);
+    Conexao.execute("UPDATE FATURA SET ENTREGUE_ROMANEIO = :M WHERE CDFATURA = :P",
+                    {{"M", QString(marcar ? QLatin1Char('S') : QLatin1Char('N'))}, {"P", CdFatura}});
+  });
 }
 
 QString AvisoDuplicatasPagas(plat::Connection& Conexao, int CdFatura) {
@@ -304,21 +327,24 @@ QString LinhaObsFaturaEstornada(int Numero, const Decimal& Valor, const QString&
       .arg(FormataValor(Valor, 2).trimmed(), Cliente.left(16));
 }
 
-void EstornaFatura(plat::Connection& Conexao, int CdRomaneio, int CdFatura, const std::function<bool()>& CancelaNota,
-                   const std::function<void()>& AposEstoque) {
+namespace {
+
+// The reversal's database steps, inside the unit.
+void EstornaFaturaNaUnidade(plat::Connection& Conexao, int CdRomaneio, int CdFatura,
+                            const std::function<void()>& AposEstoque,
+                            const std::function<void(const QString&)>& Etapa) {
+  auto etapa = [&](const char* Texto) {
+    if (Etapa) Etapa(QString::fromUtf8(Texto));
+  };
+  if (!Conexao.queryOne("SELECT CDFATURA FROM FATURA WHERE CDFATURA = :P WITH LOCK", {{"P", CdFatura}})) return;
+  // What another workstation stored while this one waited counts: a duplicate paid meanwhile
+  // refuses the reversal.
   const QString aviso = AvisoDuplicatasPagas(Conexao, CdFatura);
   if (!aviso.isEmpty()) throw ERomaneio(aviso);
   const std::optional<plat::Record> fatura = Conexao.queryOne(
       "SELECT F.NUMERO, F.VALOR, F.CDCLIENTE, C.NOME FROM FATURA F LEFT JOIN CLIENTE C ON C.CDCLIENTE = F.CDCLIENTE "
       "WHERE F.CDFATURA = :P",
       {{"P", CdFatura}});
-  if (!fatura) return;
-  // The invoice is cancelled first, on its own: it cannot be undone with the unit below. A retry
-  // after a failure of the unit finds it cancelled and goes on.
-  if (CancelaNota && !CancelaNota()) return;
-
-  plat::TransactionScope scope(Conexao);
-  Conexao.queryOne("SELECT CDFATURA FROM FATURA WHERE CDFATURA = :P WITH LOCK", {{"P", CdFatura}});
   LancaComissaoEntrega(Conexao, QLatin1Char('N'), CdFatura);
   const Decimal valor = (*fatura)["VALOR"].asDecimal();
   const QString obs = Conexao.scalar("SELECT OBS FROM ROMANEIO WHERE CDROMANEIO = :P", {{"P", CdRomaneio}}).asString();
@@ -330,8 +356,10 @@ void EstornaFatura(plat::Connection& Conexao, int CdRomaneio, int CdFatura, cons
   for (TFaturaEscolha& f : lista)
     if (f.CdFatura == CdFatura) f.Marcada = false;
   if (!lista.empty()) GravaEscolhaFaturas(Conexao, CdRomaneio, lista);
+  etapa("Apagando Duplic....");
   Conexao.execute("DELETE FROM DUPLICATADAFATURA WHERE CDFATURA = :P", {{"P", CdFatura}});
 
+  etapa("Apagando Pedido...");
   const std::vector<int> pedidos = PedidosDaFatura(Conexao, CdFatura);
   for (int pedido : pedidos) {
     const std::optional<plat::Record> p = Conexao.queryOne(
@@ -371,8 +399,21 @@ void EstornaFatura(plat::Connection& Conexao, int CdRomaneio, int CdFatura, cons
     Conexao.execute("DELETE FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", pedido}});
     Conexao.execute("DELETE FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", pedido}});
   }
+  etapa("Aguarde...");
   Conexao.execute("UPDATE CLIENTE SET VALORFATURADO = COALESCE(VALORFATURADO, 0) - :V WHERE CDCLIENTE = :C",
                   {{"V", valor}, {"C", (*fatura)["CDCLIENTE"]}});
   Conexao.execute("DELETE FROM FATURA WHERE CDFATURA = :P", {{"P", CdFatura}});
-  scope.commit();
+}
+
+}  // namespace
+
+void EstornaFatura(plat::Connection& Conexao, int CdRomaneio, int CdFatura, const std::function<bool()>& CancelaNota,
+                   const std::function<void()>& AposEstoque, const std::function<void(const QString&)>& Etapa) {
+  const QString aviso = AvisoDuplicatasPagas(Conexao, CdFatura);
+  if (!aviso.isEmpty()) throw ERomaneio(aviso);
+  if (Conexao.scalar("SELECT 1 FROM FATURA WHERE CDFATURA = :P", {{"P", CdFatura}}).isNull()) return;
+  // The invoice is cancelled first, on its own: it cannot be undone with the unit below. A retry
+  // after a failure of the unit finds it cancelled and goes on.
+  if (CancelaNota && !CancelaNota()) return;
+  UnidadeNaFatura(Conexao, [&] { EstornaFaturaNaUnidade(Conexao, CdRomaneio, CdFatura, AposEstoque, Etapa); });
 }

@@ -29,12 +29,16 @@ class ERomaneio : public std::runtime_error {
 
 extern const QString MensagemEscolhaAlgumaFatura;  // "Escolha alguma fatura para compor o Romaneio!"
 
+// The refusal of a bill another manifest holds (or is taking now).
+QString MensagemFaturaEmOutroRomaneio(int Numero);
+
 // A bill of the picker's list as the window's cache holds it.
 struct TFaturaEscolha {
   int CdFatura = 0;
   bool Marcada = false;       // ACAO 'S'
   bool NesteRomaneio = false;  // CDROMANEIO is the manifest being chosen for
   plat::Decimal Valor;
+  int Numero = 0;  // NUMERO, for the messages that name the bill
 };
 
 // What the bill choice wrote on the manifest.
@@ -60,8 +64,8 @@ std::vector<TFaturaEscolha> FaturasParaGravar(const std::vector<TFaturaEscolha>&
 // The save of the bill choice of manifest CdRomaneio, in one unit:
 // - every unmarked bill of the list still on this manifest leaves it (CDROMANEIO null, ACAO 'N');
 // - every marked bill is tied to it (ACAO 'S') only when it is on no manifest or on this one; a
-//   bill another workstation tied to its manifest meanwhile refuses the whole save with a message
-//   naming the bill;
+//   bill another workstation tied to its manifest meanwhile, or is tying in a unit still open (the
+//   save waits for it), refuses the whole save with a message naming the bill;
 // - the marked bills' items go into the work table grouped by product, description and unit price
 //   (quantity taken to a whole number), the manifest's product lines are rebuilt from those work
 //   rows grouped by product and description (unit price the product's current sale price, weights
@@ -88,8 +92,9 @@ std::vector<int> PedidosDaFatura(plat::Connection& Conexao, int CdFatura);
 void LancaComissaoEntrega(plat::Connection& Conexao, QChar Marca, int CdFatura);
 
 // Marks ('S') or unmarks ('N') the bill delivered, with its commissions, in one unit. The bill's
-// row is locked first: a second workstation marking the same bill waits, then sees the new mark.
-// Marking a bill already delivered writes nothing more.
+// row is locked first: a second workstation marking or reversing the same bill waits, then runs
+// again on the new state (a bill reversed meanwhile is left alone). Marking a bill already
+// delivered writes nothing more.
 void MarcaEntregue(plat::Connection& Conexao, QChar Marca, int CdFatura);
 
 // The warning of a bill with a paid duplicate (empty when none is paid).
@@ -101,10 +106,14 @@ QString AvisoDuplicatasPagas(plat::Connection& Conexao, int CdFatura);
 // removed, the manifest's notes given a line about the bill, the bill taken off the manifest
 // (the bill choice's save), its duplicates deleted, the stock of every line of its orders given
 // back ('ESTORNO PED'), the orders deleted with their lines, receivables and own receipt rows,
-// the customer's VALORFATURADO lowered by the bill's value, and the bill deleted. AposEstoque,
-// when given, runs inside the unit after the stock step (a failure there undoes everything).
+// the customer's VALORFATURADO lowered by the bill's value, and the bill deleted. The unit locks the
+// bill first: while another workstation marks it, the reversal waits and then runs on what that
+// one stored. AposEstoque, when given, runs inside the unit after the stock step (a failure there
+// undoes everything). Etapa, when given, is told the wait text of each step ("Apagando Duplic....",
+// "Apagando Pedido...", "Aguarde...").
 void EstornaFatura(plat::Connection& Conexao, int CdRomaneio, int CdFatura, const std::function<bool()>& CancelaNota,
-                   const std::function<void()>& AposEstoque = {});
+                   const std::function<void()>& AposEstoque = {},
+                   const std::function<void(const QString&)>& Etapa = {});
 
 // The line the reversal appends to the manifest's notes.
 QString LinhaObsFaturaEstornada(int Numero, const plat::Decimal& Valor, const QString& Cliente);

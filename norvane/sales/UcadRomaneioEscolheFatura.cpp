@@ -2,9 +2,18 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
+
+#include "norvane/core/UCadastroBase.h"
+#include "norvane/core/U_RotinasCadastro.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/Panel.h"
 
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_FabricaFormularios.h"
@@ -30,9 +39,43 @@ TFrmcadRomaneioEscolheFatura::TFrmcadRomaneioEscolheFatura(plat::Connection* Con
       "FROM FATURA F LEFT JOIN CLIENTE C ON C.CDCLIENTE = F.CDCLIENTE WHERE F.CDROMANEIO IS NULL OR F.CDROMANEIO = "
       ":PCDROMANEIO ORDER BY F.NUMERO, F.DTMONTAGEM"));
   dts_ = new plat::DataSource(&Tb_Fatura, this);
+  tb_Cliente.SetConnection(&Banco());
+  tb_Cliente.SetCommandText(
+      QStringLiteral("SELECT CDCLIENTE, NOME, ENDERECO, CIDADE, CPF_CNPJ FROM CLIENTE ORDER BY NOME"));
   auto* v = new QVBoxLayout(this);
   v->addWidget(new QLabel(QStringLiteral("Escolha as Faturas para o Romaneio"), this));
-  v->addWidget(new QLabel(QStringLiteral("FATURAS"), this));
+  auto* filtros = new QHBoxLayout;
+  v->addLayout(filtros);
+  RB_Todos = new QRadioButton(QStringLiteral("Todos"), this);
+  RB_Cliente = new QRadioButton(QStringLiteral("Cliente"), this);
+  RB_Numero = new QRadioButton(QString::fromUtf8("Nº FATURA"), this);
+  RB_Todos->setChecked(true);
+  connect(RB_Todos, &QRadioButton::clicked, this, &TFrmcadRomaneioEscolheFatura::RB_TodosClick);
+  connect(RB_Cliente, &QRadioButton::clicked, this, &TFrmcadRomaneioEscolheFatura::RB_ClienteClick);
+  connect(RB_Numero, &QRadioButton::clicked, this, &TFrmcadRomaneioEscolheFatura::RB_NumeroClick);
+  edit_cliente_consulta = new plat::DBLookupCombo(this);
+  edit_cliente_consulta->setObjectName(QStringLiteral("edit_cliente_consulta"));
+  edit_cliente_consulta->setLookup(new plat::DataSource(&tb_Cliente, this), QStringLiteral("CDCLIENTE"),
+                                   QStringLiteral("NOME"));
+  edit_cliente_consulta->setAllowClear(true);
+  edit_cliente_consulta->setMinimumWidth(260);
+  connect(edit_cliente_consulta, QOverload<int>::of(&QComboBox::activated), this,
+          [this](int) { edit_cliente_consultaCloseUp(); });
+  Edit_Numero_Cosnulta = new QLineEdit(this);
+  Edit_Numero_Cosnulta->setObjectName(QStringLiteral("Edit_Numero_Cosnulta"));
+  Edit_Numero_Cosnulta->setValidator(new QIntValidator(0, 999999999, Edit_Numero_Cosnulta));
+  connect(Edit_Numero_Cosnulta, &QLineEdit::returnPressed, this, &TFrmcadRomaneioEscolheFatura::Edit_Numero_CosnultaEnter);
+  for (QWidget* w : {static_cast<QWidget*>(RB_Todos), static_cast<QWidget*>(RB_Cliente), static_cast<QWidget*>(RB_Numero),
+                     static_cast<QWidget*>(edit_cliente_consulta), static_cast<QWidget*>(Edit_Numero_Cosnulta)})
+    filtros->addWidget(w);
+  filtros->addStretch(1);
+  edit_cliente_consulta->hide();
+  Edit_Numero_Cosnulta->hide();
+  auto* titulo = new plat::Panel(this);
+  titulo->setObjectName(QStringLiteral("Panel_Faturas"));
+  auto* t = new QHBoxLayout(titulo);
+  t->addWidget(new QLabel(QStringLiteral("FATURAS"), titulo));
+  v->addWidget(titulo);
   Grid_Pedido = new plat::DataGrid(this);
   Grid_Pedido->setObjectName(QStringLiteral("Grid_Pedido"));
   Grid_Pedido->setDataSource(dts_);
@@ -42,6 +85,15 @@ TFrmcadRomaneioEscolheFatura::TFrmcadRomaneioEscolheFatura(plat::Connection* Con
                            {QStringLiteral("NOMECLIENTE"), 30, QStringLiteral("CLIENTE")},
                            {QStringLiteral("VALOR"), 12, QStringLiteral("VALOR")}});
   v->addWidget(Grid_Pedido);
+  PopupMenu1 = new QMenu(Grid_Pedido);
+  Marcar_Pedido = PopupMenu1->addAction(QStringLiteral("Marcar esta Fatura"), this,
+                                        &TFrmcadRomaneioEscolheFatura::Marcar_PedidoClick);
+  Desmarcar_Pedido = PopupMenu1->addAction(QStringLiteral("Desmarcar esta Fatura"), this,
+                                           &TFrmcadRomaneioEscolheFatura::Desmarcar_PedidoClick);
+  connect(PopupMenu1, &QMenu::aboutToShow, this, &TFrmcadRomaneioEscolheFatura::PopupMenu1Popup);
+  Grid_Pedido->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Grid_Pedido, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { PopupMenu1->popup(Grid_Pedido->mapToGlobal(p)); });
   CK_MarcaTodos = new QCheckBox(QStringLiteral("Marcar/Desmarcar Todos"), this);
   connect(CK_MarcaTodos, &QCheckBox::clicked, this, &TFrmcadRomaneioEscolheFatura::CK_MarcaTodosClick);
   v->addWidget(CK_MarcaTodos);
@@ -57,6 +109,8 @@ TFrmcadRomaneioEscolheFatura::TFrmcadRomaneioEscolheFatura(plat::Connection* Con
   h->addWidget(salvar);
   h->addWidget(cancelar);
   v->addLayout(h);
+  AplicaSkin(this);
+  PintaComCorDoTema({titulo}, QStringLiteral("ESCURO"));
 }
 
 plat::Connection& TFrmcadRomaneioEscolheFatura::Banco() const {
@@ -67,7 +121,60 @@ void TFrmcadRomaneioEscolheFatura::FormActivate() {
   Tb_Fatura.Close();
   Tb_Fatura.SetParam(QStringLiteral("PCDROMANEIO"), CdRomaneioAtual);
   Tb_Fatura.Open();
+  tb_Cliente.Close();
+  tb_Cliente.Open();
   CalculaTotal();
+}
+
+void TFrmcadRomaneioEscolheFatura::RB_TodosClick() {
+  RB_Todos->setChecked(true);
+  edit_cliente_consulta->hide();
+  Edit_Numero_Cosnulta->hide();
+  FiltraTodos();
+}
+
+void TFrmcadRomaneioEscolheFatura::RB_ClienteClick() {
+  RB_Cliente->setChecked(true);
+  edit_cliente_consulta->setKeyValue(plat::Value());
+  edit_cliente_consulta->show();
+  Edit_Numero_Cosnulta->hide();
+  edit_cliente_consulta->setFocus();
+}
+
+void TFrmcadRomaneioEscolheFatura::RB_NumeroClick() {
+  RB_Numero->setChecked(true);
+  Edit_Numero_Cosnulta->clear();
+  Edit_Numero_Cosnulta->show();
+  edit_cliente_consulta->hide();
+  Edit_Numero_Cosnulta->setFocus();
+}
+
+void TFrmcadRomaneioEscolheFatura::edit_cliente_consultaCloseUp() {
+  const plat::Value cliente = edit_cliente_consulta->keyValue();
+  if (cliente.isNull()) return;
+  FiltraCliente(int(cliente.asInt()));
+  Grid_Pedido->setFocus();
+}
+
+void TFrmcadRomaneioEscolheFatura::Edit_Numero_CosnultaEnter() {
+  bool ok = false;
+  const int numero = Edit_Numero_Cosnulta->text().trimmed().toInt(&ok);
+  if (!ok) return;
+  FiltraNumero(numero);
+  Grid_Pedido->setFocus();
+}
+
+void TFrmcadRomaneioEscolheFatura::PopupMenu1Popup() {
+  const bool vazio = !Tb_Fatura.Active() || Tb_Fatura.IsEmpty();
+  const bool marcada = !vazio && Tb_Fatura.FieldByName(QStringLiteral("ACAO")).AsString() == QLatin1String("S");
+  Marcar_Pedido->setEnabled(!vazio && !marcada);
+  Desmarcar_Pedido->setEnabled(!vazio && marcada);
+}
+
+void TFrmcadRomaneioEscolheFatura::formKeyPress(plat::FormKey& Key) {
+  if (!Key.isEscape()) return;
+  Key.handled = true;
+  Bt_cancelarClick();
 }
 
 void TFrmcadRomaneioEscolheFatura::CalculaTotal() {
@@ -129,7 +236,8 @@ bool TFrmcadRomaneioEscolheFatura::bt_salvarClick() {
                      Tb_Fatura.FieldByName(QStringLiteral("ACAO")).AsString() == QLatin1String("S"),
                      Tb_Fatura.FieldByName(QStringLiteral("CDROMANEIO")).AsInteger() == CdRomaneioAtual &&
                          !Tb_Fatura.FieldByName(QStringLiteral("CDROMANEIO")).IsNull(),
-                     Tb_Fatura.FieldByName(QStringLiteral("VALOR")).AsValue().asDecimal()});
+                     Tb_Fatura.FieldByName(QStringLiteral("VALOR")).AsValue().asDecimal(),
+                     Tb_Fatura.FieldByName(QStringLiteral("NUMERO")).AsInteger()});
   try {
     GravaEscolhaFaturas(Banco(), CdRomaneioAtual, lista);
   } catch (const ERomaneio& e) {

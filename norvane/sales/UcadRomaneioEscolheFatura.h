@@ -10,11 +10,15 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
 
 namespace plat {
 class Connection;
 class DataGrid;
 class DataSource;
+class DBLookupCombo;
 }  // namespace plat
 
 // The manifest whose bills are being chosen; the caller sets it before the picker is activated.
@@ -26,7 +30,16 @@ class TFrmcadRomaneioEscolheFatura : public plat::Form {
   explicit TFrmcadRomaneioEscolheFatura(plat::Connection* Conexao = nullptr, QWidget* parent = nullptr);
 
   plat::ClientDataSet Tb_Fatura;
+  plat::ClientDataSet tb_Cliente;
+  QRadioButton* RB_Todos;
+  QRadioButton* RB_Cliente;
+  QRadioButton* RB_Numero;
+  plat::DBLookupCombo* edit_cliente_consulta;
+  QLineEdit* Edit_Numero_Cosnulta;
   plat::DataGrid* Grid_Pedido;
+  QMenu* PopupMenu1;
+  QAction* Marcar_Pedido;
+  QAction* Desmarcar_Pedido;
   QCheckBox* CK_MarcaTodos;
   QLabel* Lb_Total;
 
@@ -37,6 +50,15 @@ class TFrmcadRomaneioEscolheFatura : public plat::Form {
   void FiltraCliente(int CdCliente);
   void FiltraNumero(int Numero);
   void CalculaTotal();
+  // The radio buttons: the search field of the filter shown (emptied), the other hidden.
+  void RB_TodosClick();
+  void RB_ClienteClick();
+  void RB_NumeroClick();
+  // A customer chosen in the lookup; Enter in the number field.
+  void edit_cliente_consultaCloseUp();
+  void Edit_Numero_CosnultaEnter();
+  // The pop-up items enabled for the current bill's mark.
+  void PopupMenu1Popup();
 
  public slots:
   void Marcar_PedidoClick();
@@ -48,6 +70,7 @@ class TFrmcadRomaneioEscolheFatura : public plat::Form {
 
  private:
   void Marca(bool Sim);
+  void formKeyPress(plat::FormKey& Key) override;
   plat::Connection& Banco() const;
   plat::Connection* conexao_;
   plat::DataSource* dts_;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "norvane/sales/URomaneio.h"
 #include "norvane/staff/UComissoes.h"
@@ -173,6 +176,85 @@ TEST_F(URomaneioTeste, FaturaTomadaPorOutroRomaneioDesfazTudo) {
   EXPECT_EQ(c.scalar("SELECT CDROMANEIO FROM FATURA WHERE CDFATURA = 2").asInt(), 2);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSFATURATEMP"), 0);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSROMANEIO"), 0);
+}
+
+// Two workstations pick the same bill for their manifests: the first save wins, the second is
+// refused naming the bill and stores nothing, whether the first had already stored its choice or
+// was still storing it (the second then waits for it).
+TEST_F(URomaneioTeste, DuasEstacoesEscolhemAMesmaFatura) {
+  Romaneio(2);
+  Fatura(1, "10.00", {{10, "1", "10.00"}});
+  Fatura(2, "20.00", {{11, "1", "20.00"}});
+  plat::Connection outra = plat::Connection::attach(banco.options());
+  auto marcadas = [](std::vector<TFaturaEscolha> l) {
+    for (auto& f : l) f.Marcada = true;
+    return l;
+  };
+  auto esperaRecusa = [&](const std::function<void()>& Grava) {
+    try {
+      Grava();
+      ADD_FAILURE() << "the second save went through";
+    } catch (const ERomaneio& e) {
+      EXPECT_EQ(e.Mensagem(), MensagemFaturaEmOutroRomaneio(1001));
+    }
+  };
+
+  // Stored before the other saves.
+  const std::vector<TFaturaEscolha> daOutra = marcadas(ListaEscolhaFaturas(outra, 2));
+  GravaEscolhaFaturas(c, 1, marcadas(ListaEscolhaFaturas(c, 1)));
+  esperaRecusa([&] { GravaEscolhaFaturas(outra, 2, daOutra); });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FATURA WHERE CDROMANEIO = 1"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSROMANEIO WHERE CDROMANEIO = 2"), 0);
+  EXPECT_TRUE(Rom(2)["QUANTFATURAS"].isNull());
+
+  // Being stored while the other saves: the other waits on the bill, then is refused.
+  std::vector<TFaturaEscolha> soltas = ListaEscolhaFaturas(c, 1);
+  for (auto& f : soltas) f.Marcada = false;
+  GravaEscolhaFaturas(c, 1, soltas);
+  const std::vector<TFaturaEscolha> daOutra2 = marcadas(ListaEscolhaFaturas(outra, 2));
+  {
+    plat::TransactionScope unidade(c);
+    GravaEscolhaFaturas(c, 1, marcadas(ListaEscolhaFaturas(c, 1)));
+    std::atomic<bool> terminou{false};
+    std::thread estacao([&] {
+      esperaRecusa([&] { GravaEscolhaFaturas(outra, 2, daOutra2); });
+      terminou = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(terminou.load());  // it waits on the bill this unit holds
+    unidade.commit();
+    estacao.join();
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FATURA WHERE CDROMANEIO = 1"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FATURA WHERE CDROMANEIO = 2"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSROMANEIO WHERE CDROMANEIO = 2"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSFATURATEMP"), 0);
+  EXPECT_TRUE(Rom(2)["QUANTFATURAS"].isNull());
+}
+
+// A bill marked delivered on one workstation while another reverses it: the reversal waits for
+// the mark, then undoes the commissions the mark wrote with the rest.
+TEST_F(URomaneioTeste, EstornoEsperaAMarcaDaOutraEstacao) {
+  Fatura(1, "100.00", {{10, "1", "10.00"}});
+  Pedido(51, 1, 7, {{10, "1", "5", "100.00"}});
+  std::vector<TFaturaEscolha> lista = ListaEscolhaFaturas(c, 1);
+  lista[0].Marcada = true;
+  GravaEscolhaFaturas(c, 1, lista);
+  plat::Connection outra = plat::Connection::attach(banco.options());
+  {
+    plat::TransactionScope unidade(c);
+    MarcaEntregue(c, QLatin1Char('S'), 1);
+    std::thread estacao([&] { EstornaFatura(outra, 1, 1, [] { return true; }); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    unidade.commit();
+    estacao.join();
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FATURA"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM SERVICOSEFETUADOS"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO"), 0);
+  // Marking it afterwards finds nothing to mark.
+  MarcaEntregue(c, QLatin1Char('S'), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM SERVICOSEFETUADOS"), 0);
 }
 
 TEST_F(URomaneioTeste, ApagarLiberaAsFaturasEMantemAsMarcas) {

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 
 #include "norvane/core/U_Principal.h"
 #include "norvane/sales/URomaneio.h"
 #include "norvane/sales/UcadRomaneioEscolheFatura.h"
 #include "platform/db/testing/TestDatabase.h"
+#include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 namespace {
@@ -28,9 +32,50 @@ struct UcadRomaneioEscolheFaturaTeste : ::testing::Test {
     db->execute("INSERT INTO FATURA (CDFATURA, NUMERO, VALOR, CDCLIENTE, ACAO) VALUES (2, 102, 20.00, 2, 'N')");
     db->execute("INSERT INTO FATURA (CDFATURA, NUMERO, VALOR, CDCLIENTE, ACAO) VALUES (3, 103, 5.00, 2, 'N')");
     db->execute("INSERT INTO FATURA (CDFATURA, NUMERO, VALOR, CDCLIENTE, ACAO, CDROMANEIO) VALUES (4, 104, 7, 2, 'S', 2)");
+    db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME) VALUES (1, 'ANA')");
+    db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME) VALUES (2, 'BRUNO')");
     CdRomaneioAtual = 1;
   }
 };
+
+// The radio buttons show one search field at a time; a customer chosen, or a number typed and
+// confirmed, narrows the list; "Todos" shows every bill again. The pop-up offers to mark only an
+// unmarked bill and to unmark only a marked one.
+TEST_F(UcadRomaneioEscolheFaturaTeste, FiltrosPeloRadioEMenuDaGrade) {
+  TFrmcadRomaneioEscolheFatura f(&db.connection());
+  f.show();
+  f.FormActivate();
+  EXPECT_FALSE(f.edit_cliente_consulta->isVisible());
+  f.RB_ClienteClick();
+  EXPECT_TRUE(f.edit_cliente_consulta->isVisible());
+  EXPECT_FALSE(f.Edit_Numero_Cosnulta->isVisible());
+  f.edit_cliente_consultaCloseUp();  // nothing chosen: nothing changes
+  EXPECT_EQ(f.Tb_Fatura.RecordCount(), 3);
+  f.edit_cliente_consulta->setKeyValue(plat::Value(2));
+  f.edit_cliente_consultaCloseUp();
+  EXPECT_EQ(f.Tb_Fatura.RecordCount(), 2);
+  f.RB_NumeroClick();
+  EXPECT_FALSE(f.edit_cliente_consulta->isVisible());
+  f.Edit_Numero_Cosnulta->setText(QStringLiteral("101"));
+  f.Edit_Numero_CosnultaEnter();
+  ASSERT_EQ(f.Tb_Fatura.RecordCount(), 1);
+  EXPECT_EQ(f.Lb_Total->text(), QStringLiteral("10,50"));
+  f.PopupMenu1Popup();
+  EXPECT_FALSE(f.Marcar_Pedido->isEnabled());
+  EXPECT_TRUE(f.Desmarcar_Pedido->isEnabled());
+  f.Desmarcar_PedidoClick();
+  f.PopupMenu1Popup();
+  EXPECT_TRUE(f.Marcar_Pedido->isEnabled());
+  EXPECT_FALSE(f.Desmarcar_Pedido->isEnabled());
+  f.Edit_Numero_Cosnulta->setText(QStringLiteral("999"));
+  f.Edit_Numero_CosnultaEnter();
+  f.PopupMenu1Popup();
+  EXPECT_FALSE(f.Marcar_Pedido->isEnabled());
+  EXPECT_FALSE(f.Desmarcar_Pedido->isEnabled());
+  f.RB_TodosClick();
+  EXPECT_EQ(f.Tb_Fatura.RecordCount(), 3);
+  EXPECT_EQ(f.Lb_Total->text(), QStringLiteral("0,00"));
+}
 
 TEST_F(UcadRomaneioEscolheFaturaTeste, MarcasFiltroTotalEGravacao) {
   TFrmcadRomaneioEscolheFatura f(&db.connection());
