@@ -61,7 +61,8 @@ const char* const kLinhas =
     "  (SELECT SUM(V.VALORADESC) FROM VALE V WHERE V.CDFUNC = F.CDFUNC AND V.VALORADESC > 0 "
     "      AND (V.DTDESCONTO IS NULL OR V.VALOR > COALESCE(V.VALDESCONTADO, 0))) AS ADESCONTAR "
     "FROM FUNCIONARIO F LEFT JOIN FUNCAO FC ON FC.CDFUNCAO = F.CDFUNCAO "
-    "WHERE F.DTDEMISSAO IS NULL AND F.ENTRAFOLHA = 'S' ";
+    "WHERE F.DTDEMISSAO IS NULL ";
+const char* const kDaFolha = "AND F.ENTRAFOLHA = 'S' ";
 
 TLinhaFolha Linha(const plat::Record& r) {
   TLinhaFolha l;
@@ -251,7 +252,7 @@ bool PrimeiraAbertura(plat::Connection& c, const QDate& Folha) {
 }
 
 std::vector<TLinhaFolha> LinhasFolha(plat::Connection& c, const QDate& Folha, std::optional<bool> SoPago) {
-  std::string sql = kLinhas;
+  std::string sql = std::string(kLinhas) + kDaFolha;
   if (SoPago) sql += *SoPago ? "AND F.PAGO = 'S' " : "AND F.PAGO IS DISTINCT FROM 'S' ";
   sql += "ORDER BY F.NOME, F.CDFUNC";
   std::vector<TLinhaFolha> linhas;
@@ -259,8 +260,9 @@ std::vector<TLinhaFolha> LinhasFolha(plat::Connection& c, const QDate& Folha, st
   return linhas;
 }
 
-std::optional<TLinhaFolha> LinhaFolha(plat::Connection& c, const QDate& Folha, int CdFunc) {
-  const auto r = c.queryOne(std::string(kLinhas) + "AND F.CDFUNC = :PCDFUNC", {{"PFOLHA", Folha}, {"PCDFUNC", CdFunc}});
+std::optional<TLinhaFolha> LinhaFolha(plat::Connection& c, const QDate& Folha, int CdFunc, bool SoDaFolha) {
+  const auto r = c.queryOne(std::string(kLinhas) + (SoDaFolha ? kDaFolha : "") + "AND F.CDFUNC = :PCDFUNC",
+                            {{"PFOLHA", Folha}, {"PCDFUNC", CdFunc}});
   if (!r) return std::nullopt;
   return Linha(*r);
 }
@@ -358,9 +360,9 @@ TEncerramento EncerraFolha(plat::Connection& c, const QDate& Folha, const QDate&
           "  WHERE C.CDFUNC = F.CDFUNC AND C.CDFOLHAPGTO = :PFOLHA AND TRIM(COALESCE(C.PAGO, '')) IN ('', 'N')) "
           "WHERE F.DTDEMISSAO IS NULL AND F.ENTRAFOLHA = 'S' AND F.PAGO IS DISTINCT FROM 'S'",
           {{"PFOLHA", Folha}});
-      const std::vector<TLinhaFolha> linhas = LinhasFolha(x, Folha);
-      if (linhas.empty()) throw TSemEncerrar{TResultadoEncerramento::SemFuncionarios};
-      e.Totais = TotaisFolha(linhas);
+      e.Linhas = LinhasFolha(x, Folha);
+      if (e.Linhas.empty()) throw TSemEncerrar{TResultadoEncerramento::SemFuncionarios};
+      e.Totais = TotaisFolha(e.Linhas);
       x.execute(
           "EXECUTE PROCEDURE PROC_FOLHAPAGAMENTO (:PDTPAGAMENTO, :PTOTDESCONTO, :PTOTFOLHA, :PTOTAPAGAR, "
           ":PTOTDESCONTOFALTA, :PTOTFOLHAFALTA)",

@@ -149,8 +149,9 @@ bool PrimeiraAbertura(plat::Connection& Conexao, const QDate& Folha);
 // SoPago: all (nullopt), only the unpaid (false) or only the paid (true).
 std::vector<TLinhaFolha> LinhasFolha(plat::Connection& Conexao, const QDate& Folha,
                                      std::optional<bool> SoPago = std::nullopt);
-// One employee of the payroll (nullopt when he is not in it).
-std::optional<TLinhaFolha> LinhaFolha(plat::Connection& Conexao, const QDate& Folha, int CdFunc);
+// One active employee of the payroll (nullopt when he is not in it; SoDaFolha false: also when he
+// does not enter it).
+std::optional<TLinhaFolha> LinhaFolha(plat::Connection& Conexao, const QDate& Folha, int CdFunc, bool SoDaFolha = true);
 
 enum class TResultadoPagamento {
   Feito,          // written
@@ -174,6 +175,7 @@ enum class TResultadoEncerramento { Encerrada, FechadaEmOutraEstacao, SemFuncion
 struct TEncerramento {
   TResultadoEncerramento Resultado = TResultadoEncerramento::FechadaEmOutraEstacao;
   TTotaisFolha Totais;
+  std::vector<TLinhaFolha> Linhas;  // the employees as the close computed them (the list printed)
 };
 // Closes the open payroll in one unit: claims it, counts the shares of the unpaid employees, computes
 // every figure inside the unit and calls PROC_FOLHAPAGAMENTO and PROC_ITENSFOLHA with today. An
