@@ -269,11 +269,11 @@ std::optional<TLinhaFolha> LinhaFolha(plat::Connection& c, const QDate& Folha, i
 
 namespace {
 
-using TSemPagamento = TSemEscrita<TResultadoPagamento>;
+using TSemPagamento = TSemEscrita<TResultadoPagamentoFolha>;
 
 QDate FolhaDaUnidade(plat::Connection& c) {
   const std::optional<QDate> folha = FolhaAberta(c);
-  if (!folha) throw TSemPagamento{TResultadoPagamento::FolhaFechada};
+  if (!folha) throw TSemPagamento{TResultadoPagamentoFolha::FolhaFechada};
   return *folha;
 }
 
@@ -282,21 +282,21 @@ TPagamentoFolha GravaPagamento(plat::Connection& c, int CdFunc, const QDate& Hoj
   const auto atual = c.queryOne("SELECT PAGO, ENTRAFOLHA, DTDEMISSAO FROM FUNCIONARIO WHERE CDFUNC = :PCDFUNC",
                                 {{"PCDFUNC", CdFunc}});
   if (!atual || !(*atual)["DTDEMISSAO"].isNull() || (*atual)["ENTRAFOLHA"].asString() != QLatin1String("S"))
-    throw TSemPagamento{TResultadoPagamento::ForaDaFolha};
-  if ((*atual)["PAGO"].asString() == QLatin1String("S")) throw TSemPagamento{TResultadoPagamento::JaFeito};
+    throw TSemPagamento{TResultadoPagamentoFolha::ForaDaFolha};
+  if ((*atual)["PAGO"].asString() == QLatin1String("S")) throw TSemPagamento{TResultadoPagamentoFolha::JaFeito};
   // The shares this payment counts, then his figures with them, computed here.
   c.execute(std::string(kCarimbaComissoes) + "AND C.CDFUNC = :PCDFUNC", {{"PFOLHA", folha}, {"PCDFUNC", CdFunc}});
   const std::optional<TLinhaFolha> linha = LinhaFolha(c, folha, CdFunc);
-  if (!linha) throw TSemPagamento{TResultadoPagamento::ForaDaFolha};
+  if (!linha) throw TSemPagamento{TResultadoPagamentoFolha::ForaDaFolha};
   const plat::ExecResult r = c.execute(
       "UPDATE FUNCIONARIO SET PAGO = 'S', COMISSAOAPAGAR = :PCOMISSAO "
       "WHERE CDFUNC = :PCDFUNC AND PAGO IS DISTINCT FROM 'S' AND ENTRAFOLHA = 'S' AND DTDEMISSAO IS NULL",
       {{"PCOMISSAO", linha->Valores.COMISSAO}, {"PCDFUNC", CdFunc}});
-  if (r.rowsAffected == 0) throw TSemPagamento{TResultadoPagamento::JaFeito};
+  if (r.rowsAffected == 0) throw TSemPagamento{TResultadoPagamentoFolha::JaFeito};
   if (linha->Valores.ADESCONTAR.sign() > 0)
     Movimento(c, 1, Hoje, DescricaoRecebimentoValesFolha(linha->Nome), linha->Valores.ADESCONTAR, "C");
   Movimento(c, 2, Hoje, DescricaoPagamentoFolha(linha->Nome), linha->Valores.TOTAL, "D");
-  TPagamentoFolha p{TResultadoPagamento::Feito, *linha};
+  TPagamentoFolha p{TResultadoPagamentoFolha::Feito, *linha};
   p.Linha.Pago = true;
   return p;
 }
@@ -304,17 +304,17 @@ TPagamentoFolha GravaPagamento(plat::Connection& c, int CdFunc, const QDate& Hoj
 TPagamentoFolha GravaEstorno(plat::Connection& c, int CdFunc, const QDate& Hoje) {
   const QDate folha = FolhaDaUnidade(c);
   const std::optional<TLinhaFolha> linha = LinhaFolha(c, folha, CdFunc);
-  if (!linha) throw TSemPagamento{TResultadoPagamento::ForaDaFolha};
+  if (!linha) throw TSemPagamento{TResultadoPagamentoFolha::ForaDaFolha};
   const plat::ExecResult r =
       c.execute("UPDATE FUNCIONARIO SET PAGO = 'N' WHERE CDFUNC = :PCDFUNC AND PAGO = 'S'", {{"PCDFUNC", CdFunc}});
-  if (r.rowsAffected == 0) throw TSemPagamento{TResultadoPagamento::JaFeito};
+  if (r.rowsAffected == 0) throw TSemPagamento{TResultadoPagamentoFolha::JaFeito};
   if (linha->Valores.ADESCONTAR.sign() > 0)
     Movimento(c, 1, Hoje, DescricaoEstornoRecebimentoVales(linha->Nome), linha->Valores.ADESCONTAR, "D");
   Movimento(c, 2, Hoje, DescricaoEstornoPagamentoFolha(linha->Nome), linha->Valores.TOTAL, "C");
   c.execute("UPDATE COMISSAOSERVICOEFETUADO SET CDFOLHAPGTO = NULL "
             "WHERE CDFUNC = :PCDFUNC AND CDFOLHAPGTO = :PFOLHA AND TRIM(COALESCE(PAGO, '')) IN ('', 'N')",
             {{"PCDFUNC", CdFunc}, {"PFOLHA", folha}});
-  TPagamentoFolha p{TResultadoPagamento::Feito, *linha};
+  TPagamentoFolha p{TResultadoPagamentoFolha::Feito, *linha};
   p.Linha.Pago = false;
   return p;
 }

@@ -153,14 +153,14 @@ std::vector<TLinhaFolha> LinhasFolha(plat::Connection& Conexao, const QDate& Fol
 // does not enter it).
 std::optional<TLinhaFolha> LinhaFolha(plat::Connection& Conexao, const QDate& Folha, int CdFunc, bool SoDaFolha = true);
 
-enum class TResultadoPagamento {
+enum class TResultadoPagamentoFolha {
   Feito,          // written
   JaFeito,        // paid (or reversed) elsewhere meanwhile: nothing written
   FolhaFechada,   // no open payroll any more
   ForaDaFolha     // the employee is not in the payroll (dismissed, left out)
 };
 struct TPagamentoFolha {
-  TResultadoPagamento Resultado = TResultadoPagamento::FolhaFechada;
+  TResultadoPagamentoFolha Resultado = TResultadoPagamentoFolha::FolhaFechada;
   TLinhaFolha Linha;  // the figures posted (for the receipt)
 };
 // Pays one employee in one unit: PAGO 'N' -> 'S' (conditional), his counted shares stamped with the

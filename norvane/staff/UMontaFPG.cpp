@@ -354,11 +354,13 @@ void TFrmMontaFPG::Grid_ValesExit() {
   const Decimal descontado = Q_Vales.FieldByName(F("VALDESCONTADO")).AsDecimal();
   if (adesc + descontado > Q_Vales.FieldByName(F("VALOR")).AsDecimal() || adesc.sign() < 0) {
     plat::ShowInformation(QStringLiteral("Valor A descontar Não Pode Ser Maior que o valor do Vale"));
+    const Decimal antes = valeAntes_;
+    auto depois = std::move(Q_Vales.AfterPost);
     Q_Vales.AfterPost = nullptr;
     Q_Vales.Edit();
-    Q_Vales.FieldByName(F("VALORADESC")).SetAsDecimal(valeAntes_);
+    Q_Vales.FieldByName(F("VALORADESC")).SetAsDecimal(antes);
     Q_Vales.Post();
-    Q_Vales.AfterPost = [this](plat::ClientDataSet&) { Grid_ValesExit(); };
+    Q_Vales.AfterPost = std::move(depois);
   }
   if (Q_Vales.UpdatesPending() && !GravaAlteracoes(Q_Vales)) {
     // Refused (paid employee, changed elsewhere): what is stored is shown again.
@@ -487,7 +489,7 @@ void TFrmMontaFPG::Pagar_FuncionarioClick() {
     return;
   }
   switch (p.Resultado) {
-    case TResultadoPagamento::Feito:
+    case TResultadoPagamentoFolha::Feito:
       // The payment is stored: a printout that fails undoes nothing.
       try {
         TFrmImpReciboPgto::Imprime(*conexao_, RotulosRecibo(p.Linha, plat::Clock::Now().date()), this);
@@ -496,9 +498,9 @@ void TFrmMontaFPG::Pagar_FuncionarioClick() {
                           QString::fromUtf8(e.what()));
       }
       break;
-    case TResultadoPagamento::JaFeito: plat::ShowWarning(MensagemJaPagoOutraEstacao); break;
-    case TResultadoPagamento::FolhaFechada: plat::ShowWarning(MensagemFolhaFechada); break;
-    case TResultadoPagamento::ForaDaFolha:
+    case TResultadoPagamentoFolha::JaFeito: plat::ShowWarning(MensagemJaPagoOutraEstacao); break;
+    case TResultadoPagamentoFolha::FolhaFechada: plat::ShowWarning(MensagemFolhaFechada); break;
+    case TResultadoPagamentoFolha::ForaDaFolha:
       plat::ShowWarning(QStringLiteral("Este funcionário não está mais nesta folha! Os dados foram relidos."));
       break;
   }
@@ -519,8 +521,8 @@ void TFrmMontaFPG::Estornar_PagamentoClick() {
     return;
   try {
     const TPagamentoFolha p = EstornaPagamento(*conexao_, l->CdFunc, plat::Clock::Now().date());
-    if (p.Resultado == TResultadoPagamento::JaFeito) plat::ShowWarning(MensagemJaPagoOutraEstacao);
-    if (p.Resultado == TResultadoPagamento::FolhaFechada) plat::ShowWarning(MensagemFolhaFechada);
+    if (p.Resultado == TResultadoPagamentoFolha::JaFeito) plat::ShowWarning(MensagemJaPagoOutraEstacao);
+    if (p.Resultado == TResultadoPagamentoFolha::FolhaFechada) plat::ShowWarning(MensagemFolhaFechada);
   } catch (const plat::DbError& e) {
     plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + QString::fromUtf8(e.what()));
   }

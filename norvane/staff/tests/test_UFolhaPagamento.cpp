@@ -325,11 +325,11 @@ TEST_F(FolhaBanco, PagamentoDeDuasEstacoesLancaUmaVezCongelaEOEstornoEspelha) {
   ASSERT_TRUE(PrimeiraAbertura(*db, folha));
   plat::Connection outra = plat::Connection::attach(db.options());
   const TPagamentoFolha p = PagaFuncionario(outra, 7, hoje);
-  ASSERT_EQ(p.Resultado, TResultadoPagamento::Feito);
+  ASSERT_EQ(p.Resultado, TResultadoPagamentoFolha::Feito);
   EXPECT_EQ(p.Linha.Valores.TOTAL, Dec("930.00"));
   EXPECT_EQ(p.Linha.Valores.ADESCONTAR, Dec("150.00"));
   EXPECT_EQ(RotulosRecibo(p.Linha, hoje).TotalRecebido, "780,00");
-  EXPECT_EQ(PagaFuncionario(*db, 7, hoje).Resultado, TResultadoPagamento::JaFeito);
+  EXPECT_EQ(PagaFuncionario(*db, 7, hoje).Resultado, TResultadoPagamentoFolha::JaFeito);
   EXPECT_EQ(db->scalar("SELECT LIST(DESCRICAO || ':' || VALOR || ':' || TIPO || ':' || NUMCONTA) FROM "
                        "(SELECT * FROM MOVIMENTO ORDER BY CDMOVIMENTO)").asString(),
             "RECEBIMENTO VALES JOSE DA SILVA:150.00:C:1,PAGAMENTO FOLHA JOSE DA SILVA:930.00:D:2");
@@ -350,8 +350,8 @@ TEST_F(FolhaBanco, PagamentoDeDuasEstacoesLancaUmaVezCongelaEOEstornoEspelha) {
   EXPECT_THROW(db->execute("UPDATE FUNCIONARIO SET ENTRAFOLHA = 'N' WHERE CDFUNC = 7"), plat::DbError);
 
   // The reversal mirrors the payment, once.
-  EXPECT_EQ(EstornaPagamento(*db, 7, hoje).Resultado, TResultadoPagamento::Feito);
-  EXPECT_EQ(EstornaPagamento(outra, 7, hoje).Resultado, TResultadoPagamento::JaFeito);
+  EXPECT_EQ(EstornaPagamento(*db, 7, hoje).Resultado, TResultadoPagamentoFolha::Feito);
+  EXPECT_EQ(EstornaPagamento(outra, 7, hoje).Resultado, TResultadoPagamentoFolha::JaFeito);
   EXPECT_EQ(Valor("SELECT SUM(IIF(TIPO = 'C', VALOR, -VALOR)) FROM MOVIMENTO WHERE NUMCONTA = 1"), Dec("0"));
   EXPECT_EQ(Valor("SELECT SUM(IIF(TIPO = 'C', VALOR, -VALOR)) FROM MOVIMENTO WHERE NUMCONTA = 2"), Dec("0"));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM MOVIMENTO WHERE DESCRICAO = 'ESTORNO PAGAMENTO FOLHA JOSE DA SILVA'"), 1);
@@ -368,7 +368,7 @@ TEST_F(FolhaBanco, EncerramentoGravaLinhasBaixaDebitosELancaOQueFaltaPagar) {
   ASSERT_TRUE(CriaFolha(*db, folha));
   ASSERT_TRUE(PrimeiraAbertura(*db, folha));
   db->execute("UPDATE VALE SET VALORADESC = 60 WHERE CDVALE = :V", {{"V", v8}});  // MARIA discounts 60 of 100
-  ASSERT_EQ(PagaFuncionario(*db, 7, hoje).Resultado, TResultadoPagamento::Feito);  // JOSE paid one by one
+  ASSERT_EQ(PagaFuncionario(*db, 7, hoje).Resultado, TResultadoPagamentoFolha::Feito);  // JOSE paid one by one
   const int tarde = Comissao(7, "5.00", "2026-03-20");  // a share written after his payment
   const int posterior = Vale(8, "25");                  // a voucher posted during the payroll
 
@@ -428,7 +428,7 @@ TEST_F(FolhaBanco, FalhaNosItensDeixaTudoComoAntesEONovoEncerramentoFecha) {
   Comissao(8, "20.00", "2026-03-31");
   ASSERT_TRUE(CriaFolha(*db, folha));
   ASSERT_TRUE(PrimeiraAbertura(*db, folha));
-  ASSERT_EQ(PagaFuncionario(*db, 7, hoje).Resultado, TResultadoPagamento::Feito);
+  ASSERT_EQ(PagaFuncionario(*db, 7, hoje).Resultado, TResultadoPagamentoFolha::Feito);
   db->executeRaw("CREATE EXCEPTION E_TESTE_FALHA 'falha provocada'");
   db->executeRaw("CREATE TRIGGER TESTE_FALHA FOR ITENSFOLHA ACTIVE BEFORE INSERT POSITION 0 AS "
                  "BEGIN IF (NEW.CDFUNC = 8) THEN EXCEPTION E_TESTE_FALHA; END");
