@@ -8,7 +8,12 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "platform/print/PrintError.h"
+#include "platform/print/PrinterSetupDialog.h"
 #include "platform/print/TextDocument.h"
+#include "platform/print/TextPrintJob.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Modal.h"
 
 using plat::Decimal;
 using plat::Rounding;
@@ -54,6 +59,43 @@ void ImprimeReciboVale(plat::TextDocument& d, const TReciboVale& r, bool Reimpre
   d.write(10, 21, r.Cidade + QStringLiteral(", ") + DataPorExtenso(r.DtVale), normal);
   d.write(13, 21, QString(45, QLatin1Char('-')), normal);
   d.writeCentered(14, 41, r.NomeFuncionario, normal);
+}
+
+namespace {
+TImpressoraDeVales& ImpressoraDeTeste() {
+  static TImpressoraDeVales i;
+  return i;
+}
+}  // namespace
+
+void DefineImpressoraDeVales(TImpressoraDeVales Impressora) { ImpressoraDeTeste() = std::move(Impressora); }
+
+bool ImprimeRecibosVale(const std::vector<TReciboVale>& Recibos, bool Reimpressao, QWidget* Pai) {
+  plat::TextPageSettings pagina;
+  pagina.lines = 22;
+  pagina.columns = 85;
+  pagina.title = QStringLiteral("IMPRESSÃO DE VALES FUNCIONARIOS");
+  plat::TextPrintJob job(pagina);
+  for (std::size_t i = 0; i < Recibos.size(); ++i) {
+    if (i > 0) job.document().newPage();
+    ImprimeReciboVale(job.document(), Recibos[i], Reimpressao);
+  }
+  if (ImpressoraDeTeste()) return ImpressoraDeTeste()(job.document());
+  auto* configuracao = new plat::PrinterSetupDialog(QString(), Pai);
+  const int resposta = plat::ShowModal(configuracao);
+  const QString impressora = configuracao->printerName();
+  const int copias = configuracao->copies();
+  delete configuracao;
+  if (resposta != QDialog::Accepted) return false;
+  job.setPrinter(impressora);
+  job.setCopies(copias);
+  try {
+    job.close(Pai);
+  } catch (const plat::PrintError& e) {
+    plat::ShowError(QString::fromUtf8(e.what()));
+    return false;
+  }
+  return true;
 }
 
 std::vector<QString> TextoReciboValePagina(const QString& Pagador, const Decimal& Valor) {

@@ -6,6 +6,7 @@
 // voucher in cash and its reversal. Each write is one unit.
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,8 @@ class ClientDataSet;
 class Connection;
 class TextDocument;
 }  // namespace plat
+
+class QWidget;
 
 // "Vale do dia " + dd/mm/yy + " - " + the first 15 characters of the name.
 QString DescricaoValeDoDia(const QDate& Hoje, const QString& Nome);
@@ -39,6 +42,14 @@ struct TReciboVale {
 // declaration with the value and its words, city and date in words, the signature line and the
 // employee's name centred on column 41.
 void ImprimeReciboVale(plat::TextDocument& Pagina, const TReciboVale& Recibo, bool Reimpressao);
+// The receipts printed one page each on the text printer chosen in its setup dialog (title
+// "IMPRESSÃO DE VALES FUNCIONARIOS"). False when the dialog is cancelled or the printer refuses
+// (its message shown): the caller then marks nothing.
+bool ImprimeRecibosVale(const std::vector<TReciboVale>& Recibos, bool Reimpressao, QWidget* Pai = nullptr);
+// In place of the setup dialog and the printer (tests): receives the pages, answers whether printed.
+using TImpressoraDeVales = std::function<bool(const plat::TextDocument& Paginas)>;
+void DefineImpressoraDeVales(TImpressoraDeVales Impressora);
+
 // The three lines of the page-layout receipt's text.
 std::vector<QString> TextoReciboValePagina(const QString& Pagador, const plat::Decimal& Valor);
 

@@ -22,6 +22,9 @@
 #include "norvane/staff/UDiastrab.h"
 #include "norvane/staff/UImpFPG.h"
 #include "norvane/staff/UMontaFPG.h"
+#include "norvane/staff/UMontaFPGAntiga.h"
+#include "norvane/staff/UMontaValeLancar.h"
+#include "norvane/staff/UPgFerias13.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/PageControl.h"
@@ -334,6 +337,10 @@ class MenuDaFolha : public TesteDeFolha<TFrmDiastrab> {};
 
 TEST_F(MenuDaFolha, CadaJanelaRegistradaEAbertaPeloMenu) {
   conectaPrincipal();
+  // The test program links the windows it names (the program links the library whole).
+  delete new TFrmPgFerias13();
+  delete new TFrmMontaFPGAntiga();
+  delete new TFrmMontaValeLancar();
   ASSERT_TRUE(CriaFolha(*db, QDate(2026, 3, 31)));
   for (auto [item, classe] :
        {std::pair{"Movimentacao_Funcionario_Criacao_de_Vales", "TFrmMontaValeLancar"},
