@@ -10,10 +10,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "norvane/core/tests/ImpressaoQt.h"
-#include "norvane/purchasing/tests/CadastroDeCompras.h"
-#include "norvane/receivables/U_ImpressaoFinanceiro.h"
-#include "norvane/receivables/tests/ImpressaoDeTeste.h"
+#include "norvane/staff/tests/PessoalDeTeste.h"
+
 
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_RotinasCadastro.h"
@@ -38,20 +36,15 @@ using plat::test::ScriptedDialogs;
 
 namespace {
 
-Decimal Dec(const char* t) { return Decimal::fromString(t); }
-
 // The employees of the payroll tests: JOSE 15 days of 1.500,00 with two quotas of 40,00 and a
 // share of 100,00; MARIA 30 days. A voucher of 100,00 of which 50,00 already came back.
 template <class T>
-class TesteDeFolha : public TTesteDeCompras<T> {
+class TesteDeFolha : public TTesteDePessoal<T> {
  protected:
-  using TTesteDeCompras<T>::db;
-  std::optional<plat::LayoutDocument> visto;
-  QString relatorio;
+  using TTesteDePessoal<T>::db;
 
   void SetUp() override {
-    TTesteDeCompras<T>::SetUp();
-    plat::Clock::set(QDate(2026, 3, 17), QTime(10, 0));
+    this->IniciaEm(QDate(2026, 3, 17));
     db->execute("UPDATE CONFIGURACAO SET VALSALFAMILIA = 40");
     db->execute("UPDATE EMPRESA SET NOMEFANTASIA = 'OFICINA DO TESTE', CNPJ = '11.222.333/0001-81'");
     db->execute("INSERT INTO FUNCAO (CDFUNCAO, FUNCAO, SALARIO, TIPO) VALUES (1, 'MECANICO', 1500, 'ME')");
@@ -72,17 +65,7 @@ class TesteDeFolha : public TTesteDeCompras<T> {
                 "VALUES (1, 1, 7, 100, 'N')");
     db->execute("INSERT INTO COMISSAOSERVICOEFETUADO (CDCOMISSAOSERVICO, CDSERVICOEFETUADO, CDFUNC, VALOR, PAGO) "
                 "VALUES (2, 2, 7, 9, 'N')");
-    DefineVisualizadorFinanceiro([this](const QString& r, const plat::LayoutDocument& d) {
-      relatorio = r;
-      visto = d;
-    });
   }
-  void TearDown() override {
-    DefineVisualizadorFinanceiro({});
-    plat::Clock::reset();
-    TTesteDeCompras<T>::TearDown();
-  }
-  QString textoVisto() { return visto ? impressao_teste::TextoDoPdf(*visto).simplified() : QString(); }
 };
 
 class ChamaFPG : public TesteDeFolha<TFrmChamaFPG> {};
@@ -355,6 +338,9 @@ TEST_F(MenuDaFolha, CadaJanelaRegistradaEAbertaPeloMenu) {
     auto* form = qobject_cast<plat::Form*>(w.data());
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->isMdiChild());
+    if (auto* vales = qobject_cast<TFrmMontaValeLancar*>(form))  // "Criação de Vales" hides the third tab
+      EXPECT_EQ(vales->PageControl->isTabVisible(vales->PageControl->indexOf(vales->TabSheet_ALTVALE)),
+                QString::fromLatin1(item).endsWith(QLatin1String("Lancamento_Vales")));
     form->close();
     Libera();
     EXPECT_FALSE(w);
