@@ -5,6 +5,11 @@
 // leaves everything as before), the days worked and the 13th and vacation payments.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #include "norvane/staff/UFolhaPagamento.h"
 #include "norvane/staff/UValesFuncionario.h"
 #include "platform/data/ClientDataSet.h"
@@ -421,6 +426,40 @@ TEST_F(FolhaBanco, EncerramentoGravaLinhasBaixaDebitosELancaOQueFaltaPagar) {
             "N");
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FUNCIONARIO WHERE PAGO = 'S'"), 0);
   EXPECT_EQ(EncerraFolha(*db, folha, hoje).Resultado, TResultadoEncerramento::FechadaEmOutraEstacao);
+}
+
+TEST_F(FolhaBanco, ValeLancadoEmOutraEstacaoDuranteOEncerramentoFicaParaAProxima) {
+  Vale(8, "100");
+  ASSERT_TRUE(CriaFolha(*db, folha));
+  ASSERT_TRUE(PrimeiraAbertura(*db, folha));
+  db->execute("UPDATE VALE SET VALORADESC = 60 WHERE CDFUNC = 8");  // MARIA discounts 60 of 100
+  const int montado = MontaVales(*db, {{8, D("01/04/2026"), Dec("25"), "VALE"}}).front();
+  // Another workstation posts a voucher for MARIA and holds its unit open while the close runs:
+  // the close waits for her row, then runs again on what was stored.
+  plat::ConnectionOptions o = db.options();
+  o.lockTimeoutSeconds = 30;
+  plat::Connection outra = plat::Connection::attach(o);
+  auto unidade = std::make_unique<plat::TransactionScope>(outra);
+  ASSERT_EQ(LancaVale(outra, montado, false, std::nullopt), TResultadoVale::Feito);
+  std::atomic<bool> encerrando{false};
+  std::thread libera([&] {
+    while (!encerrando) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    unidade->commit();
+  });
+  encerrando = true;
+  const TEncerramento e = EncerraFolha(*db, folha, hoje);
+  libera.join();
+  ASSERT_EQ(e.Resultado, TResultadoEncerramento::Encerrada);
+  EXPECT_EQ(e.Totais.TotalDescontos, Dec("60.00"));
+  // 100 - 60 discounted + 25 posted meanwhile; the new voucher stays open for the next payroll.
+  EXPECT_EQ(Debito(8), Dec("65.00"));
+  const auto v = db->queryOne("SELECT VALORADESC, VALDESCONTADO, DTDESCONTO FROM VALE WHERE CDVALE = :V", {{"V", montado}});
+  ASSERT_TRUE(v);
+  EXPECT_EQ((*v)["VALORADESC"].asDecimal(), Dec("0"));
+  EXPECT_EQ((*v)["VALDESCONTADO"].asDecimal(), Dec("0"));
+  EXPECT_TRUE((*v)["DTDESCONTO"].isNull());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM HISTORICOFOLHAPGTOVALES"), 1);
 }
 
 TEST_F(FolhaBanco, FalhaNosItensDeixaTudoComoAntesEONovoEncerramentoFecha) {
