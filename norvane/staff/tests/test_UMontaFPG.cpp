@@ -246,6 +246,44 @@ TEST_F(MontaFPG, ImprimirEEncerrarAFolha) {
   EXPECT_FALSE(f->Q_Funcionarios.Active());
 }
 
+TEST_F(MontaFPG, FalhaNoEncerramentoUmAvisoNadaGravadoEONovoEncerramentoFecha) {
+  abreFolha();
+  mostraLancar();
+  db->executeRaw("CREATE EXCEPTION E_TESTE_FALHA 'falha provocada'");
+  db->executeRaw("CREATE TRIGGER TESTE_FALHA FOR ITENSFOLHA ACTIVE BEFORE INSERT POSITION 0 AS "
+                 "BEGIN IF (NEW.CDFUNC = 8) THEN EXCEPTION E_TESTE_FALHA; END");
+  auto retrato = [&] {
+    return db->scalar("SELECT LIST(CDFUNC || ':' || DEBITO || ':' || PAGO) FROM (SELECT * FROM FUNCIONARIO ORDER BY 1)")
+               .asStdString() +
+           "|" + db->scalar("SELECT COUNT(*) FROM MOVIMENTO").asStdString() + "|" +
+           db->scalar("SELECT COUNT(*) FROM ITENSFOLHA").asStdString() + "|" +
+           db->scalar("SELECT LIST(VALORADESC || ':' || VALDESCONTADO) FROM VALE").asStdString();
+  };
+  const std::string antes = retrato();
+  visto.reset();
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Confirmation, DialogResult::Yes)
+        .expect(DialogKind::Confirmation, DialogResult::Yes)
+        .expectWarning();
+    f->Bt_LancarFolhaClick();
+    ASSERT_EQ(caixas.shown().size(), 3u);
+    EXPECT_TRUE(caixas.last().text.startsWith(MensagemFalhaGravacao)) << caixas.last().text.toStdString();
+  }
+  EXPECT_FALSE(visto);
+  EXPECT_EQ(retrato(), antes);
+  EXPECT_TRUE(FolhaAberta(*db));
+  db->executeRaw("DROP TRIGGER TESTE_FALHA");
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Confirmation, DialogResult::Yes).expect(DialogKind::Confirmation, DialogResult::Yes);
+    f->Bt_LancarFolhaClick();
+  }
+  ASSERT_TRUE(visto);
+  EXPECT_FALSE(FolhaAberta(*db));
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM ITENSFOLHA").asInt(), 2);
+}
+
 TEST_F(MontaFPG, ListaSemFuncionariosNaoImprimeEFiltroSemLinhasAvisa) {
   db->execute("UPDATE FUNCIONARIO SET ENTRAFOLHA = 'N'");
   abreFolha();
