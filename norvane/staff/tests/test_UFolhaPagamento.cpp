@@ -364,6 +364,20 @@ TEST_F(FolhaBanco, PagamentoDeDuasEstacoesLancaUmaVezCongelaEOEstornoEspelha) {
   EXPECT_EQ(DescontaDias(*db, 7, 2), TResultadoDias::Alterado);
 }
 
+TEST_F(FolhaBanco, PagamentoSemNadaADescontarLancaSoODebitoEOEstornoCortaONome) {
+  Funcionario(9, "ANTONIO CARLOS DE OLIVEIRA NETO", "30", 0);  // 31 letters
+  ASSERT_TRUE(CriaFolha(*db, folha));
+  ASSERT_TRUE(PrimeiraAbertura(*db, folha));
+  ASSERT_EQ(PagaFuncionario(*db, 9, hoje).Resultado, TResultadoPagamentoFolha::Feito);
+  EXPECT_EQ(db->scalar("SELECT LIST(DESCRICAO || ':' || VALOR || ':' || TIPO || ':' || NUMCONTA) FROM MOVIMENTO").asString(),
+            "PAGAMENTO FOLHA ANTONIO CARLOS DE OLIVEIRA NET:1500.00:D:2");
+  ASSERT_EQ(EstornaPagamento(*db, 9, hoje).Resultado, TResultadoPagamentoFolha::Feito);
+  EXPECT_EQ(db->scalar("SELECT LIST(DESCRICAO || ':' || VALOR || ':' || TIPO) FROM "
+                       "(SELECT * FROM MOVIMENTO WHERE DESCRICAO STARTING WITH 'ESTORNO')").asString(),
+            "ESTORNO PAGAMENTO FOLHA ANTONIO CARLOS DE OLIVEI:1500.00:C");
+  EXPECT_EQ(db->scalar("SELECT PAGO FROM FUNCIONARIO WHERE CDFUNC = 9").asString(), "N");
+}
+
 TEST_F(FolhaBanco, EncerramentoGravaLinhasBaixaDebitosELancaOQueFaltaPagar) {
   const int v7 = Vale(7, "150");
   const int v8 = Vale(8, "100");
