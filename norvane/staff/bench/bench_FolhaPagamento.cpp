@@ -57,6 +57,27 @@ struct Banco {
   }
 };
 
+// The payroll's lines as the routines read them: the employees of the payroll with what their
+// figures come from.
+const char* const kLinhas =
+    "SELECT F.CDFUNC, F.NOME, FC.FUNCAO, F.TIPOFUNC, F.DIASTRAB, FC.SALARIO, F.QUANTSALFAM, F.PAGO, "
+    "  (SELECT FIRST 1 VALSALFAMILIA FROM CONFIGURACAO ORDER BY CDCONFIGURACAO) AS VALSALFAMILIA, "
+    "  IIF(F.PAGO = 'S', F.COMISSAOAPAGAR, "
+    "    (SELECT SUM(C.VALOR) FROM COMISSAOSERVICOEFETUADO C "
+    "      JOIN SERVICOSEFETUADOS S ON S.CDSERVICOEFETUADO = C.CDSERVICOEFETUADO "
+    "     WHERE C.CDFUNC = F.CDFUNC AND TRIM(COALESCE(C.PAGO, '')) IN ('', 'N') AND S.DTSERVICO <= :PFOLHA "
+    "       AND (C.CDFOLHAPGTO IS NULL OR C.CDFOLHAPGTO = :PFOLHA))) AS COMISSAO, "
+    "  (SELECT SUM(V.VALORADESC) FROM VALE V WHERE V.CDFUNC = F.CDFUNC AND V.VALORADESC > 0 "
+    "      AND (V.DTDESCONTO IS NULL OR V.VALOR > COALESCE(V.VALDESCONTADO, 0))) AS ADESCONTAR "
+    "FROM FUNCIONARIO F LEFT JOIN FUNCAO FC ON FC.CDFUNCAO = F.CDFUNCAO "
+    "WHERE F.DTDEMISSAO IS NULL AND F.ENTRAFOLHA = 'S' ";
+
+plat::Decimal Total(const plat::Record& l) {
+  const plat::Decimal dias = l["DIASTRAB"].asDecimal().sign() < 0 ? plat::Decimal(0) : l["DIASTRAB"].asDecimal();
+  return (dias * l["SALARIO"].asDecimal()).divide(30, 2, plat::Rounding::HalfAwayFromZero) +
+         plat::Decimal(l["QUANTSALFAM"].asInt()) * l["VALSALFAMILIA"].asDecimal() + l["COMISSAO"].asDecimal();
+}
+
 // The close's statements by hand, in one transaction.
 void EncerraAMao(plat::Connection& c) {
   plat::TransactionScope u(c);
@@ -71,11 +92,11 @@ void EncerraAMao(plat::Connection& c) {
             "WHERE C.CDFUNC = F.CDFUNC AND C.CDFOLHAPGTO = :F AND TRIM(COALESCE(C.PAGO, '')) IN ('', 'N')) "
             "WHERE F.DTDEMISSAO IS NULL AND F.ENTRAFOLHA = 'S' AND F.PAGO IS DISTINCT FROM 'S'",
             {{"F", kFolha}});
-  const auto t = c.queryOne(
-      "SELECT SUM(ROUND(F.DIASTRAB * FC.SALARIO / CAST(30 AS NUMERIC(18,6)), 2) + F.QUANTSALFAM * 40 + F.COMISSAOAPAGAR) "
-      "AS TOTAL, (SELECT SUM(V.VALORADESC) FROM VALE V WHERE V.VALORADESC > 0) AS DESCONTO "
-      "FROM FUNCIONARIO F JOIN FUNCAO FC ON FC.CDFUNCAO = F.CDFUNCAO WHERE F.DTDEMISSAO IS NULL AND F.ENTRAFOLHA = 'S'");
-  const plat::Decimal total = (*t)["TOTAL"].asDecimal(), desconto = (*t)["DESCONTO"].asDecimal();
+  plat::Decimal total, desconto;
+  for (const plat::Record& l : c.query(std::string(kLinhas) + "ORDER BY F.NOME, F.CDFUNC", {{"PFOLHA", kFolha}})) {
+    total += Total(l);
+    desconto += l["ADESCONTAR"].asDecimal();
+  }
   c.execute("EXECUTE PROCEDURE PROC_FOLHAPAGAMENTO (:D, :TD, :TF, :TA, :DF, :FF)",
             {{"D", kHoje}, {"TD", desconto}, {"TF", total}, {"TA", total - desconto}, {"DF", desconto}, {"FF", total}});
   c.execute("EXECUTE PROCEDURE PROC_ITENSFOLHA (:D)", {{"D", kHoje}});
@@ -123,22 +144,10 @@ void Pagamento(benchmark::State& state, bool PelaRotina) {
               "              AND S.DTSERVICO <= :PFOLHA) AND C.CDFUNC = :PCDFUNC",
               {{"PFOLHA", kFolha}, {"PCDFUNC", 100}});
     const auto l = c.queryOne(
-        "SELECT F.CDFUNC, F.NOME, FC.FUNCAO, F.TIPOFUNC, F.DIASTRAB, FC.SALARIO, F.QUANTSALFAM, F.PAGO, "
-        "  (SELECT FIRST 1 VALSALFAMILIA FROM CONFIGURACAO ORDER BY CDCONFIGURACAO) AS VALSALFAMILIA, "
-        "  IIF(F.PAGO = 'S', F.COMISSAOAPAGAR, "
-        "    (SELECT SUM(C.VALOR) FROM COMISSAOSERVICOEFETUADO C "
-        "      JOIN SERVICOSEFETUADOS S ON S.CDSERVICOEFETUADO = C.CDSERVICOEFETUADO "
-        "     WHERE C.CDFUNC = F.CDFUNC AND TRIM(COALESCE(C.PAGO, '')) IN ('', 'N') AND S.DTSERVICO <= :PFOLHA "
-        "       AND (C.CDFOLHAPGTO IS NULL OR C.CDFOLHAPGTO = :PFOLHA))) AS COMISSAO, "
-        "  (SELECT SUM(V.VALORADESC) FROM VALE V WHERE V.CDFUNC = F.CDFUNC AND V.VALORADESC > 0 "
-        "      AND (V.DTDESCONTO IS NULL OR V.VALOR > COALESCE(V.VALDESCONTADO, 0))) AS ADESCONTAR "
-        "FROM FUNCIONARIO F LEFT JOIN FUNCAO FC ON FC.CDFUNCAO = F.CDFUNCAO "
-        "WHERE F.DTDEMISSAO IS NULL AND F.ENTRAFOLHA = 'S' AND F.CDFUNC = :PCDFUNC",
+        std::string(kLinhas) + "AND F.CDFUNC = :PCDFUNC",
         {{"PFOLHA", kFolha}, {"PCDFUNC", 100}});
     const plat::Decimal comissao = (*l)["COMISSAO"].asDecimal(), adesc = (*l)["ADESCONTAR"].asDecimal();
-    const plat::Decimal total = ((*l)["DIASTRAB"].asDecimal() * (*l)["SALARIO"].asDecimal())
-                                    .divide(30, 2, plat::Rounding::HalfAwayFromZero) +
-                                (*l)["VALSALFAMILIA"].asDecimal() + comissao - adesc;
+    const plat::Decimal total = Total(*l) - adesc;
     c.execute("UPDATE FUNCIONARIO SET PAGO = 'S', COMISSAOAPAGAR = :PCOMISSAO "
               "WHERE CDFUNC = :PCDFUNC AND PAGO IS DISTINCT FROM 'S' AND ENTRAFOLHA = 'S' AND DTDEMISSAO IS NULL",
               {{"PCOMISSAO", comissao}, {"PCDFUNC", 100}});
