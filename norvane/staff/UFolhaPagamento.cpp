@@ -25,6 +25,23 @@ const QString MensagemPagamentoAntesInicio13 =
 const QString MensagemTotalAPagarInvalido = QStringLiteral("Digite um valor válido (0 ou mais) em TOTAL A PAGAR!");
 const QString MensagemSemVencimentoFerias = QStringLiteral("O funcionário não tem a data de vencimento das férias!");
 
+// The employees of the payroll with what their figures come from. Unpaid employees count their
+// unpaid shares up to the payroll date not yet counted elsewhere (or counted for this payroll);
+// paid ones keep the commission their payment froze.
+const char* const SqlLinhasFolha =
+    "SELECT F.CDFUNC, F.NOME, FC.FUNCAO, F.TIPOFUNC, F.DIASTRAB, FC.SALARIO, F.QUANTSALFAM, F.PAGO, "
+    "  (SELECT FIRST 1 VALSALFAMILIA FROM CONFIGURACAO ORDER BY CDCONFIGURACAO) AS VALSALFAMILIA, "
+    "  IIF(F.PAGO = 'S', F.COMISSAOAPAGAR, "
+    "    (SELECT SUM(C.VALOR) FROM COMISSAOSERVICOEFETUADO C "
+    "      JOIN SERVICOSEFETUADOS S ON S.CDSERVICOEFETUADO = C.CDSERVICOEFETUADO "
+    "     WHERE C.CDFUNC = F.CDFUNC AND TRIM(COALESCE(C.PAGO, '')) IN ('', 'N') AND S.DTSERVICO <= :PFOLHA "
+    "       AND (C.CDFOLHAPGTO IS NULL OR C.CDFOLHAPGTO = :PFOLHA))) AS COMISSAO, "
+    "  (SELECT SUM(V.VALORADESC) FROM VALE V WHERE V.CDFUNC = F.CDFUNC AND V.VALORADESC > 0 "
+    "      AND (V.DTDESCONTO IS NULL OR V.VALOR > COALESCE(V.VALDESCONTADO, 0))) AS ADESCONTAR "
+    "FROM FUNCIONARIO F LEFT JOIN FUNCAO FC ON FC.CDFUNCAO = F.CDFUNCAO "
+    "WHERE F.DTDEMISSAO IS NULL ";
+const char* const SqlDaFolha = "AND F.ENTRAFOLHA = 'S' ";
+
 namespace {
 
 Decimal Centavos(const Decimal& Numerador, int Divisor) {
@@ -47,22 +64,6 @@ void Movimento(plat::Connection& c, int Conta, const QDate& Data, const QString&
             {{"PNUMCONTA", Conta}, {"PDATA", Data}, {"PDESCRICAO", Descricao}, {"PVALOR", Valor}, {"PTIPO", Tipo}});
 }
 
-// The employees of the payroll with what their figures come from. Unpaid employees count their
-// unpaid shares up to the payroll date not yet counted elsewhere (or counted for this payroll);
-// paid ones keep the commission their payment froze.
-const char* const kLinhas =
-    "SELECT F.CDFUNC, F.NOME, FC.FUNCAO, F.TIPOFUNC, F.DIASTRAB, FC.SALARIO, F.QUANTSALFAM, F.PAGO, "
-    "  (SELECT FIRST 1 VALSALFAMILIA FROM CONFIGURACAO ORDER BY CDCONFIGURACAO) AS VALSALFAMILIA, "
-    "  IIF(F.PAGO = 'S', F.COMISSAOAPAGAR, "
-    "    (SELECT SUM(C.VALOR) FROM COMISSAOSERVICOEFETUADO C "
-    "      JOIN SERVICOSEFETUADOS S ON S.CDSERVICOEFETUADO = C.CDSERVICOEFETUADO "
-    "     WHERE C.CDFUNC = F.CDFUNC AND TRIM(COALESCE(C.PAGO, '')) IN ('', 'N') AND S.DTSERVICO <= :PFOLHA "
-    "       AND (C.CDFOLHAPGTO IS NULL OR C.CDFOLHAPGTO = :PFOLHA))) AS COMISSAO, "
-    "  (SELECT SUM(V.VALORADESC) FROM VALE V WHERE V.CDFUNC = F.CDFUNC AND V.VALORADESC > 0 "
-    "      AND (V.DTDESCONTO IS NULL OR V.VALOR > COALESCE(V.VALDESCONTADO, 0))) AS ADESCONTAR "
-    "FROM FUNCIONARIO F LEFT JOIN FUNCAO FC ON FC.CDFUNCAO = F.CDFUNCAO "
-    "WHERE F.DTDEMISSAO IS NULL ";
-const char* const kDaFolha = "AND F.ENTRAFOLHA = 'S' ";
 
 TLinhaFolha Linha(const plat::Record& r) {
   TLinhaFolha l;
@@ -252,7 +253,7 @@ bool PrimeiraAbertura(plat::Connection& c, const QDate& Folha) {
 }
 
 std::vector<TLinhaFolha> LinhasFolha(plat::Connection& c, const QDate& Folha, std::optional<bool> SoPago) {
-  std::string sql = std::string(kLinhas) + kDaFolha;
+  std::string sql = std::string(SqlLinhasFolha) + SqlDaFolha;
   if (SoPago) sql += *SoPago ? "AND F.PAGO = 'S' " : "AND F.PAGO IS DISTINCT FROM 'S' ";
   sql += "ORDER BY F.NOME, F.CDFUNC";
   std::vector<TLinhaFolha> linhas;
@@ -261,7 +262,7 @@ std::vector<TLinhaFolha> LinhasFolha(plat::Connection& c, const QDate& Folha, st
 }
 
 std::optional<TLinhaFolha> LinhaFolha(plat::Connection& c, const QDate& Folha, int CdFunc, bool SoDaFolha) {
-  const auto r = c.queryOne(std::string(kLinhas) + (SoDaFolha ? kDaFolha : "") + "AND F.CDFUNC = :PCDFUNC",
+  const auto r = c.queryOne(std::string(SqlLinhasFolha) + (SoDaFolha ? SqlDaFolha : "") + "AND F.CDFUNC = :PCDFUNC",
                             {{"PFOLHA", Folha}, {"PCDFUNC", CdFunc}});
   if (!r) return std::nullopt;
   return Linha(*r);

@@ -149,6 +149,10 @@ bool PrimeiraAbertura(plat::Connection& Conexao, const QDate& Folha);
 // SoPago: all (nullopt), only the unpaid (false) or only the paid (true).
 std::vector<TLinhaFolha> LinhasFolha(plat::Connection& Conexao, const QDate& Folha,
                                      std::optional<bool> SoPago = std::nullopt);
+// The statement those lines come from (parameter :PFOLHA; the active employees, to be followed by
+// "AND ..." conditions), and the condition of the ones entering the payroll.
+extern const char* const SqlLinhasFolha;
+extern const char* const SqlDaFolha;
 // One active employee of the payroll (nullopt when he is not in it; SoDaFolha false: also when he
 // does not enter it).
 std::optional<TLinhaFolha> LinhaFolha(plat::Connection& Conexao, const QDate& Folha, int CdFunc, bool SoDaFolha = true);

@@ -57,21 +57,6 @@ struct Banco {
   }
 };
 
-// The payroll's lines as the routines read them: the employees of the payroll with what their
-// figures come from.
-const char* const kLinhas =
-    "SELECT F.CDFUNC, F.NOME, FC.FUNCAO, F.TIPOFUNC, F.DIASTRAB, FC.SALARIO, F.QUANTSALFAM, F.PAGO, "
-    "  (SELECT FIRST 1 VALSALFAMILIA FROM CONFIGURACAO ORDER BY CDCONFIGURACAO) AS VALSALFAMILIA, "
-    "  IIF(F.PAGO = 'S', F.COMISSAOAPAGAR, "
-    "    (SELECT SUM(C.VALOR) FROM COMISSAOSERVICOEFETUADO C "
-    "      JOIN SERVICOSEFETUADOS S ON S.CDSERVICOEFETUADO = C.CDSERVICOEFETUADO "
-    "     WHERE C.CDFUNC = F.CDFUNC AND TRIM(COALESCE(C.PAGO, '')) IN ('', 'N') AND S.DTSERVICO <= :PFOLHA "
-    "       AND (C.CDFOLHAPGTO IS NULL OR C.CDFOLHAPGTO = :PFOLHA))) AS COMISSAO, "
-    "  (SELECT SUM(V.VALORADESC) FROM VALE V WHERE V.CDFUNC = F.CDFUNC AND V.VALORADESC > 0 "
-    "      AND (V.DTDESCONTO IS NULL OR V.VALOR > COALESCE(V.VALDESCONTADO, 0))) AS ADESCONTAR "
-    "FROM FUNCIONARIO F LEFT JOIN FUNCAO FC ON FC.CDFUNCAO = F.CDFUNCAO "
-    "WHERE F.DTDEMISSAO IS NULL AND F.ENTRAFOLHA = 'S' ";
-
 plat::Decimal Total(const plat::Record& l) {
   const plat::Decimal dias = l["DIASTRAB"].asDecimal().sign() < 0 ? plat::Decimal(0) : l["DIASTRAB"].asDecimal();
   return (dias * l["SALARIO"].asDecimal()).divide(30, 2, plat::Rounding::HalfAwayFromZero) +
@@ -93,7 +78,8 @@ void EncerraAMao(plat::Connection& c) {
             "WHERE F.DTDEMISSAO IS NULL AND F.ENTRAFOLHA = 'S' AND F.PAGO IS DISTINCT FROM 'S'",
             {{"F", kFolha}});
   plat::Decimal total, desconto;
-  for (const plat::Record& l : c.query(std::string(kLinhas) + "ORDER BY F.NOME, F.CDFUNC", {{"PFOLHA", kFolha}})) {
+  const std::string linhas = std::string(SqlLinhasFolha) + SqlDaFolha + "ORDER BY F.NOME, F.CDFUNC";
+  for (const plat::Record& l : c.query(linhas, {{"PFOLHA", kFolha}})) {
     total += Total(l);
     desconto += l["ADESCONTAR"].asDecimal();
   }
@@ -144,7 +130,7 @@ void Pagamento(benchmark::State& state, bool PelaRotina) {
               "              AND S.DTSERVICO <= :PFOLHA) AND C.CDFUNC = :PCDFUNC",
               {{"PFOLHA", kFolha}, {"PCDFUNC", 100}});
     const auto l = c.queryOne(
-        std::string(kLinhas) + "AND F.CDFUNC = :PCDFUNC",
+        std::string(SqlLinhasFolha) + SqlDaFolha + "AND F.CDFUNC = :PCDFUNC",
         {{"PFOLHA", kFolha}, {"PCDFUNC", 100}});
     const plat::Decimal comissao = (*l)["COMISSAO"].asDecimal(), adesc = (*l)["ADESCONTAR"].asDecimal();
     const plat::Decimal total = Total(*l) - adesc;
