@@ -263,6 +263,29 @@ TEST_F(PgFerias13, DecimoTerceiroCalculadoEPagoEFeriasAntesDoVencimentoPerguntam
             "Pgto Dec terc ABCDEFGHIJKLMNOPQRST:1083.33,Pgto Ferias ABCDEFGHIJKLMNOPQRST:1200.00");
 }
 
+TEST_F(PgFerias13, OutroFuncionarioSemCalcularPagaOProprioValorDeFerias) {
+  db->execute("INSERT INTO FUNCAO (CDFUNCAO, FUNCAO, SALARIO, TIPO) VALUES (2, 'AJUDANTE', 900, 'AJ')");
+  db->execute("UPDATE FUNCIONARIO SET CDFUNCAO = 2, DTINICIOFERIAS = '2025-03-01', DTVENCFERIAS = '2026-03-01' "
+              "WHERE CDFUNC = 8");
+  abre(true);
+  ASSERT_TRUE(f->Q_Funcionarios.Locate(QStringLiteral("CDFUNC"), 7));
+  f->PageControl->setActivePage(f->TabSheet_Ferias);
+  f->Edit_SalarioFerias->setText(QStringLiteral("5000,00"));
+  f->Bt_CalcularFeriasClick();
+  EXPECT_EQ(f->lb_ValorFerias->text(), "R$ 5000,00");
+  f->Navega(QStringLiteral("Proximo"));
+  ASSERT_EQ(f->Q_Funcionarios.FieldByName(QStringLiteral("CDFUNC")).AsInteger(), 8);
+  EXPECT_EQ(f->lb_ValorFerias->text(), "R$ 900,00");
+  {
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    f->Bt_PagarFeriasClick();
+    EXPECT_EQ(caixas.last().text, "Pagamento de Férias Efetuado !");
+  }
+  EXPECT_EQ(db->scalar("SELECT CDFUNC || ':' || VALOR FROM FERIAS").asString(), "8:900.00");
+  EXPECT_EQ(db->scalar("SELECT DTVENCFERIAS FROM FUNCIONARIO WHERE CDFUNC = 8").asDate(), QDate(2027, 3, 1));
+}
+
 class FPGAntiga : public TesteDeVales<TFrmMontaFPGAntiga> {};
 
 TEST_F(FPGAntiga, FolhaFechadaComLinhasValesEComissoesEAbertaSemLinhas) {
