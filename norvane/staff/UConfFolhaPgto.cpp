@@ -12,6 +12,7 @@
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/staff/U_EntradaDecimal.h"
 #include "platform/ui/DBCurrencyEdit.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 
@@ -26,7 +27,8 @@ TFrmConfFolhaPgto::TFrmConfFolhaPgto(plat::Connection* Conexao, QWidget* parent)
   setKeyPreview(true);
   setDefaultCloseAction(plat::CloseAction::Free);
   Tb_Configuracao.SetCommandText(QStringLiteral(
-      "SELECT CDCONFIGURACAO, QUANTSALFERIAS, VALVALETRANSP, VALSALFAMILIA, VALSALARIOMINIMO FROM CONFIGURACAO"));
+      "SELECT CDCONFIGURACAO, QUANTSALFERIAS, VALVALETRANSP, VALSALFAMILIA, VALSALARIOMINIMO, NOMEPAGADORVALE "
+      "FROM CONFIGURACAO"));
   Tb_Configuracao.SetUpdateTable(QStringLiteral("CONFIGURACAO"));
   auto* fonte = new plat::DataSource(&Tb_Configuracao, this);
   auto* raiz = new QVBoxLayout(this);
@@ -45,6 +47,12 @@ TFrmConfFolhaPgto::TFrmConfFolhaPgto(plat::Connection* Conexao, QWidget* parent)
   Edit_ValValeTransp = edit("Edit_ValValeTransp", QStringLiteral("VALOR UNITÁRIO DO VALE GÁS"), "VALVALETRANSP");
   Edit_ValSalFamilia = edit("Edit_ValSalFamilia", QStringLiteral("VALOR SALÁRIO FAMÍLIA"), "VALSALFAMILIA");
   Edit_ValSalarioMinimo = edit("Edit_ValSalarioMinimo", QStringLiteral("VALOR SALÁRIO MÍNIMO"), "VALSALARIOMINIMO");
+  Edit_NomePagadorVale = new plat::DBEdit(this);
+  Edit_NomePagadorVale->setObjectName(QStringLiteral("Edit_NomePagadorVale"));
+  Edit_NomePagadorVale->setDataSource(fonte);
+  Edit_NomePagadorVale->setDataField(QStringLiteral("NOMEPAGADORVALE"));
+  Edit_NomePagadorVale->setMaxLength(40);
+  linhas->addRow(QStringLiteral("PAGADOR DOS VALES"), Edit_NomePagadorVale);
   raiz->addLayout(linhas);
   auto* botoes = new QHBoxLayout;
   Bt_Salvar = new QPushButton(QStringLiteral("Salvar"), this);

@@ -159,10 +159,14 @@ TEST_F(ConfFolhaPgto, SalarioMinimoPodeFicarVazioOsOutrosNao) {
   }
   ASSERT_TRUE(c);
   poe(c->Edit_ValSalFamilia, "50");
+  c->Edit_NomePagadorVale->setFocus();
+  QTest::keyClicks(c->Edit_NomePagadorVale, "AUTO PECAS NORTE");
   c->Bt_SalvarClick();
   Libera();
   EXPECT_FALSE(c);
-  const auto r = db->queryOne("SELECT QUANTSALFERIAS, VALVALETRANSP, VALSALFAMILIA, VALSALARIOMINIMO FROM CONFIGURACAO");
+  const auto r = db->queryOne(
+      "SELECT QUANTSALFERIAS, VALVALETRANSP, VALSALFAMILIA, VALSALARIOMINIMO, NOMEPAGADORVALE FROM CONFIGURACAO");
+  EXPECT_EQ((*r)["NOMEPAGADORVALE"].asString(), "AUTO PECAS NORTE");
   EXPECT_EQ((*r)["QUANTSALFERIAS"].asDecimal(), plat::Decimal::fromString("1.33"));
   EXPECT_EQ((*r)["VALVALETRANSP"].asDecimal(), plat::Decimal::fromString("12.5"));
   EXPECT_EQ((*r)["VALSALFAMILIA"].asDecimal(), plat::Decimal::fromString("50"));
