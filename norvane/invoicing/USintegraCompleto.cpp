@@ -39,9 +39,7 @@ QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); 
 QString SemVirgula(const Decimal& Valor, int Decimais) {
   return RemoveCaractere(FormataValor(Valor, Decimais), u',').trimmed();
 }
-QString Campo(int Tamanho, const Decimal& Valor, int Decimais = 2) {
-  return ZerosAEsquerda(Tamanho, SemVirgula(Valor, Decimais));
-}
+QString Campo(int Tamanho, const Decimal& Valor, int Decimais = 2) { return ValorCampoSintegra(Tamanho, Valor, Decimais); }
 
 // Thrown by a step whose line the writer refused, after its box was shown.
 struct LinhaRecusada {};
@@ -447,15 +445,18 @@ bool TFrmSintegraCompleto::GeraRegistro70() {
   for (const Record& r : conexao_->query("SELECT * FROM SINTEGRAFRETE WHERE DATAEMISSAO BETWEEN :PINI AND :PFIM "
                                          "ORDER BY DATAEMISSAO, CDSINTEGRAFRETE",
                                          Periodo())) {
-    const QString ie = T(r, "IE").trimmed().isEmpty() ? QStringLiteral("ISENTO")
-                                                      : EspacosADireita(14, RemoveCaractere(T(r, "IE"), u'.'));
-    const QString linha = run_->Formatador.Registro70(
-        ZerosAEsquerda(14, SoNumeros(T(r, "CNPJ"))), ie, Data(r["DATAEMISSAO"].toDate().value_or(QDate())),
-        T(r, "UF"), ZerosAEsquerda(2, T(r, "MODELO").trimmed()), ZerosAEsquerda(1, T(r, "SERIE").trimmed()),
-        EspacosADireita(2, T(r, "SUBSERIE").trimmed()), ZerosAEsquerda(6, T(r, "NUMERO")),
-        ZerosAEsquerda(4, T(r, "CFOP").trimmed()), Campo(13, D(r, "VALORTOTALNF")), Campo(14, D(r, "BASECALCULOICMS")),
-        Campo(14, D(r, "VALORICMS")), Campo(14, D(r, "VALORISENTO")), Campo(14, D(r, "VALOROUTROS")),
-        T(r, "CIFFOB"), T(r, "SITUACAO"));
+    const FreteSintegra f{T(r, "CNPJ"),          T(r, "IE"),
+                          r["DATAEMISSAO"].toDate().value_or(QDate()),
+                          T(r, "UF"),            T(r, "MODELO"),
+                          T(r, "SERIE"),         T(r, "SUBSERIE"),
+                          T(r, "NUMERO"),        T(r, "CFOP"),
+                          D(r, "VALORTOTALNF"),  D(r, "BASECALCULOICMS"),
+                          D(r, "VALORICMS"),     D(r, "VALORISENTO"),
+                          D(r, "VALOROUTROS"),   T(r, "CIFFOB"),
+                          T(r, "SITUACAO")};
+    const QStringList c = CamposRegistro70(f);
+    const QString linha = run_->Formatador.Registro70(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9],
+                                                      c[10], c[11], c[12], c[13], c[14], c[15]);
     if (!Grava(linha, QStringLiteral("Erro ao gerar Registro 70!"), false,
                QStringLiteral("frete ") + T(r, "NUMERO")))
       return false;

@@ -76,3 +76,28 @@ QString MontaRegistro54(const QString& CNPJ, const QString& Modelo, const QStrin
        DigitosDoValor(DescontoDespesa), DigitosDoValor(BaseICMS), DigitosDoValor(BaseST), DigitosDoValor(IPI),
        DigitosDoValor(Aliquota)});
 }
+
+QString ValorCampoSintegra(int Tamanho, const plat::Decimal& Valor, int Decimais) {
+  return ZerosAEsquerda(Tamanho, RemoveCaractere(FormataValor(Valor, Decimais), u',').trimmed());
+}
+
+QStringList CamposRegistro70(const FreteSintegra& f) {
+  const QString ie =
+      f.IE.trimmed().isEmpty() ? QStringLiteral("ISENTO") : EspacosADireita(14, RemoveCaractere(f.IE.trimmed(), u'.'));
+  return {ZerosAEsquerda(14, SoNumeros(f.CNPJ)),
+          ie,
+          f.DataEmissao.toString(QStringLiteral("dd/MM/yyyy")),
+          f.UF,
+          ZerosAEsquerda(2, f.Modelo.trimmed()),
+          ZerosAEsquerda(1, f.Serie.trimmed()),
+          EspacosADireita(2, f.SubSerie.trimmed()),
+          ZerosAEsquerda(6, f.Numero.trimmed()),
+          ZerosAEsquerda(4, f.CFOP.trimmed()),
+          ValorCampoSintegra(13, f.ValorTotalNF),
+          ValorCampoSintegra(14, f.BaseCalculoICMS),
+          ValorCampoSintegra(14, f.ValorICMS),
+          ValorCampoSintegra(14, f.ValorIsento),
+          ValorCampoSintegra(14, f.ValorOutros),
+          f.CifFob,
+          f.Situacao};
+}

@@ -5,6 +5,9 @@
 #include "norvane/core/U_Globais.h"
 #include <QDate>
 #include <QString>
+#include <QStringList>
+
+#include "platform/data/Decimal.h"
 
 // While true, the writer recreates the file; true only while record 10 is written.
 extern bool NovoArquivoSintegra;
@@ -46,3 +49,20 @@ QString MontaRegistro54(const QString& CNPJ, const QString& Modelo, const QStrin
                         const QString& Quantidade, const QString& Valor, const QString& DescontoDespesa,
                         const QString& BaseICMS, const QString& BaseST, const QString& IPI,
                         const QString& Aliquota);
+
+// An amount as the formatted records take it: FormataValor with the decimals, without the comma,
+// zeros on the left to the width; a minus sign is kept, so that the field refuses it.
+QString ValorCampoSintegra(int Tamanho, const plat::Decimal& Valor, int Decimais = 2);
+
+// A freight document received (a SINTEGRAFRETE row), the source of record 70.
+struct FreteSintegra {
+  QString CNPJ, IE;
+  QDate DataEmissao;
+  QString UF, Modelo, Serie, SubSerie, Numero, CFOP;
+  plat::Decimal ValorTotalNF, BaseCalculoICMS, ValorICMS, ValorIsento, ValorOutros;
+  QString CifFob, Situacao;
+};
+// The fields of its record 70 in the layout's order: the CNPJ's 14 digits, the IE without dots or
+// "ISENTO" when empty, the date "DD/MM/YYYY", the codes padded, the amounts in cents. The Sintegra
+// file and the freight window lay the same fields out.
+QStringList CamposRegistro70(const FreteSintegra& Frete);
