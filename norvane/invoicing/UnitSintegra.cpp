@@ -13,22 +13,6 @@ QDate DataFinalSintegra;
 int Registros50Gerados = 0;
 int Registros54Gerados = 0;
 
-namespace {
-
-// An amount text of the "0.00" pattern as the digits of the field: the separators go, a sign stays
-// so that the layout refuses it.
-QString DigitosDoValor(const QString& Texto) {
-  QString r;
-  for (QChar c : Texto)
-    if ((c >= u'0' && c <= u'9') || c == u'-') r += c;
-  return r;
-}
-
-// The document number as the field holds it: its last six digits.
-QString NumeroDoDocumento(const QString& Numero) { return SoDigitos(Numero).right(6); }
-
-}  // namespace
-
 bool GravaLinhaSintegra(const QString& Linha) {
   if (Linha.startsWith(u'-') || Linha.size() != TamanhoRegistroSintegra) return false;
   const QString texto = Linha + QStringLiteral("\r\n");
@@ -51,17 +35,16 @@ QString ConverteSitTributaria(const QString& Codigo) {
   return Codigo;
 }
 
+// The record's layout takes each argument as the invoice gives it: the digits of the codes, the
+// last six digits of the number, the amounts of the "0.00" pattern without their point.
 QString MontaRegistro50(const QString& CNPJ, const QString& IE, const QString& Data, const QString& UF,
                         const QString& Modelo, const QString& Serie, const QString& Numero, const QString& CFOP,
                         const QString& Emitente, const QString& ValorTotal, const QString& BaseICMS,
                         const QString& ValorICMS, const QString& Isenta, const QString& Outras,
                         const QString& Aliquota, const QString& Situacao) {
-  const QString ie = SoDigitos(IE).isEmpty() ? QStringLiteral("ISENTO") : SoDigitos(IE);
-  return FormataRegistroSintegra(
-      *LayoutRegistroSintegra(QStringLiteral("50")),
-      {SoDigitos(CNPJ), ie, Data, UF, SoDigitos(Modelo), SoDigitos(Serie), NumeroDoDocumento(Numero),
-       SoDigitos(CFOP), Emitente, DigitosDoValor(ValorTotal), DigitosDoValor(BaseICMS), DigitosDoValor(ValorICMS),
-       DigitosDoValor(Isenta), DigitosDoValor(Outras), DigitosDoValor(Aliquota), Situacao});
+  static const LayoutSintegra& layout = *LayoutRegistroSintegra(QStringLiteral("50"));
+  return FormataRegistroSintegra(layout, {CNPJ, IE, Data, UF, Modelo, Serie, Numero, CFOP, Emitente, ValorTotal,
+                                          BaseICMS, ValorICMS, Isenta, Outras, Aliquota, Situacao});
 }
 
 QString MontaRegistro54(const QString& CNPJ, const QString& Modelo, const QString& Serie, const QString& Numero,
@@ -69,12 +52,9 @@ QString MontaRegistro54(const QString& CNPJ, const QString& Modelo, const QStrin
                         const QString& Quantidade, const QString& Valor, const QString& DescontoDespesa,
                         const QString& BaseICMS, const QString& BaseST, const QString& IPI,
                         const QString& Aliquota) {
-  return FormataRegistroSintegra(
-      *LayoutRegistroSintegra(QStringLiteral("54")),
-      {SoDigitos(CNPJ), SoDigitos(Modelo), SoDigitos(Serie), NumeroDoDocumento(Numero), SoDigitos(CFOP),
-       SoDigitos(CST), SoDigitos(Item), SoDigitos(Codigo), DigitosDoValor(Quantidade), DigitosDoValor(Valor),
-       DigitosDoValor(DescontoDespesa), DigitosDoValor(BaseICMS), DigitosDoValor(BaseST), DigitosDoValor(IPI),
-       DigitosDoValor(Aliquota)});
+  static const LayoutSintegra& layout = *LayoutRegistroSintegra(QStringLiteral("54"));
+  return FormataRegistroSintegra(layout, {CNPJ, Modelo, Serie, Numero, CFOP, CST, Item, Codigo, Quantidade, Valor,
+                                          DescontoDespesa, BaseICMS, BaseST, IPI, Aliquota});
 }
 
 QString ValorCampoSintegra(int Tamanho, const plat::Decimal& Valor, int Decimais) {
