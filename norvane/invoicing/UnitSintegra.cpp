@@ -13,14 +13,64 @@ QDate DataFinalSintegra;
 int Registros50Gerados = 0;
 int Registros54Gerados = 0;
 
+namespace {
+
+// The lines of the run not yet in the file.
+struct Pendentes {
+  bool Ativa = false;
+  bool Novo = false;  // the file is recreated with them
+  QString Texto;
+};
+Pendentes pendentes;
+
+constexpr int kBlocoSintegra = 1 << 22;  // characters kept before they are written
+
+}  // namespace
+
 bool GravaLinhaSintegra(const QString& Linha) {
   if (Linha.startsWith(u'-') || Linha.size() != TamanhoRegistroSintegra) return false;
+  if (pendentes.Ativa) {
+    if (NovoArquivoSintegra) {
+      pendentes.Texto.clear();
+      pendentes.Novo = true;
+    }
+    pendentes.Texto += Linha;
+    pendentes.Texto += QLatin1String("\r\n");
+    if (pendentes.Texto.size() >= kBlocoSintegra) TGravacaoSintegra::Descarrega();
+    return true;
+  }
   const QString texto = Linha + QStringLiteral("\r\n");
   if (NovoArquivoSintegra || !QFileInfo::exists(ArquivoSintegra))
     plat::WriteLatin1File(ArquivoSintegra, texto);
   else
     plat::AppendLatin1File(ArquivoSintegra, texto);
   return true;
+}
+
+TGravacaoSintegra::TGravacaoSintegra() {
+  pendentes = Pendentes();
+  pendentes.Ativa = true;
+}
+
+TGravacaoSintegra::~TGravacaoSintegra() {
+  try {
+    Descarrega();
+  } catch (...) {
+    // The run has already reported the file it could not write.
+  }
+  pendentes = Pendentes();
+}
+
+void TGravacaoSintegra::Descarrega() {
+  if (!pendentes.Ativa || (pendentes.Texto.isEmpty() && !pendentes.Novo)) return;
+  const QString texto = std::move(pendentes.Texto);
+  pendentes.Texto.clear();
+  const bool novo = pendentes.Novo;
+  pendentes.Novo = false;
+  if (novo || !QFileInfo::exists(ArquivoSintegra))
+    plat::WriteLatin1File(ArquivoSintegra, texto);
+  else
+    plat::AppendLatin1File(ArquivoSintegra, texto);
 }
 
 QString SoDigitos(const QString& Texto) { return SoNumeros(Texto); }

@@ -25,6 +25,21 @@ extern int Registros54Gerados;
 // other than 126 is not written: false. A file that cannot be written throws plat::SysError.
 bool GravaLinhaSintegra(const QString& Linha);
 
+// While a run holds one, the writer keeps the lines and writes them to the file in blocks (with
+// Descarrega: at the end of each step and before a refused line is shown, and when the run ends),
+// so that a file of a hundred thousand lines is not opened for each one. What the run wrote is in
+// the file when the object goes, also after a failure; nothing stays open.
+class TGravacaoSintegra {
+ public:
+  TGravacaoSintegra();
+  ~TGravacaoSintegra();  // writes what is pending; an error of the file is not raised here
+  TGravacaoSintegra(const TGravacaoSintegra&) = delete;
+  TGravacaoSintegra& operator=(const TGravacaoSintegra&) = delete;
+  // Writes the lines kept so far (the file recreated when record 10 is among them). Throws
+  // plat::SysError when the file cannot be written. Nothing to do outside a run.
+  static void Descarrega();
+};
+
 // The characters '0' to '9' of the text, in order.
 QString SoDigitos(const QString& Texto);
 
