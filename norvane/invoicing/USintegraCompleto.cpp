@@ -148,7 +148,7 @@ bool TFrmSintegraCompleto::Executa(bool Inventario) {
   bool ok = false;
   try {
     // One snapshot for the whole file; nothing is written to the database.
-    plat::TransactionScope leitura(*conexao_);
+    plat::TransactionScope leitura(*conexao_, plat::Isolation::ReadOnlySnapshot);
     TGravacaoSintegra gravacao;
     if (Inventario) {
       run_->Produtos = conexao_->query(
