@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -14,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/sys/Clock.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
@@ -211,6 +213,26 @@ TEST_F(ULancaReducaoZTest, SaidaDeManutencaoEmEdicaoPergunta) {
             "Os dados estão sendo alterados no momento !\rDeseja realmente cancelar as alterações feitas ?");
   EXPECT_FALSE(f->Inserindo());
   EXPECT_TRUE(f->Tb_PafRegistro60M.IsEmpty());
+}
+
+TEST_F(ULancaReducaoZTest, TeclasDeFuncaoSoComOBotaoHabilitado) {
+  auto f = Janela();
+  auto tecla = [&f](int k) {
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+    f->previewKey(&e, f->gridRegistrosImprimir);
+  };
+  tecla(Qt::Key_F7);  // nothing being typed: no save
+  EXPECT_EQ(dialogos.count(), 0);
+  tecla(Qt::Key_F4);
+  EXPECT_TRUE(f->Inserindo());
+  tecla(Qt::Key_F5);  // while inserting, F5 does nothing
+  EXPECT_FALSE(f->Editando());
+  tecla(Qt::Key_F8);
+  EXPECT_FALSE(f->Inserindo());
+  EXPECT_TRUE(f->Tb_PafRegistro60M.IsEmpty());
+  dialogos.expectError();
+  tecla(Qt::Key_F5);
+  EXPECT_EQ(dialogos.last().text, "O Banco de Dados está vazio !!!");
 }
 
 TEST_F(ULancaReducaoZTest, ImpressaoListaCadaReducaoComSeusTotaisSemOGrandeTotal) {

@@ -214,6 +214,30 @@ TEST_F(USintegraCompletoTest, Registro60RUmaLinhaPorProdutoEMesDosCupons) {
   EXPECT_EQ(r75, 1);
 }
 
+TEST_F(USintegraCompletoTest, Registro75DaPrimeiraNotaQueNomeiaOCodigoMesmoQuandoEServico) {
+  // Code 11 is first named as a service of an invoice of the 3rd, then as a product of the 12th.
+  db->execute("INSERT INTO SERVICO (CDSERVICO, DESCRICAO) VALUES (11, 'LAVAGEM')");
+  db->execute("INSERT INTO NOTASAIDA (CDNOTASAIDA, NUMNOTA, DTEMISSAO, UF, SITUACAO, CDCFOP, VALORTOTALNOTA) "
+              "VALUES (3, 503, '2026-11-12', 'SP', 'N', 9001, 10)");
+  db->execute("INSERT INTO ITENSNOTASAIDA (CDITENSNOTASAIDA, CDNOTASAIDA, NUMITEM, CDPRODUTO, PROD_OU_SERV, QUANT, "
+              "VALORTOTAL, ICMS, CDCFOP) VALUES (4, 3, 1, 11, 'P', 1, 10, 17, 9001)");
+  db->execute("INSERT INTO NOTASAIDA (CDNOTASAIDA, NUMNOTA, DTEMISSAO, UF, SITUACAO, CDCFOP, VALORTOTALNOTA) "
+              "VALUES (4, 504, '2026-11-03', 'SP', 'N', 9002, 10)");
+  db->execute("INSERT INTO ITENSNOTASAIDA (CDITENSNOTASAIDA, CDNOTASAIDA, NUMITEM, CDPRODUTO, PROD_OU_SERV, QUANT, "
+              "VALORTOTAL, ICMS, CDCFOP) VALUES (5, 4, 1, 11, 'S', 1, 10, 0, 9002)");
+  auto f = Janela();
+  f->BT_GerarClick();
+  ASSERT_EQ(dialogos.count(), 0) << dialogos.last().text.toStdString();
+  QStringList r75;
+  for (const QString& l : Linhas())
+    if (RegistroDaLinhaSintegra(l) == "75") r75 << l;
+  ASSERT_EQ(r75.size(), 3);  // 10, 11 and 12 in ascending code
+  EXPECT_EQ(CampoDaLinhaSintegra(r75[1], "Codigo"), "00000000000011");
+  EXPECT_EQ(CampoDaLinhaSintegra(r75[1], "Descricao").trimmed(), "LAVAGEM");
+  EXPECT_EQ(CampoDaLinhaSintegra(r75[1], "NCM").trimmed(), "");
+  EXPECT_EQ(CampoDaLinhaSintegra(r75[2], "Codigo"), "00000000000012");
+}
+
 TEST_F(USintegraCompletoTest, InventarioAutomaticoRodaAoAtivarEFecha) {
   SintegraModoInventario = 1;
   SintegraInventarioAutomatico = 1;
