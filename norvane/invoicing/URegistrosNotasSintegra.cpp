@@ -11,11 +11,21 @@ using plat::Rounding;
 
 namespace {
 
-// The share of X that falls to a part of the invoice: X x part / total, kept at the decimals of
-// the dividing routines.
-Decimal Parcela(const Decimal& X, const Decimal& Parte, const Decimal& Total) {
-  return (X * Percentual(Total, Parte)).divide(Decimal(100), EscalaDeCalculo, Rounding::HalfEven);
-}
+// The shares of a part of the invoice: X x Percentual(total, part) / 100, kept at the decimals of
+// the dividing routines. The part's percentage is worked out once for all the amounts it shares.
+class Rateio {
+ public:
+  Rateio(const Decimal& Parte, const Decimal& Total) : percentual_(Percentual(Total, Parte)) {}
+  Decimal operator()(const Decimal& X) const {
+    if (X.isZero() || percentual_.isZero()) return Decimal(0);
+    return (X * percentual_).divide(Decimal(100), EscalaDeCalculo, Rounding::HalfEven);
+  }
+
+ private:
+  Decimal percentual_;
+};
+
+Decimal Parcela(const Decimal& X, const Decimal& Parte, const Decimal& Total) { return Rateio(Parte, Total)(X); }
 
 Decimal Reducao(const ItemNotaCompraSintegra& i) { return i.ReducaoBICMS * i.ValorTotal; }
 Decimal Reducao(const ItemNotaSaidaSintegra& i) { return i.ReducaoBICMS * i.ValorTotal; }
@@ -23,7 +33,16 @@ Decimal Porcento(const Decimal& Taxa, const Decimal& Valor) {
   return (Taxa * Valor).divide(Decimal(100), EscalaDeCalculo, Rounding::HalfEven);
 }
 
-QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+// "DD/MM/YYYY".
+QString Data(const QDate& d) {
+  if (!d.isValid()) return QString();
+  int dia = 0, mes = 0, ano = 0;
+  d.getDate(&ano, &mes, &dia);
+  const char t[] = {char('0' + dia / 10), char('0' + dia % 10), '/', char('0' + mes / 10), char('0' + mes % 10), '/',
+                    char('0' + ano / 1000 % 10), char('0' + ano / 100 % 10), char('0' + ano / 10 % 10),
+                    char('0' + ano % 10)};
+  return QString::fromLatin1(t, 10);
+}
 
 // The discount of an outgoing line or group: the product discount for goods, the service discount
 // for services, in proportion to its value.
@@ -52,9 +71,19 @@ QString Linha54(const QString& CNPJ, const QString& Modelo, const QString& Serie
 }  // namespace
 
 QString ValorRegistroSintegra(const Decimal& Valor, int Decimais) {
-  Decimal r = Valor.rounded(4, Rounding::HalfEven).rounded(Decimais, Rounding::HalfAwayFromZero);
-  if (r.isZero()) r = Decimal(0);  // nothing left to carry a sign
-  return QString::fromStdString(r.toFixed(Decimais));
+  // The amount in cents (thousandths) as a whole number, then written with its point.
+  const std::int64_t u = Valor.rounded(4, Rounding::HalfEven).unscaled(Decimais, Rounding::HalfAwayFromZero);
+  std::uint64_t a = u < 0 ? 0 - std::uint64_t(u) : std::uint64_t(u);
+  char t[32];
+  char* p = t + sizeof t;
+  for (int i = 0; i < Decimais; ++i, a /= 10) *--p = char('0' + a % 10);
+  if (Decimais > 0) *--p = '.';
+  do {
+    *--p = char('0' + a % 10);
+    a /= 10;
+  } while (a != 0);
+  if (u < 0) *--p = '-';  // a value that rounds to zero carries no sign
+  return QString::fromLatin1(p, int(t + sizeof t - p));
 }
 
 QStringList Registros50NotaCompra(const NotaCompraSintegra& n, const QString& CNPJEmpresa, const QString& Modelo) {
@@ -73,10 +102,11 @@ QStringList Registros50NotaCompra(const NotaCompraSintegra& n, const QString& CN
                                                                                   : QStringLiteral("T");
   const QString ie = n.IE_RG.trimmed().isEmpty() ? QStringLiteral("ISENTO") : SoDigitos(n.IE_RG);
   const Decimal frete = n.FreteIncluso ? n.ValorFrete : Decimal(0);
+  const QString data = Data(n.DtEntradaNota);
   QStringList linhas;
   for (const auto& [aliquota, g] : grupos) {
     const Decimal reducao = g.Reducao.divide(Decimal(100), EscalaDeCalculo, Rounding::HalfEven);
-    auto share = [&](const Decimal& X) { return Parcela(X, g.Valor, n.ValorTotalProdutos); };
+    const Rateio share(g.Valor, n.ValorTotalProdutos);
     Decimal base, isenta, outras;
     if (n.CFOPIsento) {
       isenta = g.Valor + share(frete) + share(n.OutrasDespesas) - share(n.Desconto);
@@ -90,7 +120,7 @@ QStringList Registros50NotaCompra(const NotaCompraSintegra& n, const QString& CN
     const Decimal icms = Porcento(aliquota, base);
     const Decimal total = g.Valor + share(frete) + share(n.OutrasDespesas) - share(n.Desconto) +
                           share(n.ValorICMSSub) + share(n.ValorIPI);
-    linhas << MontaRegistro50(n.CPF_CNPJ, ie, Data(n.DtEntradaNota), n.UF, Modelo, n.Serie, n.NumNota, n.CFOP,
+    linhas << MontaRegistro50(n.CPF_CNPJ, ie, data, n.UF, Modelo, n.Serie, n.NumNota, n.CFOP,
                               emitente, ValorRegistroSintegra(total), ValorRegistroSintegra(base),
                               ValorRegistroSintegra(icms), ValorRegistroSintegra(isenta),
                               ValorRegistroSintegra(outras), ValorRegistroSintegra(aliquota),
@@ -119,10 +149,11 @@ QStringList Registros50NotaSaida(const NotaSaidaSintegra& n, const QString& Mode
     return linhas;
   }
   const Decimal totalRateio = TotalRateioSaida(n);
+  const QString data = Data(n.DtEmissao);
   for (const auto& [chave, g] : grupos) {
     const auto& [aliquota, cfop, isento, prodOuServ] = chave;
     const Decimal reducao = g.Reducao.divide(Decimal(100), EscalaDeCalculo, Rounding::HalfEven);
-    auto share = [&](const Decimal& X) { return Parcela(X, g.Valor, totalRateio); };
+    const Rateio share(g.Valor, totalRateio);
     const Decimal d = DescontoSaida(n, prodOuServ, g.Valor);
     Decimal base, isenta;
     Decimal outras = share(n.OutrasDespesas);
@@ -136,7 +167,7 @@ QStringList Registros50NotaSaida(const NotaSaidaSintegra& n, const QString& Mode
     const Decimal icms = Porcento(aliquota, base);
     const Decimal total = g.Valor + share(n.ValorFrete) + share(n.OutrasDespesas) - d + share(n.ValorICMSSubst) +
                           share(n.ValorIPI);
-    linhas << MontaRegistro50(n.CNPJ, ie, Data(n.DtEmissao), n.UF, Modelo, Serie, n.NumNota, cfop,
+    linhas << MontaRegistro50(n.CNPJ, ie, data, n.UF, Modelo, Serie, n.NumNota, cfop,
                               QStringLiteral("P"), ValorRegistroSintegra(total), ValorRegistroSintegra(base),
                               ValorRegistroSintegra(icms), ValorRegistroSintegra(isenta),
                               ValorRegistroSintegra(outras), ValorRegistroSintegra(aliquota), n.Situacao);
@@ -148,7 +179,7 @@ QStringList Registros54NotaCompra(const NotaCompraSintegra& n, const QString& Mo
   const Decimal frete = n.FreteIncluso ? n.ValorFrete : Decimal(0);
   QStringList linhas;
   for (const auto& i : n.Itens) {
-    auto share = [&](const Decimal& X) { return Parcela(X, i.ValorTotal, n.ValorTotalProdutos); };
+    const Rateio share(i.ValorTotal, n.ValorTotalProdutos);
     Decimal descontoDespesa = share(n.Desconto) - share(n.OutrasDespesas);
     if (descontoDespesa.sign() < 0) descontoDespesa = Decimal(0);
     const Decimal reducao = Porcento(i.ReducaoBICMS, i.ValorTotal);
@@ -165,7 +196,7 @@ QStringList Registros54NotaSaida(const NotaSaidaSintegra& n, const QString& Mode
   const Decimal totalRateio = TotalRateioSaida(n);
   QStringList linhas;
   for (const auto& i : n.Itens) {
-    auto share = [&](const Decimal& X) { return Parcela(X, i.ValorTotal, totalRateio); };
+    const Rateio share(i.ValorTotal, totalRateio);
     const Decimal d = DescontoSaida(n, i.ProdOuServ, i.ValorTotal);
     const Decimal descontoDespesa = d.sign() < 0 ? Decimal(0) : d;
     const Decimal reducao = Porcento(i.ReducaoBICMS, i.ValorTotal);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <map>
+#include <unordered_map>
 #include <optional>
 
 #include "norvane/core/U_Biblioteca.h"
@@ -39,9 +40,7 @@ QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); 
 QString SemVirgula(const Decimal& Valor, int Decimais) {
   return RemoveCaractere(FormataValor(Valor, Decimais), u',').trimmed();
 }
-QString Campo(int Tamanho, const Decimal& Valor, int Decimais = 2) {
-  return ZerosAEsquerda(Tamanho, SemVirgula(Valor, Decimais));
-}
+QString Campo(int Tamanho, const Decimal& Valor, int Decimais = 2) { return ValorCampoSintegra(Tamanho, Valor, Decimais); }
 
 // Thrown by a step whose line the writer refused, after its box was shown.
 struct LinhaRecusada {};
@@ -52,6 +51,9 @@ struct TFrmSintegraCompleto::Execucao {
   TSintegraFormatador Formatador;
   std::optional<Record> Empresa;
   std::vector<Record> Produtos;  // inventory run
+  // The invoices of the period, read once for records 50 and 54.
+  std::optional<std::vector<NotaCompraSintegra>> NotasCompra;
+  std::optional<std::vector<NotaSaidaSintegra>> NotasSaida;
   bool Inventario = false;
 };
 
@@ -126,7 +128,10 @@ void TFrmSintegraCompleto::BT_INVENTARIOClick() {
 }
 
 bool TFrmSintegraCompleto::Avanca(bool Ok) {
-  if (Ok) Gauge1->setValue(Gauge1->value() + 1);
+  if (Ok) {
+    TGravacaoSintegra::Descarrega();  // each step's lines are in the file when it ends
+    Gauge1->setValue(Gauge1->value() + 1);
+  }
   return Ok;
 }
 
@@ -143,7 +148,8 @@ bool TFrmSintegraCompleto::Executa(bool Inventario) {
   bool ok = false;
   try {
     // One snapshot for the whole file; nothing is written to the database.
-    plat::TransactionScope leitura(*conexao_);
+    plat::TransactionScope leitura(*conexao_, plat::Isolation::ReadOnlySnapshot);
+    TGravacaoSintegra gravacao;
     if (Inventario) {
       run_->Produtos = conexao_->query(
           "SELECT P.CDPRODUTO, P.ESTOQUE, P.ESTMEDIO, P.PRECOVENDA, P.DESCRICAO, P.UNIDADE, P.NCM, P.REDUCAO_BICMS, "
@@ -182,6 +188,7 @@ namespace {
 // Writes a line; a refused one shows the record's box with the text and the document it names.
 bool Grava(const QString& Linha, const QString& Caixa, bool Erro, const QString& Documento = {}) {
   if (GravaLinhaSintegra(Linha)) return true;
+  TGravacaoSintegra::Descarrega();  // the lines before the refused one stay in the file
   QString texto = Caixa + QStringLiteral("\r  -> ") + Linha;
   if (!Documento.isEmpty()) texto += QStringLiteral(" (") + Documento + QStringLiteral(")");
   if (Erro)
@@ -228,10 +235,11 @@ const char* const kNotasCompra =
     "LEFT JOIN SERIE S ON S.CDSERIE = N.CDSERIE LEFT JOIN CFOP C ON C.CDCFOP = N.CDCFOP "
     "WHERE N.DTENTRADANOTA BETWEEN :PINI AND :PFIM ORDER BY N.DTENTRADANOTA, N.CDNOTACOMPRA";
 const char* const kItensCompra =
-    "SELECT I.ICMS, I.IPI, I.NUMITEM, I.CDPRODUTO, I.QUANT, I.VALORTOTAL, P.REDUCAO_BICMS, C.CFOP, "
+    "SELECT I.CDNOTACOMPRA, I.ICMS, I.IPI, I.NUMITEM, I.CDPRODUTO, I.QUANT, I.VALORTOTAL, P.REDUCAO_BICMS, C.CFOP, "
     "ST.STRIBUTARIA FROM ITENSNOTACOMPRA I LEFT JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO "
     "LEFT JOIN CFOP C ON C.CDCFOP = I.CDCFOP LEFT JOIN SITTRIBUTARIA ST ON ST.CDSITTRIBUTARIA = I.CDSITTRIBUTARIA "
-    "WHERE I.CDNOTACOMPRA = :P ORDER BY I.CDITENSNOTACOMPRA";
+    "JOIN NOTACOMPRA N ON N.CDNOTACOMPRA = I.CDNOTACOMPRA WHERE N.DTENTRADANOTA BETWEEN :PINI AND :PFIM "
+    "ORDER BY I.CDNOTACOMPRA, I.CDITENSNOTACOMPRA";
 const char* const kNotasSaida =
     "SELECT N.CDNOTASAIDA, N.NUMNOTA, N.DTEMISSAO, N.UF, N.CNPJ, N.IE, N.SITUACAO, N.VALORFRETE, N.OUTRASDESPESAS, "
     "N.DESCONTO, N.DESCONTOSERV, N.VALORTOTALPRODUTOS, N.VALORTOTALSERVICOS, N.VALORICMSSUBST, "
@@ -239,15 +247,21 @@ const char* const kNotasSaida =
     "WHERE N.DTEMISSAO BETWEEN :PINI AND :PFIM AND (N.VALORTOTALNOTA > 0 OR (N.SITUACAO = 'S' AND N.NOME IS NOT NULL)) "
     "ORDER BY N.DTEMISSAO, N.CDNOTASAIDA";
 const char* const kItensSaida =
-    "SELECT I.ICMS, I.IPI, I.SITTRIBUTARIA, I.NUMITEM, I.CDPRODUTO, I.QUANT, I.VALORTOTAL, I.PROD_OU_SERV, C.CFOP, "
-    "C.ISENTO, P.REDUCAO_BICMS FROM ITENSNOTASAIDA I LEFT JOIN CFOP C ON C.CDCFOP = I.CDCFOP "
-    "LEFT JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO WHERE I.CDNOTASAIDA = :P ORDER BY I.CDITENSNOTASAIDA";
+    "SELECT I.CDNOTASAIDA, I.ICMS, I.IPI, I.SITTRIBUTARIA, I.NUMITEM, I.CDPRODUTO, I.QUANT, I.VALORTOTAL, "
+    "I.PROD_OU_SERV, C.CFOP, C.ISENTO, P.REDUCAO_BICMS FROM ITENSNOTASAIDA I JOIN NOTASAIDA N "
+    "ON N.CDNOTASAIDA = I.CDNOTASAIDA LEFT JOIN CFOP C ON C.CDCFOP = I.CDCFOP "
+    "LEFT JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO WHERE N.DTEMISSAO BETWEEN :PINI AND :PFIM "
+    "AND (N.VALORTOTALNOTA > 0 OR (N.SITUACAO = 'S' AND N.NOME IS NOT NULL)) "
+    "ORDER BY I.CDNOTASAIDA, I.CDITENSNOTASAIDA";
 
 plat::Params Periodo() { return {{"PINI", DataInicialSintegra}, {"PFIM", DataFinalSintegra}}; }
 
 std::vector<NotaCompraSintegra> NotasCompra(plat::Connection& c) {
+  // The invoices, then all their items in one reading, each put with its invoice.
   std::vector<NotaCompraSintegra> notas;
+  std::unordered_map<std::int64_t, std::size_t> indice;
   for (const Record& r : c.query(kNotasCompra, Periodo())) {
+    indice.emplace(r["CDNOTACOMPRA"].toInt().value_or(0), notas.size());
     NotaCompraSintegra n;
     n.NumNota = T(r, "NUMNOTA");
     n.DtEntradaNota = r["DTENTRADANOTA"].toDate().value_or(QDate());
@@ -265,7 +279,12 @@ std::vector<NotaCompraSintegra> NotasCompra(plat::Connection& c) {
     n.ValorICMSSub = D(r, "VALORICMSSUB");
     n.BaseICMSSub = D(r, "BASEICMSSUB");
     n.ValorIPI = D(r, "VALORIPI");
-    for (const Record& i : c.query(kItensCompra, {{"P", r["CDNOTACOMPRA"]}})) {
+    notas.push_back(std::move(n));
+  }
+  for (const Record& i : c.query(kItensCompra, Periodo())) {
+    const auto nota = indice.find(i["CDNOTACOMPRA"].toInt().value_or(0));
+    if (nota == indice.end()) continue;
+    {
       ItemNotaCompraSintegra it;
       it.ICMS = D(i, "ICMS");
       it.IPI = D(i, "IPI");
@@ -276,16 +295,17 @@ std::vector<NotaCompraSintegra> NotasCompra(plat::Connection& c) {
       it.ReducaoBICMS = D(i, "REDUCAO_BICMS");
       it.CFOP = T(i, "CFOP");
       it.STributaria = T(i, "STRIBUTARIA");
-      n.Itens.push_back(it);
+      notas[nota->second].Itens.push_back(it);
     }
-    notas.push_back(std::move(n));
   }
   return notas;
 }
 
 std::vector<NotaSaidaSintegra> NotasSaida(plat::Connection& c) {
   std::vector<NotaSaidaSintegra> notas;
+  std::unordered_map<std::int64_t, std::size_t> indice;
   for (const Record& r : c.query(kNotasSaida, Periodo())) {
+    indice.emplace(r["CDNOTASAIDA"].toInt().value_or(0), notas.size());
     NotaSaidaSintegra n;
     n.NumNota = T(r, "NUMNOTA");
     n.DtEmissao = r["DTEMISSAO"].toDate().value_or(QDate());
@@ -303,7 +323,12 @@ std::vector<NotaSaidaSintegra> NotasSaida(plat::Connection& c) {
     n.ValorICMSSubst = D(r, "VALORICMSSUBST");
     n.BaseCalcICMSSubst = D(r, "BASECALCICMSSUBST");
     n.ValorIPI = D(r, "VALORIPI");
-    for (const Record& i : c.query(kItensSaida, {{"P", r["CDNOTASAIDA"]}})) {
+    notas.push_back(std::move(n));
+  }
+  for (const Record& i : c.query(kItensSaida, Periodo())) {
+    const auto nota = indice.find(i["CDNOTASAIDA"].toInt().value_or(0));
+    if (nota == indice.end()) continue;
+    {
       ItemNotaSaidaSintegra it;
       it.ICMS = D(i, "ICMS");
       it.IPI = D(i, "IPI");
@@ -316,9 +341,8 @@ std::vector<NotaSaidaSintegra> NotasSaida(plat::Connection& c) {
       it.CFOP = T(i, "CFOP");
       it.CFOPIsento = T(i, "ISENTO") == QLatin1String("S");
       it.ReducaoBICMS = D(i, "REDUCAO_BICMS");
-      n.Itens.push_back(it);
+      notas[nota->second].Itens.push_back(it);
     }
-    notas.push_back(std::move(n));
   }
   return notas;
 }
@@ -343,16 +367,26 @@ bool GravaNota(const QStringList& Linhas, int& Contador, const QString& Caixa, c
 
 }  // namespace
 
+const std::vector<NotaCompraSintegra>& TFrmSintegraCompleto::ComprasDoPeriodo() {
+  if (!run_->NotasCompra) run_->NotasCompra = NotasCompra(*conexao_);
+  return *run_->NotasCompra;
+}
+
+const std::vector<NotaSaidaSintegra>& TFrmSintegraCompleto::SaidasDoPeriodo() {
+  if (!run_->NotasSaida) run_->NotasSaida = NotasSaida(*conexao_);
+  return *run_->NotasSaida;
+}
+
 bool TFrmSintegraCompleto::GeraRegistro50() {
   Registros50Gerados = 0;
   const Modelos m = LeModelos(*conexao_);
   const QString cnpj = run_->Empresa ? T(*run_->Empresa, "CNPJ") : QString();
   const QString caixa = QStringLiteral("Erro ao gerar Registro 50!");
-  for (const auto& n : NotasCompra(*conexao_))
+  for (const auto& n : ComprasDoPeriodo())
     if (!GravaNota(Registros50NotaCompra(n, cnpj, m.Compra), Registros50Gerados, caixa,
                    QStringLiteral("nota de entrada ") + n.NumNota))
       return false;
-  for (const auto& n : NotasSaida(*conexao_))
+  for (const auto& n : SaidasDoPeriodo())
     if (!GravaNota(Registros50NotaSaida(n, m.Saida, m.SerieSaida), Registros50Gerados, caixa,
                    QStringLiteral("nota de saída ") + n.NumNota))
       return false;
@@ -363,11 +397,11 @@ bool TFrmSintegraCompleto::GeraRegistro54() {
   Registros54Gerados = 0;
   const Modelos m = LeModelos(*conexao_);
   const QString caixa = QStringLiteral("Erro ao gerar Registro 54!");
-  for (const auto& n : NotasCompra(*conexao_))
+  for (const auto& n : ComprasDoPeriodo())
     if (!GravaNota(Registros54NotaCompra(n, m.Compra), Registros54Gerados, caixa,
                    QStringLiteral("nota de entrada ") + n.NumNota))
       return false;
-  for (const auto& n : NotasSaida(*conexao_))
+  for (const auto& n : SaidasDoPeriodo())
     if (!GravaNota(Registros54NotaSaida(n, m.Saida, m.SerieSaida), Registros54Gerados, caixa,
                    QStringLiteral("nota de saída ") + n.NumNota))
       return false;
@@ -447,15 +481,18 @@ bool TFrmSintegraCompleto::GeraRegistro70() {
   for (const Record& r : conexao_->query("SELECT * FROM SINTEGRAFRETE WHERE DATAEMISSAO BETWEEN :PINI AND :PFIM "
                                          "ORDER BY DATAEMISSAO, CDSINTEGRAFRETE",
                                          Periodo())) {
-    const QString ie = T(r, "IE").trimmed().isEmpty() ? QStringLiteral("ISENTO")
-                                                      : EspacosADireita(14, RemoveCaractere(T(r, "IE"), u'.'));
-    const QString linha = run_->Formatador.Registro70(
-        ZerosAEsquerda(14, SoNumeros(T(r, "CNPJ"))), ie, Data(r["DATAEMISSAO"].toDate().value_or(QDate())),
-        T(r, "UF"), ZerosAEsquerda(2, T(r, "MODELO").trimmed()), ZerosAEsquerda(1, T(r, "SERIE").trimmed()),
-        EspacosADireita(2, T(r, "SUBSERIE").trimmed()), ZerosAEsquerda(6, T(r, "NUMERO")),
-        ZerosAEsquerda(4, T(r, "CFOP").trimmed()), Campo(13, D(r, "VALORTOTALNF")), Campo(14, D(r, "BASECALCULOICMS")),
-        Campo(14, D(r, "VALORICMS")), Campo(14, D(r, "VALORISENTO")), Campo(14, D(r, "VALOROUTROS")),
-        T(r, "CIFFOB"), T(r, "SITUACAO"));
+    const FreteSintegra f{T(r, "CNPJ"),          T(r, "IE"),
+                          r["DATAEMISSAO"].toDate().value_or(QDate()),
+                          T(r, "UF"),            T(r, "MODELO"),
+                          T(r, "SERIE"),         T(r, "SUBSERIE"),
+                          T(r, "NUMERO"),        T(r, "CFOP"),
+                          D(r, "VALORTOTALNF"),  D(r, "BASECALCULOICMS"),
+                          D(r, "VALORICMS"),     D(r, "VALORISENTO"),
+                          D(r, "VALOROUTROS"),   T(r, "CIFFOB"),
+                          T(r, "SITUACAO")};
+    const QStringList c = CamposRegistro70(f);
+    const QString linha = run_->Formatador.Registro70(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9],
+                                                      c[10], c[11], c[12], c[13], c[14], c[15]);
     if (!Grava(linha, QStringLiteral("Erro ao gerar Registro 70!"), false,
                QStringLiteral("frete ") + T(r, "NUMERO")))
       return false;
@@ -465,10 +502,6 @@ bool TFrmSintegraCompleto::GeraRegistro70() {
 
 namespace {
 
-const char* const kProduto75 =
-    "SELECT P.CDPRODUTO, P.DESCRICAO, P.UNIDADE, P.NCM, P.PRECOVENDA, P.REDUCAO_BICMS, IC.PERCENTUAL AS ICPERC, "
-    "IC.SUBSTITUIDO, IP.PERCENTUAL AS IPPERC FROM PRODUTO P LEFT JOIN ICMS IC ON IC.CDICMS = P.CDICMS "
-    "LEFT JOIN IPI IP ON IP.CDIPI = P.CDIPI WHERE P.CDPRODUTO = :P";
 
 struct Linha75 {
   QString NCM, Descricao, Unidade;
@@ -495,33 +528,52 @@ QString Monta75(TSintegraFormatador& f, int Codigo, const Linha75& l) {
 
 bool TFrmSintegraCompleto::GeraRegistro75() {
   std::map<int, Linha75> lista;  // ascending code; the first source that names a code supplies it
-  auto produto = [&](int codigo) {
-    if (lista.count(codigo)) return;
-    if (const auto p = conexao_->queryOne(kProduto75, {{"P", codigo}})) lista.emplace(codigo, DoProduto(*p));
+  auto produto = [&](const Record& p) { lista.try_emplace(I(p, "CDPRODUTO"), DoProduto(p)); };
+  // Each source names its products with their data in one reading.
+  const QString colunas = QStringLiteral(
+      "P.CDPRODUTO, P.DESCRICAO, P.UNIDADE, P.NCM, P.PRECOVENDA, P.REDUCAO_BICMS, IC.PERCENTUAL AS ICPERC, "
+      "IC.SUBSTITUIDO, IP.PERCENTUAL AS IPPERC");
+  const QString produtos = QStringLiteral(
+      " JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO LEFT JOIN ICMS IC ON IC.CDICMS = P.CDICMS "
+      "LEFT JOIN IPI IP ON IP.CDIPI = P.CDIPI ");
+  const QString fontes[] = {
+      QStringLiteral("SELECT DISTINCT ") + colunas +
+          QStringLiteral(" FROM NOTACOMPRA N JOIN ITENSNOTACOMPRA I ON I.CDNOTACOMPRA = N.CDNOTACOMPRA") + produtos +
+          QStringLiteral("WHERE N.DTENTRADANOTA BETWEEN :PINI AND :PFIM"),
+      QStringLiteral("SELECT DISTINCT ") + colunas +
+          QStringLiteral(" FROM PEDIDOVENDA D JOIN ITENSPEDIDOVENDA I ON I.CDPEDIDOVENDA = D.CDPEDIDOVENDA") + produtos +
+          QStringLiteral("WHERE D.DTNOTA BETWEEN :PINI AND :PFIM AND D.JAIMPRESSONOTA = 'S'"),
+      QStringLiteral("SELECT DISTINCT ") + colunas +
+          QStringLiteral(" FROM ORDEMSERVICO O JOIN ITENSORDEMSERVICO I ON I.CDORDEMSERVICO = O.CDORDEMSERVICO") +
+          produtos + QStringLiteral("WHERE O.DTNOTA BETWEEN :PINI AND :PFIM AND O.JAIMPRESSONOTA = 'S'"),
   };
-  const char* const fontes[] = {
-      "SELECT DISTINCT I.CDPRODUTO FROM NOTACOMPRA N JOIN ITENSNOTACOMPRA I ON I.CDNOTACOMPRA = N.CDNOTACOMPRA "
-      "WHERE N.DTENTRADANOTA BETWEEN :PINI AND :PFIM AND I.CDPRODUTO IS NOT NULL",
-      "SELECT DISTINCT I.CDPRODUTO FROM PEDIDOVENDA P JOIN ITENSPEDIDOVENDA I ON I.CDPEDIDOVENDA = P.CDPEDIDOVENDA "
-      "WHERE P.DTNOTA BETWEEN :PINI AND :PFIM AND P.JAIMPRESSONOTA = 'S' AND I.CDPRODUTO IS NOT NULL",
-      "SELECT DISTINCT I.CDPRODUTO FROM ORDEMSERVICO O JOIN ITENSORDEMSERVICO I ON I.CDORDEMSERVICO = O.CDORDEMSERVICO "
-      "WHERE O.DTNOTA BETWEEN :PINI AND :PFIM AND O.JAIMPRESSONOTA = 'S' AND I.CDPRODUTO IS NOT NULL",
+  for (const QString& sql : fontes)
+    for (const Record& r : conexao_->query(sql.toStdString(), Periodo())) produto(r);
+  // The outgoing invoices of the period in their order, each with its products before its services.
+  const std::vector<Record> produtosDasNotas = conexao_->query(
+      (QStringLiteral("SELECT DISTINCT N.DTEMISSAO, N.CDNOTASAIDA, ") + colunas +
+       QStringLiteral(" FROM NOTASAIDA N JOIN ITENSNOTASAIDA I ON I.CDNOTASAIDA = N.CDNOTASAIDA") + produtos +
+       QStringLiteral("WHERE N.DTEMISSAO BETWEEN :PINI AND :PFIM AND I.PROD_OU_SERV = 'P' "
+                      "ORDER BY N.DTEMISSAO, N.CDNOTASAIDA"))
+          .toStdString(),
+      Periodo());
+  const std::vector<Record> servicosDasNotas = conexao_->query(
+      "SELECT DISTINCT N.DTEMISSAO, N.CDNOTASAIDA, S.CDSERVICO, S.DESCRICAO FROM NOTASAIDA N "
+      "JOIN ITENSNOTASAIDA I ON I.CDNOTASAIDA = N.CDNOTASAIDA JOIN SERVICO S ON S.CDSERVICO = I.CDPRODUTO "
+      "WHERE N.DTEMISSAO BETWEEN :PINI AND :PFIM AND I.PROD_OU_SERV = 'S' ORDER BY N.DTEMISSAO, N.CDNOTASAIDA",
+      Periodo());
+  auto nota = [](const Record& r) {
+    return std::make_pair(r["DTEMISSAO"].toDate().value_or(QDate()), I(r, "CDNOTASAIDA"));
   };
-  for (const char* sql : fontes)
-    for (const Record& r : conexao_->query(sql, Periodo())) produto(I(r, "CDPRODUTO"));
-  for (const Record& n : conexao_->query(
-           "SELECT CDNOTASAIDA FROM NOTASAIDA WHERE DTEMISSAO BETWEEN :PINI AND :PFIM ORDER BY DTEMISSAO, CDNOTASAIDA",
-           Periodo())) {
-    for (const Record& r : conexao_->query("SELECT DISTINCT CDPRODUTO FROM ITENSNOTASAIDA WHERE CDNOTASAIDA = :P "
-                                           "AND PROD_OU_SERV = 'P' AND CDPRODUTO IS NOT NULL",
-                                           {{"P", n["CDNOTASAIDA"]}}))
-      produto(I(r, "CDPRODUTO"));
-    for (const Record& s : conexao_->query(
-             "SELECT DISTINCT S.CDSERVICO, S.DESCRICAO FROM ITENSNOTASAIDA I JOIN SERVICO S ON S.CDSERVICO = I.CDPRODUTO "
-             "WHERE I.CDNOTASAIDA = :P AND I.PROD_OU_SERV = 'S'",
-             {{"P", n["CDNOTASAIDA"]}}))
-      lista.emplace(I(s, "CDSERVICO"), Linha75{QString(), T(s, "DESCRICAO"), QStringLiteral("UN"), Decimal(0),
-                                               Decimal(0), Decimal(0), Decimal(0)});
+  for (std::size_t p = 0, v = 0; p < produtosDasNotas.size() || v < servicosDasNotas.size();) {
+    if (v == servicosDasNotas.size() ||
+        (p < produtosDasNotas.size() && nota(produtosDasNotas[p]) <= nota(servicosDasNotas[v]))) {
+      produto(produtosDasNotas[p++]);
+    } else {
+      const Record& sv = servicosDasNotas[v++];
+      lista.try_emplace(I(sv, "CDSERVICO"), Linha75{QString(), T(sv, "DESCRICAO"), QStringLiteral("UN"), Decimal(0),
+                                                     Decimal(0), Decimal(0), Decimal(0)});
+    }
   }
   for (const auto& [codigo, l] : lista)
     if (!Grava(Monta75(run_->Formatador, codigo, l), QStringLiteral("Erro ao gerar Registro 75!"), false,

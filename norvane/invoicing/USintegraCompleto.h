@@ -3,9 +3,12 @@
 // 70, 75 and 90) or the stock inventory (10, 11, 74, 75 and 90) into ArquivoSintegra. The whole run
 // reads one snapshot of the database and writes no table; each run starts a new file.
 #include <memory>
+#include <vector>
 
 #include "platform/ui/Form.h"
 
+struct NotaCompraSintegra;
+struct NotaSaidaSintegra;
 class QDateEdit;
 class QLabel;
 class QProgressBar;
@@ -51,6 +54,9 @@ class TFrmSintegraCompleto : public plat::Form {
  private:
   struct Execucao;
   bool Executa(bool Inventario);
+  // The invoices of the period with their items, read once per run.
+  const std::vector<NotaCompraSintegra>& ComprasDoPeriodo();
+  const std::vector<NotaSaidaSintegra>& SaidasDoPeriodo();
   bool Avanca(bool Ok);
   plat::Connection* conexao_;
   std::unique_ptr<Execucao> run_;

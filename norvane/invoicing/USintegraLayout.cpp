@@ -1,5 +1,8 @@
 #include "norvane/invoicing/USintegraLayout.h"
 
+#include <QVarLengthArray>
+#include <algorithm>
+
 #include "norvane/core/U_Biblioteca.h"
 
 namespace {
@@ -33,38 +36,38 @@ std::vector<LayoutSintegra> MontaLayouts() {
       {"50",
        {{"Tipo", 1, 2, T::Fixo, "50"},
         {"CNPJ", 3, 14, T::Numero},
-        {"IE", 17, 14, T::Texto},
+        {"IE", 17, 14, T::IE},
         {"Data", 31, 8, T::Data},
         {"UF", 39, 2, T::Texto},
         {"Modelo", 41, 2, T::Numero},
-        {"Serie", 43, 3, T::Texto},
-        {"Numero", 46, 6, T::Numero},
+        {"Serie", 43, 3, T::Digitos},
+        {"Numero", 46, 6, T::Final},
         {"CFOP", 52, 4, T::Numero},
         {"Emitente", 56, 1, T::Texto},
-        {"ValorTotal", 57, 13, T::Valor},
-        {"BaseICMS", 70, 13, T::Valor},
-        {"ValorICMS", 83, 13, T::Valor},
-        {"Isenta", 96, 13, T::Valor},
-        {"Outras", 109, 13, T::Valor},
-        {"Aliquota", 122, 4, T::Valor},
+        {"ValorTotal", 57, 13, T::Decimal},
+        {"BaseICMS", 70, 13, T::Decimal},
+        {"ValorICMS", 83, 13, T::Decimal},
+        {"Isenta", 96, 13, T::Decimal},
+        {"Outras", 109, 13, T::Decimal},
+        {"Aliquota", 122, 4, T::Decimal},
         {"Situacao", 126, 1, T::Texto}}},
       {"54",
        {{"Tipo", 1, 2, T::Fixo, "54"},
         {"CNPJ", 3, 14, T::Numero},
         {"Modelo", 17, 2, T::Numero},
-        {"Serie", 19, 3, T::Texto},
-        {"Numero", 22, 6, T::Numero},
+        {"Serie", 19, 3, T::Digitos},
+        {"Numero", 22, 6, T::Final},
         {"CFOP", 28, 4, T::Numero},
         {"CST", 32, 3, T::Numero},
         {"Item", 35, 3, T::Numero},
         {"Codigo", 38, 14, T::Numero},
-        {"Quantidade", 52, 11, T::Valor},
-        {"Valor", 63, 12, T::Valor},
-        {"DescontoDespesa", 75, 12, T::Valor},
-        {"BaseICMS", 87, 12, T::Valor},
-        {"BaseST", 99, 12, T::Valor},
-        {"IPI", 111, 12, T::Valor},
-        {"Aliquota", 123, 4, T::Valor}}},
+        {"Quantidade", 52, 11, T::Decimal},
+        {"Valor", 63, 12, T::Decimal},
+        {"DescontoDespesa", 75, 12, T::Decimal},
+        {"BaseICMS", 87, 12, T::Decimal},
+        {"BaseST", 99, 12, T::Decimal},
+        {"IPI", 111, 12, T::Decimal},
+        {"Aliquota", 123, 4, T::Decimal}}},
       {"60M",
        {{"Tipo", 1, 3, T::Fixo, "60M"},
         {"Data", 4, 8, T::Data},
@@ -143,30 +146,64 @@ QString Erro(const LayoutSintegra& Layout, const CampoSintegra& Campo, const QSt
       .arg(QLatin1String(Layout.Registro), QLatin1String(Campo.Nome), Motivo);
 }
 
-bool SoDigitosNoTexto(const QString& Texto) {
+inline bool Digito(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool SoDigitosNoTexto(QStringView Texto) {
   for (QChar c : Texto)
-    if (c < u'0' || c > u'9') return false;
+    if (!Digito(c)) return false;
   return true;
 }
 
-// A date text "DD/MM/YYYY" (or "MM/YYYY" for the month) as digits in the layout's order; empty
-// when it does not read as such.
-QString DataDoLayout(const QString& Texto, bool SoMes) {
-  const QString t = Texto.trimmed();
-  const QStringList partes = t.split(u'/');
+int ContaDigitos(QStringView Texto) {
+  int n = 0;
+  for (QChar c : Texto) n += Digito(c);
+  return n;
+}
+
+// Writes into `Destino` (Tamanho characters) a date text "DD/MM/YYYY" (or "MM/YYYY" for the
+// month) in the layout's order; false when it does not read as such.
+bool DataDoLayout(QStringView Texto, bool SoMes, QChar* Destino) {
+  const QStringView t = Texto.trimmed();
+  auto dois = [](QStringView d, int& v) {
+    if (d.size() != 2 || !Digito(d[0]) || !Digito(d[1])) return false;
+    v = (d[0].unicode() - '0') * 10 + (d[1].unicode() - '0');
+    return true;
+  };
+  int dia = 1, mes = 0;
   if (SoMes) {
-    if (partes.size() != 2 || partes[0].size() != 2 || partes[1].size() != 4) return {};
-    if (!SoDigitosNoTexto(partes[0]) || !SoDigitosNoTexto(partes[1])) return {};
-    const int mes = partes[0].toInt();
-    if (mes < 1 || mes > 12) return {};
-    return partes[0] + partes[1];
+    if (t.size() != 7 || t[2] != u'/' || !dois(t.left(2), mes) || !SoDigitosNoTexto(t.mid(3))) return false;
+    if (mes < 1 || mes > 12) return false;
+    std::copy(t.begin(), t.begin() + 2, Destino);
+    std::copy(t.begin() + 3, t.end(), Destino + 2);
+    return true;
   }
-  if (partes.size() != 3 || partes[0].size() != 2 || partes[1].size() != 2 || partes[2].size() != 4) return {};
-  for (const QString& p : partes)
-    if (!SoDigitosNoTexto(p)) return {};
-  const int dia = partes[0].toInt(), mes = partes[1].toInt();
-  if (dia < 1 || dia > 31 || mes < 1 || mes > 12) return {};
-  return partes[2] + partes[1] + partes[0];
+  if (t.size() != 10 || t[2] != u'/' || t[5] != u'/' || !dois(t.left(2), dia) || !dois(t.mid(3, 2), mes) ||
+      !SoDigitosNoTexto(t.mid(6)))
+    return false;
+  if (dia < 1 || dia > 31 || mes < 1 || mes > 12) return false;
+  std::copy(t.begin() + 6, t.end(), Destino);
+  std::copy(t.begin() + 3, t.begin() + 5, Destino + 4);
+  std::copy(t.begin(), t.begin() + 2, Destino + 6);
+  return true;
+}
+
+// Writes the digits of the text right-aligned in the field with zeros on the left (the last
+// Tamanho digits when Corta); false when they do not fit.
+bool DigitosADireita(QStringView Texto, QChar* Destino, int Tamanho, bool Corta) {
+  QChar* p = Destino + Tamanho;
+  for (auto it = Texto.rbegin(); it != Texto.rend(); ++it) {
+    if (!Digito(*it)) continue;
+    if (p == Destino) {
+      if (Corta) break;
+      // Zeros on the left beyond the width carry nothing; any other digit would be lost.
+      for (auto resto = it; resto != Texto.rend(); ++resto)
+        if (Digito(*resto) && *resto != u'0') return false;
+      break;
+    }
+    *--p = *it;
+  }
+  std::fill(Destino, p, u'0');
+  return true;
 }
 
 }  // namespace
@@ -189,62 +226,84 @@ const LayoutSintegra* LayoutRegistroSintegra(const QString& Registro) {
   return nullptr;
 }
 
-QString FormataRegistroSintegra(const LayoutSintegra& Layout, const QStringList& Valores) {
-  if (Valores.size() != Layout.CamposComValor())
+namespace {
+
+QString Formata(const LayoutSintegra& Layout, const QStringView* Valores, int Quantos) {
+  if (Quantos != Layout.CamposComValor())
     return QStringLiteral("-Registro %1: %2 campos informados, %3 esperados")
         .arg(QLatin1String(Layout.Registro))
-        .arg(Valores.size())
+        .arg(Quantos)
         .arg(Layout.CamposComValor());
-  QString linha;
-  linha.reserve(TamanhoRegistroSintegra);
+  QString linha(TamanhoRegistroSintegra, u' ');
+  QChar* const base = linha.data();
   int i = 0;
   for (const CampoSintegra& c : Layout.Campos) {
+    QChar* const destino = base + c.Posicao - 1;
     if (c.Tipo == TipoCampoSintegra::Fixo) {
-      linha += QLatin1String(c.Fixo);
+      for (int k = 0; k < c.Tamanho; ++k) destino[k] = QLatin1Char(c.Fixo[k]);
       continue;
     }
-    const QString& v = Valores[i++];
+    const QStringView v = Valores[i++];
     switch (c.Tipo) {
-      case TipoCampoSintegra::Numero: {
-        const QString d = SoNumeros(v);
-        if (d.size() > c.Tamanho)
+      case TipoCampoSintegra::Numero:
+        if (!DigitosADireita(v, destino, c.Tamanho, false) || ContaDigitos(v) > c.Tamanho)
           return Erro(Layout, c, QStringLiteral("\"%1\" maior que %2 posições").arg(v).arg(c.Tamanho));
-        linha += QString(c.Tamanho - d.size(), u'0') + d;
+        break;
+      case TipoCampoSintegra::Final:
+        DigitosADireita(v, destino, c.Tamanho, true);
+        break;
+      case TipoCampoSintegra::Valor:
+      case TipoCampoSintegra::Decimal: {
+        const QStringView t = v.trimmed();
+        if (t.contains(u'-')) return Erro(Layout, c, QStringLiteral("valor negativo \"%1\"").arg(v));
+        bool ok = true;
+        int pontos = 0;
+        for (QChar ch : t)
+          if (!Digito(ch) && !(c.Tipo == TipoCampoSintegra::Decimal && ch == u'.' && ++pontos == 1)) ok = false;
+        if (!ok) return Erro(Layout, c, QStringLiteral("valor inválido \"%1\"").arg(v));
+        if (!DigitosADireita(t, destino, c.Tamanho, false))
+          return Erro(Layout, c, QStringLiteral("\"%1\" maior que %2 posições").arg(v).arg(c.Tamanho));
         break;
       }
-      case TipoCampoSintegra::Valor: {
-        const QString t = v.trimmed();
-        if (t.contains(u'-')) return Erro(Layout, c, QStringLiteral("valor negativo \"%1\"").arg(v));
-        if (!SoDigitosNoTexto(t)) return Erro(Layout, c, QStringLiteral("valor inválido \"%1\"").arg(v));
-        if (t.size() > c.Tamanho) {
-          // Zeros on the left beyond the width carry nothing; any other digit would be lost.
-          const int excesso = t.size() - c.Tamanho;
-          if (t.left(excesso) != QString(excesso, u'0'))
-            return Erro(Layout, c, QStringLiteral("\"%1\" maior que %2 posições").arg(v).arg(c.Tamanho));
-          linha += t.mid(excesso);
-        } else {
-          linha += QString(c.Tamanho - t.size(), u'0') + t;
+      case TipoCampoSintegra::Texto: {
+        const int n = std::min<int>(int(v.size()), c.Tamanho);
+        std::copy(v.begin(), v.begin() + n, destino);
+        break;
+      }
+      case TipoCampoSintegra::Digitos:
+      case TipoCampoSintegra::IE: {
+        QChar* p = destino;
+        for (QChar ch : v)
+          if (Digito(ch) && p != destino + c.Tamanho) *p++ = ch;
+        if (p == destino && c.Tipo == TipoCampoSintegra::IE) {
+          static const char16_t isento[] = u"ISENTO";
+          std::copy(isento, isento + 6, destino);
         }
         break;
       }
-      case TipoCampoSintegra::Texto:
-        linha += v.left(c.Tamanho).leftJustified(c.Tamanho, u' ');
-        break;
       case TipoCampoSintegra::Data:
-      case TipoCampoSintegra::MesAno: {
-        const QString d = DataDoLayout(v, c.Tipo == TipoCampoSintegra::MesAno);
-        if (d.isEmpty()) return Erro(Layout, c, QStringLiteral("data inválida \"%1\"").arg(v));
-        linha += d;
+      case TipoCampoSintegra::MesAno:
+        if (!DataDoLayout(v, c.Tipo == TipoCampoSintegra::MesAno, destino))
+          return Erro(Layout, c, QStringLiteral("data inválida \"%1\"").arg(v));
         break;
-      }
       case TipoCampoSintegra::Brancos:
-        linha += QString(c.Tamanho, u' ');
-        break;
       case TipoCampoSintegra::Fixo:
         break;
     }
   }
   return linha;
+}
+
+}  // namespace
+
+QString FormataRegistroSintegra(const LayoutSintegra& Layout, const QStringList& Valores) {
+  QVarLengthArray<QStringView, 20> vistas;
+  for (const QString& v : Valores) vistas.append(v);
+  return Formata(Layout, vistas.data(), int(vistas.size()));
+}
+
+QString FormataRegistroSintegra(const LayoutSintegra& Layout, std::initializer_list<QStringView> Valores) {
+  return Formata(Layout, Valores.begin(), int(Valores.size()));
 }
 
 QString RegistroDaLinhaSintegra(const QString& Linha) {

@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <initializer_list>
 #include <vector>
 
 // Length of every record line.
@@ -18,7 +20,13 @@ enum class TipoCampoSintegra {
   Texto,    // letters: blanks on the right, an overlong text cut to the width
   Data,     // "DD/MM/YYYY" written as YYYYMMDD
   MesAno,   // "MM/YYYY" written as MMYYYY
-  Brancos   // filler: blanks; the value passed (normally empty) is ignored
+  Brancos,  // filler: blanks; the value passed (normally empty) is ignored
+  // The program's own invoice records (50, 54) take their arguments as the invoice gives them:
+  Decimal,  // an amount of the "0.00" (or "0.000") pattern: the digits without the point, zeros
+            // on the left; a sign refuses, as does any other character or a digit beyond the width
+  Digitos,  // the digits of the value, blanks on the right, cut to the width
+  Final,    // the last digits of the value that fit the width, zeros on the left
+  IE        // the digits of the value, blanks on the right; "ISENTO" when it has none
 };
 
 struct CampoSintegra {
@@ -45,6 +53,8 @@ const std::vector<LayoutSintegra>& LayoutsSintegra();
 // The record laid out from its values (one per field with a value, in order), always 126
 // characters; or a text beginning with '-' that names the record and the field refused.
 QString FormataRegistroSintegra(const LayoutSintegra& Layout, const QStringList& Valores);
+// The same from views of the values (no copy of them is made).
+QString FormataRegistroSintegra(const LayoutSintegra& Layout, std::initializer_list<QStringView> Valores);
 
 // The name of the record a line holds ("60M" for a line starting "60M"...); empty when unknown.
 QString RegistroDaLinhaSintegra(const QString& Linha);

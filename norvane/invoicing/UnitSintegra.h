@@ -5,6 +5,9 @@
 #include "norvane/core/U_Globais.h"
 #include <QDate>
 #include <QString>
+#include <QStringList>
+
+#include "platform/data/Decimal.h"
 
 // While true, the writer recreates the file; true only while record 10 is written.
 extern bool NovoArquivoSintegra;
@@ -21,6 +24,21 @@ extern int Registros54Gerados;
 // or while NovoArquivoSintegra holds. A line beginning with '-' (a refused record) or of any length
 // other than 126 is not written: false. A file that cannot be written throws plat::SysError.
 bool GravaLinhaSintegra(const QString& Linha);
+
+// While a run holds one, the writer keeps the lines and writes them to the file in blocks (with
+// Descarrega: at the end of each step and before a refused line is shown, and when the run ends),
+// so that a file of a hundred thousand lines is not opened for each one. What the run wrote is in
+// the file when the object goes, also after a failure; nothing stays open.
+class TGravacaoSintegra {
+ public:
+  TGravacaoSintegra();
+  ~TGravacaoSintegra();  // writes what is pending; an error of the file is not raised here
+  TGravacaoSintegra(const TGravacaoSintegra&) = delete;
+  TGravacaoSintegra& operator=(const TGravacaoSintegra&) = delete;
+  // Writes the lines kept so far (the file recreated when record 10 is among them). Throws
+  // plat::SysError when the file cannot be written. Nothing to do outside a run.
+  static void Descarrega();
+};
 
 // The characters '0' to '9' of the text, in order.
 QString SoDigitos(const QString& Texto);
@@ -46,3 +64,20 @@ QString MontaRegistro54(const QString& CNPJ, const QString& Modelo, const QStrin
                         const QString& Quantidade, const QString& Valor, const QString& DescontoDespesa,
                         const QString& BaseICMS, const QString& BaseST, const QString& IPI,
                         const QString& Aliquota);
+
+// An amount as the formatted records take it: FormataValor with the decimals, without the comma,
+// zeros on the left to the width; a minus sign is kept, so that the field refuses it.
+QString ValorCampoSintegra(int Tamanho, const plat::Decimal& Valor, int Decimais = 2);
+
+// A freight document received (a SINTEGRAFRETE row), the source of record 70.
+struct FreteSintegra {
+  QString CNPJ, IE;
+  QDate DataEmissao;
+  QString UF, Modelo, Serie, SubSerie, Numero, CFOP;
+  plat::Decimal ValorTotalNF, BaseCalculoICMS, ValorICMS, ValorIsento, ValorOutros;
+  QString CifFob, Situacao;
+};
+// The fields of its record 70 in the layout's order: the CNPJ's 14 digits, the IE without dots or
+// "ISENTO" when empty, the date "DD/MM/YYYY", the codes padded, the amounts in cents. The Sintegra
+// file and the freight window lay the same fields out.
+QStringList CamposRegistro70(const FreteSintegra& Frete);

@@ -67,12 +67,16 @@ void TransactionState::fail(const std::string& why) noexcept {
 
 namespace {
 
-std::vector<unsigned char> buildTpb(bool readOnly, int lockTimeout) {
+std::vector<unsigned char> buildTpb(bool readOnly, int lockTimeout, bool snapshot = false) {
   FbStatus st;
   IXpbBuilder* b = util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
   b->insertTag(&st, readOnly ? isc_tpb_read : isc_tpb_write);
-  b->insertTag(&st, isc_tpb_read_committed);
-  b->insertTag(&st, isc_tpb_rec_version);
+  if (snapshot) {
+    b->insertTag(&st, isc_tpb_concurrency);
+  } else {
+    b->insertTag(&st, isc_tpb_read_committed);
+    b->insertTag(&st, isc_tpb_rec_version);
+  }
   if (readOnly) {
     b->insertTag(&st, isc_tpb_nowait);
   } else {
@@ -133,6 +137,12 @@ void Attachment::close() noexcept {
 ITransaction* Attachment::startTransaction() {
   FbStatus st;
   return guarded([&] { return handle()->startTransaction(&st, unsigned(tpb_.size()), tpb_.data()); });
+}
+
+ITransaction* Attachment::startSnapshotTransaction() {
+  static const std::vector<unsigned char> tpb = buildTpb(true, 0, true);
+  FbStatus st;
+  return guarded([&] { return handle()->startTransaction(&st, unsigned(tpb.size()), tpb.data()); });
 }
 
 ITransaction* Attachment::prepareTransaction() {

@@ -82,6 +82,9 @@ class Attachment {
 
   // A new read-write transaction: read committed, record version, wait with the lock time-out.
   Firebird::ITransaction* startTransaction();
+  // A new read-only snapshot transaction: every statement in it sees the database as it was when it
+  // started.
+  Firebird::ITransaction* startSnapshotTransaction();
   // The transaction to prepare statements in: the ambient one, or a read-only one kept open.
   Firebird::ITransaction* prepareTransaction();
 

@@ -4,14 +4,15 @@
 
 namespace plat {
 
-TransactionScope::TransactionScope(Connection& conn) : att_(conn.attachment()) {
+TransactionScope::TransactionScope(Connection& conn, Isolation isolation) : att_(conn.attachment()) {
   if (!att_ || !att_->isOpen()) throw DbError("A conexão com o banco de dados não está aberta");
   if (att_->ambient()) {
     att_->checkAmbient();
     state_ = att_->ambient();
     joined_ = true;
   } else {
-    state_ = std::make_shared<detail::TransactionState>(att_->startTransaction());
+    state_ = std::make_shared<detail::TransactionState>(
+        isolation == Isolation::ReadOnlySnapshot ? att_->startSnapshotTransaction() : att_->startTransaction());
     att_->setAmbient(state_);
   }
 }

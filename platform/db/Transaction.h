@@ -54,9 +54,14 @@ class UnitEndHook {
   std::shared_ptr<detail::UnitHookEntry> entry_;
 };
 
+// How an outermost scope's transaction reads: read committed (read-write; each statement sees what
+// is committed when it runs), or a read-only snapshot (every statement sees the database as it was
+// when the scope opened: a report or a file read in one piece).
+enum class Isolation { ReadCommitted, ReadOnlySnapshot };
+
 class TransactionScope {
  public:
-  explicit TransactionScope(Connection& conn);
+  explicit TransactionScope(Connection& conn, Isolation isolation = Isolation::ReadCommitted);
   TransactionScope(const TransactionScope&) = delete;
   TransactionScope& operator=(const TransactionScope&) = delete;
   ~TransactionScope();  // rolls back unless committed

@@ -15,6 +15,10 @@
 
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_Principal.h"
+#include "norvane/customers_products/UInventario.h"
+#include "norvane/customers_products/U_Inventario.h"
+#include "platform/sys/Clock.h"
 #include "norvane/invoicing/USintegraCompleto.h"
 #include "norvane/invoicing/USintegraLayout.h"
 #include "norvane/invoicing/UnitSintegra.h"
@@ -210,6 +214,30 @@ TEST_F(USintegraCompletoTest, Registro60RUmaLinhaPorProdutoEMesDosCupons) {
   EXPECT_EQ(r75, 1);
 }
 
+TEST_F(USintegraCompletoTest, Registro75DaPrimeiraNotaQueNomeiaOCodigoMesmoQuandoEServico) {
+  // Code 11 is first named as a service of an invoice of the 3rd, then as a product of the 12th.
+  db->execute("INSERT INTO SERVICO (CDSERVICO, DESCRICAO) VALUES (11, 'LAVAGEM')");
+  db->execute("INSERT INTO NOTASAIDA (CDNOTASAIDA, NUMNOTA, DTEMISSAO, UF, SITUACAO, CDCFOP, VALORTOTALNOTA) "
+              "VALUES (3, 503, '2026-11-12', 'SP', 'N', 9001, 10)");
+  db->execute("INSERT INTO ITENSNOTASAIDA (CDITENSNOTASAIDA, CDNOTASAIDA, NUMITEM, CDPRODUTO, PROD_OU_SERV, QUANT, "
+              "VALORTOTAL, ICMS, CDCFOP) VALUES (4, 3, 1, 11, 'P', 1, 10, 17, 9001)");
+  db->execute("INSERT INTO NOTASAIDA (CDNOTASAIDA, NUMNOTA, DTEMISSAO, UF, SITUACAO, CDCFOP, VALORTOTALNOTA) "
+              "VALUES (4, 504, '2026-11-03', 'SP', 'N', 9002, 10)");
+  db->execute("INSERT INTO ITENSNOTASAIDA (CDITENSNOTASAIDA, CDNOTASAIDA, NUMITEM, CDPRODUTO, PROD_OU_SERV, QUANT, "
+              "VALORTOTAL, ICMS, CDCFOP) VALUES (5, 4, 1, 11, 'S', 1, 10, 0, 9002)");
+  auto f = Janela();
+  f->BT_GerarClick();
+  ASSERT_EQ(dialogos.count(), 0) << dialogos.last().text.toStdString();
+  QStringList r75;
+  for (const QString& l : Linhas())
+    if (RegistroDaLinhaSintegra(l) == "75") r75 << l;
+  ASSERT_EQ(r75.size(), 3);  // 10, 11 and 12 in ascending code
+  EXPECT_EQ(CampoDaLinhaSintegra(r75[1], "Codigo"), "00000000000011");
+  EXPECT_EQ(CampoDaLinhaSintegra(r75[1], "Descricao").trimmed(), "LAVAGEM");
+  EXPECT_EQ(CampoDaLinhaSintegra(r75[1], "NCM").trimmed(), "");
+  EXPECT_EQ(CampoDaLinhaSintegra(r75[2], "Codigo"), "00000000000012");
+}
+
 TEST_F(USintegraCompletoTest, InventarioAutomaticoRodaAoAtivarEFecha) {
   SintegraModoInventario = 1;
   SintegraInventarioAutomatico = 1;
@@ -229,6 +257,52 @@ TEST_F(USintegraCompletoTest, InventarioAutomaticoRodaAoAtivarEFecha) {
   EXPECT_TRUE(desabilitado);
   EXPECT_EQ(RegistroDaLinhaSintegra(Linhas().last()), "90");
   QCoreApplication::processEvents();
+}
+
+TEST_F(USintegraCompletoTest, Registro11RecusadoParaAExecucaoEArquivoQueNaoSeGravaENomeado) {
+  db->execute("UPDATE EMPRESA SET TELEFONE = '(011) 93333-444455'");  // more digits than the record's field
+  auto f = Janela();
+  dialogos.expectError();
+  f->BT_GerarClick();
+  EXPECT_TRUE(dialogos.last().text.startsWith("Erro ao gerar Registro 11.\r  -> -Registro 11, campo Telefone"))
+      << dialogos.last().text.toStdString();
+  EXPECT_TRUE(f->Lb_geradoSucesso->isHidden());
+  EXPECT_EQ(Linhas().size(), 1);  // record 10 only
+
+  db->execute("UPDATE EMPRESA SET TELEFONE = '1133334444'");
+  QFile bloqueio(dir.filePath("pasta"));
+  ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));  // a file where the folder should be
+  bloqueio.close();
+  ArquivoSintegra = dir.filePath("pasta/Sintegra.txt");
+  dialogos.expectError();
+  f->BT_GerarClick();
+  EXPECT_TRUE(dialogos.last().text.startsWith("Não foi possível gravar o arquivo " + ArquivoSintegra))
+      << dialogos.last().text.toStdString();
+  EXPECT_TRUE(f->Lb_geradoSucesso->isHidden());
+}
+
+TEST_F(USintegraCompletoTest, InventarioAutomaticoDoBalancoMarcaQueGerouOSintegra) {
+  plat::Clock::set(QDate(2026, 11, 20), QTime(10, 0));
+  auto principal = std::make_unique<TFrmPrincipal>();
+  principal->DB_Norvane = plat::Connection::attach(db.options());
+  const int cd = CriaInventario(*db, QDate(2026, 11, 15), TipoInventarioContagemFisica);
+  {
+    TFrmInventario balanco(&db.connection());
+    balanco.SelecionaInventario(cd);
+    dialogos.expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes).expectInformation();
+    balanco.GerarSintegraClick();
+    EXPECT_EQ(dialogos.last().text, "Inventário gerado com sucesso!\rO arquivo é " + ArquivoSintegra + ".");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_EQ(db->scalar("SELECT GEROUSINTEGRA FROM INVENTARIO WHERE CDINVENTARIO = :I", {{"I", cd}}).asString(), "S");
+  EXPECT_EQ(db->scalar("SELECT DATAGEROUSINTEGRA FROM INVENTARIO WHERE CDINVENTARIO = :I", {{"I", cd}}).asDate(),
+            QDate(2026, 11, 20));
+  const QStringList linhas = Linhas();
+  EXPECT_EQ(CampoDaLinhaSintegra(linhas.first(), "DataFinal"), "20261130");  // the count's month
+  EXPECT_EQ(RegistroDaLinhaSintegra(linhas.last()), "90");
+  EXPECT_EQ(SintegraInventarioAutomatico, 0);
+  principal->DB_Norvane.close();
+  plat::Clock::reset();
 }
 
 TEST(USintegraCompletoFabrica, AJanelaEstaNaFabrica) {

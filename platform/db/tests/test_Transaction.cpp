@@ -37,6 +37,19 @@ TEST_F(TransactionTest, EachStatementCommitsByItselfOutsideAScope) {
   EXPECT_EQ(committedCount("TESTE_DOC"), 1);
 }
 
+TEST_F(TransactionTest, ASnapshotScopeReadsTheDatabaseAsItWasWhenItOpened) {
+  db->execute("INSERT INTO TESTE_DOC VALUES (1, 'A')");
+  {
+    TransactionScope leitura(*db, Isolation::ReadOnlySnapshot);
+    EXPECT_EQ(count("TESTE_DOC"), 1);
+    Connection other = Connection::attach(db.options());
+    other.execute("INSERT INTO TESTE_DOC VALUES (2, 'B')");
+    EXPECT_EQ(count("TESTE_DOC"), 1);
+    EXPECT_THROW(db->execute("INSERT INTO TESTE_DOC VALUES (3, 'C')"), DbError);  // it reads only
+  }
+  EXPECT_EQ(count("TESTE_DOC"), 2);
+}
+
 TEST_F(TransactionTest, CommitStoresEveryStatementOfTheScope) {
   {
     TransactionScope scope(*db);
