@@ -17,6 +17,7 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/purchasing/UContasPagar.h"
+#include "norvane/purchasing/UPainelContasAPagar.h"
 #include "norvane/purchasing/UGeraAPagarAvulso.h"
 #include "norvane/purchasing/UInserirAPagarAvulso.h"
 #include "norvane/purchasing/UPagaContasAPagar.h"
@@ -117,16 +118,7 @@ TFrmCadApagar::TFrmCadApagar(plat::Connection* Conexao, QWidget* parent)
   raiz->addWidget(Grid, 1);
 
   auto* rodape = new QHBoxLayout;
-  const auto total = [&](const char* t, QLabel*& l, const char* nome) {
-    rodape->addWidget(new QLabel(QString::fromUtf8(t), this));
-    l = new QLabel(this);
-    l->setObjectName(QString::fromLatin1(nome));
-    rodape->addWidget(l);
-  };
-  total("TOTAL VENCIDO", Lb_TotalVencido, "Lb_TotalVencido");
-  total("TOTAL A VENCER", Lb_TotalAVencer, "Lb_TotalAVencer");
-  total("TOTAL QUITADO", Lb_TotalQuitado, "Lb_TotalQuitado");
-  rodape->addStretch(1);
+  RodapeTotaisAPagar(this, rodape, Lb_TotalVencido, Lb_TotalAVencer, Lb_TotalQuitado);
   rodape->addWidget(new QLabel(QStringLiteral("LEGENDAS:"), this));
   const std::pair<const char*, Qt::GlobalColor> legendas[] = {
       {"- VENCIDO", Qt::red}, {"- VENCE HOJE", Qt::black}, {"- A VENCER", Qt::darkGreen}, {"- PAGO", Qt::blue}};
@@ -165,9 +157,7 @@ TFrmCadApagar::TFrmCadApagar(plat::Connection* Conexao, QWidget* parent)
   connect(EDIT_VALOR, &QLineEdit::returnPressed, this, [this] { EDIT_VALORKeyPress(); });
   connect(Edit_NDOC, &QLineEdit::returnPressed, this, [this] { Edit_NDOCKeyPress(); });
 
-  const QDate hoje = plat::Clock::Date();
-  Dt_Inicial->setDate(QDate(hoje.year(), hoje.month(), 1));
-  Dt_Final->setDate(QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
+  PeriodoDoMesCorrente(Dt_Inicial, Dt_Final);
   LocalizarClick();
   AplicaSkin(this);
   resize(1000, 560);
@@ -240,19 +230,8 @@ void TFrmCadApagar::Repete() {
 }
 
 void TFrmCadApagar::CalculaTotais() {
-  std::vector<TSituacaoAPagar> linhas;
-  if (Tb_Apagar.Active()) {
-    const plat::ClientDataSet::Bookmark b = Tb_Apagar.GetBookmark();
-    for (Tb_Apagar.First(); !Tb_Apagar.Eof(); Tb_Apagar.Next())
-      linhas.push_back({Tb_Apagar.FieldByName(Campo("DTVENCIMENTO")).AsDate(),
-                        Tb_Apagar.FieldByName(Campo("PAGO")).AsString() != QStringLiteral("N"),
-                        Tb_Apagar.FieldByName(Campo("VALOR")).AsDecimal()});
-    Tb_Apagar.GotoBookmark(b);
-  }
-  const TTotaisAPagar t = TotaisAPagar(linhas, plat::Clock::Date());
-  Lb_TotalVencido->setText(FormataValor(t.Vencido, 2));
-  Lb_TotalAVencer->setText(FormataValor(t.AVencer, 2));
-  Lb_TotalQuitado->setText(FormataValor(t.Quitado, 2));
+  const TTotaisAPagar t = TotaisDaLista(Tb_Apagar, plat::Clock::Date());
+  MostraTotaisAPagar(t, Lb_TotalVencido, Lb_TotalAVencer, Lb_TotalQuitado);
 }
 
 void TFrmCadApagar::PopupMenu1Popup() {

@@ -4,6 +4,7 @@
 #include "norvane/core/U_Globais.h"
 #include "norvane/receivables/U_Recebimento.h"
 #include "norvane/receivables/U_RotinasFinanceiras.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -221,6 +222,19 @@ TTotaisAPagar TotaisAPagar(const std::vector<TSituacaoAPagar>& Linhas, const QDa
       t.AVencer += l.Valor;
   }
   return t;
+}
+
+TTotaisAPagar TotaisDaLista(plat::ClientDataSet& Lista, const QDate& Hoje) {
+  std::vector<TSituacaoAPagar> linhas;
+  if (Lista.Active()) {
+    const plat::ClientDataSet::Bookmark b = Lista.GetBookmark();
+    for (Lista.First(); !Lista.Eof(); Lista.Next())
+      linhas.push_back({Lista.FieldByName(QStringLiteral("DTVENCIMENTO")).AsDate(),
+                        Lista.FieldByName(QStringLiteral("PAGO")).AsString() != QStringLiteral("N"),
+                        Lista.FieldByName(QStringLiteral("VALOR")).AsDecimal()});
+    Lista.GotoBookmark(b);
+  }
+  return TotaisAPagar(linhas, Hoje);
 }
 
 TModoContasPagar LeModoContasPagar(plat::Connection& Conexao) {
@@ -583,13 +597,11 @@ TRetornoAPagar GravaAPagarMaster(plat::Connection& Conexao, TAPagarMaster& Docum
   for (const TParcelaMaster& p : Documento.Parcelas) {
     const TParcelaMaster* a = p.CdAPagar ? Procura(antes.Parcelas, &TParcelaMaster::CdAPagar, p.CdAPagar) : nullptr;
     if (a && a->Pago && !(*a == p))
-      return {TResultadoAPagar::Invalido, QStringLiteral("A duplicata Nº ") + p.NumDocumento +
-                                              QStringLiteral(" está paga e não pode ser alterada! Estorne o pagamento antes.")};
+      return {TResultadoAPagar::Invalido, MensagemDuplicataPaga(p.NumDocumento, QStringLiteral("alterada"))};
   }
   for (const TParcelaMaster& a : antes.Parcelas)
     if (a.Pago && !Procura(Documento.Parcelas, &TParcelaMaster::CdAPagar, a.CdAPagar))
-      return {TResultadoAPagar::Invalido, QStringLiteral("A duplicata Nº ") + a.NumDocumento +
-                                              QStringLiteral(" está paga e não pode ser apagada! Estorne o pagamento antes.")};
+      return {TResultadoAPagar::Invalido, MensagemDuplicataPaga(a.NumDocumento, QStringLiteral("apagada"))};
   TAPagarMaster gravado;
   const auto trabalho = [&](plat::Connection& c) {
     gravado = Documento;
@@ -903,4 +915,57 @@ TRetornoAPagar EstornaAPagarMaster(plat::Connection& Conexao, const TParcelaMast
     acessoria("ESTORNO JUROS DPL Nº ", Parcela.ValorJuros, "C");
     acessoria("ESTORNO DESCONTO RECEB DPL Nº ", Parcela.ValorDesconto, "D");
   });
+}
+
+std::pair<QString, QString> FiltroPago(int Indice) {
+  if (Indice == 0) return {QStringLiteral("S"), QStringLiteral("S")};
+  if (Indice == 2) return {QStringLiteral("S"), QStringLiteral("N")};
+  return {QStringLiteral("N"), QStringLiteral("N")};
+}
+
+std::vector<QString> FiltroAutorizacao(int Indice) {
+  switch (Indice) {
+    case 1: return {QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("S")};
+    case 2: return {QStringLiteral("D"), QStringLiteral("D"), QStringLiteral("D")};
+    case 3: return {QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("D")};
+    default: return {QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N")};
+  }
+}
+
+TBuscaAPagar BuscaAPagarMaster(const QDate& Inicial, const QDate& Final, int Pago, int Autorizacao) {
+  TBuscaAPagar b;
+  if (!Inicial.isValid() || !Final.isValid()) {
+    b.Mensagem = QStringLiteral("Entre com o intervalo de datas!");
+    return b;
+  }
+  const auto pago = FiltroPago(Pago);
+  const auto aut = FiltroAutorizacao(Autorizacao);
+  b.Condicao = QStringLiteral(
+      "A.DTVENCIMENTO BETWEEN :INICIAL AND :FINAL AND A.PAGO IN (:PAGO1, :PAGO2)"
+      " AND A.AUTORIZADO IN (:AUT1, :AUT2, :AUT3)");
+  b.Parametros = {{"INICIAL", Inicial}, {"FINAL", Final}, {"PAGO1", pago.first}, {"PAGO2", pago.second},
+                  {"AUT1", aut[0]},     {"AUT2", aut[1]}, {"AUT3", aut[2]}};
+  b.Ordem = QStringLiteral("A.DTVENCIMENTO, A.CDAPAGAR");
+  return b;
+}
+
+QString SqlBuscaAPagarMaster(const TBuscaAPagar& Busca) {
+  if (!Busca.Mensagem.isEmpty()) return {};
+  return QStringLiteral(
+             "SELECT A.CDAPAGARMASTER, A.DTVENCIMENTO, F.NOME AS NOMEFORNEC, A.VALOR, A.NUMDOCUMENTO, A.DESCRICAO,"
+             " C.NOME AS NOMERECURSO, UA.NOME AS NOMEAUTORIZOU, UC.NOME AS NOMECADASTROU, A.DTPGTO,"
+             " UQ.NOME AS NOMEQUITOU, A.CDAPAGAR, A.CDFORNECEDOR, A.NUMCONTACRED, A.PAGO, A.AUTORIZADO,"
+             " A.VALORPAGO, A.VALORJUROS, A.VALORDESCONTO, A.NUMPARCELA, A.NOMEFORNECEDOR, A.CDUSUARIOCAD,"
+             " A.CDUSUARIOAUTORIZOU, A.CDUSUARIOQUITOU, A.TOTALITENSDPL, A.TOTALITENSQUITACAO"
+             " FROM APAGAR A LEFT JOIN FORNECEDOR F ON F.CDFORNECEDOR = A.CDFORNECEDOR"
+             " LEFT JOIN CONTA_CREDITO C ON C.NUMCONTACRED = A.NUMCONTACRED"
+             " LEFT JOIN USUARIO UA ON UA.CDUSUARIO = A.CDUSUARIOAUTORIZOU"
+             " LEFT JOIN USUARIO UC ON UC.CDUSUARIO = A.CDUSUARIOCAD"
+             " LEFT JOIN USUARIO UQ ON UQ.CDUSUARIO = A.CDUSUARIOQUITOU WHERE ") +
+         Busca.Condicao + QStringLiteral(" ORDER BY ") + Busca.Ordem;
+}
+
+QString MensagemDuplicataPaga(const QString& NumDocumento, const QString& Acao) {
+  return QStringLiteral("A duplicata Nº ") + NumDocumento + QStringLiteral(" está paga e não pode ser ") + Acao +
+         QStringLiteral("! Estorne o pagamento antes.");
 }

@@ -18,6 +18,7 @@
 #include "platform/db/Record.h"
 
 namespace plat {
+class ClientDataSet;
 class Connection;
 }
 
@@ -112,6 +113,8 @@ struct TSituacaoAPagar {
   plat::Decimal Valor;
 };
 TTotaisAPagar TotaisAPagar(const std::vector<TSituacaoAPagar>& Linhas, const QDate& Hoje);
+// The totals over every row a list shows (DTVENCIMENTO, PAGO, VALOR), its current row kept.
+TTotaisAPagar TotaisDaLista(plat::ClientDataSet& Lista, const QDate& Hoje);
 
 // The colour of a row: paid blue, overdue red, due today black, due later green.
 enum class TCorAPagar { Vencido, VenceHoje, AVencer, Pago };
@@ -366,3 +369,19 @@ TRetornoAPagar QuitaAPagarMaster(plat::Connection& Conexao, const TParcelaMaster
 // credit account with its value and date, the interest and discount credits when above 0 on the
 // instalment's credit account, and the instalment open again. One transaction.
 TRetornoAPagar EstornaAPagarMaster(plat::Connection& Conexao, const TParcelaMasterLida& Parcela);
+
+// ---- Master list search -------------------------------------------------------------------------
+
+// "PAGO" of the master list: 0 "SIM", 1 "NÃO", 2 "TODOS"; the two letters searched.
+std::pair<QString, QString> FiltroPago(int Indice);
+// "AUTORIZAÇÃO": 0 "PENDENTE", 1 "AUTORIZADO", 2 "DESAUTORIZADO", 3 "TODOS"; the three letters.
+std::vector<QString> FiltroAutorizacao(int Indice);
+// The master list's search: the instalments due in the period (both days included) with one of the
+// paid letters and one of the authorisation letters, every value a parameter, with the names of
+// the supplier, the credit account and the three users. Empty dates give the message instead.
+TBuscaAPagar BuscaAPagarMaster(const QDate& Inicial, const QDate& Final, int Pago, int Autorizacao);
+QString SqlBuscaAPagarMaster(const TBuscaAPagar& Busca);
+
+// The message of a paid instalment that must be reversed before it is changed (Acao: "alterada",
+// "apagada").
+QString MensagemDuplicataPaga(const QString& NumDocumento, const QString& Acao);

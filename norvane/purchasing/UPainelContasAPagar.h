@@ -4,13 +4,40 @@
 // panel is hidden when neither is shown. It writes the accounts of a new instalment, the 'AP'
 // account in one-level mode.
 #include <QWidget>
+#include <optional>
 
+#include "platform/data/Decimal.h"
+
+class QBoxLayout;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 struct TNovoAPagar;
+struct TTotaisAPagar;
 
 namespace plat {
 class Connection;
+class DBDateEdit;
 }
+
+// An amount typed into a field: empty is 0; a text that is not an amount gives nothing; two decimals.
+std::optional<plat::Decimal> LeValorDigitado(const QLineEdit* Campo);
+
+// The active credit accounts ("RECURSO") by number, each with its number as the item's data; none
+// chosen.
+void PreencheListaRecursos(plat::Connection& Conexao, QComboBox* Lista);
+// A combo's chosen number, or nothing.
+std::optional<int> EscolhaDaLista(const QComboBox* Lista);
+// Chooses the item of the number (none when nothing or not listed).
+void EscolheNaLista(QComboBox* Lista, std::optional<int> Numero);
+
+// The bottom panel of a payables list: "TOTAL VENCIDO", "TOTAL A VENCER" and "TOTAL QUITADO" with
+// their values, added to the layout (which the caller may go on filling).
+void RodapeTotaisAPagar(QWidget* Pai, QBoxLayout* Rodape, QLabel*& Vencido, QLabel*& AVencer, QLabel*& Quitado);
+// The totals shown with two decimals.
+void MostraTotaisAPagar(const TTotaisAPagar& Totais, QLabel* Vencido, QLabel* AVencer, QLabel* Quitado);
+// A list's period set to the current month.
+void PeriodoDoMesCorrente(plat::DBDateEdit* Inicial, plat::DBDateEdit* Final);
 
 class TPainelContasAPagar : public QWidget {
  public:
