@@ -59,8 +59,11 @@ struct TContasFixas {
 };
 TContasFixas ContasFixas(plat::Connection& Conexao, const TModoContasPagar& Modo, bool PrecisaJP) {
   TContasFixas c;
-  c.AP = NumContaFixa(Conexao, QStringLiteral("AP"));
-  c.JP = NumContaFixa(Conexao, QStringLiteral("JP"));
+  // Both fixed accounts in one read; the first row of each code counts, as for NumContaFixa.
+  for (const auto& r : Conexao.query("SELECT TIPO, NUMCONTA FROM CONTA WHERE TIPO IN ('AP', 'JP')")) {
+    int& conta = r[0].asString() == QStringLiteral("AP") ? c.AP : c.JP;
+    if (conta == 0) conta = int(r[1].asInt());
+  }
   if (!Modo.TresNiveis && c.AP == 0)
     c.Falta = QStringLiteral("AP");
   else if (PrecisaJP && c.JP == 0)
