@@ -284,12 +284,8 @@ bool TFrmCadApagarMaster::imprimirClick() {
     plat::ShowError(QStringLiteral("Impossivel imprimir!, faça outra seleção"));
     return false;
   }
-  TDadosImpContasaPagar d;
-  d.DataInicial = Dt_Inicial->date();
-  d.DataFinal = Dt_Final->date();
-  d.TotalVencido = Lb_TotalVencido->text();
-  d.TotalAVencer = Lb_TotalAVencer->text();
-  d.TotalQuitado = Lb_TotalQuitado->text();
+  TDadosImpContasaPagar d =
+      DadosImpressaoDaLista(Dt_Inicial, Dt_Final, Lb_TotalVencido, Lb_TotalAVencer, Lb_TotalQuitado);
   d.CampoFornecedor = Campo("NOMEFORNEC");
   return ImprimeContasaPagar(*conexao_, TB_APAGAR, d, this);
 }

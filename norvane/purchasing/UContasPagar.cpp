@@ -71,6 +71,11 @@ TContasFixas ContasFixas(plat::Connection& Conexao, const TModoContasPagar& Modo
   return c;
 }
 
+// A statement that must touch exactly one row: otherwise the instalment was not as read.
+void UmaLinha(const plat::ExecResult& r) {
+  if (r.rowsAffected != 1) throw APagarAlterado{};
+}
+
 // Runs one unit; a changed instalment and a refused statement become their outcomes.
 template <class F>
 TRetornoAPagar ExecutaUnidade(plat::Connection& Conexao, const QString& NumDocumento, F&& Trabalho) {
@@ -250,8 +255,8 @@ TModoContasPagar LeModoContasPagar(plat::Connection& Conexao) {
 std::optional<TAPagarLido> LeAPagar(plat::Connection& Conexao, int CdAPagar) {
   const auto r = Conexao.queryOne(
       "SELECT CDAPAGAR, NUMDOCUMENTO, NOMEFORNECEDOR, VALOR, NUMCONTA, SUBNUMCONTA, SUBSUBNUMCONTA, CDCENTRODECUSTO,"
-      " NUMCONTACRED, CDAPAGARMASTER, PAGO, DTPGTO, VALORJUROS, VALORDESCONTO, VALORPAGO FROM APAGAR"
-      " WHERE CDAPAGAR = :K",
+      " NUMCONTACRED, CDAPAGARMASTER, PAGO, DTPGTO, VALORJUROS, VALORDESCONTO, VALORPAGO, DESCRICAO, DTVENCIMENTO,"
+      " NUMPARCELA, CDFORNECEDOR, CDTRANSPORTADORA FROM APAGAR WHERE CDAPAGAR = :K",
       {{"K", CdAPagar}});
   if (!r) return std::nullopt;
   TAPagarLido p;
@@ -270,6 +275,11 @@ std::optional<TAPagarLido> LeAPagar(plat::Connection& Conexao, int CdAPagar) {
   p.ValorJuros = (*r)[12].asDecimal();
   p.ValorDesconto = (*r)[13].asDecimal();
   p.ValorPago = (*r)[14].asDecimal();
+  p.Descricao = (*r)[15].asString();
+  p.Vencimento = (*r)[16].asDate();
+  p.NumParcela = int((*r)[17].asInt());
+  p.CdFornecedor = Opcional((*r)[18]);
+  p.CdTransportadora = Opcional((*r)[19]);
   return p;
 }
 
@@ -406,6 +416,27 @@ TRetornoAPagar ApagaAPagar(plat::Connection& Conexao, const TAPagarLido& Parcela
   });
 }
 
+TRetornoAPagar AlteraAPagar(plat::Connection& Conexao, const TAPagarLido& Parcela, const TNovoAPagar& n) {
+  if (Parcela.CdAPagarMaster) return {TResultadoAPagar::Invalido, MensagemParcelaMaster(*Parcela.CdAPagarMaster)};
+  if (n.NumDocumento.trimmed().isEmpty() || n.NumParcela <= 0 || !n.Vencimento.isValid() || n.Valor.sign() <= 0)
+    return {TResultadoAPagar::Invalido, QStringLiteral("Preencha corretamente os campos !")};
+  return ExecutaUnidade(Conexao, Parcela.NumDocumento, [&](plat::Connection& c) {
+    UmaLinha(c.execute(
+        "UPDATE APAGAR SET NUMDOCUMENTO = :DOC, DTVENCIMENTO = :VENC, DESCRICAO = :DESCRICAO, VALOR = :VALOR,"
+        " NUMPARCELA = :PARCELA, CDFORNECEDOR = :FORN, CDTRANSPORTADORA = :TRANSP, NOMEFORNECEDOR = :NOME,"
+        " NUMCONTA = :NUMCONTA, SUBNUMCONTA = :SUBNUMCONTA, SUBSUBNUMCONTA = :SUBSUBNUMCONTA, CDCENTRODECUSTO = :CENTRO,"
+        " NUMCONTACRED = :RECURSO WHERE CDAPAGAR = :K AND PAGO = 'N' AND CDAPAGARMASTER IS NULL"
+        " AND NUMDOCUMENTO IS NOT DISTINCT FROM :ODOC AND DTVENCIMENTO IS NOT DISTINCT FROM :OVENC AND VALOR = :OVALOR"
+        " AND NOMEFORNECEDOR IS NOT DISTINCT FROM :ONOME",
+        {{"DOC", NumDocumentoAPagar(n.NumDocumento)}, {"VENC", n.Vencimento}, {"DESCRICAO", n.Descricao},
+         {"VALOR", n.Valor}, {"PARCELA", n.NumParcela}, {"FORN", n.CdFornecedor}, {"TRANSP", n.CdTransportadora},
+         {"NOME", n.NomeFornecedor}, {"NUMCONTA", n.NumConta}, {"SUBNUMCONTA", n.SubNumConta},
+         {"SUBSUBNUMCONTA", n.SubSubNumConta}, {"CENTRO", n.CdCentroDeCusto}, {"RECURSO", n.NumContaCred},
+         {"K", Parcela.CdAPagar}, {"ODOC", Parcela.NumDocumento}, {"OVENC", Parcela.Vencimento},
+         {"OVALOR", Parcela.Valor}, {"ONOME", Parcela.NomeFornecedor}}));
+  });
+}
+
 void ContaPadraoAPagar(const TModoContasPagar& Modo, int ContaAP, TNovoAPagar& Novo) {
   if (!Modo.TresNiveis && !Novo.NumConta && ContaAP > 0) Novo.NumConta = ContaAP;
 }
@@ -448,10 +479,6 @@ int Chave(plat::Connection& c, const char* Procedimento) {
   return int(c.execute(std::string("EXECUTE PROCEDURE ") + Procedimento).outputs["CODIGO"].asInt());
 }
 
-// A statement that must touch exactly one row: otherwise the row was not as read.
-void UmaLinha(const plat::ExecResult& r) {
-  if (r.rowsAffected != 1) throw APagarAlterado{};
-}
 
 // A refusal found inside the unit (the totals of the split as stored): the unit is abandoned.
 struct APagarRecusado {

@@ -138,6 +138,11 @@ struct TAPagarLido {
   std::optional<int> NumConta, SubNumConta, SubSubNumConta, CdCentroDeCusto, NumContaCred;
   std::optional<int> CdAPagarMaster;
   bool Pago = false;
+  // The rest of the row, for the alteration.
+  QString Descricao;
+  QDate Vencimento;
+  int NumParcela = 0;
+  std::optional<int> CdFornecedor, CdTransportadora;
   // Only for a reversal: the payment as stored.
   QDate DtPgto;
   plat::Decimal ValorJuros, ValorDesconto, ValorPago;
@@ -219,6 +224,10 @@ struct TNovoAPagar {
 
 // In one-level mode an instalment without an account takes the 'AP' account.
 void ContaPadraoAPagar(const TModoContasPagar& Modo, int ContaAP, TNovoAPagar& Novo);
+
+// Changes an open simple instalment (document number, due date, history, value, instalment
+// number, payee and accounts) while it is open and as read; the document number is cut to 10.
+TRetornoAPagar AlteraAPagar(plat::Connection& Conexao, const TAPagarLido& Parcela, const TNovoAPagar& Novo);
 
 // Stores new simple instalments, each with a key from INCREMENTA_APAGAR, all in one transaction
 // (open, FRETE 'N', the amounts 0). The keys are returned in order.
