@@ -453,6 +453,9 @@ void TFrmInserirAPagarAvulsoMaster::formKeyDown(plat::FormKey& Key) {
   if (Key.isEscape()) {
     Key.handled = true;
     close();
+  } else if (Key.key == Qt::Key_Space && !Key.ctrl() && focusWidget() == Grid_Duplicatas) {
+    Key.handled = true;
+    InserirDuplicatasClick();
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "norvane/core/U_FabricaFormularios.h"
@@ -185,8 +186,11 @@ TEST_F(CadApagarMaster, EntradaComDuplicatasERateiosPelosDialogos) {
     EXPECT_TRUE(e->InserindoAPagarMaster);
     EXPECT_TRUE(e->Editando());
     EXPECT_FALSE(e->Bt_Novo->isEnabled());
+    // The space bar in the instalment grid asks as "Inserir Duplicatas" does.
     caixas.expectInformation();
-    EXPECT_FALSE(e->InserirDuplicatasClick());
+    e->Grid_Duplicatas->setFocus();
+    QTest::keyClick(e->Grid_Duplicatas, Qt::Key_Space);
+    ASSERT_EQ(caixas.pending(), 0);
     EXPECT_EQ(caixas.last().text, "Preencha corretamente os campos marcados com * !");
     e->Lkp_Empresa->setCurrentIndex(e->Lkp_Empresa->findText("MATRIZ"));
     e->Lkp_Fornecedor->setCurrentIndex(e->Lkp_Fornecedor->findText("ATACADO BOM PRECO"));
