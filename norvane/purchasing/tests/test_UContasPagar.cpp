@@ -564,6 +564,21 @@ TEST_F(APagarMasterBanco, FalhaNoRateioNaoGravaNadaEChavesFicamLivres) {
   EXPECT_TRUE(GravaAPagarMaster(*db, m, nullptr).ok());
 }
 
+TEST_F(APagarMasterBanco, TextoForaDoLatin1RecusadoSemGravarNada) {
+  TAPagarMaster m = documento("100.00");
+  m.Parcelas.push_back(duplicata("NF5001", "100.00", {"100.00"}));
+  m.Parcelas[0].Rateios[0].Obs = QStringLiteral("CAFÉ \u20AC");  // É fits, the euro sign does not
+  const TRetornoAPagar r = GravaAPagarMaster(*db, m, nullptr);
+  EXPECT_EQ(r.Resultado, TResultadoAPagar::Recusado);
+  EXPECT_FALSE(r.Mensagem.isEmpty());
+  EXPECT_EQ(conta("APAGARMASTER"), 0);
+  EXPECT_EQ(conta("APAGAR"), 0);
+  EXPECT_EQ(conta("RATEIODPLAPAGAR"), 0);
+  m.Parcelas[0].Rateios[0].Obs = QStringLiteral("CAFÉ");
+  ASSERT_TRUE(GravaAPagarMaster(*db, m, nullptr).ok());
+  EXPECT_EQ(db->scalar("SELECT OBS FROM RATEIODPLAPAGAR").asString(), QStringLiteral("CAFÉ"));
+}
+
 TEST_F(APagarMasterBanco, AlteracaoTrocaDuplicatasERateiosEmUmaGravacao) {
   TAPagarMaster m = documento("300.00");
   m.Parcelas.push_back(duplicata("NF5000", "100.00", {"100.00"}));
