@@ -426,6 +426,31 @@ TEST_F(ContasPagarBanco, PagamentoAoMesmoTempoQueOutraEstacaoNaoLancaDuasVezes) 
   EXPECT_EQ(movimentos(), 1);
 }
 
+TEST_F(ContasPagarBanco, ConflitoNoSaldoDoDiaRefazAUnidade) {
+  // Another workstation has an uncommitted entry on the same day: the payment waits, meets the
+  // update conflict on the day's balance, runs again and posts once; every balance holds both.
+  const int k = parcela("NF20", "10.00");
+  const TAPagarLido lido = le(k);
+  const QString dia = "CAIXA " + Dia.toString(Qt::ISODate);
+  const Decimal antes = saldos()[dia];
+  plat::Connection outra = plat::Connection::attach(db.options());
+  TRetornoAPagar r;
+  {
+    plat::TransactionScope unidade(outra);
+    outra.execute("INSERT INTO MOVIMENTO (DTMOVIMENTO, DESCRICAO, VALOR, TIPO, NUMCONTA, NUMCONTACRED) VALUES (:D,"
+                  " 'OUTRA ESTACAO', 5, 'D', 7, 1)",
+                  {{"D", Dia}});
+    std::thread aqui([&] { r = QuitaAPagar(*db, {}, lido, dados()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    unidade.commit();
+    aqui.join();
+  }
+  ASSERT_TRUE(r.ok()) << r.Mensagem.toStdString();
+  EXPECT_EQ(movimentos(), 2);
+  EXPECT_EQ(saldos()[dia], antes - D("15.00"));
+  EXPECT_TRUE(le(k).Pago);
+}
+
 // ---- Master payables ----------------------------------------------------------------------------
 
 namespace {
