@@ -69,6 +69,19 @@ class ContasPagarBanco : public ::testing::Test {
   }
   long long movimentos() { return db->scalar("SELECT COUNT(*) FROM MOVIMENTO WHERE DESCRICAO <> 'SALDO'").asInt(); }
   // Every balance row of the book, the accounts and the credit accounts.
+  // Pays Lido here while Outra holds what Escreve wrote in a unit committed only after a while.
+  template <class F>
+  TRetornoAPagar pagaComOutraEstacaoAberta(plat::Connection& Outra, const TAPagarLido& Lido, F&& Escreve) {
+    TRetornoAPagar r;
+    plat::TransactionScope unidade(Outra);
+    Escreve();
+    std::thread aqui([&] { r = QuitaAPagar(*db, {}, Lido, dados()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    unidade.commit();
+    aqui.join();
+    return r;
+  }
+
   std::map<QString, Decimal> saldos() {
     std::map<QString, Decimal> s;
     for (const auto& r : db->query("SELECT DTSALDO, SALDOATUAL FROM SALDOCAIXA"))
@@ -408,19 +421,13 @@ TEST_F(ContasPagarBanco, PagamentoAoMesmoTempoQueOutraEstacaoNaoLancaDuasVezes) 
   const int k = parcela("NF19", "10.00");
   const TAPagarLido lido = le(k);
   plat::Connection outra = plat::Connection::attach(db.options());
-  TRetornoAPagar r;
-  {
-    // The other workstation has paid the instalment in a unit not yet committed.
-    plat::TransactionScope unidade(outra);
+  // The other workstation has paid the instalment in a unit not yet committed.
+  const TRetornoAPagar r = pagaComOutraEstacaoAberta(outra, lido, [&] {
     outra.execute("UPDATE APAGAR SET PAGO = 'S', DTPGTO = :D, VALORPAGO = 10 WHERE CDAPAGAR = :K", {{"D", Dia}, {"K", k}});
     outra.execute("INSERT INTO MOVIMENTO (DTMOVIMENTO, DESCRICAO, VALOR, TIPO, NUMCONTA) VALUES (:D, 'PGTO DPL Nº NF19', 10,"
                   " 'D', 5)",
                   {{"D", Dia}});
-    std::thread aqui([&] { r = QuitaAPagar(*db, {}, lido, dados()); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    unidade.commit();
-    aqui.join();
-  }
+  });
   EXPECT_FALSE(r.ok());
   EXPECT_FALSE(r.Mensagem.isEmpty());
   EXPECT_EQ(movimentos(), 1);
@@ -434,17 +441,11 @@ TEST_F(ContasPagarBanco, ConflitoNoSaldoDoDiaRefazAUnidade) {
   const QString dia = "CAIXA " + Dia.toString(Qt::ISODate);
   const Decimal antes = saldos()[dia];
   plat::Connection outra = plat::Connection::attach(db.options());
-  TRetornoAPagar r;
-  {
-    plat::TransactionScope unidade(outra);
+  const TRetornoAPagar r = pagaComOutraEstacaoAberta(outra, lido, [&] {
     outra.execute("INSERT INTO MOVIMENTO (DTMOVIMENTO, DESCRICAO, VALOR, TIPO, NUMCONTA, NUMCONTACRED) VALUES (:D,"
                   " 'OUTRA ESTACAO', 5, 'D', 7, 1)",
                   {{"D", Dia}});
-    std::thread aqui([&] { r = QuitaAPagar(*db, {}, lido, dados()); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    unidade.commit();
-    aqui.join();
-  }
+  });
   ASSERT_TRUE(r.ok()) << r.Mensagem.toStdString();
   EXPECT_EQ(movimentos(), 2);
   EXPECT_EQ(saldos()[dia], antes - D("15.00"));
