@@ -480,6 +480,23 @@ void TFrmCadastroBase::PageControlChanging(bool& AllowChange) {
 }
 
 void TFrmCadastroBase::formKeyDown(plat::FormKey& Key) {
+  // The name search: Enter goes to the grid, Esc asks before closing; Esc in the grid comes back.
+  if (buscaPorNome_ && !Editando() && (Key.isEnter() || Key.isEscape())) {
+    QWidget* foco = focusWidget();
+    if (foco == buscaPorNome_) {
+      Key.handled = true;
+      if (Key.isEnter())
+        Grid->setFocus();
+      else if (plat::AskYesNo(QStringLiteral("Deseja Realmente Sair ?")))
+        close();
+      return;
+    }
+    if (Key.isEscape() && foco && (foco == Grid || Grid->isAncestorOf(foco))) {
+      Key.handled = true;
+      buscaPorNome_->setFocus();
+      return;
+    }
+  }
   if (Key.ctrl() && Key.key == Qt::Key_B) {
     if (Grid->isVisible()) {
       Key.handled = true;
@@ -530,5 +547,24 @@ void TFrmCadastroBase::formClose(plat::CloseAction& Action) {
 }
 
 void TFrmCadastroBase::formActivate() {
-  if (Editando() && primeiro_) primeiro_->setFocus();
+  if (Editando() && primeiro_)
+    primeiro_->setFocus();
+  else if (buscaPorNome_ && PageControl->activePage() == TabSheet_Consulta)
+    buscaPorNome_->setFocus();
+}
+
+QLineEdit* TFrmCadastroBase::AdicionaBuscaPorNome(const QString& Campo) {
+  buscaPorNome_ = new QLineEdit(TabSheet_Consulta);
+  buscaPorNome_->setObjectName(QStringLiteral("Edit_Busca"));
+  buscaPorNome_->setPlaceholderText(QStringLiteral("BUSCA POR NOME"));
+  if (auto* l = qobject_cast<QVBoxLayout*>(TabSheet_Consulta->layout())) {
+    l->insertWidget(0, new QLabel(QStringLiteral("BUSCA POR NOME"), TabSheet_Consulta));
+    l->insertWidget(1, buscaPorNome_);
+  }
+  connect(buscaPorNome_, &QLineEdit::textChanged, this, [this, Campo](const QString& Texto) {
+    plat::ClientDataSet& t = TbCadastro();
+    if (Texto.isEmpty() || !t.Active() || t.IsEmpty()) return;
+    t.Locate(Campo, plat::Value(Texto), plat::loCaseInsensitive | plat::loPartialKey);
+  });
+  return buscaPorNome_;
 }

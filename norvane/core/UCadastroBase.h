@@ -38,6 +38,7 @@
 
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 
 namespace plat {
 class Connection;
@@ -160,6 +161,11 @@ class TFrmCadastroBase : public plat::Form {
   plat::DBEdit* AdicionaEdit(const QString& Nome, const QString& Rotulo, const QString& Campo, int Largura,
                              bool Obrigatorio, const QString& Mascara = QString(), bool Maiusculas = true);
   void AdicionaControle(const QString& Rotulo, QWidget* Controle, bool Obrigatorio, int Largura = 0);
+  // A "BUSCA POR NOME" field at the top of the "Consulta " tab: each change places the list on the
+  // first row whose Campo begins with the text, letter case ignored; Enter goes to the grid and Esc
+  // asks "Deseja Realmente Sair ?" and closes on Yes; Esc in the grid comes back to the field, which
+  // also takes the focus when the window is activated out of an edit.
+  QLineEdit* AdicionaBuscaPorNome(const QString& Campo);
   void DefinePrimeiroCampo(QWidget* Campo) { primeiro_ = Campo; }
   // A dataset of the form (a lookup list), destroyed after the controls that show it.
   plat::ClientDataSet& NovoDataSet(const QString& Nome);
@@ -212,6 +218,7 @@ class TFrmCadastroBase : public plat::Form {
   QGridLayout* campos_ = nullptr;
   int linhas_ = 0;
   QWidget* primeiro_ = nullptr;
+  QLineEdit* buscaPorNome_ = nullptr;
   std::vector<QWidget*> obrigatorios_;
 };
 

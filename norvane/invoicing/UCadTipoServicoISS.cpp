@@ -1,9 +1,7 @@
 #include "norvane/invoicing/UCadTipoServicoISS.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/invoicing/URotinasFiscais.h"
@@ -31,39 +29,13 @@ TFrmCadTipoServicoISS::TFrmCadTipoServicoISS(plat::Connection* Conexao, QWidget*
   Grid->setColumns({{QStringLiteral("CDTIPOSERVICOISS"), 8, QStringLiteral("CODIGO")},
                     {QStringLiteral("DESCRICAO"), 40, QStringLiteral("DESCRICAO")},
                     {QStringLiteral("PROCENTAGEMIISS"), 12, QStringLiteral("PROCENTAGEM")}});
-  Edit_Busca = new QLineEdit(TabSheet_Consulta);
-  Edit_Busca->setObjectName(QStringLiteral("Edit_Busca"));
-  Edit_Busca->setPlaceholderText(QStringLiteral("BUSCA POR NOME"));
-  if (auto* l = qobject_cast<QVBoxLayout*>(TabSheet_Consulta->layout())) {
-    l->insertWidget(0, new QLabel(QStringLiteral("BUSCA POR NOME"), TabSheet_Consulta));
-    l->insertWidget(1, Edit_Busca);
-  }
-  connect(Edit_Busca, &QLineEdit::textChanged, this, &TFrmCadTipoServicoISS::Edit_BuscaChange);
-  Edit_Busca->installEventFilter(this);
+  Edit_Busca = AdicionaBuscaPorNome(QStringLiteral("DESCRICAO"));
   FormCreate();
 }
 
-void TFrmCadTipoServicoISS::Edit_BuscaChange(const QString& Texto) {
-  if (Texto.isEmpty() || Tb_CadTipoServicoISS.IsEmpty()) return;
-  Tb_CadTipoServicoISS.Locate(QStringLiteral("DESCRICAO"), plat::Value(Texto), plat::loCaseInsensitive | plat::loPartialKey);
-}
+void TFrmCadTipoServicoISS::Edit_BuscaChange(const QString& Texto) { Edit_Busca->setText(Texto); }
 
 void TFrmCadTipoServicoISS::GravarClick() {
   if (Editando() && !TaxasValidas(Tb_CadTipoServicoISS, {{"PROCENTAGEMIISS", Edit_Porcentagem}})) return;
   TFrmCadastroBase::GravarClick();
-}
-
-bool TFrmCadTipoServicoISS::eventFilter(QObject* Objeto, QEvent* Evento) {
-  if (Objeto == Edit_Busca && Evento->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(Evento);
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-      Grid->setFocus();
-      return true;
-    }
-    if (k->key() == Qt::Key_Escape) {
-      if (plat::AskYesNo(QStringLiteral("Deseja Realmente Sair ?"))) close();
-      return true;
-    }
-  }
-  return TFrmCadastroBase::eventFilter(Objeto, Evento);
 }

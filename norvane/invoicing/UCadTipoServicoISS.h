@@ -19,7 +19,4 @@ class TFrmCadTipoServicoISS : public TFrmCadastroBase {
  public slots:
   void Edit_BuscaChange(const QString& Texto);
   void GravarClick() override;
-
- protected:
-  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 };

@@ -16,7 +16,10 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/purchasing/UAlteraContasAPagar.h"
 #include "norvane/purchasing/UContasPagar.h"
+#include "norvane/purchasing/UImpContasaPagar.h"
+#include "norvane/purchasing/UPainelContasAPagar.h"
 #include "norvane/purchasing/UGeraAPagarAvulso.h"
 #include "norvane/purchasing/UInserirAPagarAvulso.h"
 #include "norvane/purchasing/UPagaContasAPagar.h"
@@ -86,9 +89,10 @@ TFrmCadApagar::TFrmCadApagar(plat::Connection* Conexao, QWidget* parent)
   Edit_NOME = new QLineEdit(this);
   filtro->addWidget(Edit_NOME);
   Bt_Localizar = new QPushButton(QStringLiteral("Localizar"), this);
+  Bt_Imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
   Bt_Exportar = new QPushButton(QStringLiteral("Exportar"), this);
   Bt_Sair = new QPushButton(QStringLiteral("&Sair"), this);
-  for (QPushButton* b : {Bt_Localizar, Bt_Exportar, Bt_Sair}) filtro->addWidget(b);
+  for (QPushButton* b : {Bt_Localizar, Bt_Imprimir, Bt_Exportar, Bt_Sair}) filtro->addWidget(b);
   raiz->addLayout(filtro);
 
   Grid = new plat::DBGrid(this);
@@ -117,16 +121,7 @@ TFrmCadApagar::TFrmCadApagar(plat::Connection* Conexao, QWidget* parent)
   raiz->addWidget(Grid, 1);
 
   auto* rodape = new QHBoxLayout;
-  const auto total = [&](const char* t, QLabel*& l, const char* nome) {
-    rodape->addWidget(new QLabel(QString::fromUtf8(t), this));
-    l = new QLabel(this);
-    l->setObjectName(QString::fromLatin1(nome));
-    rodape->addWidget(l);
-  };
-  total("TOTAL VENCIDO", Lb_TotalVencido, "Lb_TotalVencido");
-  total("TOTAL A VENCER", Lb_TotalAVencer, "Lb_TotalAVencer");
-  total("TOTAL QUITADO", Lb_TotalQuitado, "Lb_TotalQuitado");
-  rodape->addStretch(1);
+  RodapeTotaisAPagar(this, rodape, Lb_TotalVencido, Lb_TotalAVencer, Lb_TotalQuitado);
   rodape->addWidget(new QLabel(QStringLiteral("LEGENDAS:"), this));
   const std::pair<const char*, Qt::GlobalColor> legendas[] = {
       {"- VENCIDO", Qt::red}, {"- VENCE HOJE", Qt::black}, {"- A VENCER", Qt::darkGreen}, {"- PAGO", Qt::blue}};
@@ -140,9 +135,12 @@ TFrmCadApagar::TFrmCadApagar(plat::Connection* Conexao, QWidget* parent)
   PopupMenu1 = new QMenu(this);
   QuitarEstaDuplicata1 = PopupMenu1->addAction(QStringLiteral("Quitar Esta Duplicata"));
   ApagarEstaDuplicata1 = PopupMenu1->addAction(QStringLiteral("Apagar Esta Duplicata"));
+  AlterarEstaDuplicata1 = PopupMenu1->addAction(QStringLiteral("Alterar Esta Duplicata"));
   EstornarEstePagamento1 = PopupMenu1->addAction(QStringLiteral("Estornar Este Pagamento"));
   InserirContasaPagar1 = PopupMenu1->addAction(QStringLiteral("Inserir Contas a Pagar"));
   GerarContasaPagar1 = PopupMenu1->addAction(QStringLiteral("Gerar Contas a Pagar"));
+  CadastrarFornecedor1 = PopupMenu1->addAction(QStringLiteral("Cadastrar Fornecedor"));
+  CadastrarTransportador1 = PopupMenu1->addAction(QStringLiteral("Cadastrar Transportador"));
   Grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     PopupMenu1Popup();
@@ -150,6 +148,10 @@ TFrmCadApagar::TFrmCadApagar(plat::Connection* Conexao, QWidget* parent)
   });
   connect(QuitarEstaDuplicata1, &QAction::triggered, this, [this] { QuitarEstaDuplicata1Click(); });
   connect(ApagarEstaDuplicata1, &QAction::triggered, this, [this] { ApagarEstaDuplicata1Click(); });
+  connect(AlterarEstaDuplicata1, &QAction::triggered, this, [this] { AlterarEstaDuplicata1Click(); });
+  connect(CadastrarFornecedor1, &QAction::triggered, this, [this] { CadastrarFornecedor1Click(); });
+  connect(CadastrarTransportador1, &QAction::triggered, this, [this] { CadastrarTransportador1Click(); });
+  connect(Bt_Imprimir, &QPushButton::clicked, this, [this] { imprimirClick(); });
   connect(EstornarEstePagamento1, &QAction::triggered, this, [this] { EstornarEstePagamento1Click(); });
   connect(InserirContasaPagar1, &QAction::triggered, this, [this] { InserirContasaPagar1Click(); });
   connect(GerarContasaPagar1, &QAction::triggered, this, [this] { GerarContasaPagar1Click(); });
@@ -165,9 +167,7 @@ TFrmCadApagar::TFrmCadApagar(plat::Connection* Conexao, QWidget* parent)
   connect(EDIT_VALOR, &QLineEdit::returnPressed, this, [this] { EDIT_VALORKeyPress(); });
   connect(Edit_NDOC, &QLineEdit::returnPressed, this, [this] { Edit_NDOCKeyPress(); });
 
-  const QDate hoje = plat::Clock::Date();
-  Dt_Inicial->setDate(QDate(hoje.year(), hoje.month(), 1));
-  Dt_Final->setDate(QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
+  PeriodoDoMesCorrente(Dt_Inicial, Dt_Final);
   LocalizarClick();
   AplicaSkin(this);
   resize(1000, 560);
@@ -240,19 +240,8 @@ void TFrmCadApagar::Repete() {
 }
 
 void TFrmCadApagar::CalculaTotais() {
-  std::vector<TSituacaoAPagar> linhas;
-  if (Tb_Apagar.Active()) {
-    const plat::ClientDataSet::Bookmark b = Tb_Apagar.GetBookmark();
-    for (Tb_Apagar.First(); !Tb_Apagar.Eof(); Tb_Apagar.Next())
-      linhas.push_back({Tb_Apagar.FieldByName(Campo("DTVENCIMENTO")).AsDate(),
-                        Tb_Apagar.FieldByName(Campo("PAGO")).AsString() != QStringLiteral("N"),
-                        Tb_Apagar.FieldByName(Campo("VALOR")).AsDecimal()});
-    Tb_Apagar.GotoBookmark(b);
-  }
-  const TTotaisAPagar t = TotaisAPagar(linhas, plat::Clock::Date());
-  Lb_TotalVencido->setText(FormataValor(t.Vencido, 2));
-  Lb_TotalAVencer->setText(FormataValor(t.AVencer, 2));
-  Lb_TotalQuitado->setText(FormataValor(t.Quitado, 2));
+  const TTotaisAPagar t = TotaisDaLista(Tb_Apagar, plat::Clock::Date());
+  MostraTotaisAPagar(t, Lb_TotalVencido, Lb_TotalAVencer, Lb_TotalQuitado);
 }
 
 void TFrmCadApagar::PopupMenu1Popup() {
@@ -260,6 +249,7 @@ void TFrmCadApagar::PopupMenu1Popup() {
   const QString pago = linha ? Tb_Apagar.FieldByName(Campo("PAGO")).AsString() : QString();
   QuitarEstaDuplicata1->setEnabled(linha && pago == QStringLiteral("N"));
   ApagarEstaDuplicata1->setEnabled(linha && pago == QStringLiteral("N"));
+  AlterarEstaDuplicata1->setEnabled(linha && pago == QStringLiteral("N"));
   EstornarEstePagamento1->setEnabled(linha && pago == QStringLiteral("S"));
 }
 
@@ -310,6 +300,31 @@ void TFrmCadApagar::EstornarEstePagamento1Click() {
     r = EstornaAPagar(*conexao_, LeModoContasPagar(*conexao_), *parcela);
   if (!r.ok()) plat::ShowWarning(r.Mensagem);
   Repete();
+}
+
+void TFrmCadApagar::AlterarEstaDuplicata1Click() {
+  PopupMenu1Popup();
+  if (!AlterarEstaDuplicata1->isEnabled() || RecusaParcelaMaster()) return;
+  {
+    TFrmAlteraContasAPagar dialogo(*this, this);
+    dialogo.showModal();
+  }
+  Repete();
+}
+
+void TFrmCadApagar::CadastrarFornecedor1Click() { InsereRegistroPorDialogo(QStringLiteral("TFrmCadFornecedor")); }
+void TFrmCadApagar::CadastrarTransportador1Click() { InsereRegistroPorDialogo(QStringLiteral("TFrmCadTransportadora")); }
+
+TDadosImpContasaPagar TFrmCadApagar::DadosDaImpressao() const {
+  return DadosImpressaoDaLista(Dt_Inicial, Dt_Final, Lb_TotalVencido, Lb_TotalAVencer, Lb_TotalQuitado);
+}
+
+bool TFrmCadApagar::imprimirClick() {
+  if (!ImprimeContasaPagar(*conexao_, Tb_Apagar, DadosDaImpressao(), this)) {
+    plat::ShowError(QStringLiteral("Impossivel imprimir!, faça outra seleção"));
+    return false;
+  }
+  return true;
 }
 
 void TFrmCadApagar::InserirContasaPagar1Click() {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "norvane/purchasing/UImpContasaPagar.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Form.h"
 
@@ -40,6 +41,7 @@ class TFrmCadApagar : public plat::Form {
   QLineEdit* Edit_NDOC;
   QLineEdit* Edit_NOME;
   QPushButton* Bt_Localizar;
+  QPushButton* Bt_Imprimir;
   QPushButton* Bt_Exportar;
   QPushButton* Bt_Sair;
   plat::DBGrid* Grid;
@@ -49,9 +51,12 @@ class TFrmCadApagar : public plat::Form {
   QMenu* PopupMenu1;
   QAction* QuitarEstaDuplicata1;
   QAction* ApagarEstaDuplicata1;
+  QAction* AlterarEstaDuplicata1;
   QAction* EstornarEstePagamento1;
   QAction* InserirContasaPagar1;
   QAction* GerarContasaPagar1;
+  QAction* CadastrarFornecedor1;
+  QAction* CadastrarTransportador1;
 
   // "Localizar": the search with all criteria; false when refused (its message shown).
   bool LocalizarClick();
@@ -70,12 +75,21 @@ class TFrmCadApagar : public plat::Form {
   void QuitarEstaDuplicata1Click();
   // "Apagar Esta Duplicata".
   void ApagarEstaDuplicata1Click();
+  // "Alterar Esta Duplicata": the alteration dialog, modal.
+  void AlterarEstaDuplicata1Click();
   // "Estornar Este Pagamento".
   void EstornarEstePagamento1Click();
   // "Inserir Contas a Pagar": the single entry, modal.
   void InserirContasaPagar1Click();
   // "Gerar Contas a Pagar": the instalment generator, modal.
   void GerarContasaPagar1Click();
+  // "Cadastrar Fornecedor", "Cadastrar Transportador": the register as a modal window on a new record.
+  void CadastrarFornecedor1Click();
+  void CadastrarTransportador1Click();
+  // "Imprimir": the list on the payables report; false when refused (its message shown).
+  bool imprimirClick();
+  // What the report receives besides the rows.
+  TDadosImpContasaPagar DadosDaImpressao() const;
   // "Exportar" and the sheet it writes, into a file.
   void ExportarClick();
   bool GravaExportacao(const QString& Arquivo);

@@ -19,5 +19,6 @@ TFrmCadEmpresaPag::TFrmCadEmpresaPag(plat::Connection* Conexao, QWidget* parent)
   AdicionaEditChave(QStringLiteral("CODIGO"));
   AdicionaEdit(QStringLiteral("Edit_Descricao"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("DESCRICAO"), 50, true);
   Grid->setColumns({{QStringLiteral("DESCRICAO"), 50, QStringLiteral("DESCRIÇÃO *")}});
+  Edit_Busca = AdicionaBuscaPorNome(QStringLiteral("DESCRICAO"));
   FormCreate();
 }

@@ -18,6 +18,7 @@
 #include "platform/db/Record.h"
 
 namespace plat {
+class ClientDataSet;
 class Connection;
 }
 
@@ -112,6 +113,8 @@ struct TSituacaoAPagar {
   plat::Decimal Valor;
 };
 TTotaisAPagar TotaisAPagar(const std::vector<TSituacaoAPagar>& Linhas, const QDate& Hoje);
+// The totals over every row a list shows (DTVENCIMENTO, PAGO, VALOR), its current row kept.
+TTotaisAPagar TotaisDaLista(plat::ClientDataSet& Lista, const QDate& Hoje);
 
 // The colour of a row: paid blue, overdue red, due today black, due later green.
 enum class TCorAPagar { Vencido, VenceHoje, AVencer, Pago };
@@ -135,6 +138,11 @@ struct TAPagarLido {
   std::optional<int> NumConta, SubNumConta, SubSubNumConta, CdCentroDeCusto, NumContaCred;
   std::optional<int> CdAPagarMaster;
   bool Pago = false;
+  // The rest of the row, for the alteration.
+  QString Descricao;
+  QDate Vencimento;
+  int NumParcela = 0;
+  std::optional<int> CdFornecedor, CdTransportadora;
   // Only for a reversal: the payment as stored.
   QDate DtPgto;
   plat::Decimal ValorJuros, ValorDesconto, ValorPago;
@@ -217,6 +225,172 @@ struct TNovoAPagar {
 // In one-level mode an instalment without an account takes the 'AP' account.
 void ContaPadraoAPagar(const TModoContasPagar& Modo, int ContaAP, TNovoAPagar& Novo);
 
+// Changes an open simple instalment (document number, due date, history, value, instalment
+// number, payee and accounts) while it is open and as read; the document number is cut to 10.
+TRetornoAPagar AlteraAPagar(plat::Connection& Conexao, const TAPagarLido& Parcela, const TNovoAPagar& Novo);
+
 // Stores new simple instalments, each with a key from INCREMENTA_APAGAR, all in one transaction
 // (open, FRETE 'N', the amounts 0). The keys are returned in order.
 std::vector<int> GravaNovosAPagar(plat::Connection& Conexao, const std::vector<TNovoAPagar>& Novos);
+
+// ---- Master payables ----------------------------------------------------------------------------
+//
+// A master payable is a header (APAGARMASTER) with its instalments (APAGAR with CDAPAGARMASTER)
+// and each instalment's apportionment (RATEIODPLAPAGAR). The entry window edits the three in
+// memory and stores them together: one transaction that takes every new key from its procedure,
+// changes a stored row only while it is as it was read, and deletes the rows removed in the window.
+
+// One apportionment row of an instalment.
+struct TRateioDpl {
+  int CdRateioDpl = 0;  // 0 until stored
+  plat::Decimal ValorLancamento;
+  std::optional<int> CdEmpDebitada, CdDepartamento, CdNatureza, CdCustoEspecifico;
+  QString Obs;
+  bool operator==(const TRateioDpl&) const = default;
+};
+
+// One instalment of a master payable.
+struct TParcelaMaster {
+  int CdAPagar = 0;  // 0 until stored
+  QString NumDocumento;
+  QDate Vencimento;
+  plat::Decimal Valor;
+  std::optional<int> NumContaCred;
+  // As stored: a paid instalment is not changed by the entry window.
+  bool Pago = false;
+  QString Autorizado = QStringLiteral("N");
+  std::optional<int> CdUsuarioCad;
+  std::vector<TRateioDpl> Rateios;
+  // The sum of the apportionment (TOTALITENSDPL).
+  plat::Decimal TotalItensDpl() const;
+  bool operator==(const TParcelaMaster&) const = default;
+};
+
+// A master payable as the entry window holds it.
+struct TAPagarMaster {
+  int CdAPagarMaster = 0;  // 0 until stored
+  std::optional<int> CdEmpresa, CdFornecedor, CdTipoServicoIss;
+  QString NumDocumento, Descricao;
+  plat::Decimal ValorProdutos, ValorServicos;
+  QDate DtLancamento;
+  plat::Value TotalItensLido;  // TOTALITENS as stored when read (the save's check that nobody saved since)
+  std::vector<TParcelaMaster> Parcelas;
+  // TOTAL: goods plus services.
+  plat::Decimal Total() const;
+  // TOTALITENS: the sum of the instalments.
+  plat::Decimal TotalItens() const;
+};
+
+// Reads a master payable with its instalments and their apportionment (nothing when it is gone).
+std::optional<TAPagarMaster> LeAPagarMaster(plat::Connection& Conexao, int CdAPagarMaster);
+
+// The message of the required header fields ("*": paying company, supplier, TOTAL above 0).
+QString MensagemCamposMaster();
+// The messages of totals that do not agree within the tolerance.
+QString MensagemTotalDuplicatas();
+QString MensagemTotalRateios();
+
+// Checks a master payable before it is stored: the header's required fields, its instalments
+// against TOTAL and every instalment against its own apportionment (the message names the first
+// that fails); each instalment needs a document number, a due date, a credit account and a value
+// above 0, each apportionment row a debited company and a value above 0. Empty when it may be stored.
+QString ConfereAPagarMaster(const TAPagarMaster& Documento);
+
+// Stores a master payable in one transaction. Lido is the payable as it was read (nullptr for a
+// new one): the header and the instalments and rows read are changed or deleted only while they
+// are still as read; a paid instalment is never changed. On success Documento carries its new keys
+// (and TOTALITENS, TOTALITENSDPL as stored); otherwise nothing was stored and Documento is untouched.
+TRetornoAPagar GravaAPagarMaster(plat::Connection& Conexao, TAPagarMaster& Documento, const TAPagarMaster* Lido);
+
+// Deletes a master payable with its instalments and apportionment; refused while one of its
+// instalments is paid.
+TRetornoAPagar ApagaAPagarMaster(plat::Connection& Conexao, int CdAPagarMaster);
+
+// ---- Master list: authorisation and the alteration of an instalment ----------------------------
+
+// A master instalment as the master list read it.
+struct TParcelaMasterLida {
+  int CdAPagar = 0;
+  int CdAPagarMaster = 0;
+  QString NumDocumento;
+  QDate Vencimento;
+  plat::Decimal Valor;
+  std::optional<int> NumContaCred;
+  bool Pago = false;
+  QString Autorizado;
+  QDate DtPgto;
+  plat::Decimal ValorPago, ValorJuros, ValorDesconto, TotalItensQuitacao;
+};
+std::optional<TParcelaMasterLida> LeParcelaMaster(plat::Connection& Conexao, int CdAPagar);
+
+// The authorisation states and what the gate records for each.
+struct TAutorizacaoAPagar {
+  int Acao = 0;          // ACAOSUPERSENHA
+  QString Historico;     // the text written with the authorisation
+  QString Autorizado;    // 'S', 'N' or 'D'
+  bool GravaUsuario = false;  // CDUSUARIOAUTORIZOU := the logged-in user (else NULL)
+};
+enum class TTipoAutorizacao { Autorizar, Pendente, Desautorizar };
+TAutorizacaoAPagar AutorizacaoAPagar(TTipoAutorizacao Tipo, int CdAPagarMaster);
+
+// Sets the authorisation of one open instalment while it is open with the state read.
+TRetornoAPagar AutorizaParcelaMaster(plat::Connection& Conexao, const TParcelaMasterLida& Parcela,
+                                     TTipoAutorizacao Tipo, int CdUsuario);
+
+// "Alteração de Duplicatas a Pagar": document number, due date and credit account of an open
+// instalment, while it is as read.
+TRetornoAPagar AlteraParcelaMaster(plat::Connection& Conexao, const TParcelaMasterLida& Parcela,
+                                   const QString& NumDocumento, const QDate& Vencimento,
+                                   std::optional<int> NumContaCred);
+
+// ---- Master payment split, payment and reversal -------------------------------------------------
+
+// One part of the payment of an instalment, paid from one credit account.
+struct TRateioQuitacao {
+  int CdRateioQuitacao = 0;  // 0 until stored
+  std::optional<int> CdRecurso;
+  QDate DtPgto;
+  plat::Decimal Valor;
+  QString Historico;
+};
+std::vector<TRateioQuitacao> LeRateiosQuitacao(plat::Connection& Conexao, int CdAPagar);
+
+// The value a new split row proposes: the amount paid less what is split already.
+plat::Decimal PropostaRateioQuitacao(const plat::Decimal& ValorPago, const std::vector<TRateioQuitacao>& Rateios);
+
+// Stores (inserts when new, else changes) one split row of an open instalment and keeps the
+// instalment's TOTALITENSQUITACAO equal to the sum of its split rows, in one transaction; refused
+// when the instalment was paid meanwhile. On success Rateio carries its key.
+TRetornoAPagar GravaRateioQuitacao(plat::Connection& Conexao, const TParcelaMasterLida& Parcela, TRateioQuitacao& Rateio);
+// Deletes one split row of an open instalment, the total kept the same way.
+TRetornoAPagar ApagaRateioQuitacao(plat::Connection& Conexao, const TParcelaMasterLida& Parcela, int CdRateioQuitacao);
+
+// The message of a split that does not match the amount paid.
+QString MensagemTotalRateioQuitacao();
+
+// Pays a master instalment: while it is still open, PAGO 'S' with the date and the amount paid,
+// the user who paid and the split's total; then one debit per split row on its own credit account
+// and date, linked to the instalment. Refused when the split (as stored) and the amount paid differ
+// by more than the tolerance. One transaction.
+TRetornoAPagar QuitaAPagarMaster(plat::Connection& Conexao, const TParcelaMasterLida& Parcela, const QDate& DtPgto,
+                                 const plat::Decimal& ValorPago, int CdUsuario);
+// Reverses a paid master instalment while it is paid as read: one credit per split row on its own
+// credit account with its value and date, the interest and discount credits when above 0 on the
+// instalment's credit account, and the instalment open again. One transaction.
+TRetornoAPagar EstornaAPagarMaster(plat::Connection& Conexao, const TParcelaMasterLida& Parcela);
+
+// ---- Master list search -------------------------------------------------------------------------
+
+// "PAGO" of the master list: 0 "SIM", 1 "NÃO", 2 "TODOS"; the two letters searched.
+std::pair<QString, QString> FiltroPago(int Indice);
+// "AUTORIZAÇÃO": 0 "PENDENTE", 1 "AUTORIZADO", 2 "DESAUTORIZADO", 3 "TODOS"; the three letters.
+std::vector<QString> FiltroAutorizacao(int Indice);
+// The master list's search: the instalments due in the period (both days included) with one of the
+// paid letters and one of the authorisation letters, every value a parameter, with the names of
+// the supplier, the credit account and the three users. Empty dates give the message instead.
+TBuscaAPagar BuscaAPagarMaster(const QDate& Inicial, const QDate& Final, int Pago, int Autorizacao);
+QString SqlBuscaAPagarMaster(const TBuscaAPagar& Busca);
+
+// The message of a paid instalment that must be reversed before it is changed (Acao: "alterada",
+// "apagada").
+QString MensagemDuplicataPaga(const QString& NumDocumento, const QString& Acao);

@@ -14,6 +14,7 @@
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/purchasing/UContasPagar.h"
+#include "norvane/purchasing/UFavorecidoAPagar.h"
 #include "norvane/purchasing/UPainelContasAPagar.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -43,25 +44,14 @@ TFrmGeraAPagarAvulso::TFrmGeraAPagarAvulso(plat::Connection& Conexao, QWidget* p
   campos->addRow(QStringLiteral("Nº DOCUM"), Edit_NumDoc);
   campos->addRow(QStringLiteral("DATA EMISSÃO"), Dt_Emissao);
   campos->addRow(QStringLiteral("DESCRIÇÃO"), Edit_Descricao);
-  auto* tipo = new QHBoxLayout;
-  Rb_Fornecedor = new QRadioButton(QStringLiteral("FORNECEDOR"), this);
-  Rb_Transportadora = new QRadioButton(QStringLiteral("TRANSPORTADORA"), this);
-  Rb_Outro = new QRadioButton(QStringLiteral("OUTRO"), this);
-  for (QRadioButton* r : {Rb_Fornecedor, Rb_Transportadora, Rb_Outro}) tipo->addWidget(r);
-  campos->addRow(tipo);
-  Lkp_Fornecedor = new QComboBox(this);
-  for (const auto& r : Conexao.query("SELECT CDFORNECEDOR, NOME, PRAZO FROM FORNECEDOR ORDER BY NOME"))
-    Lkp_Fornecedor->addItem(r[1].asString(), int(r[0].asInt()));
-  Lkp_Transportadora = new QComboBox(this);
-  for (const auto& r : Conexao.query("SELECT CDTRANSPORTADORA, NOME, PRAZO FROM TRANSPORTADORA ORDER BY NOME")) {
-    Lkp_Transportadora->addItem(r[1].asString(), int(r[0].asInt()));
-    Lkp_Transportadora->setItemData(Lkp_Transportadora->count() - 1, r[2].asString(), Qt::UserRole + 1);
-  }
-  Edit_Outro = new QLineEdit(this);
-  Edit_Outro->setMaxLength(50);
-  campos->addRow(QStringLiteral("FORNECEDOR"), Lkp_Fornecedor);
-  campos->addRow(QStringLiteral("TRANSPORTADORA"), Lkp_Transportadora);
-  campos->addRow(QStringLiteral("OUTRO"), Edit_Outro);
+  Favorecido = new TFavorecidoAPagar(Conexao, this);
+  Rb_Fornecedor = Favorecido->Rb_Fornecedor;
+  Rb_Transportadora = Favorecido->Rb_Transportadora;
+  Rb_Outro = Favorecido->Rb_Outro;
+  Lkp_Fornecedor = Favorecido->Lkp_Fornecedor;
+  Lkp_Transportadora = Favorecido->Lkp_Transportadora;
+  Edit_Outro = Favorecido->Edit_Outro;
+  campos->addRow(Favorecido);
   Painel_Contas = new TPainelContasAPagar(Conexao, this);
   campos->addRow(Painel_Contas);
   Edit_ValorTotal = new QLineEdit(this);
@@ -90,13 +80,7 @@ TFrmGeraAPagarAvulso::TFrmGeraAPagarAvulso(plat::Connection& Conexao, QWidget* p
   connect(Bt_Sair, &QPushButton::clicked, this, [this] { close(); });
   connect(Bt_Gerar, &QPushButton::clicked, this, [this] { GerarClick(); });
   connect(Bt_Apagar, &QPushButton::clicked, this, [this] { ApagarClick(); });
-  connect(Rb_Fornecedor, &QRadioButton::clicked, this, [this] { EscolheTipo(0); });
-  connect(Rb_Transportadora, &QRadioButton::clicked, this, [this] { EscolheTipo(1); });
-  connect(Rb_Outro, &QRadioButton::clicked, this, [this] { EscolheTipo(2); });
   connect(Lkp_Transportadora, qOverload<int>(&QComboBox::activated), this, [this](int i) { EscolheTransportadora(i); });
-  connect(Edit_Outro, &QLineEdit::textEdited, this, [this](const QString& t) {
-    if (t != t.toUpper()) Edit_Outro->setText(t.toUpper());
-  });
   AplicaSkin(this);
   NovoClick();
 }
@@ -104,10 +88,8 @@ TFrmGeraAPagarAvulso::TFrmGeraAPagarAvulso(plat::Connection& Conexao, QWidget* p
 TFrmGeraAPagarAvulso::~TFrmGeraAPagarAvulso() = default;
 
 void TFrmGeraAPagarAvulso::Habilita(bool Editando) {
-  for (QWidget* w : std::initializer_list<QWidget*>{Edit_NumDoc, Dt_Emissao, Edit_Descricao, Rb_Fornecedor,
-                                                     Rb_Transportadora, Rb_Outro, Lkp_Fornecedor, Lkp_Transportadora,
-                                                     Edit_Outro, Painel_Contas, Edit_ValorTotal, Edit_Prazo,
-                                                     Edit_Parcelas, Bt_Gerar, Bt_Apagar})
+  for (QWidget* w : std::initializer_list<QWidget*>{Edit_NumDoc, Dt_Emissao, Edit_Descricao, Favorecido, Painel_Contas,
+                                                     Edit_ValorTotal, Edit_Prazo, Edit_Parcelas, Bt_Gerar, Bt_Apagar})
     w->setEnabled(Editando);
   Bt_Gravar->setEnabled(Editando);
   Bt_Cancelar->setEnabled(Editando);
@@ -130,24 +112,16 @@ void TFrmGeraAPagarAvulso::NovoClick() {
   for (QLineEdit* e : {Edit_NumDoc, Edit_Descricao, Edit_ValorTotal, Edit_Prazo, Edit_Parcelas}) e->clear();
   Dt_Emissao->setDate(QDate());
   Painel_Contas->Limpa();
-  Rb_Fornecedor->setChecked(true);
   EscolheTipo(0);
   Habilita(true);
   Edit_NumDoc->setFocus();
 }
 
-void TFrmGeraAPagarAvulso::EscolheTipo(int Tipo) {
-  Lkp_Fornecedor->setCurrentIndex(-1);
-  Lkp_Transportadora->setCurrentIndex(-1);
-  Edit_Outro->clear();
-  Lkp_Fornecedor->setVisible(Tipo == 0);
-  Lkp_Transportadora->setVisible(Tipo == 1);
-  Edit_Outro->setVisible(Tipo == 2);
-}
+void TFrmGeraAPagarAvulso::EscolheTipo(int Tipo) { Favorecido->EscolheTipo(Tipo); }
 
 void TFrmGeraAPagarAvulso::EscolheTransportadora(int Indice) {
   Lkp_Transportadora->setCurrentIndex(Indice);
-  if (Indice >= 0) Edit_Prazo->setText(Lkp_Transportadora->itemData(Indice, Qt::UserRole + 1).toString());
+  if (Indice >= 0) Edit_Prazo->setText(Favorecido->PrazoDaTransportadora(Indice));
 }
 
 bool TFrmGeraAPagarAvulso::GerarClick() {
@@ -159,15 +133,7 @@ bool TFrmGeraAPagarAvulso::GerarClick() {
     return false;
   }
   TNovoAPagar modelo;
-  if (Rb_Fornecedor->isChecked() && Lkp_Fornecedor->currentIndex() >= 0) {
-    modelo.CdFornecedor = Lkp_Fornecedor->currentData().toInt();
-    modelo.NomeFornecedor = Lkp_Fornecedor->currentText();
-  } else if (Rb_Transportadora->isChecked() && Lkp_Transportadora->currentIndex() >= 0) {
-    modelo.CdTransportadora = Lkp_Transportadora->currentData().toInt();
-    modelo.NomeFornecedor = Lkp_Transportadora->currentText();
-  } else {
-    modelo.NomeFornecedor = Edit_Outro->text();
-  }
+  Favorecido->Escreve(modelo);
   modelo.Descricao = Edit_Descricao->text();
   Painel_Contas->EscreveContas(modelo);
   for (const TParcelaSerie& s : SerieAPagar(Edit_NumDoc->text(), *p)) {

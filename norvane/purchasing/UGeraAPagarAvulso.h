@@ -10,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class TFavorecidoAPagar;
 class TPainelContasAPagar;
 struct TNovoAPagar;
 
@@ -27,6 +28,7 @@ class TFrmGeraAPagarAvulso : public plat::Form {
   QLineEdit* Edit_NumDoc;        // "Nº DOCUM"
   plat::DBDateEdit* Dt_Emissao;  // "DATA EMISSÃO"
   QLineEdit* Edit_Descricao;     // "DESCRIÇÃO"
+  TFavorecidoAPagar* Favorecido;  // the payee kind and its fields (below, its widgets)
   QRadioButton* Rb_Fornecedor;
   QRadioButton* Rb_Transportadora;
   QRadioButton* Rb_Outro;

@@ -11,23 +11,12 @@
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/purchasing/UContasPagar.h"
+#include "norvane/purchasing/UPainelContasAPagar.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/Dialogs.h"
 
-namespace {
-
-// An amount field: empty is 0; a text that is not an amount gives nothing.
-std::optional<plat::Decimal> LeValor(const QLineEdit* Campo) {
-  const QString t = Campo->text().trimmed();
-  if (t.isEmpty()) return plat::Decimal();
-  auto v = plat::Decimal::parseBr(t.toStdString());
-  if (!v) return std::nullopt;
-  return v->rounded(2, plat::Rounding::HalfAwayFromZero);
-}
-
-}  // namespace
 
 TFrmPagaContasAPagar::TFrmPagaContasAPagar(plat::Connection& Conexao, const TAPagarLido& Parcela, QWidget* parent)
     : plat::Form(parent), conexao_(Conexao), parcela_(std::make_unique<TAPagarLido>(Parcela)) {
@@ -55,9 +44,8 @@ TFrmPagaContasAPagar::TFrmPagaContasAPagar(plat::Connection& Conexao, const TAPa
 
   Lkp_Recurso = new QComboBox(this);
   Lkp_Recurso->setObjectName(QStringLiteral("Lkp_Recurso"));
-  for (const auto& r : Conexao.query("SELECT NUMCONTACRED, NOME FROM CONTA_CREDITO WHERE ATIVO = 'S' ORDER BY NUMCONTACRED"))
-    Lkp_Recurso->addItem(r[1].asString(), int(r[0].asInt()));
-  Lkp_Recurso->setCurrentIndex(Parcela.NumContaCred ? Lkp_Recurso->findData(*Parcela.NumContaCred) : -1);
+  PreencheListaRecursos(Conexao, Lkp_Recurso);
+  EscolheNaLista(Lkp_Recurso, Parcela.NumContaCred);
   auto* recurso = new QHBoxLayout;
   auto* rotuloRecurso = new QLabel(QStringLiteral("RECURSO"), this);
   recurso->addWidget(rotuloRecurso);
@@ -102,7 +90,7 @@ TFrmPagaContasAPagar::TFrmPagaContasAPagar(plat::Connection& Conexao, const TAPa
 TFrmPagaContasAPagar::~TFrmPagaContasAPagar() = default;
 
 void TFrmPagaContasAPagar::RecalculaValorPago() {
-  const auto juros = LeValor(edit_juros), desconto = LeValor(edit_desconto);
+  const auto juros = LeValorDigitado(edit_juros), desconto = LeValorDigitado(edit_desconto);
   if (!juros || !desconto) {
     Lb_ValorPago->clear();
     return;
@@ -112,7 +100,7 @@ void TFrmPagaContasAPagar::RecalculaValorPago() {
 
 bool TFrmPagaContasAPagar::BT_GERARClick() {
   if (Pago) return false;
-  const auto juros = LeValor(edit_juros), desconto = LeValor(edit_desconto);
+  const auto juros = LeValorDigitado(edit_juros), desconto = LeValorDigitado(edit_desconto);
   if (!juros || !desconto) {
     plat::ShowError(QStringLiteral("Digite valores válidos em VALOR JUROS e DESCONTO!"));
     return false;

@@ -10,6 +10,9 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/receivables/UImpAbreFechaCaixa.h"
+#include "norvane/receivables/UImpCaixaGeral.h"
+#include "norvane/receivables/U_ImpressaoFinanceiro.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DataGrid.h"
@@ -17,15 +20,6 @@
 #include "platform/ui/Dialogs.h"
 
 REGISTRA_FORMULARIO(TFrmRelCentrodeCusto);
-
-namespace {
-
-// "R$ " and the amount with thousands separators and two decimals.
-QString EmReais(const plat::Decimal& Valor) {
-  return QStringLiteral("R$ ") + QString::fromStdString(Valor.toBr(2, true));
-}
-
-}  // namespace
 
 TFrmRelCentrodeCusto::TFrmRelCentrodeCusto(plat::Connection* Conexao, QWidget* parent)
     : plat::Form(parent),
@@ -52,8 +46,10 @@ TFrmRelCentrodeCusto::TFrmRelCentrodeCusto(plat::Connection* Conexao, QWidget* p
   Dt_Final = new plat::DBDateEdit(this);
   filtro->addWidget(Dt_Final);
   Bt_Localizar = new QPushButton(QStringLiteral("&Localizar"), this);
+  Bt_Imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
   Bt_Sair = new QPushButton(QStringLiteral("&Sair"), this);
   filtro->addWidget(Bt_Localizar);
+  filtro->addWidget(Bt_Imprimir);
   filtro->addWidget(Bt_Sair);
   raiz->addLayout(filtro);
   Grid = new plat::DBGrid(this);
@@ -74,6 +70,7 @@ TFrmRelCentrodeCusto::TFrmRelCentrodeCusto(plat::Connection* Conexao, QWidget* p
   total("Diferença", Lb_Diferenca);
   raiz->addLayout(totais);
   connect(Bt_Localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });
+  connect(Bt_Imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
   connect(Bt_Sair, &QPushButton::clicked, this, [this] { close(); });
   AplicaSkin(this);
 }
@@ -103,9 +100,48 @@ bool TFrmRelCentrodeCusto::LocalizarClick() {
       " FROM MOVIMENTO WHERE CDCENTRODECUSTO = :CENTRO AND DTMOVIMENTO BETWEEN :INICIAL AND :FINAL",
       p);
   const plat::Decimal creditos = (*r)[0].asDecimal(), debitos = (*r)[1].asDecimal();
-  Lb_Creditos->setText(EmReais(creditos));
-  Lb_Debitos->setText(EmReais(debitos));
-  Lb_Diferenca->setText(EmReais(creditos - debitos));
+  Lb_Creditos->setText(Reais(creditos));
+  Lb_Debitos->setText(Reais(debitos));
+  Lb_Diferenca->setText(Reais(creditos - debitos));
+  return true;
+}
+
+plat::LayoutDocument TFrmRelCentrodeCusto::Documento() {
+  // The cash book's report layout: the company, the period and the centre as its title, the
+  // entries' table and the difference as its total.
+  TFolhaRelatorio f(QStringLiteral("Demonstração de Movimentos por Centro de Custo"));
+  const double w = f.Largura();
+  const TColunasCaixaGeral colunas = ColunasCaixaGeral(w);
+  const QString empresa = RazaoSocialEmpresa(*conexao_);
+  const QString periodo = QStringLiteral("Período: ") + Dt_Inicial->date().toString(QStringLiteral("dd/MM/yyyy")) +
+                          QStringLiteral(" a ") + Dt_Final->date().toString(QStringLiteral("dd/MM/yyyy"));
+  const QString centro = Lkp_CentroDeCusto->currentText();
+  f.Cabecalho = [&](TFolhaRelatorio& p) {
+    p.Centro(empresa, TFolhaRelatorio::Fonte(12, true), 8);
+    p.Centro(centro, TFolhaRelatorio::Fonte(10, true), 6);
+    p.Centro(periodo, TFolhaRelatorio::Fonte(9), 6);
+    TitulosCaixaGeral(p, colunas);
+  };
+  std::vector<TLinhaCaixaGeral> linhas;
+  const plat::ClientDataSet::Bookmark b = Q_Movimento.GetBookmark();
+  for (Q_Movimento.First(); !Q_Movimento.Eof(); Q_Movimento.Next())
+    linhas.push_back({Q_Movimento.FieldByName(QStringLiteral("DTMOVIMENTO")).AsDate(),
+                      Q_Movimento.FieldByName(QStringLiteral("DESCRICAO")).AsString(),
+                      Q_Movimento.FieldByName(QStringLiteral("VALOR")).AsDecimal(),
+                      Q_Movimento.FieldByName(QStringLiteral("TIPO")).AsString()});
+  Q_Movimento.GotoBookmark(b);
+  LinhasCaixaGeral(f, colunas, linhas);
+  f.Regua();
+  f.Valor(QStringLiteral("TOTAL"), Lb_Diferenca->text(), TFolhaRelatorio::Fonte(9, true), {}, true);
+  return std::move(f.Documento());
+}
+
+bool TFrmRelCentrodeCusto::ImprimirClick() {
+  if (!Q_Movimento.Active() || Q_Movimento.IsEmpty()) {
+    plat::ShowInformation(QStringLiteral("Não é possível Imprimir Verifique os dados Selecionados !!"));
+    return false;
+  }
+  MostraRelatorioFinanceiro(QStringLiteral("TFrmImpcaixaGeralDiario"), Documento(), this);
   return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // "Demonstração de Movimentos por Centro de Custo": the cash-book rows of one cost centre in a
-// period, newest first, with the credits, the debits and their difference.
+// period, newest first, with the credits, the debits and their difference, and their printout.
 #include "platform/data/ClientDataSet.h"
+#include "platform/print/LayoutDocument.h"
 #include "platform/ui/Form.h"
 
 class QComboBox;
@@ -27,6 +28,7 @@ class TFrmRelCentrodeCusto : public plat::Form {
   plat::DBDateEdit* Dt_Inicial;
   plat::DBDateEdit* Dt_Final;
   QPushButton* Bt_Localizar;
+  QPushButton* Bt_Imprimir;
   QPushButton* Bt_Sair;
   plat::DBGrid* Grid;
   QLabel* Lb_Creditos;   // "Total de Créditos"
@@ -35,6 +37,10 @@ class TFrmRelCentrodeCusto : public plat::Form {
 
   // "&Localizar": false when a field is missing (its message shown).
   bool LocalizarClick();
+  // "Imprimir": the rows found on the cash book's report layout, previewed; false (its message
+  // shown) when the search found nothing.
+  bool ImprimirClick();
+  plat::LayoutDocument Documento();
 
  protected:
   void formKeyDown(plat::FormKey& Key) override;

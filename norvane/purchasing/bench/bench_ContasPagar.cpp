@@ -1,8 +1,11 @@
 // What the payables cost over the plain statements they stand for:
-//  (a) paying a simple instalment with interest and discount (the conditional update and its three
-//      cash-book rows in one transaction, the fixed accounts looked up), against the same update
-//      and inserts written by hand in one transaction;
-//  (b) the simple list's search over 100,000 instalments (the period of open instalments in due
+//  (a) paying a simple instalment with interest and discount (the fixed accounts read, then the
+//      conditional update and its three cash-book rows in one transaction), against the same read,
+//      update and inserts written by hand in one transaction;
+//  (b) paying a master instalment split over 5 credit accounts (the conditional update, the split
+//      read under it and checked against the amount paid, one cash-book debit per split row, in one
+//      transaction), against the same update, read and inserts written by hand in one transaction;
+//  (c) the simple list's search over 100,000 instalments (the period of open instalments in due
 //      order, built by the search routine), against the same SELECT fetched by a plain statement.
 // Both are meant to stay within 1.3 times their plain counterpart.
 #include <benchmark/benchmark.h>
@@ -78,18 +81,98 @@ void BM_QuitaPorInstrucao(benchmark::State& state) {
     state.PauseTiming();
     const TAPagarLido p = NovaParcela(c);
     state.ResumeTiming();
+    // The same statements: the fixed accounts read, the conditional update, the three rows.
+    int ap = 0, jp = 0;
+    for (const auto& r : c.query("SELECT TIPO, NUMCONTA FROM CONTA WHERE TIPO IN ('AP', 'JP')"))
+      (r[0].asString() == QStringLiteral("AP") ? ap : jp) = int(r[1].asInt());
     plat::TransactionScope t(c);
-    c.execute("UPDATE APAGAR SET PAGO = 'S', DTPGTO = :D, VALORJUROS = 5, VALORDESCONTO = 2, VALORPAGO = 103"
-              " WHERE CDAPAGAR = :K AND PAGO = 'N'",
-              {{"D", d.DtPgto}, {"K", p.CdAPagar}});
-    const char* sql = "INSERT INTO MOVIMENTO (DTMOVIMENTO, DESCRICAO, VALOR, TIPO, NUMCONTA) VALUES (:D, :H, :V, :T, :C)";
-    c.execute(sql, {{"D", d.DtPgto}, {"H", "PGTO DPL Nº NF1   - ATACADO"}, {"V", p.Valor}, {"T", "D"}, {"C", 5}});
-    c.execute(sql, {{"D", d.DtPgto}, {"H", "PGTO JUROS DPL Nº NF1"}, {"V", d.Juros}, {"T", "D"}, {"C", 6}});
-    c.execute(sql, {{"D", d.DtPgto}, {"H", "DESCONTO RECEBIDO DPL Nº NF1"}, {"V", d.Desconto}, {"T", "C"}, {"C", 6}});
+    c.execute("UPDATE APAGAR SET PAGO = 'S', DTPGTO = :DTPGTO, VALORJUROS = :JUROS, VALORDESCONTO = :DESCONTO,"
+              " VALORPAGO = :PAGO WHERE CDAPAGAR = :K AND PAGO = 'N' AND VALOR = :VALOR AND CDAPAGARMASTER IS NULL",
+              {{"DTPGTO", d.DtPgto}, {"JUROS", d.Juros}, {"DESCONTO", d.Desconto}, {"PAGO", plat::Decimal(103)},
+               {"K", p.CdAPagar}, {"VALOR", p.Valor}});
+    const char* sql =
+        "INSERT INTO MOVIMENTO (DTMOVIMENTO, DESCRICAO, VALOR, TIPO, NUMCONTA, SUBNUMCONTA, SUBSUBNUMCONTA,"
+        " CDCENTRODECUSTO, NUMCONTACRED) VALUES (:D, :H, :V, :T, :C, NULL, NULL, NULL, NULL)";
+    c.execute(sql, {{"D", d.DtPgto}, {"H", "PGTO DPL Nº NF1   - ATACADO"}, {"V", p.Valor}, {"T", "D"}, {"C", ap}});
+    c.execute(sql, {{"D", d.DtPgto}, {"H", "PGTO JUROS DPL Nº NF1"}, {"V", d.Juros}, {"T", "D"}, {"C", jp}});
+    c.execute(sql, {{"D", d.DtPgto}, {"H", "DESCONTO RECEBIDO DPL Nº NF1"}, {"V", d.Desconto}, {"T", "C"}, {"C", jp}});
     t.commit();
   }
 }
 BENCHMARK(BM_QuitaPorInstrucao)->Unit(benchmark::kMillisecond);
+
+// An open master instalment of 100,00 with its payment split over 5 credit accounts (outside the timing).
+TParcelaMasterLida NovaParcelaMaster(plat::Connection& c) {
+  static const bool preparado = [&c] {
+    c.execute("INSERT INTO FORNECEDOR (CDFORNECEDOR, NOME) VALUES (1, 'ATACADO')");
+    c.execute("INSERT INTO EMPRESA_CONTASAPAGAR (CDEMPRESA, DESCRICAO) VALUES (1, 'MATRIZ')");
+    c.execute("INSERT INTO CONTA (NUMCONTA, NOME, DEBCRED) VALUES (7, 'DESPESAS', 'D')");
+    for (int i = 1; i <= 5; ++i)
+      c.execute("INSERT INTO CONTA_CREDITO (NUMCONTACRED, NOME, ATIVO) VALUES (:K, :N, 'S')",
+                {{"K", i}, {"N", QStringLiteral("RECURSO %1").arg(i)}});
+    return true;
+  }();
+  (void)preparado;
+  TAPagarMaster m;
+  m.CdEmpresa = 1;
+  m.CdFornecedor = 1;
+  m.NumDocumento = QStringLiteral("NF2");
+  m.ValorProdutos = plat::Decimal(100);
+  TParcelaMaster p;
+  p.NumDocumento = QStringLiteral("NF2");
+  p.Vencimento = Inicio;
+  p.Valor = plat::Decimal(100);
+  p.NumContaCred = 1;
+  TRateioDpl r;
+  r.ValorLancamento = p.Valor;
+  r.CdEmpDebitada = 7;
+  p.Rateios.push_back(r);
+  m.Parcelas.push_back(p);
+  GravaAPagarMaster(c, m, nullptr);
+  const TParcelaMasterLida lida = *LeParcelaMaster(c, m.Parcelas[0].CdAPagar);
+  for (int i = 1; i <= 5; ++i) {
+    TRateioQuitacao q;
+    q.CdRecurso = i;
+    q.DtPgto = Inicio;
+    q.Valor = plat::Decimal(20);
+    q.Historico = QStringLiteral("PGTO NF2 PARTE %1").arg(i);
+    GravaRateioQuitacao(c, lida, q);
+  }
+  return lida;
+}
+
+void BM_QuitaAPagarMaster(benchmark::State& state) {
+  plat::Connection& c = *Banco();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const TParcelaMasterLida p = NovaParcelaMaster(c);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(QuitaAPagarMaster(c, p, Inicio, plat::Decimal(100), 1));
+  }
+}
+BENCHMARK(BM_QuitaAPagarMaster)->Unit(benchmark::kMillisecond);
+
+void BM_QuitaMasterPorInstrucao(benchmark::State& state) {
+  plat::Connection& c = *Banco();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const TParcelaMasterLida p = NovaParcelaMaster(c);
+    state.ResumeTiming();
+    plat::TransactionScope t(c);
+    c.execute("UPDATE APAGAR SET PAGO = 'S', DTPGTO = :D, VALORPAGO = 100, CDUSUARIOQUITOU = 1, TOTALITENSQUITACAO ="
+              " (SELECT COALESCE(SUM(VALOR), 0) FROM RATEIOQUITACAODPL WHERE CDAPAGAR = :K) WHERE CDAPAGAR = :K"
+              " AND PAGO = 'N'",
+              {{"D", Inicio}, {"K", p.CdAPagar}});
+    for (const auto& r : c.query("SELECT CDRATEIOQUITACAODPL, CDRECURSO, DTPGTO, VALOR, HISTORICO FROM RATEIOQUITACAODPL"
+                                 " WHERE CDAPAGAR = :K ORDER BY CDRATEIOQUITACAODPL",
+                                 {{"K", p.CdAPagar}}))
+      c.execute("INSERT INTO MOVIMENTO (DTMOVIMENTO, DESCRICAO, VALOR, TIPO, NUMCONTACRED, CDLCTO) VALUES (:DATA,"
+                " :DESCRICAO, :VALOR, :TIPO, :RECURSO, :LCTO)",
+                {{"DATA", r[2]}, {"DESCRICAO", r[4]}, {"VALOR", r[3]}, {"TIPO", "D"}, {"RECURSO", r[1]}, {"LCTO", p.CdAPagar}});
+    t.commit();
+  }
+}
+BENCHMARK(BM_QuitaMasterPorInstrucao)->Unit(benchmark::kMillisecond);
 
 TCriteriosAPagar Criterios() {
   TCriteriosAPagar c;

@@ -15,13 +15,20 @@
 #include <gtest/gtest.h>
 
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/purchasing/UAlteraContasAPagar.h"
 #include "norvane/purchasing/UCadApagar.h"
+#include "norvane/purchasing/UFavorecidoAPagar.h"
+#include "norvane/purchasing/UImpContasaPagar.h"
+#include "norvane/purchasing/UPainelContasAPagar.h"
+#include "norvane/receivables/UEscolheConta.h"
+#include "norvane/receivables/UEscolheSubConta.h"
 #include "norvane/purchasing/UContasPagar.h"
 #include "norvane/purchasing/UGeraAPagarAvulso.h"
 #include "norvane/purchasing/UInserirAPagarAvulso.h"
 #include "norvane/purchasing/UPagaContasAPagar.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/testing/TestDatabase.h"
+#include "platform/print/LayoutOutput.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/testing/ModalScript.h"
@@ -266,4 +273,106 @@ TEST_F(CadApagar, EntradaAvulsaComNomeEditadoSemFornecedor) {
   EXPECT_TRUE(db->scalar("SELECT CDFORNECEDOR FROM APAGAR WHERE NUMDOCUMENTO = 'NF901'").isNull());
   EXPECT_EQ(db->scalar("SELECT VALOR FROM APAGAR WHERE NUMDOCUMENTO = 'NF900'").asDecimal(), Decimal::fromString("55.90"));
   EXPECT_EQ(f->Tb_Apagar.RecordCount(), 5);
+}
+
+TEST_F(CadApagar, AlteracaoNavegaEParaNaLinhaPaga) {
+  db->execute("INSERT INTO FORNECEDOR (CDFORNECEDOR, NOME) VALUES (2, 'ATACADO BOM PRECO')");
+  db->execute("UPDATE APAGAR SET PAGO = 'S', DTPGTO = :D WHERE NUMDOCUMENTO = 'NF3'", {{"D", Hoje}});
+  abre();
+  // The list holding open and paid rows, as after a search by payment date and one by due date.
+  f->Tb_Apagar.Close();
+  f->Tb_Apagar.SetCommandText("SELECT * FROM APAGAR ORDER BY DTVENCIMENTO");
+  f->Tb_Apagar.Open();
+  ASSERT_EQ(f->Tb_Apagar.RecordCount(), 3);
+  ASSERT_TRUE(vaiPara("NF1"));
+  plat::test::ModalScript modal;
+  modal.then<TFrmAlteraContasAPagar>([&](TFrmAlteraContasAPagar* a) {
+    EXPECT_TRUE(a->Edit_NumDoc->isEnabled());  // opened in alteration
+    EXPECT_TRUE(a->Favorecido->Rb_Outro->isChecked());
+    EXPECT_EQ(a->Favorecido->Edit_Outro->text(), "ATACADO");
+    a->Edit_Valor->clear();
+    caixas.expectInformation();
+    EXPECT_FALSE(a->GravarClick());
+    EXPECT_EQ(caixas.last().text, "Preencha corretamente os campos !");
+    a->Edit_Valor->setText("12,00");
+    a->Edit_NumDoc->setText("NF1-ALTERADA");  // cut to 10
+    a->Favorecido->EscolheTipo(0);
+    a->Favorecido->Lkp_Fornecedor->setCurrentIndex(a->Favorecido->Lkp_Fornecedor->findText("ATACADO BOM PRECO"));
+    ASSERT_TRUE(a->GravarClick());
+    EXPECT_FALSE(a->Edit_NumDoc->isEnabled());
+    EXPECT_TRUE(a->Bt_Alterar->isEnabled());
+    a->Navega(2);  // the paid row
+    EXPECT_EQ(a->Edit_NumDoc->text(), "NF3");
+    EXPECT_FALSE(a->Bt_Alterar->isEnabled());
+    EXPECT_FALSE(a->AlterarClick());
+    EXPECT_FALSE(a->Bt_Proximo->isEnabled());
+    a->Navega(-1);
+    EXPECT_TRUE(a->Bt_Alterar->isEnabled());
+    // Changed on another workstation since it was read: refused, and the row read again.
+    ASSERT_TRUE(a->AlterarClick());
+    db->execute("UPDATE APAGAR SET VALOR = 21 WHERE NUMDOCUMENTO = 'NF2'");
+    a->Edit_Descricao->setText("OUTRA");
+    caixas.expectWarning();
+    EXPECT_FALSE(a->GravarClick());
+    EXPECT_EQ(a->Edit_Valor->text(), "21,00");
+  });
+  f->AlterarEstaDuplicata1Click();
+  const auto r = db->queryOne("SELECT NUMDOCUMENTO, VALOR, CDFORNECEDOR, NOMEFORNECEDOR, CDTRANSPORTADORA, NUMCONTA FROM APAGAR"
+                              " WHERE NUMDOCUMENTO STARTING WITH 'NF1'");
+  ASSERT_TRUE(r);
+  EXPECT_EQ((*r)[0].asString(), "NF1-ALTERA");
+  EXPECT_EQ((*r)[1].asDecimal(), Decimal::fromString("12"));
+  EXPECT_EQ((*r)[2].asInt(), 2);
+  EXPECT_EQ((*r)[3].asString(), "ATACADO BOM PRECO");
+  EXPECT_TRUE((*r)[4].isNull());
+  EXPECT_EQ(db->scalar("SELECT DESCRICAO FROM APAGAR WHERE NUMDOCUMENTO = 'NF2'").asString(), "");
+}
+
+TEST_F(CadApagar, EscolhaDeContasNoModoDeTresNiveis) {
+  db->execute("UPDATE CONFIGUSA SET VER = 'S' WHERE NOMECAMPO = 'Escolhe_Contas_ContasAPagar'");
+  db->execute("INSERT INTO CONTA (NUMCONTA, NOME, DEBCRED) VALUES (7, 'DESPESAS', 'D')");
+  db->execute("INSERT INTO SUBCONTA (SUBNUMCONTA, NUMCONTA, NOME, DEBCRED) VALUES (20, 7, 'ALUGUEL', 'D')");
+  abre();
+  ASSERT_TRUE(vaiPara("NF2"));
+  plat::test::ModalScript modal;
+  modal.then<TFrmAlteraContasAPagar>([&](TFrmAlteraContasAPagar* a) {
+    ASSERT_TRUE(a->Painel_Contas->SpeedButton1->isVisibleTo(a));
+    modal.then<TFrmEscolheConta>([](TFrmEscolheConta* e) {
+      e->Tb_Conta.Locate("NOME", plat::Value("DESPESAS"));
+      e->EspacoNaGrade();
+    });
+    modal.then<TFrmEscolheSubConta>([](TFrmEscolheSubConta* e) { e->Bt_OKClick(); });
+    ASSERT_TRUE(a->Painel_Contas->SpeedButton1Click());
+    EXPECT_EQ(a->Painel_Contas->Lb_Contas->text(), QString::fromUtf8("DESPESAS » ALUGUEL"));
+    ASSERT_TRUE(a->GravarClick());
+  });
+  f->AlterarEstaDuplicata1Click();
+  const auto r = db->queryOne("SELECT NUMCONTA, SUBNUMCONTA, SUBSUBNUMCONTA FROM APAGAR WHERE NUMDOCUMENTO = 'NF2'");
+  EXPECT_EQ((*r)[0].asInt(), 7);
+  EXPECT_EQ((*r)[1].asInt(), 20);
+  EXPECT_TRUE((*r)[2].isNull());
+}
+
+TEST_F(CadApagar, ImpressaoDaListaSimples) {
+  abre();
+  const QString pdf = QString::fromStdString((db.folder() / "simples.pdf").string());
+  plat::LayoutOutput::writePdf(TFrmImpContasaPagar::MontaDaLista(*db, f->Tb_Apagar, f->DadosDaImpressao()), pdf);
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  p.waitForFinished(60000);
+  const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+  for (const char* t : {"RELATÓRIO DE CONTAS A PAGAR", "LOJA MODELO", "Nº PARC", "AUTO PECAS", "BAZAR", "40,00",
+                        "TOTAL VENCIDO 30,00", "TOTAL A VENCER 40,00", "TOTAL QUITADO 0,00"})
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+  f->Edit_NOME->setText("ZZZ");
+  ASSERT_TRUE(f->Edit_NOMEKeyPress());
+  caixas.expectError();
+  EXPECT_FALSE(f->imprimirClick());
+  EXPECT_EQ(caixas.last().text, "Impossivel imprimir!, faça outra seleção");
+}
+
+TEST(CadApagarFormularios, JanelasDoContasAPagarRegistradas) {
+  for (const char* c : {"TFrmCadApagar", "TFrmCadApagarMaster", "TFrmCadCentrodeCusto", "TFrmCadEmpresaPag",
+                        "TFrmRelCentrodeCusto"})
+    EXPECT_TRUE(FormularioDisponivel(c)) << c;
 }

@@ -1,8 +1,11 @@
 // The cost-centre and paying-company registers driven offscreen over a real database: the first
 // cost centre gets code 1 and later ones continue past the largest, a centre named by a cash-book
 // row is kept with the row's number in the message; the paying companies take their codes from
-// the master payables' numbering and one named by a master payable is kept by the database.
+// the master payables' numbering, one named by a master payable is kept by the database, and a
+// company is found by the beginning of its name in any case; the menu opens every payables window.
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include "norvane/purchasing/UCadCentrodeCusto.h"
 #include "norvane/purchasing/UCadEmpresaPag.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 using plat::DialogKind;
@@ -35,6 +39,7 @@ class MenuContasPagar : public TTesteDeCompras<TFrmCadEmpresaPag> {};
 TEST_F(MenuContasPagar, MenuAbreAsJanelasDasContasAPagar) {
   conectaPrincipal();
   const std::pair<const char*, const char*> casos[] = {{"Movimentacao_Fincanceira_Contas_a_Pagar", "TFrmCadApagar"},
+                                                       {"Movimentacao_Fincanceira_Contas_a_PagarMaster", "TFrmCadApagarMaster"},
                                                        {"Centros_de_Custo", "TFrmCadCentrodeCusto"},
                                                        {"EmpresaPagadora", "TFrmCadEmpresaPag"},
                                                        {"Relatorio_Finan_Lancamentos_Por_CentrodeCusto", "TFrmRelCentrodeCusto"}};
@@ -102,4 +107,29 @@ TEST_F(CadEmpresaPag, CodigoDaNumeracaoDosMasterEReferenciaGuardaAEmpresa) {
     EXPECT_EQ(caixas.shown().front().text, "Deseja realmente deletar o registro ???");
   }
   EXPECT_EQ(conta("EMPRESA_CONTASAPAGAR"), 1);
+}
+
+TEST_F(CadEmpresaPag, BuscaPorNomeSemDiferencaDeMaiusculas) {
+  for (const auto& [k, nome] : {std::pair{901, "ALFA COMERCIO"}, std::pair{902, "BETA SERVICOS"}, std::pair{903, "BETUME LTDA"}})
+    db->execute("INSERT INTO EMPRESA_CONTASAPAGAR (CDEMPRESA, DESCRICAO) VALUES (:K, :N)", {{"K", k}, {"N", nome}});
+  abreRegistro();
+  ASSERT_TRUE(f->Edit_Busca);
+  f->Edit_Busca->setText("betu");
+  EXPECT_EQ(campo("CDEMPRESA").AsInteger(), 903);
+  f->Edit_Busca->setText("Be");
+  EXPECT_EQ(campo("CDEMPRESA").AsInteger(), 902);
+  // Enter goes to the grid; Esc there comes back to the search.
+  f->Edit_Busca->setFocus();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(f->Edit_Busca, &enter);
+  EXPECT_EQ(f->focusWidget(), f->Grid);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(f->Grid, &esc);
+  EXPECT_EQ(f->focusWidget(), f->Edit_Busca);
+  // Esc in the search asks before closing.
+  ScriptedDialogs caixas;
+  caixas.expect(DialogKind::Confirmation, DialogResult::No);
+  QApplication::sendEvent(f->Edit_Busca, &esc);
+  EXPECT_EQ(caixas.last().text, "Deseja Realmente Sair ?");
+  EXPECT_TRUE(f);
 }

@@ -69,6 +69,19 @@ class ContasPagarBanco : public ::testing::Test {
   }
   long long movimentos() { return db->scalar("SELECT COUNT(*) FROM MOVIMENTO WHERE DESCRICAO <> 'SALDO'").asInt(); }
   // Every balance row of the book, the accounts and the credit accounts.
+  // Pays Lido here while Outra holds what Escreve wrote in a unit committed only after a while.
+  template <class F>
+  TRetornoAPagar pagaComOutraEstacaoAberta(plat::Connection& Outra, const TAPagarLido& Lido, F&& Escreve) {
+    TRetornoAPagar r;
+    plat::TransactionScope unidade(Outra);
+    Escreve();
+    std::thread aqui([&] { r = QuitaAPagar(*db, {}, Lido, dados()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    unidade.commit();
+    aqui.join();
+    return r;
+  }
+
   std::map<QString, Decimal> saldos() {
     std::map<QString, Decimal> s;
     for (const auto& r : db->query("SELECT DTSALDO, SALDOATUAL FROM SALDOCAIXA"))
@@ -252,7 +265,9 @@ TEST_F(ContasPagarBanco, PagamentoEEstornoDevolvemOsSaldosEmCadaModo) {
     EXPECT_FALSE(p.Pago);
     EXPECT_FALSE(p.DtPgto.isValid());
     EXPECT_TRUE(p.ValorPago.isZero());
-    if (m.recurso) EXPECT_EQ(p.NumContaCred, 1);  // the credit account stays
+    if (m.recurso) {
+      EXPECT_EQ(p.NumContaCred, 1);  // the credit account stays
+    }
   }
   // The three-level payment rows carry the payable's levels; the interest takes the 'JP' account.
   EXPECT_GT(db->scalar("SELECT COUNT(*) FROM MOVIMENTO WHERE DESCRICAO = 'PGTO JUROS DPL Nº NF9' AND NUMCONTA = 6"
@@ -406,20 +421,356 @@ TEST_F(ContasPagarBanco, PagamentoAoMesmoTempoQueOutraEstacaoNaoLancaDuasVezes) 
   const int k = parcela("NF19", "10.00");
   const TAPagarLido lido = le(k);
   plat::Connection outra = plat::Connection::attach(db.options());
-  TRetornoAPagar r;
-  {
-    // The other workstation has paid the instalment in a unit not yet committed.
-    plat::TransactionScope unidade(outra);
+  // The other workstation has paid the instalment in a unit not yet committed.
+  const TRetornoAPagar r = pagaComOutraEstacaoAberta(outra, lido, [&] {
     outra.execute("UPDATE APAGAR SET PAGO = 'S', DTPGTO = :D, VALORPAGO = 10 WHERE CDAPAGAR = :K", {{"D", Dia}, {"K", k}});
     outra.execute("INSERT INTO MOVIMENTO (DTMOVIMENTO, DESCRICAO, VALOR, TIPO, NUMCONTA) VALUES (:D, 'PGTO DPL Nº NF19', 10,"
                   " 'D', 5)",
                   {{"D", Dia}});
-    std::thread aqui([&] { r = QuitaAPagar(*db, {}, lido, dados()); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    unidade.commit();
-    aqui.join();
-  }
+  });
   EXPECT_FALSE(r.ok());
   EXPECT_FALSE(r.Mensagem.isEmpty());
   EXPECT_EQ(movimentos(), 1);
+}
+
+TEST_F(ContasPagarBanco, ConflitoNoSaldoDoDiaRefazAUnidade) {
+  // Another workstation has an uncommitted entry on the same day: the payment waits, meets the
+  // update conflict on the day's balance, runs again and posts once; every balance holds both.
+  const int k = parcela("NF20", "10.00");
+  const TAPagarLido lido = le(k);
+  const QString dia = "CAIXA " + Dia.toString(Qt::ISODate);
+  const Decimal antes = saldos()[dia];
+  plat::Connection outra = plat::Connection::attach(db.options());
+  const TRetornoAPagar r = pagaComOutraEstacaoAberta(outra, lido, [&] {
+    outra.execute("INSERT INTO MOVIMENTO (DTMOVIMENTO, DESCRICAO, VALOR, TIPO, NUMCONTA, NUMCONTACRED) VALUES (:D,"
+                  " 'OUTRA ESTACAO', 5, 'D', 7, 1)",
+                  {{"D", Dia}});
+  });
+  ASSERT_TRUE(r.ok()) << r.Mensagem.toStdString();
+  EXPECT_EQ(movimentos(), 2);
+  EXPECT_EQ(saldos()[dia], antes - D("15.00"));
+  EXPECT_TRUE(le(k).Pago);
+}
+
+// ---- Master payables ----------------------------------------------------------------------------
+
+namespace {
+
+class APagarMasterBanco : public ContasPagarBanco {
+ protected:
+  void SetUp() override {
+    ContasPagarBanco::SetUp();
+    db->execute("INSERT INTO EMPRESA_CONTASAPAGAR (CDEMPRESA, DESCRICAO) VALUES (1, 'MATRIZ')");
+    db->execute("INSERT INTO CONTA_CREDITO (NUMCONTACRED, NOME, ATIVO) VALUES (2, 'BANCO', 'S')");
+    db->execute("INSERT INTO MOVIMENTO (DTMOVIMENTO, DESCRICAO, VALOR, TIPO, NUMCONTA, NUMCONTACRED) VALUES (:D,"
+                " 'SALDO', 1000, 'C', 7, 2)",
+                {{"D", Dia}});
+  }
+  static TParcelaMaster duplicata(const char* doc, const char* valor, std::vector<const char*> rateios) {
+    TParcelaMaster p;
+    p.NumDocumento = doc;
+    p.Vencimento = Dia;
+    p.Valor = D(valor);
+    p.NumContaCred = 1;
+    for (const char* r : rateios) {
+      TRateioDpl d;
+      d.ValorLancamento = D(r);
+      d.CdEmpDebitada = 7;
+      d.CdCustoEspecifico = 3;
+      p.Rateios.push_back(d);
+    }
+    return p;
+  }
+  static TAPagarMaster documento(const char* total) {
+    TAPagarMaster m;
+    m.CdEmpresa = 1;
+    m.CdFornecedor = 1;
+    m.NumDocumento = "NF5000";
+    m.Descricao = "COMPRA DE MATERIAL";
+    m.ValorProdutos = D(total);
+    return m;
+  }
+  long long conta(const char* tabela) { return db->scalar(std::string("SELECT COUNT(*) FROM ") + tabela).asInt(); }
+  // An instalment of 100,00 stored and read as the master list reads it.
+  TParcelaMasterLida parcelaMaster(const char* valor = "100.00") {
+    TAPagarMaster m = documento(valor);
+    m.Parcelas.push_back(duplicata("NF5000", valor, {valor}));
+    EXPECT_TRUE(GravaAPagarMaster(*db, m, nullptr).ok());
+    return LeParcelaMaster(*db, m.Parcelas[0].CdAPagar).value();
+  }
+  TRateioQuitacao rateio(int recurso, const char* valor) {
+    TRateioQuitacao q;
+    q.CdRecurso = recurso;
+    q.DtPgto = Dia;
+    q.Valor = D(valor);
+    q.Historico = "PGTO NF5000";
+    return q;
+  }
+};
+
+}  // namespace
+
+TEST_F(APagarMasterBanco, DuplicatasConferemComOTotalAteTrintaCentavos) {
+  TAPagarMaster m = documento("1000.00");
+  for (int i = 0; i < 3; ++i) m.Parcelas.push_back(duplicata("NF5000", "333.33", {"333.33"}));
+  TAPagarMaster curto = m;
+  curto.Parcelas[2] = duplicata("NF5000", "332.94", {"332.94"});  // 999,60
+  const TRetornoAPagar recusado = GravaAPagarMaster(*db, curto, nullptr);
+  EXPECT_EQ(recusado.Resultado, TResultadoAPagar::Invalido);
+  EXPECT_EQ(recusado.Mensagem, MensagemTotalDuplicatas());
+  EXPECT_EQ(conta("APAGARMASTER"), 0);
+
+  const TRetornoAPagar r = GravaAPagarMaster(*db, m, nullptr);
+  ASSERT_TRUE(r.ok()) << r.Mensagem.toStdString();
+  EXPECT_GT(m.CdAPagarMaster, 0);
+  const auto cab = db->queryOne("SELECT TOTAL, TOTALITENS, DTLANCAMENTO FROM APAGARMASTER WHERE CDAPAGARMASTER = :K",
+                                {{"K", m.CdAPagarMaster}});
+  EXPECT_EQ((*cab)[0].asDecimal(), D("1000.00"));
+  EXPECT_EQ((*cab)[1].asDecimal(), D("999.99"));
+  const auto linhas = db->query(
+      "SELECT NUMPARCELA, NUMDOCUMENTO, AUTORIZADO, PAGO, TOTALITENSDPL, CDFORNECEDOR, NOMEFORNECEDOR, DESCRICAO"
+      " FROM APAGAR WHERE CDAPAGARMASTER = :K",
+      {{"K", m.CdAPagarMaster}});
+  ASSERT_EQ(linhas.size(), 3u);
+  for (const auto& l : linhas) {
+    EXPECT_EQ(l[0].asInt(), 1);
+    EXPECT_EQ(l[1].asString(), "NF5000");
+    EXPECT_EQ(l[2].asString(), "N");
+    EXPECT_EQ(l[3].asString(), "N");
+    EXPECT_EQ(l[4].asDecimal(), D("333.33"));
+    EXPECT_EQ(l[5].asInt(), 1);
+    EXPECT_TRUE(l[6].isNull());
+    EXPECT_EQ(l[7].asString(), "COMPRA DE MATERIAL");
+  }
+  EXPECT_EQ(conta("RATEIODPLAPAGAR"), 3);
+  // Read back, it is the same document.
+  const TAPagarMaster lido = LeAPagarMaster(*db, m.CdAPagarMaster).value();
+  ASSERT_EQ(lido.Parcelas.size(), 3u);
+  EXPECT_EQ(lido.Parcelas[1], m.Parcelas[1]);
+}
+
+TEST_F(APagarMasterBanco, CadaDuplicataConfereComSeuRateio) {
+  TAPagarMaster m = documento("1000.00");
+  m.Parcelas.push_back(duplicata("NF5000", "500.00", {"300.00", "199.80"}));  // 0,20 apart: passes
+  m.Parcelas.push_back(duplicata("NF5001", "500.00", {"300.00", "199.60"}));  // 0,40 apart
+  TRetornoAPagar r = GravaAPagarMaster(*db, m, nullptr);
+  EXPECT_EQ(r.Resultado, TResultadoAPagar::Invalido);
+  EXPECT_TRUE(r.Mensagem.startsWith(MensagemTotalRateios()));
+  EXPECT_TRUE(r.Mensagem.contains("NF5001")) << r.Mensagem.toStdString();
+  m.Parcelas[1].Rateios[1].ValorLancamento = D("199.70");
+  ASSERT_TRUE(GravaAPagarMaster(*db, m, nullptr).ok());
+  // Required fields, and an instalment without its credit account.
+  TAPagarMaster semEmpresa = documento("10.00");
+  semEmpresa.CdEmpresa.reset();
+  EXPECT_EQ(ConfereAPagarMaster(semEmpresa), MensagemCamposMaster());
+  TAPagarMaster semRecurso = documento("10.00");
+  semRecurso.Parcelas.push_back(duplicata("X", "10.00", {"10.00"}));
+  semRecurso.Parcelas[0].NumContaCred.reset();
+  EXPECT_TRUE(ConfereAPagarMaster(semRecurso).startsWith(MensagemCamposMaster()));
+  // No instalment at all: both totals are 0 against the document... which is above 0.
+  EXPECT_EQ(ConfereAPagarMaster(documento("0.30")), QString());
+}
+
+TEST_F(APagarMasterBanco, FalhaNoRateioNaoGravaNadaEChavesFicamLivres) {
+  db->executeRaw("CREATE EXCEPTION E_TESTE_RATEIO 'falha de teste'");
+  db->executeRaw("CREATE TRIGGER TESTE_FALHA_RATEIO FOR RATEIODPLAPAGAR BEFORE INSERT AS BEGIN"
+                 " IF (NEW.OBS = 'FALHA') THEN EXCEPTION E_TESTE_RATEIO; END");
+  TAPagarMaster m = documento("100.00");
+  m.Parcelas.push_back(duplicata("NF5000", "100.00", {"50.00", "50.00"}));
+  m.Parcelas[0].Rateios[1].Obs = "FALHA";
+  const TAPagarMaster antes = m;
+  const TRetornoAPagar r = GravaAPagarMaster(*db, m, nullptr);
+  EXPECT_EQ(r.Resultado, TResultadoAPagar::Recusado);
+  EXPECT_EQ(conta("APAGARMASTER"), 0);
+  EXPECT_EQ(conta("APAGAR"), 0);
+  EXPECT_EQ(conta("RATEIODPLAPAGAR"), 0);
+  EXPECT_EQ(m.CdAPagarMaster, 0);  // the window keeps what was typed, to save again
+  EXPECT_EQ(m.Parcelas, antes.Parcelas);
+  m.Parcelas[0].Rateios[1].Obs.clear();
+  EXPECT_TRUE(GravaAPagarMaster(*db, m, nullptr).ok());
+}
+
+TEST_F(APagarMasterBanco, TextoForaDoLatin1RecusadoSemGravarNada) {
+  TAPagarMaster m = documento("100.00");
+  m.Parcelas.push_back(duplicata("NF5001", "100.00", {"100.00"}));
+  m.Parcelas[0].Rateios[0].Obs = QStringLiteral("CAFÉ \u20AC");  // É fits, the euro sign does not
+  const TRetornoAPagar r = GravaAPagarMaster(*db, m, nullptr);
+  EXPECT_EQ(r.Resultado, TResultadoAPagar::Recusado);
+  EXPECT_FALSE(r.Mensagem.isEmpty());
+  EXPECT_EQ(conta("APAGARMASTER"), 0);
+  EXPECT_EQ(conta("APAGAR"), 0);
+  EXPECT_EQ(conta("RATEIODPLAPAGAR"), 0);
+  m.Parcelas[0].Rateios[0].Obs = QStringLiteral("CAFÉ");
+  ASSERT_TRUE(GravaAPagarMaster(*db, m, nullptr).ok());
+  EXPECT_EQ(db->scalar("SELECT OBS FROM RATEIODPLAPAGAR").asString(), QStringLiteral("CAFÉ"));
+}
+
+TEST_F(APagarMasterBanco, AlteracaoTrocaDuplicatasERateiosEmUmaGravacao) {
+  TAPagarMaster m = documento("300.00");
+  m.Parcelas.push_back(duplicata("NF5000", "100.00", {"100.00"}));
+  m.Parcelas.push_back(duplicata("NF5000", "200.00", {"150.00", "50.00"}));
+  ASSERT_TRUE(GravaAPagarMaster(*db, m, nullptr).ok());
+  const TAPagarMaster lido = LeAPagarMaster(*db, m.CdAPagarMaster).value();
+  TAPagarMaster novo = lido;
+  const int apagada = novo.Parcelas[0].CdAPagar;
+  novo.Parcelas.erase(novo.Parcelas.begin());
+  novo.Parcelas[0].Rateios.pop_back();
+  novo.Parcelas[0].Rateios[0].ValorLancamento = D("200.00");
+  novo.Parcelas.push_back(duplicata("NF5000/B", "100.00", {"100.00"}));
+  const TRetornoAPagar r = GravaAPagarMaster(*db, novo, &lido);
+  ASSERT_TRUE(r.ok()) << r.Mensagem.toStdString();
+  EXPECT_FALSE(LeAPagar(*db, apagada));
+  EXPECT_EQ(conta("APAGAR"), 2);
+  EXPECT_EQ(conta("RATEIODPLAPAGAR"), 2);
+  EXPECT_EQ(db->scalar("SELECT TOTALITENSDPL FROM APAGAR WHERE CDAPAGAR = :K", {{"K", novo.Parcelas[0].CdAPagar}})
+                .asDecimal(),
+            D("200.00"));
+}
+
+TEST_F(APagarMasterBanco, DuplicataAlteradaEmOutraEstacaoRecusaAGravacao) {
+  TAPagarMaster m = documento("100.00");
+  m.Parcelas.push_back(duplicata("NF5000", "100.00", {"100.00"}));
+  ASSERT_TRUE(GravaAPagarMaster(*db, m, nullptr).ok());
+  const TAPagarMaster lido = LeAPagarMaster(*db, m.CdAPagarMaster).value();
+  plat::Connection outra = plat::Connection::attach(db.options());
+  TParcelaMasterLida la = LeParcelaMaster(outra, m.Parcelas[0].CdAPagar).value();
+  ASSERT_TRUE(AlteraParcelaMaster(outra, la, "NF5000-X", Dia.addDays(3), 2).ok());
+  TAPagarMaster novo = lido;
+  novo.Parcelas[0].Vencimento = Dia.addDays(10);
+  novo.Descricao = "OUTRA";
+  const TRetornoAPagar r = GravaAPagarMaster(*db, novo, &lido);
+  EXPECT_EQ(r.Resultado, TResultadoAPagar::Alterado);
+  EXPECT_EQ(db->scalar("SELECT DESCRICAO FROM APAGARMASTER").asString(), "COMPRA DE MATERIAL");
+  EXPECT_EQ(db->scalar("SELECT DTVENCIMENTO FROM APAGAR").asDate(), Dia.addDays(3));
+  // The alteration dialog refuses an instalment changed since it was read, and empty fields.
+  EXPECT_EQ(AlteraParcelaMaster(*db, la, "Y", Dia, 1).Resultado, TResultadoAPagar::Alterado);
+  la = LeParcelaMaster(*db, la.CdAPagar).value();
+  EXPECT_EQ(AlteraParcelaMaster(*db, la, "", Dia, 1).Mensagem, MensagemCamposMaster());
+  EXPECT_EQ(AlteraParcelaMaster(*db, la, "Y", Dia, std::nullopt).Resultado, TResultadoAPagar::Invalido);
+}
+
+TEST_F(APagarMasterBanco, AutorizacaoMudaSoADuplicataEscolhida) {
+  TAPagarMaster m = documento("300.00");
+  for (int i = 0; i < 3; ++i) m.Parcelas.push_back(duplicata("NF5000", "100.00", {"100.00"}));
+  ASSERT_TRUE(GravaAPagarMaster(*db, m, nullptr).ok());
+  const TParcelaMasterLida p = LeParcelaMaster(*db, m.Parcelas[1].CdAPagar).value();
+  const TAutorizacaoAPagar a = AutorizacaoAPagar(TTipoAutorizacao::Autorizar, m.CdAPagarMaster);
+  EXPECT_EQ(a.Acao, 15);
+  EXPECT_EQ(a.Historico, "AUTORIZOU PAGAMENTO DA CONTA A PAGAR Nº " + QString::number(m.CdAPagarMaster));
+  EXPECT_EQ(AutorizacaoAPagar(TTipoAutorizacao::Pendente, 4).Historico, "MARCOU COMO PENDENTE A CONTA A PAGAR Nº 4");
+  EXPECT_EQ(AutorizacaoAPagar(TTipoAutorizacao::Desautorizar, 4).Acao, 17);
+  ASSERT_TRUE(AutorizaParcelaMaster(*db, p, TTipoAutorizacao::Autorizar, 1).ok());
+  const auto linhas = db->query("SELECT CDAPAGAR, AUTORIZADO, CDUSUARIOAUTORIZOU FROM APAGAR ORDER BY CDAPAGAR");
+  for (const auto& l : linhas) {
+    const bool escolhida = l[0].asInt() == p.CdAPagar;
+    EXPECT_EQ(l[1].asString(), escolhida ? "S" : "N");
+    EXPECT_EQ(l[2].isNull(), !escolhida);
+  }
+  // A second authorisation from the state read before is refused; de-authorising clears the user.
+  EXPECT_EQ(AutorizaParcelaMaster(*db, p, TTipoAutorizacao::Desautorizar, 1).Resultado, TResultadoAPagar::Alterado);
+  ASSERT_TRUE(AutorizaParcelaMaster(*db, LeParcelaMaster(*db, p.CdAPagar).value(), TTipoAutorizacao::Desautorizar, 1).ok());
+  EXPECT_TRUE(db->scalar("SELECT CDUSUARIOAUTORIZOU FROM APAGAR WHERE CDAPAGAR = :K", {{"K", p.CdAPagar}}).isNull());
+}
+
+TEST_F(APagarMasterBanco, RateioDoPagamentoPropoeORestoEConfereTrintaCentavos) {
+  TParcelaMasterLida p = parcelaMaster();
+  EXPECT_EQ(PropostaRateioQuitacao(D("100"), {}), D("100"));
+  TRateioQuitacao a = rateio(1, "60.00");
+  ASSERT_TRUE(GravaRateioQuitacao(*db, p, a).ok());
+  EXPECT_GT(a.CdRateioQuitacao, 0);
+  EXPECT_EQ(PropostaRateioQuitacao(D("100"), LeRateiosQuitacao(*db, p.CdAPagar)), D("40"));
+  TRateioQuitacao b = rateio(2, "39.60");
+  ASSERT_TRUE(GravaRateioQuitacao(*db, p, b).ok());
+  EXPECT_EQ(db->scalar("SELECT TOTALITENSQUITACAO FROM APAGAR").asDecimal(), D("99.60"));
+  TRetornoAPagar r = QuitaAPagarMaster(*db, p, Dia, D("100.00"), 1);
+  EXPECT_EQ(r.Mensagem, MensagemTotalRateioQuitacao());
+  EXPECT_EQ(movimentos(), 0);
+  EXPECT_FALSE(LeParcelaMaster(*db, p.CdAPagar)->Pago);
+  b.Valor = D("39.75");
+  ASSERT_TRUE(GravaRateioQuitacao(*db, p, b).ok());
+  EXPECT_EQ(LeRateiosQuitacao(*db, p.CdAPagar).size(), 2u);
+  const auto antes = saldos();
+  r = QuitaAPagarMaster(*db, p, Dia, D("100.00"), 1);
+  ASSERT_TRUE(r.ok()) << r.Mensagem.toStdString();
+  const auto linhas = db->query("SELECT TIPO, VALOR, NUMCONTACRED, CDLCTO, DESCRICAO, NUMCONTA FROM MOVIMENTO"
+                                " WHERE DESCRICAO <> 'SALDO' ORDER BY CDMOVIMENTO");
+  ASSERT_EQ(linhas.size(), 2u);
+  EXPECT_EQ(linhas[0][1].asDecimal(), D("60"));
+  EXPECT_EQ(linhas[0][2].asInt(), 1);
+  EXPECT_EQ(linhas[1][1].asDecimal(), D("39.75"));
+  EXPECT_EQ(linhas[1][2].asInt(), 2);
+  EXPECT_EQ(linhas[1][3].asInt(), p.CdAPagar);
+  EXPECT_EQ(linhas[1][4].asString(), "PGTO NF5000");
+  EXPECT_TRUE(linhas[1][5].isNull());
+  const TParcelaMasterLida paga = LeParcelaMaster(*db, p.CdAPagar).value();
+  EXPECT_TRUE(paga.Pago);
+  EXPECT_EQ(paga.ValorPago, D("100"));
+  EXPECT_EQ(paga.TotalItensQuitacao, D("99.75"));
+  EXPECT_EQ(db->scalar("SELECT CDUSUARIOQUITOU FROM APAGAR").asInt(), 1);
+  // A second payment and a change of the split of the paid instalment are refused.
+  EXPECT_EQ(QuitaAPagarMaster(*db, p, Dia, D("100.00"), 1).Resultado, TResultadoAPagar::Alterado);
+  EXPECT_EQ(GravaRateioQuitacao(*db, paga, b).Resultado, TResultadoAPagar::Alterado);
+  EXPECT_EQ(ApagaRateioQuitacao(*db, paga, b.CdRateioQuitacao).Resultado, TResultadoAPagar::Alterado);
+  EXPECT_EQ(movimentos(), 2);
+  // The reversal credits each split row on its own credit account: every balance as before.
+  ASSERT_TRUE(EstornaAPagarMaster(*db, paga).ok());
+  EXPECT_EQ(saldos(), antes);
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM MOVIMENTO WHERE TIPO = 'C' AND DESCRICAO = :T",
+                       {{"T", QString("ESTORNO PGTO DPL Nº NF5000")}})
+                .asInt(),
+            2);
+  const TParcelaMasterLida aberta = LeParcelaMaster(*db, p.CdAPagar).value();
+  EXPECT_FALSE(aberta.Pago);
+  EXPECT_TRUE(aberta.ValorPago.isZero());
+  EXPECT_FALSE(aberta.DtPgto.isValid());
+  EXPECT_EQ(aberta.TotalItensQuitacao, D("99.75"));  // the split stays for the next payment
+  EXPECT_TRUE(db->scalar("SELECT CDUSUARIOQUITOU FROM APAGAR").isNull());
+  // A second reversal from the same reading posts nothing.
+  EXPECT_EQ(EstornaAPagarMaster(*db, paga).Resultado, TResultadoAPagar::Alterado);
+  EXPECT_EQ(movimentos(), 4);
+}
+
+TEST_F(APagarMasterBanco, SemRateioAteTrintaCentavosPagaSemLancar) {
+  TParcelaMasterLida p = parcelaMaster("0.30");
+  ASSERT_TRUE(QuitaAPagarMaster(*db, p, Dia, D("0.30"), 1).ok());
+  EXPECT_EQ(movimentos(), 0);
+  EXPECT_EQ(QuitaAPagarMaster(*db, parcelaMaster(), QDate(), D("1"), 1).Mensagem,
+            "Digite a data do caixa e o valor pago");
+}
+
+TEST_F(APagarMasterBanco, DuasEstacoesPagamADuplicataUmaVez) {
+  TParcelaMasterLida p = parcelaMaster();
+  TRateioQuitacao a = rateio(1, "100.00");
+  ASSERT_TRUE(GravaRateioQuitacao(*db, p, a).ok());
+  plat::Connection outra = plat::Connection::attach(db.options());
+  ASSERT_TRUE(QuitaAPagarMaster(outra, LeParcelaMaster(outra, p.CdAPagar).value(), Dia, D("100"), 2).ok());
+  EXPECT_EQ(QuitaAPagarMaster(*db, p, Dia, D("100"), 1).Resultado, TResultadoAPagar::Alterado);
+  EXPECT_EQ(movimentos(), 1);
+  const TParcelaMasterLida paga = LeParcelaMaster(*db, p.CdAPagar).value();
+  ASSERT_TRUE(EstornaAPagarMaster(outra, LeParcelaMaster(outra, p.CdAPagar).value()).ok());
+  EXPECT_EQ(EstornaAPagarMaster(*db, paga).Resultado, TResultadoAPagar::Alterado);
+  EXPECT_EQ(movimentos(), 2);
+}
+
+TEST_F(APagarMasterBanco, DuplicataPagaNaoSeAlteraNemSeApaga) {
+  TParcelaMasterLida p = parcelaMaster();
+  TRateioQuitacao a = rateio(1, "100.00");
+  ASSERT_TRUE(GravaRateioQuitacao(*db, p, a).ok());
+  ASSERT_TRUE(QuitaAPagarMaster(*db, p, Dia, D("100"), 1).ok());
+  const TAPagarMaster lido = LeAPagarMaster(*db, p.CdAPagarMaster).value();
+  ASSERT_TRUE(lido.Parcelas[0].Pago);
+  TAPagarMaster novo = lido;
+  novo.Parcelas[0].Valor = D("90");
+  EXPECT_EQ(GravaAPagarMaster(*db, novo, &lido).Resultado, TResultadoAPagar::Invalido);
+  novo = lido;
+  novo.Parcelas.clear();
+  EXPECT_EQ(GravaAPagarMaster(*db, novo, &lido).Resultado, TResultadoAPagar::Invalido);
+  EXPECT_EQ(ApagaAPagarMaster(*db, p.CdAPagarMaster).Resultado, TResultadoAPagar::Invalido);
+  EXPECT_EQ(conta("APAGARMASTER"), 1);
+  // Open again, the header goes with its instalments, apportionment and split.
+  ASSERT_TRUE(EstornaAPagarMaster(*db, LeParcelaMaster(*db, p.CdAPagar).value()).ok());
+  ASSERT_TRUE(ApagaAPagarMaster(*db, p.CdAPagarMaster).ok());
+  EXPECT_EQ(conta("APAGAR"), 0);
+  EXPECT_EQ(conta("RATEIODPLAPAGAR"), 0);
+  EXPECT_EQ(conta("RATEIOQUITACAODPL"), 0);
 }

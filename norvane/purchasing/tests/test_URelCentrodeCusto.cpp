@@ -1,13 +1,16 @@
 // The cost-centre report over a real database: the required fields, the rows of one centre in the
 // period newest first, and the totals as "R$ " amounts, zero for an empty period and a negative
-// difference when debits exceed credits.
+// difference when debits exceed credits, and the printout of the rows found.
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include "norvane/purchasing/URelCentrodeCusto.h"
+#include "norvane/receivables/U_ImpressaoFinanceiro.h"
+#include "platform/print/LayoutOutput.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
@@ -62,4 +65,35 @@ TEST_F(RelCentrodeCusto, CamposObrigatoriosLinhasETotais) {
   ASSERT_TRUE(f->LocalizarClick());
   EXPECT_EQ(f->Q_Movimento.RecordCount(), 0);
   for (QLabel* l : {f->Lb_Creditos, f->Lb_Debitos, f->Lb_Diferenca}) EXPECT_EQ(l->text(), "R$ 0,00");
+}
+
+TEST_F(RelCentrodeCusto, ImpressaoNoRelatorioDoCaixaESemLinhasRecusa) {
+  db->execute("UPDATE EMPRESA SET RAZAOSOCIAL = 'LOJA MODELO LTDA'");
+  f->Lkp_CentroDeCusto->setCurrentIndex(f->Lkp_CentroDeCusto->findText("LOJA"));
+  f->Dt_Inicial->setDate(QDate(2025, 3, 1));
+  f->Dt_Final->setDate(QDate(2025, 3, 31));
+  ASSERT_TRUE(f->LocalizarClick());
+  QString relatorio, texto;
+  DefineVisualizadorFinanceiro([&](const QString& r, const plat::LayoutDocument& d) {
+    relatorio = r;
+    const QString pdf = QString::fromStdString((db.folder() / "centro.pdf").string());
+    plat::LayoutOutput::writePdf(d, pdf);
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(60000);
+    texto = QString::fromUtf8(p.readAllStandardOutput());
+  });
+  EXPECT_TRUE(f->ImprimirClick());
+  DefineVisualizadorFinanceiro(nullptr);
+  EXPECT_EQ(relatorio, "TFrmImpcaixaGeralDiario");
+  for (const char* t : {"LOJA MODELO LTDA", "Período: 01/03/2025 a 31/03/2025", "HISTÓRICO", "ALUGUEL", "REEMBOLSO",
+                        "1.500,00", "R$ -1.439,75"})
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+  EXPECT_FALSE(texto.contains("CIMENTO"));
+  f->Dt_Inicial->setDate(QDate(2024, 1, 1));
+  f->Dt_Final->setDate(QDate(2024, 1, 31));
+  ASSERT_TRUE(f->LocalizarClick());
+  caixas.expectInformation();
+  EXPECT_FALSE(f->ImprimirClick());
+  EXPECT_EQ(caixas.last().text, "Não é possível Imprimir Verifique os dados Selecionados !!");
 }
