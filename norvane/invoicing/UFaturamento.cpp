@@ -439,32 +439,32 @@ bool MontaFatura(plat::Connection& Conexao, int CdFatura, const std::vector<TNot
       const Value q = c.scalar("SELECT QUANTPARCELAS FROM PRAZOSPGTO WHERE CDPRAZO = :P", {{"P", cdPrazo}});
       if (!q.isNull() && int(q.asInt()) > parcelas) parcelas = int(q.asInt());
     };
-    for (const TNotaEscolhida& n : Produtos) {
-      if (!n.Marcada) {
-        LiberaNota(c, CdFatura, n.CdNota);
-        continue;
+    // Each receivable of a list: the unmarked ones leave the bill, the marked ones are taken and
+    // added up.
+    auto percorre = [&](const std::vector<TNotaEscolhida>& Lista, const std::function<void(const Record&)>& Soma) {
+      for (const TNotaEscolhida& n : Lista) {
+        if (!n.Marcada) {
+          LiberaNota(c, CdFatura, n.CdNota);
+          continue;
+        }
+        const Record nota = TomaNota(c, CdFatura, n.CdNota);
+        total += Dec(nota["VALOR"]);
+        parcelasDoPrazo(nota["CDPRAZO"]);
+        Soma(nota);
       }
-      const Record nota = TomaNota(c, CdFatura, n.CdNota);
-      total += Dec(nota["VALOR"]);
+    };
+    percorre(Produtos, [&](const Record& nota) {
       descProd += Dec(nota["DESCONTOGERAL"]);
       brutoProd += Dec(nota["VALORTOTALBRUTO"]);
-      parcelasDoPrazo(nota["CDPRAZO"]);
       CopiaItensProduto(c, nota, tabela, itens);
       if (nota["VELHO"].asString().trimmed() == QLatin1String("O")) estMedio = true;
-    }
-    for (const TNotaEscolhida& n : Servicos) {
-      if (!n.Marcada) {
-        LiberaNota(c, CdFatura, n.CdNota);
-        continue;
-      }
-      const Record nota = TomaNota(c, CdFatura, n.CdNota);
-      total += Dec(nota["VALOR"]);
+    });
+    percorre(Servicos, [&](const Record& nota) {
       terceiro += Dec(nota["TERCEIRO"]);
       brutoServ += Dec(nota["VALORTOTALBRUTO"]);
       descServ += Dec(nota["DESCONTOGERAL"]);
-      parcelasDoPrazo(nota["CDPRAZO"]);
       CopiaItensServico(c, nota, itens);
-    }
+    });
     if (total.sign() <= 0) Recusa(MensagemEscolhaPedidoOS, plat::DialogKind::Information);
     for (const TItemAgrupado& i : itens.Itens())
       c.execute("INSERT INTO ITENSFATURA (CDITENSFATURA, CDFATURA, CDPRODUTO, DESCRICAO, QUANT, VALORUNITARIO, VALORTOTAL, "
