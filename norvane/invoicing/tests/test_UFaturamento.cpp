@@ -4,6 +4,8 @@
 // number), the launch over the notices and balances, deletion, reversal and the duplicate edits.
 #include <gtest/gtest.h>
 
+#include "FaturaDeTeste.h"
+
 #include "norvane/core/U_Globais.h"
 #include "norvane/invoicing/UFaturamento.h"
 #include "platform/db/Connection.h"
@@ -18,17 +20,11 @@ using plat::Record;
 
 namespace {
 
-Decimal D(const char* t) { return Decimal::fromString(t); }
+using fatura_teste::D;
 
-struct UFaturamentoTeste : ::testing::Test {
-  plat::test::TestDatabase db;
-  plat::test::ScriptedDialogs dialogos;
-
+struct UFaturamentoTeste : fatura_teste::TesteDeFatura {
   void SetUp() override {
-    plat::Clock::set(QDate(2026, 3, 1));
-    FaturaEstoqueMedio = 0;
-    db->execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES (:D, 'N')", {{"D", QDate(2026, 3, 1)}});
-    db->execute("UPDATE CONFIGURACAO SET NUMNOTAFISCAL = 512, NUM_FATURA_IGUAL_PEDIDO = 'N'");
+    TesteDeFatura::SetUp();
     db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, VALORAFATURAR, VALORFATURADO) VALUES (1, 'CLIENTE UM', 500, 0)");
     db->execute("INSERT INTO PRAZOSPGTO (CDPRAZO, DESCRICAO, QUANTPARCELAS) VALUES (2, 'DUAS', 2)");
     db->execute("INSERT INTO PRAZOSPGTO (CDPRAZO, DESCRICAO, QUANTPARCELAS) VALUES (3, 'TRES', 3)");
@@ -36,7 +32,6 @@ struct UFaturamentoTeste : ::testing::Test {
       db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, PRECOVENDA) VALUES (:C, :D, 10)",
                   {{"C", p}, {"D", "PRODUTO " + std::to_string(p)}});
   }
-  void TearDown() override { plat::Clock::reset(); }
 
   // A sales order with its receivable and lines of (product, quantity, unit price).
   void pedido(int cd, const char* valor, int prazo, std::vector<std::tuple<int, const char*, const char*>> linhas,

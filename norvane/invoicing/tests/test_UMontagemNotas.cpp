@@ -1,0 +1,389 @@
+// The bill windows and printouts on a real database: the menu's classes, the picker's marks and
+// save, the duplicates dialog's 0,05 check, the duplicate page line by line and its preview rule,
+// envelopes, the booklet's PDF, the invoices made from a bill's items (pages, numbers, discounts,
+// the duplicates text, made once), and the reversal window's gate.
+#include <gtest/gtest.h>
+
+#include "FaturaDeTeste.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "LayoutDeTeste.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_MenuPrincipal.h"
+#include "norvane/invoicing/UEscolhaPedidosNota.h"
+#include "norvane/invoicing/UEstornaMontagem.h"
+#include "norvane/invoicing/UFaturamento.h"
+#include "norvane/invoicing/UGeraDuplicataFaturaMostra.h"
+#include "norvane/invoicing/UImpCarne.h"
+#include "norvane/invoicing/UImpDplCarteira.h"
+#include "norvane/invoicing/UImpEnvelope.h"
+#include "norvane/invoicing/UMontagemNotas.h"
+#include "norvane/invoicing/UMontagemNotasEscolhe.h"
+#include "norvane/invoicing/UNotaFiscalSaida.h"
+#include "norvane/invoicing/UNotasDaFatura.h"
+#include "platform/db/Connection.h"
+#include "platform/db/testing/TestDatabase.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/testing/ScriptedDialogs.h"
+
+using plat::Decimal;
+using plat::DialogKind;
+using plat::DialogResult;
+using plat::Record;
+
+namespace {
+
+using fatura_teste::D;
+
+struct MontagemNotasTeste : fatura_teste::TesteDeFatura {
+  void SetUp() override {
+    TesteDeFatura::SetUp();
+    ModoNotaDoMenu = 1;
+    ModoNotaEditavel = 1;
+    ModoNotaCupons = 0;
+    db->execute("UPDATE CONFIGURACAO SET CFOP_VENDA_DENTRO = '5102', CFOP_VENDA_FORA = '6102', CFOP_VENDA_PFISICA = '6108', "
+                "CFOP_VENDA_PFISICA_DENTRO = '5103', NFSAIDA_DADOSADD = 'BOLETO'");
+    db->execute("UPDATE EMPRESA SET UF = 'SP', NOMEFANTASIA = 'LOJA BOA', TELEFONE = '1133334444'");
+    int k = 0;
+    for (const char* cfop : {"5102", "6102", "6108", "5103"})
+      db->execute("INSERT INTO CFOP (CDCFOP, CFOP, DESCRICAO) VALUES (:K, :C, 'VENDA')", {{"K", ++k}, {"C", cfop}});
+    db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, TIPO, ESTADO, CIDADE, ENDERECO, ENDER_NUMERO, BAIRRO, CEP, "
+                "CPF_CNPJ, VALORAFATURAR, VALORFATURADO) VALUES (1, 'CLIENTE UM', 'J', 'SP', 'CAMPINAS', 'RUA A', '10', "
+                "'CENTRO', '13000000', '12.345.678/0001-90', 1000, 0)");
+  }
+  void TearDown() override {
+    TesteDeFatura::TearDown();
+    ModoNotaDoMenu = 0;
+    ModoNotaEditavel = 0;
+  }
+  void produtos(int n) {
+    for (int p = 1; p <= n; ++p)
+      db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, PRECOVENDA, ESTOQUE, CDCFOP) VALUES (:C, :D, 10, 100, 1)",
+                  {{"C", p}, {"D", "PRODUTO " + std::to_string(p)}});
+  }
+  // An assembled bill with items of (product, quantity, unit price), numbered 512 with 3 duplicates.
+  int fatura(std::vector<std::tuple<int, const char*, const char*>> itens, const char* bruto, const char* desconto,
+             const char* divide = "N") {
+    Decimal soma;
+    for (auto [p, q, u] : itens) soma += D(q) * D(u);
+    const Decimal valor = soma - D(desconto);
+    const int f = InsereFatura(*db, 1, 30, valor, valor, "BOLETO");
+    db->execute("UPDATE FATURA SET MONTADO = 'S', IMPRESSO = 'N', QUANTPARCELA = 3, VALORTOTALBRUTOPROD = :B, "
+                "DESCONTOGERALPROD = :DG, DIVIDEDESCONTO = :DV WHERE CDFATURA = :F",
+                {{"B", D(bruto)}, {"DG", D(desconto)}, {"DV", divide}, {"F", f}});
+    for (auto [p, q, u] : itens)
+      db->execute("INSERT INTO ITENSFATURA (CDITENSFATURA, CDFATURA, CDPRODUTO, DESCRICAO, QUANT, VALORUNITARIO, VALORTOTAL, "
+                  "PROD_OU_SERV) VALUES (1, :F, :P, 'X', :Q, :U, :T, 'P')",
+                  {{"F", f}, {"P", p}, {"Q", D(q)}, {"U", D(u)}, {"T", D(q) * D(u)}});
+    EXPECT_EQ(NumeraFatura(*db, f), 512);
+    return f;
+  }
+};
+
+// ---- The menu's windows ------------------------------------------------------------------------
+
+TEST_F(MontagemNotasTeste, TheMenuOpensTheBillWindowsByClass) {
+  const std::vector<std::pair<const char*, const char*>> itens = {
+      {"Movimentacao_Cliente_Fatura_Duplicata_Criar_Fatura", "TFrmMontagemNotas"},
+      {"Movimentacao_Cliente_Fatura_Dpl_Criar_Fat_QUOLT", "TFrmMontagemNotas"},
+      {"Movimentacao_Cliente_Fatura_Fatura_Alterar_Estornar", "TFrmEstornaMontagem"},
+      {"Movimentacao_Fincanceira_Impressao_de_Dpl_Avulsa", "TFrm_ImpDplCarteira"}};
+  for (const auto& [item, classe] : itens) {
+    const TComandoMenu* c = ComandoDoMenu(QString::fromLatin1(item));
+    ASSERT_NE(c, nullptr) << item;
+    EXPECT_EQ(std::string(c->Classe), classe);
+    EXPECT_TRUE(FormularioDisponivel(QString::fromLatin1(classe))) << classe;
+  }
+  TFrmMontagemNotas w(&*db);
+  EXPECT_EQ(w.caption(), "Montagem de Notas");
+  EXPECT_EQ(w.lb_tit->text(), "FATURAMENTO");
+  EXPECT_EQ(w.PageControl1->tabText(0), "Escolher Cliente  ");
+  TFrmEstornaMontagem e(&*db);
+  EXPECT_EQ(e.caption(), "Estorno de Faturamento");
+}
+
+// ---- The window's lists and actions ------------------------------------------------------------
+
+TEST_F(MontagemNotasTeste, CustomerBillAssembledThroughThePickerAndLaunched) {
+  produtos(2);
+  db->execute("INSERT INTO PRAZOSPGTO (CDPRAZO, DESCRICAO, QUANTPARCELAS) VALUES (3, 'TRES', 3)");
+  db->execute("INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, CDCLIENTE, VALORCDESC) VALUES (10, 1, 90)");
+  db->execute("INSERT INTO ITENSPEDIDOVENDA (CDITEMPEDIDOVENDA, CDPEDIDOVENDA, CDPRODUTO, QUANTIDADE, VALORUNITARIO, "
+              "VALORTOTAL) VALUES (1, 10, 1, 9, 10, 90)");
+  db->execute("INSERT INTO NOTA (CDNOTA, CDCLIENTE, CDPEDIDOVENDA, VALOR, FALTA, PAGO, PROD_OU_SERV, CDPRAZO, "
+              "VALORTOTALBRUTO, DESCONTOGERAL, DTNOTA) VALUES (10, 1, 10, 90, 90, 'N', 'P', 3, 90, 0, :D)",
+              {{"D", QDate(2026, 2, 1)}});
+  TFrmMontagemNotas w(&*db);
+  ASSERT_TRUE(w.Tb_ClienteTodos.Locate(QStringLiteral("CDCLIENTE"), 1));
+  w.MenuItem3Click();
+  w.PageControl1->setCurrentIndex(1);
+  ASSERT_EQ(w.Tb_Fatura.RecordCount(), 1);
+  EXPECT_EQ(w.TotalFaturas(), D("1000"));
+  const int cd = w.Tb_Fatura.FieldByName(QStringLiteral("CDFATURA")).AsInteger();
+
+  // The picker: the goods mark is stored at once, the save assembles the bill.
+  TFrmMontagemNotasEscolhe p(&*db, cd, 1, QStringLiteral("CLIENTE UM"));
+  ASSERT_EQ(p.tb_Nota.RecordCount(), 1);
+  dialogos.expectInformation();
+  p.bt_salvarClick();  // nothing marked
+  EXPECT_EQ(dialogos.last().text, MensagemEscolhaPedidoOS);
+  p.MarcarPefidoOSClick();
+  EXPECT_EQ(db->scalar("SELECT MONTA FROM NOTA WHERE CDNOTA = 10").asString(), "S");
+  EXPECT_EQ(p.AtualizaTotal(), D("90"));
+  p.bt_salvarClick();
+  EXPECT_EQ(LeFatura(*db, cd)->Valor, D("90"));
+  EXPECT_EQ(LeFatura(*db, cd)->QuantParcela, 3);
+
+  w.PageControl1->setCurrentIndex(2);
+  ASSERT_TRUE(w.Tb_Nimpresso.Locate(QStringLiteral("CDFATURA"), cd));
+  EXPECT_EQ(w.TotalNaoImpressas(), D("90"));
+  // Launch without a number: the box, then the number dialog (a text that is no integer saves nothing).
+  dialogos.expect(DialogKind::Warning, DialogResult::Yes).expectInformation().type(QStringLiteral("5x")).expectWarning();
+  w.LancarFaturamentoClick();
+  EXPECT_EQ(LeFatura(*db, cd)->Numero, 0);
+  dialogos.type(QStringLiteral("777"));
+  w.InserirNmerodaMontagem1Click();
+  EXPECT_EQ(LeFatura(*db, cd)->Numero, 777);
+  ASSERT_TRUE(w.Tb_Nimpresso.Locate(QStringLiteral("CDFATURA"), cd));
+  dialogos.expect(DialogKind::Warning, DialogResult::Yes);
+  w.LancarFaturamentoClick();
+  EXPECT_EQ(LeFatura(*db, cd)->Sai, "S");
+  EXPECT_EQ(db->scalar("SELECT VALORAFATURAR || '/' || VALORFATURADO FROM CLIENTE WHERE CDCLIENTE = 1").asString(),
+            "910.00/90.00");
+  EXPECT_EQ(w.Tb_Nimpresso.RecordCount(), 0);
+}
+
+TEST_F(MontagemNotasTeste, DuplicatesDialogClosesOnlyWithinFiveCents) {
+  EXPECT_TRUE(ConfereValorDuplicatas(D("99.96"), D("100")));
+  EXPECT_TRUE(ConfereValorDuplicatas(D("100.05"), D("100")));
+  EXPECT_FALSE(ConfereValorDuplicatas(D("99.94"), D("100")));
+  produtos(1);
+  const int f = fatura({{1, "10", "10"}}, "100", "0");
+  ValorFaturaConsultada = D("100");
+  auto* d = new TFrmGeraDuplicataFatura_Mostra(&*db, f, false);
+  EXPECT_EQ(d->Lb_Titulo->text(), "Duplicatas da Fatura - 512");
+  d->Tb_duplicata.First();
+  d->Tb_duplicata.Edit();
+  d->Tb_duplicata.FieldByName(QStringLiteral("VALOR")).SetAsDecimal(D("33.27"));  // 99,94 in all
+  d->Tb_duplicata.Post();
+  dialogos.expectInformation();
+  d->show();
+  EXPECT_FALSE(d->close());
+  EXPECT_EQ(dialogos.last().text, MensagemValorDuplicatas);
+  d->Tb_duplicata.First();
+  d->Tb_duplicata.Edit();
+  d->Tb_duplicata.FieldByName(QStringLiteral("VALOR")).SetAsDecimal(D("33.29"));  // 99,96
+  d->Tb_duplicata.Post();
+  EXPECT_TRUE(d->close());
+  EXPECT_EQ(db->scalar("SELECT LIST(VALOR || '/' || FALTA, ' ') FROM DUPLICATADAFATURA WHERE CDFATURA = :F", {{"F", f}})
+                .asString(),
+            "33.29/33.29 33.33/33.33 33.34/33.34");
+}
+
+// ---- Printouts ---------------------------------------------------------------------------------
+
+TEST_F(MontagemNotasTeste, DuplicatePageLineByLine) {
+  TDadosDuplicata d;
+  d.Sacado = "CLIENTE UM";
+  d.Endereco = "RUA A";
+  d.Bairro = "CENTRO";
+  d.Cidade = "CAMPINAS";
+  d.Estado = "SP";
+  d.CpfCnpj = "12.345.678/0001-90";
+  d.ValorDaFatura = D("1234.5");
+  d.NumeroDaFatura = "512";
+  d.ValorDaDuplicata = D("411.5");
+  d.NumeroDaDuplicata = "512/A";
+  d.Emissao = "01/03/2026";
+  d.Vencimento = "31/03/2026";
+  const plat::TextDocument p = PaginaDuplicata(d, "LOJA BOA", "1133334444", QDate(2026, 3, 1));
+  EXPECT_EQ(p.settings().lines, 33);
+  EXPECT_EQ(p.settings().columns, 99);
+  const QString regua = QStringLiteral(" ") + QString(92, QLatin1Char('-'));
+  for (int l : {2, 4, 6, 8, 10, 15, 17}) EXPECT_EQ(p.line(1, l), regua) << l;
+  EXPECT_TRUE(p.line(1, 3).contains(QStringLiteral(" EMISSAO: 01/03/2026")));
+  EXPECT_EQ(p.line(1, 9).mid(0, 19), QStringLiteral("|   1.234,50      |"));
+  EXPECT_EQ(p.line(1, 9).mid(40, 8), QStringLiteral("  411,50"));  // right-aligned in the mask's width
+  EXPECT_EQ(p.line(1, 9).mid(56, 5), QStringLiteral("512/A"));
+  EXPECT_EQ(p.line(1, 9).mid(80, 10), QStringLiteral("31/03/2026"));
+  EXPECT_EQ(p.line(1, 9).mid(92, 1), QStringLiteral("|"));
+  EXPECT_EQ(p.line(1, 7).mid(93, 1), QStringLiteral("|"));
+    EXPECT_EQ(p.line(1, 11).left(23), QStringLiteral("|SACADO...:  CLIENTE UM"));
+  EXPECT_EQ(p.line(1, 1), QStringLiteral("                  LOJA BOA  -  1133334444"));
+  EXPECT_EQ(p.line(1, 5), QStringLiteral("|            DADOS FATURA         |                    DADOS DUPLICATA                      |"));
+  EXPECT_EQ(p.line(1, 7), QStringLiteral("|   VALOR R$      |    NUMERO     |   VALOR R$     |  N. ORDEM  |  EMISSAO  |  VENCIMENTO    |"));
+  EXPECT_EQ(p.line(1, 11).mid(93), QStringLiteral("|"));
+  EXPECT_TRUE(p.line(1, 14).contains(QStringLiteral("PÇA PGTO.: CAMPINAS")));
+  EXPECT_TRUE(p.line(1, 16).startsWith(QStringLiteral("| Valor por extenso: QUATROCENTOS E ONZE REAIS E CINQUENTA CENTAVOS")));
+}
+
+TEST_F(MontagemNotasTeste, ThreeDuplicatesAreOnePreviewAndTwoPrints) {
+  produtos(1);
+  const int f = fatura({{1, "10", "10"}}, "100", "0");
+  db->execute("UPDATE FATURA SET IMPRESSO = 'S' WHERE CDFATURA = :F", {{"F", f}});
+  TFrmMontagemNotas w(&*db);
+  w.PageControl1->setCurrentIndex(2);
+  ASSERT_TRUE(w.Tb_Impresso.Locate(QStringLiteral("CDFATURA"), f));
+  std::vector<plat::TextDocument> paginas;
+  std::vector<bool> previas;
+  TFrm_ImpDplCarteira* s = TFrm_ImpDplCarteira::Servico(&*db);
+  s->Saida = &paginas;
+  s->SaidaPreview = &previas;
+  w.ImprimirDuplicataEsta1Click();
+  EXPECT_EQ(previas, (std::vector<bool>{true, false, false}));
+  EXPECT_TRUE(s->Preview);
+  ASSERT_EQ(paginas.size(), 3u);
+  EXPECT_EQ(paginas[2].line(1, 9).mid(56, 5), QStringLiteral("512/C"));
+  delete s;
+}
+
+TEST_F(MontagemNotasTeste, EnvelopesAtTheirPositions) {
+  db->execute("DELETE FROM CONFIGNOTAFISCAL WHERE TIPO IN ('EP', 'EG')");
+  int k = 1000;
+  for (auto [desc, l, c, imp] : std::vector<std::tuple<const char*, int, int, const char*>>{
+           {"NOME", 10, 40, "S"}, {"ENDERECO", 11, 40, "S"}, {"BAIRRO", 12, 40, "N"}, {"MUNICIPIO UF", 13, 40, "S"},
+           {"CEP", 14, 40, "S"}})
+    db->execute("INSERT INTO CONFIGNOTAFISCAL (CDCONFNOTA, DESCRICAO, LINHA, COLUNA, TIPO, IMPRIME) VALUES (:K, :D, :L, :C, "
+                "'EP', :I)",
+                {{"K", ++k}, {"D", desc}, {"L", l}, {"C", c}, {"I", imp}});
+  plat::TextDocument d(ConfiguracaoEnvelope());
+  ImprimeEnvelope(*db, 1, QStringLiteral("EP"), d);
+  EXPECT_EQ(d.line(1, 10).trimmed(), "CLIENTE UM");
+  EXPECT_EQ(d.line(1, 11).trimmed(), "RUA A,  10");
+  EXPECT_EQ(d.line(1, 12).trimmed(), "");  // not to be printed
+  EXPECT_EQ(d.line(1, 13).trimmed(), "CAMPINAS - SP");
+  EXPECT_EQ(d.line(1, 14).trimmed(), "CEP: 13000000");
+  // Mail to the delivery address without its row: the customer's own address.
+  db->execute("UPDATE CLIENTE SET TEMENDENVIO = 'S' WHERE CDCLIENTE = 1");
+  plat::TextDocument e(ConfiguracaoEnvelope());
+  ImprimeEnvelope(*db, 1, QStringLiteral("EP"), e);
+  EXPECT_EQ(e.line(1, 11).trimmed(), "RUA A,  10");
+  // A large envelope without rows prints a blank page.
+  plat::TextDocument g(ConfiguracaoEnvelope());
+  ImprimeEnvelope(*db, 1, QStringLiteral("EG"), g);
+  EXPECT_TRUE(g.plainText().trimmed().isEmpty());
+}
+
+TEST_F(MontagemNotasTeste, BookletTwoStubsPerDuplicate) {
+  produtos(1);
+  const int f = fatura({{1, "10", "10"}}, "100", "0");
+  TFrmMontagemNotas w(&*db);
+  w.Tb_duplicata.SetParam(QStringLiteral("F"), f);
+  w.Tb_duplicata.Open();
+  TFrmImpCarne c;
+  c.PreencheDaFatura(*db, f, w.Tb_duplicata);
+  ASSERT_EQ(c.QRSubDetail1.size(), 3u);
+  const QString texto = nota_teste::TextoDoLayout(c.Monta());
+  EXPECT_EQ(texto.count(QStringLiteral("512/B")), 2);
+  EXPECT_EQ(texto.count(QStringLiteral("DADOS DO CLIENTE: 1 - CLIENTE UM")), 6);
+  EXPECT_TRUE(texto.contains(QStringLiteral("30/04/2026")));
+  EXPECT_TRUE(texto.contains(QStringLiteral("33,34")));
+}
+
+// ---- Invoices of a bill --------------------------------------------------------------------------
+
+// The build without a window: one invoice object reused, each completed invoice summed up.
+struct TAlvoDeTeste : TAlvoNotaDaFatura {
+  explicit TAlvoDeTeste(plat::Connection& c) : nota(&c) {}
+  TNotaFiscalSaida nota;
+  struct TResumo {
+    QString Numero, Fatura, DadosAdd;
+    int Produtos = 0;
+    Decimal Desconto, Total, PrimeiroUnit;
+  };
+  std::vector<TResumo> notas;
+  TNotaFiscalSaida& Nota() override { return nota; }
+  void EscolheCliente(int) override {
+    nota.Tb_NotaSaida.FieldByName(QStringLiteral("UF")).SetAsString(QStringLiteral("SP"));
+    nota.Tb_NotaSaida.FieldByName(QStringLiteral("TIPOCLIENTE")).SetAsString(QStringLiteral("J"));
+  }
+  void NotaCompleta(int, bool) override {
+    auto campo = [this](const char* c) -> plat::Field& { return nota.Tb_NotaSaida.FieldByName(QString::fromLatin1(c)); };
+    TResumo r{campo("NUMNOTA").AsString(), campo("FATURA").AsString(), campo("DADOSADICIONAIS").AsString(),
+              nota.Tb_ItensNota.RecordCount(), campo("DESCONTO").AsDecimal(), campo("VALORTOTALNOTA").AsDecimal()};
+    nota.Tb_ItensNota.First();
+    r.PrimeiroUnit = nota.Tb_ItensNota.FieldByName(QStringLiteral("VALORUNIT")).AsDecimal();
+    notas.push_back(r);
+  }
+};
+
+struct NotasDaFaturaTeste : MontagemNotasTeste {
+  std::vector<TAlvoDeTeste::TResumo> constroi(int f, int porPagina) {
+    TAlvoDeTeste alvo(*db);
+    TOpcoesNotasDaFatura o;
+    o.ItensPorPagina = porPagina;
+    o.Alvo = [&](int) { return &alvo; };
+    ConstroiNotasDaFatura(*db, f, o);
+    return alvo.notas;
+  }
+};
+
+TEST_F(NotasDaFaturaTeste, FortyFiveItemsMakeThreeInvoicesNumberedFromTheBill) {
+  produtos(45);
+  std::vector<std::tuple<int, const char*, const char*>> itens;
+  for (int p = 1; p <= 45; ++p) itens.emplace_back(p, "1", "10");
+  const int f = fatura(itens, "450", "0");
+  const auto notas = constroi(f, 20);
+  ASSERT_EQ(notas.size(), 3u);
+  EXPECT_EQ(notas[0].Produtos, 21);
+  EXPECT_EQ(notas[1].Produtos, 21);
+  EXPECT_EQ(notas[2].Produtos, 3);
+  EXPECT_EQ(notas[0].Numero, "512");
+  EXPECT_EQ(notas[1].Numero, "513");
+  EXPECT_EQ(notas[2].Numero, "514");
+  EXPECT_EQ(notas[0].Fatura, "[1- 31/03/2026  R$150,00] | [2- 30/04/2026  R$150,00] | [3- 30/05/2026  R$150,00] | ");
+  EXPECT_TRUE(notas[0].DadosAdd.endsWith(QStringLiteral("   FORMA PGTO: BOLETO")));
+  EXPECT_EQ(QuantidadeNotasDaFatura(45, 0, false, 20, 20), 3);
+  // The invoices are stored with the bill: a second build is not needed, and reopening adds none.
+  EXPECT_EQ(NotasExistentesDaFatura(*db, f).size(), 3u);
+}
+
+TEST_F(NotasDaFaturaTeste, DiscountSharedByTheInvoicesAndSpreadIntoPrices) {
+  produtos(3);
+  // 'N': 1 000,00 with 100,00 off on invoices of 600,00 and 400,00: 60,00 and 40,00.
+  const int f = fatura({{1, "1", "300"}, {2, "1", "300"}, {3, "1", "400"}}, "1000", "100");
+  const auto notas = constroi(f, 1);
+  ASSERT_EQ(notas.size(), 2u);
+  EXPECT_EQ(notas[0].Desconto, D("60"));
+  EXPECT_EQ(notas[1].Desconto, D("40"));
+  EXPECT_EQ(notas[0].Total + notas[1].Total, D("900"));
+}
+
+TEST_F(NotasDaFaturaTeste, SpreadDiscountLowersTheUnitPrices) {
+  produtos(1);
+  const int f = fatura({{1, "10", "10"}}, "100", "10", "S");
+  const auto notas = constroi(f, 20);
+  ASSERT_EQ(notas.size(), 1u);
+  EXPECT_EQ(notas[0].PrimeiroUnit, D("9"));
+  EXPECT_EQ(notas[0].Desconto, D("0"));
+  EXPECT_EQ(notas[0].Total, D("90"));
+}
+
+TEST_F(NotasDaFaturaTeste, DuplicatesTextAndTheListings) {
+  std::vector<std::pair<QDate, Decimal>> seis;
+  for (int i = 0; i < 6; ++i) seis.emplace_back(QDate(2026, 4 + i, 1), D("10"));
+  const QString t = TextoFaturaDasDuplicatas(seis);
+  EXPECT_EQ(t.size(), 120);  // six entries do not fit the column: cut
+  EXPECT_TRUE(t.startsWith(QStringLiteral("[1- 01/04/2026  R$10,00] | [2- ")));
+  EXPECT_EQ(TextoFaturaDasDuplicatas(seis, 1000).count(QLatin1Char('[')), 6);
+  const QStringList l = ListagemDeNumeros(QStringLiteral("RELACAO DE PEDIDOS:"),
+                                          {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"});
+  ASSERT_EQ(l.size(), 2);
+  EXPECT_EQ(l[1], QStringLiteral("  12"));
+}
+
+TEST_F(NotasDaFaturaTeste, ABillWithItsInvoicesIsReopenedNotMadeAgain) {
+  produtos(1);
+  const int f = fatura({{1, "10", "10"}}, "100", "0");
+  constroi(f, 20);
+  const auto antes = db->scalar("SELECT COUNT(*) FROM NOTASAIDA").asInt();
+  MontaNotaDaFatura(*db, f, false);
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM NOTASAIDA").asInt(), antes);
+  EXPECT_EQ(db->scalar("SELECT NUMNOTAFISCAL FROM CONFIGURACAO").asInt(), 513);
+}
+
+}  // namespace
