@@ -21,7 +21,13 @@
 #include "norvane/invoicing/UImpDplCarteira.h"
 #include "norvane/invoicing/UImpEnvelope.h"
 #include "norvane/invoicing/UMontagemNotas.h"
+#include "norvane/invoicing/UInserAltEstornarDuplicatas.h"
+#include "norvane/invoicing/UMonagemNotasPrazo.h"
 #include "norvane/invoicing/UMontagemNotasEscolhe.h"
+#include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/sales/UGravacaoPedido.h"
+#include "platform/ui/testing/ModalScript.h"
+#include <QLineEdit>
 #include "norvane/invoicing/UNotaFiscalSaida.h"
 #include "norvane/invoicing/UNotasDaFatura.h"
 #include "platform/db/Connection.h"
@@ -387,3 +393,107 @@ TEST_F(NotasDaFaturaTeste, ABillWithItsInvoicesIsReopenedNotMadeAgain) {
 }
 
 }  // namespace
+
+// ---- Sales' bill and the reversal window -------------------------------------------------------
+
+struct FaturaDoPedidoTeste : MontagemNotasTeste {
+  TCriaFormulario original_;
+  void SetUp() override {
+    MontagemNotasTeste::SetUp();
+    db->execute("INSERT INTO FORMAPAG (CDFORMAPAG, DESCRICAO, TIPO) VALUES (3, 'A PRAZO', 'N')");
+    db->execute("INSERT INTO FORMAPAG (CDFORMAPAG, DESCRICAO, TIPO) VALUES (5, 'CREDIARIO', 'N')");
+    original_ = CriadorDoFormulario(QStringLiteral("TFrmMontagemNotas"));
+    RegistraFormulario(QStringLiteral("TFrmMontagemNotas"), [this] { return new TFrmMontagemNotas(&*db); });
+  }
+  void TearDown() override {
+    RegistraFormulario(QStringLiteral("TFrmMontagemNotas"), original_);
+    MontagemNotasTeste::TearDown();
+  }
+  // An order on credit of 120,00 with its receivable, billed through Sales' call.
+  int vende(int Pedido, int FormaDito) {
+    db->execute("INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, CDCLIENTE, VALORCDESC, CDFORMAPAG, CDFORMAPAGDITO) "
+                "VALUES (:P, 1, 120, 3, :D)",
+                {{"P", Pedido}, {"D", FormaDito}});
+    db->execute("INSERT INTO NOTA (CDNOTA, CDCLIENTE, CDPEDIDOVENDA, VALOR, FALTA, PAGO, PROD_OU_SERV, VALORTOTALBRUTO, "
+                "DESCONTOGERAL, DTNOTA) VALUES (:P, 1, :P, 120, 120, 'N', 'P', 120, 0, :D)",
+                {{"P", Pedido}, {"D", QDate(2026, 3, 1)}});
+    plat::ClientDataSet pedido(&*db);
+    pedido.SetCommandText(QStringLiteral("SELECT * FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"));
+    pedido.SetParam(QStringLiteral("P"), Pedido);
+    pedido.Open();
+    plat::test::ModalScript modais;
+    modais
+        .then<TFrmMonagemNotasPrazo>([](TFrmMonagemNotasPrazo* f) {
+          auto& d = f->Tb_TempDiasPrazoDuplicata;
+          if (!EstaEditando(d)) d.Append();
+          d.FieldByName(QStringLiteral("CDCONF")).SetAsInteger(30);
+          d.Post();
+          d.Append();
+          d.FieldByName(QStringLiteral("CDCONF")).SetAsInteger(45);
+          d.Post();
+        })
+        .then<TFrmGeraDuplicataFatura_Mostra>([](TFrmGeraDuplicataFatura_Mostra*) {});
+    EXPECT_TRUE(GeraFaturaDoPedido(*db, pedido, Pedido, D("120"), true));
+    return int(db->scalar("SELECT CDFATURA FROM NOTA WHERE CDNOTA = :P", {{"P", Pedido}}).asInt());
+  }
+};
+
+TEST_F(FaturaDoPedidoTeste, ASaleOnCreditEndsWithALaunchedBill) {
+  const int f = vende(40, 3);
+  ASSERT_GT(f, 0);
+  const TFatura b = *LeFatura(*db, f);
+  EXPECT_EQ(b.Sai, "S");
+  EXPECT_EQ(b.Impresso, "S");
+  EXPECT_EQ(b.Numero, 512);
+  EXPECT_EQ(b.QuantParcela, 2);
+  EXPECT_EQ(db->scalar("SELECT FORMAPAG_PEDIDO FROM FATURA WHERE CDFATURA = :F", {{"F", f}}).asString(), "A PRAZO");
+  EXPECT_EQ(db->scalar("SELECT LIST(NUMDUPLICATA || ':' || VALOR || ':' || DTVENCIMENTO || ':' || DPL_PEDIDO_A_VISTA, ' ') "
+                       "FROM DUPLICATADAFATURA WHERE CDFATURA = :F",
+                       {{"F", f}})
+                .asString(),
+            "512/A:60.00:2026-03-31:S 512/B:60.00:2026-04-15:S");
+  EXPECT_EQ(db->scalar("SELECT VALORAFATURAR || '/' || VALORFATURADO FROM CLIENTE WHERE CDCLIENTE = 1").asString(),
+            "880.00/120.00");
+  // An automatic bill leaves the order's invoice marks alone.
+  EXPECT_TRUE(db->scalar("SELECT NUMNOTAGRANDE FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = 40").isNull());
+  EXPECT_FALSE(DiasPrazoDigitados);
+  // Payment form 5: its duplicates count as debt.
+  const int g = vende(41, 5);
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM DUPLICATADAFATURA WHERE CDFATURA = :F AND DPL_PEDIDO_A_VISTA = 'S'",
+                       {{"F", g}})
+                .asInt(),
+            0);
+  EXPECT_EQ(LeFatura(*db, g)->Sai, "S");
+}
+
+TEST_F(MontagemNotasTeste, ReversalWindowInsertsTheNextLetterAndKeepsValuesForMasters) {
+  produtos(1);
+  const int f = fatura({{1, "30", "10"}}, "300", "0");
+  ASSERT_TRUE(LancaFatura(*db, f, false));
+  UsuarioMaster = QStringLiteral("N");
+  TFrmEstornaMontagem w(&*db);
+  ASSERT_TRUE(w.Tb_Fatura.Locate(QStringLiteral("CDFATURA"), f));
+  EXPECT_EQ(w.Tb_duplicatas.RecordCount(), 3);
+  EXPECT_EQ(w.UltimaDuplicata(), "512/C");
+  w.Bt_InserirClick();  // the gate is off: nothing is asked
+  ASSERT_NE(w.Dialogo, nullptr);
+  EXPECT_EQ(w.Dialogo->EDIT_NUMDUPLICATA->text(), "512/D");
+  EXPECT_EQ(w.Dialogo->EDIT_VENCIMENTO->text(), "31/03/2026");
+  w.Dialogo->close();
+  w.Bt_AlterarClick();
+  ASSERT_NE(w.Dialogo, nullptr);
+  EXPECT_FALSE(w.Dialogo->EDIT_VALOR->isEnabled());  // not a master user: the due date only
+  EXPECT_FALSE(w.Dialogo->EDIT_FALTA->isEnabled());
+  w.Dialogo->EDIT_VENCIMENTO->setText(QStringLiteral("15/04/2026"));
+  w.Dialogo->Bt_GravarAlteracaesDuplicataClick();
+  EXPECT_TRUE(w.Dialogo == nullptr || w.Dialogo->Gravado);
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM DUPLICATADAFATURA WHERE DTVENCIMENTO = '2026-04-15'").asInt(), 1);
+  // Reversal: the question, then the bill goes and the balance comes back.
+  dialogos.expect(DialogKind::Confirmation, DialogResult::Yes);
+  ASSERT_TRUE(w.Tb_Fatura.Locate(QStringLiteral("CDFATURA"), f));
+  w.menu_EstornarFaturaClick();
+  EXPECT_FALSE(LeFatura(*db, f));
+  EXPECT_EQ(db->scalar("SELECT VALORAFATURAR || '/' || VALORFATURADO FROM CLIENTE WHERE CDCLIENTE = 1").asString(),
+            "1000.00/0.00");
+  UsuarioMaster.clear();
+}
