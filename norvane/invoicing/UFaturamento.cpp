@@ -255,30 +255,46 @@ bool UsaTabelaPreco(plat::Connection& c) {
   return c.scalar("SELECT COUNT(*) FROM CONFIGUSA WHERE NOMECAMPO = 'NF_usa_tabela_preco' AND VER = 'S'").asInt() > 0;
 }
 
+// The statements of an assembly, prepared once for all its receivables.
+struct TComandosMontagem {
+  explicit TComandosMontagem(plat::Connection& c)
+      : Toma(c.prepare("UPDATE NOTA SET CDFATURA = :F, MONTA = 'S' WHERE CDNOTA = :N "
+                       "AND (CDFATURA IS NULL OR CDFATURA = :F) AND COALESCE(PAGO, 'N') <> 'S'")),
+        Libera(c.prepare("UPDATE NOTA SET CDFATURA = NULL, MONTA = 'N' WHERE CDNOTA = :N "
+                         "AND (CDFATURA IS NULL OR CDFATURA = :F)")),
+        Nota(c.prepare("SELECT N.CDNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO, N.NUMEROOS, N.VALOR, N.DESCONTOGERAL, "
+                       "N.VALORTOTALBRUTO, N.TERCEIRO, N.CDPRAZO, P.VELHO, Z.QUANTPARCELAS FROM NOTA N "
+                       "LEFT JOIN PEDIDOVENDA P ON P.CDPEDIDOVENDA = N.CDPEDIDOVENDA "
+                       "LEFT JOIN PRAZOSPGTO Z ON Z.CDPRAZO = N.CDPRAZO WHERE N.CDNOTA = :N")),
+        ItensPedido(c.prepare("SELECT I.CDPRODUTO, P.DESCRICAO, I.VALORUNITARIO, I.QUANTIDADE, I.VALORTOTAL FROM "
+                              "ITENSPEDIDOVENDA I JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO WHERE I.CDPEDIDOVENDA = :P "
+                              "ORDER BY I.CDITEMPEDIDOVENDA")),
+        ItensOS(c.prepare("SELECT I.CDPRODUTO, P.DESCRICAO, I.VALORUNITARIO, I.QUANTIDADE, I.VALORTOTAL FROM "
+                          "ITENSORDEMSERVICO I JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO WHERE I.CDORDEMSERVICO = :O "
+                          "ORDER BY I.CDITEMORDEMSERVICO")),
+        ServicosOS(c.prepare("SELECT CDSERVICO, DESCRICAO, VALORUNITARIO, QUANTIDADE, VALORTOTAL FROM ITENSORDEMSERVICO "
+                             "WHERE CDORDEMSERVICO = :O AND CDPRODUTO IS NULL ORDER BY CDITEMORDEMSERVICO")),
+        Preco(c.prepare("SELECT FIRST 1 VALOR FROM PRECO_PRODUTO WHERE CDPRODUTO = :P AND PRECON = 'S' "
+                        "AND VALOR > 0 ORDER BY CDPRECOPRODUTO")) {}
+  plat::Statement Toma, Libera, Nota, ItensPedido, ItensOS, ServicosOS, Preco;
+};
+
 // The goods lines of a receivable (its order's and its service order's), grouped, with the
 // price table's invoice price when it is on.
-void CopiaItensProduto(plat::Connection& c, const Record& nota, bool TabelaPreco, TAgrupamento& Fatura) {
+void CopiaItensProduto(TComandosMontagem& k, const Record& nota, bool TabelaPreco, TAgrupamento& Fatura) {
   TAgrupamento daNota;
   auto soma = [&](const std::vector<Record>& linhas) {
     for (const Record& l : linhas)
       daNota.Soma(QStringLiteral("P"), int(l[0].asInt()), l[1].asString(), Dec(l[2]), Dec(l[3]), Dec(l[4]));
   };
-  if (!nota["CDPEDIDOVENDA"].isNull())
-    soma(c.query("SELECT I.CDPRODUTO, P.DESCRICAO, I.VALORUNITARIO, I.QUANTIDADE, I.VALORTOTAL FROM ITENSPEDIDOVENDA I "
-                 "JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO WHERE I.CDPEDIDOVENDA = :P ORDER BY I.CDITEMPEDIDOVENDA",
-                 {{"P", nota["CDPEDIDOVENDA"]}}));
-  if (!nota["CDORDEMSERVICO"].isNull())
-    soma(c.query("SELECT I.CDPRODUTO, P.DESCRICAO, I.VALORUNITARIO, I.QUANTIDADE, I.VALORTOTAL FROM ITENSORDEMSERVICO I "
-                 "JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO WHERE I.CDORDEMSERVICO = :O ORDER BY I.CDITEMORDEMSERVICO",
-                 {{"O", nota["CDORDEMSERVICO"]}}));
+  if (!nota["CDPEDIDOVENDA"].isNull()) soma(k.ItensPedido.set("P", nota["CDPEDIDOVENDA"]).fetchAll());
+  if (!nota["CDORDEMSERVICO"].isNull()) soma(k.ItensOS.set("O", nota["CDORDEMSERVICO"]).fetchAll());
   for (const TItemAgrupado& i : daNota.Itens()) {
     Decimal unit = i.Unitario, total = i.Total;
     if (TabelaPreco) {
-      const Value preco = c.scalar("SELECT FIRST 1 VALOR FROM PRECO_PRODUTO WHERE CDPRODUTO = :P AND PRECON = 'S' "
-                                   "AND VALOR > 0 ORDER BY CDPRECOPRODUTO",
-                                   {{"P", i.CdProduto}});
-      if (!preco.isNull()) {
-        unit = Dec(preco);
+      const std::vector<Record> preco = k.Preco.set("P", i.CdProduto).fetchAll();
+      if (!preco.empty() && !preco.front()[0].isNull()) {
+        unit = Dec(preco.front()[0]);
         total = (unit * i.Quant).rounded(2, plat::Rounding::HalfAwayFromZero);
       }
     }
@@ -286,12 +302,10 @@ void CopiaItensProduto(plat::Connection& c, const Record& nota, bool TabelaPreco
   }
 }
 
-void CopiaItensServico(plat::Connection& c, const Record& nota, TAgrupamento& Fatura) {
+void CopiaItensServico(TComandosMontagem& k, const Record& nota, TAgrupamento& Fatura) {
   if (nota["CDORDEMSERVICO"].isNull()) return;
   TAgrupamento daNota;
-  for (const Record& l : c.query("SELECT CDSERVICO, DESCRICAO, VALORUNITARIO, QUANTIDADE, VALORTOTAL FROM ITENSORDEMSERVICO "
-                                 "WHERE CDORDEMSERVICO = :O AND CDPRODUTO IS NULL ORDER BY CDITEMORDEMSERVICO",
-                                 {{"O", nota["CDORDEMSERVICO"]}}))
+  for (const Record& l : k.ServicosOS.set("O", nota["CDORDEMSERVICO"]).fetchAll())
     daNota.Soma(QStringLiteral("S"), int(l[0].asInt()), l[1].asString(), Dec(l[2]), Dec(l[3]), Dec(l[4]));
   for (const TItemAgrupado& i : daNota.Itens())
     Fatura.Soma(i.ProdOuServ, i.CdProduto, i.Descricao, i.Unitario, i.Quant, i.Total);
@@ -299,23 +313,18 @@ void CopiaItensServico(plat::Connection& c, const Record& nota, TAgrupamento& Fa
 
 // Takes a receivable into the bill while it is free or already in it and not paid; refuses the
 // unit naming its document otherwise.
-Record TomaNota(plat::Connection& c, int CdFatura, int CdNota) {
-  const auto r = c.execute("UPDATE NOTA SET CDFATURA = :F, MONTA = 'S' WHERE CDNOTA = :N "
-                           "AND (CDFATURA IS NULL OR CDFATURA = :F) AND COALESCE(PAGO, 'N') <> 'S'",
-                           {{"F", CdFatura}, {"N", CdNota}});
-  const auto nota = c.queryOne("SELECT N.CDNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO, N.NUMEROOS, N.VALOR, N.DESCONTOGERAL, "
-                               "N.VALORTOTALBRUTO, N.TERCEIRO, N.CDPRAZO, P.VELHO FROM NOTA N "
-                               "LEFT JOIN PEDIDOVENDA P ON P.CDPEDIDOVENDA = N.CDPEDIDOVENDA WHERE N.CDNOTA = :N",
-                               {{"N", CdNota}});
-  if (r.rowsAffected == 0 || !nota)
-    Recusa(nota ? MensagemDocumentoEmOutraFatura(int((*nota)["CDPEDIDOVENDA"].asInt()), (*nota)["NUMEROOS"].asString())
-                : MensagemDocumentoEmOutraFatura(0, QString::number(CdNota)));
-  return *nota;
+Record TomaNota(TComandosMontagem& k, int CdFatura, int CdNota) {
+  const auto r = k.Toma.set("F", CdFatura).set("N", CdNota).execute();
+  std::vector<Record> nota = k.Nota.set("N", CdNota).fetchAll();
+  if (r.rowsAffected == 0 || nota.empty())
+    Recusa(!nota.empty() ? MensagemDocumentoEmOutraFatura(int(nota.front()["CDPEDIDOVENDA"].asInt()),
+                                                           nota.front()["NUMEROOS"].asString())
+                         : MensagemDocumentoEmOutraFatura(0, QString::number(CdNota)));
+  return std::move(nota.front());
 }
 
-void LiberaNota(plat::Connection& c, int CdFatura, int CdNota) {
-  c.execute("UPDATE NOTA SET CDFATURA = NULL, MONTA = 'N' WHERE CDNOTA = :N AND (CDFATURA IS NULL OR CDFATURA = :F)",
-            {{"F", CdFatura}, {"N", CdNota}});
+void LiberaNota(TComandosMontagem& k, int CdFatura, int CdNota) {
+  k.Libera.set("F", CdFatura).set("N", CdNota).execute();
 }
 
 void LiberaNotasDaFatura(plat::Connection& c, int CdFatura) {
@@ -434,43 +443,39 @@ bool MontaFatura(plat::Connection& Conexao, int CdFatura, const std::vector<TNot
     int parcelas = 0;
     bool estMedio = false;
     TAgrupamento itens;
-    auto parcelasDoPrazo = [&](const Value& cdPrazo) {
-      if (cdPrazo.isNull()) return;
-      const Value q = c.scalar("SELECT QUANTPARCELAS FROM PRAZOSPGTO WHERE CDPRAZO = :P", {{"P", cdPrazo}});
-      if (!q.isNull() && int(q.asInt()) > parcelas) parcelas = int(q.asInt());
-    };
+    TComandosMontagem k(c);
     // Each receivable of a list: the unmarked ones leave the bill, the marked ones are taken and
     // added up.
     auto percorre = [&](const std::vector<TNotaEscolhida>& Lista, const std::function<void(const Record&)>& Soma) {
       for (const TNotaEscolhida& n : Lista) {
         if (!n.Marcada) {
-          LiberaNota(c, CdFatura, n.CdNota);
+          LiberaNota(k, CdFatura, n.CdNota);
           continue;
         }
-        const Record nota = TomaNota(c, CdFatura, n.CdNota);
+        const Record nota = TomaNota(k, CdFatura, n.CdNota);
         total += Dec(nota["VALOR"]);
-        parcelasDoPrazo(nota["CDPRAZO"]);
+        if (!nota["QUANTPARCELAS"].isNull()) parcelas = std::max(parcelas, int(nota["QUANTPARCELAS"].asInt()));
         Soma(nota);
       }
     };
     percorre(Produtos, [&](const Record& nota) {
       descProd += Dec(nota["DESCONTOGERAL"]);
       brutoProd += Dec(nota["VALORTOTALBRUTO"]);
-      CopiaItensProduto(c, nota, tabela, itens);
+      CopiaItensProduto(k, nota, tabela, itens);
       if (nota["VELHO"].asString().trimmed() == QLatin1String("O")) estMedio = true;
     });
     percorre(Servicos, [&](const Record& nota) {
       terceiro += Dec(nota["TERCEIRO"]);
       brutoServ += Dec(nota["VALORTOTALBRUTO"]);
       descServ += Dec(nota["DESCONTOGERAL"]);
-      CopiaItensServico(c, nota, itens);
+      CopiaItensServico(k, nota, itens);
     });
     if (total.sign() <= 0) Recusa(MensagemEscolhaPedidoOS, plat::DialogKind::Information);
+    plat::Statement insere = c.prepare("INSERT INTO ITENSFATURA (CDITENSFATURA, CDFATURA, CDPRODUTO, DESCRICAO, QUANT, "
+                                       "VALORUNITARIO, VALORTOTAL, PROD_OU_SERV) VALUES (1, :F, :P, :D, :Q, :U, :T, :S)");
     for (const TItemAgrupado& i : itens.Itens())
-      c.execute("INSERT INTO ITENSFATURA (CDITENSFATURA, CDFATURA, CDPRODUTO, DESCRICAO, QUANT, VALORUNITARIO, VALORTOTAL, "
-                "PROD_OU_SERV) VALUES (1, :F, :P, :D, :Q, :U, :T, :S)",
-                {{"F", CdFatura}, {"P", i.CdProduto}, {"D", i.Descricao}, {"Q", i.Quant}, {"U", i.Unitario},
-                 {"T", i.Total}, {"S", i.ProdOuServ}});
+      insere.set("F", CdFatura).set("P", i.CdProduto).set("D", i.Descricao).set("Q", i.Quant).set("U", i.Unitario)
+          .set("T", i.Total).set("S", i.ProdOuServ).execute();
     const auto r = c.execute(
         "UPDATE FATURA SET VALOR = :V, FALTA = :V, DESCONTOGERALPROD = :DP, DESCONTOGERALSERV = :DS, "
         "VALORTOTALBRUTOPROD = :BP, VALORTOTALBRUTOSERV = :BS, TERCEIRO = :T, QUANTPARCELA = :Q, "

@@ -1,6 +1,9 @@
 #include "norvane/invoicing/UMontagemNotas.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -272,8 +275,11 @@ TFrmMontagemNotas::TFrmMontagemNotas(plat::Connection* Conexao, QWidget* parent)
     if (i == 2) AbreListasImpressao();
   });
 
-  Tb_ClienteTodos.Open();
-  Tb_Aviso.Open();
+  for (plat::DataGrid* g : {Grid_Montagem, Grid_Nimpresso, Grid_Impresso}) g->installEventFilter(this);
+  if (conexao_) {
+    Tb_ClienteTodos.Open();
+    Tb_Aviso.Open();
+  }
   AcaoMarcadasEmCurso = false;
   NumeroPedido = 0;
 }
@@ -752,6 +758,22 @@ void TFrmMontagemNotas::GeraFaturaDoPedido(int CdNota, int CdCliente, const QStr
 }
 
 // ---- Keys and activation ------------------------------------------------------------------------
+
+// Leaving a list's grid stores what was typed in it (the grid's own cell editor is still inside).
+bool TFrmMontagemNotas::eventFilter(QObject* Objeto, QEvent* Evento) {
+  if (Evento->type() == QEvent::FocusOut) {
+    auto* grade = qobject_cast<plat::DataGrid*>(Objeto);
+    plat::ClientDataSet* lista = grade == Grid_Montagem ? &Tb_Fatura : grade == Grid_Nimpresso ? &Tb_Nimpresso
+                               : grade == Grid_Impresso ? &Tb_Impresso : nullptr;
+    if (lista)
+      QTimer::singleShot(0, this, [this, grade, lista] {
+        QWidget* f = QApplication::focusWidget();
+        if (f && (f == grade || grade->isAncestorOf(f))) return;
+        gravaLista(*lista);
+      });
+  }
+  return plat::Form::eventFilter(Objeto, Evento);
+}
 
 void TFrmMontagemNotas::formKeyDown(plat::FormKey& Key) {
   if (Key.isEscape()) {

@@ -116,6 +116,7 @@ class TFrmMontagemNotas : public plat::Form {
  protected:
   void formKeyDown(plat::FormKey& Key) override;
   void formActivate() override;
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
  private:
   int faturaAtual(plat::ClientDataSet& Lista) const;
