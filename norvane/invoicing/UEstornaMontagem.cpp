@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "norvane/core/U_Biblioteca.h"
+#include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_LoginSuperSenha.h"
@@ -57,7 +58,11 @@ TFrmEstornaMontagem::TFrmEstornaMontagem(plat::Connection* Conexao, QWidget* par
     return g;
   };
   auto* raiz = new QVBoxLayout(this);
-  raiz->addWidget(new QLabel(QStringLiteral("FATURAS LANÇADAS"), this));
+  auto* titulo = new QHBoxLayout;
+  titulo->addWidget(new QLabel(QStringLiteral("FATURAS LANÇADAS"), this));
+  Lb_Busca = new QLabel(this);
+  titulo->addWidget(Lb_Busca, 1);
+  raiz->addLayout(titulo);
   Grid_Montagem = grade(this, Tb_Fatura, "Grid_Montagem",
                         {{QStringLiteral("NUMERO"), 8, QStringLiteral("NÚMERO *")},
                          {QStringLiteral("NOME"), 30, QStringLiteral("CLIENTE *")},
@@ -72,6 +77,7 @@ TFrmEstornaMontagem::TFrmEstornaMontagem(plat::Connection* Conexao, QWidget* par
   menu_EstornarFatura = new QAction(QStringLiteral("Estornar esta Fatura"), Grid_Montagem);
   Grid_Montagem->addAction(menu_EstornarFatura);
   Grid_Montagem->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(Grid_Montagem, &plat::DataGrid::titleClicked, this, &TFrmEstornaMontagem::Grid_MontagemTitleButtonClick);
   raiz->addWidget(Grid_Montagem);
   auto* baixo = new QHBoxLayout;
   auto* esquerda = new QVBoxLayout;
@@ -280,10 +286,21 @@ void TFrmEstornaMontagem::ImprimirCarn1Click() {
   c.Mostra();
 }
 
+void TFrmEstornaMontagem::Grid_MontagemTitleButtonClick(const QString& Campo) {
+  // The name and CPF/CNPJ are the customer's columns of the bills' own query, searched as text.
+  QString base;
+  BuscaNaGrade(Tb_Fatura, Campo, ColunaBuscaAtiva, base, base, Lb_Busca, Grid_Montagem);
+}
+
 void TFrmEstornaMontagem::formKeyDown(plat::FormKey& Key) {
   if (Key.isEscape()) {
     Key.handled = true;
     close();
+    return;
+  }
+  if (Key.ctrl() && Key.key == Qt::Key_B && Grid_Montagem->isVisible()) {
+    Key.handled = true;
+    EscolheColunaBusca(Grid_Montagem, ColunaBuscaAtiva);
     return;
   }
   if (Key.isEnter() && focusWidget() == Grid_Montagem) {

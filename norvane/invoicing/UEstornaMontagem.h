@@ -7,6 +7,7 @@
 #include "platform/ui/Form.h"
 
 class QAction;
+class QLabel;
 class QPushButton;
 class TFrmInserAltEstornarDuplicatas;
 namespace plat {
@@ -32,6 +33,9 @@ class TFrmEstornaMontagem : public plat::Form {
   QPushButton* Bt_Inserir;
   QPushButton* Bt_Alterar;
   QPushButton* Bt_Deletar;
+  // The readable condition of the bills grid's search (title click or Ctrl+B).
+  QLabel* Lb_Busca;
+  QString ColunaBuscaAtiva;
   // The dialog of the last Inserir / Alterar / Deletar (null once closed).
   TFrmInserAltEstornarDuplicatas* Dialogo = nullptr;
 
@@ -47,6 +51,8 @@ class TFrmEstornaMontagem : public plat::Form {
   void ImprimirCarn1Click();
   void Tb_FaturaAfterScroll();
   void Grid_MontagemExit();
+  // A click on a bills grid title ending with "*": searches that column (again: shows all).
+  void Grid_MontagemTitleButtonClick(const QString& Campo);
   void Recarrega();
 
  protected:

@@ -1,6 +1,7 @@
 #include "norvane/invoicing/UMontagemNotas.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -775,7 +776,24 @@ bool TFrmMontagemNotas::eventFilter(QObject* Objeto, QEvent* Evento) {
   return plat::Form::eventFilter(Objeto, Evento);
 }
 
+QMenu* TFrmMontagemNotas::AbreMenuDaGrade(QWidget* Grade) {
+  if (Grade != Grid_ClienteT && Grade != Grid_Montagem && Grade != Grid_Nimpresso && Grade != Grid_Impresso)
+    return nullptr;
+  QPoint onde = Grade->mapToGlobal(QPoint(3, 70));
+  if (Grade == Grid_Impresso && Grade->parentWidget())
+    onde.setY(Grade->parentWidget()->mapToGlobal(QPoint(0, 300)).y());
+  delete MenuDaTecla;
+  MenuDaTecla = new QMenu(this);
+  MenuDaTecla->addActions(Grade->actions());
+  MenuDaTecla->popup(onde);
+  return MenuDaTecla;
+}
+
 void TFrmMontagemNotas::formKeyDown(plat::FormKey& Key) {
+  if (Key.isEnter() && AbreMenuDaGrade(focusWidget())) {
+    Key.handled = true;
+    return;
+  }
   if (Key.isEscape()) {
     Key.handled = true;
     QWidget* f = focusWidget();

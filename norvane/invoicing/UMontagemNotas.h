@@ -19,6 +19,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 namespace plat {
 class Connection;
 class DataGrid;
@@ -61,6 +62,12 @@ class TFrmMontagemNotas : public plat::Form {
   QCheckBox* CqBox_impresso;
   QLineEdit* Edit_TotalNImpresso;
   QLineEdit* Edit_TotalImpresso;
+
+  // Enter on the customer, assembly, not-printed or printed grid: that grid's pop-up menu at the
+  // grid's left + 3 and top + 70 on screen (the printed grid: its left + 3 and its panel's top +
+  // 300). Returns the menu shown (the last one is kept in MenuDaTecla), null for another widget.
+  QMenu* AbreMenuDaGrade(QWidget* Grade);
+  QMenu* MenuDaTecla = nullptr;
 
   // The totals of the rows shown: FALTA of each list.
   plat::Decimal TotalFaturas();

@@ -8,10 +8,14 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
+#include <QTest>
 
 #include "LayoutDeTeste.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/UDigitaBusca.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_LoginSuperSenha.h"
 #include "norvane/core/U_MenuPrincipal.h"
 #include "norvane/invoicing/UEscolhaPedidosNota.h"
 #include "norvane/invoicing/UEstornaMontagem.h"
@@ -33,6 +37,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/sys/Clock.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
@@ -110,6 +116,19 @@ TEST_F(MontagemNotasTeste, TheMenuOpensTheBillWindowsByClass) {
   EXPECT_EQ(w.PageControl1->tabText(0), "Escolher Cliente  ");
   TFrmEstornaMontagem e(&*db);
   EXPECT_EQ(e.caption(), "Estorno de Faturamento");
+}
+
+TEST_F(MontagemNotasTeste, EnterOnAGridOpensItsMenuBelowItsCorner) {
+  TFrmMontagemNotas w(&*db);
+  QMenu* m = w.AbreMenuDaGrade(w.Grid_Montagem);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->actions(), w.Grid_Montagem->actions());
+  EXPECT_EQ(m->actions().front()->text(), "Montar fatura");
+  EXPECT_EQ(m->pos(), w.Grid_Montagem->mapToGlobal(QPoint(3, 70)));
+  ASSERT_NE(w.AbreMenuDaGrade(w.Grid_Impresso), nullptr);
+  EXPECT_EQ(w.MenuDaTecla->pos().x(), w.Grid_Impresso->mapToGlobal(QPoint(3, 0)).x());
+  EXPECT_EQ(w.MenuDaTecla->pos().y(), w.Grid_Impresso->parentWidget()->mapToGlobal(QPoint(0, 300)).y());
+  EXPECT_EQ(w.AbreMenuDaGrade(w.CqBox_impresso), nullptr);  // elsewhere Enter moves on
 }
 
 // ---- The window's lists and actions ------------------------------------------------------------
@@ -496,4 +515,66 @@ TEST_F(MontagemNotasTeste, ReversalWindowInsertsTheNextLetterAndKeepsValuesForMa
   EXPECT_EQ(db->scalar("SELECT VALORAFATURAR || '/' || VALORFATURADO FROM CLIENTE WHERE CDCLIENTE = 1").asString(),
             "1000.00/0.00");
   UsuarioMaster.clear();
+}
+
+TEST_F(MontagemNotasTeste, ReversalWindowAsksTheGateWithTheActionAndTheBillNumber) {
+  produtos(1);
+  const int f = fatura({{1, "30", "10"}}, "300", "0");
+  ASSERT_TRUE(LancaFatura(*db, f, false));
+  db->execute("UPDATE CONFIGURACAO SET USABLOQ_SUPERSENHA = 'S'");
+  TFrmEstornaMontagem w(&*db);
+  ASSERT_TRUE(w.Tb_Fatura.Locate(QStringLiteral("CDFATURA"), f));
+  plat::test::ModalScript modais;
+  int acao = 0;
+  QString obs;
+  // The gate notes what it was asked and authorises or not.
+  auto gate = [&](bool Libera) {
+    modais.then<TFrm_LoginSuperSenha>([&, Libera](TFrm_LoginSuperSenha*) {
+      acao = AcaoSuperSenha;
+      obs = ObsSuperSenha;
+      LiberadoSuperSenha = Libera;
+    });
+  };
+  // Refused: no dialog opens.
+  gate(false);
+  w.Bt_DeletarClick();
+  EXPECT_EQ(acao, 18);
+  EXPECT_EQ(obs, "DELETOU DUPLICATA DA FATURA Nº 512");
+  EXPECT_EQ(w.Dialogo, nullptr);
+  gate(false);
+  w.Bt_InserirClick();
+  EXPECT_EQ(acao, 13);
+  EXPECT_EQ(obs, "INSERIU DUPLICATA NA FATURA Nº 512");
+  EXPECT_EQ(w.Dialogo, nullptr);
+  // Authorised: the dialog opens, and the authorisation is spent.
+  gate(true);
+  w.Bt_AlterarClick();
+  EXPECT_EQ(acao, 13);
+  EXPECT_EQ(obs, "ALTEROU DUPLICATAS DA FATURA Nº 512");
+  ASSERT_NE(w.Dialogo, nullptr);
+  EXPECT_FALSE(LiberadoSuperSenha);
+  w.Dialogo->close();
+}
+
+TEST_F(MontagemNotasTeste, ReversalWindowSearchesTheBillsByACustomerColumn) {
+  produtos(1);
+  const int f = fatura({{1, "30", "10"}}, "300", "0");
+  ASSERT_TRUE(LancaFatura(*db, f, false));
+  db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, TIPO) VALUES (2, 'OUTRO FREGUES', 'F')");
+  db->execute("INSERT INTO FATURA (CDFATURA, CDCLIENTE, VALOR, FALTA, NUMERO, SAI, TIPO, DTMONTAGEM) "
+              "VALUES (900, 2, 50, 50, 777, 'S', 'F', '2026-03-01')");
+  TFrmEstornaMontagem w(&*db);
+  EXPECT_EQ(w.Tb_Fatura.RecordCount(), 2);
+  plat::test::ModalScript modais;
+  modais.then<TFrmDigitaBusca>([](TFrmDigitaBusca* d) {
+    QTest::keyClicks(d->Edit_string, "OUTRO");
+    QTest::keyClick(d->Edit_string, Qt::Key_Return);
+  });
+  w.Grid_MontagemTitleButtonClick(QStringLiteral("NOME"));
+  EXPECT_EQ(w.Tb_Fatura.RecordCount(), 1);
+  EXPECT_EQ(w.Tb_Fatura.FieldByName(QStringLiteral("NUMERO")).AsInteger(), 777);
+  EXPECT_FALSE(w.Lb_Busca->text().isEmpty());
+  // The same title again shows them all.
+  w.Grid_MontagemTitleButtonClick(QStringLiteral("NOME"));
+  EXPECT_EQ(w.Tb_Fatura.RecordCount(), 2);
 }
