@@ -9,6 +9,7 @@
 #include "norvane/core/U_Globais.h"
 #include "norvane/invoicing/UFaturamento.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
@@ -382,6 +383,44 @@ TEST_F(UFaturamentoTeste, ReversalGivesTheOpenAmountBack) {
   EXPECT_FALSE(LeFatura(*db, f));
   EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM DUPLICATADAFATURA").asInt(), 0);
   EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM NOTA WHERE CDFATURA IS NOT NULL").asInt(), 0);
+}
+
+TEST_F(UFaturamentoTeste, ReversalMeetsAnotherWorkstationsPaymentAndItsStaleReversal) {
+  const int f = faturaNumerada();
+  ASSERT_TRUE(LancaFatura(*db, f, false));
+  EXPECT_EQ(saldo(), "300.00/200.00");
+  plat::ConnectionOptions breve = db.options();
+  breve.lockTimeoutSeconds = 1;
+  plat::Connection curta = plat::Connection::attach(breve);
+  plat::Connection segunda = plat::Connection::attach(db.options());
+  const auto notas = db->scalar("SELECT COUNT(*) FROM NOTA WHERE CDFATURA = :F", {{"F", f}}).asInt();
+  ASSERT_GT(notas, 0);
+  {
+    // Another workstation is paying a duplicate: the reversal does not wait for it and stores nothing.
+    plat::TransactionScope pagando(segunda);
+    segunda.execute("UPDATE DUPLICATADAFATURA SET PAGO = 'S', FALTA = 0 WHERE NUMDUPLICATA = '512/A'");
+    dialogos.expectWarning();
+    EXPECT_FALSE(EstornaFatura(curta, f));
+    EXPECT_EQ(dialogos.last().text, MensagemFaturaAlteradaOutroUsuario);
+    EXPECT_TRUE(LeFatura(*db, f));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM NOTA WHERE CDFATURA = :F", {{"F", f}}).asInt(), notas);
+    EXPECT_EQ(saldo(), "300.00/200.00");
+    pagando.commit();
+  }
+  // The payment stored: the reversal is refused for it.
+  dialogos.expectWarning();
+  EXPECT_FALSE(EstornaFatura(*db, f));
+  EXPECT_EQ(dialogos.last().text, MensagemEstornoComRecebimento);
+  // Open again: one workstation reverses; the other's reversal from its stale list moves nothing.
+  db->execute("UPDATE DUPLICATADAFATURA SET PAGO = 'N', FALTA = VALOR WHERE CDFATURA = :F", {{"F", f}});
+  ASSERT_TRUE(EstornaFatura(*db, f));
+  EXPECT_EQ(saldo(), "500.00/0.00");
+  {
+    plat::test::ScriptedDialogs outros;
+    outros.expectWarning();
+    EXPECT_FALSE(EstornaFatura(segunda, f));
+  }
+  EXPECT_EQ(saldo(), "500.00/0.00");
 }
 
 TEST_F(UFaturamentoTeste, DuplicateEditsKeepTheBillAndBalancesInStep) {
