@@ -256,6 +256,10 @@ void TFrmEstornaMontagem::Bt_InserirClick() {
 
 void TFrmEstornaMontagem::ImprimirNotaPromissria1Click() {
   if (!faturaAtual() || Tb_duplicatas.IsEmpty()) return;
+  NotaPromissoriaDaFatura().Mostra();
+}
+
+TFrmImpNotaPromissoria TFrmEstornaMontagem::NotaPromissoriaDaFatura() {
   TFrmImpNotaPromissoria n;
   const auto e = Conexao().queryOne("SELECT FIRST 1 RAZAOSOCIAL, CNPJ, CIDADE FROM EMPRESA");
   const plat::Decimal falta = Tb_Fatura.FieldByName(QStringLiteral("FALTA")).AsDecimal();
@@ -276,7 +280,7 @@ void TFrmEstornaMontagem::ImprimirNotaPromissria1Click() {
   n.QR_valorExtenso = ValorPorExtenso(falta);
   n.QRlocal = (e ? (*e)[2].asString() : QString()) + QString(73, QLatin1Char(' ')) +
               DataPorExtenso(Tb_Fatura.FieldByName(QStringLiteral("DTMONTAGEM")).AsDate());
-  n.Mostra();
+  return n;
 }
 
 void TFrmEstornaMontagem::ImprimirCarn1Click() {

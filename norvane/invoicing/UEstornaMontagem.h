@@ -3,6 +3,7 @@
 // open and paid duplicates. "Estornar esta Fatura" reverses a bill (EstornaFatura); "Inserir",
 // "Alterar" and "Deletar" edit its open duplicates behind the supervisor gate (actions 13 and 18)
 // through TFrmInserAltEstornarDuplicatas; the promissory note and the booklet are reprinted here.
+#include "norvane/sales/UImpNotaPromissoria.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Form.h"
 
@@ -38,6 +39,10 @@ class TFrmEstornaMontagem : public plat::Form {
   QString ColunaBuscaAtiva;
   // The dialog of the last Inserir / Alterar / Deletar (null once closed).
   TFrmInserAltEstornarDuplicatas* Dialogo = nullptr;
+
+  // The promissory note of the current bill: its open amount, last due date and number, the
+  // customer as issuer, the company, and the assembly date in words.
+  TFrmImpNotaPromissoria NotaPromissoriaDaFatura();
 
   // The bill's last duplicate (the largest key, paid or not).
   QString UltimaDuplicata();

@@ -14,8 +14,10 @@
 #include "LayoutDeTeste.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/UDigitaBusca.h"
+#include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_LoginSuperSenha.h"
+#include "norvane/core/USenha.h"
 #include "norvane/core/U_MenuPrincipal.h"
 #include "norvane/invoicing/UEscolhaPedidosNota.h"
 #include "norvane/invoicing/UEstornaMontagem.h"
@@ -93,6 +95,12 @@ struct MontagemNotasTeste : fatura_teste::TesteDeFatura {
                   {{"F", f}, {"P", p}, {"Q", D(q)}, {"U", D(u)}, {"T", D(q) * D(u)}});
     EXPECT_EQ(NumeraFatura(*db, f), 512);
     return f;
+  }
+  // Bill 512 of 300,00 in three, launched (0 when the launch failed).
+  int faturaLancada() {
+    produtos(1);
+    const int f = fatura({{1, "30", "10"}}, "300", "0");
+    return LancaFatura(*db, f, false) ? f : 0;
   }
 };
 
@@ -486,9 +494,8 @@ TEST_F(FaturaDoPedidoTeste, ASaleOnCreditEndsWithALaunchedBill) {
 }
 
 TEST_F(MontagemNotasTeste, ReversalWindowInsertsTheNextLetterAndKeepsValuesForMasters) {
-  produtos(1);
-  const int f = fatura({{1, "30", "10"}}, "300", "0");
-  ASSERT_TRUE(LancaFatura(*db, f, false));
+  const int f = faturaLancada();
+  ASSERT_TRUE(f);
   UsuarioMaster = QStringLiteral("N");
   TFrmEstornaMontagem w(&*db);
   ASSERT_TRUE(w.Tb_Fatura.Locate(QStringLiteral("CDFATURA"), f));
@@ -518,9 +525,8 @@ TEST_F(MontagemNotasTeste, ReversalWindowInsertsTheNextLetterAndKeepsValuesForMa
 }
 
 TEST_F(MontagemNotasTeste, ReversalWindowAsksTheGateWithTheActionAndTheBillNumber) {
-  produtos(1);
-  const int f = fatura({{1, "30", "10"}}, "300", "0");
-  ASSERT_TRUE(LancaFatura(*db, f, false));
+  const int f = faturaLancada();
+  ASSERT_TRUE(f);
   db->execute("UPDATE CONFIGURACAO SET USABLOQ_SUPERSENHA = 'S'");
   TFrmEstornaMontagem w(&*db);
   ASSERT_TRUE(w.Tb_Fatura.Locate(QStringLiteral("CDFATURA"), f));
@@ -557,9 +563,8 @@ TEST_F(MontagemNotasTeste, ReversalWindowAsksTheGateWithTheActionAndTheBillNumbe
 }
 
 TEST_F(MontagemNotasTeste, ReversalWindowSearchesTheBillsByACustomerColumn) {
-  produtos(1);
-  const int f = fatura({{1, "30", "10"}}, "300", "0");
-  ASSERT_TRUE(LancaFatura(*db, f, false));
+  const int f = faturaLancada();
+  ASSERT_TRUE(f);
   db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, TIPO) VALUES (2, 'OUTRO FREGUES', 'F')");
   db->execute("INSERT INTO FATURA (CDFATURA, CDCLIENTE, VALOR, FALTA, NUMERO, SAI, TIPO, DTMONTAGEM) "
               "VALUES (900, 2, 50, 50, 777, 'S', 'F', '2026-03-01')");
@@ -577,4 +582,82 @@ TEST_F(MontagemNotasTeste, ReversalWindowSearchesTheBillsByACustomerColumn) {
   // The same title again shows them all.
   w.Grid_MontagemTitleButtonClick(QStringLiteral("NOME"));
   EXPECT_EQ(w.Tb_Fatura.RecordCount(), 2);
+}
+
+TEST_F(MontagemNotasTeste, ASupervisorsAuthorisationOfADuplicateEditIsLoggedWithItsText) {
+  const int f = faturaLancada();
+  ASSERT_TRUE(f);
+  DefineIteracoesSenha(1000);
+  db->execute("UPDATE CONFIGURACAO SET USABLOQ_SUPERSENHA = 'S'");
+  db->execute("INSERT INTO GRUPO (CDGRUPO, DESCRICAO) VALUES (1, 'GERAL')");
+  db->execute("INSERT INTO USUARIO (CDUSUARIO, CDGRUPO, NOME, LOGIN, SENHA, MASTER, HABILITADO, SUPERSENHA, ATIVASUPERSENHA) "
+              "VALUES (201, 1, 'CHEFE', 'CHEFE', :S, 'N', 'S', :SS, 'S')",
+              {{"S", GeraHashSenha(QStringLiteral("LOGIN1"))}, {"SS", GeraHashSenha(QStringLiteral("SUPER1"))}});
+  db->execute("INSERT INTO USUARIOSUPERSENHA (CDUSUARIO, CDACAO, PERMITE) VALUES (201, 13, 'S')");
+  TFrmEstornaMontagem w(&*db);
+  ASSERT_TRUE(w.Tb_Fatura.Locate(QStringLiteral("CDFATURA"), f));
+  plat::test::ModalScript modais;
+  modais.then<TFrm_LoginSuperSenha>([](TFrm_LoginSuperSenha* g) {
+    g->E_Usuario->setText(QStringLiteral("CHEFE"));
+    g->E_Senha->setText(QStringLiteral("SUPER1"));
+    g->Image3Click();
+  });
+  w.Bt_AlterarClick();
+  ASSERT_NE(w.Dialogo, nullptr);
+  EXPECT_EQ(CdUsuarioAutorizador, 201);
+  const auto h = db->queryOne("SELECT CDUSUARIO, ACAO, OBS FROM HISTORICOACESSO");
+  ASSERT_TRUE(h);
+  EXPECT_EQ((*h)[0].asInt(), 201);
+  EXPECT_EQ((*h)[1].asString(), "ALTERAR DUPLICATAS DA FATURA");
+  EXPECT_EQ((*h)[2].asString(), "ALTEROU DUPLICATAS DA FATURA Nº 512");
+  w.Dialogo->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(w.Dialogo, nullptr);
+  // Deleting needs action 18, which this supervisor does not hold: refused, nothing logged, no dialog.
+  modais.then<TFrm_LoginSuperSenha>([this](TFrm_LoginSuperSenha* g) {
+    dialogos.expectWarning();
+    g->E_Usuario->setText(QStringLiteral("CHEFE"));
+    g->E_Senha->setText(QStringLiteral("SUPER1"));
+    g->Image3Click();
+    EXPECT_EQ(dialogos.last().text, MensagemSemPermissaoSuperSenha);
+    g->close();
+  });
+  w.Bt_DeletarClick();
+  EXPECT_EQ(w.Dialogo, nullptr);
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM HISTORICOACESSO").asInt(), 1);
+  EXPECT_EQ(w.Tb_duplicatas.RecordCount(), 3);
+  DefineIteracoesSenha(IteracoesSenhaPadrao);
+}
+
+TEST_F(MontagemNotasTeste, ReversalWindowsPromissoryNoteCarriesTheOpenAmountAndLastDueDate) {
+  const int f = faturaLancada();
+  ASSERT_TRUE(f);
+  db->execute("UPDATE EMPRESA SET RAZAOSOCIAL = 'LOJA BOA LTDA', CIDADE = 'SANTOS'");
+  TFrmEstornaMontagem w(&*db);
+  ASSERT_TRUE(w.Tb_Fatura.Locate(QStringLiteral("CDFATURA"), f));
+  const TFrmImpNotaPromissoria n = w.NotaPromissoriaDaFatura();
+  EXPECT_EQ(n.QRNumero, "512");
+  EXPECT_EQ(n.QRValor, "300,00");
+  EXPECT_EQ(n.QREmitente, "CLIENTE UM");
+  EXPECT_EQ(n.QRVencimento, DataPorExtenso(QDate(2026, 5, 30)));
+  const QString texto = nota_teste::TextoDoLayout(n.Monta());
+  EXPECT_TRUE(texto.contains(QStringLiteral("512"))) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("300,00")));
+  EXPECT_TRUE(texto.contains(QStringLiteral("CLIENTE UM")));
+  EXPECT_TRUE(texto.contains(QStringLiteral("LOJA BOA LTDA")));
+  EXPECT_TRUE(texto.contains(QStringLiteral("SANTOS")));
+}
+
+TEST_F(MontagemNotasTeste, ABillWithAnAverageStockOrderGetsNoInvoice) {
+  produtos(1);
+  const int f = fatura({{1, "10", "10"}}, "100", "0");
+  db->execute("UPDATE FATURA SET TEM_PRODUTO_ESTMEDIO = 'S' WHERE CDFATURA = :F", {{"F", f}});
+  TFrmMontagemNotas w(&*db);
+  w.PageControl1->setCurrentIndex(2);
+  ASSERT_TRUE(w.Tb_Nimpresso.Locate(QStringLiteral("CDFATURA"), f));
+  dialogos.expectError();
+  w.IMP_MONTAGEMClick();
+  EXPECT_TRUE(dialogos.last().text.endsWith(QStringLiteral("utilizam o estoque médio")));
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM NOTASAIDA").asInt(), 0);
+  EXPECT_EQ(LeFatura(*db, f)->Impresso, "N");
 }
