@@ -255,28 +255,54 @@ bool UsaTabelaPreco(plat::Connection& c) {
   return c.scalar("SELECT COUNT(*) FROM CONFIGUSA WHERE NOMECAMPO = 'NF_usa_tabela_preco' AND VER = 'S'").asInt() > 0;
 }
 
-// The statements of an assembly, prepared once for all its receivables.
-struct TComandosMontagem {
-  explicit TComandosMontagem(plat::Connection& c)
-      : Toma(c.prepare("UPDATE NOTA SET CDFATURA = :F, MONTA = 'S' WHERE CDNOTA = :N "
-                       "AND (CDFATURA IS NULL OR CDFATURA = :F) AND COALESCE(PAGO, 'N') <> 'S'")),
-        Libera(c.prepare("UPDATE NOTA SET CDFATURA = NULL, MONTA = 'N' WHERE CDNOTA = :N "
-                         "AND (CDFATURA IS NULL OR CDFATURA = :F)")),
-        Nota(c.prepare("SELECT N.CDNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO, N.NUMEROOS, N.VALOR, N.DESCONTOGERAL, "
-                       "N.VALORTOTALBRUTO, N.TERCEIRO, N.CDPRAZO, P.VELHO, Z.QUANTPARCELAS FROM NOTA N "
-                       "LEFT JOIN PEDIDOVENDA P ON P.CDPEDIDOVENDA = N.CDPEDIDOVENDA "
-                       "LEFT JOIN PRAZOSPGTO Z ON Z.CDPRAZO = N.CDPRAZO WHERE N.CDNOTA = :N")),
-        ItensPedido(c.prepare("SELECT I.CDPRODUTO, P.DESCRICAO, I.VALORUNITARIO, I.QUANTIDADE, I.VALORTOTAL FROM "
-                              "ITENSPEDIDOVENDA I JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO WHERE I.CDPEDIDOVENDA = :P "
-                              "ORDER BY I.CDITEMPEDIDOVENDA")),
-        ItensOS(c.prepare("SELECT I.CDPRODUTO, P.DESCRICAO, I.VALORUNITARIO, I.QUANTIDADE, I.VALORTOTAL FROM "
-                          "ITENSORDEMSERVICO I JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO WHERE I.CDORDEMSERVICO = :O "
-                          "ORDER BY I.CDITEMORDEMSERVICO")),
-        ServicosOS(c.prepare("SELECT CDSERVICO, DESCRICAO, VALORUNITARIO, QUANTIDADE, VALORTOTAL FROM ITENSORDEMSERVICO "
-                             "WHERE CDORDEMSERVICO = :O AND CDPRODUTO IS NULL ORDER BY CDITEMORDEMSERVICO")),
-        Preco(c.prepare("SELECT FIRST 1 VALOR FROM PRECO_PRODUTO WHERE CDPRODUTO = :P AND PRECON = 'S' "
-                        "AND VALOR > 0 ORDER BY CDPRECOPRODUTO")) {}
-  plat::Statement Toma, Libera, Nota, ItensPedido, ItensOS, ServicosOS, Preco;
+// The statements of an assembly, each prepared on its first use and kept for all the receivables.
+class TComandosMontagem {
+ public:
+  explicit TComandosMontagem(plat::Connection& c) : c_(c) {}
+  plat::Statement& Toma() {
+    return Prepara(toma_, "UPDATE NOTA SET CDFATURA = :F, MONTA = 'S' WHERE CDNOTA = :N "
+                          "AND (CDFATURA IS NULL OR CDFATURA = :F) AND COALESCE(PAGO, 'N') <> 'S'");
+  }
+  plat::Statement& Libera() {
+    return Prepara(libera_, "UPDATE NOTA SET CDFATURA = NULL, MONTA = 'N' WHERE CDNOTA = :N "
+                            "AND (CDFATURA IS NULL OR CDFATURA = :F)");
+  }
+  plat::Statement& Nota() {
+    return Prepara(nota_, "SELECT N.CDNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO, N.NUMEROOS, N.VALOR, N.DESCONTOGERAL, "
+                          "N.VALORTOTALBRUTO, N.TERCEIRO, N.CDPRAZO, P.VELHO, Z.QUANTPARCELAS FROM NOTA N "
+                          "LEFT JOIN PEDIDOVENDA P ON P.CDPEDIDOVENDA = N.CDPEDIDOVENDA "
+                          "LEFT JOIN PRAZOSPGTO Z ON Z.CDPRAZO = N.CDPRAZO WHERE N.CDNOTA = :N");
+  }
+  plat::Statement& ItensPedido() {
+    return Prepara(itensPedido_, "SELECT I.CDPRODUTO, P.DESCRICAO, I.VALORUNITARIO, I.QUANTIDADE, I.VALORTOTAL FROM "
+                                 "ITENSPEDIDOVENDA I JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO "
+                                 "WHERE I.CDPEDIDOVENDA = :P ORDER BY I.CDITEMPEDIDOVENDA");
+  }
+  plat::Statement& ItensOS() {
+    return Prepara(itensOS_, "SELECT I.CDPRODUTO, P.DESCRICAO, I.VALORUNITARIO, I.QUANTIDADE, I.VALORTOTAL FROM "
+                             "ITENSORDEMSERVICO I JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO "
+                             "WHERE I.CDORDEMSERVICO = :O ORDER BY I.CDITEMORDEMSERVICO");
+  }
+  plat::Statement& ServicosOS() {
+    return Prepara(servicosOS_, "SELECT CDSERVICO, DESCRICAO, VALORUNITARIO, QUANTIDADE, VALORTOTAL FROM ITENSORDEMSERVICO "
+                                "WHERE CDORDEMSERVICO = :O AND CDPRODUTO IS NULL ORDER BY CDITEMORDEMSERVICO");
+  }
+  plat::Statement& Preco() {
+    return Prepara(preco_, "SELECT FIRST 1 VALOR FROM PRECO_PRODUTO WHERE CDPRODUTO = :P AND PRECON = 'S' "
+                           "AND VALOR > 0 ORDER BY CDPRECOPRODUTO");
+  }
+  plat::Statement& InsereItem() {
+    return Prepara(insereItem_, "INSERT INTO ITENSFATURA (CDITENSFATURA, CDFATURA, CDPRODUTO, DESCRICAO, QUANT, "
+                                "VALORUNITARIO, VALORTOTAL, PROD_OU_SERV) VALUES (1, :F, :P, :D, :Q, :U, :T, :S)");
+  }
+
+ private:
+  plat::Statement& Prepara(plat::Statement& s, const char* Sql) {
+    if (!s.isValid()) s = c_.prepare(Sql);
+    return s;
+  }
+  plat::Connection& c_;
+  plat::Statement toma_, libera_, nota_, itensPedido_, itensOS_, servicosOS_, preco_, insereItem_;
 };
 
 // The goods lines of a receivable (its order's and its service order's), grouped, with the
@@ -287,12 +313,12 @@ void CopiaItensProduto(TComandosMontagem& k, const Record& nota, bool TabelaPrec
     for (const Record& l : linhas)
       daNota.Soma(QStringLiteral("P"), int(l[0].asInt()), l[1].asString(), Dec(l[2]), Dec(l[3]), Dec(l[4]));
   };
-  if (!nota["CDPEDIDOVENDA"].isNull()) soma(k.ItensPedido.set("P", nota["CDPEDIDOVENDA"]).fetchAll());
-  if (!nota["CDORDEMSERVICO"].isNull()) soma(k.ItensOS.set("O", nota["CDORDEMSERVICO"]).fetchAll());
+  if (!nota["CDPEDIDOVENDA"].isNull()) soma(k.ItensPedido().set("P", nota["CDPEDIDOVENDA"]).fetchAll());
+  if (!nota["CDORDEMSERVICO"].isNull()) soma(k.ItensOS().set("O", nota["CDORDEMSERVICO"]).fetchAll());
   for (const TItemAgrupado& i : daNota.Itens()) {
     Decimal unit = i.Unitario, total = i.Total;
     if (TabelaPreco) {
-      const std::vector<Record> preco = k.Preco.set("P", i.CdProduto).fetchAll();
+      const std::vector<Record> preco = k.Preco().set("P", i.CdProduto).fetchAll();
       if (!preco.empty() && !preco.front()[0].isNull()) {
         unit = Dec(preco.front()[0]);
         total = (unit * i.Quant).rounded(2, plat::Rounding::HalfAwayFromZero);
@@ -305,7 +331,7 @@ void CopiaItensProduto(TComandosMontagem& k, const Record& nota, bool TabelaPrec
 void CopiaItensServico(TComandosMontagem& k, const Record& nota, TAgrupamento& Fatura) {
   if (nota["CDORDEMSERVICO"].isNull()) return;
   TAgrupamento daNota;
-  for (const Record& l : k.ServicosOS.set("O", nota["CDORDEMSERVICO"]).fetchAll())
+  for (const Record& l : k.ServicosOS().set("O", nota["CDORDEMSERVICO"]).fetchAll())
     daNota.Soma(QStringLiteral("S"), int(l[0].asInt()), l[1].asString(), Dec(l[2]), Dec(l[3]), Dec(l[4]));
   for (const TItemAgrupado& i : daNota.Itens())
     Fatura.Soma(i.ProdOuServ, i.CdProduto, i.Descricao, i.Unitario, i.Quant, i.Total);
@@ -314,8 +340,8 @@ void CopiaItensServico(TComandosMontagem& k, const Record& nota, TAgrupamento& F
 // Takes a receivable into the bill while it is free or already in it and not paid; refuses the
 // unit naming its document otherwise.
 Record TomaNota(TComandosMontagem& k, int CdFatura, int CdNota) {
-  const auto r = k.Toma.set("F", CdFatura).set("N", CdNota).execute();
-  std::vector<Record> nota = k.Nota.set("N", CdNota).fetchAll();
+  const auto r = k.Toma().set("F", CdFatura).set("N", CdNota).execute();
+  std::vector<Record> nota = k.Nota().set("N", CdNota).fetchAll();
   if (r.rowsAffected == 0 || nota.empty())
     Recusa(!nota.empty() ? MensagemDocumentoEmOutraFatura(int(nota.front()["CDPEDIDOVENDA"].asInt()),
                                                            nota.front()["NUMEROOS"].asString())
@@ -324,7 +350,7 @@ Record TomaNota(TComandosMontagem& k, int CdFatura, int CdNota) {
 }
 
 void LiberaNota(TComandosMontagem& k, int CdFatura, int CdNota) {
-  k.Libera.set("F", CdFatura).set("N", CdNota).execute();
+  k.Libera().set("F", CdFatura).set("N", CdNota).execute();
 }
 
 void LiberaNotasDaFatura(plat::Connection& c, int CdFatura) {
@@ -471,10 +497,8 @@ bool MontaFatura(plat::Connection& Conexao, int CdFatura, const std::vector<TNot
       CopiaItensServico(k, nota, itens);
     });
     if (total.sign() <= 0) Recusa(MensagemEscolhaPedidoOS, plat::DialogKind::Information);
-    plat::Statement insere = c.prepare("INSERT INTO ITENSFATURA (CDITENSFATURA, CDFATURA, CDPRODUTO, DESCRICAO, QUANT, "
-                                       "VALORUNITARIO, VALORTOTAL, PROD_OU_SERV) VALUES (1, :F, :P, :D, :Q, :U, :T, :S)");
     for (const TItemAgrupado& i : itens.Itens())
-      insere.set("F", CdFatura).set("P", i.CdProduto).set("D", i.Descricao).set("Q", i.Quant).set("U", i.Unitario)
+      k.InsereItem().set("F", CdFatura).set("P", i.CdProduto).set("D", i.Descricao).set("Q", i.Quant).set("U", i.Unitario)
           .set("T", i.Total).set("S", i.ProdOuServ).execute();
     const auto r = c.execute(
         "UPDATE FATURA SET VALOR = :V, FALTA = :V, DESCONTOGERALPROD = :DP, DESCONTOGERALSERV = :DS, "

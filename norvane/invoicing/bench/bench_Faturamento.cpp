@@ -4,7 +4,8 @@
 //      their sums and instalments, the lines grouped into the bill's items, the bill updated);
 //  (b) LancaFatura of a bill over a customer with 5 notices (the bill launched, the notices taken
 //      or lowered, the balances moved);
-//  (c) ConstroiNotasDaFatura of 45 items into 3 invoices (numbers, lines, totals, discounts).
+//  (c) ConstroiNotasDaFatura of 45 items into 3 invoices (numbers, lines, totals, discounts), each
+//      invoice printed on its text page to a file.
 // Meant: (a) and (b) within 1.3 times their hand-made statements; (c) under 300 ms. Each iteration
 // prepares its bill outside the timing; the medians and ratios are printed at the end.
 #include <benchmark/benchmark.h>
@@ -12,17 +13,21 @@
 #include "norvane/invoicing/bench/MedicaoDeBench.h"
 
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "norvane/core/U_Globais.h"
 #include "norvane/invoicing/UFaturamento.h"
+#include "norvane/invoicing/UImpressaoNotaFiscal.h"
 #include "norvane/invoicing/UNotaFiscalSaida.h"
 #include "norvane/invoicing/UNotasDaFatura.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/TestDatabase.h"
+#include "platform/print/TextDocument.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Dialogs.h"
 
@@ -88,15 +93,20 @@ TFaturaPreparada PreparaMontagem(plat::Connection& c) {
   return f;
 }
 
-// The same assembly by hand: the receivables taken, their values read, the lines grouped in one
-// query, the items inserted and the bill updated, in one transaction.
+// The same assembly by hand: the bill and the price-table switch read, the receivables taken,
+// their values read, their lines read and grouped, the items inserted and the bill updated, in one
+// transaction.
 void MontaAMao(plat::Connection& c, const TFaturaPreparada& f) {
   plat::TransactionScope t(c);
+  benchmark::DoNotOptimize(c.queryOne("SELECT * FROM FATURA WHERE CDFATURA = :F", {{"F", f.Fatura}}));
+  benchmark::DoNotOptimize(
+      c.scalar("SELECT COUNT(*) FROM CONFIGUSA WHERE NOMECAMPO = 'NF_usa_tabela_preco' AND VER = 'S'").asInt());
   c.execute("DELETE FROM ITENSFATURA WHERE CDFATURA = :F", {{"F", f.Fatura}});
   plat::Statement toma = c.prepare("UPDATE NOTA SET CDFATURA = :F, MONTA = 'S' WHERE CDNOTA = :N AND (CDFATURA IS NULL OR "
                                    "CDFATURA = :F) AND COALESCE(PAGO, 'N') <> 'S'");
-  plat::Statement le = c.prepare("SELECT N.VALOR, N.DESCONTOGERAL, N.VALORTOTALBRUTO, P.QUANTPARCELAS FROM NOTA N "
-                                 "LEFT JOIN PRAZOSPGTO P ON P.CDPRAZO = N.CDPRAZO WHERE N.CDNOTA = :N");
+  plat::Statement le = c.prepare("SELECT N.VALOR, N.DESCONTOGERAL, N.VALORTOTALBRUTO, Z.QUANTPARCELAS, V.VELHO FROM NOTA N "
+                                 "LEFT JOIN PEDIDOVENDA V ON V.CDPEDIDOVENDA = N.CDPEDIDOVENDA "
+                                 "LEFT JOIN PRAZOSPGTO Z ON Z.CDPRAZO = N.CDPRAZO WHERE N.CDNOTA = :N");
   plat::Statement linhas = c.prepare("SELECT I.CDPRODUTO, P.DESCRICAO, I.VALORUNITARIO, I.QUANTIDADE, I.VALORTOTAL FROM "
                                      "ITENSPEDIDOVENDA I JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO WHERE I.CDPEDIDOVENDA = :P");
   Decimal total, desc, bruto;
@@ -218,7 +228,7 @@ void BM_MontaFatura(benchmark::State& state) {
   }
   Publica(state, montagem);
 }
-BENCHMARK(BM_MontaFatura)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+BENCHMARK(BM_MontaFatura)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
 
 void BM_LancaFatura(benchmark::State& state) {
   plat::test::TestDatabase db;
@@ -246,17 +256,25 @@ void BM_LancaFatura(benchmark::State& state) {
 }
 BENCHMARK(BM_LancaFatura)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
-// The invoices are made on a window-free invoice, reused as the hidden window is.
+// The invoices are made on a window-free invoice, reused as the hidden window is; each one done
+// is written on the paper invoice's text page and the page saved to a file, as printing to a file.
 struct TAlvoBench : TAlvoNotaDaFatura {
-  explicit TAlvoBench(plat::Connection& c) : nota(&c) {}
+  TAlvoBench(plat::Connection& c, QString Arquivo) : nota(&c), conexao(c), arquivo(std::move(Arquivo)) {}
   TNotaFiscalSaida nota;
+  plat::Connection& conexao;
+  QString arquivo;
   int completas = 0;
   TNotaFiscalSaida& Nota() override { return nota; }
   void EscolheCliente(int) override {
     nota.Tb_NotaSaida.FieldByName(QStringLiteral("UF")).SetAsString(QStringLiteral("SP"));
     nota.Tb_NotaSaida.FieldByName(QStringLiteral("TIPOCLIENTE")).SetAsString(QStringLiteral("J"));
   }
-  void NotaCompleta(int, bool) override { ++completas; }
+  void NotaCompleta(int, bool) override {
+    plat::TextDocument d(PaginaNotaProdutos());
+    ImprimeNotaProdutos(d, LeNotaParaImpressao(nota, conexao));
+    QFile f(arquivo);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(d.plainText().toUtf8()) > 0) ++completas;
+  }
 };
 
 void BM_NotasDaFatura45Itens(benchmark::State& state) {
@@ -274,7 +292,8 @@ void BM_NotasDaFatura45Itens(benchmark::State& state) {
       for (int p = 1; p <= 45; ++p) i.set("F", f).set("P", p).execute();
       t.commit();
     }
-    TAlvoBench alvo(*db);
+    QTemporaryDir pasta;
+    TAlvoBench alvo(*db, pasta.filePath(QStringLiteral("notas.txt")));
     TOpcoesNotasDaFatura o;
     o.ItensPorPagina = 20;
     o.Alvo = [&](int) { return &alvo; };
