@@ -661,3 +661,20 @@ TEST_F(MontagemNotasTeste, ABillWithAnAverageStockOrderGetsNoInvoice) {
   EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM NOTASAIDA").asInt(), 0);
   EXPECT_EQ(LeFatura(*db, f)->Impresso, "N");
 }
+
+TEST_F(MontagemNotasTeste, CustomerSearchesByCodeAndByNameOrTradeName) {
+  db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, NOMEFANTASIA, TIPO) VALUES (23, 'ANA SOUZA', 'BAR DA ANA', 'F')");
+  db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, NOMEFANTASIA, TIPO) VALUES (230, 'ZECA', 'ANEXO ZECA', 'F')");
+  TFrmMontagemNotas w(&*db);
+  auto atual = [&] { return w.Tb_ClienteTodos.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger(); };
+  w.BuscaCodigo(QStringLiteral("23"));
+  EXPECT_EQ(atual(), 23);  // the first in the list whose code begins so (by name: ANA before ZECA)
+  w.BuscaCodigo(QStringLiteral("230"));
+  EXPECT_EQ(atual(), 230);
+  w.BuscaNome(QStringLiteral("ze"));
+  EXPECT_EQ(atual(), 230);
+  w.BuscaNome(QStringLiteral("bar da"));  // no name begins so: the trade name
+  EXPECT_EQ(atual(), 23);
+  w.BuscaNome(QStringLiteral("an"));  // a name first, before any trade name
+  EXPECT_EQ(atual(), 23);
+}
