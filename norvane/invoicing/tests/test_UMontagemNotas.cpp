@@ -678,3 +678,31 @@ TEST_F(MontagemNotasTeste, CustomerSearchesByCodeAndByNameOrTradeName) {
   w.BuscaNome(QStringLiteral("an"));  // a name first, before any trade name
   EXPECT_EQ(atual(), 23);
 }
+
+TEST_F(MontagemNotasTeste, TheStandaloneDuplicateNeedsItsFieldsAndPreviewsEachPrint) {
+  TFrm_ImpDplCarteira f(&*db);
+  std::vector<plat::TextDocument> paginas;
+  std::vector<bool> previas;
+  f.Saida = &paginas;
+  f.SaidaPreview = &previas;
+  f.EDIT_NOME->setText(QStringLiteral("JOAO AVULSO"));
+  f.EDIT_VALORFATURA->setText(QStringLiteral("150,00"));
+  f.EDIT_VALORDUPLICATA->setText(QStringLiteral("75,00"));
+  f.Edit_DtEmissao->setText(QStringLiteral("01/03/2026"));
+  f.Edit_Dtvenc->setText(QStringLiteral("31/03/2026"));
+  f.EDIT_NUMFATURA->setText(QStringLiteral("900"));
+  dialogos.expectInformation();
+  f.bt_ImprimirClick();  // no duplicate number
+  EXPECT_EQ(dialogos.last().text, MensagemCamposDuplicataAvulsa);
+  EXPECT_TRUE(paginas.empty());
+  f.EDIT_NUMDUPLICATA->setText(QStringLiteral("900/A"));
+  f.bt_ImprimirClick();
+  f.EDIT_NUMDUPLICATA->setText(QStringLiteral("900/B"));
+  f.bt_ImprimirClick();
+  EXPECT_EQ(previas, (std::vector<bool>{true, true}));
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_TRUE(paginas[0].plainText().contains(QStringLiteral("JOAO AVULSO")));
+  EXPECT_TRUE(paginas[0].plainText().contains(QStringLiteral("900/A")));
+  EXPECT_TRUE(paginas[1].plainText().contains(QStringLiteral("900/B")));
+  EXPECT_TRUE(paginas[1].plainText().contains(QStringLiteral("75,00")));
+}
