@@ -706,3 +706,25 @@ TEST_F(MontagemNotasTeste, TheStandaloneDuplicateNeedsItsFieldsAndPreviewsEachPr
   EXPECT_TRUE(paginas[1].plainText().contains(QStringLiteral("900/B")));
   EXPECT_TRUE(paginas[1].plainText().contains(QStringLiteral("75,00")));
 }
+
+TEST_F(MontagemNotasTeste, TheAverageStockVariantListsOnlyItsOrdersAndNoServices) {
+  produtos(1);
+  const std::vector<std::tuple<int, const char*, const char*>> notas = {{20, "S", "P"}, {21, "N", "P"}, {22, "S", "S"}};
+  for (auto [k, velho, tipo] : notas) {
+    db->execute("INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, CDCLIENTE, VALORCDESC, VELHO) VALUES (:K, 1, 10, :V)",
+                {{"K", k}, {"V", velho}});
+    db->execute("INSERT INTO NOTA (CDNOTA, CDCLIENTE, CDPEDIDOVENDA, VALOR, FALTA, PAGO, PROD_OU_SERV, DTNOTA) "
+                "VALUES (:K, 1, :K, 10, 10, 'N', :T, '2026-02-01')",
+                {{"K", k}, {"T", tipo}});
+  }
+  FaturaEstoqueMedio = 1;
+  const int cd = InsereFatura(*db, 1, 30, Decimal(10), Decimal(10), QStringLiteral("BOLETO"));
+  EXPECT_EQ(LeFatura(*db, cd)->TipoBaixaEstoque, "M");
+  TFrmMontagemNotasEscolhe p(&*db, cd, 1, QStringLiteral("CLIENTE UM"));
+  EXPECT_EQ(p.tb_Nota.RecordCount(), 1);
+  EXPECT_EQ(p.tb_Nota.FieldByName(QStringLiteral("CDNOTA")).AsInteger(), 20);
+  EXPECT_EQ(p.Tb_NotaServ.RecordCount(), 0);
+  FaturaEstoqueMedio = 0;
+  TFrmMontagemNotasEscolhe q(&*db, cd, 1, QStringLiteral("CLIENTE UM"));
+  EXPECT_EQ(q.Tb_NotaServ.RecordCount(), 1);  // the usual variant lists the service receivable
+}
