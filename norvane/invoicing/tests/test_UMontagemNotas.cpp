@@ -728,3 +728,30 @@ TEST_F(MontagemNotasTeste, TheAverageStockVariantListsOnlyItsOrdersAndNoServices
   TFrmMontagemNotasEscolhe q(&*db, cd, 1, QStringLiteral("CLIENTE UM"));
   EXPECT_EQ(q.Tb_NotaServ.RecordCount(), 1);  // the usual variant lists the service receivable
 }
+
+TEST_F(MontagemNotasTeste, KeysOfTheBillWindowOpenMenusMoveTheFocusAndAskBeforeLeaving) {
+  TFrmMontagemNotas w(&*db);
+  w.show();
+  w.activateWindow();
+  w.PageControl1->setCurrentIndex(1);
+  w.Grid_Montagem->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(w.Grid_Montagem->hasFocus());
+  QTest::keyClick(w.Grid_Montagem, Qt::Key_Return);
+  ASSERT_NE(w.MenuDaTecla, nullptr);
+  EXPECT_TRUE(w.MenuDaTecla->isVisible());
+  w.MenuDaTecla->close();
+  QCoreApplication::processEvents();
+  w.PageControl1->setCurrentIndex(2);
+  w.activateWindow();
+  w.Grid_Nimpresso->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(w.Grid_Nimpresso->hasFocus());
+  QTest::keyClick(w.Grid_Nimpresso, Qt::Key_Escape);
+  EXPECT_TRUE(w.CqBox_montado->hasFocus());
+  // Esc elsewhere: the question; No keeps the window.
+  dialogos.expect(DialogKind::Information, DialogResult::No);
+  QTest::keyClick(w.CqBox_montado, Qt::Key_Escape);
+  EXPECT_EQ(dialogos.last().text, "Deseja Realmente Sair?");
+  EXPECT_TRUE(w.isVisible());
+}
