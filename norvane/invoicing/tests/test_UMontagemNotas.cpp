@@ -755,3 +755,27 @@ TEST_F(MontagemNotasTeste, KeysOfTheBillWindowOpenMenusMoveTheFocusAndAskBeforeL
   EXPECT_EQ(dialogos.last().text, "Deseja Realmente Sair?");
   EXPECT_TRUE(w.isVisible());
 }
+
+TEST_F(MontagemNotasTeste, ThePickersDateFilterShowsTheReceivablesOfThePeriod) {
+  const std::vector<std::pair<int, QDate>> notas = {
+      {30, QDate(2026, 1, 10)}, {31, QDate(2026, 2, 10)}, {32, QDate(2026, 2, 28)}};
+  for (auto [k, dia] : notas) {
+    db->execute("INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, CDCLIENTE, VALORCDESC) VALUES (:K, 1, 10)", {{"K", k}});
+    db->execute("INSERT INTO NOTA (CDNOTA, CDCLIENTE, CDPEDIDOVENDA, VALOR, FALTA, PAGO, PROD_OU_SERV, DTNOTA) "
+                "VALUES (:K, 1, :K, 10, 10, 'N', 'P', :D)",
+                {{"K", k}, {"D", dia}});
+  }
+  const int cd = InsereFatura(*db, 1, 30, Decimal(30), Decimal(30), QStringLiteral("BOLETO"));
+  TFrmMontagemNotasEscolhe p(&*db, cd, 1, QStringLiteral("CLIENTE UM"));
+  ASSERT_EQ(p.tb_Nota.RecordCount(), 3);
+  dialogos.expectInformation();
+  p.Edit_DTinicio->setText(QStringLiteral("01/02/2026"));
+  p.bt_filtroClick();  // no end date
+  EXPECT_EQ(dialogos.last().text, "Entre com o intervalo de datas!");
+  EXPECT_EQ(p.tb_Nota.RecordCount(), 3);
+  p.Edit_DTFim->setText(QStringLiteral("28/02/2026"));
+  p.bt_filtroClick();
+  EXPECT_EQ(p.tb_Nota.RecordCount(), 2);
+  p.BitBtn1Click();
+  EXPECT_EQ(p.tb_Nota.RecordCount(), 3);
+}
