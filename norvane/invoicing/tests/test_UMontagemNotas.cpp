@@ -779,3 +779,22 @@ TEST_F(MontagemNotasTeste, ThePickersDateFilterShowsTheReceivablesOfThePeriod) {
   p.BitBtn1Click();
   EXPECT_EQ(p.tb_Nota.RecordCount(), 3);
 }
+
+TEST_F(MontagemNotasTeste, LeavingTheNotPrintedGridSavesItsTypedTerm) {
+  produtos(1);
+  const int f = fatura({{1, "10", "10"}}, "100", "0");
+  TFrmMontagemNotas w(&*db);
+  w.show();
+  w.activateWindow();
+  w.PageControl1->setCurrentIndex(2);
+  ASSERT_TRUE(w.Tb_Nimpresso.Locate(QStringLiteral("CDFATURA"), f));
+  w.Grid_Nimpresso->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(w.Grid_Nimpresso->hasFocus());
+  w.Tb_Nimpresso.Edit();
+  w.Tb_Nimpresso.FieldByName(QStringLiteral("PRAZO")).SetAsInteger(45);
+  EXPECT_EQ(LeFatura(*db, f)->Prazo, 30);  // not stored while the grid has the focus
+  w.PageControl1->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(LeFatura(*db, f)->Prazo, 45);
+}
