@@ -588,6 +588,9 @@ TEST_F(MontagemNotasTeste, ASupervisorsAuthorisationOfADuplicateEditIsLoggedWith
   const int f = faturaLancada();
   ASSERT_TRUE(f);
   DefineIteracoesSenha(1000);
+  struct TRestauraIteracoes {
+    ~TRestauraIteracoes() { DefineIteracoesSenha(IteracoesSenhaPadrao); }
+  } restaura;
   db->execute("UPDATE CONFIGURACAO SET USABLOQ_SUPERSENHA = 'S'");
   db->execute("INSERT INTO GRUPO (CDGRUPO, DESCRICAO) VALUES (1, 'GERAL')");
   db->execute("INSERT INTO USUARIO (CDUSUARIO, CDGRUPO, NOME, LOGIN, SENHA, MASTER, HABILITADO, SUPERSENHA, ATIVASUPERSENHA) "
@@ -626,7 +629,6 @@ TEST_F(MontagemNotasTeste, ASupervisorsAuthorisationOfADuplicateEditIsLoggedWith
   EXPECT_EQ(w.Dialogo, nullptr);
   EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM HISTORICOACESSO").asInt(), 1);
   EXPECT_EQ(w.Tb_duplicatas.RecordCount(), 3);
-  DefineIteracoesSenha(IteracoesSenhaPadrao);
 }
 
 TEST_F(MontagemNotasTeste, ReversalWindowsPromissoryNoteCarriesTheOpenAmountAndLastDueDate) {
@@ -679,12 +681,22 @@ TEST_F(MontagemNotasTeste, CustomerSearchesByCodeAndByNameOrTradeName) {
   EXPECT_EQ(atual(), 23);
 }
 
-TEST_F(MontagemNotasTeste, TheStandaloneDuplicateNeedsItsFieldsAndPreviewsEachPrint) {
-  TFrm_ImpDplCarteira f(&*db);
+// The standalone duplicate window with its pages kept instead of printed.
+struct TDuplicataAvulsa {
+  explicit TDuplicataAvulsa(plat::Connection& c) : f(&c) {
+    f.Saida = &paginas;
+    f.SaidaPreview = &previas;
+  }
   std::vector<plat::TextDocument> paginas;
   std::vector<bool> previas;
-  f.Saida = &paginas;
-  f.SaidaPreview = &previas;
+  TFrm_ImpDplCarteira f;
+};
+
+TEST_F(MontagemNotasTeste, TheStandaloneDuplicateNeedsItsFieldsAndPreviewsEachPrint) {
+  TDuplicataAvulsa a(*db);
+  TFrm_ImpDplCarteira& f = a.f;
+  std::vector<plat::TextDocument>& paginas = a.paginas;
+  std::vector<bool>& previas = a.previas;
   f.EDIT_NOME->setText(QStringLiteral("JOAO AVULSO"));
   f.EDIT_VALORFATURA->setText(QStringLiteral("150,00"));
   f.EDIT_VALORDUPLICATA->setText(QStringLiteral("75,00"));
@@ -797,4 +809,27 @@ TEST_F(MontagemNotasTeste, LeavingTheNotPrintedGridSavesItsTypedTerm) {
   w.PageControl1->setFocus();
   QCoreApplication::processEvents();
   EXPECT_EQ(LeFatura(*db, f)->Prazo, 45);
+}
+
+TEST_F(MontagemNotasTeste, EnterOnTheStandaloneDuplicatesDueDateAsksToPrint) {
+  TDuplicataAvulsa a(*db);
+  TFrm_ImpDplCarteira& f = a.f;
+  std::vector<plat::TextDocument>& paginas = a.paginas;
+  std::vector<bool>& previas = a.previas;
+  int i = 0;
+  for (QLineEdit* e : {f.EDIT_NOME, f.EDIT_VALORFATURA, f.EDIT_VALORDUPLICATA, f.Edit_DtEmissao, f.Edit_Dtvenc,
+                       f.EDIT_NUMFATURA, f.EDIT_NUMDUPLICATA})
+    e->setText(QStringList{"MARIA", "10,00", "10,00", "01/03/2026", "31/03/2026", "5", "5/A"}[i++]);
+  f.show();
+  f.activateWindow();
+  f.Edit_Dtvenc->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(f.Edit_Dtvenc->hasFocus());
+  dialogos.expect(DialogKind::Information, DialogResult::No);
+  QTest::keyClick(f.Edit_Dtvenc, Qt::Key_Return);
+  EXPECT_EQ(dialogos.last().text, "IMPRIMIR?");
+  EXPECT_TRUE(paginas.empty());
+  dialogos.expect(DialogKind::Information, DialogResult::Yes);
+  QTest::keyClick(f.Edit_Dtvenc, Qt::Key_Return);
+  EXPECT_EQ(paginas.size(), 1u);
 }
