@@ -33,6 +33,7 @@ class Connection;
 class DataGrid;
 class DataSource;
 class DBEdit;
+class DBLookupCombo;
 class DBMemo;
 class PageControl;
 }  // namespace plat
@@ -57,11 +58,15 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   plat::ClientDataSet& Tb_config;
   bool& NotaDevolucaoCompra;
   plat::ClientDataSet Tb_ConfigNFE;    // CONFIGNFE
+  plat::ClientDataSet Tb_CFOP;          // the CFOPs of the header box and of the list's column
+  plat::ClientDataSet Tb_TipoNFSaida;   // the calculation types
   plat::ClientDataSet ConsultaPeriodo;  // the maintenance list
   plat::DataSource* Dts_NotaSaida;
   plat::DataSource* Dts_ItensNota;
   plat::DataSource* Dts_ItensNotaServ;
   plat::DataSource* Dts_Consulta;
+  plat::DataSource* Dts_CFOP;
+  plat::DataSource* Dts_TipoNFSaida;
 
   // The NF-e component, its report-project DANFE printer (linked) and the code-drawn one.
   nfe::TNfxNFe& NfxNFe() { return *nfxNFe_; }
@@ -90,6 +95,11 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   plat::DBMemo* EDIT_DadosAdd;
   plat::DBEdit* EDIT_NumNota;
   plat::DBEdit* EDIT_ChaveNFe;
+  // "Escolha o CFOP": the header CFOP; a choice made here asks whether the product lines take it.
+  plat::DBLookupCombo* Cb_CFOP;
+  // "TIPO DE CÁLCULO NF" and "FIXAR TIPO CALCÚLO" (shown only when USA_SUBSTTRIB_NOTASAIDA is 'S').
+  QWidget* Pn_TipoCalculo;
+  plat::DBLookupCombo* Cb_TipoCalculo;
   QLineEdit* Edt_DataInicial;
   QLineEdit* Edt_DataFinal;
   QLabel* Lb_Totais;
@@ -161,6 +171,9 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   // The header CFOP chosen: with product lines, asks whether every product line takes it (service
   // lines keep theirs).
   void EscolheCfopCabecalho(int CdCfop);
+  // "Escolha o Tipo de Cálculo ": the type chosen is fixed (FIXARTIPOCALCULO 'S') and the totals
+  // are computed again.
+  void EscolheTipoCalculo();
   // Posts the grid's line in edit and checks it: an empty line goes, otherwise the first empty one
   // of description, quantity, unit price and total is warned and the grid goes to that column.
   void PostaItemProduto();
@@ -207,6 +220,7 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   bool apagaLinha(plat::ClientDataSet& Linhas, const QString& Pergunta);
 
   std::unique_ptr<nfe::TNfxNFe> nfxNFe_;
+  QMetaObject::Connection focoGrades_;
   bool ativada_ = false;
   bool bloqueada_ = false;
 };

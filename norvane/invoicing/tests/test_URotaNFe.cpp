@@ -34,6 +34,7 @@
 #include "norvane/invoicing/UMontaNFe.h"
 #include "norvane/invoicing/UNotaFiscalSaida.h"
 #include "norvane/invoicing/URotaNFe.h"
+#include "norvane/invoicing/tests/NotaNFeDeTeste.h"
 #include "norvane/invoicing/USenhaNFe.h"
 #include "norvane/nfe_model/TNFe.h"
 #include "norvane/nfe_model/TNFeR.h"
@@ -52,6 +53,7 @@
 #include "norvane/nfe_services/NfxNFeDANFERave.h"
 #include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/DataGrid.h"
 #include <QTableWidget>
@@ -92,14 +94,7 @@ struct URotaNFeTeste : ::testing::Test {
     ModoNotaEditavel = 1;
     ModoNotaCupons = 0;
     BaixaPelaNFe = 0;
-    db->execute("UPDATE EMPRESA SET UF = 'SP', CNPJ = '11.222.333/0001-81', RAZAOSOCIAL = 'EMPRESA TESTE LTDA', "
-                "INSCRICAOESTADUAL = '111222333444', CRT_NFE = 3, ENDERECO = 'RUA A', NUMERO = '10', BAIRRO = 'CENTRO', "
-                "CDMUNIC = 1, CIDADE = 'SAO PAULO', CEP = '01001000', TELEFONE = '(11) 3333-4444'");
-    db->execute("INSERT INTO MUNICIPIO (CDMUNIC, NOMEMUNICIPIO, CODMUNICIPIO) VALUES (1, 'SAO PAULO', '3550308')");
-    db->execute("INSERT INTO MUNICIPIO (CDMUNIC, NOMEMUNICIPIO, CODMUNICIPIO) VALUES (2, 'CAMPINAS', '3509502')");
-    db->execute("UPDATE CONFIGURACAO SET NUMNOTAFISCAL = 500, USANFE = 'S'");
-    db->execute("INSERT INTO CFOP (CDCFOP, CFOP, DESCRICAO) VALUES (1, '5102', 'VENDA')");
-    db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, TIPO) VALUES (1, 'CLIENTE UM', 'J')");
+    nota_teste::PreparaEmpresaNFe(*db);
     for (int p : {1, 2})
       db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, NCM, ESTOQUEPREVISTO, ESTOQUE, ESTMEDIO, "
                   "PRECOVENDA, CDCFOP, ALIQUOTAPIS, ALIQUOTACOFINS) VALUES (:C, :D, :N, '84713012', 10, 10, 10, 10, 1, "
@@ -139,21 +134,7 @@ struct URotaNFeTeste : ::testing::Test {
   // A new invoice of the customer with its product lines, totals computed and saved.
   int novaNota(std::vector<Linha> linhas, const char* tipo = "J", const char* ie = "111222333444") {
     EXPECT_TRUE(nota->CriaNota(0, 0, QStringLiteral("E")));
-    auto campo = [&](const char* c) -> plat::Field& { return nota->Tb_NotaSaida.FieldByName(QString::fromLatin1(c)); };
-    campo("CDCLIENTE").SetAsInteger(1);
-    campo("NOME").SetAsString(QStringLiteral("CLIENTE UM"));
-    campo("CNPJ").SetAsString(QStringLiteral("22.333.444/0001-81"));
-    campo("ENDERECO").SetAsString(QStringLiteral("AV B"));
-    campo("ENDER_NUMERO").SetAsString(QStringLiteral("20"));
-    campo("BAIRRO").SetAsString(QStringLiteral("JARDIM"));
-    campo("CEP").SetAsString(QStringLiteral("13010000"));
-    campo("CDMUNIC").SetAsInteger(2);
-    campo("MUNICIPIO").SetAsString(QStringLiteral("CAMPINAS"));
-    campo("UF").SetAsString(QStringLiteral("SP"));
-    campo("TIPOCLIENTE").SetAsString(QString::fromLatin1(tipo));
-    campo("IE").SetAsString(QString::fromLatin1(ie));
-    campo("NATUREZA").SetAsString(QStringLiteral("VENDA"));
-    campo("FORMAPAG").SetAsInteger(0);
+    nota_teste::PreencheDestinatario(*nota, tipo, ie);
     for (const Linha& l : linhas) {
       PermiteInserirItem = 1;
       EXPECT_TRUE(nota->NovoItemProduto());
@@ -1235,16 +1216,26 @@ TEST_F(URotaNFeTeste, JanelaCfopDoCabecalhoSoMudaOsItensQuandoConfirmado) {
       v.push_back(int(w->Tb_ItensNota.FieldByName(QStringLiteral("CDCFOP")).AsInteger()));
     return v;
   };
+  // The header box "Escolha o CFOP" lists the CFOPs by their code; a choice there is the user's.
+  auto escolhe = [&](const char* cfop) {
+    const int i = w->Cb_CFOP->findText(QString::fromLatin1(cfop));
+    ASSERT_GE(i, 0) << cfop;
+    w->Cb_CFOP->setCurrentIndex(i);
+    emit w->Cb_CFOP->activated(i);
+  };
   // No: only the header takes it.
   dialogos.expect(DialogKind::Warning, DialogResult::No);
-  w->EscolheCfopCabecalho(2);
+  escolhe("5405");
   EXPECT_TRUE(dialogos.last().text.contains(QStringLiteral("Deseja realmente modificar os CFOP dos itens?")));
   EXPECT_EQ(2, w->Tb_NotaSaida.FieldByName(QStringLiteral("CDCFOP")).AsInteger());
   EXPECT_EQ((std::vector<int>{1, 1}), cfops());
   // Yes: every product line.
   dialogos.expect(DialogKind::Warning, DialogResult::Yes);
-  w->EscolheCfopCabecalho(2);
+  escolhe("5405");
   EXPECT_EQ((std::vector<int>{2, 2}), cfops());
+  // A note past 'G' is locked: the box takes no choice.
+  w->BloqueiaEdicao();
+  EXPECT_FALSE(w->Cb_CFOP->isEnabled());
   w->close();
 }
 
@@ -1448,5 +1439,139 @@ TEST_F(URotaNFeTeste, JanelaGradeDeItensEnterAvancaEEscDesfazEVolta) {
   dialogos.expect(DialogKind::Confirmation, DialogResult::No);
   QTest::keyClick(w->Grid_Itens, Qt::Key_Escape);
   EXPECT_EQ(QStringLiteral("Deseja realmente Sair?"), dialogos.last().text);
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaSairDaGradePostaALinhaDigitadaEConfere) {
+  auto w = janela();
+  digitaNota(*w);
+  w->PageControl2->setCurrentWidget(w->TabSheet_Itens);
+  w->activateWindow();
+  QCoreApplication::processEvents();
+  // A line typed in the grid: capitals, and '.' as the decimal comma.
+  PermiteInserirItem = 1;
+  ASSERT_TRUE(w->Nota().NovoItemProduto());
+  w->Grid_Itens->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(w->Grid_Itens->hasFocusInGrid());
+  const int linha = w->Grid_Itens->currentIndex().row();
+  // Each key goes where the focus is: the first opens the cell's edit, the rest are typed in it.
+  auto digitaNaGrade = [&](int coluna, const char* texto) {
+    w->Grid_Itens->setCurrentIndex(w->Grid_Itens->model()->index(linha, coluna));
+    for (const char* c = texto; *c; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+    w->Grid_Itens->closeCellEditor();
+  };
+  digitaNaGrade(1, "parafuso");
+  digitaNaGrade(5, "2.5");
+  EXPECT_EQ(QStringLiteral("PARAFUSO"), w->Tb_ItensNota.FieldByName(QStringLiteral("DESCRICAO")).AsString());
+  EXPECT_EQ(D("2.5"), w->Tb_ItensNota.FieldByName(QStringLiteral("QUANT")).AsDecimal());
+  ASSERT_TRUE(EstaEditando(w->Tb_ItensNota));
+  // Leaving the grid for the discount box posts the line and warns of the first empty value.
+  dialogos.expectWarning();
+  auto* desconto = w->findChild<plat::DBEdit*>(QStringLiteral("EDIT_DESCONTO"));
+  ASSERT_TRUE(desconto);
+  desconto->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(EstaEditando(w->Tb_ItensNota));
+  ASSERT_GE(dialogos.count(), 1);
+  EXPECT_EQ(QStringLiteral("O Valor Unitário do Item não pode ser Vazio!"), dialogos.last().text);
+  EXPECT_EQ(3, w->Tb_ItensNota.RecordCount());
+  // A wholly empty line left behind (the next line Enter gave) goes without a word.
+  w->Grid_Itens->setFocus();
+  QCoreApplication::processEvents();
+  PermiteInserirItem = 1;
+  ASSERT_TRUE(w->Nota().NovoItemProduto());
+  ASSERT_TRUE(EstaEditando(w->Tb_ItensNota));
+  const int avisos = dialogos.count();
+  desconto->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(avisos, dialogos.count());
+  EXPECT_EQ(3, w->Tb_ItensNota.RecordCount());
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaTipoDeCalculoSoComSubstituicaoEFixadoAoEscolher) {
+  {
+    auto w = janela();
+    digitaNota(*w);
+    EXPECT_FALSE(w->Pn_TipoCalculo->isVisible());
+    w->close();
+  }
+  db->execute("UPDATE CONFIGURACAO SET USA_SUBSTTRIB_NOTASAIDA = 'S'");
+  auto w = janela();
+  digitaNota(*w);
+  EXPECT_TRUE(w->Pn_TipoCalculo->isVisible());
+  // The type is the computation's inside the company's state: the addressee is in another one.
+  w->Tb_NotaSaida.FieldByName(QStringLiteral("UF")).SetAsString(QStringLiteral("RJ"));
+  const int i = w->Cb_TipoCalculo->findText(QStringLiteral("DIFERENCA DE ALIQUOTA"));
+  ASSERT_GE(i, 0);
+  w->Cb_TipoCalculo->setCurrentIndex(i);
+  emit w->Cb_TipoCalculo->activated(i);
+  EXPECT_EQ(3, w->Tb_NotaSaida.FieldByName(QStringLiteral("CDTIPONFSAIDA")).AsInteger());
+  EXPECT_EQ(QStringLiteral("S"), w->Tb_NotaSaida.FieldByName(QStringLiteral("FIXARTIPOCALCULO")).AsString());
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaDeManutencaoMostraECercaPeloCfopDaNota) {
+  db->execute("INSERT INTO CFOP (CDCFOP, CFOP, DESCRICAO) VALUES (2, '6102', 'VENDA FORA')");
+  const int um = novaNota({{1, "2", "100", "000", "18"}});
+  const int dois = novaNota({{1, "1", "30", "000", "18"}});
+  db->execute("UPDATE NOTASAIDA SET CDCFOP = 1 WHERE CDNOTASAIDA = :C", {{"C", um}});
+  db->execute("UPDATE NOTASAIDA SET CDCFOP = 2 WHERE CDNOTASAIDA = :C", {{"C", dois}});
+  auto w = janela();
+  ModoManutencaoNota = 1;
+  w->show();
+  ASSERT_EQ(2, w->ConsultaPeriodo.RecordCount());
+  EXPECT_EQ(QStringLiteral("CFOP *"), w->Grid_Consulta->columnTitle(QStringLiteral("CFOP_NOTA")));
+  EXPECT_EQ(QStringLiteral("5102"), w->ConsultaPeriodo.FieldByName(QStringLiteral("CFOP_NOTA")).AsString());
+  // The title click searches the CFOP codes shown and keeps the notes that carry them.
+  {
+    plat::test::ModalScript modais;
+    modais.then<TFrmDigitaBusca>([](TFrmDigitaBusca* d) {
+      QTest::keyClicks(d->Edit_string, "6102");
+      QTest::keyClick(d->Edit_string, Qt::Key_Return);
+    });
+    w->Grid_Consulta->titleClicked(QStringLiteral("CFOP_NOTA"));
+  }
+  ASSERT_EQ(1, w->ConsultaPeriodo.RecordCount());
+  EXPECT_EQ(dois, w->ConsultaPeriodo.FieldByName(QStringLiteral("CDNOTASAIDA")).AsInteger());
+  EXPECT_TRUE(w->Lb_Totais->text().contains(QStringLiteral("Total Geral : 30,00"))) << w->Lb_Totais->text().toStdString();
+  // The printout carries the filter and each note's CFOP.
+  const QString arquivo = QString::fromStdString(pasta + "/notas-cfop.pdf");
+  ASSERT_TRUE(w->ImprimeConsultaPDF(arquivo));
+  const QString texto = nfe::test::TextoDoPdf(arquivo.toStdString());
+  EXPECT_TRUE(texto.contains(QStringLiteral("Filtro:"))) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("6102"))) << texto.toStdString();
+  w->close();
+  ModoManutencaoNota = 0;
+}
+
+TEST_F(URotaNFeTeste, JanelaDpecImprimeComORegistroDaDeclaracaoComoProtocolo) {
+  db->execute("UPDATE CONFIGNFE SET FROMA_EMISSAO = 4, DH_CONTINGENCIA = '2015-03-10 13:00:00', "
+              "JUSTIFICATIVA_CONTINGENCIA = 'Falha de comunicacao com a autoridade do estado'");
+  auto w = janela();
+  digitaNota(*w);
+  std::string pdf, pedido;
+  naJanelaDeAcoes(*w, [&](TFrmNotaFiscalEditavel_EnviaNFE& a) {
+    ASSERT_EQ(nfe::teDPEC, w->NfxNFe().NotasFiscais().Items(0).NFe().Ide.tpEmis);
+    const std::string ret = "<retDPEC versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infDPECReg "
+                            "Id=\"RETDPEC1\"><tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>124</cStat><xMotivo>DPEC "
+                            "recebido</xMotivo><dhRegDPEC>2015-03-10T14:05:00</dhRegDPEC><nRegDPEC>835150000000001"
+                            "</nRegDPEC><chNFe>" + chave() + "</chNFe></infDPECReg></retDPEC>";
+    servidor.Responder("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                       "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><sceConsultaDPECResult "
+                       "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/SCEConsultaRFB\">" + ret +
+                       "</sceConsultaDPECResult></soap:Body></soap:Envelope>",
+                       200, 0, false, "text/xml; charset=utf-8");
+    a.Bt_ImprimirDANFE->click();
+    ASSERT_EQ(1u, servidor.Requisicoes().size());
+    pedido = servidor.Requisicoes()[0].corpo;
+    pdf = pdfDaNota(*w);
+  });
+  // The query asked for this note's key, and the DANFE shows the registration as its protocol.
+  EXPECT_NE(std::string::npos, pedido.find(chave())) << pedido;
+  ASSERT_TRUE(fs::exists(pdf)) << pdf;
+  const QString texto = nfe::test::TextoDoPdf(pdf).remove(QLatin1Char(' '));
+  EXPECT_TRUE(texto.contains(QStringLiteral("835150000000001"))) << texto.toStdString();
   w->close();
 }
