@@ -364,6 +364,8 @@ TEST_F(URotaNFeTeste, RecusasDaMontagemNaoGuardamNada) {
        "SCAN"},
       {"devolucao sem chave", [&](int cd) { db->execute("UPDATE NOTASAIDA SET NATUREZA = 'DEVOLUÇÃO' WHERE CDNOTASAIDA = :C", {{"C", cd}}); },
        "Chave de acesso da NF-e devolvida inválida"},
+      {"so servicos", [&](int cd) { db->execute("UPDATE ITENSNOTASAIDA SET PROD_OU_SERV = 'S' WHERE CDNOTASAIDA = :C", {{"C", cd}}); },
+       "ao menos um produto"},
       {"numero de outra NF-e", [&](int cd) {
          db->execute("INSERT INTO NOTASAIDA (CDNOTASAIDA, NUMNOTA, SITUACAONFE) VALUES (9999, (SELECT NUMNOTA FROM NOTASAIDA WHERE CDNOTASAIDA = :C), 'A')", {{"C", cd}});
        },
@@ -453,11 +455,13 @@ TEST_F(URotaNFeTeste, AutorizadaGuardaProtocoloENFeProcAntesDaPerguntaDeBaixa) {
 TEST_F(URotaNFeTeste, RejeicaoMarcaRComMotivoEGuardaONumero) {
   const int cd = novaNota({{1, "1", "10", "000", "18"}});
   prepara();
+  const std::string assinado = linha(cd)["XMLNFE"].asStdString();
   servidor.Responder(resposta("lote-recebido.xml"));
   servidor.Responder(resposta("lote-rejeitado-com-protocolo.xml"));
   const TRespostaNFe r = envia();
   EXPECT_EQ(TResultadoNFe::Rejeitada, r.Resultado);
   const Record l = linha(cd);
+  EXPECT_EQ(assinado, l["XMLNFE"].asStdString());
   EXPECT_EQ("R", l["SITUACAONFE"].asStdString());
   EXPECT_EQ(999, l["CODSTATUSNFE"].asInt());
   EXPECT_EQ("Rejeicao: Erro nao catalogado", l["XMOTIVONFE"].asStdString());
@@ -511,6 +515,8 @@ TEST_F(URotaNFeTeste, Duplicidade539MostraAChaveDaAutoridadeEPara) {
   EXPECT_EQ("R", situacao(cd));
   EXPECT_EQ(539, linha(cd)["CODSTATUSNFE"].asInt());
   EXPECT_TRUE(linha(cd)["PROTOCOLOENVIONFE"].isNull());
+  EXPECT_EQ(std::string::npos, linha(cd)["XMLNFE"].asStdString().find("<nfeProc"));
+  EXPECT_TRUE(r.Mensagem.contains(QStringLiteral("Duplicidade"))) << r.Mensagem.toStdString();
 }
 
 TEST_F(URotaNFeTeste, SemRespostaDeixaEEAProximaTentativaConsultaAntesDeReenviar) {
@@ -1574,4 +1580,58 @@ TEST_F(URotaNFeTeste, JanelaDpecImprimeComORegistroDaDeclaracaoComoProtocolo) {
   const QString texto = nfe::test::TextoDoPdf(pdf).remove(QLatin1Char(' '));
   EXPECT_TRUE(texto.contains(QStringLiteral("835150000000001"))) << texto.toStdString();
   w->close();
+}
+
+TEST_F(URotaNFeTeste, DenegadaGuardaDComOProtocoloESemPerguntaDeBaixa) {
+  const int cd = novaNota({{1, "1", "10", "000", "18"}});
+  prepara();
+  servidor.Responder(resposta("lote-recebido.xml"));
+  servidor.Responder(resposta("lote-denegado.xml"));
+  const TRespostaNFe r = envia(true);  // the stock question would be asked of an authorised note
+  EXPECT_EQ(TResultadoNFe::Denegada, r.Resultado) << r.Mensagem.toStdString();
+  EXPECT_EQ(0, dialogos.count());
+  const Record l = linha(cd);
+  EXPECT_EQ("D", l["SITUACAONFE"].asStdString());
+  EXPECT_EQ("135150000000110", l["PROTOCOLOENVIONFE"].asStdString());
+  EXPECT_EQ(110, l["CODSTATUSNFE"].asInt());
+  EXPECT_NE(std::string::npos, l["XMLNFE"].asStdString().find("<nfeProc"));
+  EXPECT_TRUE(r.Mensagem.contains(QStringLiteral("Denegado"))) << r.Mensagem.toStdString();
+  EXPECT_EQ(D("10"), db->scalar("SELECT ESTOQUE FROM PRODUTO WHERE CDPRODUTO = 1").asDecimal());
+  // A denied note is the authority's too: nothing changes it, and a click sends nothing.
+  EXPECT_THROW(db->execute("UPDATE NOTASAIDA SET VALORTOTALNOTA = 1 WHERE CDNOTASAIDA = :C", {{"C", cd}}), plat::DbError);
+  EXPECT_EQ(TResultadoNFe::Denegada, envia().Resultado);
+  EXPECT_EQ(2u, servidor.Requisicoes().size());
+}
+
+TEST_F(URotaNFeTeste, DestinatarioPorTipoDePessoaESituacoesComICMSRetido) {
+  struct Caso {
+    const char* nome;
+    const char* tipo;
+    const char* ie;
+    nfe::TdfeindIEDest indIEDest;
+    const char* ieEnviada;
+    nfe::TdfeConsumidorFinal final;
+  };
+  for (const Caso& c : {Caso{"pessoa fisica", "F", "", nfe::inNaoContribuinte, "", nfe::cfConsumidorFinal},
+                        Caso{"empresa isenta", "J", "ISENTO", nfe::inIsento, "", nfe::cfNao},
+                        Caso{"empresa sem inscricao", "J", "", nfe::inIsento, "", nfe::cfNao},
+                        Caso{"contribuinte", "J", "111222333444", nfe::inContribuinte, "111222333444", nfe::cfNao}}) {
+    SCOPED_TRACE(c.nome);
+    nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+    componente = novoComponente();
+    novaNota({{1, "1", "100", "060", "18"}, {2, "1", "50", "000", "0"}}, c.tipo, c.ie);
+    prepara();
+    const nfe::TNFe& n = nota0().NFe();
+    EXPECT_EQ(c.indIEDest, n.Dest.indIEDest);
+    EXPECT_EQ(c.ieEnviada, n.Dest.IE);
+    EXPECT_EQ(c.final, n.Ide.indFinal);
+    // "060" at 18 % of 100,00: the retained base and value; "000" at rate 0: no base.
+    ASSERT_EQ(2, n.Det.Count());
+    EXPECT_EQ(nfe::cst60, n.Det[0].Imposto.ICMS.CST);
+    EXPECT_EQ(D("100"), n.Det[0].Imposto.ICMS.vBCSTRet);
+    EXPECT_EQ(D("18"), n.Det[0].Imposto.ICMS.vICMSSTRet);
+    EXPECT_EQ(nfe::cst00, n.Det[1].Imposto.ICMS.CST);
+    EXPECT_TRUE(n.Det[1].Imposto.ICMS.vBC.isZero());
+    EXPECT_TRUE(n.Det[1].Imposto.ICMS.vICMS.isZero());
+  }
 }
