@@ -841,10 +841,10 @@ bool TFrmNotaFiscalEditavel::NovaLinhaProduto() {
     Tb_ItensNota.Next();
     return true;
   }
-  PermiteInserirItem = 1;
-  if (!nota_->NovoItemProduto()) return false;
+  // The totals of the lines typed so far, then the next line, left empty for the typing.
   nota_->CalculaTotais();
-  return true;
+  PermiteInserirItem = 1;
+  return nota_->NovoItemProduto();
 }
 
 // ---- Addressee and carrier
@@ -1167,9 +1167,9 @@ void TFrmNotaFiscalEditavel::formKeyDown(plat::FormKey& Key) {
       if (Grid_Itens->hasFocus()) {
         Key.handled = true;
         // The next column up to the unit price; there the line is valued and the next one comes.
-        if (Grid_Itens->currentIndex().column() >= 6)
-          NovaLinhaProduto();
-        else
+        if (Grid_Itens->currentIndex().column() >= 6) {
+          if (NovaLinhaProduto()) vaiParaColuna(Grid_Itens, 0);
+        } else
           vaiParaColuna(Grid_Itens, Grid_Itens->currentIndex().column() + 1);
       }
       return;

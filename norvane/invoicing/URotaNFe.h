@@ -18,6 +18,7 @@
 #include <QStringList>
 
 namespace nfe {
+class NotaFiscal;
 class TNfxNFe;
 }
 namespace plat {
@@ -96,3 +97,9 @@ bool GuardaProtocoloNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, int CdN
 // write it (day/month/four-digit year hours:minutes).
 QDateTime DataHoraDaNFe(double Momento);
 QString TextoDataHoraNFe(const QDateTime& Momento);
+
+// In DPEC contingency (the note's tpEmis) the DANFE carries the registration of the declaration as
+// its protocol: the DPEC query for the note's key gives the registration number, a blank and the
+// registration time to the component's DANFE printer. The query's outcome is not required (a note
+// printed without it shows no protocol). Nothing happens for another emission form.
+void RegistroDPECNoDANFE(nfe::TNfxNFe& NfxNFe, nfe::NotaFiscal& Nota);

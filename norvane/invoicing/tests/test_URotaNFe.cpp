@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QRegularExpression>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <filesystem>
 
 #include "norvane/core/U_FabricaFormularios.h"
@@ -1454,12 +1456,16 @@ TEST_F(URotaNFeTeste, JanelaSairDaGradePostaALinhaDigitadaEConfere) {
   w->PageControl2->setCurrentWidget(w->TabSheet_Itens);
   w->activateWindow();
   QCoreApplication::processEvents();
-  // A line typed in the grid: capitals, and '.' as the decimal comma.
-  PermiteInserirItem = 1;
-  ASSERT_TRUE(w->Nota().NovoItemProduto());
+  // Enter on the unit price of the last line appends the next one (free editing).
   w->Grid_Itens->setFocus();
   QCoreApplication::processEvents();
   ASSERT_TRUE(w->Grid_Itens->hasFocusInGrid());
+  w->Tb_ItensNota.Last();
+  w->Grid_Itens->setCurrentIndex(w->Grid_Itens->model()->index(w->Grid_Itens->currentIndex().row(), 6));
+  QTest::keyClick(w->Grid_Itens, Qt::Key_Return);
+  ASSERT_TRUE(EstaEditando(w->Tb_ItensNota));
+  EXPECT_TRUE(w->Tb_ItensNota.FieldByName(QStringLiteral("DESCRICAO")).IsNull());
+  // The new line typed in the grid: capitals, and '.' as the decimal comma.
   const int linha = w->Grid_Itens->currentIndex().row();
   // Each key goes where the focus is: the first opens the cell's edit, the rest are typed in it.
   auto digitaNaGrade = [&](int coluna, const char* texto) {
@@ -1634,4 +1640,57 @@ TEST_F(URotaNFeTeste, DestinatarioPorTipoDePessoaESituacoesComICMSRetido) {
     EXPECT_TRUE(n.Det[1].Imposto.ICMS.vBC.isZero());
     EXPECT_TRUE(n.Det[1].Imposto.ICMS.vICMS.isZero());
   }
+}
+
+TEST_F(URotaNFeTeste, OpcoesImprimemONfeProcComSeuProtocoloEOutroEmitenteSemLogo) {
+  const int cd = autorizada();
+  const std::string proc = linha(cd)["XMLNFE"].asStdString();
+  const QString logo = QString::fromStdString(pasta + "/logo.bmp");
+  QImage imagem(60, 30, QImage::Format_RGB32);
+  imagem.fill(Qt::darkBlue);
+  ASSERT_TRUE(imagem.save(logo, "BMP"));
+  db->execute("UPDATE CONFIGNFE SET LOGOMARCA_CAMINHO = :L", {{"L", logo}});
+  auto grava = [&](const std::string& nome, const std::string& texto) {
+    const std::string arquivo = pasta + "/" + nome;
+    QFile f(QString::fromStdString(arquivo));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(texto));
+    return arquivo;
+  };
+  const std::string nossa = grava("nossa-nfe.xml", proc);
+  std::string deOutro = proc;
+  const std::string emitente = "<emit><CNPJ>11222333000181</CNPJ>";
+  ASSERT_NE(std::string::npos, deOutro.find(emitente));
+  deOutro.replace(deOutro.find(emitente), emitente.size(), "<emit><CNPJ>33444555000181</CNPJ>");
+  const std::string outra = grava("outra-nfe.xml", deOutro);
+  // The images a PDF holds (the logo is the DANFE's only one).
+  auto imagens = [](const std::string& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), QString::fromStdString(pdf)});
+    p.waitForFinished();
+    return int(QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
+  };
+
+  TFrmOpcoesNFE opcoes(&db.connection());
+  opcoes.PastaNFe = QString::fromStdString(pasta + "/nfe");
+  opcoes.ConfiguraNFe();
+  opcoes.DANFEEmPDF = true;
+  opcoes.NfxNFeDANFERave->RavFile = nfe::test::PastaFonte() + "/Report/NotaFiscalEletronica.rav";
+  opcoes.NfxNFeDANFERave->MostrarPreview = false;
+  auto imprime = [&](const std::string& xml) {
+    opcoes.EscolheArquivo = [&](const QString&) { return QString::fromStdString(xml); };
+    opcoes.Bt_ImprimirXMLClick();
+    return opcoes.NfxNFeDANFERave->NomeArquivoPDF(opcoes.NfxNFe().NotasFiscais().Items(0).NFe());
+  };
+  // Our processed note: printed with the protocol it carries, and our logo.
+  const std::string pdf = imprime(nossa);
+  ASSERT_TRUE(fs::exists(pdf)) << pdf;
+  EXPECT_TRUE(nfe::test::TextoDoPdf(pdf).remove(QLatin1Char(' ')).contains(QStringLiteral("135150000000101")));
+  EXPECT_GE(imagens(pdf), 1);
+  // Another emitter's: without our logo, which is set again afterwards.
+  fs::remove(pdf);
+  const std::string pdfOutra = imprime(outra);
+  ASSERT_TRUE(fs::exists(pdfOutra)) << pdfOutra;
+  EXPECT_EQ(0, imagens(pdfOutra));
+  EXPECT_EQ(logo.toStdString(), opcoes.NfxNFeDANFERave->Logo);
 }
