@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -191,6 +192,8 @@ TFrmNotaFiscalEditavel::TFrmNotaFiscalEditavel(plat::Connection* Conexao, QWidge
           return;
         nota_->CalculaTotais();
       });
+  // Letters typed in the additional data become capitals.
+  EDIT_DadosAdd->installEventFilter(this);
   // The lines are typed in the grids: capitals, and '.' as the decimal comma in the numbers.
   for (plat::DataGrid* g : {Grid_Itens, Grid_Servicos}) {
     g->setCellCharCase(plat::CharCase::Upper);
@@ -531,6 +534,19 @@ void TFrmNotaFiscalEditavel::montaTela() {
     else
       AvisaFormularioIndisponivel(QStringLiteral("TFrmNotaFiscalEditavel_NFNormal"));
   });
+}
+
+bool TFrmNotaFiscalEditavel::eventFilter(QObject* Objeto, QEvent* Evento) {
+  if (Objeto == EDIT_DadosAdd && Evento->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(Evento);
+    const QString maiusculas = k->text().toUpper();
+    if (maiusculas != k->text()) {
+      QKeyEvent outra(QEvent::KeyPress, k->key(), k->modifiers(), maiusculas, k->isAutoRepeat(), ushort(k->count()));
+      QCoreApplication::sendEvent(Objeto, &outra);
+      return true;
+    }
+  }
+  return plat::Form::eventFilter(Objeto, Evento);
 }
 
 void TFrmNotaFiscalEditavel::DefineComponente(std::unique_ptr<nfe::TNfxNFe> Componente) {
@@ -1164,6 +1180,42 @@ void TFrmNotaFiscalEditavel::formKeyDown(plat::FormKey& Key) {
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+      // Ctrl+Enter: on the products' tab to the product discount, on the services' to theirs.
+      if (Key.ctrl()) {
+        const char* desconto = PageControl2->currentWidget() == TabSheet_Itens      ? "EDIT_DESCONTO"
+                               : PageControl2->currentWidget() == TabSheet_Servicos ? "EDIT_DESCONTOSERV"
+                                                                                   : nullptr;
+        if (desconto) {
+          Key.handled = true;
+          if (auto* e = findChild<plat::DBEdit*>(QString::fromLatin1(desconto))) e->setFocus();
+        }
+        return;
+      }
+      // Enter in "FATURA" goes to the product grid; in the invoice total to the service grid when
+      // services are printed, otherwise to the carrier's name; in the services' total to the carrier.
+      if (QWidget* foco = QApplication::focusWidget()) {
+        const QString nome = foco->objectName();
+        auto nomeTransportadora = [this] {
+          PageControl2->setCurrentWidget(TabSheet_Transportadora);
+          if (auto* e = findChild<plat::DBEdit*>(QStringLiteral("EDIT_NOMETRANSP"))) e->setFocus();
+        };
+        if (nome == QLatin1String("EDIT_FATURA")) {
+          Key.handled = true;
+          PageControl2->setCurrentWidget(TabSheet_Itens);
+          Grid_Itens->setFocus();
+          return;
+        }
+        if (nome == QLatin1String("EDIT_VALORTOTALNOTA") || nome == QLatin1String("EDIT_VALORTOTALSERVICOS")) {
+          Key.handled = true;
+          if (nome == QLatin1String("EDIT_VALORTOTALNOTA") && PageControl2->indexOf(TabSheet_Servicos) >= 0) {
+            PageControl2->setCurrentWidget(TabSheet_Servicos);
+            Grid_Servicos->setFocus();
+          } else {
+            nomeTransportadora();
+          }
+          return;
+        }
+      }
       if (Grid_Itens->hasFocus()) {
         Key.handled = true;
         // The next column up to the unit price; there the line is valued and the next one comes.

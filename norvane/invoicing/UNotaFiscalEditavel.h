@@ -201,6 +201,7 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   void formClose(plat::CloseAction& Action) override;
   void formActivate() override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
  private:
   // A modal list of the rows of `Sql` (parameter NOME: the typed text + '%'); the key of the row

@@ -56,6 +56,7 @@
 #include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/DBMemo.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/DataGrid.h"
 #include <QTableWidget>
@@ -1693,4 +1694,32 @@ TEST_F(URotaNFeTeste, OpcoesImprimemONfeProcComSeuProtocoloEOutroEmitenteSemLogo
   ASSERT_TRUE(fs::exists(pdfOutra)) << pdfOutra;
   EXPECT_EQ(0, imagens(pdfOutra));
   EXPECT_EQ(logo.toStdString(), opcoes.NfxNFeDANFERave->Logo);
+}
+
+TEST_F(URotaNFeTeste, JanelaAtalhosDeFocoEMaiusculasNosDadosAdicionais) {
+  auto w = janela();
+  digitaNota(*w);
+  w->activateWindow();
+  QCoreApplication::processEvents();
+  // Enter in "FATURA": the product grid.
+  auto* fatura = w->findChild<plat::DBEdit*>(QStringLiteral("EDIT_FATURA"));
+  ASSERT_TRUE(fatura);
+  fatura->setFocus();
+  QTest::keyClick(fatura, Qt::Key_Return);
+  EXPECT_EQ(w->TabSheet_Itens, w->PageControl2->currentWidget());
+  EXPECT_TRUE(w->Grid_Itens->hasFocusInGrid());
+  // Ctrl+Enter on the products' tab: the product discount.
+  QTest::keyClick(w->Grid_Itens, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(QStringLiteral("EDIT_DESCONTO"), QApplication::focusWidget()->objectName());
+  // Enter in the invoice total (services not printed): the carrier's name.
+  auto* total = w->findChild<plat::DBEdit*>(QStringLiteral("EDIT_VALORTOTALNOTA"));
+  total->setFocus();
+  QTest::keyClick(total, Qt::Key_Return);
+  EXPECT_EQ(w->TabSheet_Transportadora, w->PageControl2->currentWidget());
+  EXPECT_EQ(QStringLiteral("EDIT_NOMETRANSP"), QApplication::focusWidget()->objectName());
+  // The additional data take capitals.
+  w->EDIT_DadosAdd->setFocus();
+  QTest::keyClicks(w->EDIT_DadosAdd, "pedido 12");
+  EXPECT_EQ(QStringLiteral("PEDIDO 12"), w->EDIT_DadosAdd->toPlainText());
+  w->close();
 }
