@@ -152,6 +152,9 @@ TFrmNotaFiscalEditavel::TFrmNotaFiscalEditavel(plat::Connection* Conexao, QWidge
   Tb_CFOP.Open();
   Tb_TipoNFSaida.SetCommandText(QStringLiteral("SELECT CDTIPONFSAIDA, DESCRICAO FROM TIPONFSAIDA ORDER BY CDTIPONFSAIDA"));
   Tb_TipoNFSaida.Open();
+  // The product grid's "CFOP": the code of each line's CFOP.
+  Tb_ItensNota.AddLookupField(QStringLiteral("CFOP_ITEM"), QStringLiteral("CDCFOP"), &Tb_CFOP, QStringLiteral("CDCFOP"),
+                              QStringLiteral("CFOP"), plat::SqlType::VarChar, 6);
   // The list's "CFOP *": the code of the invoice's header CFOP.
   ConsultaPeriodo.AddLookupField(QStringLiteral("CFOP_NOTA"), QStringLiteral("CDCFOP"), &Tb_CFOP,
                                  QStringLiteral("CDCFOP"), QStringLiteral("CFOP"), plat::SqlType::VarChar, 6);
@@ -205,6 +208,11 @@ TFrmNotaFiscalEditavel::TFrmNotaFiscalEditavel(plat::Connection* Conexao, QWidge
     });
   }
   for (const char* c : {"NUMORIGINAL", "UNIDADE", "VALIPI"}) Grid_Itens->setCellReadOnly(QString::fromLatin1(c));
+  // A double click on a line's CFOP offers the CFOPs; the one chosen is the line's.
+  connect(Grid_Itens, &plat::DataGrid::rowDoubleClicked, this, [this] {
+    if (Grid_Itens->columnFields().value(Grid_Itens->currentIndex().column()) == QLatin1String("CFOP_ITEM"))
+      EscolheCfopDaLinha();
+  });
   Grid_Servicos->setCellReadOnly(QStringLiteral("VALORTOTAL"));
   // Leaving a grid for another box of this window posts the line being edited, and checks it.
   focoGrades_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
@@ -374,7 +382,7 @@ void TFrmNotaFiscalEditavel::montaTela() {
     Grid_Itens->setDataSource(Dts_ItensNota);
     Grid_Itens->setColumns({{QStringLiteral("NUMORIGINAL"), 10, QStringLiteral("CÓDIGO")},
                             {QStringLiteral("DESCRICAO"), 30, QStringLiteral("DESCRIÇÃO")},
-                            {QStringLiteral("CDCFOP"), 6, QStringLiteral("CFOP")},
+                            {QStringLiteral("CFOP_ITEM"), 6, QStringLiteral("CFOP")},
                             {QStringLiteral("SITTRIBUTARIA"), 5, QStringLiteral("S.T.")},
                             {QStringLiteral("UNIDADE"), 5, QStringLiteral("UNID")},
                             {QStringLiteral("QUANT"), 8, QStringLiteral("QUANT")},
@@ -1280,6 +1288,19 @@ void TFrmNotaFiscalEditavel::EscolheCfopCabecalho(int CdCfop) {
     Tb_ItensNota.Post();
   }
   Tb_ItensNota.First();
+}
+
+void TFrmNotaFiscalEditavel::EscolheCfopDaLinha() {
+  if (bloqueada_ || !Tb_ItensNota.Active() || Tb_ItensNota.IsEmpty()) return;
+  const int cd = escolheDaLista(QStringLiteral("CFOP"),
+                                "SELECT CDCFOP, CFOP, DESCRICAO FROM CFOP WHERE CFOP LIKE :NOME ORDER BY CFOP", QString());
+  AplicaCfopDaLinha(cd);
+}
+
+void TFrmNotaFiscalEditavel::AplicaCfopDaLinha(int CdCfop) {
+  if (CdCfop == 0 || bloqueada_ || !Tb_ItensNota.Active() || Tb_ItensNota.IsEmpty()) return;
+  if (!EstaEditando(Tb_ItensNota)) Tb_ItensNota.Edit();
+  Tb_ItensNota.FieldByName(QStringLiteral("CDCFOP")).SetAsInteger(CdCfop);
 }
 
 void TFrmNotaFiscalEditavel::EscolheTipoCalculo() {

@@ -171,6 +171,10 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   // The header CFOP chosen: with product lines, asks whether every product line takes it (service
   // lines keep theirs).
   void EscolheCfopCabecalho(int CdCfop);
+  // A line's CFOP: the list of the CFOPs (a double click on the grid's CFOP), and the one chosen
+  // (0: none) written into the current product line.
+  void EscolheCfopDaLinha();
+  void AplicaCfopDaLinha(int CdCfop);
   // "Escolha o Tipo de Cálculo ": the type chosen is fixed (FIXARTIPOCALCULO 'S') and the totals
   // are computed again.
   void EscolheTipoCalculo();

@@ -338,8 +338,11 @@ TEST_F(URotaNFeTeste, NotaMontadaDasLinhasValidaEReLidaSomaOsTotais) {
   EXPECT_EQ(D("250.50"), lida.Total.ICMSTot.vNF);
 
   // The random code is drawn once: a second build keeps the key, its 8 digits and the number.
+  // The code is the key's eight digits after the emission form.
   const int cNF = lida.Ide.cNF;
-  EXPECT_EQ(8u, std::to_string(cNF).size() <= 8 ? 8u : 0u);
+  EXPECT_GT(cNF, 0);
+  EXPECT_LT(cNF, 100000000);
+  EXPECT_EQ(QStringLiteral("%1").arg(cNF, 8, 10, QLatin1Char('0')).toStdString(), chave().substr(35, 8));
   componente = novoComponente();
   prepara();
   EXPECT_EQ(r["CHAVEACESSONFE"].asStdString(), linha(cd)["CHAVEACESSONFE"].asStdString());
@@ -1242,6 +1245,14 @@ TEST_F(URotaNFeTeste, JanelaCfopDoCabecalhoSoMudaOsItensQuandoConfirmado) {
   dialogos.expect(DialogKind::Warning, DialogResult::Yes);
   escolhe("5405");
   EXPECT_EQ((std::vector<int>{2, 2}), cfops());
+  // The grid shows each line's CFOP by its code; a line's own choice changes that line only.
+  EXPECT_EQ(QStringLiteral("CFOP"), w->Grid_Itens->columnTitle(QStringLiteral("CFOP_ITEM")));
+  w->Tb_ItensNota.First();
+  EXPECT_EQ(QStringLiteral("5405"), w->Tb_ItensNota.FieldByName(QStringLiteral("CFOP_ITEM")).AsString());
+  w->AplicaCfopDaLinha(1);
+  w->Tb_ItensNota.Post();
+  EXPECT_EQ(QStringLiteral("5102"), w->Tb_ItensNota.FieldByName(QStringLiteral("CFOP_ITEM")).AsString());
+  EXPECT_EQ((std::vector<int>{1, 2}), cfops());
   // A note past 'G' is locked: the box takes no choice.
   w->BloqueiaEdicao();
   EXPECT_FALSE(w->Cb_CFOP->isEnabled());
