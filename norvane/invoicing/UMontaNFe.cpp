@@ -11,6 +11,7 @@
 #include "norvane/nfe_services/NfxNFe.h"
 #include "norvane/nfe_services/NfxNFeDANFEClass.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 #include "platform/sys/ProgramFolder.h"
 
 using plat::Record;
@@ -120,12 +121,12 @@ void ConfiguraNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, const QString
   conf.WebServices().SetProxyPass(DecifraSenhaNFe(c["PROXY_SENHA"].asString(), QStringLiteral("PROXY_SENHA")).Usar());
 }
 
-void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Totais, TFonteFiscal& Fonte,
-              const TConfigFiscal& Config, nfe::TNFe& NFe, const QString& ChaveReferenciada) {
-  // One read of what the document takes from the invoice, the company (the first one), the NF-e
-  // settings, the state and municipality codes, another transmitted note of the same number and
-  // the footer switch; the lines come in a second read.
-  const std::optional<Record> notaOpc = Conexao.queryOne(
+TLeiturasNFe::TLeiturasNFe(plat::Connection& Conexao_)
+    : Conexao(Conexao_),
+      // One read of what the document takes from the invoice, the company (the first one), the
+      // NF-e settings, the state and municipality codes, another transmitted note of the same
+      // number and the footer switch.
+      Nota(std::make_unique<plat::Statement>(Conexao.prepare(
       "SELECT N.NUMNOTA, N.CHAVEACESSONFE, N.NATUREZA, N.FORMAPAG, N.DTEMISSAO, N.DTSAIDAENTRADA, N.HSAIDA, "
       "N.SAIDAENTRADA, N.UF, N.TIPOCLIENTE, N.CNPJ, N.NOME, N.ENDERECO, N.ENDER_NUMERO, N.BAIRRO, N.MUNICIPIO, N.CEP, "
       "N.FONE, N.IE, N.CDCLIENTE, N.FIXARTIPOCALCULO, N.CDTIPONFSAIDA, N.BASECALCICMS, N.VALORICMS, "
@@ -148,8 +149,31 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
       "FROM NOTASAIDA N "
       "LEFT JOIN (SELECT FIRST 1 * FROM EMPRESA ORDER BY CDEMPRESA) E ON 1 = 1 "
       "LEFT JOIN CONFIGNFE G ON G.CDCONF = 1 "
-      "WHERE N.CDNOTASAIDA = :C",
-      {{"C", CdNotaSaida}});
+      "WHERE N.CDNOTASAIDA = :C"))),
+      // The product lines with their products' PIS and COFINS rates and their CFOP codes.
+      Linhas(std::make_unique<plat::Statement>(Conexao.prepare(
+      "SELECT I.NUMORIGINAL, I.CDPRODUTO, I.DESCRICAO, I.NCM, I.UNIDADE, I.QUANT, I.VALORUNIT, I.SITTRIBUTARIA, "
+      "I.ICMS, I.REDUCAOBASEICMS, P.ALIQUOTAPIS, P.ALIQUOTACOFINS, C.CFOP AS CFOPTEXTO FROM ITENSNOTASAIDA I "
+      "LEFT JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO LEFT JOIN CFOP C ON C.CDCFOP = I.CDCFOP "
+      "WHERE I.CDNOTASAIDA = :C AND I.PROD_OU_SERV = 'P' ORDER BY I.NUMITEM, I.CDITENSNOTASAIDA"))) {}
+
+TLeiturasNFe::~TLeiturasNFe() = default;
+
+void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Totais, TFonteFiscal& Fonte,
+              const TConfigFiscal& Config, nfe::TNFe& NFe, const QString& ChaveReferenciada,
+              TLeiturasNFe* Leituras) {
+  // The invoice's row with the company and the settings, then its lines (see TLeiturasNFe).
+  std::unique_ptr<TLeiturasNFe> proprias;
+  if (!Leituras) {
+    proprias = std::make_unique<TLeiturasNFe>(Conexao);
+    Leituras = proprias.get();
+  }
+  std::optional<Record> notaOpc;
+  {
+    Leituras->Nota->set("C", CdNotaSaida);
+    plat::ResultSet rs = Leituras->Nota->open();
+    if (rs.next()) notaOpc.emplace(rs.columnsPtr(), rs.takeValues());
+  }
   if (!notaOpc) throw ENFeRecusada(QStringLiteral("Nota fiscal não encontrada."));
   const Record& n = *notaOpc;
   if (n["E_CDEMPRESA"].isNull()) throw ENFeRecusada(QStringLiteral("Cadastre a empresa antes de emitir NF-e."));
@@ -186,12 +210,8 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
   if (devolucao && (chaveRef.size() != 44 || !nfe::ChaveAcessoValida(chaveRef)))
     throw ENFeRecusada(QStringLiteral("Chave de acesso da NF-e devolvida inválida: confira os 44 dígitos."), true);
 
-  const std::vector<Record> linhas = Conexao.query(
-      "SELECT I.NUMORIGINAL, I.CDPRODUTO, I.DESCRICAO, I.NCM, I.UNIDADE, I.QUANT, I.VALORUNIT, I.SITTRIBUTARIA, "
-      "I.ICMS, I.REDUCAOBASEICMS, P.ALIQUOTAPIS, P.ALIQUOTACOFINS, C.CFOP AS CFOPTEXTO FROM ITENSNOTASAIDA I "
-      "LEFT JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO LEFT JOIN CFOP C ON C.CDCFOP = I.CDCFOP "
-      "WHERE I.CDNOTASAIDA = :C AND I.PROD_OU_SERV = 'P' ORDER BY I.NUMITEM, I.CDITENSNOTASAIDA",
-      {{"C", CdNotaSaida}});
+  Leituras->Linhas->set("C", CdNotaSaida);
+  const std::vector<Record> linhas = Leituras->Linhas->fetchAll();
   if (linhas.empty()) throw ENFeRecusada(QStringLiteral("A NF-e precisa de ao menos um produto: esta nota só tem serviços."));
   if (linhas.size() != Totais.Produtos.size())
     throw ENFeRecusada(QStringLiteral("Os valores das linhas não correspondem à nota gravada: calcule a nota novamente."));

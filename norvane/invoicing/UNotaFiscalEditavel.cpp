@@ -756,6 +756,8 @@ bool TFrmNotaFiscalEditavel::PreparaNFe() {
     ConfiguraNFe(Conexao(), *nfxNFe_, PastaNFe);
     NfxNFeDANFERave->SetPathPDF(nfxNFe_->Configuracoes().Geral().PathSalvar());
     TRotaNFe rota(*nota_, *nfxNFe_, Conexao());
+    if (!leiturasNFe_) leiturasNFe_ = std::make_unique<TLeiturasNFe>(Conexao());
+    rota.Leituras = leiturasNFe_.get();
     QString referenciada;
     const QString natureza = Tb_NotaSaida.FieldByName(QStringLiteral("NATUREZA")).AsString().toUpper();
     const QString s =

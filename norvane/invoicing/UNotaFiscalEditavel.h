@@ -21,6 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QWidget;
+class TLeiturasNFe;
 class TNotaFiscalSaida;
 
 namespace nfe {
@@ -225,6 +226,8 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   bool apagaLinha(plat::ClientDataSet& Linhas, const QString& Pergunta);
 
   std::unique_ptr<nfe::TNfxNFe> nfxNFe_;
+  // The reads of the NF-e build, prepared at the first build and kept for the window's life.
+  std::unique_ptr<TLeiturasNFe> leiturasNFe_;
   QMetaObject::Connection focoGrades_;
   bool ativada_ = false;
   bool bloqueada_ = false;

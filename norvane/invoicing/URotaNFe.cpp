@@ -129,7 +129,7 @@ bool TRotaNFe::PreparaNFe(const QString& ChaveReferenciada) {
     nfe::TNotasFiscais& notas = nfxNFe_.NotasFiscais();
     notas.Clear();
     nfe::NotaFiscal& nf = notas.Add();
-    MontaNFe(conexao_, cd(), totais, nota_.Fonte(), nota_.ConfigFiscal(), nf.NFe(), ChaveReferenciada);
+    MontaNFe(conexao_, cd(), totais, nota_.Fonte(), nota_.ConfigFiscal(), nf.NFe(), ChaveReferenciada, Leituras);
     notas.AssinarTodas();
     notas.ValidarTodas();
     xml = nf.XmlGerado;

@@ -24,6 +24,7 @@ class TNfxNFe;
 namespace plat {
 class Connection;
 }
+class TLeiturasNFe;
 class TNotaFiscalSaida;
 
 enum class TResultadoNFe {
@@ -58,6 +59,8 @@ class TRotaNFe {
   // write-off of the stock. A failing print never undoes the authorisation.
   bool ImprimeDepoisDeAutorizar = true;
   bool PerguntaBaixa = true;
+  // The prepared reads of the build kept by the caller (none: prepared for each build).
+  TLeiturasNFe* Leituras = nullptr;
 
   // Builds (or, past 'G', loads) the note into the component: see above. Raises ENFeRecusada for
   // a refused build (nothing stored) and ENfxNFeException for a signing or schema failure. False

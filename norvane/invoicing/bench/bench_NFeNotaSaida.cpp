@@ -7,9 +7,10 @@
 //      pending notes, events and voidings and the query of the 'E' notes. Meant: under 20 ms.
 //  (c) mapping, writing and signing a note of 50 items: MontaNFe over a stored invoice of 50 lines
 //      (its row, the company, the settings, the state and municipality codes, the lines with their
-//      products' rates and CFOPs, the footer) and the signature of the component, against the same
-//      TNFe filled by hand from values held in memory and signed the same way. Meant: within 1.3
-//      times.
+//      products' rates and CFOPs, the footer), with its two reads prepared once as the invoice
+//      window keeps them, and the signature of the component, against the same TNFe filled by hand
+//      from values held in memory and signed the same way. Meant: within 1.3 times. The preparing
+//      of the reads (once per window) is printed apart.
 // Each iteration of (a) and (c) times the routine and then the hand-made work on a note made the
 // same way outside the timing; the medians and their ratio are printed at the end. (a) also prints
 // what the nfeProc build alone takes, the share of the routine that the statement does not have.
@@ -389,6 +390,11 @@ void BM_MontaEAssina(benchmark::State& state) {
   TFonteFiscal& fonte = nota.Fonte();
   const TConfigFiscal config = nota.ConfigFiscal();
   nfe::TNotasFiscais& notas = componente.NotasFiscais();
+  // The reads prepared once, as the invoice window keeps them; the first build (which prepares
+  // them) is timed apart.
+  const auto p0 = Relogio::now();
+  TLeiturasNFe leituras(*db);
+  const double preparo = Ms(p0, Relogio::now());
   monta.clear();
   montaAMao.clear();
   std::size_t tamanhoRotina = 0, tamanhoAMao = 0;
@@ -406,7 +412,8 @@ void BM_MontaEAssina(benchmark::State& state) {
   };
   for (auto _ : state) {
     state.SetIterationTime(
-        mede([&](nfe::TNFe& f) { MontaNFe(*db, cd, totais, fonte, config, f); }, monta, tamanhoRotina) / 1000);
+        mede([&](nfe::TNFe& f) { MontaNFe(*db, cd, totais, fonte, config, f, {}, &leituras); }, monta, tamanhoRotina) /
+        1000);
     mede([&](nfe::TNFe& f) { NotaAMao(f, totais, nNF, emissao); }, montaAMao, tamanhoAMao);
   }
   // The two documents are the same note: their signed texts differ only by the drawn code, the key
@@ -417,8 +424,10 @@ void BM_MontaEAssina(benchmark::State& state) {
   state.counters["rotina_ms"] = x;
   state.counters["a_mao_ms"] = y;
   state.counters["razao"] = y > 0 ? x / y : 0;
-  std::printf("Monta, escreve e assina %d itens: rotina %.3f ms, à mão %.3f ms, razão %.2f (meta <= 1.3)\n", kLinhas, x,
-              y, y > 0 ? x / y : 0);
+  state.counters["preparo_ms"] = preparo;
+  std::printf("Monta, escreve e assina %d itens: rotina %.3f ms, à mão %.3f ms, razão %.2f (meta <= 1.3); "
+              "o preparo das leituras, uma vez por janela, %.3f ms\n",
+              kLinhas, x, y, y > 0 ? x / y : 0, preparo);
 }
 BENCHMARK(BM_MontaEAssina)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
 
