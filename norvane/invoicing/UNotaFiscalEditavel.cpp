@@ -41,6 +41,7 @@
 #include "platform/db/Connection.h"
 #include "platform/print/LayoutCanvas.h"
 #include "platform/print/LayoutDocument.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/print/LayoutOutput.h"
 #include "platform/print/PageSetup.h"
 #include "platform/ui/DBCheckBox.h"
@@ -515,6 +516,9 @@ void TFrmNotaFiscalEditavel::montaTela() {
   }
   v->addWidget(Pn_Manutencao);
   Pn_Manutencao->hide();
+  StatusFuncoes = new plat::StatusBar(this);
+  StatusFuncoes->setObjectName(QStringLiteral("StatusFuncoes"));
+  v->addWidget(StatusFuncoes);
 
   connect(Bt_NFe, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_NFeClick);
   connect(Bt_NotaAnterior, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_NotaAnteriorClick);
@@ -620,6 +624,16 @@ void TFrmNotaFiscalEditavel::ativa() {
     EDIT_NumNota->setFocus();
   }
   PageControl2->setCurrentWidget(TabSheet_Destinatario);
+  // The status bar lists the keys this mode answers.
+  QStringList teclas = {QStringLiteral("<F4> Destinatário"), QStringLiteral("<F5> Itens"),
+                        QStringLiteral("<F6> Transportadora")};
+  if (!ModoNotaEditavel && ModoNotaDoMenu)
+    teclas << QStringLiteral("<F8> Escolher Pedidos") << QStringLiteral("<F9> Mostrar Pedidos");
+  teclas << QStringLiteral("<F10> Imprimir");
+  if (ModoNotaEditavel) teclas << QStringLiteral("<F11> Limpar Campos");
+  teclas << QStringLiteral("<Ctrl + Espaço> Pesquisar") << QStringLiteral("<Ctrl + Enter> Desconto")
+         << QStringLiteral("<Esc> Sair");
+  StatusFuncoes->setPanels(teclas);
   AtualizaBloqueio();
 }
 

@@ -37,6 +37,7 @@ class DBEdit;
 class DBLookupCombo;
 class DBMemo;
 class PageControl;
+class StatusBar;
 }  // namespace plat
 
 class TFrmNotaFiscalEditavel : public plat::Form {
@@ -122,6 +123,7 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   QPushButton* Bt_ProximaNota;
   QWidget* Pn_Impressao;
   QWidget* Pn_Manutencao;
+  plat::StatusBar* StatusFuncoes;  // the keys of the window
 
   plat::Connection& Conexao() { return *conexao_; }
   // Locked: the current note can no longer be changed here.

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/StatusBar.h"
 #include <gtest/gtest.h>
 
 #include "norvane/core/U_FabricaFormularios.h"
@@ -273,6 +274,14 @@ TEST_F(RegistrosFiscais, OMenuAbreCadaFormulario) {
     EXPECT_EQ(n.editavel, ModoNotaEditavel);
     EXPECT_EQ(n.cupons, ModoNotaCupons);
     EXPECT_EQ(n.manutencao, ModoManutencaoNota);
+    // The status bar lists the keys of the mode: F11 in free editing, F8/F9 in orders mode.
+    auto* teclas = w->findChild<plat::StatusBar*>(QStringLiteral("StatusFuncoes"));
+    ASSERT_TRUE(teclas);
+    QStringList textos;
+    for (int i = 0; i < teclas->panelCount(); ++i) textos << teclas->panelText(i);
+    EXPECT_TRUE(textos.contains(QStringLiteral("<F10> Imprimir")));
+    EXPECT_EQ(n.editavel == 1, textos.contains(QStringLiteral("<F11> Limpar Campos")));
+    EXPECT_EQ(n.editavel == 0, textos.contains(QStringLiteral("<F8> Escolher Pedidos")));
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ModoManutencaoNota = 0;
