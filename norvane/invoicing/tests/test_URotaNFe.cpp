@@ -1065,6 +1065,23 @@ TEST_F(URotaNFeTeste, OpcoesRecusamInutilizacaoNaoNumericaEConfiguracaoNovaGrava
   EXPECT_EQ(1, db->scalar("SELECT FROMA_EMISSAO FROM CONFIGNFE").asInt());
 }
 
+// Keeps the text an input box is opened with, and lets the dialogs in force answer it.
+struct GuardaProposta final : plat::DialogService {
+  GuardaProposta() : anterior(plat::SetDialogService(this)) {}
+  ~GuardaProposta() override { plat::SetDialogService(anterior); }
+  plat::DialogResult message(plat::DialogKind kind, const QString& text, const QString& caption,
+                             plat::DialogButtons buttons) override {
+    return anterior->message(kind, text, caption, buttons);
+  }
+  std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial,
+                               bool password) override {
+    inicial = initial;
+    return anterior->input(caption, prompt, initial, password);
+  }
+  plat::DialogService* anterior;
+  QString inicial;
+};
+
 TEST_F(URotaNFeTeste, JanelaExportaOXmlEnviaEmailQuandoEnviadoEAbreOPortal) {
   auto w = janela();
   const int cd = enviaPelaJanela(*w);
@@ -1093,10 +1110,24 @@ TEST_F(URotaNFeTeste, JanelaExportaOXmlEnviaEmailQuandoEnviadoEAbreOPortal) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(linha(cd)["XMLNFE"].asStdString(), f.readAll().toStdString());
 
-    // E-mail: the success line only once the mail thread says it was sent.
+    // E-mail: the box proposes the address of the first customer whose name starts with the
+    // recipient's, and none when no customer's does (a cancel then sends nothing).
+    GuardaProposta proposta;
+    const QString nomeCliente = db->scalar("SELECT NOME FROM CLIENTE WHERE CDCLIENTE = 1").asString();
+    db->execute("UPDATE CLIENTE SET NOME = 'SEM NOTA NENHUMA' WHERE CDCLIENTE = 1");
+    const QString antes = a.MemoResp->toPlainText();
+    dialogos.type(std::nullopt);
+    a.Bt_EnviarEmail->click();
+    EXPECT_EQ(QString(), proposta.inicial);
+    EXPECT_EQ(antes, a.MemoResp->toPlainText());
+    EXPECT_TRUE(smtp.Mensagens().empty());
+    db->execute("UPDATE CLIENTE SET NOME = :N WHERE CDCLIENTE = 1", {{"N", nomeCliente}});
+
+    // The success line only once the mail thread says it was sent.
     dialogos.type(QStringLiteral("cliente@teste.com"));
     a.Bt_EnviarEmail->click();
     EXPECT_EQ(QStringLiteral("Email de destino"), dialogos.last().text);
+    EXPECT_EQ(QStringLiteral("cliente@teste.com"), proposta.inicial);
     for (int i = 0; i < 400 && !a.MemoResp->toPlainText().contains(QStringLiteral("Email enviado")); ++i) {
       QCoreApplication::processEvents();
       QThread::msleep(50);
