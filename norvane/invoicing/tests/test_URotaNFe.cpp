@@ -699,6 +699,48 @@ TEST_F(URotaNFeTeste, CancelamentoRegistradoGuardaProtocoloCancelaLocalmenteEMar
             CancelaNFe(*nota, *componente, db.connection(), "Cancelamento por erro de digitacao").Resultado);
 }
 
+TEST_F(URotaNFeTeste, CancelamentoAoLadoDeOutraEstacaoEAvisadoERelido) {
+  auto vista = [&] { return nota->Tb_NotaSaida.FieldByName(QStringLiteral("SITUACAONFE")).AsString().trimmed(); };
+  plat::Connection outra = plat::Connection::attach(db.options());
+  // A note this window holds as generated, which another workstation has claimed for sending ('E'):
+  // the cancel and the letter are told, the note is read again, nothing is stored or sent.
+  {
+    const int cd = novaNota({{1, "2", "100", "000", "18"}});
+    prepara();
+    ASSERT_EQ(QStringLiteral("G"), vista());
+    const std::size_t antes = servidor.Requisicoes().size();
+    outra.execute("UPDATE NOTASAIDA SET SITUACAONFE = 'E' WHERE CDNOTASAIDA = :C", {{"C", cd}});
+    const TRespostaEventoNFe r = CancelaNFe(*nota, *componente, db.connection(), "Cancelamento por erro de digitacao");
+    EXPECT_EQ(TResultadoEventoNFe::OutraEstacao, r.Resultado);
+    EXPECT_EQ(AvisoEventoOutraEstacao, r.Mensagem);
+    EXPECT_EQ(QStringLiteral("E"), vista());
+    EXPECT_EQ(TResultadoEventoNFe::OutraEstacao,
+              EnviaCartaCorrecao(*nota, *componente, db.connection(), TextoDaCartaCorrecao({"PESO BRUTO 12 KG"})).Resultado);
+    EXPECT_TRUE(eventos(cd).empty());
+    EXPECT_EQ(antes, servidor.Requisicoes().size());
+  }
+  // Cancelled elsewhere while this window still showed it authorised: told and read again; once
+  // read, it is refused as not authorised.
+  {
+    nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+    componente = novoComponente();
+    const int cd = autorizada();
+    ASSERT_EQ(QStringLiteral("A"), vista());
+    const std::size_t antes = servidor.Requisicoes().size();
+    outra.execute("UPDATE NOTASAIDA SET SITUACAONFE = 'C', PROTOCOLOCANCELAMENTO = '135150000000999' WHERE CDNOTASAIDA = :C",
+                  {{"C", cd}});
+    TRespostaEventoNFe r = CancelaNFe(*nota, *componente, db.connection(), "Cancelamento por erro de digitacao");
+    EXPECT_EQ(TResultadoEventoNFe::OutraEstacao, r.Resultado);
+    EXPECT_EQ(QStringLiteral("C"), vista());
+    r = CancelaNFe(*nota, *componente, db.connection(), "Cancelamento por erro de digitacao");
+    EXPECT_EQ(TResultadoEventoNFe::NaoPermitido, r.Resultado);
+    EXPECT_EQ(AvisoSoNFeAutorizadaCancela, r.Mensagem);
+    EXPECT_TRUE(eventos(cd).empty());
+    EXPECT_EQ(antes, servidor.Requisicoes().size());
+  }
+  outra.close();
+}
+
 TEST_F(URotaNFeTeste, CancelamentoDuplicadoOuSemRespostaAdotadoPelaConsulta) {
   // 573: the authority already holds the cancellation; the situation query adopts it.
   {
