@@ -1807,3 +1807,30 @@ TEST_F(URotaNFeTeste, JanelaAtalhosDeFocoEMaiusculasNosDadosAdicionais) {
   EXPECT_EQ(QStringLiteral("PEDIDO 12"), w->EDIT_DadosAdd->toPlainText());
   w->close();
 }
+
+TEST_F(URotaNFeTeste, JanelaTeclasMostramAsAbasEF11Esvazia) {
+  auto w = janela();
+  digitaNota(*w);
+  ASSERT_EQ(1, ModoNotaEditavel);
+  w->activateWindow();
+  QCoreApplication::processEvents();
+  const QString numero = w->Tb_NotaSaida.FieldByName(QStringLiteral("NUMNOTA")).AsString();
+  ASSERT_EQ(2, w->Tb_ItensNota.RecordCount());
+  // F5, F6, F4: the items, the carrier, the addressee.
+  QTest::keyClick(w.get(), Qt::Key_F5);
+  EXPECT_EQ(w->TabSheet_Itens, w->PageControl2->currentWidget());
+  QTest::keyClick(w.get(), Qt::Key_F6);
+  EXPECT_EQ(w->TabSheet_Transportadora, w->PageControl2->currentWidget());
+  QTest::keyClick(w.get(), Qt::Key_F4);
+  EXPECT_EQ(w->TabSheet_Destinatario, w->PageControl2->currentWidget());
+  // F11 in free editing: the typed boxes emptied, the lines deleted, the totals with them; the
+  // invoice keeps its number.
+  QTest::keyClick(w.get(), Qt::Key_F11);
+  EXPECT_TRUE(w->Tb_NotaSaida.FieldByName(QStringLiteral("NOME")).AsString().isEmpty());
+  EXPECT_TRUE(w->Tb_NotaSaida.FieldByName(QStringLiteral("NATUREZA")).AsString().isEmpty());
+  EXPECT_EQ(0, w->Tb_ItensNota.RecordCount());
+  EXPECT_TRUE(w->Tb_NotaSaida.FieldByName(QStringLiteral("VALORTOTALPRODUTOS")).AsDecimal().isZero());
+  EXPECT_EQ(numero, w->Tb_NotaSaida.FieldByName(QStringLiteral("NUMNOTA")).AsString());
+  EXPECT_EQ(0, dialogos.count());
+  w->close();
+}
