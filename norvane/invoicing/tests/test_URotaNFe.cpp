@@ -1215,6 +1215,26 @@ TEST_F(URotaNFeTeste, JanelaLinhasSoComDestinatarioENoModoPedidosNaoAcrescenta) 
   EXPECT_EQ(0, PermiteInserirItem);
   EXPECT_TRUE(p->NovaLinhaProduto());  // moves on; appends nothing
   EXPECT_EQ(0, p->Tb_ItensNota.RecordCount());
+  // With lines brought from orders (appended by code that sets the flag just before), the same
+  // Enter goes to the next existing line, and from the last one appends nothing.
+  for (int produto : {1, 2}) {
+    PermiteInserirItem = 1;
+    ASSERT_TRUE(p->Nota().NovoItemProduto());
+    p->Nota().PreencheItemProduto(produto, Decimal());
+    p->Tb_ItensNota.FieldByName(QStringLiteral("QUANT")).SetAsDecimal(D("1"));
+    p->Tb_ItensNota.FieldByName(QStringLiteral("VALORUNIT")).SetAsDecimal(D("10"));
+    p->Tb_ItensNota.FieldByName(QStringLiteral("SITTRIBUTARIA")).SetAsString(QStringLiteral("000"));
+    p->Tb_ItensNota.FieldByName(QStringLiteral("CDCFOP")).SetAsInteger(1);
+    ASSERT_TRUE(p->Nota().CalculaItemProduto());
+    EXPECT_EQ(0, PermiteInserirItem);
+  }
+  p->Tb_ItensNota.First();
+  const auto primeira = p->Tb_ItensNota.FieldByName(QStringLiteral("CDITENSNOTASAIDA")).AsInteger();
+  EXPECT_TRUE(p->NovaLinhaProduto());
+  EXPECT_NE(primeira, p->Tb_ItensNota.FieldByName(QStringLiteral("CDITENSNOTASAIDA")).AsInteger());
+  EXPECT_TRUE(p->NovaLinhaProduto());
+  EXPECT_EQ(2, p->Tb_ItensNota.RecordCount());
+  EXPECT_FALSE(EstaEditando(p->Tb_ItensNota));
   p->close();
 }
 
@@ -1833,4 +1853,31 @@ TEST_F(URotaNFeTeste, JanelaTeclasMostramAsAbasEF11Esvazia) {
   EXPECT_EQ(numero, w->Tb_NotaSaida.FieldByName(QStringLiteral("NUMNOTA")).AsString());
   EXPECT_EQ(0, dialogos.count());
   w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaDeManutencaoTravaANotaImpressaEDeixaAAbertaEditavel) {
+  const int impressa = novaNota({{1, "2", "100", "000", "18"}});
+  const int aberta = novaNota({{1, "1", "30", "000", "18"}});
+  db->execute("UPDATE NOTASAIDA SET SITUACAO = 'S' WHERE CDNOTASAIDA = :C", {{"C", impressa}});
+  db->execute("UPDATE NOTASAIDA SET SITUACAO = 'N' WHERE CDNOTASAIDA = :C", {{"C", aberta}});
+  auto w = janela();
+  ModoManutencaoNota = 1;
+  w->show();
+  ASSERT_EQ(2, w->ConsultaPeriodo.RecordCount());
+  for (auto [cd, travada] : {std::pair{impressa, true}, std::pair{aberta, false}, std::pair{impressa, true}}) {
+    SCOPED_TRACE(cd);
+    w->ConsultaPeriodo.First();
+    while (!w->ConsultaPeriodo.Eof() && w->ConsultaPeriodo.FieldByName(QStringLiteral("CDNOTASAIDA")).AsInteger() != cd)
+      w->ConsultaPeriodo.Next();
+    w->MostraNotaDaConsulta();  // the list's double click
+    EXPECT_EQ(w->TabSheet_Cadastro, w->PageControl1->currentWidget());
+    ASSERT_EQ(cd, w->Tb_NotaSaida.FieldByName(QStringLiteral("CDNOTASAIDA")).AsInteger());
+    EXPECT_EQ(travada, w->EdicaoBloqueada());
+    EXPECT_EQ(!travada, w->Bt_SalvarNota->isEnabled());
+    auto* nome = w->findChild<plat::DBEdit*>(QStringLiteral("EDIT_NOME"));
+    ASSERT_TRUE(nome);
+    EXPECT_EQ(travada, nome->isReadOnly());
+  }
+  w->close();
+  ModoManutencaoNota = 0;
 }
