@@ -205,6 +205,21 @@ struct URotaNFeTeste : ::testing::Test {
     return r;
   }
   // The invoice window of the menu's "Nota Fiscal Editável", its DANFEs written as PDF files.
+  // Two saved notes (200,00 and 30,00), `coluna` of each set to its value, and the maintenance
+  // window shown over them.
+  std::unique_ptr<TFrmNotaFiscalEditavel> manutencaoDeDuas(int& um, int& dois, const char* coluna, const QString& v1,
+                                                           const QString& v2) {
+    um = novaNota({{1, "2", "100", "000", "18"}});
+    dois = novaNota({{1, "1", "30", "000", "18"}});
+    const std::string sql = std::string("UPDATE NOTASAIDA SET ") + coluna + " = :V WHERE CDNOTASAIDA = :C";
+    db->execute(sql, {{"V", v1}, {"C", um}});
+    db->execute(sql, {{"V", v2}, {"C", dois}});
+    auto w = janela();
+    ModoManutencaoNota = 1;
+    w->show();
+    EXPECT_EQ(2, w->ConsultaPeriodo.RecordCount());
+    return w;
+  }
   std::unique_ptr<TFrmNotaFiscalEditavel> janela() {
     auto w = std::make_unique<TFrmNotaFiscalEditavel>(&db.connection());
     w->PastaNFe = QString::fromStdString(pasta + "/nfe");
@@ -1497,12 +1512,8 @@ TEST_F(URotaNFeTeste, JanelaTotaisPorCfopLiquidosDosDescontos) {
 }
 
 TEST_F(URotaNFeTeste, JanelaDeManutencaoFiltraPeloTituloESomaAsMostradas) {
-  const int um = novaNota({{1, "2", "100", "000", "18"}});
-  const int dois = novaNota({{1, "1", "30", "000", "18"}});
-  db->execute("UPDATE NOTASAIDA SET NOME = 'OUTRO CLIENTE' WHERE CDNOTASAIDA = :C", {{"C", dois}});
-  auto w = janela();
-  ModoManutencaoNota = 1;
-  w->show();
+  int um = 0, dois = 0;
+  auto w = manutencaoDeDuas(um, dois, "NOME", QStringLiteral("CLIENTE UM"), QStringLiteral("OUTRO CLIENTE"));
   ASSERT_EQ(2, w->ConsultaPeriodo.RecordCount());
   const QString periodo = w->Lb_Totais->text();
   EXPECT_TRUE(periodo.startsWith(QStringLiteral("TOTAL ----> Desc Prod : "))) << periodo.toStdString();
@@ -1631,13 +1642,8 @@ TEST_F(URotaNFeTeste, JanelaTipoDeCalculoSoComSubstituicaoEFixadoAoEscolher) {
 
 TEST_F(URotaNFeTeste, JanelaDeManutencaoMostraECercaPeloCfopDaNota) {
   db->execute("INSERT INTO CFOP (CDCFOP, CFOP, DESCRICAO) VALUES (2, '6102', 'VENDA FORA')");
-  const int um = novaNota({{1, "2", "100", "000", "18"}});
-  const int dois = novaNota({{1, "1", "30", "000", "18"}});
-  db->execute("UPDATE NOTASAIDA SET CDCFOP = 1 WHERE CDNOTASAIDA = :C", {{"C", um}});
-  db->execute("UPDATE NOTASAIDA SET CDCFOP = 2 WHERE CDNOTASAIDA = :C", {{"C", dois}});
-  auto w = janela();
-  ModoManutencaoNota = 1;
-  w->show();
+  int um = 0, dois = 0;
+  auto w = manutencaoDeDuas(um, dois, "CDCFOP", QStringLiteral("1"), QStringLiteral("2"));
   ASSERT_EQ(2, w->ConsultaPeriodo.RecordCount());
   EXPECT_EQ(QStringLiteral("CFOP *"), w->Grid_Consulta->columnTitle(QStringLiteral("CFOP_NOTA")));
   EXPECT_EQ(QStringLiteral("5102"), w->ConsultaPeriodo.FieldByName(QStringLiteral("CFOP_NOTA")).AsString());
@@ -1856,13 +1862,8 @@ TEST_F(URotaNFeTeste, JanelaTeclasMostramAsAbasEF11Esvazia) {
 }
 
 TEST_F(URotaNFeTeste, JanelaDeManutencaoTravaANotaImpressaEDeixaAAbertaEditavel) {
-  const int impressa = novaNota({{1, "2", "100", "000", "18"}});
-  const int aberta = novaNota({{1, "1", "30", "000", "18"}});
-  db->execute("UPDATE NOTASAIDA SET SITUACAO = 'S' WHERE CDNOTASAIDA = :C", {{"C", impressa}});
-  db->execute("UPDATE NOTASAIDA SET SITUACAO = 'N' WHERE CDNOTASAIDA = :C", {{"C", aberta}});
-  auto w = janela();
-  ModoManutencaoNota = 1;
-  w->show();
+  int impressa = 0, aberta = 0;
+  auto w = manutencaoDeDuas(impressa, aberta, "SITUACAO", QStringLiteral("S"), QStringLiteral("N"));
   ASSERT_EQ(2, w->ConsultaPeriodo.RecordCount());
   for (auto [cd, travada] : {std::pair{impressa, true}, std::pair{aberta, false}, std::pair{impressa, true}}) {
     SCOPED_TRACE(cd);
