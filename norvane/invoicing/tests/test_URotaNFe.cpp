@@ -477,11 +477,15 @@ TEST_F(URotaNFeTeste, RejeicaoMarcaRComMotivoEGuardaONumero) {
   const int cd = novaNota({{1, "1", "10", "000", "18"}});
   prepara();
   const std::string assinado = linha(cd)["XMLNFE"].asStdString();
+  const plat::Value enviado = linha(cd)["ENVIADOSEFAZ"];
   servidor.Responder(resposta("lote-recebido.xml"));
   servidor.Responder(resposta("lote-rejeitado-com-protocolo.xml"));
-  const TRespostaNFe r = envia();
+  const TRespostaNFe r = envia(true);  // the stock question would be a box the script does not expect
   EXPECT_EQ(TResultadoNFe::Rejeitada, r.Resultado);
+  EXPECT_EQ(0, dialogos.count());
   const Record l = linha(cd);
+  EXPECT_EQ(enviado.asString(), l["ENVIADOSEFAZ"].asString());
+  EXPECT_EQ(enviado.isNull(), l["ENVIADOSEFAZ"].isNull());
   EXPECT_EQ(assinado, l["XMLNFE"].asStdString());
   EXPECT_EQ("R", l["SITUACAONFE"].asStdString());
   EXPECT_EQ(999, l["CODSTATUSNFE"].asInt());
@@ -944,6 +948,8 @@ TEST_F(URotaNFeTeste, JanelaDigitadaSalvaEnviadaAutorizadaETravada) {
   EXPECT_EQ("135150000000101", l["PROTOCOLOENVIONFE"].asStdString());
   EXPECT_NE(std::string::npos, l["XMLNFE"].asStdString().find("<nfeProc"));
   EXPECT_EQ("N", l["BAIXADO_PROD"].asStdString());
+  for (int produto : {1, 2})
+    EXPECT_EQ(D("10"), db->scalar("SELECT ESTOQUE FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", produto}}).asDecimal());
   // The DANFE printed after the authorisation carries the key and the protocol.
   ASSERT_TRUE(fs::exists(pdf)) << pdf;
   const QString texto = nfe::test::TextoDoPdf(pdf).simplified().remove(QLatin1Char(' '));
