@@ -68,6 +68,18 @@ int CdDaNota(TNotaFiscalSaida& Nota) {
   return int(Nota.Tb_NotaSaida.FieldByName(QStringLiteral("CDNOTASAIDA")).AsInteger());
 }
 
+// The note is not what the open window shows because another workstation is on it: it is being
+// sent ('E'), or the window still shows it authorised and the database no longer does. The window
+// then reads it again.
+bool MudouEmOutraEstacao(TNotaFiscalSaida& Nota, const std::optional<NotaDoEvento>& nota) {
+  if (!nota) return false;
+  const QString vista = Nota.Tb_NotaSaida.FieldByName(QStringLiteral("SITUACAONFE")).AsString().trimmed();
+  const bool outra = nota->situacao == QLatin1String("E") ||
+                     (vista == QLatin1String("A") && nota->situacao != QLatin1String("A"));
+  if (outra) Nota.ReleNota();
+  return outra;
+}
+
 // A pending event row of the note of this type (an earlier attempt without answer).
 struct EventoPendente {
   int cd = 0;
@@ -313,6 +325,7 @@ TRespostaEventoNFe CancelaNFe(TNotaFiscalSaida& Nota, nfe::TNfxNFe& NfxNFe, plat
                               const QString& Justificativa) {
   const int cd = CdDaNota(Nota);
   std::optional<NotaDoEvento> nota = LeNota(Conexao, cd);
+  if (MudouEmOutraEstacao(Nota, nota)) return Resposta(TResultadoEventoNFe::OutraEstacao, AvisoEventoOutraEstacao);
   if (!nota || nota->situacao != QLatin1String("A"))
     return Resposta(TResultadoEventoNFe::NaoPermitido, AvisoSoNFeAutorizadaCancela);
   const QString justificativa = Justificativa.trimmed();
@@ -417,6 +430,7 @@ TRespostaEventoNFe EnviaCartaCorrecao(TNotaFiscalSaida& Nota, nfe::TNfxNFe& NfxN
                                       const QString& Texto) {
   const int cd = CdDaNota(Nota);
   std::optional<NotaDoEvento> nota = LeNota(Conexao, cd);
+  if (MudouEmOutraEstacao(Nota, nota)) return Resposta(TResultadoEventoNFe::OutraEstacao, AvisoEventoOutraEstacao);
   if (!nota || nota->situacao != QLatin1String("A"))
     return Resposta(TResultadoEventoNFe::NaoPermitido,
                     QStringLiteral("Somente uma NF-e autorizada pode receber carta de correção."));

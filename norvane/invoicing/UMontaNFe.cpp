@@ -11,6 +11,7 @@
 #include "norvane/nfe_services/NfxNFe.h"
 #include "norvane/nfe_services/NfxNFeDANFEClass.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 #include "platform/sys/ProgramFolder.h"
 
 using plat::Record;
@@ -51,17 +52,18 @@ int Cep(const QString& texto, const QString& nome) {
   return Numero(t, nome);
 }
 
-// An address in Brazil from a row's ENDERECO, BAIRRO and CEP columns and the given ones.
-void Endereco(nfe::TEndereco& a, const Record& r, const char* numero, const char* cidade, int municipio,
-              const QString& uf, const QString& nomeCep) {
-  a.xLgr = T(r["ENDERECO"]);
-  a.nro = T(r[numero]);
+// An address in Brazil from a row's ENDERECO, BAIRRO and CEP columns (their labels begin with
+// `prefixo`) and the given ones.
+void Endereco(nfe::TEndereco& a, const Record& r, const std::string& prefixo, const char* numero, const char* cidade,
+              int municipio, const QString& uf, const QString& nomeCep) {
+  a.xLgr = T(r[prefixo + "ENDERECO"]);
+  a.nro = T(r[prefixo + numero]);
   a.xCpl.clear();
-  a.xBairro = T(r["BAIRRO"]);
+  a.xBairro = T(r[prefixo + "BAIRRO"]);
   a.cMun = municipio;
-  a.xMun = T(r[cidade]);
+  a.xMun = T(r[prefixo + cidade]);
   a.UF = T(uf);
-  a.CEP = Cep(r["CEP"].asString(), nomeCep);
+  a.CEP = Cep(r[prefixo + "CEP"].asString(), nomeCep);
   a.cPais = 1058;
   a.xPais = "BRASIL";
 }
@@ -119,27 +121,70 @@ void ConfiguraNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, const QString
   conf.WebServices().SetProxyPass(DecifraSenhaNFe(c["PROXY_SENHA"].asString(), QStringLiteral("PROXY_SENHA")).Usar());
 }
 
+TLeiturasNFe::TLeiturasNFe(plat::Connection& Conexao_)
+    : Conexao(Conexao_),
+      // One read of what the document takes from the invoice, the company (the first one), the
+      // NF-e settings, the state and municipality codes, another transmitted note of the same
+      // number and the footer switch.
+      Nota(std::make_unique<plat::Statement>(Conexao.prepare(
+      "SELECT N.NUMNOTA, N.CHAVEACESSONFE, N.NATUREZA, N.FORMAPAG, N.DTEMISSAO, N.DTSAIDAENTRADA, N.HSAIDA, "
+      "N.SAIDAENTRADA, N.UF, N.TIPOCLIENTE, N.CNPJ, N.NOME, N.ENDERECO, N.ENDER_NUMERO, N.BAIRRO, N.MUNICIPIO, N.CEP, "
+      "N.FONE, N.IE, N.CDCLIENTE, N.FIXARTIPOCALCULO, N.CDTIPONFSAIDA, N.BASECALCICMS, N.VALORICMS, "
+      "N.BASECALCICMSSUBST, N.VALORICMSSUBST, N.VALORFRETE, N.VALORSEGURO, N.VALORIPI, N.OUTRASDESPESAS, "
+      "N.VALORTOTALNOTA, N.VALORTOTALSERVICOS, N.FRETEPORCONTATRANSP, N.NOMETRANSP, N.IETRANSP, N.ENDERECOTRANSP, "
+      "N.MUNICIPIOTRANSP, N.UFTRANSP2, N.PLACATRANSP, N.UFTRANSP1, N.QUANTTRANSP, N.ESPECIETRANSP, N.MARCATRANSP, "
+      "N.NUMEROTRANSP, N.PESOLIQUIDOTRANSP, N.PESOBRUTOTRANSP, N.FATURA, N.CDFATURA, N.DADOSADICIONAIS, "
+      "(SELECT CODMUNICIPIO FROM MUNICIPIO WHERE CDMUNIC = N.CDMUNIC) AS N_CODMUNICIPIO, N.CDMUNIC AS N_CDMUNIC, "
+      "(SELECT FIRST 1 O.CDNOTASAIDA FROM NOTASAIDA O WHERE O.NUMNOTA = N.NUMNOTA AND O.CDNOTASAIDA <> N.CDNOTASAIDA "
+      " AND O.SITUACAONFE IN ('E', 'A', 'D', 'C')) AS OCUPADA, "
+      "E.CDEMPRESA AS E_CDEMPRESA, E.CNPJ AS E_CNPJ, E.RAZAOSOCIAL AS E_RAZAOSOCIAL, E.NOMEFANTASIA AS E_NOMEFANTASIA, "
+      "E.INSCRICAOESTADUAL AS E_INSCRICAOESTADUAL, E.CRT_NFE AS E_CRT_NFE, E.ENDERECO AS E_ENDERECO, "
+      "E.NUMERO AS E_NUMERO, E.COMPLEMENTO AS E_COMPLEMENTO, E.BAIRRO AS E_BAIRRO, E.CIDADE AS E_CIDADE, "
+      "E.UF AS E_UF, E.CEP AS E_CEP, E.TELEFONE AS E_TELEFONE, E.CDMUNIC AS E_CDMUNIC, "
+      "(SELECT CODMUNICIPIO FROM MUNICIPIO WHERE CDMUNIC = E.CDMUNIC) AS E_CODMUNICIPIO, "
+      "(SELECT FIRST 1 CODUF FROM ESTADO WHERE SIGLA = TRIM(E.UF) ORDER BY CDESTADO) AS E_CODUF, "
+      "G.CDCONF AS G_CDCONF, G.FROMA_EMISSAO, G.TIPO_DANFE, G.HAMBIERNTE_ENVIO, G.DH_CONTINGENCIA, "
+      "G.JUSTIFICATIVA_CONTINGENCIA, "
+      "(SELECT FIRST 1 IMPRIME FROM CONFIGNOTAFISCAL WHERE TIPO = 'NG' AND DESCRICAO = 'LEI' ORDER BY CDCONFNOTA) AS LEI "
+      "FROM NOTASAIDA N "
+      "LEFT JOIN (SELECT FIRST 1 * FROM EMPRESA ORDER BY CDEMPRESA) E ON 1 = 1 "
+      "LEFT JOIN CONFIGNFE G ON G.CDCONF = 1 "
+      "WHERE N.CDNOTASAIDA = :C"))),
+      // The product lines with their products' PIS and COFINS rates and their CFOP codes.
+      Linhas(std::make_unique<plat::Statement>(Conexao.prepare(
+      "SELECT I.NUMORIGINAL, I.CDPRODUTO, I.DESCRICAO, I.NCM, I.UNIDADE, I.QUANT, I.VALORUNIT, I.SITTRIBUTARIA, "
+      "I.ICMS, I.REDUCAOBASEICMS, P.ALIQUOTAPIS, P.ALIQUOTACOFINS, C.CFOP AS CFOPTEXTO FROM ITENSNOTASAIDA I "
+      "LEFT JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO LEFT JOIN CFOP C ON C.CDCFOP = I.CDCFOP "
+      "WHERE I.CDNOTASAIDA = :C AND I.PROD_OU_SERV = 'P' ORDER BY I.NUMITEM, I.CDITENSNOTASAIDA"))) {}
+
+TLeiturasNFe::~TLeiturasNFe() = default;
+
 void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Totais, TFonteFiscal& Fonte,
-              const TConfigFiscal& Config, nfe::TNFe& NFe, const QString& ChaveReferenciada) {
-  const std::optional<Record> notaOpc =
-      Conexao.queryOne("SELECT * FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", CdNotaSaida}});
+              const TConfigFiscal& Config, nfe::TNFe& NFe, const QString& ChaveReferenciada,
+              TLeiturasNFe* Leituras) {
+  // The invoice's row with the company and the settings, then its lines (see TLeiturasNFe).
+  std::unique_ptr<TLeiturasNFe> proprias;
+  if (!Leituras) {
+    proprias = std::make_unique<TLeiturasNFe>(Conexao);
+    Leituras = proprias.get();
+  }
+  std::optional<Record> notaOpc;
+  {
+    Leituras->Nota->set("C", CdNotaSaida);
+    plat::ResultSet rs = Leituras->Nota->open();
+    if (rs.next()) notaOpc.emplace(rs.columnsPtr(), rs.takeValues());
+  }
   if (!notaOpc) throw ENFeRecusada(QStringLiteral("Nota fiscal não encontrada."));
   const Record& n = *notaOpc;
-  const std::optional<Record> empOpc = Conexao.queryOne("SELECT FIRST 1 * FROM EMPRESA ORDER BY CDEMPRESA");
-  if (!empOpc) throw ENFeRecusada(QStringLiteral("Cadastre a empresa antes de emitir NF-e."));
-  const Record& e = *empOpc;
-  const std::optional<Record> cfgOpc = Conexao.queryOne("SELECT * FROM CONFIGNFE WHERE CDCONF = 1");
-  if (!cfgOpc) throw ENFeRecusada(QStringLiteral("Configure a NF-e antes de emitir (Configurações, NF-E)."));
-  const Record& cfg = *cfgOpc;
+  if (n["E_CDEMPRESA"].isNull()) throw ENFeRecusada(QStringLiteral("Cadastre a empresa antes de emitir NF-e."));
+  const Record& e = n;
+  if (n["G_CDCONF"].isNull()) throw ENFeRecusada(QStringLiteral("Configure a NF-e antes de emitir (Configurações, NF-E)."));
+  const Record& cfg = n;
 
   // ---- what is refused before anything is built
   const int nNF = Numero(n["NUMNOTA"].asString(), QStringLiteral("Número da nota"));
   const QString numero = n["NUMNOTA"].asString().trimmed();
-  const Value ocupada = Conexao.scalar(
-      "SELECT FIRST 1 CDNOTASAIDA FROM NOTASAIDA WHERE NUMNOTA = :N AND CDNOTASAIDA <> :C "
-      "AND SITUACAONFE IN ('E', 'A', 'D', 'C')",
-      {{"N", numero}, {"C", CdNotaSaida}});
-  if (!ocupada.isNull())
+  if (!n["OCUPADA"].isNull())
     throw ENFeRecusada(QStringLiteral("O número ") + numero +
                        QStringLiteral(" já pertence a outra NF-e transmitida: esta nota não pode ser emitida com ele."));
   const int forma = int(cfg["FROMA_EMISSAO"].asInt(0));
@@ -147,30 +192,26 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
     throw ENFeRecusada(QStringLiteral("Escolha a forma de emissão da NF-e nas configurações (Geral, FORMA DE EMISSÃO)."));
   if (forma == 3)
     throw ENFeRecusada(QStringLiteral("A emissão em SCAN exige série de 900 a 999: escolha outra forma de emissão."));
-  const QString ufEmpresa = e["UF"].asString().trimmed();
-  const Value codUF = Conexao.scalar("SELECT FIRST 1 CODUF FROM ESTADO WHERE SIGLA = :S ORDER BY CDESTADO", {{"S", ufEmpresa}});
+  const QString ufEmpresa = e["E_UF"].asString().trimmed();
+  const Value codUF = e["E_CODUF"];
   if (codUF.isNull() || codUF.asString().trimmed().isEmpty())
     throw ENFeRecusada(QStringLiteral("Estado da empresa sem CODUF no cadastro de estados: ") + ufEmpresa);
-  auto codMunicipio = [&](const Value& cd, const QString& de) {
-    const Value v = cd.isNull() ? Value() : Conexao.scalar("SELECT CODMUNICIPIO FROM MUNICIPIO WHERE CDMUNIC = :C", {{"C", cd}});
-    if (v.isNull() || v.asString().trimmed().isEmpty())
+  auto codMunicipio = [&](const Value& cd, const Value& v, const QString& de) {
+    if (cd.isNull() || v.isNull() || v.asString().trimmed().isEmpty())
       throw ENFeRecusada(QStringLiteral("Município ") + de + QStringLiteral(" sem CODMUNICIPIO no cadastro de municípios."));
     return Numero(v.asString(), QStringLiteral("CODMUNICIPIO"));
   };
-  const int munEmpresa = codMunicipio(e["CDMUNIC"], QStringLiteral("da empresa"));
-  const int munDest = codMunicipio(n["CDMUNIC"], QStringLiteral("do destinatário"));
-  const bool simples = e["CRT_NFE"].asString().trimmed() == QLatin1String("1");
+  const int munEmpresa = codMunicipio(e["E_CDMUNIC"], e["E_CODMUNICIPIO"], QStringLiteral("da empresa"));
+  const int munDest = codMunicipio(n["N_CDMUNIC"], n["N_CODMUNICIPIO"], QStringLiteral("do destinatário"));
+  const bool simples = e["E_CRT_NFE"].asString().trimmed() == QLatin1String("1");
   const QString natureza = n["NATUREZA"].asString().trimmed();
   const bool devolucao = natureza.toUpper().contains(QStringLiteral("DEVOLUÇÃO"));
   const std::string chaveRef = nfe::SomenteDigitos(T(ChaveReferenciada));
   if (devolucao && (chaveRef.size() != 44 || !nfe::ChaveAcessoValida(chaveRef)))
     throw ENFeRecusada(QStringLiteral("Chave de acesso da NF-e devolvida inválida: confira os 44 dígitos."), true);
 
-  const std::vector<Record> linhas = Conexao.query(
-      "SELECT I.*, P.ALIQUOTAPIS, P.ALIQUOTACOFINS, C.CFOP AS CFOPTEXTO FROM ITENSNOTASAIDA I "
-      "LEFT JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO LEFT JOIN CFOP C ON C.CDCFOP = I.CDCFOP "
-      "WHERE I.CDNOTASAIDA = :C AND I.PROD_OU_SERV = 'P' ORDER BY I.NUMITEM, I.CDITENSNOTASAIDA",
-      {{"C", CdNotaSaida}});
+  Leituras->Linhas->set("C", CdNotaSaida);
+  const std::vector<Record> linhas = Leituras->Linhas->fetchAll();
   if (linhas.empty()) throw ENFeRecusada(QStringLiteral("A NF-e precisa de ao menos um produto: esta nota só tem serviços."));
   if (linhas.size() != Totais.Produtos.size())
     throw ENFeRecusada(QStringLiteral("Os valores das linhas não correspondem à nota gravada: calcule a nota novamente."));
@@ -236,21 +277,21 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
 
   // ---- emit
   nfe::TEmit& emi = NFe.Emit;
-  emi.CNPJCPF = nfe::SomenteDigitos(T(e["CNPJ"]));
-  emi.xNome = T(e["RAZAOSOCIAL"]);
-  emi.xFant = T(e["NOMEFANTASIA"]);
-  emi.IE = T(e["INSCRICAOESTADUAL"]);
-  const nfe::TdfeCRT crt = nfe::CodigoParaCRT(ok, T(e["CRT_NFE"]));
+  emi.CNPJCPF = nfe::SomenteDigitos(T(e["E_CNPJ"]));
+  emi.xNome = T(e["E_RAZAOSOCIAL"]);
+  emi.xFant = T(e["E_NOMEFANTASIA"]);
+  emi.IE = T(e["E_INSCRICAOESTADUAL"]);
+  const nfe::TdfeCRT crt = nfe::CodigoParaCRT(ok, T(e["E_CRT_NFE"]));
   emi.CRT = ok ? crt : nfe::crtRegimeNormal;
-  Endereco(emi.EnderEmit, e, "NUMERO", "CIDADE", munEmpresa, ufEmpresa, QStringLiteral("CEP da empresa"));
-  emi.EnderEmit.xCpl = T(e["COMPLEMENTO"]);
-  emi.EnderEmit.fone = nfe::SomenteDigitos(T(e["TELEFONE"]));
+  Endereco(emi.EnderEmit, e, "E_", "NUMERO", "CIDADE", munEmpresa, ufEmpresa, QStringLiteral("CEP da empresa"));
+  emi.EnderEmit.xCpl = T(e["E_COMPLEMENTO"]);
+  emi.EnderEmit.fone = nfe::SomenteDigitos(T(e["E_TELEFONE"]));
 
   // ---- dest
   nfe::TDest& dest = NFe.Dest;
   dest.CNPJCPF = nfe::SomenteDigitos(T(n["CNPJ"]));
   dest.xNome = T(n["NOME"]);
-  Endereco(dest.EnderDest, n, "ENDER_NUMERO", "MUNICIPIO", munDest, ufDest, QStringLiteral("CEP do destinatário"));
+  Endereco(dest.EnderDest, n, "", "ENDER_NUMERO", "MUNICIPIO", munDest, ufDest, QStringLiteral("CEP do destinatário"));
   dest.EnderDest.fone = nfe::SomenteDigitos(T(n["FONE"]));
   const QString ie = n["IE"].asString().trimmed();
   if (tipoCliente == QLatin1String("F")) {
@@ -428,7 +469,7 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
   vol.pesoB = n["PESOBRUTOTRANSP"].asDecimal();
 
   // ---- cobr
-  if (!n["FATURA"].asString().trimmed().isEmpty() && n["CDFATURA"].asInt() > 0) {
+  if (!n["FATURA"].asString().trimmed().isEmpty() && n["CDFATURA"].asInt(0) > 0) {
     if (auto f = Conexao.queryOne("SELECT NUMERO, VALORTOTALBRUTOPROD, DESCONTOGERALPROD, VALOR FROM FATURA "
                                   "WHERE CDFATURA = :C",
                                   {{"C", n["CDFATURA"]}})) {
@@ -455,9 +496,7 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
   QString infCpl;
   for (int i = 0; i < 3 && i < memo.size(); ++i) infCpl += memo[i] + QStringLiteral(";");
   QString rodape;
-  const Value lei = Conexao.scalar(
-      "SELECT FIRST 1 IMPRIME FROM CONFIGNOTAFISCAL WHERE TIPO = 'NG' AND DESCRICAO = 'LEI' ORDER BY CDCONFNOTA");
-  if (lei.asString() == QLatin1String("S")) {
+  if (n["LEI"].asString() == QLatin1String("S")) {
     if (auto m = Conexao.queryOne("SELECT FIRST 1 LINHA1, LINHA2, LINHA3 FROM MENSAGEMNFSAIDA WHERE CDTIPONFSAIDA = :T "
                                   "ORDER BY CDMSG",
                                   {{"T", nf.CDTIPONFSAIDA}}))

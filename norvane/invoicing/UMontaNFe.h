@@ -5,6 +5,7 @@
 // totals; anything the document cannot carry truthfully is refused before anything is built,
 // naming what is wrong.
 #include <QString>
+#include <memory>
 #include <stdexcept>
 
 #include "norvane/invoicing/UCalculoNotaFiscal.h"
@@ -15,6 +16,7 @@ class TNfxNFe;
 }  // namespace nfe
 namespace plat {
 class Connection;
+class Statement;
 }
 
 // A refusal of the build: the text for the user. ChaveReferenciada: the referenced key of a
@@ -35,6 +37,20 @@ class ENFeRecusada : public std::runtime_error {
 // program folder + "NFE").
 void ConfiguraNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, const QString& Pasta = {});
 
+// The two reads of the document (the invoice with the company, the NF-e settings and the codes;
+// its product lines), prepared once on a connection and run again for each build: a window that
+// builds its notes keeps them for its life, so the statements are compiled once.
+class TLeiturasNFe {
+ public:
+  explicit TLeiturasNFe(plat::Connection& Conexao);
+  ~TLeiturasNFe();
+  TLeiturasNFe(const TLeiturasNFe&) = delete;
+  TLeiturasNFe& operator=(const TLeiturasNFe&) = delete;
+  plat::Connection& Conexao;
+  std::unique_ptr<plat::Statement> Nota;
+  std::unique_ptr<plat::Statement> Linhas;
+};
+
 // The invoice's NF-e as its key would be: fills NFe (a new note of the component) from the stored
 // invoice CdNotaSaida, its product lines and the line values `Totais` (CalculaTotais of the same
 // lines). ChaveReferenciada: the access key of the note a return refers to (asked by the window).
@@ -42,5 +58,7 @@ void ConfiguraNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, const QString
 // invalid tax situation or one that does not fit the company's regime (naming the item), an
 // invoice without product lines, SCAN emission, a number another transmitted note holds, and a
 // return without a valid referenced key.
+// Leituras: the prepared reads to use (none: prepared for this build only).
 void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Totais, TFonteFiscal& Fonte,
-              const TConfigFiscal& Config, nfe::TNFe& NFe, const QString& ChaveReferenciada = {});
+              const TConfigFiscal& Config, nfe::TNFe& NFe, const QString& ChaveReferenciada = {},
+              TLeiturasNFe* Leituras = nullptr);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,8 +41,12 @@
 #include "platform/db/Connection.h"
 #include "platform/print/LayoutCanvas.h"
 #include "platform/print/LayoutDocument.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/print/LayoutOutput.h"
+#include "platform/print/PageSetup.h"
+#include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
@@ -123,6 +128,8 @@ TFrmNotaFiscalEditavel::TFrmNotaFiscalEditavel(plat::Connection* Conexao, QWidge
       Tb_config(nota_->Tb_config),
       NotaDevolucaoCompra(nota_->NotaDevolucaoCompra),
       Tb_ConfigNFE(conexao_, QStringLiteral("Tb_ConfigNFE")),
+      Tb_CFOP(conexao_, QStringLiteral("Tb_CFOP")),
+      Tb_TipoNFSaida(conexao_, QStringLiteral("Tb_TipoNFSaida")),
       ConsultaPeriodo(conexao_, QStringLiteral("ConsultaPeriodo")),
       nfxNFe_(std::make_unique<nfe::TNfxNFe>()) {
   setObjectName(QStringLiteral("FrmNotaFiscalEditavel"));
@@ -142,6 +149,16 @@ TFrmNotaFiscalEditavel::TFrmNotaFiscalEditavel(plat::Connection* Conexao, QWidge
   ConsultaPeriodo.SetCommandText(QStringLiteral(
       "SELECT * FROM NOTASAIDA WHERE DTEMISSAO BETWEEN :PINICIO AND :PFIM AND (VALORTOTALNOTA > 0 OR "
       "(SITUACAO = 'S' AND NOME <> '')) ORDER BY DTEMISSAO, NUMNOTA"));
+  Tb_CFOP.SetCommandText(QStringLiteral("SELECT CDCFOP, CFOP, DESCRICAO FROM CFOP ORDER BY CFOP"));
+  Tb_CFOP.Open();
+  Tb_TipoNFSaida.SetCommandText(QStringLiteral("SELECT CDTIPONFSAIDA, DESCRICAO FROM TIPONFSAIDA ORDER BY CDTIPONFSAIDA"));
+  Tb_TipoNFSaida.Open();
+  // The product grid's "CFOP": the code of each line's CFOP.
+  Tb_ItensNota.AddLookupField(QStringLiteral("CFOP_ITEM"), QStringLiteral("CDCFOP"), &Tb_CFOP, QStringLiteral("CDCFOP"),
+                              QStringLiteral("CFOP"), plat::SqlType::VarChar, 6);
+  // The list's "CFOP *": the code of the invoice's header CFOP.
+  ConsultaPeriodo.AddLookupField(QStringLiteral("CFOP_NOTA"), QStringLiteral("CDCFOP"), &Tb_CFOP,
+                                 QStringLiteral("CDCFOP"), QStringLiteral("CFOP"), plat::SqlType::VarChar, 6);
 
   NfxNFeDANFERave = new nfe::TNfxNFeDANFERave();
   NfxNFeDANFERaveCB = new nfe::TNfxNFeDANFERaveCB();
@@ -167,6 +184,49 @@ TFrmNotaFiscalEditavel::TFrmNotaFiscalEditavel(plat::Connection* Conexao, QWidge
         e->setProperty("ValorAnterior", atual);
         MudouDestinatario();
       });
+  // Leaving the discounts, the insurance or the other expenses computes the totals again; leaving
+  // the freight too, when there is one.
+  for (const char* nome : {"EDIT_DESCONTO", "EDIT_DESCONTOSERV", "EDIT_VALORSEGURO", "EDIT_OUTRASDESPESAS",
+                           "EDIT_VALORFRETE"})
+    if (auto* e = findChild<plat::DBEdit*>(QString::fromLatin1(nome)))
+      connect(e, &QLineEdit::editingFinished, this, [this, e] {
+        if (bloqueada_ || !Tb_NotaSaida.Active() || Tb_NotaSaida.IsEmpty()) return;
+        if (e->objectName() == QLatin1String("EDIT_VALORFRETE") &&
+            Tb_NotaSaida.FieldByName(QStringLiteral("VALORFRETE")).AsDecimal().isZero())
+          return;
+        nota_->CalculaTotais();
+      });
+  // Letters typed in the additional data become capitals.
+  EDIT_DadosAdd->installEventFilter(this);
+  // The lines are typed in the grids: capitals, and '.' as the decimal comma in the numbers.
+  for (plat::DataGrid* g : {Grid_Itens, Grid_Servicos}) {
+    g->setCellCharCase(plat::CharCase::Upper);
+    g->setCellKeyFilter([](const QString& campo, QString& texto) {
+      static const QStringList numeros = {QStringLiteral("QUANT"), QStringLiteral("VALORUNIT"),
+                                          QStringLiteral("VALORTOTAL"), QStringLiteral("IPI"), QStringLiteral("ICMS")};
+      if (numeros.contains(campo) && texto == QLatin1String(".")) texto = QStringLiteral(",");
+      return true;
+    });
+  }
+  for (const char* c : {"NUMORIGINAL", "UNIDADE", "VALIPI"}) Grid_Itens->setCellReadOnly(QString::fromLatin1(c));
+  // A double click on a line's CFOP offers the CFOPs; the one chosen is the line's.
+  connect(Grid_Itens, &plat::DataGrid::rowDoubleClicked, this, [this] {
+    if (Grid_Itens->columnFields().value(Grid_Itens->currentIndex().column()) == QLatin1String("CFOP_ITEM"))
+      EscolheCfopDaLinha();
+  });
+  Grid_Servicos->setCellReadOnly(QStringLiteral("VALORTOTAL"));
+  // Leaving a grid for another box of this window posts the line being edited, and checks it.
+  focoGrades_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+    if (!antes || !agora || agora->window() != window()) return;
+    for (plat::DataGrid* g : {Grid_Itens, Grid_Servicos}) {
+      const bool saiu = (antes == g || g->isAncestorOf(antes)) && agora != g && !g->isAncestorOf(agora);
+      if (!saiu || !g->dataSet() || !EstaEditando(*g->dataSet())) continue;
+      if (g == Grid_Itens)
+        PostaItemProduto();
+      else
+        PostaItemServico();
+    }
+  });
   PublicaDataSet(this, QStringLiteral("Tb_NotaSaida"), &Tb_NotaSaida);
   PublicaDataSet(this, QStringLiteral("Tb_ItensNota"), &Tb_ItensNota);
   PublicaDataSet(this, QStringLiteral("Tb_ItensNotaServ"), &Tb_ItensNotaServ);
@@ -176,6 +236,8 @@ TFrmNotaFiscalEditavel::TFrmNotaFiscalEditavel(plat::Connection* Conexao, QWidge
 }
 
 TFrmNotaFiscalEditavel::~TFrmNotaFiscalEditavel() {
+  // The children go after this body: their focus moves must not reach the window any more.
+  disconnect(focoGrades_);
   nfxNFe_->SetDANFE(nullptr);
   delete NfxNFeDANFERave;
   delete NfxNFeDANFERaveCB;
@@ -186,6 +248,8 @@ void TFrmNotaFiscalEditavel::montaTela() {
   Dts_ItensNota = new plat::DataSource(&Tb_ItensNota, this);
   Dts_ItensNotaServ = new plat::DataSource(&Tb_ItensNotaServ, this);
   Dts_Consulta = new plat::DataSource(&ConsultaPeriodo, this);
+  Dts_CFOP = new plat::DataSource(&Tb_CFOP, this);
+  Dts_TipoNFSaida = new plat::DataSource(&Tb_TipoNFSaida, this);
   auto* v = new QVBoxLayout(this);
   PageControl1 = new plat::PageControl(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -216,6 +280,7 @@ void TFrmNotaFiscalEditavel::montaTela() {
                                {QStringLiteral("NUMNOTA"), 8, QStringLiteral("Nº NOTA *")},
                                {QStringLiteral("CDCLIENTE"), 8, QStringLiteral("COD. CLIENTE *")},
                                {QStringLiteral("NOME"), 30, QStringLiteral("CLIENTE *")},
+                               {QStringLiteral("CFOP_NOTA"), 6, QStringLiteral("CFOP *")},
                                {QStringLiteral("DESCONTO"), 10, QStringLiteral("DESC PROD *")},
                                {QStringLiteral("DESCONTOSERV"), 10, QStringLiteral("DESC SERV *")},
                                {QStringLiteral("VALORTOTALPRODUTOS"), 12, QStringLiteral("VALOR PRODUTOS *")},
@@ -251,11 +316,45 @@ void TFrmNotaFiscalEditavel::montaTela() {
     Campo(TabSheet_Cadastro, g, 0, 0, QStringLiteral("NATUREZA DE OPERAÇÃO"), "NATUREZA", Dts_NotaSaida);
     EDIT_NumNota = Campo(TabSheet_Cadastro, g, 0, 2, QStringLiteral("NOTA FISCAL Nº"), "NUMNOTA", Dts_NotaSaida);
     Campo(TabSheet_Cadastro, g, 0, 4, QStringLiteral("SAÍDA/ENTRADA"), "SAIDAENTRADA", Dts_NotaSaida);
-    EDIT_ChaveNFe = Campo(TabSheet_Cadastro, g, 1, 0, QStringLiteral("CHAVE ACESSO NF-E"), "CHAVEACESSONFE", Dts_NotaSaida);
+    g->addWidget(new QLabel(QStringLiteral("Escolha o CFOP"), TabSheet_Cadastro), 1, 0);
+    Cb_CFOP = new plat::DBLookupCombo(TabSheet_Cadastro);
+    Cb_CFOP->setObjectName(QStringLiteral("Cb_CFOP"));
+    Cb_CFOP->setDataSource(Dts_NotaSaida);
+    Cb_CFOP->setDataField(QStringLiteral("CDCFOP"));
+    Cb_CFOP->setLookup(Dts_CFOP, QStringLiteral("CDCFOP"), QStringLiteral("CFOP"));
+    g->addWidget(Cb_CFOP, 1, 1);
+    // The box has written the chosen key by now; the lines are asked about.
+    connect(Cb_CFOP, &QComboBox::activated, this,
+            [this] { EscolheCfopCabecalho(int(Cb_CFOP->keyValue().asInt(0))); });
+    Campo(TabSheet_Cadastro, g, 1, 2, QStringLiteral("INSC. EST. SUBST. TRIBUTÁRIA"), "IE_SUBTRIB", Dts_NotaSaida);
+    Pn_TipoCalculo = new QWidget(TabSheet_Cadastro);
+    Pn_TipoCalculo->setObjectName(QStringLiteral("Pn_TipoCalculo"));
+    {
+      auto* t = new QHBoxLayout(Pn_TipoCalculo);
+      t->setContentsMargins(0, 0, 0, 0);
+      t->addWidget(new QLabel(QStringLiteral("TIPO DE CÁLCULO NF"), Pn_TipoCalculo));
+      Cb_TipoCalculo = new plat::DBLookupCombo(Pn_TipoCalculo);
+      Cb_TipoCalculo->setObjectName(QStringLiteral("Cb_TipoCalculo"));
+      Cb_TipoCalculo->setToolTip(QStringLiteral("Escolha o Tipo de Cálculo "));
+      Cb_TipoCalculo->setDataSource(Dts_NotaSaida);
+      Cb_TipoCalculo->setDataField(QStringLiteral("CDTIPONFSAIDA"));
+      Cb_TipoCalculo->setLookup(Dts_TipoNFSaida, QStringLiteral("CDTIPONFSAIDA"), QStringLiteral("DESCRICAO"));
+      Cb_TipoCalculo->setAllowClear(false);
+      t->addWidget(Cb_TipoCalculo);
+      auto* fixar = new plat::DBCheckBox(QStringLiteral("FIXAR TIPO CALCÚLO"), Pn_TipoCalculo);
+      fixar->setObjectName(QStringLiteral("Ck_FixarTipoCalculo"));
+      fixar->setDataSource(Dts_NotaSaida);
+      fixar->setDataField(QStringLiteral("FIXARTIPOCALCULO"));
+      fixar->setValues(QStringLiteral("S"), QStringLiteral("N"));
+      t->addWidget(fixar);
+      connect(Cb_TipoCalculo, &QComboBox::activated, this, [this] { EscolheTipoCalculo(); });
+    }
+    g->addWidget(Pn_TipoCalculo, 2, 2, 1, 4);
+    EDIT_ChaveNFe = Campo(TabSheet_Cadastro, g, 2, 0, QStringLiteral("CHAVE ACESSO NF-E"), "CHAVEACESSONFE", Dts_NotaSaida);
     EDIT_ChaveNFe->setReadOnly(true);
     Lb_SituacaoNFe = new QLabel(TabSheet_Cadastro);
     Lb_SituacaoNFe->setObjectName(QStringLiteral("Lb_SituacaoNFe"));
-    g->addWidget(Lb_SituacaoNFe, 1, 2, 1, 4);
+    g->addWidget(Lb_SituacaoNFe, 3, 0, 1, 6);
     cad->addLayout(g);
   }
   PageControl2 = new plat::PageControl(TabSheet_Cadastro);
@@ -284,7 +383,7 @@ void TFrmNotaFiscalEditavel::montaTela() {
     Grid_Itens->setDataSource(Dts_ItensNota);
     Grid_Itens->setColumns({{QStringLiteral("NUMORIGINAL"), 10, QStringLiteral("CÓDIGO")},
                             {QStringLiteral("DESCRICAO"), 30, QStringLiteral("DESCRIÇÃO")},
-                            {QStringLiteral("CDCFOP"), 6, QStringLiteral("CFOP")},
+                            {QStringLiteral("CFOP_ITEM"), 6, QStringLiteral("CFOP")},
                             {QStringLiteral("SITTRIBUTARIA"), 5, QStringLiteral("S.T.")},
                             {QStringLiteral("UNIDADE"), 5, QStringLiteral("UNID")},
                             {QStringLiteral("QUANT"), 8, QStringLiteral("QUANT")},
@@ -417,6 +516,9 @@ void TFrmNotaFiscalEditavel::montaTela() {
   }
   v->addWidget(Pn_Manutencao);
   Pn_Manutencao->hide();
+  StatusFuncoes = new plat::StatusBar(this);
+  StatusFuncoes->setObjectName(QStringLiteral("StatusFuncoes"));
+  v->addWidget(StatusFuncoes);
 
   connect(Bt_NFe, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_NFeClick);
   connect(Bt_NotaAnterior, &QPushButton::clicked, this, &TFrmNotaFiscalEditavel::Bt_NotaAnteriorClick);
@@ -444,6 +546,19 @@ void TFrmNotaFiscalEditavel::montaTela() {
     else
       AvisaFormularioIndisponivel(QStringLiteral("TFrmNotaFiscalEditavel_NFNormal"));
   });
+}
+
+bool TFrmNotaFiscalEditavel::eventFilter(QObject* Objeto, QEvent* Evento) {
+  if (Objeto == EDIT_DadosAdd && Evento->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(Evento);
+    const QString maiusculas = k->text().toUpper();
+    if (maiusculas != k->text()) {
+      QKeyEvent outra(QEvent::KeyPress, k->key(), k->modifiers(), maiusculas, k->isAutoRepeat(), ushort(k->count()));
+      QCoreApplication::sendEvent(Objeto, &outra);
+      return true;
+    }
+  }
+  return plat::Form::eventFilter(Objeto, Evento);
 }
 
 void TFrmNotaFiscalEditavel::DefineComponente(std::unique_ptr<nfe::TNfxNFe> Componente) {
@@ -492,6 +607,8 @@ void TFrmNotaFiscalEditavel::ativa() {
   const bool servicos = Tb_config.Active() &&
                         Tb_config.FieldByName(QStringLiteral("IMPRIME_SERVICO_NF")).AsString() == QLatin1String("S");
   if (!servicos) PageControl2->removeTab(PageControl2->indexOf(TabSheet_Servicos));
+  Pn_TipoCalculo->setVisible(Tb_config.Active() && Tb_config.FieldByName(QStringLiteral("USA_SUBSTTRIB_NOTASAIDA"))
+                                                           .AsString() == QLatin1String("S"));
   if (ModoManutencaoNota) {
     Pn_Impressao->hide();
     Pn_Manutencao->show();
@@ -507,6 +624,16 @@ void TFrmNotaFiscalEditavel::ativa() {
     EDIT_NumNota->setFocus();
   }
   PageControl2->setCurrentWidget(TabSheet_Destinatario);
+  // The status bar lists the keys this mode answers.
+  QStringList teclas = {QStringLiteral("<F4> Destinatário"), QStringLiteral("<F5> Itens"),
+                        QStringLiteral("<F6> Transportadora")};
+  if (!ModoNotaEditavel && ModoNotaDoMenu)
+    teclas << QStringLiteral("<F8> Escolher Pedidos") << QStringLiteral("<F9> Mostrar Pedidos");
+  teclas << QStringLiteral("<F10> Imprimir");
+  if (ModoNotaEditavel) teclas << QStringLiteral("<F11> Limpar Campos");
+  teclas << QStringLiteral("<Ctrl + Espaço> Pesquisar") << QStringLiteral("<Ctrl + Enter> Desconto")
+         << QStringLiteral("<Esc> Sair");
+  StatusFuncoes->setPanels(teclas);
   AtualizaBloqueio();
 }
 
@@ -543,7 +670,11 @@ void TFrmNotaFiscalEditavel::BloqueiaEdicao() {
     for (plat::DBEdit* e : pagina->findChildren<plat::DBEdit*>()) e->setReadOnly(true);
     for (plat::DBMemo* m : pagina->findChildren<plat::DBMemo*>()) m->setReadOnly(true);
   }
-  for (plat::DataGrid* g : {Grid_Itens, Grid_Servicos}) g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  for (plat::DataGrid* g : {Grid_Itens, Grid_Servicos}) {
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setCellEditing(false);
+  }
+  for (QWidget* w : {static_cast<QWidget*>(Cb_CFOP), static_cast<QWidget*>(Pn_TipoCalculo)}) w->setEnabled(false);
   Bt_Limpar->setEnabled(false);
   Bt_SalvarNota->setEnabled(false);
   Bt_ApagarNota->setEnabled(false);
@@ -554,12 +685,19 @@ void TFrmNotaFiscalEditavel::LiberaEdicao() {
   static const QStringList somenteLeitura = {QStringLiteral("EDIT_CHAVEACESSONFE"), QStringLiteral("EDIT_BASECALCICMS"),
                                              QStringLiteral("EDIT_VALORICMS"), QStringLiteral("EDIT_VALORTOTALPRODUTOS"),
                                              QStringLiteral("EDIT_VALORISS"), QStringLiteral("EDIT_VALORTOTALSERVICOS")};
+  // The ST base, the ST value and the invoice total are typed over only in free editing.
+  static const QStringList soNaEdicaoLivre = {QStringLiteral("EDIT_BASECALCICMSSUBST"),
+                                              QStringLiteral("EDIT_VALORICMSSUBST"), QStringLiteral("EDIT_VALORTOTALNOTA")};
   for (plat::DBEdit* e : TabSheet_Cadastro->findChildren<plat::DBEdit*>())
-    e->setReadOnly(somenteLeitura.contains(e->objectName()));
+    e->setReadOnly(somenteLeitura.contains(e->objectName()) ||
+                   (!ModoNotaEditavel && soNaEdicaoLivre.contains(e->objectName())));
   for (plat::DBMemo* m : TabSheet_Cadastro->findChildren<plat::DBMemo*>()) m->setReadOnly(false);
-  for (plat::DataGrid* g : {Grid_Itens, Grid_Servicos})
+  for (plat::DataGrid* g : {Grid_Itens, Grid_Servicos}) {
     g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                        QAbstractItemView::AnyKeyPressed);
+    g->setCellEditing(true);
+  }
+  for (QWidget* w : {static_cast<QWidget*>(Cb_CFOP), static_cast<QWidget*>(Pn_TipoCalculo)}) w->setEnabled(true);
   Bt_Limpar->setEnabled(true);
   Bt_SalvarNota->setEnabled(true);
   Bt_ApagarNota->setEnabled(true);
@@ -632,6 +770,8 @@ bool TFrmNotaFiscalEditavel::PreparaNFe() {
     ConfiguraNFe(Conexao(), *nfxNFe_, PastaNFe);
     NfxNFeDANFERave->SetPathPDF(nfxNFe_->Configuracoes().Geral().PathSalvar());
     TRotaNFe rota(*nota_, *nfxNFe_, Conexao());
+    if (!leiturasNFe_) leiturasNFe_ = std::make_unique<TLeiturasNFe>(Conexao());
+    rota.Leituras = leiturasNFe_.get();
     QString referenciada;
     const QString natureza = Tb_NotaSaida.FieldByName(QStringLiteral("NATUREZA")).AsString().toUpper();
     const QString s =
@@ -741,10 +881,10 @@ bool TFrmNotaFiscalEditavel::NovaLinhaProduto() {
     Tb_ItensNota.Next();
     return true;
   }
-  PermiteInserirItem = 1;
-  if (!nota_->NovoItemProduto()) return false;
+  // The totals of the lines typed so far, then the next line, left empty for the typing.
   nota_->CalculaTotais();
-  return true;
+  PermiteInserirItem = 1;
+  return nota_->NovoItemProduto();
 }
 
 // ---- Addressee and carrier
@@ -933,7 +1073,12 @@ void TFrmNotaFiscalEditavel::totalizaPeriodo() {
 void TFrmNotaFiscalEditavel::Grid_ConsultaTitleClick(const QString& Campo) {
   if (!ConsultaPeriodo.Active()) return;
   QString base;
-  BuscaNaGrade(ConsultaPeriodo, Campo, ColunaBuscaAtiva, base, base, Lb_Filtro, Grid_Consulta);
+  if (Campo == QLatin1String("CFOP_NOTA"))
+    BuscaNaGradeLookup(ConsultaPeriodo, Tb_CFOP, Campo,
+                       TCampoLookup{QStringLiteral("CFOP"), QStringLiteral("CDCFOP"), QStringLiteral("CDCFOP")},
+                       ColunaBuscaAtiva, base, base, Lb_Filtro, Grid_Consulta);
+  else
+    BuscaNaGrade(ConsultaPeriodo, Campo, ColunaBuscaAtiva, base, base, Lb_Filtro, Grid_Consulta);
   if (ConsultaPeriodo.Filtered() && !ConsultaPeriodo.Filter().isEmpty())
     totalizaFiltradas();
   else
@@ -957,7 +1102,8 @@ void TFrmNotaFiscalEditavel::MostraNotaDaConsulta() {
 
 bool TFrmNotaFiscalEditavel::ImprimeConsultaPDF(const QString& Arquivo) {
   if (!ConsultaPeriodo.Active()) return false;
-  plat::LayoutDocument doc;
+  // The list is wider than a portrait page: the report lies across the sheet.
+  plat::LayoutDocument doc(plat::PageSetup::a4(plat::Orientation::Landscape));
   doc.setTitle(QStringLiteral("Impressão"));
   const QString fantasia = Conexao().scalar("SELECT FIRST 1 NOMEFANTASIA FROM EMPRESA").asString().trimmed();
   const QRectF area = doc.contentMm();
@@ -974,8 +1120,11 @@ bool TFrmNotaFiscalEditavel::ImprimeConsultaPDF(const QString& Arquivo) {
     c.text(QPointF(area.left(), y), QStringLiteral("Datas:  ") + Edt_DataInicial->text() + QStringLiteral("  a  ") +
                                         Edt_DataFinal->text(), fonte);
     y += linha;
-    c.text(QPointF(area.left(), y), QStringLiteral("DATA        Nº NOTA   CLIENTE                        DESCONTO   "
-                                                   "VALOR   CANC.  VAL. SERV  VAL. PROD"), fonte);
+    c.text(QPointF(area.left(), y), QStringLiteral("Filtro:  ") + Lb_Filtro->text(), fonte);
+    y += linha;
+    c.text(QPointF(area.left(), y), QStringLiteral("DATA        Nº NOTA   CLIENTE                         DESCONTO      "
+                                                   "VALOR CANC. CFOP    VAL. SERV  VAL. PROD  BASE ICMS VALOR ICMS "
+                                                   "OUTRAS DESP."), fonte);
     y += linha;
     return c;
   };
@@ -984,13 +1133,15 @@ bool TFrmNotaFiscalEditavel::ImprimeConsultaPDF(const QString& Arquivo) {
   for (ConsultaPeriodo.First(); !ConsultaPeriodo.Eof(); ConsultaPeriodo.Next()) {
     if (y + linha > area.bottom() - 2 * linha) c = novaPagina(y);
     auto f = [&](const char* n) -> plat::Field& { return ConsultaPeriodo.FieldByName(QString::fromLatin1(n)); };
+    auto valor = [&](const char* n, int largura) { return Dinheiro(f(n).AsDecimal()).rightJustified(largura); };
     c.text(QPointF(area.left(), y),
            f("DTEMISSAO").AsDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  ") +
-               f("NUMNOTA").AsString().leftJustified(8) + QStringLiteral("  ") + f("NOME").AsString().left(30).leftJustified(30) +
-               QStringLiteral(" ") + Dinheiro(f("DESCONTO").AsDecimal()).rightJustified(9) + QStringLiteral(" ") +
-               Dinheiro(f("VALORTOTALNOTA").AsDecimal()).rightJustified(10) + QStringLiteral("  ") +
-               f("SITUACAO").AsString().leftJustified(5) + Dinheiro(f("VALORTOTALSERVICOS").AsDecimal()).rightJustified(10) +
-               Dinheiro(f("VALORTOTALPRODUTOS").AsDecimal()).rightJustified(11),
+               f("NUMNOTA").AsString().leftJustified(8) + QStringLiteral("  ") +
+               f("NOME").AsString().left(30).leftJustified(30) + QStringLiteral(" ") + valor("DESCONTO", 10) +
+               QStringLiteral(" ") + valor("VALORTOTALNOTA", 10) + QStringLiteral("  ") +
+               f("SITUACAO").AsString().leftJustified(4) + f("CFOP_NOTA").AsString().leftJustified(6) +
+               valor("VALORTOTALSERVICOS", 11) + valor("VALORTOTALPRODUTOS", 11) + valor("BASECALCICMS", 11) +
+               valor("VALORICMS", 11) + valor("OUTRASDESPESAS", 13),
            fonte);
     y += linha;
   }
@@ -1053,12 +1204,48 @@ void TFrmNotaFiscalEditavel::formKeyDown(plat::FormKey& Key) {
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+      // Ctrl+Enter: on the products' tab to the product discount, on the services' to theirs.
+      if (Key.ctrl()) {
+        const char* desconto = PageControl2->currentWidget() == TabSheet_Itens      ? "EDIT_DESCONTO"
+                               : PageControl2->currentWidget() == TabSheet_Servicos ? "EDIT_DESCONTOSERV"
+                                                                                   : nullptr;
+        if (desconto) {
+          Key.handled = true;
+          if (auto* e = findChild<plat::DBEdit*>(QString::fromLatin1(desconto))) e->setFocus();
+        }
+        return;
+      }
+      // Enter in "FATURA" goes to the product grid; in the invoice total to the service grid when
+      // services are printed, otherwise to the carrier's name; in the services' total to the carrier.
+      if (QWidget* foco = QApplication::focusWidget()) {
+        const QString nome = foco->objectName();
+        auto nomeTransportadora = [this] {
+          PageControl2->setCurrentWidget(TabSheet_Transportadora);
+          if (auto* e = findChild<plat::DBEdit*>(QStringLiteral("EDIT_NOMETRANSP"))) e->setFocus();
+        };
+        if (nome == QLatin1String("EDIT_FATURA")) {
+          Key.handled = true;
+          PageControl2->setCurrentWidget(TabSheet_Itens);
+          Grid_Itens->setFocus();
+          return;
+        }
+        if (nome == QLatin1String("EDIT_VALORTOTALNOTA") || nome == QLatin1String("EDIT_VALORTOTALSERVICOS")) {
+          Key.handled = true;
+          if (nome == QLatin1String("EDIT_VALORTOTALNOTA") && PageControl2->indexOf(TabSheet_Servicos) >= 0) {
+            PageControl2->setCurrentWidget(TabSheet_Servicos);
+            Grid_Servicos->setFocus();
+          } else {
+            nomeTransportadora();
+          }
+          return;
+        }
+      }
       if (Grid_Itens->hasFocus()) {
         Key.handled = true;
         // The next column up to the unit price; there the line is valued and the next one comes.
-        if (Grid_Itens->currentIndex().column() >= 6)
-          NovaLinhaProduto();
-        else
+        if (Grid_Itens->currentIndex().column() >= 6) {
+          if (NovaLinhaProduto()) vaiParaColuna(Grid_Itens, 0);
+        } else
           vaiParaColuna(Grid_Itens, Grid_Itens->currentIndex().column() + 1);
       }
       return;
@@ -1117,6 +1304,26 @@ void TFrmNotaFiscalEditavel::EscolheCfopCabecalho(int CdCfop) {
     Tb_ItensNota.Post();
   }
   Tb_ItensNota.First();
+}
+
+void TFrmNotaFiscalEditavel::EscolheCfopDaLinha() {
+  if (bloqueada_ || !Tb_ItensNota.Active() || Tb_ItensNota.IsEmpty()) return;
+  const int cd = escolheDaLista(QStringLiteral("CFOP"),
+                                "SELECT CDCFOP, CFOP, DESCRICAO FROM CFOP WHERE CFOP LIKE :NOME ORDER BY CFOP", QString());
+  AplicaCfopDaLinha(cd);
+}
+
+void TFrmNotaFiscalEditavel::AplicaCfopDaLinha(int CdCfop) {
+  if (CdCfop == 0 || bloqueada_ || !Tb_ItensNota.Active() || Tb_ItensNota.IsEmpty()) return;
+  if (!EstaEditando(Tb_ItensNota)) Tb_ItensNota.Edit();
+  Tb_ItensNota.FieldByName(QStringLiteral("CDCFOP")).SetAsInteger(CdCfop);
+}
+
+void TFrmNotaFiscalEditavel::EscolheTipoCalculo() {
+  if (bloqueada_ || !Tb_NotaSaida.Active() || Tb_NotaSaida.IsEmpty()) return;
+  if (!EstaEditando(Tb_NotaSaida)) Tb_NotaSaida.Edit();
+  Tb_NotaSaida.FieldByName(QStringLiteral("FIXARTIPOCALCULO")).SetAsString(QStringLiteral("S"));
+  nota_->CalculaTotais();
 }
 
 void TFrmNotaFiscalEditavel::PostaItemProduto() { confereItemPostado(Tb_ItensNota, Grid_Itens, 6); }

@@ -21,6 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QWidget;
+class TLeiturasNFe;
 class TNotaFiscalSaida;
 
 namespace nfe {
@@ -33,8 +34,10 @@ class Connection;
 class DataGrid;
 class DataSource;
 class DBEdit;
+class DBLookupCombo;
 class DBMemo;
 class PageControl;
+class StatusBar;
 }  // namespace plat
 
 class TFrmNotaFiscalEditavel : public plat::Form {
@@ -57,11 +60,15 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   plat::ClientDataSet& Tb_config;
   bool& NotaDevolucaoCompra;
   plat::ClientDataSet Tb_ConfigNFE;    // CONFIGNFE
+  plat::ClientDataSet Tb_CFOP;          // the CFOPs of the header box and of the list's column
+  plat::ClientDataSet Tb_TipoNFSaida;   // the calculation types
   plat::ClientDataSet ConsultaPeriodo;  // the maintenance list
   plat::DataSource* Dts_NotaSaida;
   plat::DataSource* Dts_ItensNota;
   plat::DataSource* Dts_ItensNotaServ;
   plat::DataSource* Dts_Consulta;
+  plat::DataSource* Dts_CFOP;
+  plat::DataSource* Dts_TipoNFSaida;
 
   // The NF-e component, its report-project DANFE printer (linked) and the code-drawn one.
   nfe::TNfxNFe& NfxNFe() { return *nfxNFe_; }
@@ -90,6 +97,11 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   plat::DBMemo* EDIT_DadosAdd;
   plat::DBEdit* EDIT_NumNota;
   plat::DBEdit* EDIT_ChaveNFe;
+  // "Escolha o CFOP": the header CFOP; a choice made here asks whether the product lines take it.
+  plat::DBLookupCombo* Cb_CFOP;
+  // "TIPO DE CÁLCULO NF" and "FIXAR TIPO CALCÚLO" (shown only when USA_SUBSTTRIB_NOTASAIDA is 'S').
+  QWidget* Pn_TipoCalculo;
+  plat::DBLookupCombo* Cb_TipoCalculo;
   QLineEdit* Edt_DataInicial;
   QLineEdit* Edt_DataFinal;
   QLabel* Lb_Totais;
@@ -111,6 +123,7 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   QPushButton* Bt_ProximaNota;
   QWidget* Pn_Impressao;
   QWidget* Pn_Manutencao;
+  plat::StatusBar* StatusFuncoes;  // the keys of the window
 
   plat::Connection& Conexao() { return *conexao_; }
   // Locked: the current note can no longer be changed here.
@@ -161,6 +174,13 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   // The header CFOP chosen: with product lines, asks whether every product line takes it (service
   // lines keep theirs).
   void EscolheCfopCabecalho(int CdCfop);
+  // A line's CFOP: the list of the CFOPs (a double click on the grid's CFOP), and the one chosen
+  // (0: none) written into the current product line.
+  void EscolheCfopDaLinha();
+  void AplicaCfopDaLinha(int CdCfop);
+  // "Escolha o Tipo de Cálculo ": the type chosen is fixed (FIXARTIPOCALCULO 'S') and the totals
+  // are computed again.
+  void EscolheTipoCalculo();
   // Posts the grid's line in edit and checks it: an empty line goes, otherwise the first empty one
   // of description, quantity, unit price and total is warned and the grid goes to that column.
   void PostaItemProduto();
@@ -188,6 +208,7 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   void formClose(plat::CloseAction& Action) override;
   void formActivate() override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
  private:
   // A modal list of the rows of `Sql` (parameter NOME: the typed text + '%'); the key of the row
@@ -207,6 +228,9 @@ class TFrmNotaFiscalEditavel : public plat::Form {
   bool apagaLinha(plat::ClientDataSet& Linhas, const QString& Pergunta);
 
   std::unique_ptr<nfe::TNfxNFe> nfxNFe_;
+  // The reads of the NF-e build, prepared at the first build and kept for the window's life.
+  std::unique_ptr<TLeiturasNFe> leiturasNFe_;
+  QMetaObject::Connection focoGrades_;
   bool ativada_ = false;
   bool bloqueada_ = false;
 };

@@ -218,22 +218,7 @@ bool TFrmNotaFiscalEditavel_EnviaNFE::Bt_ImprimirDANFEClick() {
   nfe::TNfxNFe& c = nota_.NfxNFe();
   nfe::NotaFiscal& n = c.NotasFiscais().Items(0);
   if (!c.DANFE()) return false;
-  // In DPEC contingency the DANFE carries the registration of the declaration as its protocol; the
-  // query's outcome is not required (a note printed without it shows no protocol).
-  if (n.NFe().Ide.tpEmis == nfe::teDPEC) {
-    nfe::TNFeConsultaDPEC& q = c.WebServices.ConsultaDPEC;
-    q.AtribuirChave(nfe::ChaveDaNota(n));
-    try {
-      q.Processar();
-    } catch (const std::exception&) {
-    }
-    const nfe::TDataHoraPartes d = nfe::DecodificarDataHora(q.dhRegDPEC);
-    const QString quando =
-        d.Nula() ? QString()
-                 : QDateTime(QDate(d.ano, d.mes, d.dia), QTime(d.hora, d.minuto, d.segundo))
-                       .toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    c.DANFE()->ProtocoloNFe = q.nRegDPEC + " " + quando.toStdString();
-  }
+  RegistroDPECNoDANFE(c, n);
   if (nota_.DANFEEmPDF) {
     c.DANFE()->ImprimirPDF(&n.NFe());
     if (auto* rave = dynamic_cast<nfe::TNfxNFeDANFERave*>(c.DANFE()))

@@ -165,6 +165,7 @@ void TFrmOpcoesNFE::Bt_ImprimirXMLClick() {
   if (notas.Count() == 0) return;
   nfe::NotaFiscal& n = notas.Items(0);
   n.Confirmada = !n.NFe().procNFe.nProt.empty();
+  RegistroDPECNoDANFE(*nfxNFe_, n);
   // Another emitter's note prints without our logo.
   const std::string logo = Tb_ConfigNFE.Active() && !Tb_ConfigNFE.IsEmpty()
                                ? Tb_ConfigNFE.FieldByName(QStringLiteral("LOGOMARCA_CAMINHO")).AsString().toStdString()

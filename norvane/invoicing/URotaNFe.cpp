@@ -1,8 +1,6 @@
 #include "norvane/invoicing/URotaNFe.h"
 
 #include <QDateTime>
-#include <fstream>
-#include <sstream>
 
 #include "norvane/invoicing/UMontaNFe.h"
 #include "norvane/invoicing/UNotaFiscalSaida.h"
@@ -10,6 +8,7 @@
 #include "norvane/nfe_model/TProcNFe.h"
 #include "norvane/nfe_model/dfeAuxiliar.h"
 #include "norvane/nfe_services/NfxNFe.h"
+#include "norvane/nfe_services/NfxNFeDANFEClass.h"
 #include "norvane/nfe_services/ProtocoloDaNota.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -26,13 +25,6 @@ const QString PerguntaBaixaProdutos = QStringLiteral("Efetuar Baixa de Produtos?
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-std::string LerArquivo(const std::string& nome) {
-  std::ifstream in(nome, std::ios::binary);
-  std::ostringstream t;
-  t << in.rdbuf();
-  return t.str();
-}
 
 // The processed note (nfeProc) of the note's signed document and the protocol it holds.
 std::string NFeProc(nfe::NotaFiscal& nota) {
@@ -137,7 +129,7 @@ bool TRotaNFe::PreparaNFe(const QString& ChaveReferenciada) {
     nfe::TNotasFiscais& notas = nfxNFe_.NotasFiscais();
     notas.Clear();
     nfe::NotaFiscal& nf = notas.Add();
-    MontaNFe(conexao_, cd(), totais, nota_.Fonte(), nota_.ConfigFiscal(), nf.NFe(), ChaveReferenciada);
+    MontaNFe(conexao_, cd(), totais, nota_.Fonte(), nota_.ConfigFiscal(), nf.NFe(), ChaveReferenciada, Leituras);
     notas.AssinarTodas();
     notas.ValidarTodas();
     xml = nf.XmlGerado;
@@ -339,4 +331,17 @@ QString MensagemPendenciasNFe(const TPendenciasNFe& Pendencias) {
   return QStringLiteral("NF-e enviadas sem resposta da autoridade (consulte-as novamente antes de emitir outra "
                         "nota com o mesmo número):\r") +
          Pendencias.Pendentes.join(QStringLiteral("\r"));
+}
+
+void RegistroDPECNoDANFE(nfe::TNfxNFe& NfxNFe, nfe::NotaFiscal& Nota) {
+  if (Nota.NFe().Ide.tpEmis != nfe::teDPEC || !NfxNFe.DANFE()) return;
+  nfe::TNFeConsultaDPEC& q = NfxNFe.WebServices.ConsultaDPEC;
+  q.AtribuirChave(nfe::ChaveDaNota(Nota));
+  try {
+    q.Processar();
+  } catch (const std::exception&) {
+  }
+  const QDateTime quando = DataHoraDaNFe(q.dhRegDPEC);
+  NfxNFe.DANFE()->ProtocoloNFe =
+      q.nRegDPEC + " " + (quando.isValid() ? quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toStdString() : "");
 }

@@ -18,11 +18,13 @@
 #include <QStringList>
 
 namespace nfe {
+class NotaFiscal;
 class TNfxNFe;
 }
 namespace plat {
 class Connection;
 }
+class TLeiturasNFe;
 class TNotaFiscalSaida;
 
 enum class TResultadoNFe {
@@ -57,6 +59,8 @@ class TRotaNFe {
   // write-off of the stock. A failing print never undoes the authorisation.
   bool ImprimeDepoisDeAutorizar = true;
   bool PerguntaBaixa = true;
+  // The prepared reads of the build kept by the caller (none: prepared for each build).
+  TLeiturasNFe* Leituras = nullptr;
 
   // Builds (or, past 'G', loads) the note into the component: see above. Raises ENFeRecusada for
   // a refused build (nothing stored) and ENfxNFeException for a signing or schema failure. False
@@ -96,3 +100,9 @@ bool GuardaProtocoloNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, int CdN
 // write it (day/month/four-digit year hours:minutes).
 QDateTime DataHoraDaNFe(double Momento);
 QString TextoDataHoraNFe(const QDateTime& Momento);
+
+// In DPEC contingency (the note's tpEmis) the DANFE carries the registration of the declaration as
+// its protocol: the DPEC query for the note's key gives the registration number, a blank and the
+// registration time to the component's DANFE printer. The query's outcome is not required (a note
+// printed without it shows no protocol). Nothing happens for another emission form.
+void RegistroDPECNoDANFE(nfe::TNfxNFe& NfxNFe, nfe::NotaFiscal& Nota);

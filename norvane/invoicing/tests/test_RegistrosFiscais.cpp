@@ -7,6 +7,7 @@
 #include <QLabel>
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/StatusBar.h"
 #include <gtest/gtest.h>
 
 #include "norvane/core/U_FabricaFormularios.h"
@@ -250,6 +251,41 @@ TEST_F(RegistrosFiscais, OMenuAbreCadaFormulario) {
     EXPECT_TRUE(w->isVisible());
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // The invoice window's entries, each with its modes: orders, coupons, the partner entry that asks
+  // the number first (empty: the counter's next), free editing and maintenance.
+  struct Nota {
+    const char* menu;
+    int editavel, cupons, manutencao;
+  };
+  for (const Nota& n : {Nota{"Nota_Fiscal_Pedido_a_Vista", 0, 0, 0}, Nota{"Nota_Fiscal_de_Cupons", 0, 1, 0},
+                        Nota{"Nota_Fiscal_QUOLT", 1, 0, 0}, Nota{"Nota_Fiscal_Editavel", 1, 0, 0},
+                        Nota{"Edita_Cancela_Nota_Fiscal", 1, 0, 1}}) {
+    SCOPED_TRACE(n.menu);
+    if (std::string(n.menu) == "Nota_Fiscal_QUOLT") dialogos.type(QString());
+    principal->ExecutaMenu(n.menu);
+    if (std::string(n.menu) == "Nota_Fiscal_QUOLT")
+      EXPECT_EQ(QStringLiteral("Digite o Nº da Nota, ou deixe vazio para uma criar uma Nova Nota Fiscal"),
+                dialogos.last().text);
+    QPointer<QWidget> w = Formulario(QStringLiteral("TFrmNotaFiscalEditavel"));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(1, ModoNotaDoMenu);
+    EXPECT_EQ(n.editavel, ModoNotaEditavel);
+    EXPECT_EQ(n.cupons, ModoNotaCupons);
+    EXPECT_EQ(n.manutencao, ModoManutencaoNota);
+    // The status bar lists the keys of the mode: F11 in free editing, F8/F9 in orders mode.
+    auto* teclas = w->findChild<plat::StatusBar*>(QStringLiteral("StatusFuncoes"));
+    ASSERT_TRUE(teclas);
+    QStringList textos;
+    for (int i = 0; i < teclas->panelCount(); ++i) textos << teclas->panelText(i);
+    EXPECT_TRUE(textos.contains(QStringLiteral("<F10> Imprimir")));
+    EXPECT_EQ(n.editavel == 1, textos.contains(QStringLiteral("<F11> Limpar Campos")));
+    EXPECT_EQ(n.editavel == 0, textos.contains(QStringLiteral("<F8> Escolher Pedidos")));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ModoManutencaoNota = 0;
+    ModoNotaCupons = 0;
   }
   // The modal settings: each opens, and its Cancelar closes it.
   const std::pair<const char*, const char*> dialogosModais[] = {

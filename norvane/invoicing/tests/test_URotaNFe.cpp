@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QRegularExpression>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <filesystem>
 
 #include "norvane/core/U_FabricaFormularios.h"
@@ -34,6 +36,7 @@
 #include "norvane/invoicing/UMontaNFe.h"
 #include "norvane/invoicing/UNotaFiscalSaida.h"
 #include "norvane/invoicing/URotaNFe.h"
+#include "norvane/invoicing/tests/NotaNFeDeTeste.h"
 #include "norvane/invoicing/USenhaNFe.h"
 #include "norvane/nfe_model/TNFe.h"
 #include "norvane/nfe_model/TNFeR.h"
@@ -52,6 +55,8 @@
 #include "norvane/nfe_services/NfxNFeDANFERave.h"
 #include "norvane/nfe_services/NfxNFeDANFERaveCB.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/DBMemo.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/DataGrid.h"
 #include <QTableWidget>
@@ -92,14 +97,7 @@ struct URotaNFeTeste : ::testing::Test {
     ModoNotaEditavel = 1;
     ModoNotaCupons = 0;
     BaixaPelaNFe = 0;
-    db->execute("UPDATE EMPRESA SET UF = 'SP', CNPJ = '11.222.333/0001-81', RAZAOSOCIAL = 'EMPRESA TESTE LTDA', "
-                "INSCRICAOESTADUAL = '111222333444', CRT_NFE = 3, ENDERECO = 'RUA A', NUMERO = '10', BAIRRO = 'CENTRO', "
-                "CDMUNIC = 1, CIDADE = 'SAO PAULO', CEP = '01001000', TELEFONE = '(11) 3333-4444'");
-    db->execute("INSERT INTO MUNICIPIO (CDMUNIC, NOMEMUNICIPIO, CODMUNICIPIO) VALUES (1, 'SAO PAULO', '3550308')");
-    db->execute("INSERT INTO MUNICIPIO (CDMUNIC, NOMEMUNICIPIO, CODMUNICIPIO) VALUES (2, 'CAMPINAS', '3509502')");
-    db->execute("UPDATE CONFIGURACAO SET NUMNOTAFISCAL = 500, USANFE = 'S'");
-    db->execute("INSERT INTO CFOP (CDCFOP, CFOP, DESCRICAO) VALUES (1, '5102', 'VENDA')");
-    db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, TIPO) VALUES (1, 'CLIENTE UM', 'J')");
+    nota_teste::PreparaEmpresaNFe(*db);
     for (int p : {1, 2})
       db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, NCM, ESTOQUEPREVISTO, ESTOQUE, ESTMEDIO, "
                   "PRECOVENDA, CDCFOP, ALIQUOTAPIS, ALIQUOTACOFINS) VALUES (:C, :D, :N, '84713012', 10, 10, 10, 10, 1, "
@@ -139,21 +137,7 @@ struct URotaNFeTeste : ::testing::Test {
   // A new invoice of the customer with its product lines, totals computed and saved.
   int novaNota(std::vector<Linha> linhas, const char* tipo = "J", const char* ie = "111222333444") {
     EXPECT_TRUE(nota->CriaNota(0, 0, QStringLiteral("E")));
-    auto campo = [&](const char* c) -> plat::Field& { return nota->Tb_NotaSaida.FieldByName(QString::fromLatin1(c)); };
-    campo("CDCLIENTE").SetAsInteger(1);
-    campo("NOME").SetAsString(QStringLiteral("CLIENTE UM"));
-    campo("CNPJ").SetAsString(QStringLiteral("22.333.444/0001-81"));
-    campo("ENDERECO").SetAsString(QStringLiteral("AV B"));
-    campo("ENDER_NUMERO").SetAsString(QStringLiteral("20"));
-    campo("BAIRRO").SetAsString(QStringLiteral("JARDIM"));
-    campo("CEP").SetAsString(QStringLiteral("13010000"));
-    campo("CDMUNIC").SetAsInteger(2);
-    campo("MUNICIPIO").SetAsString(QStringLiteral("CAMPINAS"));
-    campo("UF").SetAsString(QStringLiteral("SP"));
-    campo("TIPOCLIENTE").SetAsString(QString::fromLatin1(tipo));
-    campo("IE").SetAsString(QString::fromLatin1(ie));
-    campo("NATUREZA").SetAsString(QStringLiteral("VENDA"));
-    campo("FORMAPAG").SetAsInteger(0);
+    nota_teste::PreencheDestinatario(*nota, tipo, ie);
     for (const Linha& l : linhas) {
       PermiteInserirItem = 1;
       EXPECT_TRUE(nota->NovoItemProduto());
@@ -221,6 +205,21 @@ struct URotaNFeTeste : ::testing::Test {
     return r;
   }
   // The invoice window of the menu's "Nota Fiscal Editável", its DANFEs written as PDF files.
+  // Two saved notes (200,00 and 30,00), `coluna` of each set to its value, and the maintenance
+  // window shown over them.
+  std::unique_ptr<TFrmNotaFiscalEditavel> manutencaoDeDuas(int& um, int& dois, const char* coluna, const QString& v1,
+                                                           const QString& v2) {
+    um = novaNota({{1, "2", "100", "000", "18"}});
+    dois = novaNota({{1, "1", "30", "000", "18"}});
+    const std::string sql = std::string("UPDATE NOTASAIDA SET ") + coluna + " = :V WHERE CDNOTASAIDA = :C";
+    db->execute(sql, {{"V", v1}, {"C", um}});
+    db->execute(sql, {{"V", v2}, {"C", dois}});
+    auto w = janela();
+    ModoManutencaoNota = 1;
+    w->show();
+    EXPECT_EQ(2, w->ConsultaPeriodo.RecordCount());
+    return w;
+  }
   std::unique_ptr<TFrmNotaFiscalEditavel> janela() {
     auto w = std::make_unique<TFrmNotaFiscalEditavel>(&db.connection());
     w->PastaNFe = QString::fromStdString(pasta + "/nfe");
@@ -354,8 +353,11 @@ TEST_F(URotaNFeTeste, NotaMontadaDasLinhasValidaEReLidaSomaOsTotais) {
   EXPECT_EQ(D("250.50"), lida.Total.ICMSTot.vNF);
 
   // The random code is drawn once: a second build keeps the key, its 8 digits and the number.
+  // The code is the key's eight digits after the emission form.
   const int cNF = lida.Ide.cNF;
-  EXPECT_EQ(8u, std::to_string(cNF).size() <= 8 ? 8u : 0u);
+  EXPECT_GT(cNF, 0);
+  EXPECT_LT(cNF, 100000000);
+  EXPECT_EQ(QStringLiteral("%1").arg(cNF, 8, 10, QLatin1Char('0')).toStdString(), chave().substr(35, 8));
   componente = novoComponente();
   prepara();
   EXPECT_EQ(r["CHAVEACESSONFE"].asStdString(), linha(cd)["CHAVEACESSONFE"].asStdString());
@@ -383,6 +385,8 @@ TEST_F(URotaNFeTeste, RecusasDaMontagemNaoGuardamNada) {
        "SCAN"},
       {"devolucao sem chave", [&](int cd) { db->execute("UPDATE NOTASAIDA SET NATUREZA = 'DEVOLUÇÃO' WHERE CDNOTASAIDA = :C", {{"C", cd}}); },
        "Chave de acesso da NF-e devolvida inválida"},
+      {"so servicos", [&](int cd) { db->execute("UPDATE ITENSNOTASAIDA SET PROD_OU_SERV = 'S' WHERE CDNOTASAIDA = :C", {{"C", cd}}); },
+       "ao menos um produto"},
       {"numero de outra NF-e", [&](int cd) {
          db->execute("INSERT INTO NOTASAIDA (CDNOTASAIDA, NUMNOTA, SITUACAONFE) VALUES (9999, (SELECT NUMNOTA FROM NOTASAIDA WHERE CDNOTASAIDA = :C), 'A')", {{"C", cd}});
        },
@@ -472,11 +476,17 @@ TEST_F(URotaNFeTeste, AutorizadaGuardaProtocoloENFeProcAntesDaPerguntaDeBaixa) {
 TEST_F(URotaNFeTeste, RejeicaoMarcaRComMotivoEGuardaONumero) {
   const int cd = novaNota({{1, "1", "10", "000", "18"}});
   prepara();
+  const std::string assinado = linha(cd)["XMLNFE"].asStdString();
+  const plat::Value enviado = linha(cd)["ENVIADOSEFAZ"];
   servidor.Responder(resposta("lote-recebido.xml"));
   servidor.Responder(resposta("lote-rejeitado-com-protocolo.xml"));
-  const TRespostaNFe r = envia();
+  const TRespostaNFe r = envia(true);  // the stock question would be a box the script does not expect
   EXPECT_EQ(TResultadoNFe::Rejeitada, r.Resultado);
+  EXPECT_EQ(0, dialogos.count());
   const Record l = linha(cd);
+  EXPECT_EQ(enviado.asString(), l["ENVIADOSEFAZ"].asString());
+  EXPECT_EQ(enviado.isNull(), l["ENVIADOSEFAZ"].isNull());
+  EXPECT_EQ(assinado, l["XMLNFE"].asStdString());
   EXPECT_EQ("R", l["SITUACAONFE"].asStdString());
   EXPECT_EQ(999, l["CODSTATUSNFE"].asInt());
   EXPECT_EQ("Rejeicao: Erro nao catalogado", l["XMOTIVONFE"].asStdString());
@@ -530,6 +540,8 @@ TEST_F(URotaNFeTeste, Duplicidade539MostraAChaveDaAutoridadeEPara) {
   EXPECT_EQ("R", situacao(cd));
   EXPECT_EQ(539, linha(cd)["CODSTATUSNFE"].asInt());
   EXPECT_TRUE(linha(cd)["PROTOCOLOENVIONFE"].isNull());
+  EXPECT_EQ(std::string::npos, linha(cd)["XMLNFE"].asStdString().find("<nfeProc"));
+  EXPECT_TRUE(r.Mensagem.contains(QStringLiteral("Duplicidade"))) << r.Mensagem.toStdString();
 }
 
 TEST_F(URotaNFeTeste, SemRespostaDeixaEEAProximaTentativaConsultaAntesDeReenviar) {
@@ -704,6 +716,48 @@ TEST_F(URotaNFeTeste, CancelamentoRegistradoGuardaProtocoloCancelaLocalmenteEMar
   // A cancelled note is not cancelled again.
   EXPECT_EQ(TResultadoEventoNFe::NaoPermitido,
             CancelaNFe(*nota, *componente, db.connection(), "Cancelamento por erro de digitacao").Resultado);
+}
+
+TEST_F(URotaNFeTeste, CancelamentoAoLadoDeOutraEstacaoEAvisadoERelido) {
+  auto vista = [&] { return nota->Tb_NotaSaida.FieldByName(QStringLiteral("SITUACAONFE")).AsString().trimmed(); };
+  plat::Connection outra = plat::Connection::attach(db.options());
+  // A note this window holds as generated, which another workstation has claimed for sending ('E'):
+  // the cancel and the letter are told, the note is read again, nothing is stored or sent.
+  {
+    const int cd = novaNota({{1, "2", "100", "000", "18"}});
+    prepara();
+    ASSERT_EQ(QStringLiteral("G"), vista());
+    const std::size_t antes = servidor.Requisicoes().size();
+    outra.execute("UPDATE NOTASAIDA SET SITUACAONFE = 'E' WHERE CDNOTASAIDA = :C", {{"C", cd}});
+    const TRespostaEventoNFe r = CancelaNFe(*nota, *componente, db.connection(), "Cancelamento por erro de digitacao");
+    EXPECT_EQ(TResultadoEventoNFe::OutraEstacao, r.Resultado);
+    EXPECT_EQ(AvisoEventoOutraEstacao, r.Mensagem);
+    EXPECT_EQ(QStringLiteral("E"), vista());
+    EXPECT_EQ(TResultadoEventoNFe::OutraEstacao,
+              EnviaCartaCorrecao(*nota, *componente, db.connection(), TextoDaCartaCorrecao({"PESO BRUTO 12 KG"})).Resultado);
+    EXPECT_TRUE(eventos(cd).empty());
+    EXPECT_EQ(antes, servidor.Requisicoes().size());
+  }
+  // Cancelled elsewhere while this window still showed it authorised: told and read again; once
+  // read, it is refused as not authorised.
+  {
+    nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+    componente = novoComponente();
+    const int cd = autorizada();
+    ASSERT_EQ(QStringLiteral("A"), vista());
+    const std::size_t antes = servidor.Requisicoes().size();
+    outra.execute("UPDATE NOTASAIDA SET SITUACAONFE = 'C', PROTOCOLOCANCELAMENTO = '135150000000999' WHERE CDNOTASAIDA = :C",
+                  {{"C", cd}});
+    TRespostaEventoNFe r = CancelaNFe(*nota, *componente, db.connection(), "Cancelamento por erro de digitacao");
+    EXPECT_EQ(TResultadoEventoNFe::OutraEstacao, r.Resultado);
+    EXPECT_EQ(QStringLiteral("C"), vista());
+    r = CancelaNFe(*nota, *componente, db.connection(), "Cancelamento por erro de digitacao");
+    EXPECT_EQ(TResultadoEventoNFe::NaoPermitido, r.Resultado);
+    EXPECT_EQ(AvisoSoNFeAutorizadaCancela, r.Mensagem);
+    EXPECT_TRUE(eventos(cd).empty());
+    EXPECT_EQ(antes, servidor.Requisicoes().size());
+  }
+  outra.close();
 }
 
 TEST_F(URotaNFeTeste, CancelamentoDuplicadoOuSemRespostaAdotadoPelaConsulta) {
@@ -894,6 +948,8 @@ TEST_F(URotaNFeTeste, JanelaDigitadaSalvaEnviadaAutorizadaETravada) {
   EXPECT_EQ("135150000000101", l["PROTOCOLOENVIONFE"].asStdString());
   EXPECT_NE(std::string::npos, l["XMLNFE"].asStdString().find("<nfeProc"));
   EXPECT_EQ("N", l["BAIXADO_PROD"].asStdString());
+  for (int produto : {1, 2})
+    EXPECT_EQ(D("10"), db->scalar("SELECT ESTOQUE FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", produto}}).asDecimal());
   // The DANFE printed after the authorisation carries the key and the protocol.
   ASSERT_TRUE(fs::exists(pdf)) << pdf;
   const QString texto = nfe::test::TextoDoPdf(pdf).simplified().remove(QLatin1Char(' '));
@@ -1072,6 +1128,23 @@ TEST_F(URotaNFeTeste, OpcoesRecusamInutilizacaoNaoNumericaEConfiguracaoNovaGrava
   EXPECT_EQ(1, db->scalar("SELECT FROMA_EMISSAO FROM CONFIGNFE").asInt());
 }
 
+// Keeps the text an input box is opened with, and lets the dialogs in force answer it.
+struct GuardaProposta final : plat::DialogService {
+  GuardaProposta() : anterior(plat::SetDialogService(this)) {}
+  ~GuardaProposta() override { plat::SetDialogService(anterior); }
+  plat::DialogResult message(plat::DialogKind kind, const QString& text, const QString& caption,
+                             plat::DialogButtons buttons) override {
+    return anterior->message(kind, text, caption, buttons);
+  }
+  std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial,
+                               bool password) override {
+    inicial = initial;
+    return anterior->input(caption, prompt, initial, password);
+  }
+  plat::DialogService* anterior;
+  QString inicial;
+};
+
 TEST_F(URotaNFeTeste, JanelaExportaOXmlEnviaEmailQuandoEnviadoEAbreOPortal) {
   auto w = janela();
   const int cd = enviaPelaJanela(*w);
@@ -1100,10 +1173,24 @@ TEST_F(URotaNFeTeste, JanelaExportaOXmlEnviaEmailQuandoEnviadoEAbreOPortal) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(linha(cd)["XMLNFE"].asStdString(), f.readAll().toStdString());
 
-    // E-mail: the success line only once the mail thread says it was sent.
+    // E-mail: the box proposes the address of the first customer whose name starts with the
+    // recipient's, and none when no customer's does (a cancel then sends nothing).
+    GuardaProposta proposta;
+    const QString nomeCliente = db->scalar("SELECT NOME FROM CLIENTE WHERE CDCLIENTE = 1").asString();
+    db->execute("UPDATE CLIENTE SET NOME = 'SEM NOTA NENHUMA' WHERE CDCLIENTE = 1");
+    const QString antes = a.MemoResp->toPlainText();
+    dialogos.type(std::nullopt);
+    a.Bt_EnviarEmail->click();
+    EXPECT_EQ(QString(), proposta.inicial);
+    EXPECT_EQ(antes, a.MemoResp->toPlainText());
+    EXPECT_TRUE(smtp.Mensagens().empty());
+    db->execute("UPDATE CLIENTE SET NOME = :N WHERE CDCLIENTE = 1", {{"N", nomeCliente}});
+
+    // The success line only once the mail thread says it was sent.
     dialogos.type(QStringLiteral("cliente@teste.com"));
     a.Bt_EnviarEmail->click();
     EXPECT_EQ(QStringLiteral("Email de destino"), dialogos.last().text);
+    EXPECT_EQ(QStringLiteral("cliente@teste.com"), proposta.inicial);
     for (int i = 0; i < 400 && !a.MemoResp->toPlainText().contains(QStringLiteral("Email enviado")); ++i) {
       QCoreApplication::processEvents();
       QThread::msleep(50);
@@ -1149,6 +1236,26 @@ TEST_F(URotaNFeTeste, JanelaLinhasSoComDestinatarioENoModoPedidosNaoAcrescenta) 
   EXPECT_EQ(0, PermiteInserirItem);
   EXPECT_TRUE(p->NovaLinhaProduto());  // moves on; appends nothing
   EXPECT_EQ(0, p->Tb_ItensNota.RecordCount());
+  // With lines brought from orders (appended by code that sets the flag just before), the same
+  // Enter goes to the next existing line, and from the last one appends nothing.
+  for (int produto : {1, 2}) {
+    PermiteInserirItem = 1;
+    ASSERT_TRUE(p->Nota().NovoItemProduto());
+    p->Nota().PreencheItemProduto(produto, Decimal());
+    p->Tb_ItensNota.FieldByName(QStringLiteral("QUANT")).SetAsDecimal(D("1"));
+    p->Tb_ItensNota.FieldByName(QStringLiteral("VALORUNIT")).SetAsDecimal(D("10"));
+    p->Tb_ItensNota.FieldByName(QStringLiteral("SITTRIBUTARIA")).SetAsString(QStringLiteral("000"));
+    p->Tb_ItensNota.FieldByName(QStringLiteral("CDCFOP")).SetAsInteger(1);
+    ASSERT_TRUE(p->Nota().CalculaItemProduto());
+    EXPECT_EQ(0, PermiteInserirItem);
+  }
+  p->Tb_ItensNota.First();
+  const auto primeira = p->Tb_ItensNota.FieldByName(QStringLiteral("CDITENSNOTASAIDA")).AsInteger();
+  EXPECT_TRUE(p->NovaLinhaProduto());
+  EXPECT_NE(primeira, p->Tb_ItensNota.FieldByName(QStringLiteral("CDITENSNOTASAIDA")).AsInteger());
+  EXPECT_TRUE(p->NovaLinhaProduto());
+  EXPECT_EQ(2, p->Tb_ItensNota.RecordCount());
+  EXPECT_FALSE(EstaEditando(p->Tb_ItensNota));
   p->close();
 }
 
@@ -1235,16 +1342,34 @@ TEST_F(URotaNFeTeste, JanelaCfopDoCabecalhoSoMudaOsItensQuandoConfirmado) {
       v.push_back(int(w->Tb_ItensNota.FieldByName(QStringLiteral("CDCFOP")).AsInteger()));
     return v;
   };
+  // The header box "Escolha o CFOP" lists the CFOPs by their code; a choice there is the user's.
+  auto escolhe = [&](const char* cfop) {
+    const int i = w->Cb_CFOP->findText(QString::fromLatin1(cfop));
+    ASSERT_GE(i, 0) << cfop;
+    w->Cb_CFOP->setCurrentIndex(i);
+    emit w->Cb_CFOP->activated(i);
+  };
   // No: only the header takes it.
   dialogos.expect(DialogKind::Warning, DialogResult::No);
-  w->EscolheCfopCabecalho(2);
+  escolhe("5405");
   EXPECT_TRUE(dialogos.last().text.contains(QStringLiteral("Deseja realmente modificar os CFOP dos itens?")));
   EXPECT_EQ(2, w->Tb_NotaSaida.FieldByName(QStringLiteral("CDCFOP")).AsInteger());
   EXPECT_EQ((std::vector<int>{1, 1}), cfops());
   // Yes: every product line.
   dialogos.expect(DialogKind::Warning, DialogResult::Yes);
-  w->EscolheCfopCabecalho(2);
+  escolhe("5405");
   EXPECT_EQ((std::vector<int>{2, 2}), cfops());
+  // The grid shows each line's CFOP by its code; a line's own choice changes that line only.
+  EXPECT_EQ(QStringLiteral("CFOP"), w->Grid_Itens->columnTitle(QStringLiteral("CFOP_ITEM")));
+  w->Tb_ItensNota.First();
+  EXPECT_EQ(QStringLiteral("5405"), w->Tb_ItensNota.FieldByName(QStringLiteral("CFOP_ITEM")).AsString());
+  w->AplicaCfopDaLinha(1);
+  w->Tb_ItensNota.Post();
+  EXPECT_EQ(QStringLiteral("5102"), w->Tb_ItensNota.FieldByName(QStringLiteral("CFOP_ITEM")).AsString());
+  EXPECT_EQ((std::vector<int>{1, 2}), cfops());
+  // A note past 'G' is locked: the box takes no choice.
+  w->BloqueiaEdicao();
+  EXPECT_FALSE(w->Cb_CFOP->isEnabled());
   w->close();
 }
 
@@ -1393,12 +1518,8 @@ TEST_F(URotaNFeTeste, JanelaTotaisPorCfopLiquidosDosDescontos) {
 }
 
 TEST_F(URotaNFeTeste, JanelaDeManutencaoFiltraPeloTituloESomaAsMostradas) {
-  const int um = novaNota({{1, "2", "100", "000", "18"}});
-  const int dois = novaNota({{1, "1", "30", "000", "18"}});
-  db->execute("UPDATE NOTASAIDA SET NOME = 'OUTRO CLIENTE' WHERE CDNOTASAIDA = :C", {{"C", dois}});
-  auto w = janela();
-  ModoManutencaoNota = 1;
-  w->show();
+  int um = 0, dois = 0;
+  auto w = manutencaoDeDuas(um, dois, "NOME", QStringLiteral("CLIENTE UM"), QStringLiteral("OUTRO CLIENTE"));
   ASSERT_EQ(2, w->ConsultaPeriodo.RecordCount());
   const QString periodo = w->Lb_Totais->text();
   EXPECT_TRUE(periodo.startsWith(QStringLiteral("TOTAL ----> Desc Prod : "))) << periodo.toStdString();
@@ -1449,4 +1570,321 @@ TEST_F(URotaNFeTeste, JanelaGradeDeItensEnterAvancaEEscDesfazEVolta) {
   QTest::keyClick(w->Grid_Itens, Qt::Key_Escape);
   EXPECT_EQ(QStringLiteral("Deseja realmente Sair?"), dialogos.last().text);
   w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaSairDaGradePostaALinhaDigitadaEConfere) {
+  auto w = janela();
+  digitaNota(*w);
+  w->PageControl2->setCurrentWidget(w->TabSheet_Itens);
+  w->activateWindow();
+  QCoreApplication::processEvents();
+  // Enter on the unit price of the last line appends the next one (free editing).
+  w->Grid_Itens->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(w->Grid_Itens->hasFocusInGrid());
+  w->Tb_ItensNota.Last();
+  w->Grid_Itens->setCurrentIndex(w->Grid_Itens->model()->index(w->Grid_Itens->currentIndex().row(), 6));
+  QTest::keyClick(w->Grid_Itens, Qt::Key_Return);
+  ASSERT_TRUE(EstaEditando(w->Tb_ItensNota));
+  EXPECT_TRUE(w->Tb_ItensNota.FieldByName(QStringLiteral("DESCRICAO")).IsNull());
+  // The new line typed in the grid: capitals, and '.' as the decimal comma.
+  const int linha = w->Grid_Itens->currentIndex().row();
+  // Each key goes where the focus is: the first opens the cell's edit, the rest are typed in it.
+  auto digitaNaGrade = [&](int coluna, const char* texto) {
+    w->Grid_Itens->setCurrentIndex(w->Grid_Itens->model()->index(linha, coluna));
+    for (const char* c = texto; *c; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+    w->Grid_Itens->closeCellEditor();
+  };
+  digitaNaGrade(1, "parafuso");
+  digitaNaGrade(5, "2.5");
+  EXPECT_EQ(QStringLiteral("PARAFUSO"), w->Tb_ItensNota.FieldByName(QStringLiteral("DESCRICAO")).AsString());
+  EXPECT_EQ(D("2.5"), w->Tb_ItensNota.FieldByName(QStringLiteral("QUANT")).AsDecimal());
+  ASSERT_TRUE(EstaEditando(w->Tb_ItensNota));
+  // Leaving the grid for the discount box posts the line and warns of the first empty value.
+  dialogos.expectWarning();
+  auto* desconto = w->findChild<plat::DBEdit*>(QStringLiteral("EDIT_DESCONTO"));
+  ASSERT_TRUE(desconto);
+  desconto->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(EstaEditando(w->Tb_ItensNota));
+  ASSERT_GE(dialogos.count(), 1);
+  EXPECT_EQ(QStringLiteral("O Valor Unitário do Item não pode ser Vazio!"), dialogos.last().text);
+  EXPECT_EQ(3, w->Tb_ItensNota.RecordCount());
+  // A wholly empty line left behind (the next line Enter gave) goes without a word.
+  w->Grid_Itens->setFocus();
+  QCoreApplication::processEvents();
+  PermiteInserirItem = 1;
+  ASSERT_TRUE(w->Nota().NovoItemProduto());
+  ASSERT_TRUE(EstaEditando(w->Tb_ItensNota));
+  const int avisos = dialogos.count();
+  desconto->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(avisos, dialogos.count());
+  EXPECT_EQ(3, w->Tb_ItensNota.RecordCount());
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaTipoDeCalculoSoComSubstituicaoEFixadoAoEscolher) {
+  {
+    auto w = janela();
+    digitaNota(*w);
+    EXPECT_FALSE(w->Pn_TipoCalculo->isVisible());
+    w->close();
+  }
+  db->execute("UPDATE CONFIGURACAO SET USA_SUBSTTRIB_NOTASAIDA = 'S'");
+  auto w = janela();
+  digitaNota(*w);
+  EXPECT_TRUE(w->Pn_TipoCalculo->isVisible());
+  // The type is the computation's inside the company's state: the addressee is in another one.
+  w->Tb_NotaSaida.FieldByName(QStringLiteral("UF")).SetAsString(QStringLiteral("RJ"));
+  const int i = w->Cb_TipoCalculo->findText(QStringLiteral("DIFERENCA DE ALIQUOTA"));
+  ASSERT_GE(i, 0);
+  w->Cb_TipoCalculo->setCurrentIndex(i);
+  emit w->Cb_TipoCalculo->activated(i);
+  EXPECT_EQ(3, w->Tb_NotaSaida.FieldByName(QStringLiteral("CDTIPONFSAIDA")).AsInteger());
+  EXPECT_EQ(QStringLiteral("S"), w->Tb_NotaSaida.FieldByName(QStringLiteral("FIXARTIPOCALCULO")).AsString());
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaDeManutencaoMostraECercaPeloCfopDaNota) {
+  db->execute("INSERT INTO CFOP (CDCFOP, CFOP, DESCRICAO) VALUES (2, '6102', 'VENDA FORA')");
+  int um = 0, dois = 0;
+  auto w = manutencaoDeDuas(um, dois, "CDCFOP", QStringLiteral("1"), QStringLiteral("2"));
+  ASSERT_EQ(2, w->ConsultaPeriodo.RecordCount());
+  EXPECT_EQ(QStringLiteral("CFOP *"), w->Grid_Consulta->columnTitle(QStringLiteral("CFOP_NOTA")));
+  EXPECT_EQ(QStringLiteral("5102"), w->ConsultaPeriodo.FieldByName(QStringLiteral("CFOP_NOTA")).AsString());
+  // The title click searches the CFOP codes shown and keeps the notes that carry them.
+  {
+    plat::test::ModalScript modais;
+    modais.then<TFrmDigitaBusca>([](TFrmDigitaBusca* d) {
+      QTest::keyClicks(d->Edit_string, "6102");
+      QTest::keyClick(d->Edit_string, Qt::Key_Return);
+    });
+    w->Grid_Consulta->titleClicked(QStringLiteral("CFOP_NOTA"));
+  }
+  ASSERT_EQ(1, w->ConsultaPeriodo.RecordCount());
+  EXPECT_EQ(dois, w->ConsultaPeriodo.FieldByName(QStringLiteral("CDNOTASAIDA")).AsInteger());
+  EXPECT_TRUE(w->Lb_Totais->text().contains(QStringLiteral("Total Geral : 30,00"))) << w->Lb_Totais->text().toStdString();
+  // The printout carries the filter and each note's CFOP.
+  const QString arquivo = QString::fromStdString(pasta + "/notas-cfop.pdf");
+  ASSERT_TRUE(w->ImprimeConsultaPDF(arquivo));
+  const QString texto = nfe::test::TextoDoPdf(arquivo.toStdString());
+  EXPECT_TRUE(texto.contains(QStringLiteral("Filtro:"))) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("6102"))) << texto.toStdString();
+  w->close();
+  ModoManutencaoNota = 0;
+}
+
+TEST_F(URotaNFeTeste, JanelaDpecImprimeComORegistroDaDeclaracaoComoProtocolo) {
+  db->execute("UPDATE CONFIGNFE SET FROMA_EMISSAO = 4, DH_CONTINGENCIA = '2015-03-10 13:00:00', "
+              "JUSTIFICATIVA_CONTINGENCIA = 'Falha de comunicacao com a autoridade do estado'");
+  auto w = janela();
+  digitaNota(*w);
+  std::string pdf, pedido;
+  naJanelaDeAcoes(*w, [&](TFrmNotaFiscalEditavel_EnviaNFE& a) {
+    ASSERT_EQ(nfe::teDPEC, w->NfxNFe().NotasFiscais().Items(0).NFe().Ide.tpEmis);
+    const std::string ret = "<retDPEC versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infDPECReg "
+                            "Id=\"RETDPEC1\"><tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>124</cStat><xMotivo>DPEC "
+                            "recebido</xMotivo><dhRegDPEC>2015-03-10T14:05:00</dhRegDPEC><nRegDPEC>835150000000001"
+                            "</nRegDPEC><chNFe>" + chave() + "</chNFe></infDPECReg></retDPEC>";
+    servidor.Responder("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                       "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><sceConsultaDPECResult "
+                       "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/SCEConsultaRFB\">" + ret +
+                       "</sceConsultaDPECResult></soap:Body></soap:Envelope>",
+                       200, 0, false, "text/xml; charset=utf-8");
+    a.Bt_ImprimirDANFE->click();
+    ASSERT_EQ(1u, servidor.Requisicoes().size());
+    pedido = servidor.Requisicoes()[0].corpo;
+    pdf = pdfDaNota(*w);
+  });
+  // The query asked for this note's key, and the DANFE shows the registration as its protocol.
+  EXPECT_NE(std::string::npos, pedido.find(chave())) << pedido;
+  ASSERT_TRUE(fs::exists(pdf)) << pdf;
+  const QString texto = nfe::test::TextoDoPdf(pdf).remove(QLatin1Char(' '));
+  EXPECT_TRUE(texto.contains(QStringLiteral("835150000000001"))) << texto.toStdString();
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, DenegadaGuardaDComOProtocoloESemPerguntaDeBaixa) {
+  const int cd = novaNota({{1, "1", "10", "000", "18"}});
+  prepara();
+  servidor.Responder(resposta("lote-recebido.xml"));
+  servidor.Responder(resposta("lote-denegado.xml"));
+  const TRespostaNFe r = envia(true);  // the stock question would be asked of an authorised note
+  EXPECT_EQ(TResultadoNFe::Denegada, r.Resultado) << r.Mensagem.toStdString();
+  EXPECT_EQ(0, dialogos.count());
+  const Record l = linha(cd);
+  EXPECT_EQ("D", l["SITUACAONFE"].asStdString());
+  EXPECT_EQ("135150000000110", l["PROTOCOLOENVIONFE"].asStdString());
+  EXPECT_EQ(110, l["CODSTATUSNFE"].asInt());
+  EXPECT_NE(std::string::npos, l["XMLNFE"].asStdString().find("<nfeProc"));
+  EXPECT_TRUE(r.Mensagem.contains(QStringLiteral("Denegado"))) << r.Mensagem.toStdString();
+  EXPECT_EQ(D("10"), db->scalar("SELECT ESTOQUE FROM PRODUTO WHERE CDPRODUTO = 1").asDecimal());
+  // A denied note is the authority's too: nothing changes it, and a click sends nothing.
+  EXPECT_THROW(db->execute("UPDATE NOTASAIDA SET VALORTOTALNOTA = 1 WHERE CDNOTASAIDA = :C", {{"C", cd}}), plat::DbError);
+  EXPECT_EQ(TResultadoNFe::Denegada, envia().Resultado);
+  EXPECT_EQ(2u, servidor.Requisicoes().size());
+}
+
+TEST_F(URotaNFeTeste, DestinatarioPorTipoDePessoaESituacoesComICMSRetido) {
+  struct Caso {
+    const char* nome;
+    const char* tipo;
+    const char* ie;
+    nfe::TdfeindIEDest indIEDest;
+    const char* ieEnviada;
+    nfe::TdfeConsumidorFinal final;
+  };
+  for (const Caso& c : {Caso{"pessoa fisica", "F", "", nfe::inNaoContribuinte, "", nfe::cfConsumidorFinal},
+                        Caso{"empresa isenta", "J", "ISENTO", nfe::inIsento, "", nfe::cfNao},
+                        Caso{"empresa sem inscricao", "J", "", nfe::inIsento, "", nfe::cfNao},
+                        Caso{"contribuinte", "J", "111222333444", nfe::inContribuinte, "111222333444", nfe::cfNao}}) {
+    SCOPED_TRACE(c.nome);
+    nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+    componente = novoComponente();
+    novaNota({{1, "1", "100", "060", "18"}, {2, "1", "50", "000", "0"}}, c.tipo, c.ie);
+    prepara();
+    const nfe::TNFe& n = nota0().NFe();
+    EXPECT_EQ(c.indIEDest, n.Dest.indIEDest);
+    EXPECT_EQ(c.ieEnviada, n.Dest.IE);
+    EXPECT_EQ(c.final, n.Ide.indFinal);
+    // "060" at 18 % of 100,00: the retained base and value; "000" at rate 0: no base.
+    ASSERT_EQ(2, n.Det.Count());
+    EXPECT_EQ(nfe::cst60, n.Det[0].Imposto.ICMS.CST);
+    EXPECT_EQ(D("100"), n.Det[0].Imposto.ICMS.vBCSTRet);
+    EXPECT_EQ(D("18"), n.Det[0].Imposto.ICMS.vICMSSTRet);
+    EXPECT_EQ(nfe::cst00, n.Det[1].Imposto.ICMS.CST);
+    EXPECT_TRUE(n.Det[1].Imposto.ICMS.vBC.isZero());
+    EXPECT_TRUE(n.Det[1].Imposto.ICMS.vICMS.isZero());
+  }
+}
+
+TEST_F(URotaNFeTeste, OpcoesImprimemONfeProcComSeuProtocoloEOutroEmitenteSemLogo) {
+  const int cd = autorizada();
+  const std::string proc = linha(cd)["XMLNFE"].asStdString();
+  const QString logo = QString::fromStdString(pasta + "/logo.bmp");
+  QImage imagem(60, 30, QImage::Format_RGB32);
+  imagem.fill(Qt::darkBlue);
+  ASSERT_TRUE(imagem.save(logo, "BMP"));
+  db->execute("UPDATE CONFIGNFE SET LOGOMARCA_CAMINHO = :L", {{"L", logo}});
+  auto grava = [&](const std::string& nome, const std::string& texto) {
+    const std::string arquivo = pasta + "/" + nome;
+    QFile f(QString::fromStdString(arquivo));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(texto));
+    return arquivo;
+  };
+  const std::string nossa = grava("nossa-nfe.xml", proc);
+  std::string deOutro = proc;
+  const std::string emitente = "<emit><CNPJ>11222333000181</CNPJ>";
+  ASSERT_NE(std::string::npos, deOutro.find(emitente));
+  deOutro.replace(deOutro.find(emitente), emitente.size(), "<emit><CNPJ>33444555000181</CNPJ>");
+  const std::string outra = grava("outra-nfe.xml", deOutro);
+  // The images a PDF holds (the logo is the DANFE's only one).
+  auto imagens = [](const std::string& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), QString::fromStdString(pdf)});
+    p.waitForFinished();
+    return int(QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
+  };
+
+  TFrmOpcoesNFE opcoes(&db.connection());
+  opcoes.PastaNFe = QString::fromStdString(pasta + "/nfe");
+  opcoes.ConfiguraNFe();
+  opcoes.DANFEEmPDF = true;
+  opcoes.NfxNFeDANFERave->RavFile = nfe::test::PastaFonte() + "/Report/NotaFiscalEletronica.rav";
+  opcoes.NfxNFeDANFERave->MostrarPreview = false;
+  auto imprime = [&](const std::string& xml) {
+    opcoes.EscolheArquivo = [&](const QString&) { return QString::fromStdString(xml); };
+    opcoes.Bt_ImprimirXMLClick();
+    return opcoes.NfxNFeDANFERave->NomeArquivoPDF(opcoes.NfxNFe().NotasFiscais().Items(0).NFe());
+  };
+  // Our processed note: printed with the protocol it carries, and our logo.
+  const std::string pdf = imprime(nossa);
+  ASSERT_TRUE(fs::exists(pdf)) << pdf;
+  EXPECT_TRUE(nfe::test::TextoDoPdf(pdf).remove(QLatin1Char(' ')).contains(QStringLiteral("135150000000101")));
+  EXPECT_GE(imagens(pdf), 1);
+  // Another emitter's: without our logo, which is set again afterwards.
+  fs::remove(pdf);
+  const std::string pdfOutra = imprime(outra);
+  ASSERT_TRUE(fs::exists(pdfOutra)) << pdfOutra;
+  EXPECT_EQ(0, imagens(pdfOutra));
+  EXPECT_EQ(logo.toStdString(), opcoes.NfxNFeDANFERave->Logo);
+}
+
+TEST_F(URotaNFeTeste, JanelaAtalhosDeFocoEMaiusculasNosDadosAdicionais) {
+  auto w = janela();
+  digitaNota(*w);
+  w->activateWindow();
+  QCoreApplication::processEvents();
+  // Enter in "FATURA": the product grid.
+  auto* fatura = w->findChild<plat::DBEdit*>(QStringLiteral("EDIT_FATURA"));
+  ASSERT_TRUE(fatura);
+  fatura->setFocus();
+  QTest::keyClick(fatura, Qt::Key_Return);
+  EXPECT_EQ(w->TabSheet_Itens, w->PageControl2->currentWidget());
+  EXPECT_TRUE(w->Grid_Itens->hasFocusInGrid());
+  // Ctrl+Enter on the products' tab: the product discount.
+  QTest::keyClick(w->Grid_Itens, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(QStringLiteral("EDIT_DESCONTO"), QApplication::focusWidget()->objectName());
+  // Enter in the invoice total (services not printed): the carrier's name.
+  auto* total = w->findChild<plat::DBEdit*>(QStringLiteral("EDIT_VALORTOTALNOTA"));
+  total->setFocus();
+  QTest::keyClick(total, Qt::Key_Return);
+  EXPECT_EQ(w->TabSheet_Transportadora, w->PageControl2->currentWidget());
+  EXPECT_EQ(QStringLiteral("EDIT_NOMETRANSP"), QApplication::focusWidget()->objectName());
+  // The additional data take capitals.
+  w->EDIT_DadosAdd->setFocus();
+  QTest::keyClicks(w->EDIT_DadosAdd, "pedido 12");
+  EXPECT_EQ(QStringLiteral("PEDIDO 12"), w->EDIT_DadosAdd->toPlainText());
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaTeclasMostramAsAbasEF11Esvazia) {
+  auto w = janela();
+  digitaNota(*w);
+  ASSERT_EQ(1, ModoNotaEditavel);
+  w->activateWindow();
+  QCoreApplication::processEvents();
+  const QString numero = w->Tb_NotaSaida.FieldByName(QStringLiteral("NUMNOTA")).AsString();
+  ASSERT_EQ(2, w->Tb_ItensNota.RecordCount());
+  // F5, F6, F4: the items, the carrier, the addressee.
+  QTest::keyClick(w.get(), Qt::Key_F5);
+  EXPECT_EQ(w->TabSheet_Itens, w->PageControl2->currentWidget());
+  QTest::keyClick(w.get(), Qt::Key_F6);
+  EXPECT_EQ(w->TabSheet_Transportadora, w->PageControl2->currentWidget());
+  QTest::keyClick(w.get(), Qt::Key_F4);
+  EXPECT_EQ(w->TabSheet_Destinatario, w->PageControl2->currentWidget());
+  // F11 in free editing: the typed boxes emptied, the lines deleted, the totals with them; the
+  // invoice keeps its number.
+  QTest::keyClick(w.get(), Qt::Key_F11);
+  EXPECT_TRUE(w->Tb_NotaSaida.FieldByName(QStringLiteral("NOME")).AsString().isEmpty());
+  EXPECT_TRUE(w->Tb_NotaSaida.FieldByName(QStringLiteral("NATUREZA")).AsString().isEmpty());
+  EXPECT_EQ(0, w->Tb_ItensNota.RecordCount());
+  EXPECT_TRUE(w->Tb_NotaSaida.FieldByName(QStringLiteral("VALORTOTALPRODUTOS")).AsDecimal().isZero());
+  EXPECT_EQ(numero, w->Tb_NotaSaida.FieldByName(QStringLiteral("NUMNOTA")).AsString());
+  EXPECT_EQ(0, dialogos.count());
+  w->close();
+}
+
+TEST_F(URotaNFeTeste, JanelaDeManutencaoTravaANotaImpressaEDeixaAAbertaEditavel) {
+  int impressa = 0, aberta = 0;
+  auto w = manutencaoDeDuas(impressa, aberta, "SITUACAO", QStringLiteral("S"), QStringLiteral("N"));
+  ASSERT_EQ(2, w->ConsultaPeriodo.RecordCount());
+  for (auto [cd, travada] : {std::pair{impressa, true}, std::pair{aberta, false}, std::pair{impressa, true}}) {
+    SCOPED_TRACE(cd);
+    w->ConsultaPeriodo.First();
+    while (!w->ConsultaPeriodo.Eof() && w->ConsultaPeriodo.FieldByName(QStringLiteral("CDNOTASAIDA")).AsInteger() != cd)
+      w->ConsultaPeriodo.Next();
+    w->MostraNotaDaConsulta();  // the list's double click
+    EXPECT_EQ(w->TabSheet_Cadastro, w->PageControl1->currentWidget());
+    ASSERT_EQ(cd, w->Tb_NotaSaida.FieldByName(QStringLiteral("CDNOTASAIDA")).AsInteger());
+    EXPECT_EQ(travada, w->EdicaoBloqueada());
+    EXPECT_EQ(!travada, w->Bt_SalvarNota->isEnabled());
+    auto* nome = w->findChild<plat::DBEdit*>(QStringLiteral("EDIT_NOME"));
+    ASSERT_TRUE(nome);
+    EXPECT_EQ(travada, nome->isReadOnly());
+  }
+  w->close();
+  ModoManutencaoNota = 0;
 }
