@@ -194,7 +194,7 @@ void TFrmCadApagarMaster::AlterarEstaDuplicata1Click() {
   const auto p = ParcelaAtual();
   if (!p) return;
   if (p->Pago) {
-    plat::ShowWarning(MensagemDuplicataPaga(p->NumDocumento, QStringLiteral("alterada")));
+    plat::ShowWarning(MensagemParcelaAPagarPaga(p->NumDocumento, QStringLiteral("alterada")));
     return;
   }
   {

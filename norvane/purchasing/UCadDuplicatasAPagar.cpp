@@ -83,7 +83,7 @@ bool TFrmCadDuplicatasAPagar::AlterarClick() {
   }
   const TParcelaMaster& p = parcelas[size_t(i)];
   if (p.Pago) {
-    plat::ShowWarning(MensagemDuplicataPaga(p.NumDocumento, QStringLiteral("alterada")));
+    plat::ShowWarning(MensagemParcelaAPagarPaga(p.NumDocumento, QStringLiteral("alterada")));
     return false;
   }
   Edit_Valor->setText(FormataValor(p.Valor, 2));
@@ -126,7 +126,7 @@ bool TFrmCadDuplicatasAPagar::DeletarClick() {
   const int i = LinhaAtual(int(parcelas.size()));
   if (i < 0) return false;
   if (parcelas[size_t(i)].Pago) {
-    plat::ShowWarning(MensagemDuplicataPaga(parcelas[size_t(i)].NumDocumento, QStringLiteral("apagada")));
+    plat::ShowWarning(MensagemParcelaAPagarPaga(parcelas[size_t(i)].NumDocumento, QStringLiteral("apagada")));
     return false;
   }
   if (!plat::AskYesNo(QStringLiteral("Deseja Realmente Apagar Este Registro?"), plat::DialogKind::Warning)) return false;

@@ -627,11 +627,11 @@ TRetornoAPagar GravaAPagarMaster(plat::Connection& Conexao, TAPagarMaster& Docum
   for (const TParcelaMaster& p : Documento.Parcelas) {
     const TParcelaMaster* a = p.CdAPagar ? Procura(antes.Parcelas, &TParcelaMaster::CdAPagar, p.CdAPagar) : nullptr;
     if (a && a->Pago && !(*a == p))
-      return {TResultadoAPagar::Invalido, MensagemDuplicataPaga(p.NumDocumento, QStringLiteral("alterada"))};
+      return {TResultadoAPagar::Invalido, MensagemParcelaAPagarPaga(p.NumDocumento, QStringLiteral("alterada"))};
   }
   for (const TParcelaMaster& a : antes.Parcelas)
     if (a.Pago && !Procura(Documento.Parcelas, &TParcelaMaster::CdAPagar, a.CdAPagar))
-      return {TResultadoAPagar::Invalido, MensagemDuplicataPaga(a.NumDocumento, QStringLiteral("apagada"))};
+      return {TResultadoAPagar::Invalido, MensagemParcelaAPagarPaga(a.NumDocumento, QStringLiteral("apagada"))};
   TAPagarMaster gravado;
   const auto trabalho = [&](plat::Connection& c) {
     gravado = Documento;
@@ -995,7 +995,7 @@ QString SqlBuscaAPagarMaster(const TBuscaAPagar& Busca) {
          Busca.Condicao + QStringLiteral(" ORDER BY ") + Busca.Ordem;
 }
 
-QString MensagemDuplicataPaga(const QString& NumDocumento, const QString& Acao) {
+QString MensagemParcelaAPagarPaga(const QString& NumDocumento, const QString& Acao) {
   return QStringLiteral("A duplicata Nº ") + NumDocumento + QStringLiteral(" está paga e não pode ser ") + Acao +
          QStringLiteral("! Estorne o pagamento antes.");
 }

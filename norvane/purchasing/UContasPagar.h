@@ -393,4 +393,4 @@ QString SqlBuscaAPagarMaster(const TBuscaAPagar& Busca);
 
 // The message of a paid instalment that must be reversed before it is changed (Acao: "alterada",
 // "apagada").
-QString MensagemDuplicataPaga(const QString& NumDocumento, const QString& Acao);
+QString MensagemParcelaAPagarPaga(const QString& NumDocumento, const QString& Acao);

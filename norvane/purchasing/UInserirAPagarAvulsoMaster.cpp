@@ -376,7 +376,7 @@ void TFrmInserirAPagarAvulsoMaster::CancelarClick() {
 
 bool TFrmInserirAPagarAvulsoMaster::RecusaParcelaPaga() {
   if (parcelaAtual_ < 0 || !Documento.Parcelas[size_t(parcelaAtual_)].Pago) return false;
-  plat::ShowWarning(MensagemDuplicataPaga(Documento.Parcelas[size_t(parcelaAtual_)].NumDocumento, QStringLiteral("alterada")));
+  plat::ShowWarning(MensagemParcelaAPagarPaga(Documento.Parcelas[size_t(parcelaAtual_)].NumDocumento, QStringLiteral("alterada")));
   return true;
 }
 
