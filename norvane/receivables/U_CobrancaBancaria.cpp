@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "norvane/core/U_Documentos.h"
+#include "norvane/receivables/U_ContasFixas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Record.h"
@@ -271,9 +272,7 @@ void GravaRemessa(plat::Connection& Conexao, gb::TgbCobranca& Cobranca, const st
   if (TomaNumeroBradesco)
     Cobranca.NumeroArquivo = PegaNumeroSeqArquivoRemessaBradesco(Conexao);
   else
-    Conexao.execute(
-        "UPDATE CONFIGURACAO SET NUMSEQARQREMESSA_BRADESCO = NUMSEQARQREMESSA_BRADESCO"
-        " WHERE CDCONFIGURACAO = (SELECT MIN(CDCONFIGURACAO) FROM CONFIGURACAO)");
+    TravaConfiguracao(Conexao);
   plat::Statement marca = Conexao.prepare("UPDATE DUPLICATADAFATURA SET ENVIADO = 'S' WHERE CDDUPLICATADAFATURA = :C");
   for (int cd : Duplicatas) marca.set("C", cd).execute();
   Cobranca.GerarRemessa();
