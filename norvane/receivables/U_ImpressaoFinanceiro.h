@@ -36,7 +36,8 @@ struct TColunaFolha {
 // moves it on. A line that does not fit starts a new page, headed by the page header again.
 class TFolhaRelatorio {
  public:
-  explicit TFolhaRelatorio(const QString& Titulo);
+  // On an A4 portrait page unless another paper is given (margins of 10 mm either way).
+  explicit TFolhaRelatorio(const QString& Titulo, const plat::PageSetup& Pagina = plat::PageSetup::a4());
   plat::LayoutDocument& Documento() { return doc_; }
   double Largura() const { return largura_; }
 
