@@ -22,6 +22,14 @@ void MostraRelatorioFinanceiro(const QString& Relatorio, const plat::LayoutDocum
   plat::LayoutOutput::preview(Documento, Pai, Relatorio);
 }
 
+void ImprimeRelatorioFinanceiro(const QString& Relatorio, const plat::LayoutDocument& Documento) {
+  if (const TVisualizadorFinanceiro& v = Visualizador()) {
+    v(Relatorio, Documento);
+    return;
+  }
+  plat::LayoutOutput::print(Documento);
+}
+
 QString Reais(const plat::Decimal& Valor) { return QStringLiteral("R$ ") + Valor2(Valor); }
 
 QString Valor2(const plat::Decimal& Valor) { return QString::fromStdString(Valor.toBr(2)); }

@@ -19,6 +19,8 @@ class QWidget;
 using TVisualizadorFinanceiro = std::function<void(const QString& Relatorio, const plat::LayoutDocument& Documento)>;
 void DefineVisualizadorFinanceiro(TVisualizadorFinanceiro Visualizador);
 void MostraRelatorioFinanceiro(const QString& Relatorio, const plat::LayoutDocument& Documento, QWidget* Pai = nullptr);
+// Sends a layout straight to the default printer (the tests' viewer receives it instead).
+void ImprimeRelatorioFinanceiro(const QString& Relatorio, const plat::LayoutDocument& Documento);
 
 // "R$ " followed by the amount with thousands points and two decimals ("R$ 1.234,50").
 QString Reais(const plat::Decimal& Valor);
