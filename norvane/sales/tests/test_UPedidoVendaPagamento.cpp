@@ -466,8 +466,6 @@ TEST_F(UPedidoVendaPagamento, ChequesDoPedidoEncerradoAbremODialogoComOPedido) {
 // a row read back from the database.
 TEST_F(UPedidoVendaPagamento, CartaoDoPainelEOQueOEncerramentoGrava) {
   Forma(17, "CARTAO DO PAINEL", "C");
-  // The card sale here starts with no payment term at all (the seeded ones removed).
-  principal->DB_Norvane.execute("DELETE FROM PRAZOSPGTO");
   InsereProduto(661, "A", "90", "10");
   Abre();
   NovaLinha(661, "90");
