@@ -149,8 +149,9 @@ void BM_Remessa1000TitulosSoAUnidade(benchmark::State& state) {
 }
 BENCHMARK(BM_Remessa1000TitulosSoAUnidade)->Unit(benchmark::kMillisecond);
 
-// The same file's bytes (built beforehand) and the same updates, by hand in one transaction.
-void BM_Remessa1000TitulosAMao(benchmark::State& state) {
+// The same file's bytes (built beforehand) and the same updates, by hand in one transaction; the
+// file written plainly or, with the unit's guarantee, beside its name and renamed (whole or absent).
+void RemessaAMao(benchmark::State& state, bool ArquivoInteiro) {
   Remessa r;
   QByteArray conteudo;
   {
@@ -170,46 +171,24 @@ void BM_Remessa1000TitulosAMao(benchmark::State& state) {
     r.db->execute("UPDATE CONFIGURACAO SET NUMSEQARQREMESSA_BRADESCO = NUMSEQARQREMESSA_BRADESCO + 1");
     plat::Statement marca = r.db->prepare("UPDATE DUPLICATADAFATURA SET ENVIADO = 'S' WHERE CDDUPLICATADAFATURA = :C");
     for (int cd : r.chaves) marca.set("C", cd).execute();
-    QFile f(r.arquivo());
-    f.open(QIODevice::WriteOnly);
-    f.write(conteudo);
-    f.close();
+    if (ArquivoInteiro) {
+      QSaveFile f(r.arquivo());
+      f.open(QIODevice::WriteOnly);
+      f.write(conteudo);
+      f.commit();
+    } else {
+      QFile f(r.arquivo());
+      f.open(QIODevice::WriteOnly);
+      f.write(conteudo);
+      f.close();
+    }
     t.commit();
   }
   state.counters["bytes"] = double(conteudo.size());
 }
+void BM_Remessa1000TitulosAMao(benchmark::State& state) { RemessaAMao(state, false); }
 BENCHMARK(BM_Remessa1000TitulosAMao)->Unit(benchmark::kMillisecond);
-
-// The same by hand with the file's guarantee of the unit: written beside its name and renamed, so
-// it exists whole or not at all.
-void BM_Remessa1000TitulosAMaoArquivoInteiro(benchmark::State& state) {
-  Remessa r;
-  QByteArray conteudo;
-  {
-    const plat::Record ced = *r.db->queryOne("SELECT * FROM CEDENTEDUPLICATA WHERE CDCEDENTE = 1");
-    const plat::Record cart = *r.db->queryOne("SELECT * FROM CARTEIRADUPLICATA WHERE CDCARTEIRA = 1");
-    gb::TgbCobranca cob;
-    cob.DataArquivo = QDateTime(kHoje, QTime(9, 0));
-    for (const plat::Record& l : r.db->query(SqlDuplicatasCobranca(QStringLiteral("D.IMPRESSO = 'S'")).toStdString()))
-      cob.AdicionarTitulo(TituloDaRemessa(l, ced, cart, QString(), kHoje));
-    conteudo = cob.ConteudoRemessa();
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    r.reabre();
-    state.ResumeTiming();
-    plat::TransactionScope t(*r.db);
-    r.db->execute("UPDATE CONFIGURACAO SET NUMSEQARQREMESSA_BRADESCO = NUMSEQARQREMESSA_BRADESCO + 1");
-    plat::Statement marca = r.db->prepare("UPDATE DUPLICATADAFATURA SET ENVIADO = 'S' WHERE CDDUPLICATADAFATURA = :C");
-    for (int cd : r.chaves) marca.set("C", cd).execute();
-    QSaveFile f(r.arquivo());
-    f.open(QIODevice::WriteOnly);
-    f.write(conteudo);
-    f.commit();
-    t.commit();
-  }
-  state.counters["bytes"] = double(conteudo.size());
-}
+void BM_Remessa1000TitulosAMaoArquivoInteiro(benchmark::State& state) { RemessaAMao(state, true); }
 BENCHMARK(BM_Remessa1000TitulosAMaoArquivoInteiro)->Unit(benchmark::kMillisecond);
 
 struct Diario {
