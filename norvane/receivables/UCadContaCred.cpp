@@ -5,6 +5,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PageControl.h"
 
 REGISTRA_FORMULARIO(TFrmCadContaCred);
 
@@ -54,4 +55,10 @@ void TFrmCadContaCred::DeletarClick() {
     return;
   }
   TFrmCadastroBase::DeletarClick();
+}
+
+void TFrmCadContaCred::formActivate() {
+  // The tabs do not change while editing: the record stays on its tab with the focus on the name.
+  if (!Editando()) PageControl->setActivePage(TabSheet_Consulta);
+  TFrmCadastroBase::formActivate();
 }

@@ -24,4 +24,8 @@ class TFrmCadContaCred : public TFrmCadastroBase {
  public slots:
   void AlterarClick() override;
   void DeletarClick() override;
+
+ protected:
+  // Whenever the window becomes active: the consult tab, or the name while a record is being edited.
+  void formActivate() override;
 };

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 using plat::DialogKind;
@@ -60,6 +64,33 @@ struct RelContaCredito : ::testing::Test {
 };
 
 }  // namespace
+
+// Whenever the window becomes active it shows the consult tab; a record being edited keeps its tab
+// with the focus on the name.
+TEST_F(CadContaCred, AtivarMostraAConsultaOuONomeEmEdicao) {
+  db->execute("INSERT INTO CONTA_CREDITO (NUMCONTACRED, NOME, ATIVO) VALUES (1, 'CAIXA', 'S')");
+  abre(true);
+  // Another window of the main area becomes active, then this one again.
+  QMdiSubWindow* outra = principal->AreaJanelas()->addSubWindow(new QWidget);
+  outra->show();
+  const auto ativa = [&] {
+    principal->AreaJanelas()->setActiveSubWindow(outra);
+    QApplication::processEvents();
+    principal->AreaJanelas()->setActiveSubWindow(f->mdiFrame());
+    QApplication::processEvents();
+  };
+  f->PageControl->setActivePage(f->TabSheet_MANUTENCAO);
+  ativa();
+  EXPECT_EQ(f->PageControl->activePage(), f->TabSheet_Consulta);
+  tecla(Qt::Key_F5);
+  ASSERT_EQ(f->Tb_ContaCred.State(), plat::DataSetState::Edit);
+  f->CB_Ativo->setFocus();
+  ativa();
+  EXPECT_EQ(f->PageControl->activePage(), f->TabSheet_MANUTENCAO);
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->Edit_Nome));
+  tecla(Qt::Key_F8);
+  delete outra;
+}
 
 TEST_F(CadContaCred, KeyNameFlagAndDeleteGuard) {
   db->execute("INSERT INTO CONTA_CREDITO (NUMCONTACRED, NOME, ATIVO) VALUES (4, 'CAIXA', 'S')");
