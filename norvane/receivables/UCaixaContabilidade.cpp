@@ -1,5 +1,7 @@
 #include "norvane/receivables/UCaixaContabilidade.h"
 
+#include <QKeyEvent>
+
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
@@ -376,9 +378,18 @@ void TFrmCaixaContabilidade::formKeyDown(plat::FormKey& Key) {
     EscolheColunaBusca(Grid, colunaBusca_);
     return;
   }
-  if (Key.isEnter() && (focusWidget() == Grid || Grid->isAncestorOf(focusWidget()))) {
+  const bool naGrade = focusWidget() == Grid || Grid->isAncestorOf(focusWidget());
+  if (Key.isEnter() && naGrade) {
     Key.handled = true;
     EnterNaGrade();
+    return;
+  }
+  // While a line is being edited the up and down arrows act as the right arrow: the cursor stays
+  // on the line.
+  if ((Key.key == Qt::Key_Up || Key.key == Qt::Key_Down) && naGrade && EstaEditando(Tb_CxContabil)) {
+    Key.handled = true;
+    QKeyEvent direita(QEvent::KeyPress, Qt::Key_Right, Key.modifiers);
+    QApplication::sendEvent(focusWidget(), &direita);
   }
 }
 

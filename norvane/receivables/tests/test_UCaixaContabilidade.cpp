@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/receivables/UCaixaContabilidade.h"
 #include "norvane/receivables/U_CaixaContabilidade.h"
 #include "norvane/receivables/tests/ImpressaoDeTeste.h"
@@ -177,4 +179,25 @@ TEST_F(CaixaContabilidade, PagePerDayNumbersTheDaysWithLinesAndTheCounterOnlyMov
   ASSERT_EQ(visor.Mostrados.size(), 1u);
   EXPECT_TRUE(impressao_teste::TextoDoPdf(visor.Mostrados[0].Documento).contains("PAGINA: 3"));
   EXPECT_EQ(db->scalar("SELECT NUMPGCAIXACONTABIL FROM CONFIGURACAO").asInt(), 9);
+}
+
+// While a line is being edited the up and down arrows move along the line, as the right arrow.
+TEST_F(CaixaContabilidade, SetasDeCimaEBaixoFicamNaLinhaEmEdicao) {
+  abre();
+  localiza(QDate(2027, 3, 1), QDate(2027, 3, 10));
+  vaiPara(3);
+  f->Grid->setFocus();
+  f->Grid->setCurrentIndex(f->Grid->model()->index(f->Tb_CxContabil.DisplayCurrentRow(), 1));
+  f->Tb_CxContabil.Edit();
+  QTest::keyClick(f->Grid, Qt::Key_Down);
+  EXPECT_EQ(f->Tb_CxContabil.FieldByName("CDCAIXACONTABILIDADE").AsInteger(), 3);
+  EXPECT_EQ(f->Grid->currentIndex().column(), 2);
+  QTest::keyClick(f->Grid, Qt::Key_Up);
+  EXPECT_EQ(f->Tb_CxContabil.FieldByName("CDCAIXACONTABILIDADE").AsInteger(), 3);
+  EXPECT_EQ(f->Grid->currentIndex().column(), 3);
+  EXPECT_TRUE(EstaEditando(f->Tb_CxContabil));
+  f->Tb_CxContabil.Cancel();
+  // Not editing, the arrows move between the lines.
+  QTest::keyClick(f->Grid, Qt::Key_Down);
+  EXPECT_EQ(f->Tb_CxContabil.FieldByName("CDCAIXACONTABILIDADE").AsInteger(), 4);
 }
