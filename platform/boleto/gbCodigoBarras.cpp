@@ -97,14 +97,27 @@ QString MontaCodigoBarras(const QString& banco, const QDate& vencimento, const p
                           const QString& campoLivre) {
   exigeDigitos(banco, 3, QStringLiteral("Código do banco"));
   exigeDigitos(campoLivre, 25, QStringLiteral("Campo livre"));
-  QString codigo;
-  codigo.reserve(44);
-  codigo += banco;
-  codigo += QLatin1Char('9');
-  codigo += QString::number(FatorVencimento(vencimento));
-  codigo += ValorCodigoBarras(valor);
-  codigo += campoLivre;
-  codigo.insert(4, QChar('0' + DigitoGeralCodigoBarras(codigo)));
+  const QString fator = QString::number(FatorVencimento(vencimento));  // 1000 to 9999
+  const QString centavos = ValorCodigoBarras(valor);                   // 10 digits
+  if (fator.size() != 4 || centavos.size() != 10)
+    throw BoletoError(QStringLiteral("Fator %1 ou valor %2 fora do código de barras").arg(fator, centavos));
+  // Bank, currency, factor, value and free field; the general digit goes in at position 5.
+  char16_t semDigito[43];
+  int n = 0;
+  const auto poe = [&](QStringView v) {
+    for (QChar c : v) semDigito[n++] = c.unicode();
+  };
+  poe(banco);
+  semDigito[n++] = u'9';
+  poe(fator);
+  poe(centavos);
+  poe(campoLivre);
+  const int dv = DigitoGeralV(QStringView(semDigito, 43));
+  QString codigo(44, Qt::Uninitialized);
+  QChar* c = codigo.data();
+  for (int i = 0; i < 4; ++i) c[i] = QChar(semDigito[i]);
+  c[4] = QChar(char16_t(u'0' + dv));
+  for (int i = 4; i < 43; ++i) c[i + 1] = QChar(semDigito[i]);
   return codigo;
 }
 
@@ -116,21 +129,22 @@ QString LinhaDigitavel(const QString& codigoBarras) {
   char16_t c1[9];
   for (int i = 0; i < 4; ++i) c1[i] = cb[i].unicode();
   for (int i = 0; i < 5; ++i) c1[4 + i] = cb[19 + i].unicode();
-  QString linha;
-  linha.reserve(54);
+  QString linha(54, Qt::Uninitialized);
+  QChar* l = linha.data();
+  int n = 0;
   const auto campo = [&](QStringView c) {
-    linha += c.left(5);
-    linha += QLatin1Char('.');
-    linha += c.mid(5);
-    linha += QChar(char16_t(u'0' + Modulo10V(c)));
-    linha += QLatin1Char(' ');
+    for (int i = 0; i < 5; ++i) l[n++] = c[i];
+    l[n++] = QLatin1Char('.');
+    for (int i = 5; i < c.size(); ++i) l[n++] = c[i];
+    l[n++] = QChar(char16_t(u'0' + Modulo10V(c)));
+    l[n++] = QLatin1Char(' ');
   };
   campo(QStringView(c1, 9));
   campo(cb.mid(24, 10));
   campo(cb.mid(34, 10));
-  linha += cb[4];
-  linha += QLatin1Char(' ');
-  linha += cb.mid(5, 14);
+  l[n++] = cb[4];
+  l[n++] = QLatin1Char(' ');
+  for (int i = 5; i < 19; ++i) l[n++] = cb[i];
   return linha;
 }
 
@@ -166,10 +180,12 @@ QString CodigoBarrasDaLinha(const QString& linha) {
 }
 
 QString SoDigitos(const QString& texto) {
-  QString r;
-  r.reserve(texto.size());
+  QString r(texto.size(), Qt::Uninitialized);
+  QChar* d = r.data();
+  int n = 0;
   for (QChar c : texto)
-    if (c >= '0' && c <= '9') r += c;
+    if (c >= '0' && c <= '9') d[n++] = c;
+  r.truncate(n);
   return r;
 }
 
