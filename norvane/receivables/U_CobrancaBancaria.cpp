@@ -1,10 +1,18 @@
 #include "norvane/receivables/U_CobrancaBancaria.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "norvane/core/U_Documentos.h"
+#include "norvane/receivables/U_ContasFixas.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Record.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/boleto/BoletoError.h"
+#include "platform/boleto/gbCobranca.h"
+#include "platform/boleto/gbRemessaComum.h"
 
 namespace {
 
@@ -120,6 +128,13 @@ void PreencheTitulo(gb::TgbTitulo& T, const plat::Record& L, const plat::Record&
 }
 
 QString ReservaNossoNumero(plat::Connection& Conexao, int CdCarteira) {
+  // Outside a unit the reservation is a unit of its own, run again when another workstation holds
+  // the wallet row at the same moment.
+  if (!Conexao.inTransaction()) {
+    QString tomado;
+    plat::retryOnUpdateConflict(Conexao, 5, [&](plat::Connection& c) { tomado = ReservaNossoNumero(c, CdCarteira); });
+    return tomado;
+  }
   for (int tentativa = 0; tentativa < 50; ++tentativa) {
     const auto linha = Conexao.queryOne("SELECT NOSSONUMERO FROM CARTEIRADUPLICATA WHERE CDCARTEIRA = :C", {{"C", CdCarteira}});
     if (!linha) throw CobrancaError(QStringLiteral("Carteira %1 não encontrada").arg(CdCarteira));
@@ -151,4 +166,120 @@ QString NomeArquivoRemessa(const QString& Pasta, int CodigoBanco, const QDate& D
     if (!Existe || !Existe(nome)) return nome;
   }
   throw CobrancaError(QStringLiteral("Mais de 99 arquivos remessa no dia %1").arg(Dia.toString("dd/MM/yyyy")));
+}
+
+TDadosDuplicata DadosDuplicata;
+
+QString SqlDuplicatasCobranca(const QString& Onde) {
+  return QStringLiteral(
+             "SELECT D.NUMDUPLICATA, D.VALOR, D.DTVENCIMENTO, F.DTMONTAGEM, C.NOME, C.TIPO, D.IMPRESSO, D.ENVIADO,"
+             " D.NOSSONUMERO, CD.NUMERO AS NUMEROCARTEIRA, F.VALOR AS VALORFATURA, F.NUMERO AS NUMEROFATURA, F.CARTEIRA,"
+             " D.CDDUPLICATADAFATURA, D.CDCARTEIRA, D.CDCEDENTE, D.FALTA, C.ENDERECO, C.ENDER_NUMERO, C.BAIRRO,"
+             " C.CIDADE, C.ESTADO, C.CEP, C.CPF_CNPJ"
+             " FROM DUPLICATADAFATURA D"
+             " JOIN FATURA F ON F.CDFATURA = D.CDFATURA"
+             " LEFT JOIN CLIENTE C ON C.CDCLIENTE = F.CDCLIENTE"
+             " LEFT JOIN CARTEIRADUPLICATA CD ON CD.CDCARTEIRA = D.CDCARTEIRA"
+             " WHERE ") +
+         Onde + QStringLiteral(" ORDER BY D.NUMDUPLICATA, F.DTMONTAGEM");
+}
+
+gb::TgbTitulo NovoTitulo() {
+  gb::TgbTitulo t;
+  t.TipoOcorrencia = gb::toRemessaRegistrar;
+  t.AceiteDocumento = gb::adNao;
+  t.EspecieDocumento = gb::edDuplicataMercantil;
+  t.EmissaoBoleto = gb::ebClienteEmite;
+  t.LocalPagamento = QStringLiteral("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO");
+  return t;
+}
+
+gb::TgbTitulo TituloDoBoleto(const plat::Record& Linha, const plat::Record& Cedente, const plat::Record& Carteira,
+                             const QString& NossoNumero, const QString& Instrucao, const QDate& Hoje) {
+  gb::TgbTitulo t = NovoTitulo();
+  t.NossoNumero = NossoNumero;
+  PreencheCedente(t, Cedente, Carteira);
+  PreencheTitulo(t, Linha, Carteira, Instrucao, Hoje);
+  t.Cedente.CodigoCedente = textoAparado(Cedente, "NUMCONTA");
+  t.Cedente.DigitoCodigoCedente = textoAparado(Cedente, "DIGITOCONTA");
+  if (Cedente["CODIGOBANCO"].asInt() == 237) t.LocalPagamento = QStringLiteral("PAGÁVEL PREFERENCIALMENTE NAS AGENCIAS BRADESCO");
+  return t;
+}
+
+gb::TgbTitulo TituloDaRemessa(const plat::Record& Linha, const plat::Record& Cedente, const plat::Record& Carteira,
+                              const QString& Instrucao, const QDate& Hoje) {
+  const QString armazenado = texto(Linha, "NOSSONUMERO");
+  const auto semDigito = NossoNumeroSemDigito(armazenado);
+  if (!semDigito)
+    throw CobrancaError(QStringLiteral("Duplicata %1: nosso número \"%2\" sem 12 nem 18 caracteres; não vai para a remessa")
+                            .arg(textoAparado(Linha, "NUMDUPLICATA"), armazenado.trimmed()));
+  gb::TgbTitulo t = NovoTitulo();
+  PreencheCedente(t, Cedente, Carteira);
+  PreencheTitulo(t, Linha, Carteira, Instrucao, Hoje);
+  t.NossoNumero = *semDigito;
+  return t;
+}
+
+void ConfereTitulo(const gb::TgbTitulo& Titulo, bool ParaRemessa) {
+  try {
+    Titulo.DigitoNossoNumero();
+    Titulo.CodigoBarras();
+    if (ParaRemessa) gb::InscricaoSacado(Titulo);
+  } catch (const gb::BoletoError& e) {
+    const QString nome = QStringLiteral("Duplicata %1").arg(Titulo.SeuNumero);
+    throw CobrancaError(e.message().startsWith(gb::NomeDoTitulo(Titulo))
+                            ? nome + e.message().mid(gb::NomeDoTitulo(Titulo).size())
+                            : nome + QStringLiteral(": ") + e.message());
+  }
+}
+
+TResultadoBoleto ImprimeBoletoDuplicata(plat::Connection& Conexao, const plat::Record& Linha, const plat::Record& Cedente,
+                                        const plat::Record& Carteira, const QString& Instrucao, const QDate& Hoje,
+                                        const std::function<bool(const gb::TgbTitulo&)>& Visualiza,
+                                        QString* NossoNumeroGravado) {
+  const int cdCarteira = Carteira["CDCARTEIRA"].asInt();
+  const QString convenio = textoAparado(Carteira, "NUMEROCONVENIO");
+  const QString numDuplicata = textoAparado(Linha, "NUMDUPLICATA");
+  // The title checked with the counter as it stands: a title the bank cannot take costs no number.
+  const auto atual = Conexao.queryOne("SELECT NOSSONUMERO FROM CARTEIRADUPLICATA WHERE CDCARTEIRA = :C", {{"C", cdCarteira}});
+  if (!atual) throw CobrancaError(QStringLiteral("Carteira %1 não encontrada").arg(cdCarteira));
+  try {
+    AvancaNossoNumero((*atual)["NOSSONUMERO"].asString());
+  } catch (const CobrancaError& e) {
+    throw CobrancaError(QStringLiteral("Duplicata %1: %2").arg(numDuplicata, e.Mensagem()));
+  }
+  ConfereTitulo(TituloDoBoleto(Linha, Cedente, Carteira, convenio + (*atual)["NOSSONUMERO"].asString().trimmed(),
+                               Instrucao, Hoje),
+                false);
+  const QString contador = ReservaNossoNumero(Conexao, cdCarteira);
+  const gb::TgbTitulo titulo = TituloDoBoleto(Linha, Cedente, Carteira, convenio + contador, Instrucao, Hoje);
+  ConfereTitulo(titulo, false);
+  if (!Visualiza(titulo)) return TResultadoBoleto::NaoImpresso;
+  const QString gravado = titulo.NossoNumero + titulo.DigitoNossoNumero();
+  const auto r = Conexao.execute(
+      "UPDATE DUPLICATADAFATURA SET IMPRESSO = 'S', NOSSONUMERO = :NN, CDCARTEIRA = :CART, CDCEDENTE = :CED"
+      " WHERE CDDUPLICATADAFATURA = :C AND COALESCE(IMPRESSO, 'N') <> 'S'",
+      {{"NN", gravado}, {"CART", cdCarteira}, {"CED", Cedente["CDCEDENTE"]}, {"C", Linha["CDDUPLICATADAFATURA"]}});
+  if (r.rowsAffected != 1) return TResultadoBoleto::JaImpresso;
+  if (NossoNumeroGravado) *NossoNumeroGravado = gravado;
+  return TResultadoBoleto::Impresso;
+}
+
+void GravaRemessa(plat::Connection& Conexao, gb::TgbCobranca& Cobranca, const std::vector<int>& Duplicatas,
+                  bool TomaNumeroBradesco) {
+  plat::TransactionScope unidade(Conexao);
+  // The settings row is locked first: two remittances of the day run one after the other.
+  if (TomaNumeroBradesco)
+    Cobranca.NumeroArquivo = PegaNumeroSeqArquivoRemessaBradesco(Conexao);
+  else
+    TravaConfiguracao(Conexao);
+  plat::Statement marca = Conexao.prepare("UPDATE DUPLICATADAFATURA SET ENVIADO = 'S' WHERE CDDUPLICATADAFATURA = :C");
+  for (int cd : Duplicatas) marca.set("C", cd).execute();
+  Cobranca.GerarRemessa();
+  try {
+    unidade.commit();
+  } catch (...) {
+    QFile::remove(Cobranca.NomeArquivo);
+    throw;
+  }
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/boleto/gbTitulo.h"
 
@@ -55,3 +56,60 @@ int PegaNumeroSeqArquivoRemessaBradesco(plat::Connection& Conexao);
 // ("02.REM", ".02" ...).
 QString NomeArquivoRemessa(const QString& Pasta, int CodigoBanco, const QDate& Dia,
                            const std::function<bool(const QString&)>& Existe);
+
+namespace gb {
+class TgbCobranca;
+}
+
+// The duplicates of bills with their bill, customer and wallet, as the billing lists show them: the
+// first six columns are the exported ones (number, value, due date, issue date, customer, type).
+// `Onde` is the condition of the list (with its :parameters); the order is the duplicate's number and
+// then the bill's assembly date.
+QString SqlDuplicatasCobranca(const QString& Onde);
+
+// A title with the creation defaults of the duplicates window (register occurrence, no acceptance,
+// commercial duplicate, the company issues it, the general payment place): every duplicate gets a
+// fresh one, so nothing of the previous one carries over.
+gb::TgbTitulo NovoTitulo();
+
+// The title of a duplicate's boleto as printed: assignor, drawee and terms from the rows, the nosso
+// número given, the account as assignor code with its digit and, for bank 237, its payment place.
+gb::TgbTitulo TituloDoBoleto(const plat::Record& Linha, const plat::Record& Cedente, const plat::Record& Carteira,
+                             const QString& NossoNumero, const QString& Instrucao, const QDate& Hoje);
+
+// The title of a duplicate in a remittance: the stored nosso número without its digit, the assignor
+// code of the account row. A stored value of neither 12 nor 18 characters is refused naming the
+// duplicate.
+gb::TgbTitulo TituloDaRemessa(const plat::Record& Linha, const plat::Record& Cedente, const plat::Record& Carteira,
+                              const QString& Instrucao, const QDate& Hoje);
+
+// Checks that the boleto layer can make the title's digit, bar code and (for a remittance) the
+// payer's inscription; a refusal names the duplicate.
+void ConfereTitulo(const gb::TgbTitulo& Titulo, bool ParaRemessa);
+
+enum class TResultadoBoleto { Impresso, NaoImpresso, JaImpresso };
+
+// One boleto of a duplicate still to print: the title is checked with the wallet's current counter
+// (a refusal writes nothing), the counter is reserved in a unit of its own (retried on an update
+// conflict), the boleto previewed; only when the user printed is the duplicate marked printed with
+// the nosso número and its digit, the wallet and the account - and only while it is still
+// unprinted (another workstation may have printed it meanwhile: JaImpresso). A boleto closed
+// unprinted leaves the duplicate to print; its reserved number stays unused.
+TResultadoBoleto ImprimeBoletoDuplicata(plat::Connection& Conexao, const plat::Record& Linha, const plat::Record& Cedente,
+                                        const plat::Record& Carteira, const QString& Instrucao, const QDate& Hoje,
+                                        const std::function<bool(const gb::TgbTitulo&)>& Visualiza,
+                                        QString* NossoNumeroGravado = nullptr);
+
+// Writes a remittance as one unit: the settings row locked (for bank 237 from the printed list the
+// next file number taken from it), the duplicates marked sent, the file written whole, then the
+// commit. A write error rolls everything back; a failed commit removes the file written.
+void GravaRemessa(plat::Connection& Conexao, gb::TgbCobranca& Cobranca, const std::vector<int>& Duplicatas,
+                  bool TomaNumeroBradesco);
+
+// The data of a single duplicate printed without bank registration (the duplicate printout's
+// window reads them).
+struct TDadosDuplicata {
+  QString NomeSacado, Endereco, Bairro, Cidade, Estado, CpfCnpj;
+  QString ValorFatura, NumeroFatura, ValorDuplicata, NumeroDuplicata, DataEmissao, DataVencimento;
+};
+extern TDadosDuplicata DadosDuplicata;

@@ -22,12 +22,20 @@ void MostraRelatorioFinanceiro(const QString& Relatorio, const plat::LayoutDocum
   plat::LayoutOutput::preview(Documento, Pai, Relatorio);
 }
 
+void ImprimeRelatorioFinanceiro(const QString& Relatorio, const plat::LayoutDocument& Documento) {
+  if (const TVisualizadorFinanceiro& v = Visualizador()) {
+    v(Relatorio, Documento);
+    return;
+  }
+  plat::LayoutOutput::print(Documento);
+}
+
 QString Reais(const plat::Decimal& Valor) { return QStringLiteral("R$ ") + Valor2(Valor); }
 
 QString Valor2(const plat::Decimal& Valor) { return QString::fromStdString(Valor.toBr(2)); }
 
-TFolhaRelatorio::TFolhaRelatorio(const QString& Titulo)
-    : doc_(plat::PageSetup::a4().withMargins(10, 10, 10, 10)) {
+TFolhaRelatorio::TFolhaRelatorio(const QString& Titulo, const plat::PageSetup& Pagina)
+    : doc_(plat::PageSetup(Pagina).withMargins(10, 10, 10, 10)) {
   doc_.setTitle(Titulo);
   largura_ = doc_.contentMm().width();
   altura_ = doc_.contentMm().height();

@@ -19,6 +19,8 @@ class QWidget;
 using TVisualizadorFinanceiro = std::function<void(const QString& Relatorio, const plat::LayoutDocument& Documento)>;
 void DefineVisualizadorFinanceiro(TVisualizadorFinanceiro Visualizador);
 void MostraRelatorioFinanceiro(const QString& Relatorio, const plat::LayoutDocument& Documento, QWidget* Pai = nullptr);
+// Sends a layout straight to the default printer (the tests' viewer receives it instead).
+void ImprimeRelatorioFinanceiro(const QString& Relatorio, const plat::LayoutDocument& Documento);
 
 // "R$ " followed by the amount with thousands points and two decimals ("R$ 1.234,50").
 QString Reais(const plat::Decimal& Valor);
@@ -36,7 +38,8 @@ struct TColunaFolha {
 // moves it on. A line that does not fit starts a new page, headed by the page header again.
 class TFolhaRelatorio {
  public:
-  explicit TFolhaRelatorio(const QString& Titulo);
+  // On an A4 portrait page unless another paper is given (margins of 10 mm either way).
+  explicit TFolhaRelatorio(const QString& Titulo, const plat::PageSetup& Pagina = plat::PageSetup::a4());
   plat::LayoutDocument& Documento() { return doc_; }
   double Largura() const { return largura_; }
 

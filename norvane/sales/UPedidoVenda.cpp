@@ -2189,7 +2189,8 @@ void TFrmPedidoVenda::SelecionaPrazos() {
   // Each change of the term is applied at once.
   if (novo && (novo->isNull() != prazo.IsNull() || (!novo->isNull() && novo->asInt() != prazo.AsInteger()))) {
     DefineCampoPedido("CDPRAZO", *novo);
-    AplicaCabecalho();
+    // A new row still being filled (its Append runs the scroll) is posted by the one filling it.
+    if (Tb_PedidoVenda.State() != plat::DataSetState::Insert) AplicaCabecalho();
   }
   LKP_PRAZO->setEnabled(selecao.EscolhaHabilitada);
   if (selecao.FocoNoPrazo) ProximoFoco = LKP_PRAZO;

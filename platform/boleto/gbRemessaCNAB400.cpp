@@ -111,13 +111,18 @@ QByteArray trailer(int sequencial) {
 
 QByteArray RemessaCNAB400Banco237(const std::vector<TgbTitulo>& titulos, int numeroArquivo, const QDateTime& data) {
   if (titulos.empty()) throw BoletoError(QStringLiteral("Nenhum título para a remessa"));
-  QByteArray out = header(titulos.front(), numeroArquivo, data) + kCRLF.toLatin1();
+  const QByteArray crlf = kCRLF.toLatin1();
+  QByteArray out;
+  out.reserve(int(titulos.size() + 2) * (400 + 2));
+  out += header(titulos.front(), numeroArquivo, data);
+  out += crlf;
   int sequencial = 1;
   for (const TgbTitulo& t : titulos) {
     ++sequencial;
-    out += RegistrosDoTitulo(t, [&] { return transacao(t, sequencial) + kCRLF.toLatin1(); });
+    out += RegistrosDoTitulo(t, [&] { return transacao(t, sequencial) + crlf; });
   }
-  out += trailer(++sequencial) + kCRLF.toLatin1();
+  out += trailer(++sequencial);
+  out += crlf;
   return out;
 }
 

@@ -118,7 +118,8 @@ TEST_F(TabelasFinanceiras, FormaDePagamentoUsadaNaoSeApaga) {
 }
 
 TEST_F(TabelasFinanceiras, TabelasDeApoio) {
-  db->execute("INSERT INTO PRAZOSPGTO (CDPRAZO, DESCRICAO, VALORMIN, QUANTPARCELAS, DIAS) VALUES (1, 'A VISTA', 0, 1, 0)");
+  // The cash term comes with the database.
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM PRAZOSPGTO WHERE CDPRAZO = 1 AND DESCRICAO = 'A VISTA'"), 1);
   db->execute("INSERT INTO FATURA (CDFATURA, NUMERO, VALOR, FALTA, CDCLIENTE, SAI, ACAO) VALUES (1, 10, 200, 200, 3, 'S', 'N')");
   db->execute("INSERT INTO DUPLICATADAFATURA (CDDUPLICATADAFATURA, CDFATURA, NUMDUPLICATA, VALOR, FALTA, PAGO, ACAO, "
               "DPL_PEDIDO_A_VISTA) VALUES (1, 1, '10/A', 100, 100, 'N', 'N', 'N')");

@@ -86,8 +86,7 @@ TEST_F(CadPrazoPgto, NovoPrazoComChaveDoProcedimentoECamposObrigatorios) {
 }
 
 TEST_F(CadPrazoPgto, PrazosReservadosNaoSeApagamNemRenomeiam) {
-  db->execute("INSERT INTO PRAZOSPGTO (CDPRAZO, DESCRICAO, VALORMIN, QUANTPARCELAS, DIAS) VALUES (1, 'A VISTA', 0, 1, 0)");
-  db->execute("INSERT INTO PRAZOSPGTO (CDPRAZO, DESCRICAO, VALORMIN, QUANTPARCELAS, DIAS) VALUES (2, 'A FATURAR', 0, 2, 0)");
+  // 'A VISTA' (1) and 'A FATURAR' (2) come with the database.
   db->execute("INSERT INTO PRAZOSPGTO (CDPRAZO, DESCRICAO, VALORMIN, QUANTPARCELAS, DIAS) VALUES (3, '30 DIAS', 0, 3, 30)");
   abre(true);
   for (int chave : {1, 2}) {

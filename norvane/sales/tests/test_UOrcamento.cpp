@@ -293,6 +293,7 @@ class UOrcamentoPagamento : public TesteDeOrcamento {};
 TEST_F(UOrcamentoPagamento, PrazosPelasLetrasDaForma) {
   Banco().execute("INSERT INTO FORMAPAG (CDFORMAPAG, NUMERO, DESCRICAO, TIPO) VALUES (8, 8, 'CHEQUE', 'X')");
   Banco().execute("INSERT INTO FORMAPAG (CDFORMAPAG, NUMERO, DESCRICAO, TIPO) VALUES (9, 9, 'MISTA', 'DX')");
+  Banco().execute("DELETE FROM PRAZOSPGTO");  // this test's own terms in place of the seeded ones
   Banco().execute("INSERT INTO PRAZOSPGTO (CDPRAZO, DESCRICAO, VALORMIN, QUANTPARCELAS, DIAS) VALUES (1, 'A FATURAR', 0, 1, 30)");
   Banco().execute("INSERT INTO PRAZOSPGTO (CDPRAZO, DESCRICAO, VALORMIN, QUANTPARCELAS, DIAS) VALUES (2, '30/60', 20, 2, 30)");
   Banco().execute("INSERT INTO PRAZOSPGTO (CDPRAZO, DESCRICAO, VALORMIN, QUANTPARCELAS, DIAS) VALUES (3, '30/60/90', 500, 3, 30)");

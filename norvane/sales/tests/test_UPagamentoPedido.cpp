@@ -354,6 +354,7 @@ struct UPagamentoPedidoBanco : ::testing::Test {
     db->execute("INSERT INTO FORMAPAG (CDFORMAPAG, DESCRICAO, TIPO, NUMERO) VALUES (1, 'DINHEIRO', 'D', 1)");
     db->execute("INSERT INTO FORMAPAG (CDFORMAPAG, DESCRICAO, TIPO, NUMERO) VALUES (5, 'PEDIDO', 'DNC', 5)");
     db->execute("INSERT INTO FORMAPAG (CDFORMAPAG, DESCRICAO, TIPO, NUMERO) VALUES (7, 'CHEQUE ''30''', 'X', 7)");
+    db->execute("DELETE FROM PRAZOSPGTO");  // this fixture's own terms in place of the seeded ones
     for (const char* Prazo : {"(1, 'A VISTA', 0, 1)", "(2, 'A FATURAR', 0, 1)", "(3, '30/60/90', 300, 3)",
                               "(4, '30/60', 100, 2)", "(5, '30', 0, 1)"})
       db->execute(std::string("INSERT INTO PRAZOSPGTO (CDPRAZO, DESCRICAO, VALORMIN, QUANTPARCELAS) VALUES ") + Prazo);

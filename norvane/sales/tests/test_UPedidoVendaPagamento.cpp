@@ -345,6 +345,7 @@ class UPedidoVendaPagamento : public UPedidoVendaPreco {
 TEST_F(UPedidoVendaPagamento, PainelEspalhaORestoEConfereOsValores) {
   Forma(8, "DINHEIRO E CHEQUE", "DX");
   Forma(9, "DIN PRAZO CARTAO", "DNC");
+  principal->DB_Norvane.execute("DELETE FROM PRAZOSPGTO");  // this test's own terms in place of the seeded ones
   principal->DB_Norvane.execute(
       "INSERT INTO PRAZOSPGTO (CDPRAZO, DESCRICAO, VALORMIN, QUANTPARCELAS) VALUES (1, '30 DIAS', 0, 1)");
   principal->DB_Norvane.execute(
@@ -405,6 +406,7 @@ TEST_F(UPedidoVendaPagamento, PainelEspalhaORestoEConfereOsValores) {
 
 TEST_F(UPedidoVendaPagamento, UmaLetraDistribuiESalesmanComissaoSemTabela) {
   Forma(10, "A PRAZO SO", "N");
+  principal->DB_Norvane.execute("DELETE FROM PRAZOSPGTO");  // this test's own terms in place of the seeded ones
   principal->DB_Norvane.execute(
       "INSERT INTO PRAZOSPGTO (CDPRAZO, DESCRICAO, VALORMIN, QUANTPARCELAS) VALUES (2, 'A FATURAR', 0, 1)");
   InsereProduto(661, "A", "80", "10");
