@@ -281,36 +281,45 @@ std::optional<TOrcamentoOS> LeOrcamentoOS(plat::Connection& Conexao, int CdOrcam
   return O;
 }
 
-TResultadoBuscaOS BuscaOrcamentosOS(plat::Connection& Conexao, TBuscaOrcamentoOS Busca, const QString& Texto,
-                                    const QDate& Hoje) {
-  TResultadoBuscaOS R;
-  std::string Sql = "SELECT CDORCAMENTO FROM ORCAMENTO WHERE DATAVALIDADE >= :PHOJE";
-  plat::Params Parametros{{"PHOJE", Hoje}};
+TFiltroBuscaOS FiltroBuscaOrcamentosOS(TBuscaOrcamentoOS Busca, const QString& Texto, const QDate& Hoje) {
+  TFiltroBuscaOS F;
+  F.Condicao = "DATAVALIDADE >= :PHOJE";
+  F.Ordem = "CDORCAMENTO DESC";
+  F.Parametros = {{"PHOJE", Hoje}};
   switch (Busca) {
     case TBuscaOrcamentoOS::Abertura:
-      Sql += " ORDER BY DATA DESC, CDORCAMENTO DESC";
+      F.Ordem = "DATA DESC, CDORCAMENTO DESC";
       break;
     case TBuscaOrcamentoOS::Numero: {
       bool Inteiro = false;
       const int Numero = Texto.trimmed().toInt(&Inteiro);
       if (!Inteiro) {
-        R.Erro = QStringLiteral("Deve ser digitado um número inteiro!");
-        return R;
+        F.Erro = QStringLiteral("Deve ser digitado um número inteiro!");
+        break;
       }
-      Sql += " AND CDORCAMENTO = :PCDORCAMENTO";
-      Parametros.push_back({"PCDORCAMENTO", Numero});
+      F.Condicao += " AND CDORCAMENTO = :PCDORCAMENTO";
+      F.Parametros.push_back({"PCDORCAMENTO", Numero});
       break;
     }
     case TBuscaOrcamentoOS::Cliente:
     case TBuscaOrcamentoOS::Placa:
-      Sql += Busca == TBuscaOrcamentoOS::Cliente ? " AND NOMECLIENTE STARTING WITH :PTEXTO" : " AND PLACA STARTING WITH :PTEXTO";
-      Sql += " ORDER BY CDORCAMENTO DESC";
-      Parametros.push_back({"PTEXTO", Texto});
+      F.Condicao += Busca == TBuscaOrcamentoOS::Cliente ? " AND NOMECLIENTE STARTING WITH :PTEXTO" : " AND PLACA STARTING WITH :PTEXTO";
+      F.Parametros.push_back({"PTEXTO", Texto});
       break;
     case TBuscaOrcamentoOS::Todas:
-      Sql += " ORDER BY CDORCAMENTO DESC";
       break;
   }
-  for (const plat::Record& L : Conexao.query(Sql, Parametros)) R.Orcamentos.push_back(int(L[0].asInt()));
+  return F;
+}
+
+TResultadoBuscaOS BuscaOrcamentosOS(plat::Connection& Conexao, TBuscaOrcamentoOS Busca, const QString& Texto,
+                                    const QDate& Hoje) {
+  TResultadoBuscaOS R;
+  const TFiltroBuscaOS F = FiltroBuscaOrcamentosOS(Busca, Texto, Hoje);
+  R.Erro = F.Erro;
+  if (!F.Erro.isEmpty()) return R;
+  for (const plat::Record& L : Conexao.query("SELECT CDORCAMENTO FROM ORCAMENTO WHERE " + F.Condicao + " ORDER BY " + F.Ordem,
+                                             F.Parametros))
+    R.Orcamentos.push_back(int(L[0].asInt()));
   return R;
 }

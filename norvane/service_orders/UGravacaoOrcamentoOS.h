@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/data/Decimal.h"
+#include "platform/db/Record.h"
 
 namespace plat {
 class Connection;
@@ -113,5 +114,13 @@ struct TResultadoBuscaOS {
   QString Erro;                 // "Deve ser digitado um número inteiro!" for a number that is not whole
   std::vector<int> Orcamentos;  // CDORCAMENTO in the list's order
 };
+// The condition (after WHERE), order and parameters of a search, for the window's list; Erro as above.
+struct TFiltroBuscaOS {
+  QString Erro;
+  std::string Condicao;
+  std::string Ordem;
+  plat::Params Parametros;
+};
+TFiltroBuscaOS FiltroBuscaOrcamentosOS(TBuscaOrcamentoOS Busca, const QString& Texto, const QDate& Hoje);
 TResultadoBuscaOS BuscaOrcamentosOS(plat::Connection& Conexao, TBuscaOrcamentoOS Busca, const QString& Texto,
                                     const QDate& Hoje);

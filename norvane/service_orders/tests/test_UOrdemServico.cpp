@@ -47,64 +47,15 @@ namespace {
 
 Decimal Dec(const char* t) { return Decimal::fromString(t); }
 
-// The pickers as the tests answer them: the next scripted product or service fills their results.
-struct TEscolhaProdutoOS {
-  int CdProduto;
-  const char* Preco;
-  bool Medio = false;  // the line takes the average stock
-};
-std::deque<TEscolhaProdutoOS> EscolhasProduto;
-std::deque<int> EscolhasServico;
-
-class TEscolheProdutoOS : public plat::Form {
- public:
-  TEscolheProdutoOS() { setDefaultCloseAction(plat::CloseAction::Free); }
-  void showEvent(QShowEvent* e) override {
-    plat::Form::showEvent(e);
-    CdProdutoEscolhido = 0;
-    if (EscolhasProduto.empty()) return;
-    const auto [cd, preco, medio] = EscolhasProduto.front();
-    EscolhasProduto.pop_front();
-    if (cd == 0) return;
-    LinhaEstoqueMedio = medio ? 1 : 0;
-    CdProdutoEscolhido = cd;
-    PrecoVendaProdutoEscolhido = Dec(preco);
-    DescProdutoEscolhido = FrmPrincipal->DB_Norvane.scalar("SELECT DESCRICAO FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", cd}}).asString();
-  }
-};
-
-class TEscolheServicoOS : public plat::Form {
- public:
-  TEscolheServicoOS() { setDefaultCloseAction(plat::CloseAction::Free); }
-  void showEvent(QShowEvent* e) override {
-    plat::Form::showEvent(e);
-    CdServicoEscolhido = 0;
-    if (EscolhasServico.empty()) return;
-    const int cd = EscolhasServico.front();
-    EscolhasServico.pop_front();
-    CdServicoEscolhido = cd;
-    if (cd <= 0) return;
-    const auto r = FrmPrincipal->DB_Norvane.queryOne("SELECT CDTIPO, DESCRICAO, VALOR FROM SERVICO WHERE CDSERVICO = :P", {{"P", cd}});
-    CdTipoServicoEscolhido = int((*r)[0].asInt());
-    DescServicoEscolhido = (*r)[1].asString();
-    ValorServicoEscolhido = (*r)[2].asDecimal();
-  }
-};
-
 class UOrdemServico : public TesteDeServico {
  protected:
   void SetUp() override {
     TesteDeServico::SetUp();
-    EscolhasProduto.clear();
-    EscolhasServico.clear();
+    pickers_ = std::make_unique<TPickersDeTeste>();
     Dirige = nullptr;
     anterior_ = plat::SetModalHandler([this](QWidget* w) {
       if (Dirige) Dirige(w);
     });
-    produto_ = CriadorDoFormulario(QStringLiteral("TFrmEscolheProduto"));
-    servico_ = CriadorDoFormulario(QStringLiteral("TFrmEscolheServico"));
-    RegistraFormulario(QStringLiteral("TFrmEscolheProduto"), [] { return new TEscolheProdutoOS(); });
-    RegistraFormulario(QStringLiteral("TFrmEscolheServico"), [] { return new TEscolheServicoOS(); });
     Banco().execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES ('2026-12-14', 'N')");
     Banco().execute("DELETE FROM FORMAPAG");
     const std::tuple<int, const char*, const char*> formas[] = {
@@ -137,8 +88,7 @@ class UOrdemServico : public TesteDeServico {
       f->Editando = false;
       delete f;
     }
-    RegistraFormulario(QStringLiteral("TFrmEscolheProduto"), produto_);
-    RegistraFormulario(QStringLiteral("TFrmEscolheServico"), servico_);
+    pickers_.reset();
     plat::SetModalHandler(anterior_);
     TesteDeServico::TearDown();
   }
@@ -192,7 +142,7 @@ class UOrdemServico : public TesteDeServico {
   // Drives the next modal windows (the pickers answer by themselves).
   std::function<void(QWidget*)> Dirige;
   plat::ModalHandler anterior_;
-  TCriaFormulario produto_, servico_;
+  std::unique_ptr<TPickersDeTeste> pickers_;
 };
 
 }  // namespace
