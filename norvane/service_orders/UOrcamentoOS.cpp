@@ -1484,19 +1484,19 @@ void TFrmOrcamentoOS::DefinePrecoProduto(const QString& Valor) {
   RecalculaTotais();
 }
 
-void TFrmOrcamentoOS::DefineQuantidadeProduto(const QString& Valor) {
-  ClientDataSet& l = Tb_ItensPedidoVenda;
-  if (!Editando || !TemLinha(l)) return;
+bool TFrmOrcamentoOS::AceitaQuantidade(ClientDataSet& l, const QString& Valor) {
+  if (!Editando || !TemLinha(l)) return false;
   const Decimal q = Numero(Valor).value_or(Decimal());
   Edita(l);
-  if (q.sign() <= 0) {
-    plat::ShowWarning(QStringLiteral("A quantidade não pode menor ou igual a zero!"));
-    F(l, "QUANTIDADE").SetAsDecimal(quantidadeAnterior_.sign() > 0 ? quantidadeAnterior_ : Decimal(1));
-    Posta(l);
-    return;
-  }
-  F(l, "QUANTIDADE").SetAsDecimal(q);
+  const bool aceita = q.sign() > 0;
+  if (!aceita) plat::ShowWarning(QStringLiteral("A quantidade não pode menor ou igual a zero!"));
+  F(l, "QUANTIDADE").SetAsDecimal(aceita ? q : quantidadeAnterior_.sign() > 0 ? quantidadeAnterior_ : Decimal(1));
   Posta(l);
+  return aceita;
+}
+
+void TFrmOrcamentoOS::DefineQuantidadeProduto(const QString& Valor) {
+  if (!AceitaQuantidade(Tb_ItensPedidoVenda, Valor)) return;
   if (!VerificaEstoque()) FocaCelula(grid_RelacaoProd, QStringLiteral("QUANTIDADE"));
 }
 
@@ -1626,19 +1626,9 @@ void TFrmOrcamentoOS::DefinePrecoServico(const QString& Valor) {
 }
 
 void TFrmOrcamentoOS::DefineQuantidadeServico(const QString& Valor) {
-  ClientDataSet& l = tb_ServicosPedidoVenda;
-  if (!Editando || !TemLinha(l)) return;
-  const Decimal q = Numero(Valor).value_or(Decimal());
-  Edita(l);
-  if (q.sign() <= 0) {
-    plat::ShowWarning(QStringLiteral("A quantidade não pode menor ou igual a zero!"));
-    F(l, "QUANTIDADE").SetAsDecimal(quantidadeAnterior_.sign() > 0 ? quantidadeAnterior_ : Decimal(1));
-    Posta(l);
-    return;
-  }
-  F(l, "QUANTIDADE").SetAsDecimal(q);
+  if (!AceitaQuantidade(tb_ServicosPedidoVenda, Valor)) return;
   CalculaLinhaServico();
-  quantidadeAnterior_ = q;
+  quantidadeAnterior_ = Dec(tb_ServicosPedidoVenda, "QUANTIDADE");
   RecalculaTotais();
 }
 

@@ -240,6 +240,9 @@ class TFrmOrcamentoOS : public plat::Form {
   void FocaCelula(plat::DBGrid* Grade, const QString& Campo);
   // The typed-in line dialog on the new line l, modal; a line it did not confirm is cancelled.
   void DigitaLinha(plat::ClientDataSet& l, QWidget* Dialogo);
+  // The quantity typed on the current line of l: above 0 it is taken (true); otherwise the warning and
+  // the remembered quantity back.
+  bool AceitaQuantidade(plat::ClientDataSet& l, const QString& Valor);
 
   plat::Connection* conexao_;
   std::vector<int> removidos_;

@@ -16,6 +16,7 @@
 #include "norvane/service_orders/UEscolheServico.h"
 #include "platform/data/Decimal.h"
 #include "platform/print/LayoutOutput.h"
+#include "platform/ui/Modal.h"
 
 void TesteDeServico::Processa() {
   for (int i = 0; i < 3; ++i) {
@@ -135,4 +136,19 @@ QString TextoPdf(const plat::LayoutDocument& Doc, const QString& Nome) {
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   p.waitForFinished(20000);
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void TesteDeDocumentoOS::SetUp() {
+  TesteDeServico::SetUp();
+  pickers_ = std::make_unique<TPickersDeTeste>();
+  Dirige = nullptr;
+  anterior_ = plat::SetModalHandler([this](QWidget* w) {
+    if (Dirige) Dirige(w);
+  });
+}
+
+void TesteDeDocumentoOS::TearDown() {
+  pickers_.reset();
+  plat::SetModalHandler(anterior_);
+  TesteDeServico::TearDown();
 }

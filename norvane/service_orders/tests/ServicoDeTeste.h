@@ -80,3 +80,17 @@ class TesteDeServico : public ::testing::Test {
   std::unique_ptr<TFrmPrincipal> principal;
   QByteArray homeAnterior;
 };
+
+// The fixture of the service documents (the order and the quote): the main window, the pickers as
+// the tests answer them, and Dirige, which drives each modal window as it opens (the pickers answer
+// by themselves).
+class TesteDeDocumentoOS : public TesteDeServico {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::function<void(QWidget*)> Dirige;
+
+ private:
+  std::function<void(QWidget*)> anterior_;
+  std::unique_ptr<TPickersDeTeste> pickers_;
+};

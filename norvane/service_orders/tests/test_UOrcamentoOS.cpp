@@ -33,15 +33,10 @@ namespace {
 
 Decimal Dec(const char* t) { return Decimal::fromString(t); }
 
-class UOrcamentoOS : public TesteDeServico {
+class UOrcamentoOS : public TesteDeDocumentoOS {
  protected:
   void SetUp() override {
-    TesteDeServico::SetUp();
-    pickers_ = std::make_unique<TPickersDeTeste>();
-    Dirige = nullptr;
-    anterior_ = plat::SetModalHandler([this](QWidget* w) {
-      if (Dirige) Dirige(w);
-    });
+    TesteDeDocumentoOS::SetUp();
     Banco().execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES ('2026-12-12', 'N')");
     Banco().execute("DELETE FROM FORMAPAG");
     const std::tuple<int, const char*, const char*> formas[] = {{1, "DINHEIRO", "D"}, {2, "A PRAZO", "N"}, {3, "CARTAO", "C"}};
@@ -81,9 +76,7 @@ class UOrcamentoOS : public TesteDeServico {
       delete o;
     }
     DefineDestinoLayoutOS({});
-    pickers_.reset();
-    plat::SetModalHandler(anterior_);
-    TesteDeServico::TearDown();
+    TesteDeDocumentoOS::TearDown();
   }
 
   void Produto(int Cd, const char* Descricao, const char* Estoque, const char* Medio) {
@@ -124,9 +117,6 @@ class UOrcamentoOS : public TesteDeServico {
   }
   int Numero(TFrmOrcamentoOS* f) { return f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDORCAMENTO")).AsInteger(); }
 
-  std::function<void(QWidget*)> Dirige;
-  plat::ModalHandler anterior_;
-  std::unique_ptr<TPickersDeTeste> pickers_;
 };
 
 TEST_F(UOrcamentoOS, MenuAbreUmaJanelaPorCliqueEAListaSoTemOsValidos) {
@@ -441,6 +431,23 @@ TEST_F(UOrcamentoOS, GeraAOrdemDeServicoEApagaOOrcamento) {
   ASSERT_NE(os, nullptr);
   EXPECT_TRUE(os->Editando);
   TesteDeServico::Processa();
+}
+
+TEST_F(UOrcamentoOS, GeracaoRecusadaDeixaOrcamentoEstoqueEOrdensComoEstavam) {
+  Banco().execute("CREATE EXCEPTION E_TESTE_OS 'linha da ordem recusada pelo teste'");
+  Banco().execute("CREATE TRIGGER T_TESTE_OS FOR ITENSORDEMSERVICO BEFORE INSERT AS BEGIN EXCEPTION E_TESTE_OS; END");
+  TFrmOrcamentoOS* f = Novo();
+  ASSERT_NE(f, nullptr);
+  LinhaProduto(f, 1, "2");
+  dialogos->answer(DialogResult::Yes).expectWarning();
+  f->bt_GerarPedidoClick();
+  EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("linha da ordem recusada pelo teste")));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORDEMSERVICO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORCAMENTO"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORCAMENTO"), 1);
+  EXPECT_EQ(Valor("SELECT ESTOQUEPREVISTO FROM PRODUTO WHERE CDPRODUTO = 1"), Dec("10"));
+  EXPECT_EQ(f->OrdemGerada, nullptr);
+  EXPECT_TRUE(f->isVisible());
 }
 
 TEST_F(UOrcamentoOS, ClienteSuspensoLiberadoSemPerguntaESemCaixaNenhumaOrdem) {

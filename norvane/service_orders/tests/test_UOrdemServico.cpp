@@ -47,15 +47,10 @@ namespace {
 
 Decimal Dec(const char* t) { return Decimal::fromString(t); }
 
-class UOrdemServico : public TesteDeServico {
+class UOrdemServico : public TesteDeDocumentoOS {
  protected:
   void SetUp() override {
-    TesteDeServico::SetUp();
-    pickers_ = std::make_unique<TPickersDeTeste>();
-    Dirige = nullptr;
-    anterior_ = plat::SetModalHandler([this](QWidget* w) {
-      if (Dirige) Dirige(w);
-    });
+    TesteDeDocumentoOS::SetUp();
     Banco().execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES ('2026-12-14', 'N')");
     Banco().execute("DELETE FROM FORMAPAG");
     const std::tuple<int, const char*, const char*> formas[] = {
@@ -88,9 +83,7 @@ class UOrdemServico : public TesteDeServico {
       f->Editando = false;
       delete f;
     }
-    pickers_.reset();
-    plat::SetModalHandler(anterior_);
-    TesteDeServico::TearDown();
+    TesteDeDocumentoOS::TearDown();
   }
 
   void Produto(int Cd, const char* Descricao, const char* Estoque) {
@@ -139,10 +132,6 @@ class UOrdemServico : public TesteDeServico {
   }
   int Numero(TFrmOrdemServico* f) { return f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDORDEMSERVICO")).AsInteger(); }
 
-  // Drives the next modal windows (the pickers answer by themselves).
-  std::function<void(QWidget*)> Dirige;
-  plat::ModalHandler anterior_;
-  std::unique_ptr<TPickersDeTeste> pickers_;
 };
 
 }  // namespace
