@@ -526,45 +526,32 @@ void TFrmOrcamentoOS::BuscaOrcamentos(TBuscaOrcamentoOS Busca, const QString& Te
   AtualizaEstado();
 }
 
-void TFrmOrcamentoOS::edit_NumeroKeyPressEnter() {
-  const QString t = edit_Numero->text().trimmed();
-  if (t.isEmpty()) {
-    edit_BuscaCliente->setFocus();
+void TFrmOrcamentoOS::BuscaDoCampo(QLineEdit* Campo, TBuscaOrcamentoOS Busca, const QString& Texto, QWidget* SeVazio) {
+  if (Texto.isEmpty()) {
+    // An empty field moves on (the plate, to the list when it has quotes).
+    if (SeVazio) SeVazio->setFocus();
+    else if (!Tb_PedidoVenda.IsEmpty()) gridOrcamentos->setFocus();
     return;
   }
   cb_Todas->setChecked(false);
-  edit_BuscaCliente->clear();
-  edit_BuscaPlaca->clear();
-  BuscaOrcamentos(TBuscaOrcamentoOS::Numero, t);
+  for (QLineEdit* e : {edit_Numero, edit_BuscaCliente, edit_BuscaPlaca})
+    if (e != Campo) e->clear();
+  BuscaOrcamentos(Busca, Texto);
   if (!Tb_PedidoVenda.IsEmpty()) gridOrcamentos->setFocus();
 }
 
+void TFrmOrcamentoOS::edit_NumeroKeyPressEnter() {
+  BuscaDoCampo(edit_Numero, TBuscaOrcamentoOS::Numero, edit_Numero->text().trimmed(), edit_BuscaCliente);
+}
+
 void TFrmOrcamentoOS::edit_BuscaClienteKeyPressEnter() {
-  const QString t = edit_BuscaCliente->text().trimmed();
-  if (t.isEmpty()) {
-    edit_BuscaPlaca->setFocus();
-    return;
-  }
-  cb_Todas->setChecked(false);
-  edit_Numero->clear();
-  edit_BuscaPlaca->clear();
-  BuscaOrcamentos(TBuscaOrcamentoOS::Cliente, t);
-  if (!Tb_PedidoVenda.IsEmpty()) gridOrcamentos->setFocus();
+  BuscaDoCampo(edit_BuscaCliente, TBuscaOrcamentoOS::Cliente, edit_BuscaCliente->text().trimmed(), edit_BuscaPlaca);
 }
 
 void TFrmOrcamentoOS::edit_BuscaPlacaKeyPressEnter() {
   QString t = edit_BuscaPlaca->text();
   t.remove(QLatin1Char('-'));
-  t = t.trimmed();
-  if (t.isEmpty()) {
-    if (!Tb_PedidoVenda.IsEmpty()) gridOrcamentos->setFocus();
-    return;
-  }
-  cb_Todas->setChecked(false);
-  edit_Numero->clear();
-  edit_BuscaCliente->clear();
-  BuscaOrcamentos(TBuscaOrcamentoOS::Placa, t);
-  if (!Tb_PedidoVenda.IsEmpty()) gridOrcamentos->setFocus();
+  BuscaDoCampo(edit_BuscaPlaca, TBuscaOrcamentoOS::Placa, t.trimmed(), nullptr);
 }
 
 void TFrmOrcamentoOS::cb_TodasClick() {

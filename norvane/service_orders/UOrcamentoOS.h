@@ -229,6 +229,9 @@ class TFrmOrcamentoOS : public plat::Form {
   void MontaTela();
   void FormCreate();
   void AbreLinhas(int CdOrcamento);
+  // A search field's Enter: the search with its text, the other fields cleared, the list focused
+  // when it found quotes; an empty text moves to SeVazio (none: to the list when it has quotes).
+  void BuscaDoCampo(QLineEdit* Campo, TBuscaOrcamentoOS Busca, const QString& Texto, QWidget* SeVazio);
   void AbreCabecalho(int CdOrcamento);
   void CarregaCliente(int CdCliente);
   void CarregaClientePorNome(const QString& Nome);
