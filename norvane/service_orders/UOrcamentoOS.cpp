@@ -439,6 +439,15 @@ void TFrmOrcamentoOS::MontaTela() {
   dados->addLayout(totais);
   connect(EDIT_DESCONTO, &QLineEdit::editingFinished, this, &TFrmOrcamentoOS::EDIT_DESCONTOExit);
   connect(EDIT_TERCEIROS, &QLineEdit::editingFinished, this, &TFrmOrcamentoOS::EDIT_TERCEIROSExit);
+  // Enter: the discount recomputed, then the outside services; those recomputed, then the payment form.
+  connect(EDIT_DESCONTO, &QLineEdit::returnPressed, this, [this] {
+    EDIT_DESCONTOExit();
+    if (!DescontoRecusado) EDIT_TERCEIROS->setFocus();
+  });
+  connect(EDIT_TERCEIROS, &QLineEdit::returnPressed, this, [this] {
+    EDIT_TERCEIROSExit();
+    LKP_FORMAPAG->setFocus();
+  });
   connect(LKP_FORMAPAG, &QComboBox::activated, this, [this] { LKP_FORMAPAGCloseUp(); });
   connect(bt_GerarPedido, &QPushButton::clicked, this, &TFrmOrcamentoOS::bt_GerarPedidoClick);
   itens->addWidget(Panel_Dados);
@@ -840,6 +849,21 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
       }
       return;
     default: break;
+  }
+  // Enter in the payment form (its term locked) or in the term: the save question; with a term to
+  // choose, the payment form's Enter moves to it.
+  if (Key.isEnter() && !Key.ctrl() && !Gravando) {
+    QWidget* f = QApplication::focusWidget();
+    if ((f == LKP_FORMAPAG && !LKP_PRAZO->isEnabled()) || f == LKP_PRAZO) {
+      Key.handled = true;
+      ConfirmaGravacao();
+      return;
+    }
+    if (f == LKP_FORMAPAG) {
+      Key.handled = true;
+      LKP_PRAZO->setFocus();
+      return;
+    }
   }
   if (Key.isEnter() && Key.ctrl()) {
     Key.handled = true;

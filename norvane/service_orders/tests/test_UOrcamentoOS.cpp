@@ -373,8 +373,12 @@ TEST_F(UOrcamentoOS, ClienteEPagamento) {
   EXPECT_FALSE(f->GravarClick());
   EXPECT_EQ(dialogos->shown()[dialogos->count() - 2].text,
             QStringLiteral("Não é possível gravar o pedido. Limite de crédito ultrapassado em R$ 50,00"));
+  // Cash: the save question of the payment form's Enter, Yes saves (the check runs again each time).
   FormaPag(f, 1);
-  EXPECT_TRUE(f->GravarClick());
+  dialogos->answer(DialogResult::Yes);
+  EXPECT_TRUE(f->ConfirmaGravacao());
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Deseja GRAVAR o orçamento agora?"));
+  EXPECT_FALSE(f->Editando);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ORCAMENTO WHERE CDCLIENTE = 10 AND VALOREMDINHEIRO = 150"), 1);
   // The general discount: with 50,00 and 10 % the limits refuse 60 on 500 and 55 on 800.
   Configura("LIMITE_DESC_VALOR", "50");
