@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -151,4 +152,9 @@ void TesteDeDocumentoOS::TearDown() {
   pickers_.reset();
   plat::SetModalHandler(anterior_);
   TesteDeServico::TearDown();
+}
+
+bool Tecla(plat::Form* f, int Key, Qt::KeyboardModifiers Mods) {
+  QKeyEvent ev(QEvent::KeyPress, Key, Mods);
+  return f->previewKey(&ev, f->focusWidget());
 }

@@ -60,6 +60,9 @@ class TPickersDeTeste {
   TCriaFormulario produto_, servico_;
 };
 
+// A key through the window's key preview, as the control with the focus would receive it.
+bool Tecla(plat::Form* f, int Key, Qt::KeyboardModifiers Mods = Qt::NoModifier);
+
 // The text of a layout written to PDF, as pdftotext -layout reads it (Nome: the file's name).
 QString TextoPdf(const plat::LayoutDocument& Doc, const QString& Nome);
 

@@ -23,6 +23,7 @@
 #include "platform/data/Decimal.h"
 #include "platform/ui/DBCurrencyEdit.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/PageControl.h"
 
@@ -258,6 +259,36 @@ TEST_F(UOrcamentoOS, LinhasLimitadasPeloEstoqueSemMovelo) {
   EXPECT_EQ(Valor("SELECT ESTMEDIO FROM PRODUTO WHERE CDPRODUTO = 2"), Dec("1"));
   EXPECT_EQ(Valor("SELECT ESTOQUEPREVISTO FROM PRODUTO WHERE CDPRODUTO = 1"), Dec("1"));
   f->CancelarClick();
+}
+
+// The toolbar keys follow the state; a value typed in a line's cell is checked when the cursor
+// leaves its column (a quantity of 0 refused and the line's own quantity back).
+TEST_F(UOrcamentoOS, TeclasEConferenciaAoSairDaColuna) {
+  TFrmOrcamentoOS* f = Abre();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(Tecla(f, Qt::Key_F4));
+  ASSERT_TRUE(f->Editando);
+  LinhaProduto(f, 1, "2");
+  auto* m = f->grid_RelacaoProd->tableModel();
+  const int quantidade = m->columnOfField(QStringLiteral("QUANTIDADE"));
+  f->grid_RelacaoProd->setCurrentIndex(m->index(0, quantidade));
+  f->Tb_ItensPedidoVenda.Edit();
+  f->Tb_ItensPedidoVenda.FieldByName(QStringLiteral("QUANTIDADE")).SetAsDecimal(Decimal());
+  dialogos->expectWarning();
+  f->grid_RelacaoProd->setCurrentIndex(m->index(0, m->columnOfField(QStringLiteral("DESCONTO"))));
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("A quantidade não pode menor ou igual a zero!"));
+  EXPECT_EQ(Campo(f->Tb_ItensPedidoVenda, "QUANTIDADE"), Dec("2"));
+  f->Tb_ItensPedidoVenda.Edit();
+  f->Tb_ItensPedidoVenda.FieldByName(QStringLiteral("DESCONTO")).SetAsDecimal(Dec("5"));
+  f->grid_RelacaoProd->setCurrentIndex(m->index(0, quantidade));
+  EXPECT_EQ(Campo(f->Tb_PedidoVenda, "VALORCDESC"), Dec("15"));
+  EXPECT_TRUE(Tecla(f, Qt::Key_F7));
+  EXPECT_FALSE(f->Editando);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSORCAMENTO WHERE DESCONTO = 5 AND VALORCDESC = 15"), 1);
+  EXPECT_TRUE(Tecla(f, Qt::Key_F5));
+  EXPECT_TRUE(f->Editando);
+  EXPECT_TRUE(Tecla(f, Qt::Key_F8));
+  EXPECT_FALSE(f->Editando);
 }
 
 TEST_F(UOrcamentoOS, PrecoMinimoEClasseDeDescontoDoCliente) {

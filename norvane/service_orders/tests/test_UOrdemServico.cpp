@@ -916,13 +916,6 @@ TEST_F(UOrdemServico, FuncionariosDoServicoOferecemSoQuemNaoEstaNaLinha) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FUNC_ITENSORDEMSERVICO"), 2);
 }
 
-namespace {
-// A key through the window's key preview, as the control with the focus would receive it.
-bool Tecla(TFrmOrdemServico* f, int Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
-  QKeyEvent ev(QEvent::KeyPress, Key, Mods);
-  return f->previewKey(&ev, f->focusWidget());
-}
-}  // namespace
 
 // The status bar lists only the keys valid now; Ctrl+Enter walks services, products, discount and
 // names where it goes next; Esc in a grid steps one column left, then leaves the grid.
