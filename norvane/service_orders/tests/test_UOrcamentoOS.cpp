@@ -255,6 +255,14 @@ TEST_F(UOrcamentoOS, LinhasLimitadasPeloEstoqueSemMovelo) {
   EXPECT_EQ(dialogos->last().text, QStringLiteral("A quantidade não pode menor ou igual a zero!"));
   EXPECT_EQ(Campo(f->Tb_ItensPedidoVenda, "QUANTIDADE"), Dec("3"));
   EXPECT_EQ(Campo(f->Tb_PedidoVenda, "VALORCDESC"), Dec("80"));
+  // No average stock at all: the warning, the picker again, and with nothing chosen the line goes.
+  Banco().execute("UPDATE PRODUTO SET ESTMEDIO = 0 WHERE CDPRODUTO = 4");
+  const int linhas = f->Tb_ItensPedidoVenda.RecordCount();
+  dialogos->expectWarning();
+  LinhaProduto(f, 4, "1", "10", true);
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("O estoque médio deste produto está esgotado!"));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), linhas);
+  EXPECT_EQ(Campo(f->Tb_PedidoVenda, "VALORCDESC"), Dec("80"));
   // Nothing moved.
   EXPECT_EQ(Valor("SELECT ESTMEDIO FROM PRODUTO WHERE CDPRODUTO = 2"), Dec("1"));
   EXPECT_EQ(Valor("SELECT ESTOQUEPREVISTO FROM PRODUTO WHERE CDPRODUTO = 1"), Dec("1"));
