@@ -61,6 +61,15 @@
 #include "platform/ui/StatusBar.h"
 
 static const TRegistroFormulario RegistroOrcamentoOS("TFrmOrcamentoOS", [] { return new TFrmOrcamentoOS(); });
+// The typed-in line dialogs, on the new line of the quote window that opened them.
+static const TRegistroFormulario RegistroProdutoNaoCadastradoOrcOS("TFrmProdutoNaoCadastradoOrcOS", []() -> QWidget* {
+  auto* q = qobject_cast<TFrmOrcamentoOS*>(FrmOrcamentoChamador);
+  return q ? new TFrmProdutoNaoCadastradoOrcOS(q->Dts_ItensPedidoVenda) : nullptr;
+});
+static const TRegistroFormulario RegistroServicoNaoCadastradoOrcOS("TFrmServicoNaoCadastradoOrcOS", []() -> QWidget* {
+  auto* q = qobject_cast<TFrmOrcamentoOS*>(FrmOSChamador);
+  return q ? new TFrmServicoNaoCadastradoOrcOS(q->dts_ServicosPedidoVenda, q->Dts_Tipo, 6) : nullptr;
+});
 
 namespace {
 
@@ -1334,14 +1343,14 @@ void TFrmOrcamentoOS::NovaLinhaProduto() {
   }
   F(l, "CDPRODUTO").SetAsInteger(0);
   FrmOrcamentoChamador = this;
-  DigitaLinha(l, new TFrmProdutoNaoCadastradoOrcOS(Dts_ItensPedidoVenda));
+  DigitaLinha(l, CriaFormulario(QStringLiteral("TFrmProdutoNaoCadastradoOrcOS")));
 }
 
 void TFrmOrcamentoOS::DigitaLinha(ClientDataSet& l, QWidget* Dialogo) {
   F(l, "CADASTRADO").SetAsString(QStringLiteral("N"));
   LinhaNaoCadastradaOrcOSConfirmada = false;
   QPointer<QWidget> w = Dialogo;
-  plat::ShowModal(w);
+  if (w) plat::ShowModal(w);
   if (w) w->close();
   if (w) delete w.data();
   // Closed in any way but OK: no line stays behind.
@@ -1563,7 +1572,7 @@ void TFrmOrcamentoOS::NovaLinhaServico() {
   }
   F(l, "CDSERVICO").SetAsInteger(0);
   FrmOSChamador = this;
-  DigitaLinha(l, new TFrmServicoNaoCadastradoOrcOS(dts_ServicosPedidoVenda, Dts_Tipo, 6));
+  DigitaLinha(l, CriaFormulario(QStringLiteral("TFrmServicoNaoCadastradoOrcOS")));
 }
 
 void TFrmOrcamentoOS::bt_ServicoNaoCadClick() {
