@@ -442,6 +442,9 @@ void TFrmOrcamentoOS::MontaTela() {
     totais->addWidget(w, n / 4, (n % 4) * 2 + 1);
     ++n;
   }
+  for (int c : {1, 3, 5, 7}) totais->setColumnStretch(c, 1);
+  LKP_FORMAPAG->setMinimumWidth(160);
+  LKP_PRAZO->setMinimumWidth(160);
   bt_GerarPedido = new QPushButton(QStringLiteral("&Gerar OS"), this);
   bt_GerarPedido->setObjectName(QStringLiteral("bt_GerarPedido"));
   totais->addWidget(bt_GerarPedido, 3, 7);
