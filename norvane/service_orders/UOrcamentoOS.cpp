@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -456,6 +457,7 @@ void TFrmOrcamentoOS::MontaTela() {
     EDIT_DESCONTOExit();
     if (!DescontoRecusado) EDIT_TERCEIROS->setFocus();
   });
+  EDIT_TERCEIROS->installEventFilter(this);
   connect(EDIT_TERCEIROS, &QLineEdit::returnPressed, this, [this] {
     EDIT_TERCEIROSExit();
     LKP_FORMAPAG->setFocus();
@@ -786,6 +788,15 @@ void TFrmOrcamentoOS::DeletarClick() {
   EntraNavegacao();
 }
 
+bool TFrmOrcamentoOS::eventFilter(QObject* Objeto, QEvent* Evento) {
+  // The outside services are not reached while the last discount check refused.
+  if (Objeto == EDIT_TERCEIROS && Evento->type() == QEvent::FocusIn && Editando && DescontoRecusado) {
+    EDIT_DESCONTO->setFocus();
+    return true;
+  }
+  return plat::Form::eventFilter(Objeto, Evento);
+}
+
 void TFrmOrcamentoOS::formCloseQuery(bool& CanClose) {
   if (!Editando) return;
   if (Tb_ItensPedidoVenda.IsEmpty() && tb_ServicosPedidoVenda.IsEmpty()) {
@@ -805,11 +816,30 @@ void TFrmOrcamentoOS::formClose(plat::CloseAction& Action) {
   if (PainelOrcamentoAtivo && !GerandoPedido && FrmPrincipal) FrmPrincipal->Orcamentos_em_AbertoClick();
 }
 
+bool TFrmOrcamentoOS::EscNaGrade(plat::DBGrid* Grade, QWidget* SeNaPrimeira) {
+  const QModelIndex atual = Grade->currentIndex();
+  plat::ClientDataSet* l = Grade->tableModel()->dataSet();
+  Grade->closeCellEditor();
+  if (l && l->State() == plat::DataSetState::Edit) l->Cancel();
+  if (!atual.isValid() || atual.column() == 0) {
+    SeNaPrimeira->setFocus();
+    return true;
+  }
+  // One column back; from the sixth to the fourth.
+  const int coluna = atual.column() == 5 ? 3 : atual.column() - 1;
+  const bool antes = suprime_;
+  suprime_ = true;
+  Grade->setCurrentIndex(Grade->tableModel()->index(atual.row(), coluna));
+  suprime_ = antes;
+  return true;
+}
+
 void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
   auto aciona = [&Key](QPushButton* b, auto&& f) {
     Key.handled = true;
     if (b->isEnabled()) f();
   };
+  QWidget* foco = focusWidget();
   if (Key.key == Qt::Key_Down && !Key.ctrl()) ModoCadastrado = true;
   if (!Editando) {
     switch (Key.key) {
@@ -819,15 +849,17 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
       case Qt::Key_F11: aciona(Imprimir, [this] { ImprimirOSClick(); }); return;
       default: break;
     }
-    if (Key.isEnter() && QApplication::focusWidget() == gridOrcamentos) {
+    if (Key.isEnter() && foco == gridOrcamentos) {
       Key.handled = true;
       gridOrcamentosDblClick();
       return;
     }
-    if (Key.isEscape() && QApplication::focusWidget() != edit_BuscaCliente && QApplication::focusWidget() != edit_BuscaPlaca) {
-      Key.handled = true;
-      close();
-    }
+    if (!Key.isEscape()) return;
+    Key.handled = true;
+    if (foco == edit_BuscaCliente) edit_Numero->setFocus();
+    else if (foco == edit_BuscaPlaca) edit_BuscaCliente->setFocus();
+    else if (foco == gridOrcamentos) EscNaGrade(gridOrcamentos, edit_BuscaPlaca);
+    else close();
     return;
   }
   switch (Key.key) {
@@ -835,7 +867,7 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
     case Qt::Key_F8: aciona(Cancelar, [this] { CancelarClick(); }); return;
     case Qt::Key_F9: aciona(bt_GerarPedido, [this] { bt_GerarPedidoClick(); }); return;
     case Qt::Key_F12:
-      if (QApplication::focusWidget() == grid_RelacaoServ) {
+      if (foco == grid_RelacaoServ) {
         Key.handled = true;
         bt_ServicoNaoCadClick();
       }
@@ -850,11 +882,11 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
       if (Key.ctrl()) {
         Key.handled = true;
         bt_CadastrarClienteClick();
-      } else if (QApplication::focusWidget() == grid_RelacaoProd) {
+      } else if (foco == grid_RelacaoProd) {
         Key.handled = true;
         if (Tb_ItensPedidoVenda.IsEmpty()) NovaLinhaProduto();
         else EscolheProdutoLinha();
-      } else if (QApplication::focusWidget() == grid_RelacaoServ && !tb_ServicosPedidoVenda.IsEmpty() &&
+      } else if (foco == grid_RelacaoServ && !tb_ServicosPedidoVenda.IsEmpty() &&
                  Txt(tb_ServicosPedidoVenda, "CADASTRADO") != QLatin1String("N")) {
         Key.handled = true;
         EscolheServicoLinha();
@@ -865,13 +897,12 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
   // Enter in the payment form (its term locked) or in the term: the save question; with a term to
   // choose, the payment form's Enter moves to it.
   if (Key.isEnter() && !Key.ctrl() && !Gravando) {
-    QWidget* f = QApplication::focusWidget();
-    if ((f == LKP_FORMAPAG && !LKP_PRAZO->isEnabled()) || f == LKP_PRAZO) {
+    if ((foco == LKP_FORMAPAG && !LKP_PRAZO->isEnabled()) || foco == LKP_PRAZO) {
       Key.handled = true;
       ConfirmaGravacao();
       return;
     }
-    if (f == LKP_FORMAPAG) {
+    if (foco == LKP_FORMAPAG) {
       Key.handled = true;
       LKP_PRAZO->setFocus();
       return;
@@ -879,16 +910,17 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
   }
   if (Key.isEnter() && Key.ctrl()) {
     Key.handled = true;
-    QWidget* f = QApplication::focusWidget();
-    if (f == grid_RelacaoServ) grid_RelacaoProd->setFocus();
-    else if (f == grid_RelacaoProd) EDIT_DESCONTO->setFocus();
+    if (foco == grid_RelacaoServ) grid_RelacaoProd->setFocus();
+    else if (foco == grid_RelacaoProd) EDIT_DESCONTO->setFocus();
     else grid_RelacaoServ->setFocus();
     return;
   }
-  if (Key.isEscape() && QApplication::focusWidget() == EDIT_CLIENTE) {
-    Key.handled = true;
-    close();
-  }
+  if (!Key.isEscape()) return;
+  Key.handled = true;
+  if (foco == EDIT_CLIENTE) close();
+  else if (foco == grid_RelacaoServ) EscNaGrade(grid_RelacaoServ, EDIT_CLIENTE);
+  else if (foco == grid_RelacaoProd) EscNaGrade(grid_RelacaoProd, grid_RelacaoServ);
+  else if (foco && isAncestorOf(foco)) focusPreviousChild();
 }
 
 void TFrmOrcamentoOS::FocaCelula(plat::DBGrid* Grade, const QString& Campo) {
@@ -1154,15 +1186,19 @@ bool TFrmOrcamentoOS::ValidaDescontoGeral() {
                                                        Numero(Config("LIMITE_DESC_PORCENT")).value_or(Decimal()));
   DescontoRecusado = !aviso.isEmpty();
   Edita(Tb_PedidoVenda);
-  if (DescontoRecusado) {
-    plat::ShowWarning(aviso);
-    F(Tb_PedidoVenda, "DESCONTO").SetAsDecimal(Decimal());
-    EDIT_DESCONTO->setFocus();
-  }
+  if (DescontoRecusado) F(Tb_PedidoVenda, "DESCONTO").SetAsDecimal(Decimal());
   F(Tb_PedidoVenda, "VALORCDESC")
       .SetAsDecimal(Dec(Tb_PedidoVenda, "VALORTOTAL") - Dec(Tb_PedidoVenda, "DESCONTO") + Dec(Tb_PedidoVenda, "VALORTERCEIROS"));
   Posta(Tb_PedidoVenda);
   MostraTotais();
+  if (DescontoRecusado) {
+    // The refused value shows as the zero it became, so leaving the field does not check it again;
+    // the focus moves only after the header is posted (a focus change runs the other fields' checks).
+    EDIT_DESCONTO->setText(Moeda(Decimal()));
+    plat::ShowWarning(aviso);
+    EDIT_DESCONTO->setFocus();
+    EDIT_DESCONTO->selectAll();
+  }
   return DescontoRecusado;
 }
 

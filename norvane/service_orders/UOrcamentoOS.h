@@ -224,6 +224,7 @@ class TFrmOrcamentoOS : public plat::Form {
   void formKeyDown(plat::FormKey& Key) override;
   void formCloseQuery(bool& CanClose) override;
   void formClose(plat::CloseAction& Action) override;
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
  private:
   void MontaTela();
@@ -241,6 +242,9 @@ class TFrmOrcamentoOS : public plat::Form {
   QString Config(const char* Coluna) const;
   // The grid's cursor to the field's column on its current row, without the column checks.
   void FocaCelula(plat::DBGrid* Grade, const QString& Campo);
+  // Esc in a grid: the line's pending edit cancelled and the cursor one column back (the sixth to the
+  // fourth); in the first column the focus goes to SeNaPrimeira.
+  bool EscNaGrade(plat::DBGrid* Grade, QWidget* SeNaPrimeira);
   // The typed-in line dialog on the new line l, modal; a line it did not confirm is cancelled.
   void DigitaLinha(plat::ClientDataSet& l, QWidget* Dialogo);
   // The quantity typed on the current line of l: above 0 it is taken (true); otherwise the warning and

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include "ServicoDeTeste.h"
 #include "norvane/core/U_FabricaFormularios.h"
@@ -267,6 +268,56 @@ TEST_F(UOrcamentoOS, LinhasLimitadasPeloEstoqueSemMovelo) {
   EXPECT_EQ(Valor("SELECT ESTMEDIO FROM PRODUTO WHERE CDPRODUTO = 2"), Dec("1"));
   EXPECT_EQ(Valor("SELECT ESTOQUEPREVISTO FROM PRODUTO WHERE CDPRODUTO = 1"), Dec("1"));
   f->CancelarClick();
+}
+
+// Esc steps back: a search field to the one before it, a grid one column back (the sixth to the
+// fourth) and from its first column to the field before the grid; the customer name and any other
+// browse field close the window. A refused discount keeps the cursor off the outside services.
+TEST_F(UOrcamentoOS, EscVoltaUmPassoEDescontoRecusadoPrendeOFoco) {
+  TFrmOrcamentoOS* f = Abre();
+  ASSERT_NE(f, nullptr);
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  f->edit_BuscaPlaca->setFocus();
+  EXPECT_TRUE(Tecla(f, Qt::Key_Escape));
+  EXPECT_EQ(f->focusWidget(), f->edit_BuscaCliente);
+  EXPECT_TRUE(Tecla(f, Qt::Key_Escape));
+  EXPECT_EQ(f->focusWidget(), f->edit_Numero);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_TRUE(Tecla(f, Qt::Key_F4));
+  ASSERT_TRUE(f->Editando);
+  LinhaProduto(f, 1, "2");
+  auto* m = f->grid_RelacaoProd->tableModel();
+  f->grid_RelacaoProd->setFocus();
+  f->grid_RelacaoProd->setCurrentIndex(m->index(0, 5));
+  EXPECT_TRUE(Tecla(f, Qt::Key_Escape));
+  EXPECT_EQ(f->grid_RelacaoProd->currentIndex().column(), 3);
+  EXPECT_TRUE(Tecla(f, Qt::Key_Escape));
+  EXPECT_EQ(f->grid_RelacaoProd->currentIndex().column(), 2);
+  f->grid_RelacaoProd->setCurrentIndex(m->index(0, 0));
+  EXPECT_TRUE(Tecla(f, Qt::Key_Escape));
+  EXPECT_EQ(f->focusWidget(), f->grid_RelacaoServ);
+  EXPECT_TRUE(Tecla(f, Qt::Key_Escape));
+  EXPECT_EQ(f->focusWidget(), f->EDIT_CLIENTE);
+  // A discount above the total is refused: the outside services are not reached.
+  dialogos->expectWarning();
+  f->EDIT_DESCONTO->setFocus();
+  f->EDIT_DESCONTO->setText(QStringLiteral("999"));
+  f->EDIT_TERCEIROS->setFocus();
+  EXPECT_EQ(dialogos->pending(), 0);
+  EXPECT_EQ(f->EDIT_DESCONTO->text(), QStringLiteral("0,00"));
+  EXPECT_EQ(f->focusWidget(), f->EDIT_DESCONTO);
+  f->EDIT_DESCONTO->setText(QStringLiteral("1"));
+  f->EDIT_TERCEIROS->setFocus();
+  EXPECT_EQ(Campo(f->Tb_PedidoVenda, "DESCONTO"), Dec("1"));
+  EXPECT_EQ(f->focusWidget(), f->EDIT_TERCEIROS);
+  f->CancelarClick();
+  f->edit_BuscaPlaca->setFocus();
+  EXPECT_TRUE(Tecla(f, Qt::Key_Escape));
+  EXPECT_TRUE(f->isVisible());
+  f->edit_Numero->setFocus();
+  EXPECT_TRUE(Tecla(f, Qt::Key_Escape));
+  EXPECT_FALSE(f->isVisible());
 }
 
 // The toolbar keys follow the state; a value typed in a line's cell is checked when the cursor
@@ -548,7 +599,12 @@ TEST_F(UOrcamentoOS, ImpressaoComESemPreco) {
   EXPECT_FALSE(sem.contains(QStringLiteral("37,50")));
   EXPECT_FALSE(sem.contains(QStringLiteral("12,50")));
   EXPECT_TRUE(sem.contains(QStringLiteral("LINS - SP")));
-  const TEmpresaOS e{QStringLiteral("X"), QStringLiteral("RUA A"), QStringLiteral("10"), QStringLiteral("LINS"), QStringLiteral("SP")};
+  TEmpresaOS e;
+  e.NomeFantasia = QStringLiteral("X");
+  e.Endereco = QStringLiteral("RUA A");
+  e.Numero = QStringLiteral("10");
+  e.Cidade = QStringLiteral("LINS");
+  e.Uf = QStringLiteral("SP");
   EXPECT_EQ(EnderecoEmpresaOrcamento(e, false), QStringLiteral("RUA A, 10,  LINS - SP"));
   EXPECT_FALSE(sem.contains(QStringLiteral("FORMA PGTO:")));
   EXPECT_TRUE(sem.contains(QStringLiteral("Nº ORIGIN.")));
