@@ -834,6 +834,52 @@ bool TFrmOrcamentoOS::EscNaGrade(plat::DBGrid* Grade, QWidget* SeNaPrimeira) {
   return true;
 }
 
+void TFrmOrcamentoOS::EnterNaGrade(plat::DBGrid* Grade, bool Produtos) {
+  ClientDataSet& l = Produtos ? Tb_ItensPedidoVenda : tb_ServicosPedidoVenda;
+  const QModelIndex atual = Grade->currentIndex();
+  Grade->closeCellEditor();
+  if (!TemLinha(l) || !atual.isValid()) return;
+  const int coluna = atual.column();
+  const bool novaLinha = Produtos ? coluna == 6 : (coluna == 4 || coluna == 5);
+  int proxima = coluna + 1;
+  if (Produtos && coluna == 3) proxima = 5;  // quantity → discount
+  plat::Field* campo = Grade->tableModel()->fieldAt(coluna);
+  const bool conferida = Produtos ? (coluna == 2 || coluna == 3 || coluna == 5) : (coluna == 2 || coluna == 3);
+  const Decimal digitado = campo ? campo->AsDecimal() : Decimal();
+  if (conferida) {
+    // The column's check, as when the cursor leaves it; a value it put back is a refusal.
+    const QString v = QString::fromStdString(digitado.toBr(8));
+    const QString nome = campo->FieldName();
+    if (Produtos) {
+      if (nome == QLatin1String("VALORUNITARIO")) DefinePrecoProduto(v);
+      else if (nome == QLatin1String("QUANTIDADE")) DefineQuantidadeProduto(v);
+      else DefineDescontoProduto(v);
+    } else {
+      if (nome == QLatin1String("VALORUNITARIO")) DefinePrecoServico(v);
+      else DefineQuantidadeServico(v);
+    }
+    const bool recusada = !TemLinha(l) || Grade->currentIndex().column() != coluna ||
+                          l.FieldByName(nome).AsDecimal() != digitado;
+    if (Produtos) Posta(l);
+    if (recusada) {
+      if (TemLinha(l)) FocaCelula(Grade, nome);
+      return;
+    }
+  }
+  if (!Produtos) RecalculaTotais();
+  if (novaLinha) {
+    Posta(l);
+    if (Produtos) NovaLinhaProduto();
+    else NovaLinhaServico();
+    return;
+  }
+  if (proxima >= Grade->tableModel()->columnCount()) return;
+  const bool antes = suprime_;
+  suprime_ = true;
+  Grade->setCurrentIndex(Grade->tableModel()->index(Grade->currentIndex().row(), proxima));
+  suprime_ = antes;
+}
+
 void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
   auto aciona = [&Key](QPushButton* b, auto&& f) {
     Key.handled = true;
@@ -896,6 +942,12 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
   }
   // Enter in the payment form (its term locked) or in the term: the save question; with a term to
   // choose, the payment form's Enter moves to it.
+  auto naGrade = [foco](plat::DBGrid* g) { return foco && (foco == g || g->isAncestorOf(foco)); };
+  if (Key.isEnter() && !Key.ctrl() && (naGrade(grid_RelacaoProd) || naGrade(grid_RelacaoServ))) {
+    Key.handled = true;
+    EnterNaGrade(naGrade(grid_RelacaoProd) ? grid_RelacaoProd : grid_RelacaoServ, naGrade(grid_RelacaoProd));
+    return;
+  }
   if (Key.isEnter() && !Key.ctrl() && !Gravando) {
     if ((foco == LKP_FORMAPAG && !LKP_PRAZO->isEnabled()) || foco == LKP_PRAZO) {
       Key.handled = true;
@@ -918,8 +970,8 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
   if (!Key.isEscape()) return;
   Key.handled = true;
   if (foco == EDIT_CLIENTE) close();
-  else if (foco == grid_RelacaoServ) EscNaGrade(grid_RelacaoServ, EDIT_CLIENTE);
-  else if (foco == grid_RelacaoProd) EscNaGrade(grid_RelacaoProd, grid_RelacaoServ);
+  else if (naGrade(grid_RelacaoServ)) EscNaGrade(grid_RelacaoServ, EDIT_CLIENTE);
+  else if (naGrade(grid_RelacaoProd)) EscNaGrade(grid_RelacaoProd, grid_RelacaoServ);
   else if (foco && isAncestorOf(foco)) focusPreviousChild();
 }
 

@@ -245,6 +245,10 @@ class TFrmOrcamentoOS : public plat::Form {
   // Esc in a grid: the line's pending edit cancelled and the cursor one column back (the sixth to the
   // fourth); in the first column the focus goes to SeNaPrimeira.
   bool EscNaGrade(plat::DBGrid* Grade, QWidget* SeNaPrimeira);
+  // Enter in a lines grid: the column's check, then the next column of the line (products: price →
+  // quantity → discount → net value; services: price → quantity → total), staying when the check
+  // refused the value; from the last of these columns a new line. Produtos: the products grid.
+  void EnterNaGrade(plat::DBGrid* Grade, bool Produtos);
   // The typed-in line dialog on the new line l, modal; a line it did not confirm is cancelled.
   void DigitaLinha(plat::ClientDataSet& l, QWidget* Dialogo);
   // The quantity typed on the current line of l: above 0 it is taken (true); otherwise the warning and

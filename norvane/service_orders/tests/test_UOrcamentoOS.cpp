@@ -93,6 +93,14 @@ class UOrcamentoOS : public TesteDeDocumentoOS {
     principal->OrcamentoOSClick();
     return Formulario<TFrmOrcamentoOS>(QStringLiteral("TFrmOrcamentoOS"));
   }
+  // A new quote started by F4 with a product line of 2, the cursor on the line's column Coluna.
+  bool NovoComLinhaNaColuna(TFrmOrcamentoOS* f, int Coluna) {
+    if (!Tecla(f, Qt::Key_F4) || !f->Editando) return false;
+    LinhaProduto(f, 1, "2");
+    f->grid_RelacaoProd->setFocus();
+    f->grid_RelacaoProd->setCurrentIndex(f->grid_RelacaoProd->tableModel()->index(0, Coluna));
+    return true;
+  }
   TFrmOrcamentoOS* Novo() {
     TFrmOrcamentoOS* f = Abre();
     if (f) f->AdicionarClick();
@@ -284,12 +292,8 @@ TEST_F(UOrcamentoOS, EscVoltaUmPassoEDescontoRecusadoPrendeOFoco) {
   EXPECT_TRUE(Tecla(f, Qt::Key_Escape));
   EXPECT_EQ(f->focusWidget(), f->edit_Numero);
   EXPECT_TRUE(f->isVisible());
-  EXPECT_TRUE(Tecla(f, Qt::Key_F4));
-  ASSERT_TRUE(f->Editando);
-  LinhaProduto(f, 1, "2");
+  ASSERT_TRUE(NovoComLinhaNaColuna(f, 5));
   auto* m = f->grid_RelacaoProd->tableModel();
-  f->grid_RelacaoProd->setFocus();
-  f->grid_RelacaoProd->setCurrentIndex(m->index(0, 5));
   EXPECT_TRUE(Tecla(f, Qt::Key_Escape));
   EXPECT_EQ(f->grid_RelacaoProd->currentIndex().column(), 3);
   EXPECT_TRUE(Tecla(f, Qt::Key_Escape));
@@ -318,6 +322,50 @@ TEST_F(UOrcamentoOS, EscVoltaUmPassoEDescontoRecusadoPrendeOFoco) {
   f->edit_Numero->setFocus();
   EXPECT_TRUE(Tecla(f, Qt::Key_Escape));
   EXPECT_FALSE(f->isVisible());
+}
+
+// Enter in the grids: products price → quantity → discount → net value, a refused quantity keeping
+// the column, from the net value a new line; services price → quantity → total, then a new line.
+TEST_F(UOrcamentoOS, EnterPercorreAsColunasEAbreNovaLinha) {
+  TFrmOrcamentoOS* f = Abre();
+  ASSERT_NE(f, nullptr);
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  ASSERT_TRUE(NovoComLinhaNaColuna(f, 2));
+  auto coluna = [](plat::DBGrid* g) { return g->currentIndex().column(); };
+  EXPECT_TRUE(Tecla(f, Qt::Key_Return));
+  EXPECT_EQ(coluna(f->grid_RelacaoProd), 3);
+  f->Tb_ItensPedidoVenda.Edit();
+  f->Tb_ItensPedidoVenda.FieldByName(QStringLiteral("QUANTIDADE")).SetAsDecimal(Decimal());
+  dialogos->expectWarning();
+  EXPECT_TRUE(Tecla(f, Qt::Key_Return));
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("A quantidade não pode menor ou igual a zero!"));
+  EXPECT_EQ(coluna(f->grid_RelacaoProd), 3);
+  EXPECT_EQ(Campo(f->Tb_ItensPedidoVenda, "QUANTIDADE"), Dec("2"));
+  EXPECT_TRUE(Tecla(f, Qt::Key_Return));
+  EXPECT_EQ(coluna(f->grid_RelacaoProd), 5);
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.State(), plat::DataSetState::Browse);
+  EXPECT_TRUE(Tecla(f, Qt::Key_Return));
+  EXPECT_EQ(coluna(f->grid_RelacaoProd), 6);
+  EscolhasProduto.push_back({2, "10", false});
+  EXPECT_TRUE(Tecla(f, Qt::Key_Return));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 2);
+  EXPECT_EQ(Campo(f->Tb_PedidoVenda, "VALORTOTALPRODUTOS"), Dec("30"));
+  // Services: the picker's line starts on its price.
+  EscolhasServico.push_back(1);
+  f->ModoCadastrado = true;
+  f->grid_RelacaoServ->setFocus();
+  f->NovaLinhaServico();
+  EXPECT_EQ(coluna(f->grid_RelacaoServ), 2);
+  EXPECT_TRUE(Tecla(f, Qt::Key_Return));
+  EXPECT_EQ(coluna(f->grid_RelacaoServ), 3);
+  EXPECT_TRUE(Tecla(f, Qt::Key_Return));
+  EXPECT_EQ(coluna(f->grid_RelacaoServ), 4);
+  EscolhasServico.push_back(0);  // the new line's picker closed without a choice: no line
+  EXPECT_TRUE(Tecla(f, Qt::Key_Return));
+  EXPECT_EQ(f->tb_ServicosPedidoVenda.RecordCount(), 1);
+  EXPECT_TRUE(EscolhasServico.empty());
+  f->CancelarClick();
 }
 
 // The toolbar keys follow the state; a value typed in a line's cell is checked when the cursor
