@@ -458,6 +458,8 @@ void TFrmOrcamentoOS::MontaTela() {
     if (!DescontoRecusado) EDIT_TERCEIROS->setFocus();
   });
   EDIT_TERCEIROS->installEventFilter(this);
+  EDIT_CLIENTE->installEventFilter(this);
+  edit_BuscaCliente->installEventFilter(this);
   connect(EDIT_TERCEIROS, &QLineEdit::returnPressed, this, [this] {
     EDIT_TERCEIROSExit();
     LKP_FORMAPAG->setFocus();
@@ -794,6 +796,19 @@ bool TFrmOrcamentoOS::eventFilter(QObject* Objeto, QEvent* Evento) {
     EDIT_DESCONTO->setFocus();
     return true;
   }
+  if (Evento->type() == QEvent::MouseButtonDblClick) {
+    // A double-click in the customer field opens the picker; in the list's customer search, the
+    // picker on its text, the chosen name going into the search.
+    if (Objeto == EDIT_CLIENTE && Editando) {
+      EscolheCliente();
+      return true;
+    }
+    if (Objeto == edit_BuscaCliente && !Editando) {
+      if (EscolheClienteImportar(edit_BuscaCliente->text(), false, false, &Conexao()) > 0)
+        edit_BuscaCliente->setText(NomeClienteEscolhido.trimmed());
+      return true;
+    }
+  }
   return plat::Form::eventFilter(Objeto, Evento);
 }
 
@@ -886,7 +901,16 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
     if (b->isEnabled()) f();
   };
   QWidget* foco = focusWidget();
-  if (Key.key == Qt::Key_Down && !Key.ctrl()) ModoCadastrado = true;
+  if (Key.key == Qt::Key_Down && !Key.ctrl()) {
+    ModoCadastrado = true;
+    // In the payment form or the term, the Down arrow opens the field's list.
+    for (plat::DBLookupCombo* lista : {LKP_FORMAPAG, LKP_PRAZO})
+      if (foco == lista && Editando && lista->isEnabled()) {
+        Key.handled = true;
+        lista->showPopup();
+        return;
+      }
+  }
   if (!Editando) {
     switch (Key.key) {
       case Qt::Key_F4: aciona(Inserir, [this] { AdicionarClick(); }); return;

@@ -3,6 +3,7 @@
 // (browsing only after the commit, a refused save keeping everything in edit), the line rules
 // (stock limits, minimum price, customer class), the customer and payment rules, the conversion
 // into an open service order, and the printouts with and without prices read back from PDF.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
+#include "norvane/sales/UImportarCliente.h"
+#include "platform/ui/DBLookupCombo.h"
 #include "norvane/service_orders/UCalculoOrcamentoOS.h"
 #include "norvane/service_orders/UImpOrcamento_QReport.h"
 #include "norvane/service_orders/UOrcamentoOS.h"
@@ -365,6 +368,40 @@ TEST_F(UOrcamentoOS, EnterPercorreAsColunasEAbreNovaLinha) {
   EXPECT_TRUE(Tecla(f, Qt::Key_Return));
   EXPECT_EQ(f->tb_ServicosPedidoVenda.RecordCount(), 1);
   EXPECT_TRUE(EscolhasServico.empty());
+  f->CancelarClick();
+}
+
+// A double-click in the list's customer search opens the customer picker on its text and puts the
+// chosen name in the search; in the quote's customer field it opens the picker for the quote. The
+// Down arrow in the payment form opens its list.
+TEST_F(UOrcamentoOS, DuploCliqueNoClienteESetaNaFormaDePagamento) {
+  TFrmOrcamentoOS* f = Abre();
+  ASSERT_NE(f, nullptr);
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  QStringList buscas;
+  Dirige = [&](QWidget* w) {
+    if (auto* p = qobject_cast<TFrmImportarCliente*>(w)) {
+      buscas << p->EDIT_CLIENTE_IMPORTAR->text();
+      p->OkClick();
+    }
+  };
+  f->edit_BuscaCliente->setText(QStringLiteral("MARIA CLI"));
+  QTest::mouseDClick(f->edit_BuscaCliente, Qt::LeftButton);
+  EXPECT_EQ(buscas, QStringList{QStringLiteral("MARIA CLI")});
+  EXPECT_EQ(f->edit_BuscaCliente->text(), QStringLiteral("MARIA CLIENTE"));
+  EXPECT_FALSE(f->Editando);
+  EXPECT_TRUE(Tecla(f, Qt::Key_F4));
+  ASSERT_TRUE(f->Editando);
+  f->EDIT_CLIENTE->setText(QStringLiteral("MARIA CLA"));
+  QTest::mouseDClick(f->EDIT_CLIENTE, Qt::LeftButton);
+  EXPECT_EQ(buscas.size(), 2);
+  EXPECT_EQ(f->ClienteAtual, 11);
+  EXPECT_EQ(f->EDIT_CLIENTE->text(), QStringLiteral("MARIA CLARA"));
+  f->LKP_FORMAPAG->setFocus();
+  EXPECT_TRUE(Tecla(f, Qt::Key_Down));
+  EXPECT_TRUE(f->LKP_FORMAPAG->view()->isVisible());
+  f->LKP_FORMAPAG->hidePopup();
   f->CancelarClick();
 }
 
