@@ -964,14 +964,15 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
       return;
     default: break;
   }
-  // Enter in the payment form (its term locked) or in the term: the save question; with a term to
-  // choose, the payment form's Enter moves to it.
+  // A grid counts as focused also while one of its cells is being typed in.
   auto naGrade = [foco](plat::DBGrid* g) { return foco && (foco == g || g->isAncestorOf(foco)); };
   if (Key.isEnter() && !Key.ctrl() && (naGrade(grid_RelacaoProd) || naGrade(grid_RelacaoServ))) {
     Key.handled = true;
     EnterNaGrade(naGrade(grid_RelacaoProd) ? grid_RelacaoProd : grid_RelacaoServ, naGrade(grid_RelacaoProd));
     return;
   }
+  // Enter in the payment form (its term locked) or in the term: the save question; with a term to
+  // choose, the payment form's Enter moves to it.
   if (Key.isEnter() && !Key.ctrl() && !Gravando) {
     if ((foco == LKP_FORMAPAG && !LKP_PRAZO->isEnabled()) || foco == LKP_PRAZO) {
       Key.handled = true;
@@ -986,17 +987,17 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
   }
   if (Key.isEnter() && Key.ctrl()) {
     Key.handled = true;
-    if (foco == grid_RelacaoServ) grid_RelacaoProd->setFocus();
-    else if (foco == grid_RelacaoProd) EDIT_DESCONTO->setFocus();
+    if (naGrade(grid_RelacaoServ)) grid_RelacaoProd->setFocus();
+    else if (naGrade(grid_RelacaoProd)) EDIT_DESCONTO->setFocus();
     else grid_RelacaoServ->setFocus();
     return;
   }
   if (!Key.isEscape()) return;
-  Key.handled = true;
   if (foco == EDIT_CLIENTE) close();
   else if (naGrade(grid_RelacaoServ)) EscNaGrade(grid_RelacaoServ, EDIT_CLIENTE);
   else if (naGrade(grid_RelacaoProd)) EscNaGrade(grid_RelacaoProd, grid_RelacaoServ);
-  else if (foco && isAncestorOf(foco)) focusPreviousChild();
+  else return;  // elsewhere on the quote tab Esc does nothing
+  Key.handled = true;
 }
 
 void TFrmOrcamentoOS::FocaCelula(plat::DBGrid* Grade, const QString& Campo) {
