@@ -99,39 +99,7 @@ TOrcamentoOS ExecutaGravacao(plat::Connection& Conexao, const TOrcamentoOS& Orig
   }
   // 7. The header with its summary.
   ResumoOrcamentoOS(O);
-  Conexao.execute(kCabecalho, {{"PCDORCAMENTO", O.CDORCAMENTO},
-                               {"PDATA", O.DATA},
-                               {"PHORA", O.HORA},
-                               {"PDATAVALIDADE", O.DATAVALIDADE},
-                               {"PDATAENTRADA", O.DATAENTRADA},
-                               {"PCDCLIENTE", CodigoOuNulo(O.CDCLIENTE)},
-                               {"PNOMECLIENTE", O.NOMECLIENTE},
-                               {"PCPF_CNPJ", O.CPF_CNPJ},
-                               {"PPLACA", O.PLACA},
-                               {"PMOTORISTA", O.MOTORISTA},
-                               {"PFROTA", O.FROTA},
-                               {"PAUTORIZADOPOR", O.AUTORIZADOPOR},
-                               {"POBS", O.OBSERVACAOIMPRESSAO},
-                               {"PCDFUNC", CodigoOuNulo(O.CDFUNC)},
-                               {"PCDFORMAPAG", O.CDFORMAPAG},
-                               {"PCDPRAZO", CodigoOuNulo(O.CDPRAZO)},
-                               {"PTIPOS", O.TIPOS_DESCONTOS_PC_VL},
-                               {"PQUANTIDADEITENS", O.QUANTIDADEITENS},
-                               {"PSOPRODUTOS", O.VALORTOTALSOPRODUTOS},
-                               {"PSOSERVICOS", O.VALORTOTALSOSERVICOS},
-                               {"PVALORTOTALPRODUTOS", O.VALORTOTALPRODUTOS},
-                               {"PDESCONTOPRODUTOS", O.DESCONTOPRODUTOS},
-                               {"PDESCONTOSERVICOS", O.DESCONTOSERVICOS},
-                               {"PCDESCPRODUTOS", O.VALORCDESCPRODUTOS},
-                               {"PCDESCSERVICOS", O.VALORCDESCSERVICOS},
-                               {"PVALORTOTAL", O.VALORTOTAL},
-                               {"PDESCONTO", O.DESCONTO},
-                               {"PVALORTERCEIROS", O.VALORTERCEIROS},
-                               {"PVALORCDESC", O.VALORCDESC},
-                               {"PDINHEIRO", O.VALOREMDINHEIRO},
-                               {"PCHEQUE", O.VALOREMCHEQUE},
-                               {"PCARTAO", O.VALOREMCARTAO},
-                               {"PNOTA", O.VALOREMNOTA}});
+  Conexao.execute(kCabecalho, ParametrosCabecalhoOrcamentoOS(O));
   // 8. The customer's last movement.
   if (O.CDCLIENTE != 0) Conexao.execute(kUltimoMovimento, {{"PDATA", O.DATA}, {"PCDCLIENTE", O.CDCLIENTE}});
 
@@ -182,6 +150,46 @@ TLinhaOrcamentoOS LinhaLida(const plat::Record& R) {
 }
 
 }  // namespace
+
+plat::Params ParametrosCabecalhoOrcamentoOS(const TOrcamentoOS& O) {
+  return {{"PCDORCAMENTO", O.CDORCAMENTO},
+          {"PDATA", O.DATA},
+          {"PHORA", O.HORA},
+          {"PDATAVALIDADE", O.DATAVALIDADE},
+          {"PDATAENTRADA", O.DATAENTRADA},
+          {"PCDCLIENTE", CodigoOuNulo(O.CDCLIENTE)},
+          {"PNOMECLIENTE", O.NOMECLIENTE},
+          {"PCPF_CNPJ", O.CPF_CNPJ},
+          {"PPLACA", O.PLACA},
+          {"PMOTORISTA", O.MOTORISTA},
+          {"PFROTA", O.FROTA},
+          {"PAUTORIZADOPOR", O.AUTORIZADOPOR},
+          {"POBS", O.OBSERVACAOIMPRESSAO},
+          {"PCDFUNC", CodigoOuNulo(O.CDFUNC)},
+          {"PCDFORMAPAG", O.CDFORMAPAG},
+          {"PCDPRAZO", CodigoOuNulo(O.CDPRAZO)},
+          {"PTIPOS", O.TIPOS_DESCONTOS_PC_VL},
+          {"PQUANTIDADEITENS", O.QUANTIDADEITENS},
+          {"PSOPRODUTOS", O.VALORTOTALSOPRODUTOS},
+          {"PSOSERVICOS", O.VALORTOTALSOSERVICOS},
+          {"PVALORTOTALPRODUTOS", O.VALORTOTALPRODUTOS},
+          {"PDESCONTOPRODUTOS", O.DESCONTOPRODUTOS},
+          {"PDESCONTOSERVICOS", O.DESCONTOSERVICOS},
+          {"PCDESCPRODUTOS", O.VALORCDESCPRODUTOS},
+          {"PCDESCSERVICOS", O.VALORCDESCSERVICOS},
+          {"PVALORTOTAL", O.VALORTOTAL},
+          {"PDESCONTO", O.DESCONTO},
+          {"PVALORTERCEIROS", O.VALORTERCEIROS},
+          {"PVALORCDESC", O.VALORCDESC},
+          {"PDINHEIRO", O.VALOREMDINHEIRO},
+          {"PCHEQUE", O.VALOREMCHEQUE},
+          {"PCARTAO", O.VALOREMCARTAO},
+          {"PNOTA", O.VALOREMNOTA}};
+}
+
+const char* SqlCabecalhoOrcamentoOS() { return kCabecalho; }
+
+const char* SqlLinhasGravadasOrcamentoOS() { return kLinhasGravadas; }
 
 plat::Value CodigoOuNulo(int Codigo) { return Codigo != 0 ? plat::Value(Codigo) : plat::Value(); }
 

@@ -92,6 +92,13 @@ void RecalculaTotaisOrcamentoOS(TOrcamentoOS& O);
 // How many times a save that met another workstation's rows is run.
 inline constexpr int TentativasGravacaoOrcamentoOS = 4;
 
+// The save's header statement (an UPDATE OR INSERT of every header column) with its parameters
+// for a quote, and its read of the quote's stored lines (:PCDORCAMENTO), for running the save's
+// statements by hand.
+const char* SqlCabecalhoOrcamentoOS();
+plat::Params ParametrosCabecalhoOrcamentoOS(const TOrcamentoOS& O);
+const char* SqlLinhasGravadasOrcamentoOS();
+
 // The save (see above). Removidos: the keys of the product lines removed since the last save. On
 // success the quote carries what was stored (date, last saved quantities, summary, typed-in
 // service codes 0). Throws plat::DbError (the database refused).
