@@ -405,6 +405,35 @@ TEST_F(UOrcamentoOS, DuploCliqueNoClienteESetaNaFormaDePagamento) {
   f->CancelarClick();
 }
 
+// The toolbar by state: with no quote listed only "Inserir" works in browse, and altering or deleting
+// says the list is empty; in edit only "Gravar" and "Cancelar" work; a saved quote with lines can be
+// altered, deleted and printed.
+TEST_F(UOrcamentoOS, BotoesPeloEstadoEListaVazia) {
+  TFrmOrcamentoOS* f = Abre();
+  ASSERT_NE(f, nullptr);
+  auto estado = [f] {
+    QString e;
+    for (QPushButton* b : {f->Inserir, f->Alterar, f->Deletar, f->Gravar, f->Cancelar, f->Imprimir})
+      e += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    return e;
+  };
+  EXPECT_EQ(estado(), QStringLiteral("100000"));
+  dialogos->expectError();
+  f->AlterarClick();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Banco de dados vazio!"));
+  dialogos->expectError();
+  f->DeletarClick();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("O Banco de Dados está vazio!"));
+  EXPECT_FALSE(f->Editando);
+  f->AdicionarClick();
+  ASSERT_TRUE(f->Editando);
+  EXPECT_EQ(estado(), QStringLiteral("000110"));
+  LinhaProduto(f, 1, "2");
+  f->GravarClick();
+  ASSERT_FALSE(f->Editando);
+  EXPECT_EQ(estado(), QStringLiteral("111001"));
+}
+
 // The toolbar keys follow the state; a value typed in a line's cell is checked when the cursor
 // leaves its column (a quantity of 0 refused and the line's own quantity back).
 TEST_F(UOrcamentoOS, TeclasEConferenciaAoSairDaColuna) {
