@@ -434,6 +434,26 @@ TEST_F(UOrcamentoOS, BotoesPeloEstadoEListaVazia) {
   EXPECT_EQ(estado(), QStringLiteral("111001"));
 }
 
+// Ctrl+Enter cycles services grid → products grid → discount → services grid; the Down arrow turns
+// the registered-line mode back on; Tab leaves the customer field for the register button.
+TEST_F(UOrcamentoOS, CtrlEnterCicloESetaVoltaAoModoCadastrado) {
+  TFrmOrcamentoOS* f = Abre();
+  ASSERT_NE(f, nullptr);
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  ASSERT_TRUE(NovoComLinhaNaColuna(f, 2));
+  f->grid_RelacaoServ->setFocus();
+  for (QWidget* proximo : std::initializer_list<QWidget*>{f->grid_RelacaoProd, f->EDIT_DESCONTO, f->grid_RelacaoServ}) {
+    EXPECT_TRUE(Tecla(f, Qt::Key_Return, Qt::ControlModifier));
+    EXPECT_EQ(f->focusWidget(), proximo);
+  }
+  f->ModoCadastrado = false;
+  Tecla(f, Qt::Key_Down);
+  EXPECT_TRUE(f->ModoCadastrado);
+  EXPECT_EQ(f->EDIT_CLIENTE->nextInFocusChain(), f->bt_CadastrarCliente);
+  f->CancelarClick();
+}
+
 // The toolbar keys follow the state; a value typed in a line's cell is checked when the cursor
 // leaves its column (a quantity of 0 refused and the line's own quantity back).
 TEST_F(UOrcamentoOS, TeclasEConferenciaAoSairDaColuna) {
