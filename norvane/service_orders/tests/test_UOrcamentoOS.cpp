@@ -104,6 +104,13 @@ class UOrcamentoOS : public TesteDeDocumentoOS {
     f->grid_RelacaoProd->setCurrentIndex(f->grid_RelacaoProd->tableModel()->index(0, Coluna));
     return true;
   }
+  // The window opened and made the active one (its focus changes then run as on screen).
+  TFrmOrcamentoOS* AbreAtiva() {
+    TFrmOrcamentoOS* f = Abre();
+    if (!f) return nullptr;
+    f->activateWindow();
+    return QTest::qWaitForWindowActive(f) ? f : nullptr;
+  }
   TFrmOrcamentoOS* Novo() {
     TFrmOrcamentoOS* f = Abre();
     if (f) f->AdicionarClick();
@@ -285,10 +292,8 @@ TEST_F(UOrcamentoOS, LinhasLimitadasPeloEstoqueSemMovelo) {
 // fourth) and from its first column to the field before the grid; the customer name and any other
 // browse field close the window. A refused discount keeps the cursor off the outside services.
 TEST_F(UOrcamentoOS, EscVoltaUmPassoEDescontoRecusadoPrendeOFoco) {
-  TFrmOrcamentoOS* f = Abre();
+  TFrmOrcamentoOS* f = AbreAtiva();
   ASSERT_NE(f, nullptr);
-  f->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
   f->edit_BuscaPlaca->setFocus();
   EXPECT_TRUE(Tecla(f, Qt::Key_Escape));
   EXPECT_EQ(f->focusWidget(), f->edit_BuscaCliente);
@@ -330,10 +335,8 @@ TEST_F(UOrcamentoOS, EscVoltaUmPassoEDescontoRecusadoPrendeOFoco) {
 // Enter in the grids: products price → quantity → discount → net value, a refused quantity keeping
 // the column, from the net value a new line; services price → quantity → total, then a new line.
 TEST_F(UOrcamentoOS, EnterPercorreAsColunasEAbreNovaLinha) {
-  TFrmOrcamentoOS* f = Abre();
+  TFrmOrcamentoOS* f = AbreAtiva();
   ASSERT_NE(f, nullptr);
-  f->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
   ASSERT_TRUE(NovoComLinhaNaColuna(f, 2));
   auto coluna = [](plat::DBGrid* g) { return g->currentIndex().column(); };
   EXPECT_TRUE(Tecla(f, Qt::Key_Return));
@@ -375,10 +378,8 @@ TEST_F(UOrcamentoOS, EnterPercorreAsColunasEAbreNovaLinha) {
 // chosen name in the search; in the quote's customer field it opens the picker for the quote. The
 // Down arrow in the payment form opens its list.
 TEST_F(UOrcamentoOS, DuploCliqueNoClienteESetaNaFormaDePagamento) {
-  TFrmOrcamentoOS* f = Abre();
+  TFrmOrcamentoOS* f = AbreAtiva();
   ASSERT_NE(f, nullptr);
-  f->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
   QStringList buscas;
   Dirige = [&](QWidget* w) {
     if (auto* p = qobject_cast<TFrmImportarCliente*>(w)) {
@@ -437,10 +438,8 @@ TEST_F(UOrcamentoOS, BotoesPeloEstadoEListaVazia) {
 // Ctrl+Enter cycles services grid → products grid → discount → services grid; the Down arrow turns
 // the registered-line mode back on; Tab leaves the customer field for the register button.
 TEST_F(UOrcamentoOS, CtrlEnterCicloESetaVoltaAoModoCadastrado) {
-  TFrmOrcamentoOS* f = Abre();
+  TFrmOrcamentoOS* f = AbreAtiva();
   ASSERT_NE(f, nullptr);
-  f->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
   ASSERT_TRUE(NovoComLinhaNaColuna(f, 2));
   f->grid_RelacaoServ->setFocus();
   for (QWidget* proximo : std::initializer_list<QWidget*>{f->grid_RelacaoProd, f->EDIT_DESCONTO, f->grid_RelacaoServ}) {
