@@ -996,7 +996,8 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
   if (foco == EDIT_CLIENTE) close();
   else if (naGrade(grid_RelacaoServ)) EscNaGrade(grid_RelacaoServ, EDIT_CLIENTE);
   else if (naGrade(grid_RelacaoProd)) EscNaGrade(grid_RelacaoProd, grid_RelacaoServ);
-  else return;  // elsewhere on the quote tab Esc does nothing
+  else if (foco && TabSheet_Itens->isAncestorOf(foco)) focusPreviousChild();  // elsewhere: the previous field
+  else return;
   Key.handled = true;
 }
 

@@ -323,6 +323,10 @@ TEST_F(UOrcamentoOS, EscVoltaUmPassoEDescontoRecusadoPrendeOFoco) {
   f->EDIT_TERCEIROS->setFocus();
   EXPECT_EQ(Campo(f->Tb_PedidoVenda, "DESCONTO"), Dec("1"));
   EXPECT_EQ(f->focusWidget(), f->EDIT_TERCEIROS);
+  // Elsewhere on the quote tab: the previous field.
+  EXPECT_TRUE(Tecla(f, Qt::Key_Escape));
+  EXPECT_EQ(f->focusWidget(), f->EDIT_DESCONTO);
+  EXPECT_TRUE(f->isVisible());
   f->CancelarClick();
   f->edit_BuscaPlaca->setFocus();
   EXPECT_TRUE(Tecla(f, Qt::Key_Escape));
