@@ -501,6 +501,9 @@ void TFrmOrcamentoOS::MontaTela() {
   StatusBar1 = new plat::StatusBar(this);
   raiz->addWidget(StatusBar1);
   new plat::FocusHighlight(plat::ColorFromBgr(plat::kFocusColorBgr), this);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Agora) {
+    if (Agora && isAncestorOf(Agora)) AtualizaDicas();
+  });
 }
 
 QString TFrmOrcamentoOS::Config(const char* Coluna) const {
@@ -653,8 +656,34 @@ void TFrmOrcamentoOS::AtualizaEstado() {
   Gravar->setEnabled(Editando);
   Cancelar->setEnabled(Editando);
   bt_GerarPedido->setEnabled(Editando);
-  StatusBar1->setPanels({Editando ? QStringLiteral("F7 - Gravar   F8 - Cancelar   F9 - Gerar OS   Ctrl+Enter - Alterna")
-                                  : QStringLiteral("F4 - Inserir   F5 - Alterar   F6 - Deletar   F11 - Imprimir")});
+  AtualizaDicas();
+}
+
+void TFrmOrcamentoOS::AtualizaDicas() {
+  if (!StatusBar1) return;
+  QWidget* foco = focusWidget();
+  auto em = [foco](QWidget* w) { return foco && (foco == w || w->isAncestorOf(foco)); };
+  const bool grades = em(grid_RelacaoProd) || em(grid_RelacaoServ);
+  // The keys that work from where the focus is, each with the button or step it runs.
+  const std::pair<bool, const char*> teclas[] = {
+      {Inserir->isEnabled(), "<F4> Inserir"},
+      {Alterar->isEnabled(), "<F5> Alterar"},
+      {Deletar->isEnabled(), "<F6> Deletar"},
+      {Imprimir->isEnabled(), "<F11> Imprimir"},
+      {Gravar->isEnabled(), "<F7> Gravar"},
+      {Cancelar->isEnabled(), "<F8> Cancelar"},
+      {Editando && bt_GerarPedido->isEnabled(), "<F9> Gerar OS"},
+      {Editando && em(grid_RelacaoServ), "<F12> Serviço não Cad."},
+      {Editando && grades, "<Ctrl + Del> Apagar Item"},
+      {Editando, "<Ctrl + Espaço> Cadastro de Cliente"},
+      {Editando, "<Ctrl + F10> Itens do Estoque Médio"},
+      {Editando && em(grid_RelacaoServ), "<Ctrl + Enter> Produtos"},
+      {Editando && em(grid_RelacaoProd), "<Ctrl + Enter> Totais"},
+      {Editando && !grades, "<Ctrl + Enter> Serviços"}};
+  QStringList dicas;
+  for (const auto& [vale, texto] : teclas)
+    if (vale) dicas << QString::fromUtf8(texto);
+  StatusBar1->setPanels(dicas);
 }
 
 void TFrmOrcamentoOS::EntraEdicao() {

@@ -121,7 +121,7 @@ class TFrmOrcamentoOS : public plat::Form {
   QAction* CadastrarNovoServico;  // "Cadastrar Novo Serviço", Shift+Insert (services grid)
   QMenu* PopupMenuCliente;
   QAction* RetirarCliente;        // "Retirar Cliente", Ctrl+Del
-  plat::StatusBar* StatusBar1;
+  plat::StatusBar* StatusBar1 = nullptr;
 
   // ---- Form state
   bool Editando = false;
@@ -244,6 +244,8 @@ class TFrmOrcamentoOS : public plat::Form {
   void FocaCelula(plat::DBGrid* Grade, const QString& Campo);
   // Esc in a grid: the line's pending edit cancelled and the cursor one column back (the sixth to the
   // fourth); in the first column the focus goes to SeNaPrimeira.
+  // The status bar: the keys that apply where the focus is.
+  void AtualizaDicas();
   bool EscNaGrade(plat::DBGrid* Grade, QWidget* SeNaPrimeira);
   // Enter in a lines grid: the column's check, then the next column of the line (products: price →
   // quantity → discount → net value; services: price → quantity → total), staying when the check

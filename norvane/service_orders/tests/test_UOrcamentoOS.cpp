@@ -17,6 +17,7 @@
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
 #include "norvane/sales/UImportarCliente.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/StatusBar.h"
 #include "norvane/service_orders/UCalculoOrcamentoOS.h"
 #include "norvane/service_orders/UImpOrcamento_QReport.h"
 #include "norvane/service_orders/UOrcamentoOS.h"
@@ -450,11 +451,25 @@ TEST_F(UOrcamentoOS, CtrlEnterCicloESetaVoltaAoModoCadastrado) {
     EXPECT_TRUE(Tecla(f, Qt::Key_Return, Qt::ControlModifier));
     EXPECT_EQ(f->focusWidget(), proximo);
   }
+  // The status bar's hints follow the focus.
+  auto dicas = [f] {
+    QStringList d;
+    for (int i = 0; i < f->StatusBar1->panelCount(); ++i) d << f->StatusBar1->panelText(i);
+    return d;
+  };
+  EXPECT_TRUE(dicas().contains(QStringLiteral("<Ctrl + Enter> Produtos")));
+  EXPECT_TRUE(dicas().contains(QStringLiteral("<F12> Serviço não Cad.")));
+  EXPECT_FALSE(dicas().contains(QStringLiteral("<F4> Inserir")));
+  f->EDIT_DESCONTO->setFocus();
+  EXPECT_TRUE(dicas().contains(QStringLiteral("<Ctrl + Enter> Serviços")));
+  EXPECT_FALSE(dicas().contains(QStringLiteral("<F12> Serviço não Cad.")));
   f->ModoCadastrado = false;
   Tecla(f, Qt::Key_Down);
   EXPECT_TRUE(f->ModoCadastrado);
   EXPECT_EQ(f->EDIT_CLIENTE->nextInFocusChain(), f->bt_CadastrarCliente);
   f->CancelarClick();
+  EXPECT_TRUE(dicas().contains(QStringLiteral("<F4> Inserir")));
+  EXPECT_FALSE(dicas().contains(QStringLiteral("<F7> Gravar")));
 }
 
 // The toolbar keys follow the state; a value typed in a line's cell is checked when the cursor
