@@ -529,6 +529,7 @@ void TFrmOrcamentoOS::FormCreate() {
       grade->setShadowColor(QColor(0x00, 0x80, 0x80));
     }
   });
+  AbasEmBrancoNegrito(PageControl1);  // over the skin's tab colours
   BuscaOrcamentos(TBuscaOrcamentoOS::Abertura);
   AtualizaTitulo();
   EntraNavegacao();

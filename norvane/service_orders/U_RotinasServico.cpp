@@ -1,6 +1,8 @@
 #include "norvane/service_orders/U_RotinasServico.h"
 
 #include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/U_FabricaFormularios.h"
@@ -104,4 +106,11 @@ void MostraItensEstoqueMedio(plat::Connection& Conexao, plat::ClientDataSet& l) 
   if (l.BookmarkValid(marca)) l.GotoBookmark(marca);
   plat::ShowModal(w);
   if (w) delete w.data();
+}
+
+void AbasEmBrancoNegrito(QTabWidget* Abas) {
+  QFont negrito = Abas->tabBar()->font();
+  negrito.setBold(true);
+  Abas->tabBar()->setFont(negrito);
+  for (int i = 0; i < Abas->count(); ++i) Abas->tabBar()->setTabTextColor(i, Qt::white);
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 #include "ServicoDeTeste.h"
@@ -151,6 +152,9 @@ TEST_F(UOrcamentoOS, MenuAbreUmaJanelaPorCliqueEAListaSoTemOsValidos) {
   TFrmOrcamentoOS* g = Abre();
   EXPECT_NE(f, g);
   EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet_Orcamento);
+  // The tab captions in bold white.
+  EXPECT_TRUE(f->PageControl1->tabBar()->font().bold());
+  EXPECT_EQ(f->PageControl1->tabBar()->tabTextColor(1), QColor(Qt::white));
   // Newest first; the quote of yesterday is listed by no search, not even by its number.
   ASSERT_EQ(f->Tb_PedidoVenda.RecordCount(), 2);
   EXPECT_EQ(Numero(f), 3);

@@ -102,7 +102,9 @@ class UOrdemServico : public TesteDeDocumentoOS {
     principal->Ordem_de_ServicoClick();
     auto* f = Formulario<TFrmOrdemServico>(QStringLiteral("TFrmOrdemServico"));
     EXPECT_NE(f, nullptr);
-    if (f) EXPECT_TRUE(f->Editando);
+    if (f) {
+      EXPECT_TRUE(f->Editando);
+    }
     return f;
   }
   void LinhaProduto(TFrmOrdemServico* f, int Cd, const char* Quantidade, bool Medio = false) {
