@@ -63,3 +63,21 @@ TConferenciaLinhaAvulsa ConfereLinhaNaoCadastradaOrcOS(TLinhaOrcamentoOS& L, boo
   else L.CDPRODUTO = 0;
   return {};
 }
+
+TVerificacaoEstoqueOrcOS VerificaEstoqueOrcamentoOS(const Decimal& Quantidade, const Decimal& Disponivel, bool Medio) {
+  TVerificacaoEstoqueOrcOS R;
+  if (Quantidade <= Disponivel) return R;
+  if (!Medio) {
+    R.Resultado = TEstoqueOrcOS::Falha;
+    R.MarcaEsgotado = Disponivel <= 0;
+    return R;
+  }
+  if (Disponivel > 0) {
+    R.Resultado = TEstoqueOrcOS::Cortado;
+    R.Quantidade = Disponivel;
+    return R;
+  }
+  R.Resultado = TEstoqueOrcOS::Esgotado;
+  R.MarcaEsgotado = true;
+  return R;
+}

@@ -39,3 +39,20 @@ struct TConferenciaLinhaAvulsa {
   QString Campo;
 };
 TConferenciaLinhaAvulsa ConfereLinhaNaoCadastradaOrcOS(TLinhaOrcamentoOS& Linha, bool Servico);
+
+// The stock check of a quote's product line (no stock is taken; the check only limits the line).
+// Disponivel: the product's ESTMEDIO for an average-stock line ('M'), else its ESTOQUEPREVISTO,
+// plus the quantity the line held when the cursor came to it while it still holds that product.
+enum class TEstoqueOrcOS {
+  Passa,     // the quantity is within the stock
+  Falha,     // available stock: above it, silently (the line stays, the cursor comes back)
+  Cortado,   // average stock: above it with some left, "A quantidade desejada não está disponível!"
+  Esgotado,  // average stock: none left, "O estoque médio deste produto está esgotado!"
+};
+struct TVerificacaoEstoqueOrcOS {
+  TEstoqueOrcOS Resultado = TEstoqueOrcOS::Passa;
+  plat::Decimal Quantidade;  // Cortado: the quantity the line is cut to
+  bool MarcaEsgotado = false;  // the line is marked sold out (no stock of its kind left)
+};
+TVerificacaoEstoqueOrcOS VerificaEstoqueOrcamentoOS(const plat::Decimal& Quantidade, const plat::Decimal& Disponivel,
+                                                    bool Medio);

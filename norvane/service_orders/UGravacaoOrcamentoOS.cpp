@@ -99,39 +99,7 @@ TOrcamentoOS ExecutaGravacao(plat::Connection& Conexao, const TOrcamentoOS& Orig
   }
   // 7. The header with its summary.
   ResumoOrcamentoOS(O);
-  Conexao.execute(kCabecalho, {{"PCDORCAMENTO", O.CDORCAMENTO},
-                               {"PDATA", O.DATA},
-                               {"PHORA", O.HORA},
-                               {"PDATAVALIDADE", O.DATAVALIDADE},
-                               {"PDATAENTRADA", O.DATAENTRADA},
-                               {"PCDCLIENTE", CodigoOuNulo(O.CDCLIENTE)},
-                               {"PNOMECLIENTE", O.NOMECLIENTE},
-                               {"PCPF_CNPJ", O.CPF_CNPJ},
-                               {"PPLACA", O.PLACA},
-                               {"PMOTORISTA", O.MOTORISTA},
-                               {"PFROTA", O.FROTA},
-                               {"PAUTORIZADOPOR", O.AUTORIZADOPOR},
-                               {"POBS", O.OBSERVACAOIMPRESSAO},
-                               {"PCDFUNC", CodigoOuNulo(O.CDFUNC)},
-                               {"PCDFORMAPAG", O.CDFORMAPAG},
-                               {"PCDPRAZO", CodigoOuNulo(O.CDPRAZO)},
-                               {"PTIPOS", O.TIPOS_DESCONTOS_PC_VL},
-                               {"PQUANTIDADEITENS", O.QUANTIDADEITENS},
-                               {"PSOPRODUTOS", O.VALORTOTALSOPRODUTOS},
-                               {"PSOSERVICOS", O.VALORTOTALSOSERVICOS},
-                               {"PVALORTOTALPRODUTOS", O.VALORTOTALPRODUTOS},
-                               {"PDESCONTOPRODUTOS", O.DESCONTOPRODUTOS},
-                               {"PDESCONTOSERVICOS", O.DESCONTOSERVICOS},
-                               {"PCDESCPRODUTOS", O.VALORCDESCPRODUTOS},
-                               {"PCDESCSERVICOS", O.VALORCDESCSERVICOS},
-                               {"PVALORTOTAL", O.VALORTOTAL},
-                               {"PDESCONTO", O.DESCONTO},
-                               {"PVALORTERCEIROS", O.VALORTERCEIROS},
-                               {"PVALORCDESC", O.VALORCDESC},
-                               {"PDINHEIRO", O.VALOREMDINHEIRO},
-                               {"PCHEQUE", O.VALOREMCHEQUE},
-                               {"PCARTAO", O.VALOREMCARTAO},
-                               {"PNOTA", O.VALOREMNOTA}});
+  Conexao.execute(kCabecalho, ParametrosCabecalhoOrcamentoOS(O));
   // 8. The customer's last movement.
   if (O.CDCLIENTE != 0) Conexao.execute(kUltimoMovimento, {{"PDATA", O.DATA}, {"PCDCLIENTE", O.CDCLIENTE}});
 
@@ -182,6 +150,46 @@ TLinhaOrcamentoOS LinhaLida(const plat::Record& R) {
 }
 
 }  // namespace
+
+plat::Params ParametrosCabecalhoOrcamentoOS(const TOrcamentoOS& O) {
+  return {{"PCDORCAMENTO", O.CDORCAMENTO},
+          {"PDATA", O.DATA},
+          {"PHORA", O.HORA},
+          {"PDATAVALIDADE", O.DATAVALIDADE},
+          {"PDATAENTRADA", O.DATAENTRADA},
+          {"PCDCLIENTE", CodigoOuNulo(O.CDCLIENTE)},
+          {"PNOMECLIENTE", O.NOMECLIENTE},
+          {"PCPF_CNPJ", O.CPF_CNPJ},
+          {"PPLACA", O.PLACA},
+          {"PMOTORISTA", O.MOTORISTA},
+          {"PFROTA", O.FROTA},
+          {"PAUTORIZADOPOR", O.AUTORIZADOPOR},
+          {"POBS", O.OBSERVACAOIMPRESSAO},
+          {"PCDFUNC", CodigoOuNulo(O.CDFUNC)},
+          {"PCDFORMAPAG", O.CDFORMAPAG},
+          {"PCDPRAZO", CodigoOuNulo(O.CDPRAZO)},
+          {"PTIPOS", O.TIPOS_DESCONTOS_PC_VL},
+          {"PQUANTIDADEITENS", O.QUANTIDADEITENS},
+          {"PSOPRODUTOS", O.VALORTOTALSOPRODUTOS},
+          {"PSOSERVICOS", O.VALORTOTALSOSERVICOS},
+          {"PVALORTOTALPRODUTOS", O.VALORTOTALPRODUTOS},
+          {"PDESCONTOPRODUTOS", O.DESCONTOPRODUTOS},
+          {"PDESCONTOSERVICOS", O.DESCONTOSERVICOS},
+          {"PCDESCPRODUTOS", O.VALORCDESCPRODUTOS},
+          {"PCDESCSERVICOS", O.VALORCDESCSERVICOS},
+          {"PVALORTOTAL", O.VALORTOTAL},
+          {"PDESCONTO", O.DESCONTO},
+          {"PVALORTERCEIROS", O.VALORTERCEIROS},
+          {"PVALORCDESC", O.VALORCDESC},
+          {"PDINHEIRO", O.VALOREMDINHEIRO},
+          {"PCHEQUE", O.VALOREMCHEQUE},
+          {"PCARTAO", O.VALOREMCARTAO},
+          {"PNOTA", O.VALOREMNOTA}};
+}
+
+const char* SqlCabecalhoOrcamentoOS() { return kCabecalho; }
+
+const char* SqlLinhasGravadasOrcamentoOS() { return kLinhasGravadas; }
 
 plat::Value CodigoOuNulo(int Codigo) { return Codigo != 0 ? plat::Value(Codigo) : plat::Value(); }
 
@@ -281,36 +289,45 @@ std::optional<TOrcamentoOS> LeOrcamentoOS(plat::Connection& Conexao, int CdOrcam
   return O;
 }
 
-TResultadoBuscaOS BuscaOrcamentosOS(plat::Connection& Conexao, TBuscaOrcamentoOS Busca, const QString& Texto,
-                                    const QDate& Hoje) {
-  TResultadoBuscaOS R;
-  std::string Sql = "SELECT CDORCAMENTO FROM ORCAMENTO WHERE DATAVALIDADE >= :PHOJE";
-  plat::Params Parametros{{"PHOJE", Hoje}};
+TFiltroBuscaOS FiltroBuscaOrcamentosOS(TBuscaOrcamentoOS Busca, const QString& Texto, const QDate& Hoje) {
+  TFiltroBuscaOS F;
+  F.Condicao = "DATAVALIDADE >= :PHOJE";
+  F.Ordem = "CDORCAMENTO DESC";
+  F.Parametros = {{"PHOJE", Hoje}};
   switch (Busca) {
     case TBuscaOrcamentoOS::Abertura:
-      Sql += " ORDER BY DATA DESC, CDORCAMENTO DESC";
+      F.Ordem = "DATA DESC, CDORCAMENTO DESC";
       break;
     case TBuscaOrcamentoOS::Numero: {
       bool Inteiro = false;
       const int Numero = Texto.trimmed().toInt(&Inteiro);
       if (!Inteiro) {
-        R.Erro = QStringLiteral("Deve ser digitado um número inteiro!");
-        return R;
+        F.Erro = QStringLiteral("Deve ser digitado um número inteiro!");
+        break;
       }
-      Sql += " AND CDORCAMENTO = :PCDORCAMENTO";
-      Parametros.push_back({"PCDORCAMENTO", Numero});
+      F.Condicao += " AND CDORCAMENTO = :PCDORCAMENTO";
+      F.Parametros.push_back({"PCDORCAMENTO", Numero});
       break;
     }
     case TBuscaOrcamentoOS::Cliente:
     case TBuscaOrcamentoOS::Placa:
-      Sql += Busca == TBuscaOrcamentoOS::Cliente ? " AND NOMECLIENTE STARTING WITH :PTEXTO" : " AND PLACA STARTING WITH :PTEXTO";
-      Sql += " ORDER BY CDORCAMENTO DESC";
-      Parametros.push_back({"PTEXTO", Texto});
+      F.Condicao += Busca == TBuscaOrcamentoOS::Cliente ? " AND NOMECLIENTE STARTING WITH :PTEXTO" : " AND PLACA STARTING WITH :PTEXTO";
+      F.Parametros.push_back({"PTEXTO", Texto});
       break;
     case TBuscaOrcamentoOS::Todas:
-      Sql += " ORDER BY CDORCAMENTO DESC";
       break;
   }
-  for (const plat::Record& L : Conexao.query(Sql, Parametros)) R.Orcamentos.push_back(int(L[0].asInt()));
+  return F;
+}
+
+TResultadoBuscaOS BuscaOrcamentosOS(plat::Connection& Conexao, TBuscaOrcamentoOS Busca, const QString& Texto,
+                                    const QDate& Hoje) {
+  TResultadoBuscaOS R;
+  const TFiltroBuscaOS F = FiltroBuscaOrcamentosOS(Busca, Texto, Hoje);
+  R.Erro = F.Erro;
+  if (!F.Erro.isEmpty()) return R;
+  for (const plat::Record& L : Conexao.query("SELECT CDORCAMENTO FROM ORCAMENTO WHERE " + F.Condicao + " ORDER BY " + F.Ordem,
+                                             F.Parametros))
+    R.Orcamentos.push_back(int(L[0].asInt()));
   return R;
 }

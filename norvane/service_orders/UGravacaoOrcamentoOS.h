@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/data/Decimal.h"
+#include "platform/db/Record.h"
 
 namespace plat {
 class Connection;
@@ -91,6 +92,13 @@ void RecalculaTotaisOrcamentoOS(TOrcamentoOS& O);
 // How many times a save that met another workstation's rows is run.
 inline constexpr int TentativasGravacaoOrcamentoOS = 4;
 
+// The save's header statement (an UPDATE OR INSERT of every header column) with its parameters
+// for a quote, and its read of the quote's stored lines (:PCDORCAMENTO), for running the save's
+// statements by hand.
+const char* SqlCabecalhoOrcamentoOS();
+plat::Params ParametrosCabecalhoOrcamentoOS(const TOrcamentoOS& O);
+const char* SqlLinhasGravadasOrcamentoOS();
+
 // The save (see above). Removidos: the keys of the product lines removed since the last save. On
 // success the quote carries what was stored (date, last saved quantities, summary, typed-in
 // service codes 0). Throws plat::DbError (the database refused).
@@ -113,5 +121,13 @@ struct TResultadoBuscaOS {
   QString Erro;                 // "Deve ser digitado um número inteiro!" for a number that is not whole
   std::vector<int> Orcamentos;  // CDORCAMENTO in the list's order
 };
+// The condition (after WHERE), order and parameters of a search, for the window's list; Erro as above.
+struct TFiltroBuscaOS {
+  QString Erro;
+  std::string Condicao;
+  std::string Ordem;
+  plat::Params Parametros;
+};
+TFiltroBuscaOS FiltroBuscaOrcamentosOS(TBuscaOrcamentoOS Busca, const QString& Texto, const QDate& Hoje);
 TResultadoBuscaOS BuscaOrcamentosOS(plat::Connection& Conexao, TBuscaOrcamentoOS Busca, const QString& Texto,
                                     const QDate& Hoje);

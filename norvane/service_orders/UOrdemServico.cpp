@@ -978,28 +978,7 @@ void TFrmOrdemServico::RetirarClienteClick() {
   AtualizaTitulo();
 }
 
-void TFrmOrdemServico::bt_CadastrarClienteClick() {
-  if (!FrmPrincipal) return;
-  FrmPrincipal->Cadastro_de_ClientesClick();
-  QWidget* cad = Formulario(QStringLiteral("TFrmCadCliente"));
-  if (!cad) return;
-  if (ClienteAtual > 0) {
-    // The register's list narrowed to this one customer, then altered.
-    if (ClientDataSet* c = DataSetPublicado(cad, QStringLiteral("Tb_Cliente"))) {
-      c->Close();
-      c->SetCommandText(QStringLiteral("SELECT * FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE"));
-      c->ParamByName(QStringLiteral("PCDCLIENTE")) = Value(ClienteAtual);
-      c->Open();
-    }
-    ChamaMetodo(cad, "AlterarClick");
-    return;
-  }
-  ChamaMetodo(cad, "AdicionarClick");
-  if (ClientDataSet* c = DataSetPublicado(cad, QStringLiteral("Tb_Cliente"))) {
-    if (c->State() == plat::DataSetState::Browse) c->Edit();
-    c->FieldByName(QStringLiteral("NOME")).SetAsString(EDIT_CLIENTE->text().trimmed());
-  }
-}
+void TFrmOrdemServico::bt_CadastrarClienteClick() { AbreCadastroCliente(ClienteAtual, EDIT_CLIENTE->text()); }
 
 void TFrmOrdemServico::HistoricoClienteClick() {
   if (ClienteAtual <= 0) return;
@@ -1206,15 +1185,7 @@ void TFrmOrdemServico::EscolheProdutoLinha() {
   PermiteEstoqueMedio = Txt(Tb_PedidoVenda, "EFETIVADO") == kSim ? 0 : 1;
   TipoEstoqueVenda = e_->MedioAnterior ? QStringLiteral("M") : QStringLiteral("D");
   TipoEstoqueVendaDefinido = 1;
-  const QString classe = QStringLiteral("TFrmEscolheProduto");
-  QPointer<QWidget> picker = Formulario(classe);
-  if (!picker) picker = CriaFormulario(classe);
-  if (picker) {
-    plat::ShowModal(picker);
-    if (picker) delete picker.data();
-  } else {
-    AvisaFormularioIndisponivel(classe);
-  }
+  MostraEscolha(QStringLiteral("TFrmEscolheProduto"));
   TipoEstoqueVendaDefinido = 0;
   // 7. Nothing chosen: a line without a product goes.
   if (CdProdutoEscolhido == 0) {
@@ -1409,13 +1380,7 @@ void TFrmOrdemServico::EscolheServicoLinha() {
   ClientDataSet& l = tb_ServicosPedidoVenda;
   if (!Editando) return;
   CdServicoAtual = F(l, "CDSERVICO").AsInteger();
-  const QString classe = QStringLiteral("TFrmEscolheServico");
-  QPointer<QWidget> picker = Formulario(classe);
-  if (!picker) picker = CriaFormulario(classe);
-  if (picker) {
-    plat::ShowModal(picker);
-    if (picker) delete picker.data();
-  }
+  MostraEscolha(QStringLiteral("TFrmEscolheServico"));
   if (CdServicoEscolhido == -1) {
     if (l.State() == plat::DataSetState::Insert) l.Cancel();
     bt_ServicoNaoCadClick();
@@ -1536,29 +1501,9 @@ void TFrmOrdemServico::ApagarEsteItemClick() {
   AtualizaEstado();
 }
 
-void TFrmOrdemServico::CadastrarNovoServicoClick() {
-  const QString classe = QStringLiteral("TFrmCadServico");
-  if (Formulario(classe) || !FormularioDisponivel(classe)) return;
-  QPointer<QWidget> w = CriaFormulario(classe);
-  if (!w) return;
-  ChamaMetodo(w, "AdicionarClick");
-  plat::ShowModal(w);
-  if (w) delete w.data();
-}
+void TFrmOrdemServico::CadastrarNovoServicoClick() { CadastraNovoServico(); }
 
-void TFrmOrdemServico::ItensEstoqueMedioClick() {
-  ClientDataSet& l = Tb_ItensPedidoVenda;
-  if (!l.Active()) return;
-  Posta(l);
-  TFrmItensUtilizandoEstoqueMedio* lista = new TFrmItensUtilizandoEstoqueMedio(&Conexao());
-  QPointer<QWidget> w = lista;
-  const auto marca = l.GetBookmark();
-  for (l.First(); !l.Eof(); l.Next())
-    if (Txt(l, "TIPOESTOQUE") == QLatin1String("M")) lista->AdicionaLinha(l);
-  if (l.BookmarkValid(marca)) l.GotoBookmark(marca);
-  plat::ShowModal(w);
-  if (w) delete w.data();
-}
+void TFrmOrdemServico::ItensEstoqueMedioClick() { MostraItensEstoqueMedio(Conexao(), Tb_ItensPedidoVenda); }
 
 void TFrmOrdemServico::AdicionaMecanico(int CdFunc) {
   ClientDataSet& l = tb_ServicosPedidoVenda;

@@ -22,6 +22,7 @@
 #include "norvane/service_orders/U_ImpressaoListasOS.h"
 #include "norvane/service_orders/U_PainelBuscaOS.h"
 #include "norvane/service_orders/U_RelVendaOS.h"
+#include "norvane/service_orders/U_RotinasServico.h"
 #include "platform/data/Field.h"
 #include "platform/db/Connection.h"
 #include "platform/print/LayoutOutput.h"
@@ -121,11 +122,6 @@ TFrmRelVendaOS::TFrmRelVendaOS(plat::Connection* Conexao, QWidget* parent)
   lt->addWidget(grid_Totais, 1);
   PageControl1->addTab(TabSheet_Totalizar, QStringLiteral("      TOTALIZAR      "));
   raiz->addWidget(PageControl1, 1);
-  // The tab captions in white bold.
-  QFont negrito = PageControl1->tabBar()->font();
-  negrito.setBold(true);
-  PageControl1->tabBar()->setFont(negrito);
-  for (int i = 0; i < PageControl1->count(); ++i) PageControl1->tabBar()->setTabTextColor(i, Qt::white);
 
   PopupVendas = new QMenu(this);
   ImprimirVendas1 = PopupVendas->addAction(QStringLiteral("Imprimir Vendas"));
@@ -160,6 +156,7 @@ TFrmRelVendaOS::TFrmRelVendaOS(plat::Connection* Conexao, QWidget* parent)
                                 Tb_Funcionarios.FieldByName(QStringLiteral("CDFUNC")).AsInteger());
   }
   AplicaSkin(this);
+  AbasEmBrancoNegrito(PageControl1);  // over the skin's tab colours
 }
 
 TFrmRelVendaOS::~TFrmRelVendaOS() {

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+class QTabWidget;
+
 namespace plat {
 class ClientDataSet;
 class Connection;
@@ -31,3 +33,24 @@ bool ChaveConfigUsa(const QString& NomeCampo);
 // warning built from that first row by Mensagem and false; true when no row points at the key.
 bool VerificaUsoDoRegistro(plat::Connection& Conexao, const QString& Sql, const plat::Value& Chave,
                            const std::function<QString(plat::ClientDataSet&)>& Mensagem);
+
+// The captions of a window's tabs drawn in bold white (the tabs present when called).
+void AbasEmBrancoNegrito(QTabWidget* Abas);
+
+// Colours a window of the service-order quote from skin row 2 of SKIN (read for the moment,
+// "SELECT * FROM SKIN WHERE CDSKIN=:PCDSKIN"): AplicaSkin, then Extra (the labels and panels the
+// window paints from the row's colours); afterwards the user's own skin row is the current theme
+// again. Without row 2 the user's colours stay.
+void AplicaSkinOrcamentoOS(QWidget* Form, plat::Connection& Conexao, const std::function<void()>& Extra = {});
+
+// What the service documents (the order and the quote) open the same way:
+// a picker of the form factory (the open one, else a new one) shown modally and freed; false when
+// this version has no such picker (after the factory's information box);
+bool MostraEscolha(const QString& Classe);
+// the customer register on the document's registered customer (narrowed to him and altered), or on
+// a new customer named as typed;
+void AbreCadastroCliente(int CdCliente, const QString& NomeDigitado);
+// the service register on a new service, modal, when it is not open already;
+void CadastraNovoServico();
+// the product lines taken from the average stock ('M'), in their list (Ctrl+F10).
+void MostraItensEstoqueMedio(plat::Connection& Conexao, plat::ClientDataSet& Linhas);

@@ -72,13 +72,15 @@ void GravacaoAMao(benchmark::State& state) {
   for (auto _ : state) {
     TOrcamentoOS O = b.Proximo(state, false);
     plat::TransactionScope T(b.c());
-    const QDate Dia = b.c().scalar("SELECT FIRST 1 DATA FROM CAIXADIARIO WHERE LANCADO = 'N'").asDate();
+    const QDate Dia = b.c().scalar("SELECT FIRST 1 DATA FROM CAIXADIARIO WHERE LANCADO = 'N' ORDER BY DATA DESC").asDate();
     plat::Statement Saida = b.c().prepare("UPDATE PRODUTO SET ULTDTSAIDA = :D WHERE CDPRODUTO = :P");
     for (const auto& L : O.Produtos) Saida.set({{"D", Dia}, {"P", *L.CDPRODUTO}}).execute();
-    b.c().execute("INSERT INTO ORCAMENTO (CDORCAMENTO, ORCAMENTO_DE_OS, DATA, CDCLIENTE, NOMECLIENTE, VALORTOTAL, "
-                  "VALORCDESC, QUANTIDADEITENS) VALUES (:C, 'S', :D, 10, 'CLIENTE', :V, :V, 30)",
-                  {{"C", O.CDORCAMENTO}, {"D", Dia}, {"V", O.VALORTOTAL}});
+    // The save's own header statement, every column bound, and its read of the stored lines.
+    O.DATA = Dia;
+    ResumoOrcamentoOS(O);
+    b.c().execute(SqlCabecalhoOrcamentoOS(), ParametrosCabecalhoOrcamentoOS(O));
     b.c().execute("UPDATE CLIENTE SET DTULTIMOMOV = :D WHERE CDCLIENTE = 10", {{"D", Dia}});
+    benchmark::DoNotOptimize(b.c().query(SqlLinhasGravadasOrcamentoOS(), {{"PCDORCAMENTO", O.CDORCAMENTO}}));
     // Every column of a line bound, as the save writes it.
     plat::Statement Linha = b.c().prepare(
         "INSERT INTO ITENSORCAMENTO (CDITEMORCAMENTO, CDORCAMENTO, CDPRODUTO, CDSERVICO, CDTIPO, QUANTIDADE, VALORUNITARIO, "

@@ -285,19 +285,6 @@ TEST(ImpressaoOSLayout, SlotsDePagamentoNaOrdemDasFormas) {
   EXPECT_EQ(SlotsPagamentoOS(o)[0].Legenda, QStringLiteral("VL. EM CARTÃO"));
 }
 
-namespace {
-
-QString TextoPdf(const plat::LayoutDocument& Doc, const QString& Nome) {
-  static QTemporaryDir pasta;
-  const QString pdf = pasta.filePath(Nome + QStringLiteral(".pdf"));
-  plat::LayoutOutput::writePdf(Doc, pdf);
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  p.waitForFinished(20000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-}  // namespace
 
 TEST(ImpressaoOSLayout, PainelAlternativoComUmDoisEQuatroPagamentos) {
   TOSImpressao o = Ordem(2, 1);

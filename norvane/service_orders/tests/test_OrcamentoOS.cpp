@@ -308,7 +308,9 @@ TEST_F(OrcamentoOSRotinas, LinhaNaoCadastradaConferidaNoOK) {
     EXPECT_EQ(R.Campo, QString::fromUtf8(C.Campo)) << C.Descricao << " " << C.Qtd;
     EXPECT_EQ(L.VALORTOTAL, D(C.Total)) << C.Descricao << " " << C.Qtd;
     EXPECT_EQ(L.VALORCDESC, D(C.Liquido)) << C.Descricao << " " << C.Qtd;
-    if (R.Aviso.isEmpty()) EXPECT_EQ(L.CADASTRADO, QStringLiteral("N"));
+    if (R.Aviso.isEmpty()) {
+      EXPECT_EQ(L.CADASTRADO, QStringLiteral("N"));
+    }
   }
 }
 

@@ -47,64 +47,10 @@ namespace {
 
 Decimal Dec(const char* t) { return Decimal::fromString(t); }
 
-// The pickers as the tests answer them: the next scripted product or service fills their results.
-struct TEscolhaProdutoOS {
-  int CdProduto;
-  const char* Preco;
-  bool Medio = false;  // the line takes the average stock
-};
-std::deque<TEscolhaProdutoOS> EscolhasProduto;
-std::deque<int> EscolhasServico;
-
-class TEscolheProdutoOS : public plat::Form {
- public:
-  TEscolheProdutoOS() { setDefaultCloseAction(plat::CloseAction::Free); }
-  void showEvent(QShowEvent* e) override {
-    plat::Form::showEvent(e);
-    CdProdutoEscolhido = 0;
-    if (EscolhasProduto.empty()) return;
-    const auto [cd, preco, medio] = EscolhasProduto.front();
-    EscolhasProduto.pop_front();
-    if (cd == 0) return;
-    LinhaEstoqueMedio = medio ? 1 : 0;
-    CdProdutoEscolhido = cd;
-    PrecoVendaProdutoEscolhido = Dec(preco);
-    DescProdutoEscolhido = FrmPrincipal->DB_Norvane.scalar("SELECT DESCRICAO FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", cd}}).asString();
-  }
-};
-
-class TEscolheServicoOS : public plat::Form {
- public:
-  TEscolheServicoOS() { setDefaultCloseAction(plat::CloseAction::Free); }
-  void showEvent(QShowEvent* e) override {
-    plat::Form::showEvent(e);
-    CdServicoEscolhido = 0;
-    if (EscolhasServico.empty()) return;
-    const int cd = EscolhasServico.front();
-    EscolhasServico.pop_front();
-    CdServicoEscolhido = cd;
-    if (cd <= 0) return;
-    const auto r = FrmPrincipal->DB_Norvane.queryOne("SELECT CDTIPO, DESCRICAO, VALOR FROM SERVICO WHERE CDSERVICO = :P", {{"P", cd}});
-    CdTipoServicoEscolhido = int((*r)[0].asInt());
-    DescServicoEscolhido = (*r)[1].asString();
-    ValorServicoEscolhido = (*r)[2].asDecimal();
-  }
-};
-
-class UOrdemServico : public TesteDeServico {
+class UOrdemServico : public TesteDeDocumentoOS {
  protected:
   void SetUp() override {
-    TesteDeServico::SetUp();
-    EscolhasProduto.clear();
-    EscolhasServico.clear();
-    Dirige = nullptr;
-    anterior_ = plat::SetModalHandler([this](QWidget* w) {
-      if (Dirige) Dirige(w);
-    });
-    produto_ = CriadorDoFormulario(QStringLiteral("TFrmEscolheProduto"));
-    servico_ = CriadorDoFormulario(QStringLiteral("TFrmEscolheServico"));
-    RegistraFormulario(QStringLiteral("TFrmEscolheProduto"), [] { return new TEscolheProdutoOS(); });
-    RegistraFormulario(QStringLiteral("TFrmEscolheServico"), [] { return new TEscolheServicoOS(); });
+    TesteDeDocumentoOS::SetUp();
     Banco().execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES ('2026-12-14', 'N')");
     Banco().execute("DELETE FROM FORMAPAG");
     const std::tuple<int, const char*, const char*> formas[] = {
@@ -137,10 +83,7 @@ class UOrdemServico : public TesteDeServico {
       f->Editando = false;
       delete f;
     }
-    RegistraFormulario(QStringLiteral("TFrmEscolheProduto"), produto_);
-    RegistraFormulario(QStringLiteral("TFrmEscolheServico"), servico_);
-    plat::SetModalHandler(anterior_);
-    TesteDeServico::TearDown();
+    TesteDeDocumentoOS::TearDown();
   }
 
   void Produto(int Cd, const char* Descricao, const char* Estoque) {
@@ -159,7 +102,9 @@ class UOrdemServico : public TesteDeServico {
     principal->Ordem_de_ServicoClick();
     auto* f = Formulario<TFrmOrdemServico>(QStringLiteral("TFrmOrdemServico"));
     EXPECT_NE(f, nullptr);
-    if (f) EXPECT_TRUE(f->Editando);
+    if (f) {
+      EXPECT_TRUE(f->Editando);
+    }
     return f;
   }
   void LinhaProduto(TFrmOrdemServico* f, int Cd, const char* Quantidade, bool Medio = false) {
@@ -189,10 +134,6 @@ class UOrdemServico : public TesteDeServico {
   }
   int Numero(TFrmOrdemServico* f) { return f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDORDEMSERVICO")).AsInteger(); }
 
-  // Drives the next modal windows (the pickers answer by themselves).
-  std::function<void(QWidget*)> Dirige;
-  plat::ModalHandler anterior_;
-  TCriaFormulario produto_, servico_;
 };
 
 }  // namespace
@@ -977,13 +918,6 @@ TEST_F(UOrdemServico, FuncionariosDoServicoOferecemSoQuemNaoEstaNaLinha) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FUNC_ITENSORDEMSERVICO"), 2);
 }
 
-namespace {
-// A key through the window's key preview, as the control with the focus would receive it.
-bool Tecla(TFrmOrdemServico* f, int Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
-  QKeyEvent ev(QEvent::KeyPress, Key, Mods);
-  return f->previewKey(&ev, f->focusWidget());
-}
-}  // namespace
 
 // The status bar lists only the keys valid now; Ctrl+Enter walks services, products, discount and
 // names where it goes next; Esc in a grid steps one column left, then leaves the grid.

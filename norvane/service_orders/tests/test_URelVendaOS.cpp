@@ -3,6 +3,7 @@
 // an incomplete range and of a number that is not whole, an order without a form of payment in the
 // grand total and in no totals line, the order after a title click, the two kinds of range that
 // exclude each other, and both printouts read back with pdftotext.
+#include <QTabBar>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -142,6 +143,7 @@ TEST_F(RelVendaOS, AberturaHojeSemFormaDePagamentoSoNoTotalGeral) {
   EXPECT_EQ(nomes, (QStringList{QString(), QStringLiteral("ANA"), QStringLiteral("BRUNO")}));
   EXPECT_EQ(f.PageControl1->tabText(0), QStringLiteral("      VENDAS      "));
   EXPECT_EQ(f.PageControl1->tabText(1), QStringLiteral("      TOTALIZAR      "));
+  EXPECT_EQ(f.PageControl1->tabBar()->tabTextColor(1), QColor(Qt::white));  // over the skin's colours
   EXPECT_EQ(dialogos->count(), 0);
 }
 
