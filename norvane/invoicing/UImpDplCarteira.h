@@ -41,6 +41,8 @@ std::vector<TDadosDuplicata> DadosDuplicatasDaFatura(plat::Connection& Conexao, 
 
 class TFrm_ImpDplCarteira : public plat::Form {
   Q_OBJECT
+  // Callers that reach the window through the form factory set the preview of the next duplicate.
+  Q_PROPERTY(bool VisualizaImpressao MEMBER Preview)
  public:
   explicit TFrm_ImpDplCarteira(plat::Connection* Conexao = nullptr, QWidget* parent = nullptr);
   // The print service: the form variable's window, created hidden when there is none.

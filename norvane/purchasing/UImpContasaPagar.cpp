@@ -21,7 +21,7 @@ QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); 
 
 }  // namespace
 
-plat::LayoutDocument TFrmImpContasaPagar::Monta(const TEmpresaImpressao& Empresa, const QDate& DataImpressao,
+plat::LayoutDocument TFrmImpContasaPagar::Monta(const TEmpresaImpressaoCompra& Empresa, const QDate& DataImpressao,
                                                 const TDadosImpContasaPagar& Dados, const plat::TableRows& Linhas) {
   plat::BandedReport r(plat::PageSetup::a4().withMargins(10, 10, 10, 10));
   r.setRows(&Linhas);

@@ -27,7 +27,7 @@ class TFrmImpContasaPagar {
  public:
   // Linhas with the fields NUMDOCUMENTO, DESCRICAO, NUMPARCELA, FORNECEDOR, DTPGTO, DTVENCIMENTO,
   // VALOR as texts.
-  static plat::LayoutDocument Monta(const TEmpresaImpressao& Empresa, const QDate& DataImpressao,
+  static plat::LayoutDocument Monta(const TEmpresaImpressaoCompra& Empresa, const QDate& DataImpressao,
                                     const TDadosImpContasaPagar& Dados, const plat::TableRows& Linhas);
   // The rows the list shows.
   static plat::LayoutDocument MontaDaLista(plat::Connection& Conexao, plat::ClientDataSet& Lista,

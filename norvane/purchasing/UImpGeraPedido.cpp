@@ -12,7 +12,7 @@ const plat::LayoutFont kNegrito{QStringLiteral("Arial"), 9, true};
 
 }  // namespace
 
-plat::LayoutDocument TFrmImpGeraPedido::Monta(const TEmpresaImpressao& Empresa, const QString& Titulo,
+plat::LayoutDocument TFrmImpGeraPedido::Monta(const TEmpresaImpressaoCompra& Empresa, const QString& Titulo,
                                               const QString& Contato, const QDate& Data, const plat::TableRows& Linhas) {
   plat::BandedReport r(plat::PageSetup::a4().withMargins(10, 10, 10, 10));
   r.setRows(&Linhas);

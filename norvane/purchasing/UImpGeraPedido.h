@@ -17,7 +17,7 @@ class Connection;
 class TFrmImpGeraPedido {
  public:
   // Linhas with DESCRICAO, UNIDADE, QUANT and NUMORIGINAL as texts.
-  static plat::LayoutDocument Monta(const TEmpresaImpressao& Empresa, const QString& Titulo, const QString& Contato,
+  static plat::LayoutDocument Monta(const TEmpresaImpressaoCompra& Empresa, const QString& Titulo, const QString& Contato,
                                     const QDate& Data, const plat::TableRows& Linhas);
   // The rows of the list form's dataset (its UNIDADE field looked up from the product).
   static void Visualiza(plat::Connection& Conexao, plat::ClientDataSet& Lista, const QString& Titulo,

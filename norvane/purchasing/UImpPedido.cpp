@@ -24,8 +24,8 @@ std::vector<TCampoImpressao> CamposDosItensDoPedido() {
           {QStringLiteral("VALORTOTAL"), 2}};
 }
 
-TPedidoImpressao PedidoDaImpressao(plat::ClientDataSet& Pedido) {
-  TPedidoImpressao p;
+TPedidoCompraImpressao PedidoDaImpressao(plat::ClientDataSet& Pedido) {
+  TPedidoCompraImpressao p;
   auto valor = [&Pedido](const char* c, int d = -1) { return TextoDaImpressao(Pedido.FieldByName(QString::fromLatin1(c)).AsValue(), d); };
   p.Numero = valor("CDPEDIDO");
   p.Data = valor("DTPEDIDO");
@@ -36,8 +36,8 @@ TPedidoImpressao PedidoDaImpressao(plat::ClientDataSet& Pedido) {
   return p;
 }
 
-plat::LayoutDocument TFrmImpPedido::Monta(const TEmpresaImpressao& Empresa, const QString& CaptionEmpresa,
-                                          const TPedidoImpressao& Pedido, const plat::TableRows& Linhas,
+plat::LayoutDocument TFrmImpPedido::Monta(const TEmpresaImpressaoCompra& Empresa, const QString& CaptionEmpresa,
+                                          const TPedidoCompraImpressao& Pedido, const plat::TableRows& Linhas,
                                           const QString& SiteSistema) {
   plat::BandedReport r(plat::PageSetup::a4().withMargins(10, 10, 10, 10));
   r.setRows(&Linhas);
@@ -76,7 +76,7 @@ plat::LayoutDocument TFrmImpPedido::Monta(const TEmpresaImpressao& Empresa, cons
 
 plat::LayoutDocument TFrmImpPedido::MontaDoPedido(plat::Connection& Conexao, plat::ClientDataSet& Pedido,
                                                   plat::ClientDataSet& Itens) {
-  const TEmpresaImpressao empresa = EmpresaDaImpressao(Conexao);
+  const TEmpresaImpressaoCompra empresa = EmpresaDaImpressao(Conexao);
   const QString site = Conexao.scalar("SELECT FIRST 1 ENDERECO_SITE_SISTEMA FROM CONFIGURACAO").asString();
   const plat::TableRows linhas = LinhasDaImpressao(Itens, CamposDosItensDoPedido());
   return Monta(empresa, empresa.NomeFantasia + QStringLiteral(" -  ") + empresa.Telefone, PedidoDaImpressao(Pedido), linhas,

@@ -15,7 +15,7 @@ class ClientDataSet;
 class Connection;
 }  // namespace plat
 
-struct TPedidoImpressao {
+struct TPedidoCompraImpressao {
   QString Numero, Data, Prazo, Fornecedor, Valor, Obs;
 };
 
@@ -23,8 +23,8 @@ class TFrmImpPedido {
  public:
   // The layout of an order; Linhas with the fields CDPRODUTO, NUMORIGINAL, DESCRICAO, QUANT,
   // VALORUNITARIO, IPI, VALORTOTAL as texts.
-  static plat::LayoutDocument Monta(const TEmpresaImpressao& Empresa, const QString& CaptionEmpresa,
-                                    const TPedidoImpressao& Pedido, const plat::TableRows& Linhas,
+  static plat::LayoutDocument Monta(const TEmpresaImpressaoCompra& Empresa, const QString& CaptionEmpresa,
+                                    const TPedidoCompraImpressao& Pedido, const plat::TableRows& Linhas,
                                     const QString& SiteSistema);
   // The order current in the order form, with the lines it holds (a filter in force kept).
   static plat::LayoutDocument MontaDoPedido(plat::Connection& Conexao, plat::ClientDataSet& Pedido,
@@ -34,6 +34,6 @@ class TFrmImpPedido {
 };
 
 // The order's values as the printouts show them (the supplier's name from its lookup field).
-TPedidoImpressao PedidoDaImpressao(plat::ClientDataSet& Pedido);
+TPedidoCompraImpressao PedidoDaImpressao(plat::ClientDataSet& Pedido);
 // The line fields of the two order printouts, in print order.
 std::vector<TCampoImpressao> CamposDosItensDoPedido();

@@ -17,8 +17,8 @@ const std::vector<TColunaImpressao> kColunas = {{0, "CÓD.PRODUTO", "CDPRODUTO",
 
 }  // namespace
 
-plat::LayoutDocument TFrmImpPedidoCompraPendencia::Monta(const TEmpresaImpressao& Empresa, const QDate& DataImpressao,
-                                                         const TPedidoImpressao& Pedido, const plat::TableRows& Linhas) {
+plat::LayoutDocument TFrmImpPedidoCompraPendencia::Monta(const TEmpresaImpressaoCompra& Empresa, const QDate& DataImpressao,
+                                                         const TPedidoCompraImpressao& Pedido, const plat::TableRows& Linhas) {
   plat::BandedReport r(plat::PageSetup::a4().withMargins(10, 10, 10, 10));
   r.setRows(&Linhas);
   r.pageHeader.heightMm = 10;

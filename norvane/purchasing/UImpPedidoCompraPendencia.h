@@ -10,8 +10,8 @@
 
 class TFrmImpPedidoCompraPendencia {
  public:
-  static plat::LayoutDocument Monta(const TEmpresaImpressao& Empresa, const QDate& DataImpressao,
-                                    const TPedidoImpressao& Pedido, const plat::TableRows& Linhas);
+  static plat::LayoutDocument Monta(const TEmpresaImpressaoCompra& Empresa, const QDate& DataImpressao,
+                                    const TPedidoCompraImpressao& Pedido, const plat::TableRows& Linhas);
   static void Visualiza(plat::Connection& Conexao, plat::ClientDataSet& Pedido, plat::ClientDataSet& Itens,
                         QWidget* Pai = nullptr);
 };

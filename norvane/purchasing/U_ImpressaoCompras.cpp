@@ -9,8 +9,8 @@
 #include "platform/print/LayoutOutput.h"
 #include "platform/ui/Modal.h"
 
-TEmpresaImpressao EmpresaDaImpressao(plat::Connection& Conexao) {
-  TEmpresaImpressao e;
+TEmpresaImpressaoCompra EmpresaDaImpressao(plat::Connection& Conexao) {
+  TEmpresaImpressaoCompra e;
   const auto linha = Conexao.queryOne("SELECT FIRST 1 NOMEFANTASIA, TELEFONE, FOTO FROM EMPRESA");
   if (!linha) return e;
   e.NomeFantasia = (*linha)["NOMEFANTASIA"].asString();

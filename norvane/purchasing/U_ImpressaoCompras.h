@@ -22,12 +22,12 @@ struct BandInfo;
 struct LayoutFont;
 }  // namespace plat
 
-struct TEmpresaImpressao {
+struct TEmpresaImpressaoCompra {
   QString NomeFantasia;
   QString Telefone;
   QImage Logotipo;  // FOTO; null when the company has none
 };
-TEmpresaImpressao EmpresaDaImpressao(plat::Connection& Conexao);
+TEmpresaImpressaoCompra EmpresaDaImpressao(plat::Connection& Conexao);
 
 // The texts of the fields of every row shown by the dataset, in their order, the cursor put back.
 // Numbers with the given decimals (a comma, thousands separated), dates dd/MM/yyyy.

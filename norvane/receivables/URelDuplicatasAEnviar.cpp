@@ -20,6 +20,7 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/invoicing/UImpDplCarteira.h"
 #include "norvane/receivables/UGeraArqRemessa.h"
 #include "norvane/receivables/U_CobrancaBancaria.h"
 #include "norvane/receivables/U_ImpressaoFinanceiro.h"
@@ -570,20 +571,21 @@ int TFrmRelDuplicatasAEnviar::GeraArquivoRemessa(plat::ClientDataSet& Lista, TFr
 void TFrmRelDuplicatasAEnviar::ImprimirDuplicatasCarteiraClick() {
   if (!Tb_AImprimir.Active() || Tb_AImprimir.IsEmpty()) return;
   const auto campo = [this](const char* c) -> plat::Field& { return Tb_AImprimir.FieldByName(QString::fromLatin1(c)); };
+  // The duplicate printout's data (its window prints DadosDuplicata).
   TDadosDuplicata& d = DadosDuplicata;
-  d.NomeSacado = campo("NOME").AsString();
+  d.Sacado = campo("NOME").AsString();
   const QString numeroEnd = campo("ENDER_NUMERO").AsString().trimmed();
   d.Endereco = campo("ENDERECO").AsString().trimmed() + (numeroEnd.isEmpty() ? QString() : ", " + numeroEnd);
   d.Estado = campo("ESTADO").AsString();
   d.Cidade = campo("CIDADE").AsString();
   d.Bairro = campo("BAIRRO").AsString();
   d.CpfCnpj = campo("CPF_CNPJ").AsString();
-  d.ValorFatura = Valor2(campo("VALORFATURA").AsDecimal());
-  d.NumeroFatura = campo("NUMEROFATURA").AsString();
-  d.ValorDuplicata = Valor2(campo("VALOR").AsDecimal());
-  d.NumeroDuplicata = campo("NUMDUPLICATA").AsString().trimmed();
-  d.DataEmissao = dataTexto(campo("DTMONTAGEM").AsValue());
-  d.DataVencimento = dataTexto(campo("DTVENCIMENTO").AsValue());
+  d.ValorDaFatura = campo("VALORFATURA").AsDecimal();
+  d.NumeroDaFatura = campo("NUMEROFATURA").AsString();
+  d.ValorDaDuplicata = campo("VALOR").AsDecimal();
+  d.NumeroDaDuplicata = campo("NUMDUPLICATA").AsString().trimmed();
+  d.Emissao = dataTexto(campo("DTMONTAGEM").AsValue());
+  d.Vencimento = dataTexto(campo("DTVENCIMENTO").AsValue());
   const QString classe = QStringLiteral("TFrm_ImpDplCarteira");
   QWidget* janela = Formulario(classe);
   if (!janela) janela = CriaFormulario(classe);

@@ -168,8 +168,6 @@ QString NomeArquivoRemessa(const QString& Pasta, int CodigoBanco, const QDate& D
   throw CobrancaError(QStringLiteral("Mais de 99 arquivos remessa no dia %1").arg(Dia.toString("dd/MM/yyyy")));
 }
 
-TDadosDuplicata DadosDuplicata;
-
 QString SqlDuplicatasCobranca(const QString& Onde) {
   return QStringLiteral(
              "SELECT D.NUMDUPLICATA, D.VALOR, D.DTVENCIMENTO, F.DTMONTAGEM, C.NOME, C.TIPO, D.IMPRESSO, D.ENVIADO,"

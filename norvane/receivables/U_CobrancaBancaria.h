@@ -106,10 +106,3 @@ TResultadoBoleto ImprimeBoletoDuplicata(plat::Connection& Conexao, const plat::R
 void GravaRemessa(plat::Connection& Conexao, gb::TgbCobranca& Cobranca, const std::vector<int>& Duplicatas,
                   bool TomaNumeroBradesco);
 
-// The data of a single duplicate printed without bank registration (the duplicate printout's
-// window reads them).
-struct TDadosDuplicata {
-  QString NomeSacado, Endereco, Bairro, Cidade, Estado, CpfCnpj;
-  QString ValorFatura, NumeroFatura, ValorDuplicata, NumeroDuplicata, DataEmissao, DataVencimento;
-};
-extern TDadosDuplicata DadosDuplicata;

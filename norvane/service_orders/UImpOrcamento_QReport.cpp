@@ -56,7 +56,7 @@ plat::LayoutDocument TFrmImpOrcamento_QReport::Monta() const {
 
 bool TFrmImpOrcamento_QReport::Imprime() const { return EnviaLayoutOS(Monta(), QStringLiteral("Impressão de Orçamento")); }
 
-plat::LayoutDocument TFrmImpOrcamento_QReport::Monta(const TOrcamentoImpressao& Orc, const TEmpresaOS& E,
+plat::LayoutDocument TFrmImpOrcamento_QReport::Monta(const TOrcamentoOSImpressao& Orc, const TEmpresaOS& E,
                                                      const TCabecalhoImpressao& Cab, bool ComPreco, bool CodigoProduto) {
   const TOSImpressao& OS = Orc.OS;
   plat::BandedReport r(plat::PageSetup::letter().withMargins(10, 5, 8, 10));

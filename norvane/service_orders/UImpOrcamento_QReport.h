@@ -15,7 +15,7 @@ class Connection;
 
 // The quote as printed: the order picture of the service-order printouts (its number the quote's)
 // and the nets of each kind, which the quote's summary shows.
-struct TOrcamentoImpressao {
+struct TOrcamentoOSImpressao {
   TOSImpressao OS;
   plat::Decimal ValorCDescProdutos, ValorCDescServicos;
 };
@@ -30,7 +30,7 @@ class TFrmImpOrcamento_QReport {
                            plat::ClientDataSet& Servicos);
   virtual ~TFrmImpOrcamento_QReport() = default;
 
-  TOrcamentoImpressao Orcamento;
+  TOrcamentoOSImpressao Orcamento;
   TEmpresaOS Empresa;
   bool CodigoProduto = false;  // QUELA_MOTI
 
@@ -39,7 +39,7 @@ class TFrmImpOrcamento_QReport {
   // The modal preview; true when printed from it.
   bool Imprime() const;
 
-  static plat::LayoutDocument Monta(const TOrcamentoImpressao& O, const TEmpresaOS& Empresa,
+  static plat::LayoutDocument Monta(const TOrcamentoOSImpressao& O, const TEmpresaOS& Empresa,
                                     const TCabecalhoImpressao& Cab, bool ComPreco, bool CodigoProduto);
 
  protected:

@@ -35,13 +35,13 @@ plat::Value Hora(const QTime& t) { return t.isValid() ? plat::Value(t) : plat::V
 // Runs a unit of work again when another workstation's write collided with it (the same row, the
 // same employee and day); the next run reads what that one stored.
 template <class F>
-auto RepeteNaColisao(plat::Connection& Conexao, F&& Unidade) {
+auto RepeteNaColisao(plat::Connection& Conexao, F&& Unidade, int Tentativas = 5) {
   for (int tentativa = 1;; ++tentativa) {
     try {
       return Unidade();
     } catch (const plat::DbError& e) {
       if (Conexao.inTransaction()) throw;
-      if ((e.isUpdateConflict() || e.isUniqueViolation()) && tentativa < 5) continue;
+      if ((e.isUpdateConflict() || e.isUniqueViolation()) && tentativa < Tentativas) continue;
       throw;
     }
   }
@@ -243,7 +243,10 @@ int PreencheDiasSemFolha(plat::Connection& Conexao, int CdFunc, const QDate& Ini
     }
     unidade.commit();
     return inseridas;
-  });
+  },
+  // Each clash is a day another terminal stored meanwhile, which the next run reads: a clock
+  // punching through the period can make it run again once per day.
+  int(Inicio.daysTo(Fim)) + 6);
 }
 
 TResultadoCorrecao SalvaCorrecoesFolha(plat::Connection& Conexao, const std::vector<TCorrecaoFolha>& Correcoes) {

@@ -27,6 +27,8 @@ struct UFaturamentoTeste : fatura_teste::TesteDeFatura {
   void SetUp() override {
     TesteDeFatura::SetUp();
     db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, VALORAFATURAR, VALORFATURADO) VALUES (1, 'CLIENTE UM', 500, 0)");
+    // The terms of these bills take the keys of the reserved ones.
+    db->execute("DELETE FROM PRAZOSPGTO WHERE CDPRAZO IN (2, 3)");
     db->execute("INSERT INTO PRAZOSPGTO (CDPRAZO, DESCRICAO, QUANTPARCELAS) VALUES (2, 'DUAS', 2)");
     db->execute("INSERT INTO PRAZOSPGTO (CDPRAZO, DESCRICAO, QUANTPARCELAS) VALUES (3, 'TRES', 3)");
     for (int p : {1, 2})

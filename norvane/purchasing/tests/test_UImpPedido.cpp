@@ -34,10 +34,10 @@ plat::TableRows Linhas(int N) {
 
 TEST(ImpPedido, VinteECincoLinhasContinuamNasPaginasComOResumoNoFim) {
   plat::test::TestDatabase db;
-  TEmpresaImpressao empresa;
+  TEmpresaImpressaoCompra empresa;
   empresa.NomeFantasia = QStringLiteral("LOJA DO TESTE");
   empresa.Telefone = QStringLiteral("4433221100");
-  TPedidoImpressao pedido{QStringLiteral("12"), QStringLiteral("05/03/2026"), QStringLiteral("7"),
+  TPedidoCompraImpressao pedido{QStringLiteral("12"), QStringLiteral("05/03/2026"), QStringLiteral("7"),
                           QStringLiteral("ACME PECAS"), QStringLiteral("50,00"), QStringLiteral("URGENTE")};
   const plat::TableRows linhas = Linhas(25);
   // Lines large enough to need more than one page.
@@ -57,10 +57,10 @@ TEST(ImpPedido, VinteECincoLinhasContinuamNasPaginasComOResumoNoFim) {
 
 TEST(ImpPedido, PendenciaEListaDeCompra) {
   plat::test::TestDatabase db;
-  TEmpresaImpressao empresa;
+  TEmpresaImpressaoCompra empresa;
   empresa.NomeFantasia = QStringLiteral("LOJA DO TESTE");
   empresa.Telefone = QStringLiteral("4433221100");
-  TPedidoImpressao pedido{QStringLiteral("12"), QStringLiteral("05/03/2026"), QString(), QStringLiteral("ACME PECAS"),
+  TPedidoCompraImpressao pedido{QStringLiteral("12"), QStringLiteral("05/03/2026"), QString(), QStringLiteral("ACME PECAS"),
                           QStringLiteral("50,00"), QString()};
   const plat::TableRows linhas = Linhas(2);
   const QString pendencia =

@@ -14,6 +14,7 @@
 
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/tests/CadastroDeTeste.h"
+#include "norvane/invoicing/UImpDplCarteira.h"
 #include "norvane/receivables/UGeraArqRemessa.h"
 #include "norvane/receivables/URelDuplicatasAEnviar.h"
 #include "norvane/receivables/U_CobrancaBancaria.h"
@@ -453,6 +454,9 @@ TEST_F(DuplicatasAEnviar, MarkSentAndReturnToPrintKeepTheNumber) {
 TEST_F(DuplicatasAEnviar, SingleDuplicateGoesToItsPrintWindow) {
   abre();
   ASSERT_TRUE(f->Tb_AImprimir.Locate("CDDUPLICATADAFATURA", std::vector<plat::Value>{plat::Value(1)}));
+  // Without the print window in the program: the factory's message.
+  const TCriaFormulario real = CriadorDoFormulario("TFrm_ImpDplCarteira");
+  RemoveRegistroFormulario("TFrm_ImpDplCarteira");
   {
     ScriptedDialogs caixas;
     caixas.expectInformation();
@@ -464,21 +468,22 @@ TEST_F(DuplicatasAEnviar, SingleDuplicateGoesToItsPrintWindow) {
   f->ImprimirDuplicatasCarteiraClick();
   f->ImprimirDuplicatasCarteiraClick();
   RemoveRegistroFormulario("TFrm_ImpDplCarteira");
+  if (real) RegistraFormulario("TFrm_ImpDplCarteira", real);
   ASSERT_TRUE(janela);
   ASSERT_EQ(janela->impressos.size(), 2u);  // one window, kept for the next call
   const TDadosDuplicata& d = janela->impressos[0];
-  EXPECT_EQ(d.NomeSacado, "JOSE DA SILVA");
+  EXPECT_EQ(d.Sacado, "JOSE DA SILVA");
   EXPECT_EQ(d.Endereco, "RUA A, 12");
   EXPECT_EQ(d.Bairro, "CENTRO");
   EXPECT_EQ(d.Cidade, "SAO PAULO");
   EXPECT_EQ(d.Estado, "SP");
   EXPECT_EQ(d.CpfCnpj, "123.456.789-09");
-  EXPECT_EQ(d.ValorFatura, "150,00");
-  EXPECT_EQ(d.NumeroFatura, "1");
-  EXPECT_EQ(d.ValorDuplicata, "150,00");
-  EXPECT_EQ(d.NumeroDuplicata, "1001-1");
-  EXPECT_EQ(d.DataEmissao, "03/03/2027");
-  EXPECT_EQ(d.DataVencimento, "04/04/2027");
+  EXPECT_EQ(d.ValorDaFatura, plat::Decimal(150));
+  EXPECT_EQ(d.NumeroDaFatura, "1");
+  EXPECT_EQ(d.ValorDaDuplicata, plat::Decimal(150));
+  EXPECT_EQ(d.NumeroDaDuplicata, "1001-1");
+  EXPECT_EQ(d.Emissao, "03/03/2027");
+  EXPECT_EQ(d.Vencimento, "04/04/2027");
   EXPECT_TRUE(janela->property("VisualizaImpressao").toBool());
   EXPECT_TRUE(dup(1)["IMPRESSO"].isNull());
   delete janela.data();
