@@ -6,12 +6,17 @@
 // empty mark as not corrected), the messages on bad input, the printouts read back from their PDF
 // and the menu opening the three windows.
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "InventarioDeTeste.h"
+#include "norvane/core/UDigitaBusca.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DataGrid.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/tests/CadastroDeTeste.h"
 #include "norvane/customers_products/URelProd_compradosDepoisInventario.h"
@@ -23,9 +28,11 @@
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 using plat::Decimal;
+using plat::test::ModalScript;
 using plat::test::ScriptedDialogs;
 
 namespace {
@@ -359,9 +366,19 @@ TEST_F(MovimentoProduto, CompradosDepoisDoInventario) {
     EXPECT_TRUE(t.simplified().contains(QString::fromUtf8(s).simplified())) << s << "\n" << t.toStdString();
   EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("AL-20\\s+2\\s+ALICATE\\s+9\\s+A2\\s+NC")))) << t.toStdString();
 
-  // Back to every product.
+  // Back to every product; a title click narrows the list and the count follows it.
   f.RB_Todos->click();
   EXPECT_EQ(f.Tb_Produtos.RecordCount(), 5);
+  ModalScript modais;
+  modais.then<TFrmDigitaBusca>([](TFrmDigitaBusca* d) {
+    QTest::keyClicks(d->Edit_string, "FILTRO");
+    QTest::keyClick(d->Edit_string, Qt::Key_Return);
+  });
+  f.Grid->titleClicked("DESCRICAO");
+  EXPECT_EQ(modais.pending(), 0);
+  EXPECT_EQ(f.Tb_Produtos.RecordCount(), 3);
+  EXPECT_EQ(f.Pn_total->text(), " TOTAL DE PRODUTOS:  3");
+  EXPECT_EQ(f.ColunaBuscaAtiva, "DESCRICAO");
 }
 
 TEST_F(MovimentoProduto, CompradosSemTabelasDeDevolucao) {
