@@ -159,12 +159,11 @@ TImpressaoMovimento TFrmRelEntradaSaida::DadosImpressao() const {
   r.Empresa = RazaoSocialEmpresa(*conexao_);
   r.Titulo = QString::fromUtf8(config_.TituloImpressao);
   const auto p = conexao_->queryOne("SELECT DESCRICAO, NUMORIGINAL FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", produto_}});
-  r.Produto = QStringLiteral("PRODUTO: ") + (p ? (*p)[0].asString() : QString()) + QStringLiteral("   Nº ORIGINAL: ") +
-              (p ? (*p)[1].asString() : QString());
-  r.DataInicial = edit_DTINICIAL->text();
-  r.DataFinal = EDIT_DTFINAL->text();
-  r.TotalEntrada = Pn_TotalEntrada->text();
-  r.TotalSaida = Pn_TotalSaida->text();
+  r.Linhas << QStringLiteral("PRODUTO: ") + (p ? (*p)[0].asString() : QString()) + QStringLiteral("   Nº ORIGINAL: ") +
+                  (p ? (*p)[1].asString() : QString())
+           << QStringLiteral("PERIODO: ") + edit_DTINICIAL->text() + QStringLiteral(" A ") + EDIT_DTFINAL->text();
+  r.TotalEntrada = QStringLiteral("TOTAL ENTRADA:  ") + Pn_TotalEntrada->text();
+  r.TotalSaida = QStringLiteral("TOTAL SAIDA:  ") + Pn_TotalSaida->text();
   return r;
 }
 

@@ -220,7 +220,8 @@ plat::LayoutDocument MontaImpressaoMovimento(const TImpressaoMovimento& R, plat:
 
   const QString data = plat::Clock::Date().toString(QStringLiteral("dd/MM/yyyy"));
   const QString hora = plat::Clock::Time().toString(QStringLiteral("hh:mm:ss"));
-  plat::BandedReport r(plat::PageSetup::a4().withMargins(10, 10, 10, 10));
+  plat::BandedReport r(
+      (R.Carta ? plat::PageSetup::letter() : plat::PageSetup::a4()).withMargins(10, 10, 10, 10));
   r.setRows(&linhas);
   r.pageHeader.heightMm = 6;
   r.pageHeader.draw = [empresa = R.Empresa, data, hora](plat::LayoutCanvas& p, const plat::BandInfo& b) {
@@ -228,40 +229,53 @@ plat::LayoutDocument MontaImpressaoMovimento(const TImpressaoMovimento& R, plat:
     p.text({b.widthMm - 25, 4}, data + QStringLiteral("  ") + hora, kFonte, plat::HAlign::Right);
     p.variableText({b.widthMm, 4}, QStringLiteral("Página {page}"), kFonte, plat::HAlign::Right);
   };
-  r.title.heightMm = 22;
+  r.title.heightMm = 10 + 6.0 * double(R.Linhas.size());
   r.title.draw = [R](plat::LayoutCanvas& p, const plat::BandInfo& b) {
     p.text({b.widthMm / 2, 6}, R.Titulo, kNegrito.sized(11), plat::HAlign::Center);
-    p.text({0, 13}, R.Produto, kNegrito);
-    p.text({0, 19}, QStringLiteral("PERIODO: ") + R.DataInicial + QStringLiteral(" A ") + R.DataFinal, kFonte);
+    double y = 13;
+    for (const QString& l : R.Linhas) {
+      p.text({0, y}, l, kNegrito);
+      y += 6;
+    }
   };
+  if (!R.Fechamento.isEmpty()) {
+    r.summary.heightMm = 10;
+    r.summary.draw = [f = R.Fechamento](plat::LayoutCanvas& p, const plat::BandInfo& b) {
+      p.horizontalLine(0, b.widthMm, 1);
+      p.text({0, 6}, f, kNegrito);
+    };
+  }
   const std::vector<TColunaMovimento> colunas[2] = {R.ColunasEntrada, R.ColunasSaida};
-  r.detail.height = [](const plat::BandInfo& b) {
+  const QString secoes[2] = {R.SecaoEntrada, R.SecaoSaida};
+  const QString filtros[2] = {R.FiltroEntrada, R.FiltroSaida};
+  r.detail.height = [filtros](const plat::BandInfo& b) {
     const QString k = b.value(QStringLiteral("K")).toString();
-    return k == QLatin1String("H") ? 13.0 : k == QLatin1String("T") ? 9.0 : 5.0;
+    const bool filtro = !filtros[b.value(QStringLiteral("S")).toInt()].isEmpty();
+    return k == QLatin1String("H") ? (filtro ? 18.0 : 13.0) : k == QLatin1String("T") ? 9.0 : 5.0;
   };
-  r.detail.draw = [colunas](plat::LayoutCanvas& p, const plat::BandInfo& b) {
+  r.detail.draw = [colunas, secoes, filtros](plat::LayoutCanvas& p, const plat::BandInfo& b) {
     const QString k = b.value(QStringLiteral("K")).toString();
     const int s = b.value(QStringLiteral("S")).toInt();
     if (k == QLatin1String("T")) {
       p.horizontalLine(0, b.widthMm, 1);
-      p.text({0, 6},
-             (s == 0 ? QStringLiteral("TOTAL ENTRADA:  ") : QStringLiteral("TOTAL SAIDA:  ")) +
-                 b.value(QStringLiteral("C0")).toString(),
-             kNegrito);
+      p.text({0, 6}, b.value(QStringLiteral("C0")).toString(), kNegrito);
       return;
     }
     double x = 0;
-    if (k == QLatin1String("H")) p.text({0, 5}, s == 0 ? QStringLiteral("ENTRADA") : QStringLiteral("SAIDA"),
-                                        kNegrito.sized(10));
+    const double recuo = k == QLatin1String("H") && !filtros[s].isEmpty() ? 5 : 0;
+    if (k == QLatin1String("H")) {
+      p.text({0, 5}, secoes[s], kNegrito.sized(10));
+      if (recuo > 0) p.text({0, 10}, filtros[s], kFonte);
+    }
     for (size_t i = 0; i < colunas[s].size(); ++i) {
       const TColunaMovimento& c = colunas[s][i];
       const QString t = k == QLatin1String("H") ? c.Titulo : b.value(QStringLiteral("C%1").arg(i)).toString();
-      const double y = k == QLatin1String("H") ? 11 : 3.6;
+      const double y = k == QLatin1String("H") ? 11 + recuo : 3.6;
       p.text({c.Direita ? x + c.Largura - 1 : x + 1, y}, t, k == QLatin1String("H") ? kNegrito : kFonte,
              c.Direita ? plat::HAlign::Right : plat::HAlign::Left);
       x += c.Largura;
     }
-    if (k == QLatin1String("H")) p.horizontalLine(0, b.widthMm, 12.5);
+    if (k == QLatin1String("H")) p.horizontalLine(0, b.widthMm, 12.5 + recuo);
   };
   return r.build();
 }

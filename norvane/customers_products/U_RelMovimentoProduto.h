@@ -11,6 +11,7 @@
 // Periods are inclusive at both ends. The returns to suppliers are read only where their tables exist.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include "platform/data/Decimal.h"
@@ -37,7 +38,8 @@ QString SqlProdutosCompradosDepoisInventario(bool ComDevolucoes, bool ApenasNaoC
 void CarregaMovimentoProduto(plat::ClientDataSet& Entradas, plat::ClientDataSet& Saidas, bool Acabado, int CdProduto,
                              const QDate& Inicio, const QDate& Fim);
 
-// The sum of a quantity field over the listed rows; with TipoSubtraido, rows of that TIPO count negative.
+// The sum of a quantity or value field over the listed rows (filter applied); with TipoSubtraido,
+// rows of that TIPO count negative.
 plat::Decimal SomaQuantidade(plat::ClientDataSet& Linhas, const QString& Campo, const QString& TipoSubtraido = {});
 
 // The stock count begun last (greatest DATAGERACAO); Existe false when there is none.
@@ -53,8 +55,10 @@ void CarregaProdutosCompradosDepoisInventario(plat::ClientDataSet& Linhas, const
                                               bool ApenasNaoCorrigidos);
 QString TextoTotalProdutosComprados(int Quantidade);
 
-// The printout of an entry/exit report: the company, the title, the product line, "PERIODO:" start
-// "A" end, then the entries with their total line and the exits with theirs.
+// The printout of two lists one after the other (the entries and the exits of a product, the
+// orders and the service orders of a plate): the company, the date and time and the page number on
+// every page, the title and its lines, then each list under its caption (and its filter line, when
+// it has one) with its column titles, its rows and its total line; a closing line at the end.
 struct TColunaMovimento {
   QString Titulo;
   double Largura;
@@ -64,10 +68,13 @@ struct TColunaMovimento {
 struct TImpressaoMovimento {
   QString Empresa;
   QString Titulo;
-  QString Produto;  // "PRODUTO: ... Nº ORIGINAL: ..."
-  QString DataInicial, DataFinal;
+  QStringList Linhas;  // under the title ("PRODUTO: ...", "PERIODO: ... A ...")
+  QString SecaoEntrada = QStringLiteral("ENTRADA"), SecaoSaida = QStringLiteral("SAIDA");
+  QString FiltroEntrada, FiltroSaida;  // a list's filter line; empty: none
   std::vector<TColunaMovimento> ColunasEntrada, ColunasSaida;
-  QString TotalEntrada, TotalSaida;  // the texts of the two panels
+  QString TotalEntrada, TotalSaida;  // the lists' total lines
+  QString Fechamento;                // after both lists; empty: none
+  bool Carta = false;                // Letter paper instead of A4
 };
 plat::LayoutDocument MontaImpressaoMovimento(const TImpressaoMovimento& Impressao, plat::ClientDataSet& Entradas,
                                              plat::ClientDataSet& Saidas);

@@ -406,7 +406,8 @@ TEST_F(MovimentoProdutoMenu, OMenuAbreCadaJanela) {
     const char* classe;
   } entradas[] = {{"Produto_Comprados_Inicio_Balanco", "TFrmRelProd_compradosDepoisInventario"},
                   {"Relatorio_Entrada_Saida_Produto_Especifico", "TFrmRelProdutoEspecifico"},
-                  {"EntradaSaidaDeProdutoEspecificoAcabado", "TFrmRelProdutoEspecificoAcabado"}};
+                  {"EntradaSaidaDeProdutoEspecificoAcabado", "TFrmRelProdutoEspecificoAcabado"},
+                  {"Relatorio_PedidosOS_PorPlaca", "TFrmRelPedidosPlaca"}};
   for (const auto& e : entradas) AbreEFechaPeloMenu(*principal, e.item, e.classe);
   principal->DB_Norvane.close();
 }
