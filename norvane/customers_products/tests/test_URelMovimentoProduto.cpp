@@ -407,7 +407,8 @@ TEST_F(MovimentoProdutoMenu, OMenuAbreCadaJanela) {
   } entradas[] = {{"Produto_Comprados_Inicio_Balanco", "TFrmRelProd_compradosDepoisInventario"},
                   {"Relatorio_Entrada_Saida_Produto_Especifico", "TFrmRelProdutoEspecifico"},
                   {"EntradaSaidaDeProdutoEspecificoAcabado", "TFrmRelProdutoEspecificoAcabado"},
-                  {"Relatorio_PedidosOS_PorPlaca", "TFrmRelPedidosPlaca"}};
+                  {"Relatorio_PedidosOS_PorPlaca", "TFrmRelPedidosPlaca"},
+                  {"Relatorios_Impostos_PISeCOFINS", "TFrmRelProdutosVendidos"}};
   for (const auto& e : entradas) AbreEFechaPeloMenu(*principal, e.item, e.classe);
   principal->DB_Norvane.close();
 }
