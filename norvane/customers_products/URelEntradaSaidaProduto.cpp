@@ -35,8 +35,6 @@ QLineEdit* NovaData(QWidget* pai, const char* nome) {
   return e;
 }
 
-bool DataVazia(const QLineEdit* e) { return QString(e->text()).remove(QLatin1Char('/')).trimmed().isEmpty(); }
-QDate LeData(const QLineEdit* e) { return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
 // The lists are read-only: a row inserted into one is dropped at once.
 void SoLeitura(plat::ClientDataSet& ds) {
@@ -132,19 +130,12 @@ void TFrmRelEntradaSaida::EscolheProduto(int CdProduto) { LKP_PRODUTO->setKeyVal
 
 bool TFrmRelEntradaSaida::LocalizarClick() {
   const plat::Value produto = LKP_PRODUTO->keyValue();
-  if (DataVazia(edit_DTINICIAL) || DataVazia(EDIT_DTFINAL) || produto.isNull()) {
+  QDate inicio, fim;
+  if (produto.isNull()) {
     plat::ShowWarning(QString::fromUtf8(config_.MensagemFaltando));
     return false;
   }
-  const QDate inicio = LeData(edit_DTINICIAL), fim = LeData(EDIT_DTFINAL);
-  if (!inicio.isValid() || !fim.isValid()) {
-    plat::ShowWarning(QStringLiteral("Data inválida!"));
-    return false;
-  }
-  if (inicio > fim) {
-    plat::ShowWarning(QStringLiteral("A data inicial é maior que a data final!"));
-    return false;
-  }
+  if (!LePeriodo(edit_DTINICIAL, EDIT_DTFINAL, QString::fromUtf8(config_.MensagemFaltando), inicio, fim)) return false;
   produto_ = int(produto.asInt());
   CarregaMovimentoProduto(Tb_Entrada, Tb_Saida, config_.Acabado, produto_, inicio, fim);
   const QString subtraido = QString::fromLatin1(config_.TipoSubtraido);

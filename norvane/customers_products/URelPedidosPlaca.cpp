@@ -36,7 +36,6 @@ std::vector<plat::GridColumn> Colunas(bool os, bool placa) {
   return v;
 }
 
-QDate LeData(const QLineEdit* e) { return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
 
 // The plate shown with its dash ("ABC-1234"); stored without it.
@@ -121,16 +120,9 @@ TFrmRelPedidosPlaca::TFrmRelPedidosPlaca(plat::Connection* Conexao, QWidget* par
   Grid_OS = lista(true, Tb_OrdemDeServico, pn_filtroOS, "pn_filtroOS", "Grid_OS", "Ordem de Serviço", AbrirEstaOS,
                   "Abrir Esta OS");
   auto* totais = new QHBoxLayout;
-  const auto total = [&](const char* rotulo, const char* nome) {
-    totais->addWidget(new QLabel(QString::fromUtf8(rotulo), this));
-    auto* l = new QLabel(this);
-    l->setObjectName(QString::fromLatin1(nome));
-    totais->addWidget(l);
-    return l;
-  };
-  Lb_TotalPedidos = total("TOTAL PEDIDOS:", "Lb_TotalPedidos");
-  Lb_TotalOS = total("TOTAL O.S:", "Lb_TotalOS");
-  Lb_TotalGeral = total("TOTAL GERAL:", "Lb_TotalGeral");
+  Lb_TotalPedidos = NovoTotal(totais, this, "TOTAL PEDIDOS:", "Lb_TotalPedidos");
+  Lb_TotalOS = NovoTotal(totais, this, "TOTAL O.S:", "Lb_TotalOS");
+  Lb_TotalGeral = NovoTotal(totais, this, "TOTAL GERAL:", "Lb_TotalGeral");
   totais->addStretch(1);
   raiz->addLayout(totais);
   connect(Bt_Pesquisar, &QPushButton::clicked, this, [this] { PesquisarClick(); });
@@ -151,7 +143,7 @@ QString TFrmRelPedidosPlaca::Placa() const {
 
 bool TFrmRelPedidosPlaca::PesquisarClick() {
   const QString placa = Placa();
-  const QDate inicio = LeData(EDIT_DTinicio), fim = LeData(Edit_Dtfinal);
+  const QDate inicio = DataDaEdicao(EDIT_DTinicio), fim = DataDaEdicao(Edit_Dtfinal);
   const bool periodo = inicio.isValid() && fim.isValid();
   if (placa.isEmpty() && !periodo) {
     plat::ShowInformation(QStringLiteral(" Digite Algum dado para Busca !"));
@@ -232,9 +224,9 @@ void TFrmRelPedidosPlaca::ImprimirClick() {
   const auto fantasia = conexao_->queryOne("SELECT FIRST 1 NOMEFANTASIA FROM EMPRESA");
   r.Empresa = fantasia ? (*fantasia)[0].asString() : QString();
   r.Linhas << QStringLiteral("PLACA: ") + (Placa().isEmpty() ? QString() : edit_placa_consulta->text())
-           << QStringLiteral("DATA INCIAL: ") + (LeData(EDIT_DTinicio).isValid() ? EDIT_DTinicio->text() : QString()) +
+           << QStringLiteral("DATA INCIAL: ") + (DataDaEdicao(EDIT_DTinicio).isValid() ? EDIT_DTinicio->text() : QString()) +
                   QStringLiteral("     DATA FINAL: ") +
-                  (LeData(Edit_Dtfinal).isValid() ? Edit_Dtfinal->text() : QString());
+                  (DataDaEdicao(Edit_Dtfinal).isValid() ? Edit_Dtfinal->text() : QString());
   r.FiltroEntrada = filtroPedidos_.isEmpty() ? QString() : QStringLiteral(" Filtro: ") + textoPedidos_;
   r.FiltroSaida = filtroOS_.isEmpty() ? QString() : QStringLiteral(" Filtro: ") + textoOS_;
   r.TotalEntrada = QStringLiteral("PEDIDOS  ") + Lb_TotalPedidos->text();

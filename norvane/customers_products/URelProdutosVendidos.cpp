@@ -37,8 +37,6 @@ const char* const kSomas =
 // A coupon number as a fixed-width text of digits, so that "100" comes after "99".
 QString NumeroCupom(const QString& e) { return QStringLiteral("LPAD(TRIM(%1), 18, '0')").arg(e); }
 
-QDate LeData(const QLineEdit* e) { return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy")); }
-bool Vazia(const QLineEdit* e) { return QString(e->text()).remove(QLatin1Char('/')).trimmed().isEmpty(); }
 
 }  // namespace
 
@@ -165,16 +163,9 @@ TFrmRelProdutosVendidos::TFrmRelProdutosVendidos(plat::Connection* Conexao, QWid
                             {QStringLiteral("NCM"), 0, QStringLiteral("NCM")}});
   raiz->addWidget(GridDetalhes);
   auto* totais = new QHBoxLayout;
-  const auto total = [&](const char* rotulo, const char* nome) {
-    totais->addWidget(new QLabel(QString::fromUtf8(rotulo), this));
-    auto* l = new QLabel(this);
-    l->setObjectName(QString::fromLatin1(nome));
-    totais->addWidget(l);
-    return l;
-  };
-  Lb_TotalCofins = total("Total Cofins", "Lb_TotalCofins");
-  Lb_TotalPis = total("Total Pis", "Lb_TotalPis");
-  Lb_TotalProdutos = total("Total Produtos", "Lb_TotalProdutos");
+  Lb_TotalCofins = NovoTotal(totais, this, "Total Cofins", "Lb_TotalCofins");
+  Lb_TotalPis = NovoTotal(totais, this, "Total Pis", "Lb_TotalPis");
+  Lb_TotalProdutos = NovoTotal(totais, this, "Total Produtos", "Lb_TotalProdutos");
   totais->addStretch(1);
   raiz->addLayout(totais);
   connect(cmb_filtro, &QComboBox::currentIndexChanged, this, [this] { cmb_filtroChange(); });
@@ -210,20 +201,7 @@ bool TFrmRelProdutosVendidos::LocalizarClick() {
   QDate inicio, fim;
   QString ci, cf;
   if (t < 3) {
-    if (Vazia(EDItDtInicial) || Vazia(editDTFinal)) {
-      plat::ShowWarning(QString::fromUtf8(faltando[t]));
-      return false;
-    }
-    inicio = LeData(EDItDtInicial);
-    fim = LeData(editDTFinal);
-    if (!inicio.isValid() || !fim.isValid()) {
-      plat::ShowWarning(QStringLiteral("Data inválida!"));
-      return false;
-    }
-    if (inicio > fim) {
-      plat::ShowWarning(QStringLiteral("A data inicial é maior que a data final!"));
-      return false;
-    }
+    if (!LePeriodo(EDItDtInicial, editDTFinal, QString::fromUtf8(faltando[t]), inicio, fim)) return false;
   } else {
     ci = editCupomInicial->text().trimmed();
     cf = editCupomFinal->text().trimmed();
