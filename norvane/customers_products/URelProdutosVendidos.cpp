@@ -298,8 +298,8 @@ QStringList TFrmRelProdutosVendidos::RodapeExportacao() const {
 
 void TFrmRelProdutosVendidos::ExportarClick() {
   if (!TemLinhas(QStringLiteral("Não Existe Itens para Exportar!"))) return;
-  ExportaExcel(tb_ProdutoVendidos, 10, QStringLiteral("Relatório de Inmpotos [Pis e COFINS]"), CabecalhoExportacao(), 3,
-               RodapeExportacao(), 3);
+  ExportaExcel(tb_ProdutoVendidos, ColunasExportacao, TituloExportacao(), CabecalhoExportacao(), 3, RodapeExportacao(),
+               3);
 }
 
 plat::DataGrid* TFrmRelProdutosVendidos::GradeDaBusca() const { return Grid; }

@@ -59,6 +59,8 @@ class TFrmRelProdutosVendidos : public TFrmListagem {
   bool LocalizarClick();
   void ImprimirClick() override;
   void ExportarClick() override;
+  static QString TituloExportacao() { return QStringLiteral("Relatório de Inmpotos [Pis e COFINS]"); }
+  static constexpr int ColunasExportacao = 10;
   QStringList CabecalhoExportacao() const;
   QStringList RodapeExportacao() const;
 

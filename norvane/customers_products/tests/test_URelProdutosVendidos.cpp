@@ -7,11 +7,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "InventarioDeTeste.h"
 #include "norvane/core/UDigitaBusca.h"
+#include "norvane/core/UExportaExcel.h"
 #include "norvane/customers_products/URelProdutosVendidos.h"
 #include "norvane/customers_products/U_Listagens.h"
 #include "platform/data/Field.h"
@@ -190,6 +192,16 @@ TEST_F(ProdutosVendidos, ImpressaoETextosDaExportacao) {
   EXPECT_EQ(Chaves(f.tb_ProdutoVendidos), std::vector<QString>{"31/"});
   EXPECT_EQ(f.Lb_TotalProdutos->text(), "R$ 100,00");
   EXPECT_EQ(f.RodapeExportacao()[2], "Total PIS: R$ 1,65");
+
+  // The sheet of the listed rows, read back with its header and footer lines.
+  QTemporaryDir pasta;
+  const QString arquivo = pasta.filePath("pis.xlsx");
+  GravaPlanilha(f.tb_ProdutoVendidos, TFrmRelProdutosVendidos::ColunasExportacao, TFrmRelProdutosVendidos::TituloExportacao(),
+                f.CabecalhoExportacao(), 3, f.RodapeExportacao(), 3, arquivo);
+  const QString textos = TextosDaPlanilha(arquivo);
+  for (const char* s : {"Relatório de Inmpotos [Pis e COFINS]", "Tipo Consulta: DATA DO PEDIDO",
+                        "Data: 01/03/2026 até 31/03/2026", "Total Trodutos: R$ 100,00", "Total PIS: R$ 1,65", "NUMCUPOM"})
+    EXPECT_TRUE(textos.contains(QString::fromUtf8(s))) << s << "\n" << textos.toStdString();
 }
 
 }  // namespace
