@@ -268,21 +268,39 @@ void AbreHistoricoCliente(int CdCliente, const QString& NomeCliente, bool Maximi
   historico->raise();
 }
 
-void AbrePedidoEncerrado(int CdPedidoVenda) {
-  const QString classe = QStringLiteral("TFrmPedidoVenda");
+namespace {
+
+// A new window of closed documents (opened by Abre, as the menu opens it) gets the number in its
+// "edit_numero", searches it (the slot Busca) and shows the document (gridPedidoVendasDblClick).
+void AbreDocumentoEncerrado(const QString& classe, const std::function<void()>& Abre, const char* Busca, int Numero) {
   MostraSplash(QStringLiteral("Aguarde ..."));
   const QPointer<QWidget> anterior = Formulario(classe);
-  if (FrmPrincipal) FrmPrincipal->Pedidos_EncerradosClick();
-  const QPointer<QWidget> pedido = Formulario(classe);
+  Abre();
+  const QPointer<QWidget> documento = Formulario(classe);
   // A refused window (Tag -1) was closed by the menu and goes at the next turn of the event loop.
-  if (!pedido || pedido == anterior || pedido->isHidden() || TagDoFormulario(pedido) == -1) {
+  if (!documento || documento == anterior || documento->isHidden() || TagDoFormulario(documento) == -1) {
     FechaSplash();
     return;
   }
-  if (auto* numero = pedido->findChild<QLineEdit*>(QStringLiteral("edit_numero"))) {
-    numero->setText(QString::number(CdPedidoVenda));
-    QMetaObject::invokeMethod(pedido, "Edit_numeroKeyPress");
-    if (pedido) QMetaObject::invokeMethod(pedido, "gridPedidoVendasDblClick");
+  if (auto* numero = documento->findChild<QLineEdit*>(QStringLiteral("edit_numero"))) {
+    numero->setText(QString::number(Numero));
+    QMetaObject::invokeMethod(documento, Busca);
+    if (documento) QMetaObject::invokeMethod(documento, "gridPedidoVendasDblClick");
   }
   FechaSplash();
+}
+
+}  // namespace
+
+void AbrePedidoEncerrado(int CdPedidoVenda) {
+  AbreDocumentoEncerrado(
+      QStringLiteral("TFrmPedidoVenda"), [] { if (FrmPrincipal) FrmPrincipal->Pedidos_EncerradosClick(); },
+      "Edit_numeroKeyPress", CdPedidoVenda);
+}
+
+void AbreOrdemServicoEncerrada(int CdOrdemServico) {
+  AbreDocumentoEncerrado(
+      QStringLiteral("TFrmOrdemServico"),
+      [] { if (FrmPrincipal) FrmPrincipal->ExecutaMenu(QStringLiteral("Ordens_Servico_Encerradas")); },
+      "EDIT_NUMEROKeyPress", CdOrdemServico);
 }

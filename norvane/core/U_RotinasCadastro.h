@@ -105,3 +105,6 @@ void AbreHistoricoCliente(int CdCliente, const QString& NomeCliente, bool Maximi
 // number in its "edit_numero", searches it (Edit_numeroKeyPress) and shows the order's items
 // (gridPedidoVendasDblClick). A window that closes at once (the user may not sell) ends the jump.
 void AbrePedidoEncerrado(int CdPedidoVenda);
+// The same into one closed service order: the menu's "OS Encerradas" window, its number searched
+// among the closed service orders (EDIT_NUMEROKeyPress) and the order shown.
+void AbreOrdemServicoEncerrada(int CdOrdemServico);

@@ -1,5 +1,9 @@
 #include "norvane/customers_products/U_Listagens.h"
 
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
 #include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/customers_products/UFiltroProduto.h"
 #include "platform/data/ClientDataSet.h"
@@ -171,4 +175,34 @@ void AplicaFiltroProdutoNaLista(plat::ClientDataSet& Lista, const QString& Filtr
   if (!Lista.Active()) return;
   Lista.SetFilter(Filtro);
   Lista.SetFiltered(!Filtro.isEmpty());
+}
+
+bool DataVaziaNaEdicao(const QLineEdit* e) { return QString(e->text()).remove(QLatin1Char('/')).trimmed().isEmpty(); }
+
+QDate DataDaEdicao(const QLineEdit* e) { return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy")); }
+
+bool LePeriodo(const QLineEdit* De, const QLineEdit* Ate, const QString& MensagemFaltando, QDate& Inicio, QDate& Fim) {
+  if (DataVaziaNaEdicao(De) || DataVaziaNaEdicao(Ate)) {
+    plat::ShowWarning(MensagemFaltando);
+    return false;
+  }
+  Inicio = DataDaEdicao(De);
+  Fim = DataDaEdicao(Ate);
+  if (!Inicio.isValid() || !Fim.isValid()) {
+    plat::ShowWarning(QStringLiteral("Data inválida!"));
+    return false;
+  }
+  if (Inicio > Fim) {
+    plat::ShowWarning(QStringLiteral("A data inicial é maior que a data final!"));
+    return false;
+  }
+  return true;
+}
+
+QLabel* NovoTotal(QBoxLayout* Layout, QWidget* Pai, const char* Rotulo, const char* Nome) {
+  Layout->addWidget(new QLabel(QString::fromUtf8(Rotulo), Pai));
+  auto* l = new QLabel(Pai);
+  l->setObjectName(QString::fromLatin1(Nome));
+  Layout->addWidget(l);
+  return l;
 }

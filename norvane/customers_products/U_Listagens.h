@@ -4,6 +4,7 @@
 // "Página" on every page, the column titles, one row per dataset row, a closing line), where the
 // printouts go (the preview, the printer, or the destination the tests set), the company's name,
 // and the copy of a list's rows into the in-memory dataset of an export.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,6 +12,9 @@
 
 #include "platform/print/LayoutDocument.h"
 
+class QBoxLayout;
+class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace plat {
@@ -63,3 +67,12 @@ void AplicaFiltroProdutoNaLista(plat::ClientDataSet& Lista, const QString& Filtr
 // left on its first row with no change pending; Origem keeps its current row.
 void CopiaLinhasParaExportacao(plat::ClientDataSet& Origem, const QStringList& Campos, plat::ClientDataSet& Destino,
                                const std::function<QString(const QString& Campo)>& Titulo = {});
+
+// A date typed in a masked edit ("dd/mm/yyyy"): empty when nothing was typed, null when no date.
+bool DataVaziaNaEdicao(const QLineEdit* Edit);
+QDate DataDaEdicao(const QLineEdit* Edit);
+// The period of two masked edits: MensagemFaltando when either is empty, "Data inválida!" when one
+// is no date, and a clear message when the start is after the end (warnings); false then.
+bool LePeriodo(const QLineEdit* De, const QLineEdit* Ate, const QString& MensagemFaltando, QDate& Inicio, QDate& Fim);
+// A total of a report screen: its caption and the label that shows it, added to the layout.
+QLabel* NovoTotal(QBoxLayout* Layout, QWidget* Pai, const char* Rotulo, const char* Nome);

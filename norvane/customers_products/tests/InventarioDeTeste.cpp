@@ -1,11 +1,17 @@
 #include "InventarioDeTeste.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <QComboBox>
 #include <QPushButton>
 
+#include <gtest/gtest.h>
+
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Principal.h"
 #include "norvane/customers_products/UFiltroProduto.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -116,4 +122,17 @@ void FiltraPorGrupo(plat::test::ModalScript& modais, const char* grupo) {
     d->Bt_Montar->click();
     d->Bt_OK->click();
   });
+}
+
+void AbreEFechaPeloMenu(TFrmPrincipal& Principal, const char* Item, const char* Classe) {
+  SCOPED_TRACE(Item);
+  ASSERT_TRUE(FormularioDisponivel(QString::fromLatin1(Classe)));
+  Principal.ExecutaMenu(QString::fromLatin1(Item));
+  QPointer<QWidget> w = Formulario(QString::fromLatin1(Classe));
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->isVisible());
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+  EXPECT_EQ(Formulario(QString::fromLatin1(Classe)), nullptr);
 }

@@ -11,6 +11,8 @@
 #include "platform/data/Decimal.h"
 #include "platform/print/LayoutDocument.h"
 
+class TFrmPrincipal;
+
 namespace plat {
 class Connection;
 namespace test {
@@ -38,3 +40,7 @@ QString TextosDaPlanilha(const QString& Arquivo);
 
 // Scripts the product filter dialog confirmed with one group (by its description).
 void FiltraPorGrupo(plat::test::ModalScript& Modais, const char* Grupo);
+
+// Opens the window of the class by the main menu's item, checks that it shows, closes it and checks
+// that it was freed and its form variable emptied.
+void AbreEFechaPeloMenu(TFrmPrincipal& Principal, const char* Item, const char* Classe);

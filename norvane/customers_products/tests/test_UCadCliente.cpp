@@ -699,6 +699,10 @@ class RegistroSubstituto {
     RegistraFormulario(classe_, [] { return new plat::Form; });
   }
   ~RegistroSubstituto() {
+    // The stand-in window opened through the factory goes with it, so that a later opening of the
+    // class does not find it as the class's window.
+    if (QWidget* w = Formulario(classe_); w && QString::fromLatin1(w->metaObject()->className()) == "plat::Form")
+      delete w;
     if (anterior_)
       RegistraFormulario(classe_, anterior_);
     else

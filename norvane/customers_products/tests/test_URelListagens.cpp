@@ -156,18 +156,7 @@ TEST_F(RelListagensMenu, OMenuAbreCadaJanela) {
                   {"Tabela_de_Precos", "TFrmRelTabelaPreco"},
                   {"Listagem_de_Clientes", "TFrmRelListagemClientes"},
                   {"Listagem_de_Fornecedor", "TFrmRelListagemFornecedor"}};
-  for (const auto& e : entradas) {
-    SCOPED_TRACE(e.item);
-    ASSERT_TRUE(FormularioDisponivel(e.classe));
-    principal->ExecutaMenu(e.item);
-    QPointer<QWidget> w = Formulario(e.classe);
-    ASSERT_TRUE(w);
-    EXPECT_TRUE(w->isVisible());
-    w->close();
-    Libera();
-    EXPECT_TRUE(w.isNull());
-    EXPECT_EQ(Formulario(e.classe), nullptr);
-  }
+  for (const auto& e : entradas) AbreEFechaPeloMenu(*principal, e.item, e.classe);
   // The supplier listing opened again is a fresh window.
   principal->ExecutaMenu("Listagem_de_Fornecedor");
   QPointer<QWidget> primeira = Formulario("TFrmRelListagemFornecedor");
