@@ -34,7 +34,7 @@ void TFrmListagem::MontaGradeDeBusca(QBoxLayout* Raiz, plat::DataGrid* Grade, QW
 }
 
 void TFrmListagem::LigaBotoes(QPushButton* Imprimir, QPushButton* Exportar, QPushButton* Sair) {
-  connect(Imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
+  if (Imprimir) connect(Imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
   connect(Exportar, &QPushButton::clicked, this, [this] { ExportarClick(); });
   connect(Sair, &QPushButton::clicked, this, [this] { close(); });
 }

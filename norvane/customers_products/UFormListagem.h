@@ -39,7 +39,7 @@ class TFrmListagem : public plat::Form {
   QPushButton* NovoBotao(QBoxLayout* Barra, const char* Nome, const char* Texto);
   // The list's grid in the window's layout, its title click searching that column over the product
   // filter (the readable condition in Painel), the hint "<Ctrl + B> Efetuar Busca" under it, and
-  // the buttons "Imprimir", "Exportar" and "&Sair" tied to their handlers.
+  // the buttons "Imprimir" (when the window has one), "Exportar" and "&Sair" tied to their handlers.
   void MontaGradeDeBusca(QBoxLayout* Raiz, plat::DataGrid* Grade, QWidget* Painel);
   void LigaBotoes(QPushButton* Imprimir, QPushButton* Exportar, QPushButton* Sair);
   // After a search (the totals of a list that has them).
