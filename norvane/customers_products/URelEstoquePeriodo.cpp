@@ -40,15 +40,16 @@ const char* const kCatalogo =
 const char* const kCodigos = "P.CDAPLICACAO, P.CDFAMILIA, P.CDGRUPO1, P.CDGRUPO2, P.CDGRUPO3";
 
 // The cost of goods: the lines of one kind of document of the period, summed per product at the
-// product's current cost price.
-QString SqlCusto(const char* Campos, const char* Linhas, const char* Quant, const char* Condicao) {
+// product's current cost price. Campos: the product's fields before the sums, Depois: after them
+// (the catalogue codes follow).
+QString SqlCusto(const char* Campos, const char* Depois, const char* Linhas, const char* Quant, const char* Condicao) {
   return QStringLiteral(
              "SELECT %1, CAST(SUM(L.%3) AS NUMERIC(18,4)) AS QUANT, "
-             "CAST(SUM(COALESCE(P.PRECOCUSTO, 0) * L.%3) AS NUMERIC(18,2)) AS TOTAL, %5 "
+             "CAST(SUM(COALESCE(P.PRECOCUSTO, 0) * L.%3) AS NUMERIC(18,2)) AS TOTAL, %6%5 "
              "FROM %2 JOIN PRODUTO P ON P.CDPRODUTO = L.CDPRODUTO WHERE %4 "
              "GROUP BY P.NUMORIGINAL, P.CDPRODUTO, P.DESCRICAO, P.UNIDADE, P.PRECOCUSTO, P.MARCA, %5")
       .arg(QLatin1String(Campos), QLatin1String(Linhas), QLatin1String(Quant), QLatin1String(Condicao),
-           QLatin1String(kCodigos));
+           QLatin1String(kCodigos), QLatin1String(Depois));
 }
 
 struct TConfigPeriodo {
@@ -143,19 +144,18 @@ QString SqlRelEstoquePeriodo(TRelPeriodo Relatorio) {
           .arg(QLatin1String(kCodigos), QLatin1String(kCatalogo));
     case TRelPeriodo::CustoVenda: {
       const char* campos = "P.NUMORIGINAL, P.CDPRODUTO, P.DESCRICAO, P.MARCA, P.UNIDADE, P.PRECOCUSTO";
-      return SqlCusto(campos,
+      return SqlCusto(campos, "",
                       "ITENSPEDIDOVENDA L JOIN PEDIDOVENDA D ON D.CDPEDIDOVENDA = L.CDPEDIDOVENDA",
                       "QUANTIDADE", "D.DATA BETWEEN :PDTINICIAL AND :PDTFINAL") +
              QStringLiteral(" UNION ALL ") +
-             SqlCusto(campos,
+             SqlCusto(campos, "",
                       "ITENSORDEMSERVICO L JOIN ORDEMSERVICO D ON D.CDORDEMSERVICO = L.CDORDEMSERVICO",
                       "QUANTIDADE", "D.DATA BETWEEN :PDTINICIALOS AND :PDTFINALOS");
     }
     case TRelPeriodo::CustoCompra:
-      return SqlCusto("P.NUMORIGINAL, P.CDPRODUTO, P.DESCRICAO, P.UNIDADE, P.PRECOCUSTO",
+      return SqlCusto("P.NUMORIGINAL, P.CDPRODUTO, P.DESCRICAO, P.UNIDADE, P.PRECOCUSTO", "P.MARCA, ",
                       "ITENSNOTACOMPRA L JOIN NOTACOMPRA D ON D.CDNOTACOMPRA = L.CDNOTACOMPRA", "QUANT",
-                      "D.DTENTRADANOTA BETWEEN :PDTINICIAL AND :PDTFINAL")
-          .replace(QStringLiteral(" AS TOTAL, "), QStringLiteral(" AS TOTAL, P.MARCA, "));
+                      "D.DTENTRADANOTA BETWEEN :PDTINICIAL AND :PDTFINAL");
     case TRelPeriodo::VendaPorItem:
       return QStringLiteral(
           "SELECT I.CDPRODUTO, PR.DESCRICAO, D.CDPEDIDOVENDA, D.CDCLIENTE, D.NOMECLIENTE, C.CIDADE, D.DATA, "

@@ -292,6 +292,15 @@ TEST_F(RelPeriodo, SalesByItemOneRowPerLineOfEveryOrder) {
   EXPECT_EQ(f.TituloExportacao(), "Relatório de Venda por Item");
   EXPECT_EQ(f.CabecalhoExportacao(), QStringList{"Inicio: 01/03/2026 Final: 10/03/2026"});
   EXPECT_TRUE(f.RodapeExportacao().isEmpty());
+  // The product filter over the lines by the product's catalogue codes: the line without a product
+  // goes with it.
+  EXPECT_TRUE(Busca(f, "01/03/2026", "31/03/2026"));
+  {
+    ModalScript modais;
+    FiltraPorGrupo(modais, "FERRAMENTAS");
+    f.Bt_FiltroClick();
+  }
+  EXPECT_EQ(Coluna(f.Tb_Relatorio, "CDPEDIDOVENDA"), (std::vector<QString>{"502", "501"}));
   ScriptedDialogs avisos;
   avisos.expectInformation();
   ASSERT_TRUE(Busca(f, "01/01/2025", "31/01/2025"));
@@ -301,8 +310,24 @@ TEST_F(RelPeriodo, SalesByItemOneRowPerLineOfEveryOrder) {
 
 // The windows opened from the main menu, over the main window's connection.
 struct RelPeriodoMenu : TTesteDeCadastro<TFrmRelEstoqueLucro> {
-  void SetUp() override { IniciaPrincipal(); }
+  void SetUp() override {
+    db->execute("UPDATE CONFIGUSA SET VER = 'S' WHERE NOMECAMPO = 'Relatorios_estoque_Grids_Basicas'");
+    IniciaPrincipal();
+  }
 };
+
+TEST_F(RelPeriodoMenu, TheProfitReportShowsTheBasicColumnsWhenSwitchedOn) {
+  principal->DB_Norvane = plat::Connection::attach(db.options());
+  principal->tb_configusa.Close();
+  principal->tb_configusa.Open();
+  TFrmRelEstoqueLucro f(&db.connection());
+  EXPECT_FALSE(f.GRID->isVisibleTo(&f));
+  EXPECT_TRUE(f.Grid1->isVisibleTo(&f));
+  EXPECT_FALSE(f.Grid1->columnFields().contains(QStringLiteral("FAMILIA")));
+  EXPECT_TRUE(f.GRID->columnFields().contains(QStringLiteral("FAMILIA")));
+  principal->tb_configusa.Close();
+  principal->DB_Norvane.close();
+}
 
 TEST_F(RelPeriodoMenu, OMenuAbreCadaJanela) {
   principal->DB_Norvane = plat::Connection::attach(db.options());
