@@ -256,13 +256,12 @@ bool TFrmRelEstoquePeriodo::bt_buscarClick() {
   QDate inicio, fim;
   if (!LePeriodo(edit_DTINICIAL, EDIT_DTFINAL, QStringLiteral("Digite a data [Inicial,Final]"), inicio, fim))
     return false;
-  // The flow of the period is computed into this connection's own work rows, then read.
+  // The flow of the period is computed into this connection's own work rows, then read; should
+  // either fail, the grid stays closed.
+  Tb_Relatorio.Close();
   if (LeFluxo(relatorio_))
     conexao_->execute("EXECUTE PROCEDURE PROC_RELSOMAPRODUTO(:PDTINICIAL, :PCDPRODUTO, :PDTFINAL)",
                       {{"PDTINICIAL", inicio}, {"PCDPRODUTO", 0}, {"PDTFINAL", fim}});
-  inicio_ = inicio;
-  fim_ = fim;
-  Tb_Relatorio.Close();
   Tb_Relatorio.SetFiltered(false);
   Tb_Relatorio.SetFilter(QString());
   Tb_Relatorio.SetCommandText(SqlRelEstoquePeriodo(relatorio_));

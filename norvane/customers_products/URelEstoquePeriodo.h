@@ -75,7 +75,6 @@ class TFrmRelEstoquePeriodo : public TFrmListagem {
   plat::Connection* conexao_;
   TRelPeriodo relatorio_;
   plat::DBGrid* grade_ = nullptr;
-  QDate inicio_, fim_;
 };
 
 class TFrmRelEstoqueLucro : public TFrmRelEstoquePeriodo {
