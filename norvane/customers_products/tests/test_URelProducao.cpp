@@ -4,6 +4,8 @@
 // produced with the kit broken down), the message with no reference, both printouts read back from
 // their PDF, and the menu opening the main window.
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +23,7 @@
 #include "norvane/customers_products/URelProdutosDaCarga.h"
 #include "norvane/customers_products/U_Listagens.h"
 #include "platform/data/Field.h"
+#include "norvane/core/U_Relatorios.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
@@ -191,6 +194,36 @@ TEST_F(Producao, ImpressoesDasListagens) {
   for (const char* s : {"METALURGICA NORTE LTDA", "Relatório de Discos/Acessório a Produzir", "COD. BARRAS",
                         "10 DISCO ALUMINIO 8,000 12,000 789100 D-10 DISCO", "20 PARAFUSO M6 28,000 0,280 789200 A-20 ACESSÓRIO"})
     EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+}
+
+// A newer project file in the report folder prints only when the user agrees; otherwise the
+// carried project does.
+TEST_F(Producao, ArquivoMaisNovoDaPastaDeRelatorios) {
+  const QString pasta = QString::fromStdString(plat::test::makeTempFolder("norvane-producao").string()) + '/';
+  qputenv("NORVANE_HOME", pasta.toUtf8());
+  ASSERT_TRUE(QDir().mkpath(PastaDeRelatorios()));
+  QFile arquivo(PastaDeRelatorios() + "FrmRelProdutosDaCarga.rav");
+  ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+  arquivo.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<ReportProject units="mm"><Parameter name="Titulo" value=""/>
+  <Report name="FrmRelProdutosDaCarga" paper="A4" orientation="portrait"><Page name="Page1">
+    <Text name="T" left="10" top="10" width="190" height="8" text="DA PASTA {Titulo}" size="12"/>
+  </Page></Report></ReportProject>)");
+  arquivo.close();
+  TFrmRelProducao f(&db.connection());
+  Lanca(f, "101");
+  f.ListarVendidos->trigger();
+  auto* produtos = Formulario<TFrmRelProdutosDaCarga>("TFrmRelProdutosDaCarga");
+  for (const bool usa : {true, false}) {
+    ScriptedDialogs caixas;
+    caixas.expect(plat::DialogKind::Confirmation, usa ? plat::DialogResult::Yes : plat::DialogResult::No);
+    produtos->BitBtn1->click();
+    const QString t = TextoDoPdf(impressos.back().second).simplified();
+    EXPECT_EQ(t.contains("DA PASTA Relatório de Produtos Vendidos da(s) Carga(s)"), usa) << t.toStdString();
+    EXPECT_EQ(t.contains("PRATO 30CM"), !usa);
+  }
+  qunsetenv("NORVANE_HOME");
+  QDir(pasta).removeRecursively();
 }
 
 // The main window opened from the menu, over the main window's connection.
