@@ -415,23 +415,16 @@ using TSemAnual = TSemEscrita<TResultadoPagamentoAnual>;
 
 template <class F>
 TResultadoPagamentoAnual UnidadeAnual(plat::Connection& c, F&& Grava) {
-  bool chaveRelida = false;
-  for (int tentativa = 1;; ++tentativa) {
+  // Update conflicts run the unit again (the shared retry); a key taken meanwhile by another
+  // workstation is read again once.
+  for (bool chaveRelida = false;; chaveRelida = true) {
     try {
-      plat::TransactionScope unidade(c);
-      Grava(c);
-      unidade.commit();
+      plat::retryOnUpdateConflict(c, 5, [&](plat::Connection& x) { Grava(x); });
       return TResultadoPagamentoAnual::Pago;
     } catch (const TSemAnual& s) {
       return s.Resultado;
     } catch (const plat::DbError& e) {
-      if (c.inTransaction()) throw;
-      if (e.isUpdateConflict() && tentativa < 5) continue;
-      if (e.isUniqueViolation() && !chaveRelida) {  // a key taken meanwhile: read it again once
-        chaveRelida = true;
-        continue;
-      }
-      throw;
+      if (c.inTransaction() || !e.isUniqueViolation() || chaveRelida) throw;
     }
   }
 }
