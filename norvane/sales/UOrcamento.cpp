@@ -105,7 +105,7 @@ TFrmOrcamento::TFrmOrcamento(plat::Connection* Conexao, QWidget* parent)
   tb_ItensOrcamento.SetCommandText(QString::fromLatin1(kItens));
   TB_CLIENTE.SetCommandText(QStringLiteral("SELECT * FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE"));
   Tb_FormaPag.SetCommandText(QStringLiteral("SELECT * FROM FORMAPAG ORDER BY DESCRICAO"));
-  TB_PrazoPgto.SetCommandText(QStringLiteral("SELECT CDPRAZO, DESCRICAO, VALORMIN, QUANTPARCELAS, DIAS FROM PRAZOSPGTO ORDER BY QUANTPARCELAS"));
+  TB_PrazoPgto.SetCommandText(QStringLiteral("SELECT CDPRAZO, DESCRICAO, VALORMIN, QUANTPARCELAS, DIAS FROM PRAZOSPGTO ORDER BY QUANTPARCELAS, CDPRAZO"));
   Tb_Funcionario.SetCommandText(QStringLiteral(
       "SELECT F.NOME, F.CDFUNC FROM FUNCIONARIO F JOIN FUNCAO FN ON FN.CDFUNCAO = F.CDFUNCAO "
       "WHERE F.DTDEMISSAO IS NULL AND FN.TIPO = 'VE' ORDER BY F.NOME"));
@@ -1056,7 +1056,7 @@ void TFrmOrcamento::CarregaPrazos(bool AFaturar) {
   } else {
     TB_PrazoPgto.SetCommandText(QStringLiteral(
         "SELECT CDPRAZO, DESCRICAO, VALORMIN, QUANTPARCELAS, DIAS FROM PRAZOSPGTO WHERE VALORMIN <= :PVALOR AND "
-        "DESCRICAO <> 'A FATURAR' ORDER BY QUANTPARCELAS"));
+        "DESCRICAO <> 'A FATURAR' ORDER BY QUANTPARCELAS, CDPRAZO"));
     TB_PrazoPgto.ParamByName(QStringLiteral("PVALOR")) = Tb_Orcamento.FieldByName(F("VALORCDESC")).AsDecimal();
   }
   TB_PrazoPgto.Open();

@@ -114,7 +114,7 @@ QString SqlPrazos(TListaPrazos Lista) {
     case TListaPrazos::AFaturar: return QStringLiteral("SELECT * FROM PRAZOSPGTO WHERE DESCRICAO='A FATURAR'");
     case TListaPrazos::Filtrada:
       return QStringLiteral(
-          "SELECT * FROM PRAZOSPGTO WHERE VALORMIN <= :VALOR AND DESCRICAO<>'A FATURAR' ORDER BY QUANTPARCELAS");
+          "SELECT * FROM PRAZOSPGTO WHERE VALORMIN <= :VALOR AND DESCRICAO<>'A FATURAR' ORDER BY QUANTPARCELAS, CDPRAZO");
     case TListaPrazos::Fechada: break;
   }
   return {};

@@ -1364,7 +1364,7 @@ void TFrmOrcamentoOS::AjustaPrazoPagamento() {
     Q_Prazo.Open();
   };
   const QString lista = QStringLiteral(
-      "SELECT * FROM PRAZOSPGTO WHERE VALORMIN <= :PTOTAL AND DESCRICAO <> 'A FATURAR' ORDER BY QUANTPARCELAS");
+      "SELECT * FROM PRAZOSPGTO WHERE VALORMIN <= :PTOTAL AND DESCRICAO <> 'A FATURAR' ORDER BY QUANTPARCELAS, CDPRAZO");
   Edita(Tb_PedidoVenda);
   if (l.isEmpty() || l == QLatin1String("N")) {
     abre(l.isEmpty() ? QStringLiteral("SELECT *  FROM PRAZOSPGTO WHERE DESCRICAO='A VISTA'")
