@@ -12,12 +12,12 @@ const plat::LayoutFont kNegrito{QStringLiteral("Arial"), 7, true};
 
 // The real cost is printed under "PÇ CUSTO REAL" (not the averaged sale price a second time).
 const std::vector<TColunaImpressao> kColunas = {
-    {0, "Nº ORIGINAL", "NUMORIGINAL", false},  {24, "PRODUTO", "DESCRICAO", false},
-    {84, "DT NOTA", "DTENTRADA", false},       {101, "GRUPO", "GRUPO1", false},
-    {122, "PREÇO ANT", "PRECOVENDA_ATUAL", true}, {137, "PREÇO PROP", "PRECOVENDA", true},
-    {152, "PREÇO MP", "PRECOVENDA_MP", true},  {167, "P. CUSTO", "PRECOCUSTO_MP_CRIPT", true},
-    {182, "CODIGO", "CDPRODUTO", true},        {199, "PÇ CUSTO REAL", "PCUSTO_REAL", true},
-    {216, "QUANT", "QUANT", true}};
+    {0, "Nº ORIGINAL", "NUMORIGINAL", false},     {26, "PRODUTO", "DESCRICAO", false},
+    {92, "DT NOTA", "DTENTRADA", false},          {110, "GRUPO", "GRUPO1", false},
+    {132, "PREÇO ANT", "PRECOVENDA_ATUAL", true}, {150, "PREÇO PROP", "PRECOVENDA", true},
+    {168, "PREÇO MP", "PRECOVENDA_MP", true},     {186, "P. CUSTO", "PRECOCUSTO_MP_CRIPT", true},
+    {200, "CODIGO", "CDPRODUTO", true},           {220, "PÇ CUSTO REAL", "PCUSTO_REAL", true},
+    {236, "QUANT", "QUANT", true}};
 
 }  // namespace
 
@@ -52,12 +52,12 @@ plat::LayoutDocument TFrmImpListaComparativa::Monta(const QString& NomeFantasia,
   r.columnHeader.heightMm = 6;
   r.columnHeader.draw = [](plat::LayoutCanvas& c, const plat::BandInfo& b) {
     DesenhaTitulosColunas(c, b, kColunas, kNegrito);
-    c.text({232, 4}, QStringLiteral("CORREÇÃO"), kNegrito);
+    c.text({250, 4}, QStringLiteral("CORREÇÃO"), kNegrito);
   };
   r.detail.heightMm = 5;
   r.detail.draw = [](plat::LayoutCanvas& c, const plat::BandInfo& b) {
     DesenhaColunasDaLinha(c, b, kColunas, kTexto);
-    c.rect(QRectF(232, 0.5, 40, 4.5));
+    c.rect(QRectF(250, 0.5, 27, 4.5));
   };
   return r.build();
 }

@@ -5,6 +5,8 @@
 // correction; "Salvar" refuses a price of 0 ("Entre com preco de venda!"), then asks whether the
 // product leaves the list: Yes writes LISTA_COMPARATIVA 'N', No 'S', Cancel keeps the dialog open;
 // the product takes the price and CORRIGIDO 'S' in one statement, and the dialog closes.
+#include <vector>
+
 #include "platform/data/Decimal.h"
 #include "platform/ui/Form.h"
 
