@@ -1455,7 +1455,7 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
   XmlVICMS = QString::fromStdString(nfe.vICMS.toString());
   campo("BASEICMSSUB").SetAsDecimal(nfe.vBCST);
   campo("VALORICMSSUB").SetAsDecimal(nfe.vST);
-  NFeImportada = true;
+  NFeImportada = nfe.TemVST;
   if (nfe.vST > 0) {
     campoAoEntrar_ = nullptr;
     Edit_ValIcmsSubExit();
