@@ -1227,7 +1227,9 @@ void TFrmEntProduto::Bt_GerarAPagarFreteClick() {
   if (!editando_) return;
   const plat::ClientDataSet& n = Tb_NotaCompra;
   auto vazio = [&n](const char* c) { return n.FieldByName(QString::fromLatin1(c)).AsString().trimmed().isEmpty(); };
-  if (vazio("NUMNOTA") || vazio("CDTRANSPORTADORA") || vazio("DTEMISSAO") || vazio("VALORFRETE")) {
+  // A freight of zero has nothing to pay: it counts as missing.
+  if (vazio("NUMNOTA") || vazio("CDTRANSPORTADORA") || vazio("DTEMISSAO") || vazio("VALORFRETE") ||
+      n.FieldByName(QStringLiteral("VALORFRETE")).AsDecimal() <= plat::Decimal()) {
     plat::ShowInformation(
         QStringLiteral("Preencha corretamente os campos  [ Nº NOTA, TRANSPORTADORA, DATA EMISSÃO E VALOR TOTAL ] !"));
     return;

@@ -38,7 +38,9 @@ std::vector<TParcelaEntrada> ParcelasDaEntrada(int Quantidade, const Decimal& Va
                                                const QString& NumNota, const QString& Descricao) {
   std::vector<TParcelaEntrada> parcelas;
   if (Quantidade < 1) return parcelas;
-  const Decimal cada = Valor.divide(Quantidade, 2, Rounding::HalfAwayFromZero);
+  // Cut to the cent, never rounded up, so the last instalment, which takes what is left, can never
+  // fall below the others (0.05 in 7 rounded would leave -0.01 for the last).
+  const Decimal cada = Valor.divide(Quantidade, 2, Rounding::Truncate);
   Decimal resto = Valor;
   for (int i = 1; i <= Quantidade; ++i) {
     TParcelaEntrada p;

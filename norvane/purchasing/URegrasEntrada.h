@@ -33,7 +33,7 @@ struct TParcelaEntrada {
   QString NumDocumento;  // NUMNOTA + "/" + i
   QString Descricao;     // (description + " PARC. i/n") cut at 60 characters
 };
-// n instalments of V every d days from the issue date: V / n at the cent, the last one taking what
+// n instalments of V every d days from the issue date: V / n cut at the cent, the last one taking what
 // the others leave (100.00 in 3: 33.33, 33.33, 33.34). Empty when n < 1.
 std::vector<TParcelaEntrada> ParcelasDaEntrada(int Quantidade, const plat::Decimal& Valor, const QDate& Emissao,
                                                int Prazo, const QString& NumNota, const QString& Descricao);
