@@ -584,6 +584,7 @@ void TFrmEntProduto::Lkp_CfopListaChange() {
 
 void TFrmEntProduto::EntraEdicao(bool ComItens) {
   editando_ = true;
+  margens_.clear();
   Painel_Dados->setEnabled(true);
   Grid_Itens_Nota->setEnabled(ComItens);
   EstadoEdicao();
@@ -849,6 +850,26 @@ void TFrmEntProduto::PreencheLinhaComProdutoEscolhido() {
   linhaAlterada_ = true;
 }
 
+void TFrmEntProduto::PoeMargensDoProduto(TLinhaNotaCompra& Linha) {
+  if (!Linha.CdProduto) return;
+  auto m = margens_.find(*Linha.CdProduto);
+  if (m == margens_.end()) {
+    if (!leMargens_)
+      leMargens_ = Conexao()->prepare(
+          "SELECT MARGEM_LUCRO, MARGEM_LUCROPMIN, REDUCAO_BICMS FROM PRODUTO WHERE CDPRODUTO = :PCDPRODUTO");
+    const std::vector<plat::Record> r = leMargens_->set("PCDPRODUTO", *Linha.CdProduto).fetchAll();
+    TMargensProduto lidas;
+    if (!r.empty()) {
+      auto valor = [&r](const char* c) { return r.front()[c].isNull() ? Decimal() : r.front()[c].asDecimal(); };
+      lidas = {valor("MARGEM_LUCRO"), valor("MARGEM_LUCROPMIN"), valor("REDUCAO_BICMS")};
+    }
+    m = margens_.insert(*Linha.CdProduto, lidas);
+  }
+  Linha.MargemLucroProduto = m->MargemLucro;
+  Linha.MargemLucroPMinProduto = m->MargemLucroPMin;
+  Linha.ReducaoBIcms = m->Reducao;
+}
+
 TNotaCompraCusto TFrmEntProduto::NotaParaCusto(std::vector<plat::ClientDataSet::Bookmark>& Marcas, std::size_t& Atual) {
   plat::ClientDataSet& l = Tb_ItensNotaCompra;
   TNotaCompraCusto nota;
@@ -861,18 +882,7 @@ TNotaCompraCusto TFrmEntProduto::NotaParaCusto(std::vector<plat::ClientDataSet::
     const QString st = l.FieldByName(QStringLiteral("SITTRIB")).AsString();
     TLinhaNotaCompra x = LeLinhaNotaCompra(l, st);
     if (st.isEmpty()) x.CdSitTributaria.reset();
-    if (x.CdProduto) {
-      auto m = margens_.find(*x.CdProduto);
-      if (m == margens_.end()) {
-        TLinhaNotaCompra lida;
-        lida.CdProduto = x.CdProduto;
-        LeMargensProduto(*Conexao(), lida);
-        m = margens_.insert(*x.CdProduto, {lida.MargemLucroProduto, lida.MargemLucroPMinProduto, lida.ReducaoBIcms});
-      }
-      x.MargemLucroProduto = m->MargemLucro;
-      x.MargemLucroPMinProduto = m->MargemLucroPMin;
-      x.ReducaoBIcms = m->Reducao;
-    }
+    PoeMargensDoProduto(x);
     if (l.GetBookmark() == atual) Atual = nota.Linhas.size();
     Marcas.push_back(l.GetBookmark());
     nota.Linhas.push_back(x);
@@ -922,9 +932,7 @@ void TFrmEntProduto::LembraLinhaAtual() {
   plat::ClientDataSet& l = Tb_ItensNotaCompra;
   if (apagandoLinha_ || !l.Active() || l.IsEmpty() || l.ControlsDisabled()) return;
   TLinhaNotaCompra x = LeLinhaNotaCompra(l, l.FieldByName(QStringLiteral("SITTRIB")).AsString());
-  if (x.CdProduto) {
-    LeMargensProduto(*Conexao(), x);
-  }
+  PoeMargensDoProduto(x);
   anteriores_ = ValoresAnterioresLinha(x);
 }
 
@@ -1471,9 +1479,11 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
   plat::ClientDataSet& l = Tb_ItensNotaCompra;
   QString cfopDaNota;
   int posicao = 0;
+  TProcuraProdutoNFe procura(*Conexao());
   plat::Statement produto = Conexao()->prepare(
       "SELECT DESCRICAO, LOCALIZACAO, HABILITAAGRUPAMENTO, IMOBILIZADO, USOECONSUMO, PRECOCUSTO, PRECOCUSTOMEDIO, "
-      "PRECOMINIMO, PRECOVENDA, ESTOQUEPREVISTO, ESTMEDIO FROM PRODUTO WHERE CDPRODUTO = :P");
+      "PRECOMINIMO, PRECOVENDA, ESTOQUEPREVISTO, ESTMEDIO, MARGEM_LUCRO, MARGEM_LUCROPMIN, REDUCAO_BICMS FROM PRODUTO "
+      "WHERE CDPRODUTO = :P");
   QHash<QString, plat::Value> situacoes;
   auto situacao = [&](const QString& cst) {
     if (cst.isEmpty()) return plat::Value();
@@ -1487,7 +1497,7 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
   l.DisableControls();
   for (const TItemNFeEntrada& it : nfe.Itens) {
     ++posicao;
-    const TProdutoNFeEntrada achado = ProcuraProdutoNFe(*Conexao(), it);
+    const TProdutoNFeEntrada achado = procura(it);
     const int numItem = it.nItemPed > 0 ? it.nItemPed : posicao;
     if (achado.CdProduto == 0) {
       if (it.xProd.isEmpty()) continue;
@@ -1519,6 +1529,9 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
       const std::vector<plat::Record> p = produto.fetchAll();
       if (p.empty()) continue;
       const plat::Record& r = p.front();
+      // The product's margins come with it: the costing does not read them again.
+      auto margem = [&r](const char* c) { return r[c].isNull() ? Decimal() : r[c].asDecimal(); };
+      margens_.insert(achado.CdProduto, {margem("MARGEM_LUCRO"), margem("MARGEM_LUCROPMIN"), margem("REDUCAO_BICMS")});
       apagandoLinha_ = true;
       l.Append();
       apagandoLinha_ = false;
@@ -1583,11 +1596,13 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
   if (!cfop.isNull()) {
     campo("CDCFOP").SetValue(cfop);
     apagandoLinha_ = true;
+    l.DisableControls();
     for (l.First(); !l.Eof(); l.Next()) {
       l.Edit();
       l.FieldByName(QStringLiteral("CDCFOP")).SetValue(cfop);
       l.Post();
     }
+    l.EnableControls();
     apagandoLinha_ = false;
   }
   RecalculaNota(true);

@@ -244,7 +244,10 @@ class TFrmEntProduto : public TFrmCadastroBase {
   struct TMargensProduto {
     plat::Decimal MargemLucro, MargemLucroPMin, Reducao;
   };
+  // The margins of the products of the receipt, read once per edit.
   QHash<int, TMargensProduto> margens_;
+  std::optional<plat::Statement> leMargens_;
+  void PoeMargensDoProduto(TLinhaNotaCompra& Linha);
   std::optional<TConfigCustoEntrada> config_;
   std::optional<TExecucaoCusto> execucao_;
   TValoresAnterioresLinha anteriores_;

@@ -120,24 +120,29 @@ TNFeEntrada LeNFeEntrada(const std::string& Texto, const QString& CNPJEmpresa) {
 }
 
 TProdutoNFeEntrada ProcuraProdutoNFe(plat::Connection& Conexao, const TItemNFeEntrada& Item) {
+  return TProcuraProdutoNFe(Conexao)(Item);
+}
+
+TProcuraProdutoNFe::TProcuraProdutoNFe(plat::Connection& Conexao)
+    : produto_(Conexao.prepare("SELECT FIRST 1 CDPRODUTO FROM PRODUTO WHERE NUMORIGINAL = :N ORDER BY CDPRODUTO")),
+      grade_(Conexao.prepare("SELECT FIRST 1 CDGRADE, CDPRODUTO FROM PRODUTOGRADE WHERE NUMORIGINAL = :N AND "
+                             "CDPRODUTO IS NOT NULL ORDER BY CDGRADE")) {}
+
+TProdutoNFeEntrada TProcuraProdutoNFe::operator()(const TItemNFeEntrada& Item) {
   TProdutoNFeEntrada r;
   const bool semGtin = Item.cEAN.isEmpty() || Item.cEAN.compare(QStringLiteral("SEM GTIN"), Qt::CaseInsensitive) == 0;
   const QString numero = semGtin ? Item.cProd : Item.cEAN;
   if (numero.isEmpty()) return r;
   r.NumOriginal = numero;
-  const plat::Value produto = Conexao.scalar(
-      "SELECT FIRST 1 CDPRODUTO FROM PRODUTO WHERE NUMORIGINAL = :N ORDER BY CDPRODUTO", {{"N", numero}});
-  if (!produto.isNull()) {
-    r.CdProduto = int(produto.asInt());
+  const std::vector<plat::Record> produto = produto_.set("N", numero).fetchAll();
+  if (!produto.empty()) {
+    r.CdProduto = int(produto.front()["CDPRODUTO"].asInt());
     return r;
   }
-  const std::optional<plat::Record> grade = Conexao.queryOne(
-      "SELECT FIRST 1 CDGRADE, CDPRODUTO FROM PRODUTOGRADE WHERE NUMORIGINAL = :N AND CDPRODUTO IS NOT NULL "
-      "ORDER BY CDGRADE",
-      {{"N", numero}});
-  if (grade) {
-    r.CdProduto = int((*grade)["CDPRODUTO"].asInt());
-    r.CdGrade = int((*grade)["CDGRADE"].asInt());
+  const std::vector<plat::Record> grade = grade_.set("N", numero).fetchAll();
+  if (!grade.empty()) {
+    r.CdProduto = int(grade.front()["CDPRODUTO"].asInt());
+    r.CdGrade = int(grade.front()["CDGRADE"].asInt());
     r.DaGrade = true;
   }
   return r;

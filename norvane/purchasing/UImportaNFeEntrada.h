@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/data/Decimal.h"
+#include "platform/db/Statement.h"
 
 namespace plat {
 class Connection;
@@ -58,3 +59,12 @@ struct TProdutoNFeEntrada {
   QString NumOriginal;  // the number it was found by
 };
 TProdutoNFeEntrada ProcuraProdutoNFe(plat::Connection& Conexao, const TItemNFeEntrada& Item);
+// The same for every item of a note, its two statements prepared once.
+class TProcuraProdutoNFe {
+ public:
+  explicit TProcuraProdutoNFe(plat::Connection& Conexao);
+  TProdutoNFeEntrada operator()(const TItemNFeEntrada& Item);
+
+ private:
+  plat::Statement produto_, grade_;
+};

@@ -603,7 +603,7 @@ void ClientDataSet::setFieldValue(Field& f, const Value& value) {
     }
   }
   modified_ = true;
-  if (hasCalcFields()) computeCalc(editBuf_);
+  if (hasCalcFields()) computeCalcAfterChange(editBuf_, f);
   if (f.OnChange) f.OnChange(f);
   notify(DataEvent::FieldChanged, &f, DisplayCurrentRow());
 }
@@ -634,6 +634,24 @@ void ClientDataSet::computeCalc(std::vector<Value>& values) {
   }
   readOverride_ = prevRead;
   calcTarget_ = prevCalc;
+}
+
+void ClientDataSet::computeCalcAfterChange(std::vector<Value>& values, const Field& changed) {
+  if (OnCalcFields) {
+    computeCalc(values);
+    return;
+  }
+  // Without OnCalcFields only the lookups read the row: a lookup whose key fields cannot name the
+  // changed field keeps its value (the test by text may recompute one needlessly, never skips one).
+  if (values.size() < fields_.size()) values.resize(fields_.size());
+  for (std::size_t i = dataFieldCount_; i < fields_.size(); ++i) {
+    const Field* f = fields_[i];
+    if (f->kind_ != FieldKind::Lookup) {
+      values[i] = Value();
+      continue;
+    }
+    if (f->lookupKeyFields_.contains(changed.FieldName(), Qt::CaseInsensitive)) values[i] = lookupFieldValue(*f, values);
+  }
 }
 
 Value ClientDataSet::lookupFieldValue(const Field& f, const std::vector<Value>& values) {

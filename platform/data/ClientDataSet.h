@@ -356,6 +356,8 @@ class ClientDataSet {
   std::size_t naturalIndex(const Row* row) const;
   const Value& rowValue(Row& row, int index);
   void computeCalc(std::vector<Value>& values);
+  // The same after one field of the row changed.
+  void computeCalcAfterChange(std::vector<Value>& values, const Field& changed);
   bool hasCalcFields() const { return dataFieldCount_ < int(fields_.size()); }
   Value lookupFieldValue(const Field& f, const std::vector<Value>& values);
   const Row* findByKey(const std::vector<int>& keyFields, const std::vector<Value>& keys);
