@@ -38,6 +38,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBCurrencyEdit.h"
@@ -1479,6 +1480,8 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
   plat::ClientDataSet& l = Tb_ItensNotaCompra;
   QString cfopDaNota;
   int posicao = 0;
+  // The look-ups of the items and their keys in one unit, not one transaction per statement.
+  plat::TransactionScope leitura(*Conexao());
   TProcuraProdutoNFe procura(*Conexao());
   plat::Statement produto = Conexao()->prepare(
       "SELECT DESCRICAO, LOCALIZACAO, HABILITAAGRUPAMENTO, IMOBILIZADO, USOECONSUMO, PRECOCUSTO, PRECOCUSTOMEDIO, "
@@ -1585,6 +1588,7 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
     }
   }
   l.EnableControls();
+  leitura.commit();
   espera->close();
   // The CFOP of the first line placed, as the supplier wrote it.
   const plat::Value cfop = cfopDaNota.isEmpty()
