@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include "norvane/core/UDigitaBusca.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/customers_products/UFiltroProduto.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/testing/ModalScript.h"
 #include "platform/print/LayoutOutput.h"
@@ -109,6 +113,13 @@ QString TextosDaPlanilha(const QString& Arquivo) {
   unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), Arquivo, QStringLiteral("xl/sharedStrings.xml")});
   unzip.waitForFinished(30000);
   return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+void DigitaBuscaNaGrade(plat::test::ModalScript& modais, const char* texto) {
+  modais.then<TFrmDigitaBusca>([texto](TFrmDigitaBusca* d) {
+    QTest::keyClicks(d->Edit_string, texto);
+    QTest::keyClick(d->Edit_string, Qt::Key_Return);
+  });
 }
 
 void FiltraPorGrupo(plat::test::ModalScript& modais, const char* grupo) {

@@ -38,6 +38,8 @@ QString TextoDoPdf(const plat::LayoutDocument& Documento, int Pagina = 0);
 // The shared texts of an .xlsx file (titles, headers, text cells).
 QString TextosDaPlanilha(const QString& Arquivo);
 
+// Scripts the grid search's value dialog answered with the text and Enter.
+void DigitaBuscaNaGrade(plat::test::ModalScript& Modais, const char* Texto);
 // Scripts the product filter dialog confirmed with one group (by its description).
 void FiltraPorGrupo(plat::test::ModalScript& Modais, const char* Grupo);
 
