@@ -14,6 +14,7 @@
 #include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/core/UExportaExcel.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/tests/CadastroDeTeste.h"
 #include "norvane/customers_products/UFiltroProduto.h"
 #include "norvane/customers_products/URelEstoque.h"
 #include "norvane/customers_products/U_Listagens.h"
@@ -274,6 +275,35 @@ TEST_F(RelEstoqueJanela, ComparativoPainelDeDetalhes) {
   f.GRID->titleClicked("DESCRICAO");
   EXPECT_EQ(Codigos(f.Tb_Relatorio), std::vector<int>{4});
   EXPECT_EQ(f.Pn_total->text(), "TOTAL DE PRODUTOS: 1        ");
+}
+
+// The twelve reports opened from the main menu, over the main window's connection.
+struct RelEstoqueMenu : TTesteDeCadastro<TFrmRelEstoque> {
+  void SetUp() override {
+    InsereInventarioDeTeste(*db);
+    IniciaPrincipal();
+  }
+};
+
+TEST_F(RelEstoqueMenu, OMenuAbreCadaRelatorio) {
+  principal->DB_Norvane = plat::Connection::attach(db.options());
+  const struct {
+    const char* item;
+    const char* classe;
+  } entradas[] = {{"Relatorios_Estoque_Existente", "TFrmRelEstoqueExistente"},
+                  {"Listagens_Produtos", "TFrmRelEstoqueTodos"},
+                  {"Relatorios_Estoque_Previsto", "TFrmRelEstoquePrevisto"},
+                  {"Relatorios_Estoque_Esgotado", "TFrmRelEstoqueEsgotados"},
+                  {"Relatorios_Estoque_Abaixo_do_Minimo", "TFrmRelEstoqueMinimo"},
+                  {"Relatorios_Estoque_Abaixo_do_Ideal", "TFrmRelEstoqueIdeal"},
+                  {"Relatorios_Estoque_Preco_Custo_e_Venda", "TFrmRelEstoquePrecoCustoVenda"},
+                  {"Relatorios_Estoque_Preco_de_Venda", "TFrmRelEstoquePrecoVenda"},
+                  {"Relatorios_Estoque_Data_de_Alteracao", "TFrmRelEstoqueUltData"},
+                  {"Relatorios_Estoque_Simplificado", "TFrmRelEstoqueSimplificado"},
+                  {"Relatorio_Produtos_Desabilitados", "TFrmRelProdutosDesabilitados"},
+                  {"Relatorios_Estoque_Estoque_a_Tira_Nota", "TFrmRelEstoqueATirarNota"}};
+  for (const auto& e : entradas) AbreEFechaPeloMenu(*principal, e.item, e.classe);
+  principal->DB_Norvane.close();
 }
 
 }  // namespace
