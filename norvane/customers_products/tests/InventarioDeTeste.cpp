@@ -53,15 +53,6 @@ void InsereInventarioDeTeste(plat::Connection& c) {
     c.execute(sql);
 }
 
-void CriaComprasDeTeste(plat::Connection& c) {
-  if (c.scalar("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NOTACOMPRA'").isNull()) {
-    c.executeRaw("CREATE TABLE NOTACOMPRA (CDNOTACOMPRA INTEGER NOT NULL PRIMARY KEY, DTENTRADANOTA DATE)");
-    c.executeRaw(
-        "CREATE TABLE ITENSNOTACOMPRA (CDITENSNOTACOMPRA INTEGER NOT NULL PRIMARY KEY, CDNOTACOMPRA INTEGER, "
-        "CDPRODUTO INTEGER, QUANT NUMERIC(15,8))");
-  }
-}
-
 namespace {
 int proximo = 1000;
 }
@@ -84,7 +75,6 @@ void VendeNaOrdem(plat::Connection& c, int CdProduto, const plat::Decimal& Quant
 }
 
 void CompraNaNota(plat::Connection& c, int CdProduto, const plat::Decimal& Quantidade, const QDate& Entrada) {
-  CriaComprasDeTeste(c);
   const int nota = ++proximo;
   c.execute("INSERT INTO NOTACOMPRA (CDNOTACOMPRA, DTENTRADANOTA) VALUES (:P, :D)", {{"P", nota}, {"D", Entrada}});
   c.execute("INSERT INTO ITENSNOTACOMPRA (CDITENSNOTACOMPRA, CDNOTACOMPRA, CDPRODUTO, QUANT) VALUES (:I, :P, :C, :Q)",
