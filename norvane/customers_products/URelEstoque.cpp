@@ -11,6 +11,7 @@
 #include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/UExportaExcel.h"
+#include "norvane/core/USplash.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
@@ -221,6 +222,14 @@ bool TFrmRelEstoque::LocalizarClick() {
     p.EntradaMenor = RB_EntradaMenor && RB_EntradaMenor->isChecked();
   }
   inicio_ = p.Data;
+  // The comparison reads its sums behind the wait box.
+  struct TEspera {
+    bool ativa;
+    ~TEspera() {
+      if (ativa) FechaSplash();
+    }
+  } espera{membro_ == TMembroRelEstoque::ATirarNota};
+  if (espera.ativa) MostraSplash(QStringLiteral("Aguarde ..."));
   CarregaRelEstoque(Tb_Relatorio, membro_, p);
   AplicaFiltroProdutoNaLista(Tb_Relatorio, FiltroProduto);
   for (int i = 0; i < Tb_Relatorio.FieldCount(); ++i) {
@@ -316,6 +325,7 @@ void TFrmRelEstoque::ExportarClick() {
 }
 
 plat::DataGrid* TFrmRelEstoque::GradeDaBusca() const { return grade_; }
+
 
 void RegistraRelatoriosEstoque() {
   for (const TConfigRelEstoque& c : MembrosRelEstoque()) {

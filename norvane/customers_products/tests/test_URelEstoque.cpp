@@ -8,11 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "InventarioDeTeste.h"
 #include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/core/UExportaExcel.h"
+#include "norvane/core/USplash.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/tests/CadastroDeTeste.h"
 #include "norvane/customers_products/UFiltroProduto.h"
@@ -76,6 +78,13 @@ TEST_F(RelEstoqueJanela, MembrosRegistradosEDataAlteracao) {
   }
   // The rows stay as they were.
   EXPECT_EQ(Codigos(f.Tb_Relatorio), std::vector<int>{1});
+  // Enter in the grid moves to the next control.
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  f.GRID->setFocus();
+  ASSERT_TRUE(f.GRID->hasFocus());
+  QTest::keyClick(f.GRID, Qt::Key_Return);
+  EXPECT_FALSE(f.GRID->hasFocus());
 
   TFrmRelEstoque comparativo(M::ATirarNota, &db.connection());
   EXPECT_FALSE(comparativo.Tb_Relatorio.Active());
@@ -235,6 +244,7 @@ TEST_F(RelEstoqueJanela, ComparativoPainelDeDetalhes) {
   TFrmRelEstoque f(M::ATirarNota, &db.connection());
   EXPECT_EQ(f.Edit_Data->text(), "02/03/2026");
   ASSERT_EQ(Codigos(f.Tb_Relatorio), (std::vector<int>{2, 4}));
+  EXPECT_TRUE(FrmSplash.isNull());
   EXPECT_EQ(f.Pn_total->text(), "TOTAL DE PRODUTOS: 2        ");
   ASSERT_TRUE(f.Tb_Relatorio.Locate(QStringLiteral("CDPRODUTO"), 4));
   EXPECT_EQ(f.Tb_Relatorio.FieldByName("ESTAEMITIRNOTA").AsDecimal(), plat::Decimal::fromString("6"));
