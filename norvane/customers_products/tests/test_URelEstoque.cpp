@@ -16,6 +16,7 @@
 #include "norvane/core/UExportaExcel.h"
 #include "norvane/core/USplash.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
 #include "norvane/core/tests/CadastroDeTeste.h"
 #include "norvane/customers_products/UFiltroProduto.h"
 #include "norvane/customers_products/URelEstoque.h"
@@ -195,7 +196,8 @@ TEST_F(RelEstoqueJanela, CadaMembroComSuasColunasEImpressao) {
   }
 }
 
-// A title search on the cost/sale list: the totals follow the rows left, and the print carries them.
+// A title search on the cost/sale list: the totals follow the rows left, and the print carries them;
+// the printout of the variant that shows the purchase value.
 TEST_F(RelEstoqueJanela, BuscaNoTituloRecalculaTotais) {
   TFrmRelEstoque f(M::PrecoCustoVenda, &db.connection());
   ASSERT_TRUE(f.LocalizarClick());
@@ -209,7 +211,17 @@ TEST_F(RelEstoqueJanela, BuscaNoTituloRecalculaTotais) {
   EXPECT_EQ(f.Pn_total->text(), totais);
   f.ImprimirClick();
   ASSERT_EQ(impressos.size(), 1u);
-  EXPECT_TRUE(TextoDoPdf(impressos[0]).simplified().contains(totais.simplified()));
+  const QString t = TextoDoPdf(impressos[0]).simplified();
+  EXPECT_TRUE(t.contains(totais.simplified()));
+  EXPECT_TRUE(t.contains(QStringLiteral("PRECO MINIMO")));
+  // The variant that prints the purchase value in place of the minimum price.
+  ClienteEspecifico = QStringLiteral("QUELA_MOTI");
+  f.ImprimirClick();
+  ClienteEspecifico.clear();
+  ASSERT_EQ(impressos.size(), 2u);
+  const QString v = TextoDoPdf(impressos[1]).simplified();
+  EXPECT_TRUE(v.contains(QStringLiteral("VLR COMPRA")));
+  EXPECT_FALSE(v.contains(QStringLiteral("PRECO MINIMO")));
 }
 
 // The comparison's detail panel: collapsed under the grid, expanded by a click on its title with the
