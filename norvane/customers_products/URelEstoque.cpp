@@ -90,6 +90,12 @@ TFrmRelEstoque::TFrmRelEstoque(TMembroRelEstoque Membro, plat::Connection* Conex
   resize(1000, 620);
   Tonelagem = ClienteEspecifico == QLatin1String("FALGORIVANTERA");
   auto* raiz = new QVBoxLayout(this);
+  if (Membro == TMembroRelEstoque::ATirarNota) {
+    auto* titulo = new QLabel(QStringLiteral("Comparativo Estoque Fiscal / Real"), this);
+    titulo->setObjectName(QStringLiteral("lb_tit"));
+    titulo->setAlignment(Qt::AlignCenter);
+    raiz->addWidget(titulo);
+  }
   auto* barra = new QHBoxLayout;
   if (Membro == TMembroRelEstoque::UltData || Membro == TMembroRelEstoque::ATirarNota) {
     auto* rotulo = new QLabel(Membro == TMembroRelEstoque::ATirarNota ? QStringLiteral("DATA INICIAL")
@@ -158,7 +164,7 @@ TFrmRelEstoque::TFrmRelEstoque(TMembroRelEstoque Membro, plat::Connection* Conex
     pn_tit->setFlat(true);
     pn_tit->setFixedHeight(20);
     painelDetalhes->addWidget(pn_tit);
-    auto* listas = new QWidget(pn_detalhes);
+    auto* listas = listasDetalhes_ = new QWidget(pn_detalhes);
     listas->setObjectName(QStringLiteral("pn_listas"));
     auto* l = new QHBoxLayout(listas);
     l->setContentsMargins(0, 0, 0, 0);
@@ -247,7 +253,7 @@ bool TFrmRelEstoque::LocalizarClick() {
 void TFrmRelEstoque::pn_titClick() {
   detalhesAbertos_ = !detalhesAbertos_;
   pn_detalhes->setFixedHeight(detalhesAbertos_ ? 211 : 20);
-  pn_detalhes->findChild<QWidget*>(QStringLiteral("pn_listas"))->setVisible(detalhesAbertos_);
+  listasDetalhes_->setVisible(detalhesAbertos_);
   pn_tit->setText(detalhesAbertos_ ? QString::fromUtf8(kTituloDetalhes)
                                    : QString::fromUtf8(kTituloDetalhes) + QStringLiteral(" ««"));
   pn_tit->setStyleSheet(detalhesAbertos_ ? QStringLiteral("text-align: center;") : QStringLiteral("text-align: left;"));

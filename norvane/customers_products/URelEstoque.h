@@ -81,6 +81,7 @@ class TFrmRelEstoque : public TFrmListagem {
   void CarregaDetalhes();
   plat::Connection* conexao_;
   bool detalhesAbertos_ = false;
+  QWidget* listasDetalhes_ = nullptr;  // the two lists of the detail panel
   QDate inicio_;          // the comparison's start date of the last load
   int produtoDetalhes_ = -1;  // the product whose lists are loaded
   TMembroRelEstoque membro_;
