@@ -721,13 +721,8 @@ void TFrmContasReceberCliente::ImprimirClick() {
 }
 
 void TFrmContasReceberCliente::Imprimi_detahesClick() {
-  if (!Expandido())
-    Expande(true);
-  else {
-    plat::TransactionScope leitura(*conexao_, plat::Isolation::ReadOnlySnapshot);
-    CarregaDetalhes();
-    leitura.commit();
-  }
+  // Expanded, the panel already holds the customer's lists (with the interest computed on them).
+  if (!Expandido()) Expande(true);
   const bool semDetalhe = !Tb_Notas.Active() || (Tb_Notas.IsEmpty() && Tb_Duplicata.IsEmpty() && Tb_Cheques.IsEmpty() &&
                                                  Tb_Cartao.IsEmpty());
   if (!TB_Clientes.Active() || TB_Clientes.IsEmpty() || semDetalhe) {
