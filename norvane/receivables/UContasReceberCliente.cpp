@@ -467,23 +467,25 @@ void TFrmContasReceberCliente::MontaFiltros() {
   TB_Clientes.SetCommandText(SqlClientes + CondicaoClientesPorNome + QStringLiteral(" ORDER BY C.NOME"));
   TB_Clientes.ParamByName(QStringLiteral("PNOME")) = ParametroNomeCliente(EDIT_BUSCANOME->text());
   const plat::Params p = Condicoes.Parametros();
+  // The detail lists read one customer's rows from its own key's index on, and sort them: an order
+  // walking a date index, or a join led by the items' table, would read every customer's rows.
   Tb_Notas.SetCommandText(QStringLiteral("SELECT N.* FROM NOTA N WHERE N.CDCLIENTE = :PCDCLIENTE") +
                           CondicaoNotasSemFatura + Condicoes.Notas() +
-                          QStringLiteral(" ORDER BY N.DTNOTA, N.CDPEDIDOVENDA, N.NUMEROOS"));
+                          QStringLiteral(" ORDER BY N.DTNOTA + 0, N.CDPEDIDOVENDA, N.NUMEROOS"));
   Tb_Duplicata.SetCommandText(
       QStringLiteral("SELECT D.CDFATURA, F.CDCLIENTE, D.NUMDUPLICATA, D.DTVENCIMENTO, D.VALOR, D.FALTA, D.PAGO,"
                      " D.DESPCARTORIO, D.OUTRASDESPAS, D.JUROS, D.CDDUPLICATADAFATURA, D.DTULTPGTO, D.DTCALCJUROS"
-                     " FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA = D.CDFATURA WHERE F.CDCLIENTE = :PCDCLIENTE") +
-      CondicaoDuplicatasAPrazo + Condicoes.Duplicatas() + QStringLiteral(" ORDER BY D.DTVENCIMENTO, D.NUMDUPLICATA"));
+                     " FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA + 0 = D.CDFATURA WHERE F.CDCLIENTE = :PCDCLIENTE") +
+      CondicaoDuplicatasAPrazo + Condicoes.Duplicatas() + QStringLiteral(" ORDER BY D.DTVENCIMENTO + 0, D.NUMDUPLICATA"));
   Tb_Cheques.SetCommandText(
       QStringLiteral("SELECT B.DESCRICAO AS BANCO, S.DESCRICAO AS SITUACAO, CH.DATAVENCIMENTO, CH.NUMERO, CH.CONTA,"
                      " CH.AGENCIA, CH.VALOR, CH.COMPENSADO FROM CHEQUE CH LEFT JOIN BANCO B ON B.CDBANCO = CH.CDBANCO"
                      " LEFT JOIN SITUACAOCHEQUE S ON S.CDSITUACAO = CH.CDSITUACAO WHERE CH.CDCLIENTE = :PCDCLIENTE") +
-      Condicoes.Cheques() + QStringLiteral(" ORDER BY CH.DATAVENCIMENTO, CH.NUMERO"));
+      Condicoes.Cheques() + QStringLiteral(" ORDER BY CH.DATAVENCIMENTO + 0, CH.NUMERO"));
   Tb_Cartao.SetCommandText(QStringLiteral("SELECT PC.VALOR, PC.PARCELANUM, PC.DTVENCIMENTO, PC.LANCADO FROM PARCELASCARTAO PC"
-                                          " JOIN PAGAMENTOSACARTAO P ON P.CDPAGAMENTOACARTAO = PC.CDPAGAMENTOACARTAO"
+                                          " JOIN PAGAMENTOSACARTAO P ON P.CDPAGAMENTOACARTAO + 0 = PC.CDPAGAMENTOACARTAO"
                                           " WHERE P.CDCLIENTE = :PCDCLIENTE") +
-                           CondicaoCartoesCredito + Condicoes.Cartoes() + QStringLiteral(" ORDER BY PC.DTVENCIMENTO"));
+                           CondicaoCartoesCredito + Condicoes.Cartoes() + QStringLiteral(" ORDER BY PC.DTVENCIMENTO + 0"));
   for (plat::ClientDataSet* d : {&Tb_Notas, &Tb_Duplicata, &Tb_Cheques, &Tb_Cartao})
     for (const plat::Param& q : p) d->ParamByName(QString::fromStdString(q.name)) = q.value;
 }
