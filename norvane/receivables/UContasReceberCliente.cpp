@@ -447,6 +447,7 @@ void TFrmContasReceberCliente::MontaConsultas() {
   dialogo->PreparaBusca(QStringLiteral("DATAS"), plat::SqlType::Date, 10);
   plat::ShowModal(dialogo);
   if (dialogo) delete dialogo.data();
+  BuscaIntervalo = false;
   Condicoes.Inicio = DataDaBusca(ValorBusca);
   Condicoes.Fim = DataDaBusca(ValorBusca2);
   if (!Condicoes.Inicio.isValid() || !Condicoes.Fim.isValid()) {

@@ -134,6 +134,7 @@ std::unordered_map<int, TSomaDuplicatas> JurosPorCliente(plat::Connection& Conex
 }
 
 Decimal TotalDuplicatasAtrasadas(plat::Connection& Conexao, int CdCliente, const QDate& Data) {
+  // Led by the customer's bills: the join does not go through the bills' key.
   return Conexao
       .scalar(("SELECT SUM(D.FALTA) FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA + 0 = D.CDFATURA"
                " WHERE F.CDCLIENTE = :PCDCLIENTE AND D.DTVENCIMENTO <= :PDATA AND (D.PAGO <> 'S' OR D.PAGO IS NULL)" +
