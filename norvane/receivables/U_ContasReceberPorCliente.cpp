@@ -5,8 +5,12 @@
 
 using plat::Decimal;
 
-const QString CondicaoNotasSemFatura = QStringLiteral(" AND N.CDFATURA IS NULL");
-const QString CondicaoDuplicatasAPrazo = QStringLiteral(" AND (D.DPL_PEDIDO_A_VISTA <> 'S' OR D.DPL_PEDIDO_A_VISTA IS NULL)");
+// The conditions other than the customer's key are written so that no index serves them: a
+// customer's rows are reached through its key alone, and an index on a flag or a date (PAGO,
+// COMPENSADO, LANCADO, CDFATURA null, DTNOTA ...) combined with it would read that index whole for
+// every customer.
+const QString CondicaoNotasSemFatura = QStringLiteral(" AND N.CDFATURA + 0 IS NULL");
+const QString CondicaoDuplicatasAPrazo = QStringLiteral(" AND COALESCE(D.DPL_PEDIDO_A_VISTA, '') <> 'S'");
 const QString CondicaoCartoesCredito = QStringLiteral(" AND P.CREDITODEBITO = 'C'");
 const QString CondicaoClientesPorNome = QStringLiteral("(C.NOME LIKE :PNOME OR C.NOMEFANTASIA LIKE :PNOME)");
 
@@ -19,7 +23,7 @@ QString Condicao(const TCondicoesReceber& c, const QString& NaoPagas, const QStr
     case TSituacaoReceber::Pagas: return QStringLiteral(" AND ") + Pagas;
     case TSituacaoReceber::Todas:
       if (!c.PorIntervalo()) return {};
-      return QStringLiteral(" AND %1 >= :PDTINICIO AND %1 <= :PDTFIM").arg(Data);
+      return QStringLiteral(" AND %1 + 0 >= :PDTINICIO AND %1 + 0 <= :PDTFIM").arg(Data);
   }
   return {};
 }
@@ -31,22 +35,22 @@ QString TCondicoesReceber::CampoSoma() const {
 }
 
 QString TCondicoesReceber::Notas() const {
-  return Condicao(*this, QStringLiteral("(N.PAGO <> 'S' OR N.PAGO IS NULL)"), QStringLiteral("N.PAGO = 'S'"),
+  return Condicao(*this, QStringLiteral("COALESCE(N.PAGO, '') <> 'S'"), QStringLiteral("COALESCE(N.PAGO, '') = 'S'"),
                   QStringLiteral("N.DTNOTA"));
 }
 
 QString TCondicoesReceber::Duplicatas() const {
-  return Condicao(*this, QStringLiteral("(D.PAGO = 'N' OR D.PAGO IS NULL)"), QStringLiteral("D.PAGO = 'S'"),
+  return Condicao(*this, QStringLiteral("COALESCE(D.PAGO, 'N') = 'N'"), QStringLiteral("COALESCE(D.PAGO, 'N') = 'S'"),
                   QStringLiteral("D.DTVENCIMENTO"));
 }
 
 QString TCondicoesReceber::Cheques() const {
-  return Condicao(*this, QStringLiteral("CH.COMPENSADO = 'N'"), QStringLiteral("CH.COMPENSADO = 'S'"),
+  return Condicao(*this, QStringLiteral("COALESCE(CH.COMPENSADO, '') = 'N'"), QStringLiteral("COALESCE(CH.COMPENSADO, '') = 'S'"),
                   QStringLiteral("CH.DATAVENCIMENTO"));
 }
 
 QString TCondicoesReceber::Cartoes() const {
-  return Condicao(*this, QStringLiteral("PC.LANCADO = 'N'"), QStringLiteral("PC.LANCADO = 'S'"),
+  return Condicao(*this, QStringLiteral("COALESCE(PC.LANCADO, '') = 'N'"), QStringLiteral("COALESCE(PC.LANCADO, '') = 'S'"),
                   QStringLiteral("PC.DTVENCIMENTO"));
 }
 
@@ -58,19 +62,26 @@ plat::Params TCondicoesReceber::Parametros() const {
 QString ParametroNomeCliente(const QString& Texto) { return Texto.toUpper() + QLatin1Char('%'); }
 
 std::vector<QString> SqlTotaisPorCliente(const TCondicoesReceber& c) {
+  // Each statement is led by the matching customers and reaches their rows through the customer's
+  // (and the bill's, the card payment's) key, so a search of a few customers reads only their rows.
+  // The outer joins keep that order (a customer without rows gives a null total); the card
+  // payments, which have no index by customer, lead their own statement and meet the customer by
+  // its key.
   const QString soma = c.CampoSoma();
-  const QString nome = QStringLiteral(" JOIN CLIENTE C ON C.CDCLIENTE = %1 WHERE ") + CondicaoClientesPorNome;
+  const QString clientes = QStringLiteral("SELECT C.CDCLIENTE, SUM(%1) AS TOTAL FROM CLIENTE C ");
+  const QString onde = QStringLiteral(" WHERE ") + CondicaoClientesPorNome + QStringLiteral(" GROUP BY C.CDCLIENTE");
   return {
-      QStringLiteral("SELECT N.CDCLIENTE, SUM(N.%1) AS TOTAL FROM NOTA N").arg(soma) + nome.arg("N.CDCLIENTE") +
-          CondicaoNotasSemFatura + c.Notas() + QStringLiteral(" GROUP BY N.CDCLIENTE"),
-      QStringLiteral("SELECT F.CDCLIENTE, SUM(D.%1) AS TOTAL FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA = D.CDFATURA")
-              .arg(soma) +
-          nome.arg("F.CDCLIENTE") + CondicaoDuplicatasAPrazo + c.Duplicatas() + QStringLiteral(" GROUP BY F.CDCLIENTE"),
-      QStringLiteral("SELECT CH.CDCLIENTE, SUM(CH.VALOR) AS TOTAL FROM CHEQUE CH") + nome.arg("CH.CDCLIENTE") + c.Cheques() +
-          QStringLiteral(" GROUP BY CH.CDCLIENTE"),
-      QStringLiteral("SELECT P.CDCLIENTE, SUM(PC.VALOR) AS TOTAL FROM PARCELASCARTAO PC JOIN PAGAMENTOSACARTAO P"
-                     " ON P.CDPAGAMENTOACARTAO = PC.CDPAGAMENTOACARTAO") +
-          nome.arg("P.CDCLIENTE") + CondicaoCartoesCredito + c.Cartoes() + QStringLiteral(" GROUP BY P.CDCLIENTE"),
+      clientes.arg("N." + soma) + QStringLiteral("LEFT JOIN NOTA N ON N.CDCLIENTE = C.CDCLIENTE") +
+          CondicaoNotasSemFatura + c.Notas() + onde,
+      clientes.arg("D." + soma) +
+          QStringLiteral("LEFT JOIN FATURA F ON F.CDCLIENTE = C.CDCLIENTE LEFT JOIN DUPLICATADAFATURA D ON D.CDFATURA = F.CDFATURA") +
+          CondicaoDuplicatasAPrazo + c.Duplicatas() + onde,
+      clientes.arg("CH.VALOR") + QStringLiteral("LEFT JOIN CHEQUE CH ON CH.CDCLIENTE = C.CDCLIENTE") + c.Cheques() + onde,
+      QStringLiteral("SELECT C.CDCLIENTE, SUM(PC.VALOR) AS TOTAL FROM PAGAMENTOSACARTAO P"
+                     " JOIN CLIENTE C ON C.CDCLIENTE = P.CDCLIENTE"
+                     " LEFT JOIN PARCELASCARTAO PC ON PC.CDPAGAMENTOACARTAO = P.CDPAGAMENTOACARTAO") +
+          c.Cartoes() + QStringLiteral(" WHERE ") + CondicaoClientesPorNome + CondicaoCartoesCredito +
+          QStringLiteral(" GROUP BY C.CDCLIENTE"),
   };
 }
 
@@ -117,9 +128,10 @@ std::unordered_map<int, TSomaDuplicatas> JurosPorCliente(plat::Connection& Conex
   TCondicoesReceber naoPagas;
   const QString sql = QStringLiteral(
                           "SELECT F.CDCLIENTE, D.FALTA, D.DTVENCIMENTO, D.DTCALCJUROS, D.DESPCARTORIO, D.OUTRASDESPAS"
-                          " FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA = D.CDFATURA"
-                          " JOIN CLIENTE C ON C.CDCLIENTE = F.CDCLIENTE WHERE ") +
-                      CondicaoClientesPorNome + CondicaoDuplicatasAPrazo + naoPagas.Duplicatas();
+                          " FROM CLIENTE C LEFT JOIN FATURA F ON F.CDCLIENTE = C.CDCLIENTE"
+                          " JOIN DUPLICATADAFATURA D ON D.CDFATURA = F.CDFATURA") +
+                      CondicaoDuplicatasAPrazo + naoPagas.Duplicatas() + QStringLiteral(" WHERE ") +
+                      CondicaoClientesPorNome;
   plat::Statement st = Conexao.prepare(sql.toStdString());
   st.set("PNOME", ParametroNome);
   plat::ResultSet rs = st.open();
@@ -137,7 +149,7 @@ Decimal TotalDuplicatasAtrasadas(plat::Connection& Conexao, int CdCliente, const
   // Led by the customer's bills: the join does not go through the bills' key.
   return Conexao
       .scalar(("SELECT SUM(D.FALTA) FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA + 0 = D.CDFATURA"
-               " WHERE F.CDCLIENTE = :PCDCLIENTE AND D.DTVENCIMENTO <= :PDATA AND (D.PAGO <> 'S' OR D.PAGO IS NULL)" +
+               " WHERE F.CDCLIENTE = :PCDCLIENTE AND D.DTVENCIMENTO + 0 <= :PDATA AND COALESCE(D.PAGO, '') <> 'S'" +
                CondicaoDuplicatasAPrazo)
                   .toStdString(),
               {{"PCDCLIENTE", CdCliente}, {"PDATA", Data}})
@@ -146,8 +158,8 @@ Decimal TotalDuplicatasAtrasadas(plat::Connection& Conexao, int CdCliente, const
 
 Decimal TotalPedidosAtrasados(plat::Connection& Conexao, int CdCliente, const QDate& Data) {
   return Conexao
-      .scalar(("SELECT SUM(N.FALTA) FROM NOTA N WHERE N.CDCLIENTE = :PCDCLIENTE AND N.DTVENCIMENTO <= :PDATA"
-               " AND (N.PAGO <> 'S' OR N.PAGO IS NULL)" +
+      .scalar(("SELECT SUM(N.FALTA) FROM NOTA N WHERE N.CDCLIENTE = :PCDCLIENTE AND N.DTVENCIMENTO + 0 <= :PDATA"
+               " AND COALESCE(N.PAGO, '') <> 'S'" +
                CondicaoNotasSemFatura)
                   .toStdString(),
               {{"PCDCLIENTE", CdCliente}, {"PDATA", Data}})

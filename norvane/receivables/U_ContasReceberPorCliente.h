@@ -41,9 +41,9 @@ struct TCondicoesReceber {
 
 // The rows every kind always keeps, whatever the situation: notes not on a bill, duplicates not of
 // a sale paid at sight, card instalments of credit payments.
-extern const QString CondicaoNotasSemFatura;        // " AND N.CDFATURA IS NULL"
+extern const QString CondicaoNotasSemFatura;        // CDFATURA null
 extern const QString CondicaoDuplicatasAPrazo;      // DPL_PEDIDO_A_VISTA not 'S' (or null)
-extern const QString CondicaoCartoesCredito;        // " AND P.CREDITODEBITO = 'C'"
+extern const QString CondicaoCartoesCredito;        // CREDITODEBITO 'C'
 
 // The name parameter: the typed text in capitals followed by the wildcard.
 QString ParametroNomeCliente(const QString& Texto);

@@ -94,14 +94,14 @@ Loja& UmaLoja() {
   return loja;
 }
 
-void Tela(benchmark::State& state, bool Juros) {
+void Tela(benchmark::State& state, bool Juros, const QString& Nome = {}) {
   Loja& loja = UmaLoja();
   loja.JurosAutomatico(Juros);
   SempreSim sim;
   plat::DialogService* antes = plat::SetDialogService(&sim);
   auto f = std::make_unique<TFrmContasReceberCliente>(&loja.db.connection());
   for (auto _ : state) {
-    f->EDIT_BUSCANOME->clear();
+    f->EDIT_BUSCANOME->setText(Nome);
     f->PesquisaClientes();
     benchmark::DoNotOptimize(f->TB_Clientes.RecordCount());
   }
@@ -111,7 +111,7 @@ void Tela(benchmark::State& state, bool Juros) {
   plat::SetDialogService(antes);
 }
 
-void AMao(benchmark::State& state, bool Juros) {
+void AMao(benchmark::State& state, bool Juros, const QString& Nome = {}) {
   Loja& loja = UmaLoja();
   plat::Connection& c = loja.db.connection();
   TCondicoesReceber cond;
@@ -122,9 +122,9 @@ void AMao(benchmark::State& state, bool Juros) {
       CondicaoClientesPorNome.toStdString() + " ORDER BY C.NOME";
   const std::string juros =
       "SELECT F.CDCLIENTE, D.FALTA, D.DTVENCIMENTO, D.DTCALCJUROS, D.DESPCARTORIO, D.OUTRASDESPAS"
-      " FROM DUPLICATADAFATURA D JOIN FATURA F ON F.CDFATURA = D.CDFATURA JOIN CLIENTE C ON C.CDCLIENTE = F.CDCLIENTE"
-      " WHERE " + (CondicaoClientesPorNome + CondicaoDuplicatasAPrazo + cond.Duplicatas()).toStdString();
-  const plat::Params p{{"PNOME", "%"}};
+      " FROM CLIENTE C LEFT JOIN FATURA F ON F.CDCLIENTE = C.CDCLIENTE JOIN DUPLICATADAFATURA D ON D.CDFATURA = F.CDFATURA" +
+      (CondicaoDuplicatasAPrazo + cond.Duplicatas() + " WHERE " + CondicaoClientesPorNome).toStdString();
+  const plat::Params p{{"PNOME", ParametroNomeCliente(Nome)}};
   std::size_t linhas = 0;
   for (auto _ : state) {
     plat::TransactionScope t(c, plat::Isolation::ReadOnlySnapshot);
@@ -146,6 +146,11 @@ void BM_PesquisaComJurosAutomatico(benchmark::State& state) { Tela(state, true);
 BENCHMARK(BM_PesquisaComJurosAutomatico)->Unit(benchmark::kMillisecond);
 void BM_PesquisaComJurosAutomaticoAMao(benchmark::State& state) { AMao(state, true); }
 BENCHMARK(BM_PesquisaComJurosAutomaticoAMao)->Unit(benchmark::kMillisecond);
+
+void BM_PesquisaPorUmNome(benchmark::State& state) { Tela(state, false, QStringLiteral("CLIENTE 0123")); }
+BENCHMARK(BM_PesquisaPorUmNome)->Unit(benchmark::kMillisecond);
+void BM_PesquisaPorUmNomeAMao(benchmark::State& state) { AMao(state, false, QStringLiteral("CLIENTE 0123")); }
+BENCHMARK(BM_PesquisaPorUmNomeAMao)->Unit(benchmark::kMillisecond);
 
 void BM_DetalheDeUmCliente(benchmark::State& state) {
   Loja& loja = UmaLoja();
