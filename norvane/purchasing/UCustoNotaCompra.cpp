@@ -1,5 +1,7 @@
 #include "norvane/purchasing/UCustoNotaCompra.h"
 
+#include <map>
+
 #include "norvane/core/U_Codificacao.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
@@ -402,6 +404,51 @@ void GravaTotaisNotaCompra(plat::ClientDataSet& ds, const TNotaCompraCusto& c) {
   Grava(ds, "VALICMS", c.ValIcms);
   Grava(ds, "VALORIPI", c.ValorIpi);
   Grava(ds, "MVA", EmCentavos(c.Mva));
+}
+
+void RecalculaNotaNosDataSets(plat::Connection& Conexao, plat::ClientDataSet& Nota, plat::ClientDataSet& Itens,
+                              const std::function<QString(int)>& STributaria, TFormaRecalculo Forma,
+                              const TConfigCustoEntrada& Config, TExecucaoCusto& Execucao) {
+  if (Itens.State() != plat::DataSetState::Browse) Itens.Post();
+  if (Itens.IsEmpty()) return;
+  TNotaCompraCusto custo;
+  LeCabecalhoNotaCompra(Nota, custo);
+  const plat::ClientDataSet::Bookmark atual = Itens.GetBookmark();
+  std::vector<plat::ClientDataSet::Bookmark> linhas;
+  std::size_t indice = 0;
+  std::map<int, TLinhaNotaCompra> margens;  // the product's margins and reduction, read once
+  for (Itens.First(); !Itens.Eof(); Itens.Next()) {
+    const plat::Field& sit = Itens.FieldByName(QStringLiteral("CDSITTRIBUTARIA"));
+    TLinhaNotaCompra l = LeLinhaNotaCompra(Itens, sit.IsNull() || !STributaria ? QString() : STributaria(sit.AsInteger()));
+    if (l.CdProduto) {
+      auto m = margens.find(*l.CdProduto);
+      if (m == margens.end()) {
+        TLinhaNotaCompra lida;
+        lida.CdProduto = l.CdProduto;
+        LeMargensProduto(Conexao, lida);
+        m = margens.emplace(*l.CdProduto, lida).first;
+      }
+      l.MargemLucroProduto = m->second.MargemLucroProduto;
+      l.MargemLucroPMinProduto = m->second.MargemLucroPMinProduto;
+      l.ReducaoBIcms = m->second.ReducaoBIcms;
+    }
+    if (Itens.GetBookmark() == atual) indice = linhas.size();
+    linhas.push_back(Itens.GetBookmark());
+    custo.Linhas.push_back(std::move(l));
+  }
+  RecalculaNota(custo, Forma, indice, Config, Execucao);
+  for (std::size_t i = 0; i < linhas.size(); ++i) {
+    if (Forma == TFormaRecalculo::UmaLinha && i != indice) continue;
+    if (!LinhaCompleta(custo.Linhas[i]) || !Itens.GotoBookmark(linhas[i])) continue;
+    Itens.Edit();
+    GravaLinhaNotaCompra(Itens, custo.Linhas[i]);
+    Itens.Post();
+  }
+  Itens.GotoBookmark(atual);
+  if (Nota.State() == plat::DataSetState::Browse) Nota.Edit();
+  if (Forma == TFormaRecalculo::Completa) GravaTotaisNotaCompra(Nota, custo);
+  else Grava(Nota, "MVA", EmCentavos(custo.Mva));
+  Nota.Post();
 }
 
 int AtualizaPrecoCustoFiscal(plat::Connection& Conexao, const std::vector<TLinhaCustoFiscal>& Linhas) {

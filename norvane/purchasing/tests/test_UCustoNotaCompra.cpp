@@ -477,6 +477,47 @@ TEST(CustoNotaCompraBanco, LinhaEAtravesDosDataSets) {
   EXPECT_EQ(db->scalar("SELECT VALORTOTALPRODUTOS FROM NOTACOMPRA").asDecimal(), Decimal(20));
 }
 
+// The same through the whole-invoice helper: every complete line costed and numbered, the sums stored.
+TEST(CustoNotaCompraBanco, RecalculoNosDataSets) {
+  plat::test::TestDatabase db;
+  db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, REDUCAO_BICMS) VALUES (5, 'A', 50)");
+  db->execute("INSERT INTO NOTACOMPRA (CDNOTACOMPRA, NUMNOTA, VALORFRETE, VALORICMSSUB, QUANTITENS, "
+              "VALORTOTALPRODUTOS) VALUES (1, '10', 4, 3, 3, 40)");
+  db->execute("INSERT INTO ITENSNOTACOMPRA (CDITENSNOTACOMPRA, CDNOTACOMPRA, CDPRODUTO, NUMITEM, QUANT, VALORUNITARIO, "
+              "VALORTOTAL, ICMS, CDSITTRIBUTARIA) VALUES (1, 1, 5, 7, 2, 10, 20, 12, 1)");
+  db->execute("INSERT INTO ITENSNOTACOMPRA (CDITENSNOTACOMPRA, CDNOTACOMPRA, CDPRODUTO, NUMITEM, QUANT) "
+              "VALUES (2, 1, 5, 8, 1)");
+  db->execute("INSERT INTO ITENSNOTACOMPRA (CDITENSNOTACOMPRA, CDNOTACOMPRA, CDPRODUTO, NUMITEM, QUANT, VALORUNITARIO, "
+              "VALORTOTAL, ICMS, CDSITTRIBUTARIA) VALUES (3, 1, 5, 9, 1, 20, 20, 0, 2)");
+  plat::ClientDataSet nota(&db.connection()), itens(&db.connection());
+  nota.SetCommandText(QStringLiteral("SELECT * FROM NOTACOMPRA"));
+  itens.SetCommandText(QStringLiteral("SELECT * FROM ITENSNOTACOMPRA ORDER BY CDITENSNOTACOMPRA"));
+  nota.Open();
+  itens.Open();
+  itens.Last();
+  TConfigCustoEntrada config;
+  config.MontanteOuPCusto = QStringLiteral("C");
+  TExecucaoCusto e;
+  const auto situacao = [](int cd) { return cd == 2 ? QStringLiteral("060") : QStringLiteral("000"); };
+  RecalculaNotaNosDataSets(*db, nota, itens, situacao, TFormaRecalculo::Completa, config, e);
+  // The first pass had no ST products total yet: no ST share.
+  EXPECT_EQ(itens.FieldByName(QStringLiteral("PCUSTO_REAL")).AsDecimal(), Decimal(22));
+  RecalculaNotaNosDataSets(*db, nota, itens, situacao, TFormaRecalculo::Completa, config, e);
+  EXPECT_EQ(itens.FieldByName(QStringLiteral("CDITENSNOTACOMPRA")).AsInteger(), 3);  // the cursor stays
+  EXPECT_EQ(nota.FieldByName(QStringLiteral("VALORTOTALPRODUTOS")).AsDecimal(), Decimal(40));
+  EXPECT_EQ(nota.FieldByName(QStringLiteral("VALORTOTALPRODUTOSSUBST")).AsDecimal(), Decimal(20));
+  EXPECT_EQ(nota.FieldByName(QStringLiteral("BASEICMS")).AsDecimal(), Decimal(10));  // 20 less 50%
+  EXPECT_EQ(nota.FieldByName(QStringLiteral("VALICMS")).AsDecimal(), Decimal::fromString("1.2"));
+  // ST line: 20 + 20 / 40 x 4 / 1 + 20 / 20 x 3 / 1 = 25.
+  EXPECT_EQ(itens.FieldByName(QStringLiteral("PCUSTO_REAL")).AsDecimal(), Decimal(25));
+  EXPECT_EQ(itens.FieldByName(QStringLiteral("NUMITEM")).AsInteger(), 3);
+  itens.First();
+  EXPECT_EQ(itens.FieldByName(QStringLiteral("NUMITEM")).AsInteger(), 1);
+  itens.Next();
+  EXPECT_EQ(itens.FieldByName(QStringLiteral("NUMITEM")).AsInteger(), 8);  // incomplete: kept, not costed
+  EXPECT_TRUE(itens.FieldByName(QStringLiteral("PCUSTO_REAL")).IsNull());
+}
+
 // "Atualizar P. Custo": refused for AGRUPAR PRODUTOS, asked, refused without lines, and the
 // products updated in one transaction with the old stock weighed as max(EST - Q, 0).
 TEST(CustoNotaCompraBanco, AtualizarPrecoDeCustoFiscal) {
