@@ -363,22 +363,32 @@ void GravaLinhaNotaCompra(plat::ClientDataSet& ds, const TLinhaNotaCompra& l) {
   GravaOpcional(ds.FieldByName(QStringLiteral("IPI")), l.Ipi);
   if (l.NumItem != 0) ds.FieldByName(QStringLiteral("NUMITEM")).SetAsInteger(l.NumItem);
   if (!l.ListaComparativa.isEmpty()) ds.FieldByName(QStringLiteral("LISTA_COMPARATIVA")).SetAsString(l.ListaComparativa);
-  Grava(ds, "QUANT_ANT", l.QuantAnt);
-  Grava(ds, "PCUSTO_REAL", l.PCustoReal);
-  Grava(ds, "PRECOVENDA", l.PrecoVenda);
-  Grava(ds, "PRECOMINIMO", l.PrecoMinimo);
-  Grava(ds, "PRECOCUSTO_MP", l.PrecoCustoMp);
-  Grava(ds, "PRECOCUSTOMEDIO_MP", l.PrecoCustoMedioMp);
-  Grava(ds, "PRECOVENDA_MP", l.PrecoVendaMp);
-  Grava(ds, "PRECOMINIMO_MP", l.PrecoMinimoMp);
-  Grava(ds, "PRECOVENDA_NOVO", l.PrecoVendaNovo);
-  if (plat::Field* f = ds.FindField(QStringLiteral("PRECOCUSTO_MP_CRIPT"))) f->SetAsString(l.PrecoCustoMpCript);
-  Grava(ds, "VALICMSCOMPRA", l.ValIcmsCompra);
-  Grava(ds, "VALIPICOMPRA", l.ValIpiCompra);
-  Grava(ds, "VALFRETECOMPRA", l.ValFreteCompra);
-  Grava(ds, "VALOUTROCOMPRA", l.ValOutroCompra);
-  Grava(ds, "VALIMPOSTOVENDA", l.ValImpostoVenda);
-  Grava(ds, "VALCOMPRACDESC", l.ValCompraCDesc);
+  GravaResultadosLinhaNotaCompra(ds, l);
+}
+
+void GravaResultadosLinhaNotaCompra(plat::ClientDataSet& ds, const TLinhaNotaCompra& l) {
+  // A field written only when it changes, so that the window's change marks stay as they are.
+  const auto grava = [&ds](const char* nome, const Decimal& v) {
+    plat::Field* f = ds.FindField(QString::fromLatin1(nome));
+    if (f && (f->IsNull() || f->AsDecimal() != v)) f->SetAsDecimal(v);
+  };
+  grava("QUANT_ANT", l.QuantAnt);
+  grava("PCUSTO_REAL", l.PCustoReal);
+  grava("PRECOVENDA", l.PrecoVenda);
+  grava("PRECOMINIMO", l.PrecoMinimo);
+  grava("PRECOCUSTO_MP", l.PrecoCustoMp);
+  grava("PRECOCUSTOMEDIO_MP", l.PrecoCustoMedioMp);
+  grava("PRECOVENDA_MP", l.PrecoVendaMp);
+  grava("PRECOMINIMO_MP", l.PrecoMinimoMp);
+  grava("PRECOVENDA_NOVO", l.PrecoVendaNovo);
+  if (plat::Field* f = ds.FindField(QStringLiteral("PRECOCUSTO_MP_CRIPT")); f && f->AsString() != l.PrecoCustoMpCript)
+    f->SetAsString(l.PrecoCustoMpCript);
+  grava("VALICMSCOMPRA", l.ValIcmsCompra);
+  grava("VALIPICOMPRA", l.ValIpiCompra);
+  grava("VALFRETECOMPRA", l.ValFreteCompra);
+  grava("VALOUTROCOMPRA", l.ValOutroCompra);
+  grava("VALIMPOSTOVENDA", l.ValImpostoVenda);
+  grava("VALCOMPRACDESC", l.ValCompraCDesc);
 }
 
 void LeCabecalhoNotaCompra(const plat::ClientDataSet& ds, TNotaCompraCusto& c) {

@@ -178,6 +178,8 @@ void LeMargensProduto(plat::Connection& Conexao, TLinhaNotaCompra& Linha);
 // edit). The tax situation's text is given by the caller (the lookup of its SITTRIBUTARIA).
 TLinhaNotaCompra LeLinhaNotaCompra(const plat::ClientDataSet& Itens, const QString& STributaria);
 void GravaLinhaNotaCompra(plat::ClientDataSet& Itens, const TLinhaNotaCompra& Linha);
+// The results only (the costs, prices, averages, shares and QUANT_ANT), each where it changed.
+void GravaResultadosLinhaNotaCompra(plat::ClientDataSet& Itens, const TLinhaNotaCompra& Linha);
 // The header fields of a NOTACOMPRA dataset into an invoice and the sums back.
 void LeCabecalhoNotaCompra(const plat::ClientDataSet& Nota, TNotaCompraCusto& Custo);
 void GravaTotaisNotaCompra(plat::ClientDataSet& Nota, const TNotaCompraCusto& Custo);
