@@ -71,6 +71,15 @@ plat::Decimal Numero(const plat::ClientDataSet& d, const char* c) {
   return d.FieldByName(QString::fromLatin1(c)).AsDecimal();
 }
 
+const QColor CorImobilizado(0, 128, 128);   // teal
+const QColor CorUsoEConsumo(192, 220, 192);  // money green
+
+std::optional<QColor> CorDaLinha(const plat::GridCell& c) {
+  if (c.value(QStringLiteral("IMOBILIZADO")).asString().trimmed() == kSim) return CorImobilizado;
+  if (c.value(QStringLiteral("USOECONSUMO")).asString().trimmed() == kSim) return CorUsoEConsumo;
+  return std::nullopt;
+}
+
 // The line under the cursor as the apply reads it.
 TLinhaListaComparativa LinhaAtual(const plat::ClientDataSet& i) {
   TLinhaListaComparativa l;
@@ -175,10 +184,10 @@ TFrmListaComparativa::TFrmListaComparativa(plat::Connection* Conexao, QWidget* p
   Grid_Itens->setCellKeyFilter([](const QString& campo, QString& texto) {
     return campo != QLatin1String("PRECOVENDA_NOVO") || TeclaNumericaCompra(texto);
   });
-  // A line for use and consumption in money green, a fixed asset in teal (teal wins).
+  // A line for use and consumption painted money green, a fixed asset teal (teal wins).
+  Grid_Itens->setCellBackgroundColor([](const plat::GridCell& c) { return CorDaLinha(c); });
   Grid_Itens->setCellFontColor([](const plat::GridCell& c) -> std::optional<QColor> {
-    if (c.value(QStringLiteral("IMOBILIZADO")).asString().trimmed() == kSim) return QColor(0, 128, 128);
-    if (c.value(QStringLiteral("USOECONSUMO")).asString().trimmed() == kSim) return QColor(0x40, 0x90, 0x40);
+    if (CorDaLinha(c) == CorImobilizado) return QColor(Qt::white);
     return std::nullopt;
   });
   Alterar_este_produto = new QAction(QStringLiteral("Alterar este produto"), Grid_Itens);

@@ -3,6 +3,7 @@
 // apply, "No" dropping the ticks, the client grid, the correction dialog, the printout of the
 // ticked invoices read back by pdftotext, the entry price settings, and the menu opening both.
 #include <QApplication>
+#include <QBrush>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -87,6 +88,17 @@ TEST_F(ListaComparativaJanela, MarcaParteDepoisORestoEANotaSaiDaLista) {
   EXPECT_EQ(f->Lb_Titulo->text(), QStringLiteral("» Nota Nº 100          Data: 10/03/2026          Fornecedor: ACME PECAS"));
   EXPECT_EQ(f->GradeCliente(), TFrmListaComparativa::TGradeCliente::Principal);
   EXPECT_EQ(f->Grid_Itens->columnFields().size(), 14);
+  // A fixed-asset line is painted teal, a use-and-consumption one money green.
+  db->execute("UPDATE ITENSNOTACOMPRA SET IMOBILIZADO = 'S', USOECONSUMO = 'S' WHERE CDITENSNOTACOMPRA = 10");
+  db->execute("UPDATE ITENSNOTACOMPRA SET USOECONSUMO = 'S' WHERE CDITENSNOTACOMPRA = 11");
+  f->AbreItens();
+  const auto fundo = [&](int linha) {
+    return f->Grid_Itens->model()->index(linha, 0).data(Qt::BackgroundRole).value<QBrush>().color();
+  };
+  EXPECT_EQ(fundo(0), QColor(0, 128, 128));
+  EXPECT_EQ(fundo(1), QColor(192, 220, 192));
+  db->execute("UPDATE ITENSNOTACOMPRA SET IMOBILIZADO = NULL, USOECONSUMO = NULL");
+  f->AbreItens();
 
   marca(1, "15.9");
   EXPECT_TRUE(f->Alterado());
