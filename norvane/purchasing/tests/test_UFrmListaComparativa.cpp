@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "CadastroDeCompras.h"
+#include "norvane/core/UExportaExcel.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/purchasing/UConfEstoqueEntrada.h"
 #include "norvane/purchasing/UFrmListaComparativa.h"
@@ -198,6 +199,25 @@ TEST_F(ListaComparativaJanela, DialogoDeCorrecaoDoProduto) {
   EXPECT_EQ(f->Tb_itens.FieldByName(QStringLiteral("PRECOVENDA_NOVO")).AsDecimal(), D("19.9"));
 }
 
+TEST_F(ListaComparativaJanela, ExportacaoDaNota) {
+  abre();
+  const QString arquivo = QString::fromStdString((db.folder() / "lista.xlsx").string());
+  GravaPlanilhaTitulo(f->Tb_itens, 14, TituloExportacaoListaComparativa(QDate(2026, 3, 12), QStringLiteral("100")), arquivo);
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, QStringLiteral("xl/sharedStrings.xml")});
+  unzip.waitForFinished(30000);
+  const QString textos = QString::fromUtf8(unzip.readAllStandardOutput());
+  for (const char* t : {"LISTA COMPARATIVA - 12/03/2026 Nota Nº 100", "Nº ORIGINAL", "PÇ VENDA PROP", "DIRETO", "PRODUTO 3"})
+    EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+  EXPECT_FALSE(textos.contains(QStringLiteral("CDITENSNOTACOMPRA")));  // the first 14 fields only
+  // An invoice without listed lines has nothing to export.
+  db->execute("UPDATE ITENSNOTACOMPRA SET LISTA_COMPARATIVA = 'N' WHERE CDNOTACOMPRA = 1");
+  f->AbreItens();
+  semCaixas.expectInformation();
+  f->ExportarClick();
+  EXPECT_EQ(semCaixas.last().text, QStringLiteral("Não Existe Itens para Exportar!"));
+}
+
 TEST_F(ListaComparativaJanela, ImpressaoDasNotasMarcadas) {
   db->execute("UPDATE EMPRESA SET NOMEFANTASIA = 'LOJA DO TESTE'");
   plat::ClientDataSet linhas(&db.connection());
@@ -221,8 +241,30 @@ TEST_F(ListaComparativaJanela, ImpressaoDasNotasMarcadas) {
     EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
   EXPECT_EQ(texto.count(QStringLiteral("PRODUTO 3")), 2);
   EXPECT_EQ(texto.count(QStringLiteral("PRODUTO 1")), 1);
-  // With nothing to print the window refuses.
+  // The window prints the ticked invoices' lines, or the current invoice's when none is ticked.
   abre();
+  EXPECT_EQ(f->LinhasMarcadasParaImpressao().rowCount(), 2);
+  ASSERT_TRUE(f->Tb_NotasCompra.Locate(QStringLiteral("CDNOTACOMPRA"), 2));
+  f->Tb_NotasCompra.Edit();
+  f->Tb_NotasCompra.FieldByName(QStringLiteral("MONTA")).SetAsString(QStringLiteral("S"));
+  f->Tb_NotasCompra.Post();
+  f->Tb_NotasCompra.First();
+  const plat::TableRows marcadas = f->LinhasMarcadasParaImpressao();
+  ASSERT_EQ(marcadas.rowCount(), 1);
+  EXPECT_EQ(marcadas.value(0, QStringLiteral("DESCRICAO")).toString(), QStringLiteral("PRODUTO 3"));
+  f->Tb_NotasCompra.Edit();
+  f->Tb_NotasCompra.FieldByName(QStringLiteral("MONTA")).SetAsString(QStringLiteral("S"));
+  f->Tb_NotasCompra.Post();
+  EXPECT_EQ(f->LinhasMarcadasParaImpressao().rowCount(), 3);
+  // With nothing to print the window refuses.
+  f->Tb_NotasCompra.Edit();
+  f->Tb_NotasCompra.FieldByName(QStringLiteral("MONTA")).SetAsString(QStringLiteral("N"));
+  f->Tb_NotasCompra.Post();
+  ASSERT_TRUE(f->Tb_NotasCompra.Locate(QStringLiteral("CDNOTACOMPRA"), 2));
+  f->Tb_NotasCompra.Edit();
+  f->Tb_NotasCompra.FieldByName(QStringLiteral("MONTA")).SetAsString(QStringLiteral("N"));
+  f->Tb_NotasCompra.Post();
+  f->Tb_NotasCompra.First();
   db->execute("UPDATE ITENSNOTACOMPRA SET LISTA_COMPARATIVA = 'N' WHERE CDNOTACOMPRA = 1");
   semCaixas.expectInformation();
   f->ImprimirMarcadosClick();
