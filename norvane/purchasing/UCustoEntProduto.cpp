@@ -15,6 +15,7 @@ const QString kSim = QStringLiteral("S");
 struct TExecucaoJanela {
   TExecucaoCusto Execucao;
   bool Mostrando = false;  // a warning box is open (its own event loop runs inside the run)
+  bool FimPendente = false;  // the run's end came while the box was open
 };
 
 std::map<const QObject*, TExecucaoJanela>& Execucoes() {
@@ -26,7 +27,8 @@ void FimDaExecucao(const QObject* Janela) {
   auto it = Execucoes().find(Janela);
   if (it == Execucoes().end()) return;
   if (it->second.Mostrando) {
-    QTimer::singleShot(0, const_cast<QObject*>(Janela), [Janela] { FimDaExecucao(Janela); });
+    // The box's own loop: the run goes on once the box is closed.
+    it->second.FimPendente = true;
     return;
   }
   Execucoes().erase(it);
@@ -45,7 +47,12 @@ TExecucaoCusto& ExecucaoDa(TFrmEntProduto& f) {
     if (a != Execucoes().end()) a->second.Mostrando = true;
     plat::ShowWarning(Texto);
     a = Execucoes().find(chave);
-    if (a != Execucoes().end()) a->second.Mostrando = false;
+    if (a == Execucoes().end()) return;
+    a->second.Mostrando = false;
+    if (a->second.FimPendente) {
+      a->second.FimPendente = false;
+      QTimer::singleShot(0, const_cast<QObject*>(chave), [chave] { FimDaExecucao(chave); });
+    }
   };
   QObject::connect(&f, &QObject::destroyed, [chave] { Execucoes().erase(chave); });
   QTimer::singleShot(0, &f, [chave] { FimDaExecucao(chave); });
