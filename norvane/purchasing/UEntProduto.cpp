@@ -24,6 +24,7 @@
 #include "norvane/customers_products/UEscolheProduto.h"
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
 #include "norvane/purchasing/UCadPedidoCompra_Escolhe.h"
+#include "norvane/purchasing/UCustoNotaCompra.h"
 #include "norvane/purchasing/UDivideFreteNota.h"
 #include "norvane/purchasing/UEntGradeProduto.h"
 #include "norvane/purchasing/UGera_aPagar.h"
@@ -78,17 +79,6 @@ bool ColunaNumerica(const QString& c) {
   return c == kQUANT || c == kVALORUNITARIO || c == kVALORTOTAL || c == kICMS || c == kIPI;
 }
 
-TLinhaEntrada LinhaDe(const plat::ClientDataSet& l) {
-  TLinhaEntrada x;
-  x.TemProduto = !l.FieldByName(kCDPRODUTO).IsNull();
-  x.Quant = l.FieldByName(kQUANT).AsValue().toDecimal();
-  x.Unitario = l.FieldByName(kVALORUNITARIO).AsValue().toDecimal();
-  x.Total = l.FieldByName(kVALORTOTAL).AsValue().toDecimal();
-  // A tax situation that names no row of SITTRIBUTARIA counts as none.
-  x.TemSitTributaria = !l.FieldByName(QStringLiteral("SITTRIB")).AsString().isEmpty();
-  return x;
-}
-
 Decimal D(const plat::Field& f) { return f.AsDecimal(); }
 
 }  // namespace
@@ -99,11 +89,6 @@ QString ConsultaNotasCompra(bool ModoSintegra, bool SomaTotal) {
       (ModoSintegra ? QString() : QStringLiteral(" AND (CORRIGIDO = 'N' OR CORRIGIDO = '' OR CORRIGIDO IS NULL)"));
   return SomaTotal ? QStringLiteral("SELECT SUM(VALORTOTALNOTA) AS TOTAL") + condicao
                    : QStringLiteral("SELECT *") + condicao + QStringLiteral(" ORDER BY DTENTRADANOTA, NUMNOTA");
-}
-
-std::function<void(TFrmEntProduto&)>& TFrmEntProduto::CalculaCustosItem() {
-  static std::function<void(TFrmEntProduto&)> regra;
-  return regra;
 }
 
 TFrmEntProduto::TFrmEntProduto(plat::Connection* Conexao, QWidget* parent)
@@ -178,6 +163,9 @@ TFrmEntProduto::TFrmEntProduto(plat::Connection* Conexao, QWidget* parent)
     }
   };
   Tb_ItensNotaCompra.AfterPost = [this](plat::ClientDataSet&) { LinhaAfterPost(); };
+  // What the line was worth when the cursor entered it: the line update goes by the differences.
+  Tb_ItensNotaCompra.AfterScroll = [this](plat::ClientDataSet&) { LembraLinhaAtual(); };
+  Tb_ItensNotaCompra.AfterInsert = [this](plat::ClientDataSet&) { anteriores_ = TValoresAnterioresLinha(); };
   Tb_ItensNotaCompraGrade.SetCommandText(QStringLiteral(
       "SELECT * FROM ITENSNOTACOMPRAGRADE WHERE CDNOTACOMPRA = :PCDNOTACOMPRA ORDER BY CDITENSNOTACOMPRAGRADE"));
   Tb_ItensNotaCompraGrade.SetUpdateTable(QStringLiteral("ITENSNOTACOMPRAGRADE"));
@@ -861,109 +849,147 @@ void TFrmEntProduto::PreencheLinhaComProdutoEscolhido() {
   linhaAlterada_ = true;
 }
 
+TNotaCompraCusto TFrmEntProduto::NotaParaCusto(std::vector<plat::ClientDataSet::Bookmark>& Marcas, std::size_t& Atual) {
+  plat::ClientDataSet& l = Tb_ItensNotaCompra;
+  TNotaCompraCusto nota;
+  LeCabecalhoNotaCompra(Tb_NotaCompra, nota);
+  const auto atual = l.GetBookmark();
+  Atual = 0;
+  l.DisableControls();
+  for (l.First(); !l.Eof(); l.Next()) {
+    // A tax situation that names no row of SITTRIBUTARIA counts as none.
+    const QString st = l.FieldByName(QStringLiteral("SITTRIB")).AsString();
+    TLinhaNotaCompra x = LeLinhaNotaCompra(l, st);
+    if (st.isEmpty()) x.CdSitTributaria.reset();
+    if (x.CdProduto) {
+      auto m = margens_.find(*x.CdProduto);
+      if (m == margens_.end()) {
+        TLinhaNotaCompra lida;
+        lida.CdProduto = x.CdProduto;
+        LeMargensProduto(*Conexao(), lida);
+        m = margens_.insert(*x.CdProduto, {lida.MargemLucroProduto, lida.MargemLucroPMinProduto, lida.ReducaoBIcms});
+      }
+      x.MargemLucroProduto = m->MargemLucro;
+      x.MargemLucroPMinProduto = m->MargemLucroPMin;
+      x.ReducaoBIcms = m->Reducao;
+    }
+    if (l.GetBookmark() == atual) Atual = nota.Linhas.size();
+    Marcas.push_back(l.GetBookmark());
+    nota.Linhas.push_back(x);
+  }
+  l.GotoBookmark(atual);
+  l.EnableControls();
+  return nota;
+}
+
+void TFrmEntProduto::GravaCusto(const TNotaCompraCusto& Nota, const std::vector<plat::ClientDataSet::Bookmark>& Marcas,
+                                std::optional<std::size_t> SoALinha, bool Totais) {
+  plat::ClientDataSet& l = Tb_ItensNotaCompra;
+  const auto atual = l.GetBookmark();
+  l.DisableControls();
+  apagandoLinha_ = true;  // the lines are posted as they stand
+  for (std::size_t i = 0; i < Marcas.size() && i < Nota.Linhas.size(); ++i) {
+    if (SoALinha && *SoALinha != i) continue;
+    if (!l.GotoBookmark(Marcas[i])) continue;
+    // A line the comparison list applied keeps its values, except in the Sintegra maintenance.
+    if (!sintegra_ && l.FieldByName(kCORRIGIDO).AsString() == QStringLiteral("S")) continue;
+    l.Edit();
+    GravaLinhaNotaCompra(l, Nota.Linhas[i]);
+    l.Post();
+  }
+  apagandoLinha_ = false;
+  l.GotoBookmark(atual);
+  l.EnableControls();
+  if (Totais) {
+    PoeNotaEmEdicao();
+    GravaTotaisNotaCompra(Tb_NotaCompra, Nota);
+    Tb_NotaCompra.FieldByName(QStringLiteral("MVA")).SetAsDecimal(Nota.Mva);
+  }
+  AtualizaRotulos();
+}
+
+TExecucaoCusto& TFrmEntProduto::Execucao() {
+  if (!execucao_) {
+    execucao_.emplace();
+    execucao_->ProcuraMva = ProcuraMvaNoBanco(*Conexao());
+    execucao_->Aviso = [](const QString& Texto) { plat::ShowWarning(Texto); };
+    execucao_->ModoSintegra = sintegra_;
+  }
+  return *execucao_;
+}
+
+void TFrmEntProduto::LembraLinhaAtual() {
+  plat::ClientDataSet& l = Tb_ItensNotaCompra;
+  if (apagandoLinha_ || !l.Active() || l.IsEmpty() || l.ControlsDisabled()) return;
+  TLinhaNotaCompra x = LeLinhaNotaCompra(l, l.FieldByName(QStringLiteral("SITTRIB")).AsString());
+  if (x.CdProduto) {
+    LeMargensProduto(*Conexao(), x);
+  }
+  anteriores_ = ValoresAnterioresLinha(x);
+}
+
 void TFrmEntProduto::AtualizaTotaisItem(const QString& Coluna) {
   plat::ClientDataSet& l = Tb_ItensNotaCompra;
   if (l.IsEmpty() && !EstaEditando(l)) return;
-  const TLinhaEntrada x = LinhaDe(l);
-  if (!x.TemProduto || !x.Quant) return;
-  if (!EstaEditando(l)) {
-    if (!sintegra_ && l.FieldByName(kCORRIGIDO).AsString() == QStringLiteral("S")) return;
-    l.Edit();
-  }
-  if (Coluna == kVALORTOTAL && x.Total) {
-    if (x.Quant->isZero()) return;
-    l.FieldByName(kVALORUNITARIO).SetAsDecimal(x.Total->divide(*x.Quant, 8, Rounding::HalfAwayFromZero));
-  } else if (x.Unitario) {
-    l.FieldByName(kVALORTOTAL).SetAsDecimal(TotalDaLinhaEntrada(*x.Quant, *x.Unitario));
-  }
-  for (const QString& c : {kICMS, kIPI})
-    if (l.FieldByName(c).IsNull()) l.FieldByName(c).SetAsDecimal(Decimal());
-  if (!sintegra_) l.FieldByName(QStringLiteral("LISTA_COMPARATIVA")).SetAsString(QStringLiteral("S"));
-  l.Post();
-  RecalculaNota(true);
+  if (EstaEditando(l)) l.Post();
+  if (l.IsEmpty() || (!sintegra_ && l.FieldByName(kCORRIGIDO).AsString() == QStringLiteral("S"))) return;
+  std::vector<plat::ClientDataSet::Bookmark> marcas;
+  std::size_t indice = 0;
+  TNotaCompraCusto nota = NotaParaCusto(marcas, indice);
+  TSituacaoAtualizacao situacao;
+  situacao.LinhaAlterada = linhaAlterada_ || ColunaNumerica(Coluna);
+  situacao.NaColunaIcms = Coluna == kICMS;
+  situacao.RecalculaTudo = recalculaTudo_;
+  const bool execucaoPropria = !execucao_;
+  TExecucaoCusto& execucao = Execucao();
+  const bool feita = ::AtualizaTotaisItem(nota, indice, anteriores_, situacao, ConfigCusto(), execucao);
+  if (execucao.CustosRecalculados) custosRecalculados_ = true;
+  if (execucaoPropria) execucao_.reset();
+  if (!feita) return;
+  GravaCusto(nota, marcas, recalculaTudo_ ? std::nullopt : std::optional<std::size_t>(indice), true);
   linhaAlterada_ = false;
   recalculaTudo_ = false;
 }
 
+const TConfigCustoEntrada& TFrmEntProduto::ConfigCusto() {
+  if (!config_) config_ = LeConfigCustoEntrada(*Conexao());
+  return *config_;
+}
+
 bool TFrmEntProduto::ItemComSubstituicao() {
-  const QString st = Tb_ItensNotaCompra.FieldByName(QStringLiteral("SITTRIB")).AsString().mid(1);
-  return st == QStringLiteral("10") || st == QStringLiteral("60") || st == QStringLiteral("70");
+  return ::ItemComSubstituicao(Tb_ItensNotaCompra.FieldByName(QStringLiteral("SITTRIB")).AsString());
 }
 
 void TFrmEntProduto::RecalculaNota(bool Completa) {
   plat::ClientDataSet& l = Tb_ItensNotaCompra;
-  if (!l.Active() || l.IsEmpty()) return;
-  if (!sintegra_) custosRecalculados_ = true;
+  if (!l.Active()) return;
   if (EstaEditando(l)) l.Post();
   if (l.IsEmpty()) return;
-  const auto& custo = CalculaCustosItem();
-  if (!Completa) {
-    if (LinhaDe(l).Completa() && custo) custo(*this);
-    return;
+  std::vector<plat::ClientDataSet::Bookmark> marcas;
+  std::size_t indice = 0;
+  TNotaCompraCusto nota = NotaParaCusto(marcas, indice);
+  const bool execucaoPropria = !execucao_;
+  TExecucaoCusto& execucao = Execucao();
+  ::RecalculaNota(nota, Completa ? TFormaRecalculo::Completa : TFormaRecalculo::UmaLinha, indice, ConfigCusto(), execucao);
+  if (execucao.CustosRecalculados) custosRecalculados_ = true;
+  if (execucaoPropria) execucao_.reset();
+  GravaCusto(nota, marcas, Completa ? std::nullopt : std::optional<std::size_t>(indice), Completa);
+  if (Completa) {
+    PoeNotaEmEdicao();
+    Tb_NotaCompra.FieldByName(QStringLiteral("QUANTITENS")).SetAsInteger(l.RecordCount());
   }
-  Decimal produtos, produtosSubst, ipi, base, icms;
-  QHash<int, Decimal> reducoes;
-  const auto marca = l.GetBookmark();
-  l.DisableControls();
-  apagandoLinha_ = true;  // the lines are posted as they stand
-  int contador = 0;
-  for (l.First(); !l.Eof(); l.Next()) {
-    ++contador;
-    const TLinhaEntrada x = LinhaDe(l);
-    if (!x.Completa()) continue;
-    if (custo) custo(*this);
-    if (l.FieldByName(kNUMITEM).AsInteger() != contador) {
-      if (!sintegra_ && l.FieldByName(kCORRIGIDO).AsString() == QStringLiteral("S")) {
-      } else {
-        l.Edit();
-        l.FieldByName(kNUMITEM).SetAsInteger(contador);
-        l.Post();
-      }
-    }
-    const Decimal total = *x.Total;
-    const Decimal taxaIcms = D(l.FieldByName(kICMS));
-    produtos += total;
-    if (ItemComSubstituicao()) produtosSubst += total;
-    ipi += ValorPercentual(total, D(l.FieldByName(kIPI)));
-    if (taxaIcms > 0) {
-      const int cd = l.FieldByName(kCDPRODUTO).AsInteger();
-      if (!reducoes.contains(cd))
-        reducoes.insert(cd, Conexao()->scalar("SELECT REDUCAO_BICMS FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", cd}}).asDecimal());
-      const Decimal b = total - ValorPercentual(total, reducoes.value(cd));
-      base += b;
-      icms += ValorPercentual(b, taxaIcms);
-    }
-  }
-  apagandoLinha_ = false;
-  l.GotoBookmark(marca);
-  l.EnableControls();
-  PoeNotaEmEdicao();
-  auto poe = [this](const char* c, const Decimal& v) {
-    Tb_NotaCompra.FieldByName(QString::fromLatin1(c)).SetAsDecimal(v.rounded(2, Rounding::HalfAwayFromZero));
-  };
-  poe("VALORTOTALPRODUTOS", produtos);
-  poe("VALORTOTALPRODUTOSSUBST", produtosSubst);
-  poe("BASEICMS", base);
-  poe("VALICMS", icms);
-  poe("VALORIPI", ipi);
-  Tb_NotaCompra.FieldByName(QStringLiteral("QUANTITENS")).SetAsInteger(l.RecordCount());
-  AtualizaRotulos();
 }
 
 std::vector<int> TFrmEntProduto::ItensIncompletos() {
-  std::vector<int> itens;
   plat::ClientDataSet& l = Tb_ItensNotaCompra;
-  if (!l.Active() || l.IsEmpty()) return itens;
+  if (!l.Active()) return {};
   if (EstaEditando(l)) l.Post();
-  const auto marca = l.GetBookmark();
-  l.DisableControls();
-  int contador = 0;
-  for (l.First(); !l.Eof(); l.Next()) {
-    ++contador;
-    if (LinhaDe(l).Incompleta()) itens.push_back(l.FieldByName(kNUMITEM).IsNull() ? contador : l.FieldByName(kNUMITEM).AsInteger());
-  }
-  l.GotoBookmark(marca);
-  l.EnableControls();
+  std::vector<plat::ClientDataSet::Bookmark> marcas;
+  std::size_t indice = 0;
+  const TNotaCompraCusto nota = NotaParaCusto(marcas, indice);
+  std::vector<int> itens;
+  for (std::size_t i = 0; i < nota.Linhas.size(); ++i)
+    if (LinhaIncompleta(nota.Linhas[i])) itens.push_back(nota.Linhas[i].NumItem != 0 ? nota.Linhas[i].NumItem : int(i + 1));
   return itens;
 }
 
@@ -1092,14 +1118,15 @@ void TFrmEntProduto::GravarClick() {
   }
   const std::vector<int> incompletos = ItensIncompletos();
   if (!incompletos.empty()) {
-    plat::ShowWarning(QStringLiteral("Complete a quantidade, o valor unitário, o valor total e a situação tributária "
-                                     "dos itens marcados em vermelho antes de gravar a nota!") +
-                      QChar(13) + QStringLiteral("Itens: ") + ListaDeItens(incompletos));
+    plat::ShowWarning(MensagemLinhasIncompletas(incompletos));
     Grid_Itens_Nota->setFocus();
     return;
   }
+  // Both passes are one run of the costing: a warning is shown once.
+  Execucao();
   TotalizarNotaClick();
   TotalizarNotaClick();
+  execucao_.reset();
   plat::ClientDataSet& n = Tb_NotaCompra;
   const Decimal totalNota = D(n.FieldByName(QStringLiteral("VALORTOTALNOTA")));
   const TConferenciaTotal conf = ConfereTotalNota(
@@ -1232,14 +1259,19 @@ void TFrmEntProduto::ImprimirNotaClick() {
 }
 
 void TFrmEntProduto::Bt_AtualizarPCustoFiscalClick() {
-  // The fiscal cost of the products belongs to the purchase cost rules.
-  const auto& regra = AtualizaPrecoCustoFiscal();
-  if (regra) regra(*this);
-}
-
-std::function<void(TFrmEntProduto&)>& TFrmEntProduto::AtualizaPrecoCustoFiscal() {
-  static std::function<void(TFrmEntProduto&)> regra;
-  return regra;
+  plat::ClientDataSet& l = Tb_ItensNotaCompra;
+  if (EstaEditando(l)) l.Post();
+  std::vector<TLinhaCustoFiscal> linhas;
+  const auto marca = l.GetBookmark();
+  l.DisableControls();
+  for (l.First(); !l.Eof(); l.Next())
+    if (!l.FieldByName(kCDPRODUTO).IsNull())
+      linhas.push_back({l.FieldByName(kCDPRODUTO).AsInteger(), D(l.FieldByName(kQUANT)),
+                        D(l.FieldByName(QStringLiteral("PCUSTO_REAL")))});
+  l.GotoBookmark(marca);
+  l.EnableControls();
+  AtualizarPCustoFiscal(*Conexao(), Tb_NotaCompra.FieldByName(QStringLiteral("AGRUPAR_PRODUTO")).AsString() == QStringLiteral("S"),
+                        linhas);
 }
 
 // ---- Keys and closing
@@ -1423,7 +1455,7 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
   XmlVICMS = QString::fromStdString(nfe.vICMS.toString());
   campo("BASEICMSSUB").SetAsDecimal(nfe.vBCST);
   campo("VALORICMSSUB").SetAsDecimal(nfe.vST);
-  NFeImportada = true;
+  NFeImportada = nfe.TemVST;
   if (nfe.vST > 0) {
     campoAoEntrar_ = nullptr;
     Edit_ValIcmsSubExit();

@@ -22,7 +22,11 @@
 #include <functional>
 #include <vector>
 
+#include <QHash>
+#include <optional>
+
 #include "norvane/core/UCadastroBase.h"
+#include "norvane/purchasing/UCustoNotaCompra.h"
 #include "platform/data/Decimal.h"
 
 class QAction;
@@ -173,8 +177,7 @@ class TFrmEntProduto : public TFrmCadastroBase {
   // The chosen product (the picker's results) into the current line, or into a new one while
   // resolving an NF-e import.
   void PreencheLinhaComProdutoEscolhido();
-  // A line changed by the user: its total from quantity and unit price (on the VALOR TOTAL column,
-  // the unit price from the total), then the invoice recalculated.
+  // The line update of the purchase cost rules for the current line, leaving the column given.
   void AtualizaTotaisItem(const QString& Coluna);
   // The recalculation of the invoice: the full form walks every line, the single-line form costs
   // the current one.
@@ -197,11 +200,6 @@ class TFrmEntProduto : public TFrmCadastroBase {
   bool ItemComSubstituicao();
   // The lines with a product that lack quantity, unit price, total or tax situation.
   std::vector<int> ItensIncompletos();
-  // The cost rules of one complete line, given the invoice's totals as they stood before the pass
-  // (set by the purchase cost unit; nothing by default).
-  static std::function<void(TFrmEntProduto&)>& CalculaCustosItem();
-  // "Atualizar P. Custo" of the Sintegra mode: the products' fiscal cost (set by the same unit).
-  static std::function<void(TFrmEntProduto&)>& AtualizaPrecoCustoFiscal();
 
  protected:
   void AbreTabelasAuxiliares() override;
@@ -233,6 +231,23 @@ class TFrmEntProduto : public TFrmCadastroBase {
   bool ValorMudou(QWidget* Campo, const QString& CampoNota);
   void NovaNotaEmBranco();
 
+  // The invoice and its lines as the cost rules take them (Marcas: the bookmark of each line;
+  // Atual: the index of the current one), and their results back into the datasets.
+  TNotaCompraCusto NotaParaCusto(std::vector<plat::ClientDataSet::Bookmark>& Marcas, std::size_t& Atual);
+  void GravaCusto(const TNotaCompraCusto& Nota, const std::vector<plat::ClientDataSet::Bookmark>& Marcas,
+                  std::optional<std::size_t> SoALinha, bool Totais);
+  // The costing run in course (its warnings shown once), begun when none is.
+  TExecucaoCusto& Execucao();
+  void LembraLinhaAtual();
+  const TConfigCustoEntrada& ConfigCusto();
+
+  struct TMargensProduto {
+    plat::Decimal MargemLucro, MargemLucroPMin, Reducao;
+  };
+  QHash<int, TMargensProduto> margens_;
+  std::optional<TConfigCustoEntrada> config_;
+  std::optional<TExecucaoCusto> execucao_;
+  TValoresAnterioresLinha anteriores_;
   bool sintegra_ = false;
   bool editando_ = false;
   bool alterando_ = false;

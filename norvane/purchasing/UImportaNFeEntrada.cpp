@@ -87,8 +87,16 @@ TNFeEntrada LeNFeEntrada(const std::string& Texto, const QString& CNPJEmpresa) {
   n.vICMS = t.vICMS;
   n.vBCST = t.vBCST;
   n.vST = t.vST;
-  n.TemVNF = Texto.find("<vNF>") != std::string::npos || Texto.find(":vNF>") != std::string::npos;
-  n.TemVIPI = Texto.find("<vIPI>") != std::string::npos || Texto.find(":vIPI>") != std::string::npos;
+  // Which totals the file writes (an element of the ICMSTot group).
+  const std::size_t totais = std::min(Texto.find("ICMSTot>"), Texto.size());
+  auto temTotal = [&Texto, totais](const char* tag) {
+    const std::size_t fim = Texto.find("ICMSTot>", totais + 1);
+    const std::size_t achado = Texto.find(std::string(tag) + ">", totais);
+    return achado != std::string::npos && achado < fim;
+  };
+  n.TemVNF = temTotal("vNF");
+  n.TemVIPI = temTotal("vIPI");
+  n.TemVST = temTotal("vST");
   n.NomeTransportadora = Q(nota.Transp.Transporta.xNome);
   for (int i = 0; i < nota.Det.Count(); ++i) {
     const nfe::TDetCollectionItem& d = nota.Det[i];

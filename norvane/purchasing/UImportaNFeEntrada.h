@@ -38,7 +38,7 @@ struct TNFeEntrada {
   int cUF = 0;
   QDate Emissao, Entrada;  // dEmi / dhEmi, dSaiEnt / dhSaiEnt
   plat::Decimal vNF, vOutro, vDesc, vFrete, vBC, vICMS, vBCST, vST;
-  bool TemVNF = false, TemVIPI = false;
+  bool TemVNF = false, TemVIPI = false, TemVST = false;  // the element is in the file
   QString NomeTransportadora;
   std::vector<TItemNFeEntrada> Itens;
 };

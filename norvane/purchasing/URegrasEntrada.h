@@ -1,6 +1,5 @@
 #pragma once
-// The arithmetic of a goods receipt that needs no window: a line's total, whether a line is
-// complete, the check of the invoice's typed total against its values, the instalments of its
+// The arithmetic of a goods receipt that needs no window: a line's total, the check of the invoice's typed total against its values, the instalments of its
 // payables (to the cent, the last one taking the remainder), the split of a freight among
 // invoices, and the words of a carrier's name the NF-e import searches by.
 #include <QDate>
@@ -12,17 +11,6 @@
 
 // A line's total: quantity x unit price at the cent, half away from zero.
 plat::Decimal TotalDaLinhaEntrada(const plat::Decimal& Quant, const plat::Decimal& Unitario);
-
-// The values a line is costed with; a line is complete with a product, a quantity, a unit price,
-// a total and a tax situation.
-struct TLinhaEntrada {
-  bool TemProduto = false;
-  std::optional<plat::Decimal> Quant, Unitario, Total;
-  bool TemSitTributaria = false;
-  bool Completa() const { return TemProduto && Quant && Unitario && Total && TemSitTributaria; }
-  // A line with a product that lacks one of the others: kept, shown red, refused by the save.
-  bool Incompleta() const { return TemProduto && !Completa(); }
-};
 
 // The check of the invoice's typed total T against S = products + IPI + expenses + ST - discount
 // and C = S + freight: accepted when either lies within one unit of money of T, bounds included.
