@@ -5,7 +5,6 @@
 
 #include "CadastroDeCompras.h"
 #include "norvane/core/U_Globais.h"
-#include "norvane/purchasing/UCustoEntProduto.h"
 #include "norvane/purchasing/UEntProduto.h"
 
 namespace {
@@ -56,7 +55,6 @@ TEST_F(CustoNaEntrada, CalcularCustoRealCustaAsLinhasEAvisaOMvaUmaVez) {
   EXPECT_EQ(f->Tb_ItensNotaCompra.FieldByName(QStringLiteral("PRECOCUSTO_MP_CRIPT")).AsString(), QStringLiteral("H,HJ"));
   EXPECT_EQ(f->Tb_NotaCompra.FieldByName(QStringLiteral("MVA")).AsDecimal(), Decimal(40));
   // A new run warns again.
-  EncerraExecucaoCustos(*f);
   semCaixas.expectWarning();
   f->TotalizarNotaClick();
   EXPECT_EQ(semCaixas.count(), 2);
