@@ -24,6 +24,13 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PageControl.h"
 
+// Opened by name, it works for the return screen open now.
+static const TRegistroFormulario RegistroFormulario_TFrmEscolheItensDevolucaoNC(
+    "TFrmEscolheItensDevolucaoNC", []() -> QWidget* {
+      auto* d = Formulario<TFrmDevolucaoNC>(QStringLiteral("TFrmDevolucaoNC"));
+      return d ? new TFrmEscolheItensDevolucaoNC(d) : nullptr;
+    });
+
 const QString MensagemMaximoItensDevolucaoNC = QStringLiteral(
     "A quantidade máxima de 20 itens por devolução foi atingida.\rCrie uma nova devolução para devolver mais itens.");
 
