@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "norvane/core/U_Biblioteca.h"
@@ -94,6 +95,31 @@ class TModosNotaDevolucao {
  private:
   int cupons_, menu_, editavel_, permite_;
 };
+
+// The invoice unit that makes the return invoices on one connection, kept for the session: the
+// reads and the statements of its saves are prepared once and serve every return made on this
+// workstation. A connection opened again (another attachment) gets a unit of its own. The unit
+// is left to the end of the program rather than freed with the statics.
+TNotaFiscalSaida& UnidadeNotaDevolucao(plat::Connection& c) {
+  struct TUnidade {
+    plat::Connection* Conexao = nullptr;
+    const void* Anexo = nullptr;
+    std::unique_ptr<TNotaFiscalSaida> Nota;
+  };
+  static auto* u = new TUnidade;
+  const void* anexo = c.attachment().get();
+  if (!u->Nota || u->Conexao != &c || u->Anexo != anexo) {
+    u->Nota = std::make_unique<TNotaFiscalSaida>(&c);
+    u->Conexao = &c;
+    u->Anexo = anexo;
+  } else {
+    // The settings as they stand now.
+    u->Nota->Tb_config.Close();
+    u->Nota->Tb_config.Open();
+  }
+  u->Nota->NotaDevolucaoCompra = true;
+  return *u->Nota;
+}
 
 // The header and lines of the return, then the invoice: the whole unit.
 int ExecutaUnidade(plat::Connection& c, const TDevolucaoNC& d, const TCfopDevolucao& Cfop) {
@@ -248,8 +274,7 @@ void TMovimentaEstoqueDevolucao::MovimentaEstoqueDevolucao(const TDevolucaoNC& d
 int GeraNotaFiscalDevolucao(plat::Connection& c, const TDevolucaoNC& d, const TCfopDevolucao& Cfop) {
   if (d.Linhas.empty()) return 0;
   TModosNotaDevolucao modos;
-  TNotaFiscalSaida nota(&c);
-  nota.NotaDevolucaoCompra = true;
+  TNotaFiscalSaida& nota = UnidadeNotaDevolucao(c);
   // 2. A new invoice from the counter, stock kind 'E'.
   if (!nota.CriaNota(0, 0, QStringLiteral("E"))) throw ENotaRecusada();
   plat::ClientDataSet& n = nota.Tb_NotaSaida;
