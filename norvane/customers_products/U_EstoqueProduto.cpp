@@ -96,16 +96,21 @@ plat::Statement& TMovimentacaoEstoque::Preparada(plat::Statement& Instrucao, con
   return Instrucao;
 }
 
-// Stamp, move and clear, in the transaction open on the connection.
-void TMovimentacaoEstoque::MovimentaNaTransacao(int CdProduto, const TContextoMovimentacao& x,
-                                                TEstoqueMovimentado Estoque, const plat::Decimal& Quantidade,
-                                                std::optional<int> Grade) {
+// The stamp; a product without a row is refused.
+void TMovimentacaoEstoque::Carimba(int CdProduto, const TContextoMovimentacao& x) {
   plat::Statement& carimbo = Preparada(carimbo_, Q_CARIMBA_MOVIMENTACAO_PRODUTO);
   DefineCarimboMovimentacao(carimbo, CdProduto, x);
   if (carimbo.execute().rowsAffected == 0)
     throw EMovimentacaoEstoque(QStringLiteral("O produto %1 não está cadastrado: o estoque não foi movimentado.")
                                    .arg(CdProduto)
                                    .toStdString());
+}
+
+// Stamp, move and clear, in the transaction open on the connection.
+void TMovimentacaoEstoque::MovimentaNaTransacao(int CdProduto, const TContextoMovimentacao& x,
+                                                TEstoqueMovimentado Estoque, const plat::Decimal& Quantidade,
+                                                std::optional<int> Grade) {
+  Carimba(CdProduto, x);
   Preparada(movimento_[static_cast<int>(Estoque)], SqlDoMovimento(Estoque))
       .set("PQUANTIDADE", Quantidade)
       .set("PCDPRODUTO", CdProduto)
@@ -114,15 +119,16 @@ void TMovimentacaoEstoque::MovimentaNaTransacao(int CdProduto, const TContextoMo
   Preparada(limpa_, Q_LIMPA_CDITEM_PRODUTO).set("PCDPRODUTO", CdProduto).execute();
 }
 
-void TMovimentacaoEstoque::Movimenta(int CdProduto, const TContextoMovimentacao& Contexto,
-                                     TEstoqueMovimentado Estoque, const plat::Decimal& PQUANTIDADE,
-                                     std::optional<int> PCDGRADE) {
+// Runs the work in the caller's unit when one is open, else in a unit of its own run again on
+// a conflict; a conflict that stands is refused as a row kept locked elsewhere.
+template <class F>
+void TMovimentacaoEstoque::Executa(int CdProduto, F&& Trabalho) {
   if (conexao_.inTransaction()) {
     // Part of the caller's document: a conflict undoes the caller's whole unit, so it is not run
     // again here.
     plat::TransactionScope parte(conexao_);
     try {
-      MovimentaNaTransacao(CdProduto, Contexto, Estoque, PQUANTIDADE, PCDGRADE);
+      Trabalho();
     } catch (const plat::DbError& e) {
       if (e.isUpdateConflict()) RecusaPorBloqueio(CdProduto);
       throw;
@@ -131,13 +137,41 @@ void TMovimentacaoEstoque::Movimenta(int CdProduto, const TContextoMovimentacao&
     return;
   }
   try {
-    plat::retryOnUpdateConflict(conexao_, TentativasMovimentacaoEstoque, [&](plat::Connection&) {
-      MovimentaNaTransacao(CdProduto, Contexto, Estoque, PQUANTIDADE, PCDGRADE);
-    });
+    plat::retryOnUpdateConflict(conexao_, TentativasMovimentacaoEstoque, [&](plat::Connection&) { Trabalho(); });
   } catch (const plat::DbError& e) {
     if (e.isUpdateConflict()) RecusaPorBloqueio(CdProduto);
     throw;
   }
+}
+
+void TMovimentacaoEstoque::Movimenta(int CdProduto, const TContextoMovimentacao& Contexto,
+                                     TEstoqueMovimentado Estoque, const plat::Decimal& PQUANTIDADE,
+                                     std::optional<int> PCDGRADE) {
+  Executa(CdProduto, [&] { MovimentaNaTransacao(CdProduto, Contexto, Estoque, PQUANTIDADE, PCDGRADE); });
+}
+
+void TMovimentacaoEstoque::MovimentaEstoques(int CdProduto, const TContextoMovimentacao& Contexto,
+                                             const TQuantidadesEstoque& q, const std::vector<TQuantidadeGrade>& Grades) {
+  bool gradeMove = false;
+  for (const TQuantidadeGrade& g : Grades) gradeMove = gradeMove || !g.Quantidade.isZero();
+  if (q.Nenhuma() && !gradeMove) return;
+  Executa(CdProduto, [&] {
+    Carimba(CdProduto, Contexto);
+    if (!q.Nenhuma())
+      Preparada(estoques_,
+                "UPDATE PRODUTO SET ESTOQUE = COALESCE(ESTOQUE, 0) + :PFISCAL, "
+                "ESTOQUEPREVISTO = COALESCE(ESTOQUEPREVISTO, 0) + :PDISPONIVEL, "
+                "ESTMEDIO = COALESCE(ESTMEDIO, 0) + :PMEDIO WHERE CDPRODUTO = :PCDPRODUTO")
+          .set("PFISCAL", q.Fiscal)
+          .set("PDISPONIVEL", q.Disponivel)
+          .set("PMEDIO", q.Medio)
+          .set("PCDPRODUTO", CdProduto)
+          .execute();
+    for (const TQuantidadeGrade& g : Grades)
+      if (!g.Quantidade.isZero())
+        Preparada(grade_, kMovimentoGrade).set("PQUANTIDADE", g.Quantidade).set("PCDGRADE", g.CdGrade).execute();
+    Preparada(limpa_, Q_LIMPA_CDITEM_PRODUTO).set("PCDPRODUTO", CdProduto).execute();
+  });
 }
 
 void MovimentaEstoqueProduto(plat::Connection& Conexao, int CdProduto, const TContextoMovimentacao& Contexto,

@@ -17,6 +17,7 @@
 #include <QString>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/data/Decimal.h"
 #include "platform/db/Statement.h"
@@ -82,6 +83,20 @@ void MovimentaEstoqueProduto(plat::Connection& Conexao, int CdProduto, const TCo
                              TEstoqueMovimentado Estoque, const plat::Decimal& PQUANTIDADE,
                              std::optional<int> PCDGRADE = std::nullopt);
 
+// The pools one line moves together (a purchase entering the fiscal, available and average stock
+// at once), each a signed quantity; a pool given 0 stays as it is.
+struct TQuantidadesEstoque {
+  plat::Decimal Fiscal;      // ESTOQUE
+  plat::Decimal Disponivel;  // ESTOQUEPREVISTO
+  plat::Decimal Medio;       // ESTMEDIO
+  bool Nenhuma() const { return Fiscal.isZero() && Disponivel.isZero() && Medio.isZero(); }
+};
+// One size/colour row of a line and its own signed quantity.
+struct TQuantidadeGrade {
+  int CdGrade = 0;
+  plat::Decimal Quantidade;
+};
+
 // The movements of many lines of one document (an invoice's write-off): each line is stamped,
 // moved and cleared exactly as MovimentaEstoqueProduto does it, one line after another in the
 // caller's order, with the same refusals; the statements are prepared on the first line that needs
@@ -95,8 +110,17 @@ class TMovimentacaoEstoque {
 
   void Movimenta(int CdProduto, const TContextoMovimentacao& Contexto, TEstoqueMovimentado Estoque,
                  const plat::Decimal& PQUANTIDADE, std::optional<int> PCDGRADE = std::nullopt);
+  // Several pools of one line in one statement, so the product's history gets one row for the
+  // line; its size/colour rows move by their own quantities (the product's pools are not counted
+  // again). Stamped, moved and cleared as Movimenta does it, with the same refusals. Nothing is
+  // done when no pool and no row moves.
+  void MovimentaEstoques(int CdProduto, const TContextoMovimentacao& Contexto, const TQuantidadesEstoque& Quantidades,
+                         const std::vector<TQuantidadeGrade>& Grades = {});
 
  private:
+  template <class F>
+  void Executa(int CdProduto, F&& Trabalho);
+  void Carimba(int CdProduto, const TContextoMovimentacao& Contexto);
   void MovimentaNaTransacao(int CdProduto, const TContextoMovimentacao& Contexto, TEstoqueMovimentado Estoque,
                             const plat::Decimal& Quantidade, std::optional<int> Grade);
   plat::Statement& Preparada(plat::Statement& Instrucao, const char* Sql);
@@ -106,4 +130,5 @@ class TMovimentacaoEstoque {
   plat::Statement movimento_[3];  // by TEstoqueMovimentado
   plat::Statement grade_;
   plat::Statement limpa_;
+  plat::Statement estoques_;
 };

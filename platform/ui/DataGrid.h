@@ -82,6 +82,9 @@ class DataGrid : public QTableView {
   void setHighlightColor(const QColor& c);  // the light edge of the titles' relief
   void setShadowColor(const QColor& c);     // the dark edge
   void setCellFontColor(DataSetTableModel::CellColor callback) { model_->setCellFontColor(std::move(callback)); }
+  void setCellBackgroundColor(DataSetTableModel::CellColor callback) {
+    model_->setCellBackgroundColor(std::move(callback));
+  }
   QColor titleColor() const { return title_; }
   QColor titleFontColor() const { return titleFont_; }
   QColor backgroundColor() const { return background_; }

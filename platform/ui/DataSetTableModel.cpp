@@ -151,6 +151,9 @@ QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
       }
     }
     case Qt::BackgroundRole:
+      if (cellBackground_) {
+        if (std::optional<QColor> c = cellBackground_(GridCell(*ds, index.row(), f))) return *c;
+      }
       if (index.row() == current_ && currentColor_.isValid()) return currentColor_;
       if (index.row() % 2 == 1 && alternateColor_.isValid()) return alternateColor_;
       if (background_.isValid()) return background_;
@@ -216,6 +219,10 @@ void DataSetTableModel::setFontColor(const QColor& c) {
 }
 void DataSetTableModel::setCellFontColor(CellColor callback) {
   cellColor_ = std::move(callback);
+  allChanged();
+}
+void DataSetTableModel::setCellBackgroundColor(CellColor callback) {
+  cellBackground_ = std::move(callback);
   allChanged();
 }
 

@@ -67,6 +67,8 @@ class DataSetTableModel : public QAbstractTableModel {
   void setBackgroundColor(const QColor& c);
   void setFontColor(const QColor& c);
   void setCellFontColor(CellColor callback);
+  // A cell's own background (a cell to complete painted red); nullopt keeps the row's colours.
+  void setCellBackgroundColor(CellColor callback);
   QColor currentRowColor() const { return currentColor_; }
   QColor alternateRowColor() const { return alternateColor_; }
 
@@ -94,6 +96,7 @@ class DataSetTableModel : public QAbstractTableModel {
   int current_ = -1;
   QColor currentColor_, alternateColor_, background_, font_;
   CellColor cellColor_;
+  CellColor cellBackground_;
 };
 
 }  // namespace plat
