@@ -136,7 +136,7 @@ int ExecutaUnidade(plat::Connection& c, const TDevolucaoNC& d, const TCfopDevolu
                                {"PTIPOESTOQUE", QString(d.TipoEstoque)},
                                {"PDESCONTO", d.Desconto()},
                                {"PVALORTOTAL", d.Total()}});
-  TMovimentaEstoqueDevolucao estoque(c);
+  TMovimentacaoEstoque estoque(c);
   plat::Statement item = c.prepare(kInsereItem);
   plat::Statement devolve = c.prepare(kDevolveLinhaNota);
   std::vector<std::size_t> ordem(d.Linhas.size());
@@ -146,11 +146,11 @@ int ExecutaUnidade(plat::Connection& c, const TDevolucaoNC& d, const TCfopDevolu
   });
   for (std::size_t i : ordem) {
     const TLinhaDevolucaoNC& l = d.Linhas[i];
-    estoque.MovimentaEstoqueDevolucao(d, l);
     if (devolve.set("PQUANTIDADE", l.Quantidade).set("PCDITEM", l.CdItemNotaCompra).execute().rowsAffected <= 0) {
       const Value resta = c.scalar(kRestanteLinhaNota, {{"PCDITEM", l.CdItemNotaCompra}});
       throw ELinhaDevolvida(int(i), resta.isNull() ? Decimal() : std::max(Decimal(), resta.asDecimal()));
     }
+    estoque.MovimentaEstoques(l.CdProduto, ContextoLinhaDevolucaoNC(d, l), QuantidadesDevolucaoNC(d.TipoEstoque, l.Quantidade));
     item.set("PCDITEM", l.CdItemDevolucaoNC)
         .set("PCDDEVOLUCAONC", d.CdDevolucaoNC)
         .set("PCDITEMNOTA", OuNulo(l.CdItemNotaCompra))
@@ -225,34 +225,26 @@ std::optional<TCfopDevolucao> CfopDevolucaoNC(plat::Connection& c, int CdFornece
 
 // ---- Stock -------------------------------------------------------------------------------------
 
-TMovimentaEstoqueDevolucao::TMovimentaEstoqueDevolucao(plat::Connection& Conexao) : conexao_(Conexao) {}
-
-void TMovimentaEstoqueDevolucao::MovimentaEstoqueDevolucao(const TDevolucaoNC& d, const TLinhaDevolucaoNC& l) {
-  const char* sql = nullptr;
-  switch (d.TipoEstoque.toLatin1()) {
+TQuantidadesEstoque QuantidadesDevolucaoNC(QChar TipoEstoque, const Decimal& q) {
+  TQuantidadesEstoque r;
+  switch (TipoEstoque.toLatin1()) {
     case 'D':
-      sql = "UPDATE PRODUTO SET ESTOQUEPREVISTO = COALESCE(ESTOQUEPREVISTO, 0) - :PQUANTIDADE, "
-            "ESTOQUE = COALESCE(ESTOQUE, 0) - :PQUANTIDADE WHERE CDPRODUTO = :PCDPRODUTO";
+      r.Disponivel = -q;
+      r.Fiscal = -q;
       break;
     case 'R':
-      sql = "UPDATE PRODUTO SET ESTOQUE = COALESCE(ESTOQUE, 0) - :PQUANTIDADE WHERE CDPRODUTO = :PCDPRODUTO";
+      r.Fiscal = -q;
       break;
     case 'M':
-      sql = ClienteEspecifico == QLatin1String("TOLVERINA")
-                ? "UPDATE PRODUTO SET ESTMEDIO = COALESCE(ESTMEDIO, 0) - :PQUANTIDADE WHERE CDPRODUTO = :PCDPRODUTO"
-                : "UPDATE PRODUTO SET ESTOQUEPREVISTO = COALESCE(ESTOQUEPREVISTO, 0) - :PQUANTIDADE "
-                  "WHERE CDPRODUTO = :PCDPRODUTO";
+      (ClienteEspecifico == QLatin1String("TOLVERINA") ? r.Medio : r.Disponivel) = -q;
       break;
     default:
-      return;  // a kind of stock the return does not know moves nothing
+      break;  // a kind of stock the return does not know moves nothing
   }
-  if (!carimbo_.isValid()) carimbo_ = conexao_.prepare(Q_CARIMBA_MOVIMENTACAO_PRODUTO);
-  if (!limpa_.isValid()) limpa_ = conexao_.prepare(Q_LIMPA_CDITEM_PRODUTO);
-  if (!movimento_.isValid() || tipo_ != d.TipoEstoque) {
-    movimento_ = conexao_.prepare(sql);
-    tipo_ = d.TipoEstoque;
-  }
-  // The history row carries the return, its line, the unit price and the supplier's invoice.
+  return r;
+}
+
+TContextoMovimentacao ContextoLinhaDevolucaoNC(const TDevolucaoNC& d, const TLinhaDevolucaoNC& l) {
   TContextoMovimentacao x;
   x.Tipo = ContextoDevolucaoNC;
   x.CdTabelaOriginada = d.CdDevolucaoNC;
@@ -260,13 +252,7 @@ void TMovimentaEstoqueDevolucao::MovimentaEstoqueDevolucao(const TDevolucaoNC& d
   x.PrecoVendeu = l.ValorUnitCDesc;
   x.DescontoDeu = Decimal();
   x.NumDocumento = d.NumNota;
-  DefineCarimboMovimentacao(carimbo_, l.CdProduto, x);
-  if (carimbo_.execute().rowsAffected == 0)
-    throw EMovimentacaoEstoque(QStringLiteral("O produto %1 não está cadastrado: o estoque não foi movimentado.")
-                                   .arg(l.CdProduto)
-                                   .toStdString());
-  movimento_.set("PQUANTIDADE", l.Quantidade).set("PCDPRODUTO", l.CdProduto).execute();
-  limpa_.set("PCDPRODUTO", l.CdProduto).execute();
+  return x;
 }
 
 // ---- The return invoice ------------------------------------------------------------------------

@@ -19,8 +19,8 @@
 #include <optional>
 #include <vector>
 
+#include "norvane/customers_products/U_EstoqueProduto.h"
 #include "platform/data/Decimal.h"
-#include "platform/db/Statement.h"
 
 namespace plat {
 class Connection;
@@ -84,20 +84,13 @@ struct TCfopDevolucao {
 // The return CFOP, or the message that names the setting when it is empty or not registered.
 std::optional<TCfopDevolucao> CfopDevolucaoNC(plat::Connection& Conexao, int CdFornecedor, QString* Erro = nullptr);
 
-// The stock of one returned line leaves its product under the return's stamp (inside the caller's
-// unit): 'D' ESTOQUEPREVISTO and ESTOQUE, 'R' ESTOQUE, 'M' ESTOQUEPREVISTO (ESTMEDIO for the
-// TOLVERINA profile), any other kind no stock; the context is cleared afterwards. The statements
-// are prepared once for the lines of one save.
-class TMovimentaEstoqueDevolucao {
- public:
-  explicit TMovimentaEstoqueDevolucao(plat::Connection& Conexao);
-  void MovimentaEstoqueDevolucao(const TDevolucaoNC& Devolucao, const TLinhaDevolucaoNC& Linha);
-
- private:
-  plat::Connection& conexao_;
-  plat::Statement carimbo_, movimento_, limpa_;
-  QChar tipo_;
-};
+// The pools one returned line takes its quantity out of, by the return's stock kind: 'D'
+// ESTOQUEPREVISTO and ESTOQUE, 'R' ESTOQUE, 'M' ESTOQUEPREVISTO (ESTMEDIO for the TOLVERINA
+// profile), any other kind none.
+TQuantidadesEstoque QuantidadesDevolucaoNC(QChar TipoEstoque, const plat::Decimal& Quantidade);
+// The history stamp of one returned line: the return, its line, the unit price and the
+// supplier's invoice number.
+TContextoMovimentacao ContextoLinhaDevolucaoNC(const TDevolucaoNC& Devolucao, const TLinhaDevolucaoNC& Linha);
 
 // The outgoing return invoice inside the caller's unit: created through the invoice unit (number
 // from the counter, stock kind 'E'), addressed to the supplier with nature "DEVOLUÇÃO" and the
