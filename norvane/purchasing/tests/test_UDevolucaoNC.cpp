@@ -4,18 +4,29 @@
 // quantities, the lines, the return invoice with its CFOP, items and discount, the invoice window
 // opened for the user), a failure on the invoice's second item leaving everything as it was and a
 // retry storing all, two workstations returning one line's last unit, the print of the return
-// invoice, and the menu entry.
+// invoice, its NF-e built, signed and read back, and the menu entry.
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "norvane/purchasing/tests/CadastroDeCompras.h"
 
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/invoicing/UNotaFiscalEditavel.h"
+#include "norvane/invoicing/UMontaNFe.h"
 #include "norvane/invoicing/UNotaFiscalSaida.h"
+#include "norvane/invoicing/URotaNFe.h"
+#include "norvane/invoicing/tests/NotaNFeDeTeste.h"
+#include "norvane/nfe_model/TNFe.h"
+#include "norvane/nfe_model/TNFeR.h"
+#include "norvane/nfe_services/tests/support/ComponenteDeTeste.h"
+#include "norvane/nfe_services/tests/support/NfxNFeDeTeste.h"
+#include "norvane/nfe_services/tests/support/PastasDeTeste.h"
 #include "norvane/purchasing/UDevolucaoNC.h"
 #include "norvane/purchasing/UEscolheItensDevolucaoNC.h"
 #include "norvane/purchasing/U_DevolucaoNC.h"
@@ -601,3 +612,106 @@ TEST_F(DevolucaoNC, MenuAbreADevolucao) {
 }
 
 }  // namespace
+
+// ---- The NF-e of the return invoice ---------------------------------------------------------------
+
+namespace {
+
+// The shop set up for NF-e in Maringá (PR), its signing certificate and the NF-e component.
+class DevolucaoNCNFe : public DevolucaoNC {
+ protected:
+  std::string pasta = nfe::test::PastaTemporaria("devolucao-nc-nfe");
+  QByteArray homeAnterior = qgetenv("NORVANE_HOME");
+  std::unique_ptr<nfe::test::NfxNFeDeTeste> componente;
+
+  void SetUp() override {
+    DevolucaoNC::SetUp();
+    qputenv("NORVANE_HOME", QByteArray::fromStdString(pasta + "/programa"));
+    QDir().mkpath(QString::fromStdString(pasta + "/programa"));
+    db->execute("INSERT INTO MUNICIPIO (CDMUNIC, NOMEMUNICIPIO, CODMUNICIPIO, CODUF) VALUES (1, 'MARINGA', '4115200', '41')");
+    db->execute("UPDATE EMPRESA SET CNPJ = '11.222.333/0001-81', RAZAOSOCIAL = 'EMPRESA TESTE LTDA', "
+                "INSCRICAOESTADUAL = '111222333444', CRT_NFE = 3, ENDERECO = 'RUA B', NUMERO = '10', BAIRRO = 'CENTRO', "
+                "CDMUNIC = 1, CIDADE = 'MARINGA', CEP = '87010000', TELEFONE = '(44) 3333-4444'");
+    db->execute("UPDATE CONFIGURACAO SET USANFE = 'S'");
+    db->execute("UPDATE FORNECEDOR SET CPF_CNPJ = '22.333.444/0001-81', IE_RG = '9012345678' WHERE CDFORNECEDOR = 1");
+    db->execute("UPDATE PRODUTO SET NCM = '84713012'");
+    const QString chave = QString::fromStdString(pasta + "/programa/NFECHAVE.KEY");
+    nota_teste::PreparaConfigNFe(*db, chave);
+    componente = std::make_unique<nfe::test::NfxNFeDeTeste>(pasta + "/nfe");
+    std::filesystem::create_directories(pasta + "/nfe");
+    ConfiguraNFe(*db, *componente, QString::fromStdString(pasta + "/nfe"));
+  }
+  void TearDown() override {
+    componente.reset();
+    DevolucaoNC::TearDown();
+    if (homeAnterior.isNull())
+      qunsetenv("NORVANE_HOME");
+    else
+      qputenv("NORVANE_HOME", homeAnterior);
+    std::error_code ec;
+    std::filesystem::remove_all(pasta, ec);
+  }
+};
+
+}  // namespace
+
+TEST_F(DevolucaoNCNFe, NFeDaNotaDeDevolucaoLevaOCfopOFornecedorEOsItens) {
+  const std::string chaveCompra = nfe::test::ChaveDeTeste(345);
+  nota(1, "345");
+  db->execute("UPDATE NOTACOMPRA SET CHAVEACESSONFE = :K", {{"K", chaveCompra}});
+  linha(11, 1, 1, "10", "0", "20");
+  linha(12, 1, 2, "4", "0", "12.5");
+  TDevolucaoNC d = devolucaoDe(1, 11, 1, "2", "20");
+  TDevolucaoNC outra = devolucaoDe(1, 12, 2, "3", "12.5");
+  d.Linhas.push_back(outra.Linhas[0]);
+  const TResultadoDevolucaoNC r = GravaDevolucaoNC(*db, d);
+  ASSERT_TRUE(r.Gravada);
+
+  // Built and signed as the invoice window builds it, the purchase invoice's key as the reference.
+  TNotaFiscalSaida nf(&db.connection());
+  nf.NotaDevolucaoCompra = true;
+  nf.AbreNota(r.CdNotaSaida);
+  nf.Tb_NotaSaida.Edit();
+  TRotaNFe rota(nf, *componente, db.connection());
+  ASSERT_TRUE(rota.PreparaNFe(QString::fromStdString(chaveCompra)));
+  const plat::Record n = *db->queryOne("SELECT * FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", r.CdNotaSaida}});
+  EXPECT_EQ(n["SITUACAONFE"].asStdString(), "G");
+  const std::string xml = n["XMLNFE"].asStdString();
+  EXPECT_NE(xml.find("<Signature"), std::string::npos);
+
+  nfe::TNFe lida;
+  nfe::TNFeR leitor(lida);
+  leitor.Leitor.Arquivo = xml;
+  ASSERT_TRUE(leitor.InterpretarXml());
+  EXPECT_EQ(lida.Ide.nNF, 100);
+  EXPECT_EQ(lida.Ide.natOp, "DEVOLUCAO");  // the note's texts go without accents
+  EXPECT_EQ(lida.Ide.finNFe, nfe::fnDevolucao);
+  EXPECT_EQ(lida.Ide.tpNF, nfe::tnSaida);
+  ASSERT_EQ(lida.Ide.NFref.Count(), 1);
+  EXPECT_EQ(lida.Ide.NFref[0].refNFe, chaveCompra);
+  // The supplier as recipient.
+  EXPECT_EQ(lida.Dest.CNPJCPF, "22333444000181");
+  // In the test environment the authority's rule puts its own text in place of the name.
+  EXPECT_EQ(lida.Dest.xNome, "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
+  EXPECT_EQ(lida.Dest.IE, "9012345678");
+  EXPECT_EQ(lida.Dest.indIEDest, nfe::inContribuinte);
+  EXPECT_EQ(lida.Dest.EnderDest.cMun, 4115200);
+  EXPECT_EQ(lida.Dest.EnderDest.CEP, 87000000);
+  EXPECT_EQ(lida.Dest.EnderDest.UF, "PR");
+  // The items at the return's prices, under the return CFOP, with the purchase line's tax situation.
+  ASSERT_EQ(lida.Det.Count(), 2);
+  EXPECT_EQ(lida.Det[0].Prod.cProd, "N1");
+  EXPECT_EQ(lida.Det[0].Prod.CFOP, "5202");
+  EXPECT_EQ(lida.Det[0].Prod.qCom, D("2"));
+  EXPECT_EQ(lida.Det[0].Prod.vUnCom, D("20"));
+  EXPECT_EQ(lida.Det[0].Prod.vProd, D("40.00"));
+  EXPECT_EQ(lida.Det[0].Imposto.ICMS.CST, nfe::cst60);
+  EXPECT_EQ(lida.Det[1].Prod.cProd, "N2");
+  EXPECT_EQ(lida.Det[1].Prod.CFOP, "5202");
+  EXPECT_EQ(lida.Det[1].Prod.qCom, D("3"));
+  EXPECT_EQ(lida.Det[1].Prod.vProd, D("37.50"));
+  EXPECT_EQ(lida.Total.ICMSTot.vProd, D("77.50"));
+  // Building the NF-e moves no stock.
+  EXPECT_EQ(texto("SELECT LIST(ESTOQUE, ';') FROM (SELECT ESTOQUE FROM PRODUTO WHERE CDPRODUTO <= 2 ORDER BY CDPRODUTO)"),
+            "98.00000000;97.00000000");
+}
