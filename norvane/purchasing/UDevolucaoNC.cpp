@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "norvane/core/UCadastroBase.h"
@@ -238,9 +239,13 @@ bool TFrmDevolucaoNC::ValidaQuantidadeItem(bool NaQuantidade) {
       F(l, "QUANTIDADE").SetAsDecimal(F(l, "QUANTANTERIOR").AsDecimal());
       l.Post();
       ok = false;
-      const int coluna = int(Grid_RelacaoProd->columnFields().indexOf(QStringLiteral("QUANTIDADE")));
-      Grid_RelacaoProd->setCurrentIndex(Grid_RelacaoProd->model()->index(l.RecNo() - 1, coluna));
-      Grid_RelacaoProd->setFocus();
+      // Back on the refused line's quantity once the move that left it has ended.
+      QTimer::singleShot(0, this, [this, linha = l.RecNo() - 1] {
+        const int coluna = int(Grid_RelacaoProd->columnFields().indexOf(QStringLiteral("QUANTIDADE")));
+        if (linha < 0 || linha >= Grid_RelacaoProd->model()->rowCount()) return;
+        Grid_RelacaoProd->setCurrentIndex(Grid_RelacaoProd->model()->index(linha, coluna));
+        Grid_RelacaoProd->setFocus();
+      });
     }
   }
   const Decimal v = ValorDevolvido(F(l, "QUANTIDADE").AsDecimal(), F(l, "VALORUNITCDESC").AsDecimal());
@@ -249,20 +254,41 @@ bool TFrmDevolucaoNC::ValidaQuantidadeItem(bool NaQuantidade) {
     F(l, "VALORCDESC").SetAsDecimal(v);
     l.Post();
   }
-  CalculaTotalDevolucao();
+  MostraTotalDevolucao();
   return ok;
 }
 
 void TFrmDevolucaoNC::CalculaTotalDevolucao() {
   plat::ClientDataSet& l = Tb_ItensDevolucaoNC;
+  if (!l.IsEmpty()) {
+    // Every line's value follows its quantity, as it does when the line becomes current.
+    l.DisableControls();
+    const auto marca = l.GetBookmark();
+    for (l.First(); !l.Eof(); l.Next()) {
+      const Decimal v = ValorDevolvido(F(l, "QUANTIDADE").AsDecimal(), F(l, "VALORUNITCDESC").AsDecimal());
+      if (F(l, "VALORCDESC").IsNull() || F(l, "VALORCDESC").AsDecimal() != v) {
+        l.Edit();
+        F(l, "VALORCDESC").SetAsDecimal(v);
+        l.Post();
+      }
+    }
+    l.GotoBookmark(marca);
+    l.EnableControls();
+  }
+  MostraTotalDevolucao();
+}
+
+void TFrmDevolucaoNC::MostraTotalDevolucao() {
+  plat::ClientDataSet& l = Tb_ItensDevolucaoNC;
   if (l.IsEmpty()) {
     LB_TOTAL->setText(QStringLiteral("R$ 0.0"));
     return;
   }
+  // Read as the grid shows the lines, so the cursor stays where it is (a line being left).
   Decimal t;
-  const auto marca = l.GetBookmark();
-  for (l.First(); !l.Eof(); l.Next()) t += F(l, "VALORCDESC").AsDecimal();
-  l.GotoBookmark(marca);
+  const int valor = F(l, "VALORCDESC").Index();
+  for (int i = 0; i < l.DisplayRowCount(); ++i)
+    if (!l.IsInsertRow(i)) t += l.DisplayValue(i, valor).asDecimal();
   LB_TOTAL->setText(TextoTotalDevolucao(t));
 }
 
@@ -270,6 +296,7 @@ TDevolucaoNC TFrmDevolucaoNC::Devolucao() const {
   TDevolucaoNC d = Cabecalho;
   d.Linhas.clear();
   auto& l = const_cast<plat::ClientDataSet&>(Tb_ItensDevolucaoNC);
+  l.DisableControls();
   const auto marca = l.GetBookmark();
   for (l.First(); !l.Eof(); l.Next()) {
     TLinhaDevolucaoNC x;
@@ -286,6 +313,7 @@ TDevolucaoNC TFrmDevolucaoNC::Devolucao() const {
     d.Linhas.push_back(std::move(x));
   }
   if (!l.IsEmpty()) l.GotoBookmark(marca);
+  l.EnableControls();
   return d;
 }
 

@@ -69,7 +69,10 @@ class TFrmDevolucaoNC : public plat::Form {
   void AdicionaLinha(const std::function<void(plat::ClientDataSet&)>& Preenche);
   // The quantity check of the current line; false when refused (the quantity is reset).
   bool ValidaQuantidadeItem(bool NaQuantidade = true);
+  // Every line valued by its quantity, then the total shown.
   void CalculaTotalDevolucao();
+  // The total of the lines' values as they stand, the cursor left where it is.
+  void MostraTotalDevolucao();
   // After the picker: the supplier's name in "CLIENTE".
   void MostraFornecedor();
 

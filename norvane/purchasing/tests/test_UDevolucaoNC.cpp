@@ -133,6 +133,14 @@ class DevolucaoNC : public TTesteDeCompras<TFrmDevolucaoNC> {
       }
     });
   }
+  // A return started with both lines (products 1 and 2) of a new invoice.
+  void duasLinhasNaDevolucao(const char* numero, const char* q1, const char* u1, const char* q2, const char* u2) {
+    nota(1, numero);
+    linha(11, 1, 1, q1, "0", u1);
+    linha(12, 1, 2, q2, "0", u2);
+    novaDevolucao();
+    devolveLinhas(numero, {1, 2});
+  }
   plat::Field& campo(const char* c) { return f->Tb_ItensDevolucaoNC.FieldByName(QString::fromLatin1(c)); }
   void quantidade(const char* q) {
     f->Tb_ItensDevolucaoNC.Edit();
@@ -237,6 +245,32 @@ TEST_F(DevolucaoNC, OfereceSoOQueRestaEValidaAQuantidade) {
   // No line starts by typing in the grid.
   EXPECT_THROW(f->Tb_ItensDevolucaoNC.Append(), plat::Abort);
   EXPECT_EQ(f->Tb_ItensDevolucaoNC.RecordCount(), 1);
+}
+
+TEST_F(DevolucaoNC, LinhaDeixadaComQuantidadeInvalidaVoltaParaEla) {
+  duasLinhasNaDevolucao("1234", "10", "20", "5", "10");
+  ASSERT_EQ(f->Tb_ItensDevolucaoNC.RecordCount(), 2);
+  plat::DataGrid* g = f->Grid_RelacaoProd;
+  const int q = int(g->columnFields().indexOf(QStringLiteral("QUANTIDADE")));
+  g->setCurrentIndex(g->model()->index(0, q));
+  quantidade("11");
+  // Down to the next line from the quantity: the warning, and back on the first line's quantity.
+  semCaixas.expectWarning();
+  g->setCurrentIndex(g->model()->index(1, q));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(semCaixas.last().text, "A quantidade é inválida!");
+  EXPECT_EQ(g->currentIndex().row(), 0);
+  EXPECT_EQ(g->currentIndex().column(), q);
+  EXPECT_EQ(f->Tb_ItensDevolucaoNC.RecNo(), 1);
+  EXPECT_EQ(campo("CDITEMNOTACOMPRA").AsInteger(), 11);
+  EXPECT_EQ(campo("QUANTIDADE").AsDecimal(), D("10"));
+  // A good quantity lets the cursor go; the line left is valued.
+  quantidade("4");
+  g->setCurrentIndex(g->model()->index(1, q));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(g->currentIndex().row(), 1);
+  EXPECT_EQ(campo("CDITEMNOTACOMPRA").AsInteger(), 12);
+  EXPECT_EQ(f->LB_TOTAL->text(), "R$ 130,00");
 }
 
 TEST_F(DevolucaoNC, BuscasSoNotasAplicadasEDatasTrocadas) {
@@ -563,11 +597,7 @@ TEST_F(DevolucaoNC, ImprimirANotaDaDevolucaoNaoMexeNoEstoque) {
 }
 
 TEST_F(DevolucaoNC, TirarItemECancelarEFecharPerguntam) {
-  nota(1, "100");
-  linha(11, 1, 1, "5", "0", "10");
-  linha(12, 1, 2, "5", "0", "10");
-  novaDevolucao();
-  devolveLinhas("100", {1, 2});
+  duasLinhasNaDevolucao("100", "5", "10", "5", "10");
   semCaixas.expect(DialogKind::Confirmation, DialogResult::Yes);
   f->TirarItemClick();
   EXPECT_EQ(semCaixas.last().text, "Deseja apagar o item selecionado?");
