@@ -628,6 +628,14 @@ TEST_F(DevolucaoNC, MenuAbreADevolucao) {
   principal->Tb_Configuracao.Open();
   ASSERT_TRUE(FormularioDisponivel(QStringLiteral("TFrmDevolucaoNC")));
   ASSERT_TRUE(FormularioDisponivel(QStringLiteral("TFrmEscolheItensDevolucaoNC")));
+  // A user who is no employee is refused, as for sales.
+  CdFuncLogado = 0;
+  semCaixas.expectError();
+  principal->ExecutaMenu(QStringLiteral("Devolucao_de_Notas_de_Compra"));
+  EXPECT_EQ(semCaixas.last().text, "Este usuário não está habilitado a acessar vendas!");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(Formulario<TFrmDevolucaoNC>(QStringLiteral("TFrmDevolucaoNC")));
+  CdFuncLogado = 1;
   TipoDevolucao = QStringLiteral("total");
   principal->ExecutaMenu(QStringLiteral("Devolucao_de_Notas_de_Compra"));
   auto* tela = Formulario<TFrmDevolucaoNC>(QStringLiteral("TFrmDevolucaoNC"));
