@@ -5,9 +5,10 @@
 //
 // The save: the checks first (lines present, an open cash day, the supervisor gate, the return
 // CFOP registered), each refusal with its own message and nothing written. Then ONE unit on the
-// connection: the header; per line in key order the stock out under the "DEVOLUÇÃO NC" stamp, the
-// purchase line's returned quantity raised only while it stays within what was bought, the line
-// row; and the outgoing return invoice with its items through the invoice unit (its number from
+// connection: the header; per line in key order the purchase line's returned quantity raised
+// only while it stays within what was bought (claimed first, so two workstations on one line meet
+// there), the stock out under the "DEVOLUÇÃO NC" stamp through the shared movement, the line row;
+// and the outgoing return invoice with its items through the invoice unit (its number from
 // the invoice counter inside the unit). Any failure rolls the whole unit back with one message; a
 // line that another workstation returned meanwhile is named in the message and comes back with
 // what is left on the purchase line now. The invoice window is opened by the caller after the
