@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 #include "norvane/core/U_FabricaFormularios.h"
 #include "platform/ui/DBNavigator.h"
@@ -253,19 +254,21 @@ void TFrmGeraComissao::RedivideComissao() {
 }
 
 void TFrmGeraComissao::LKP_SERVICOCloseUp() {
-  if (!Editando()) return;
+  if (!Editando() || verificando_) return;
+  const QScopedValueRollback<bool> emCurso(verificando_, true);
   const plat::Value cd = LKP_SERVICO->keyValue();
   if (cd.isNull()) return;
   CampoDaLinha(kCDSERVICO).SetValue(cd);
   CampoDaLinha(kDESCRICAO).SetValue(Tb_Servico.Lookup(kCDSERVICO, {cd}, kDESCRICAO));
   CampoDaLinha(kCDTIPO).SetValue(Tb_Servico.Lookup(kCDSERVICO, {cd}, kCDTIPO));
   RecalculaDoServico();
-  if (!Tb_ComissaoServico.IsEmpty()) Edit_TotServicoExit();
+  if (!Tb_ComissaoServico.IsEmpty()) ConfereValores();
   EDIT_DESCRICAO->setFocus();
 }
 
 void TFrmGeraComissao::EDIT_DESCRICAOExit() {
-  if (!Editando() || venda_) return;
+  if (!Editando() || venda_ || verificando_) return;
+  const QScopedValueRollback<bool> emCurso(verificando_, true);
   const QString texto = Tb_servicosEfetuados.FieldByName(kDESCRICAO).AsString().toUpper();
   if (texto == LKP_SERVICO->currentText()) return;
   const plat::Value cd = Tb_Servico.Lookup(kDESCRICAO, {plat::Value(texto)}, kCDSERVICO);
@@ -276,29 +279,36 @@ void TFrmGeraComissao::EDIT_DESCRICAOExit() {
   // The registered service of that description; the row's type stays as chosen.
   CampoDaLinha(kCDSERVICO).SetValue(cd);
   RecalculaDoServico();
-  Edit_TotServicoExit();
+  ConfereValores();
 }
 
 void TFrmGeraComissao::edit_quantExit() {
-  if (!Editando() || venda_) return;
+  if (!Editando() || venda_ || verificando_) return;
+  const QScopedValueRollback<bool> emCurso(verificando_, true);
   if (Tb_servicosEfetuados.FieldByName(kQUANTIDADE).AsValue().isNull() ||
       Tb_servicosEfetuados.FieldByName(kCDSERVICO).AsValue().isNull())
     return;
   RecalculaDoServico();
-  Edit_TotServicoExit();
+  ConfereValores();
 }
 
 void TFrmGeraComissao::Lkp_TipoExit() {
-  if (!Editando()) return;
+  if (!Editando() || verificando_) return;
+  const QScopedValueRollback<bool> emCurso(verificando_, true);
   if (Lkp_Tipo->keyValue().isNull()) {
     CampoDaLinha(kCDTIPO).SetValue(plat::Value());
     return;
   }
-  Edit_TotServicoExit();
+  ConfereValores();
 }
 
 void TFrmGeraComissao::Edit_TotServicoExit() {
-  if (!Editando()) return;
+  if (!Editando() || verificando_) return;
+  const QScopedValueRollback<bool> emCurso(verificando_, true);
+  ConfereValores();
+}
+
+void TFrmGeraComissao::ConfereValores() {
   if (Tb_servicosEfetuados.FieldByName(kDESCRICAO).AsString().isEmpty() ||
       Tb_servicosEfetuados.FieldByName(kCDTIPO).AsValue().isNull()) {
     plat::ShowInformation(QStringLiteral("Escolha o Serviço e o Tipo primeiramnete !!!"));

@@ -65,5 +65,9 @@ class TFrmGeraComissao : public TFrmEntradaComissao {
   plat::Decimal PrecoDoServico();
   void RecalculaDoServico();
   void RedivideComissao();
+  // The re-check of the amounts (the fifth step): the messages, VALCOMISSAO and the re-split.
+  void ConfereValores();
   bool venda_;
+  // An exit handler is running: the focus it moves raises no other one.
+  bool verificando_ = false;
 };
