@@ -1,7 +1,9 @@
 -- The searches of the commission entry windows and of the commission reports: the base rows of a
 -- period (by DTSERVICO), the base rows whose order number begins with the digits typed (the number
--- written in decimal, STARTING WITH a parameter) and an employee's shares, paid or to pay (by
--- CDFUNC and PAGO). Each index is created where it is absent.
+-- written in decimal, STARTING WITH a parameter; the character set is named so that the searches
+-- of every connection match the index) and an employee's shares, paid or to pay (by CDFUNC and
+-- PAGO); and the largest base-row key that every writer reads inside its unit (a descending
+-- index answers MAX at once). Each index is created where it is absent.
 
 SET TERM ^ ;
 EXECUTE BLOCK AS
@@ -12,8 +14,10 @@ BEGIN
     EXECUTE STATEMENT 'CREATE INDEX IDX_SERVICOSEFETUADOS_DATA ON SERVICOSEFETUADOS (DTSERVICO)';
   IF (NOT EXISTS (SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IDX_SERVICOSEFETUADOS_NUMTEXTO')) THEN
     EXECUTE STATEMENT 'CREATE INDEX IDX_SERVICOSEFETUADOS_NUMTEXTO ON SERVICOSEFETUADOS '
-      || 'COMPUTED BY (CAST(NUMORDEMSERVICO AS VARCHAR(11)))';
+      || 'COMPUTED BY (CAST(NUMORDEMSERVICO AS VARCHAR(11) CHARACTER SET ISO8859_1))';
   IF (NOT EXISTS (SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IDX_COMISSAOSERVICO_FUNC_PAGO')) THEN
     EXECUTE STATEMENT 'CREATE INDEX IDX_COMISSAOSERVICO_FUNC_PAGO ON COMISSAOSERVICOEFETUADO (CDFUNC, PAGO)';
+  IF (NOT EXISTS (SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IDX_SERVICOSEFETUADOS_CD_DESC')) THEN
+    EXECUTE STATEMENT 'CREATE DESCENDING INDEX IDX_SERVICOSEFETUADOS_CD_DESC ON SERVICOSEFETUADOS (CDSERVICOEFETUADO)';
 END^
 SET TERM ; ^

@@ -48,7 +48,7 @@ QString CondicaoBuscaComissao(TModoBuscaComissao Modo) {
   switch (Modo) {
     case TModoBuscaComissao::NumOS:
       // The number as decimal text, the same expression as the index of the searches.
-      return QStringLiteral("CAST(S.NUMORDEMSERVICO AS VARCHAR(11)) STARTING WITH :PNUM");
+      return QStringLiteral("CAST(S.NUMORDEMSERVICO AS VARCHAR(11) CHARACTER SET ISO8859_1) STARTING WITH :PNUM");
     case TModoBuscaComissao::Servico:
       return QStringLiteral("S.DTSERVICO BETWEEN :PINICIO AND :PFIM AND S.DESCRICAO = :PDESCRICAO");
     case TModoBuscaComissao::Data:
