@@ -1,5 +1,6 @@
 #include "norvane/staff/UBuscaServicosEfetuados.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 
 TBuscaServicosEfetuados::TBuscaServicosEfetuados(plat::DataSource* Servicos, plat::DBDateEdit* DataInicial,
                                                  plat::DBDateEdit* DataFinal, QWidget* parent)
@@ -139,4 +141,11 @@ std::optional<TParametrosBusca> TBuscaServicosEfetuados::Parametros() const {
   p.Inicio = Edit_DataInicial->date();
   p.Fim = Edit_DataFinal->date();
   return p;
+}
+
+bool AbreListaComCtrlEspaco(plat::FormKey& Key, QWidget* Edit, QComboBox* Lista) {
+  if (!Edit || !Lista || !Key.ctrl() || Key.key != Qt::Key_Space || QApplication::focusWidget() != Edit) return false;
+  Key.handled = true;
+  Lista->showPopup();
+  return true;
 }

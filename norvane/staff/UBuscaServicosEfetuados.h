@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 
 namespace plat {
+struct FormKey;
 class DataSource;
 class DBDateEdit;
 class DBLookupCombo;
@@ -52,3 +53,6 @@ class TBuscaServicosEfetuados : public QWidget {
   // Shows the inputs of a mode without emptying them (the window's opening).
   void MostraModo(TModoBuscaComissao Modo);
 };
+
+// Ctrl+Space typed in a description edit opens its service list; true (the key handled) when so.
+bool AbreListaComCtrlEspaco(plat::FormKey& Key, QWidget* Edit, QComboBox* Lista);

@@ -19,6 +19,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/StatusBar.h"
 
 using plat::Decimal;
 
@@ -28,6 +29,29 @@ const QString kVALOR = QStringLiteral("VALOR");
 }  // namespace
 
 QString FormataTotal(const Decimal& Valor) { return QString::fromStdString(Valor.toBr(2)); }
+
+plat::Panel* PainelTituloComissao(QWidget* Pai, const QString& Titulo, QLabel*& Rotulo) {
+  auto* painel = new plat::Panel(Pai);
+  painel->setObjectName(QStringLiteral("Painel_Titulo"));
+  auto* linha = new QHBoxLayout(painel);
+  Rotulo = new QLabel(Titulo, painel);
+  Rotulo->setObjectName(QStringLiteral("lb_tit"));
+  QFont fonte = Rotulo->font();
+  fonte.setBold(true);
+  fonte.setPointSize(fonte.pointSize() + 4);
+  Rotulo->setFont(fonte);
+  linha->addWidget(Rotulo, 0, Qt::AlignCenter);
+  return painel;
+}
+
+void PintaPainelTituloComissao(plat::Panel* Painel, QLabel* Rotulo) {
+  PintaComCorDoTema({Painel}, QStringLiteral("ESCURO"));
+  if (const auto cor = CorDoTema(QStringLiteral("TITULOGRID"))) {
+    QPalette p = Rotulo->palette();
+    p.setColor(QPalette::WindowText, *cor);
+    Rotulo->setPalette(p);
+  }
+}
 
 TFrmEntradaComissao::TFrmEntradaComissao(plat::Connection* Conexao, QWidget* parent, TTipoServicoEfetuado Tipo,
                                          const TTextosEntradaComissao& Textos)
@@ -55,18 +79,12 @@ TFrmEntradaComissao::TFrmEntradaComissao(plat::Connection* Conexao, QWidget* par
   Dts_ComissaoServico = NovaFonte(Tb_ComissaoServico);
   Dts_Funcionario = NovaFonte(Tb_Funcionario);
 
-  // The title panel over the tabs.
-  Painel_Titulo = new plat::Panel(this);
-  Painel_Titulo->setObjectName(QStringLiteral("Painel_Titulo"));
-  auto* titulo = new QHBoxLayout(Painel_Titulo);
-  lb_tit = new QLabel(Textos.Titulo, Painel_Titulo);
-  lb_tit->setObjectName(QStringLiteral("lb_tit"));
-  QFont fonte = lb_tit->font();
-  fonte.setBold(true);
-  fonte.setPointSize(fonte.pointSize() + 4);
-  lb_tit->setFont(fonte);
-  titulo->addWidget(lb_tit, 0, Qt::AlignCenter);
+  // The title panel over the tabs, and the shortcut keys of the entry.
+  Painel_Titulo = PainelTituloComissao(this, Textos.Titulo, lb_tit);
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, Painel_Titulo);
+  StatusBar1->setPanels({QStringLiteral("Utilize as seguintes Teclas de Atalho p/ as operações"),
+                         QStringLiteral("<F4> Inserir"), QStringLiteral("<F5> Alterar"), QStringLiteral("<F6> Deletar"),
+                         QStringLiteral("<F7> Gravar"), QStringLiteral("<F8> Cancelar")});
 
   // Consulta: the search line over the list, the totals under it.
   Adicionar->hide();
@@ -123,7 +141,7 @@ TFrmEntradaComissao::~TFrmEntradaComissao() = default;
 void TFrmEntradaComissao::AbreTabelasAuxiliares() {
   Tb_Funcionario.Open();
   Edit_DataFinal->setDate(plat::Clock::Date());
-  PintaComCorDoTema({Painel_Titulo}, QStringLiteral("ESCURO"));
+  PintaPainelTituloComissao(Painel_Titulo, lb_tit);
 }
 
 void TFrmEntradaComissao::TbCadastroAfterScroll() {

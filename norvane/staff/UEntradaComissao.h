@@ -138,5 +138,10 @@ class TFrmEntradaComissao : public TFrmCadastroBase {
   bool alterando_ = false;
 };
 
+// The title panel of the commission windows (the title in bold, centred) and its colours from the
+// theme: the panel ESCURO, the title TITULOGRID.
+plat::Panel* PainelTituloComissao(QWidget* Pai, const QString& Titulo, QLabel*& Rotulo);
+void PintaPainelTituloComissao(plat::Panel* Painel, QLabel* Rotulo);
+
 // The totals as the windows show them ("#,##0.00").
 QString FormataTotal(const plat::Decimal& Valor);

@@ -324,6 +324,12 @@ void TFrmGeraComissao::ConfereValores() {
   RedivideComissao();
 }
 
+void TFrmGeraComissao::formKeyDown(plat::FormKey& Key) {
+  if (AbreListaComCtrlEspaco(Key, EDIT_DESCRICAO, LKP_SERVICO)) return;
+  if (Busca && AbreListaComCtrlEspaco(Key, Busca->Edit_DescricaoBusca, Busca->lkp_BuscaServico)) return;
+  TFrmEntradaComissao::formKeyDown(Key);
+}
+
 // ---- Mechanics / salesmen
 
 void TFrmGeraComissao::FiltraEscolha() { LKP_FuncDropDown(); }

@@ -58,6 +58,8 @@ class TFrmGeraComissao : public TFrmEntradaComissao {
   TFrmGeraComissao(plat::Connection* Conexao, QWidget* parent, bool Venda);
   void AbreTabelasAuxiliares() override;
   void FiltraEscolha() override;
+  // Ctrl+Space in a description opens the service list (EDIT_DESCRICAOKeyDown, Edit_DescricaoBuscaKeyDown).
+  void formKeyDown(plat::FormKey& Key) override;
 
  private:
   void Monta();

@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
@@ -43,12 +44,7 @@ TFrmRelServicosEfetuados::TFrmRelServicosEfetuados(plat::Connection* Conexao, QW
   auto* dtsServico = new plat::DataSource(&Tb_Servico, this);
 
   auto* raiz = new QVBoxLayout(this);
-  Painel_Titulo = new plat::Panel(this);
-  Painel_Titulo->setObjectName(QStringLiteral("Painel_Titulo"));
-  auto* titulo = new QHBoxLayout(Painel_Titulo);
-  lb_tit = new QLabel(QStringLiteral("SERVIÇOS EFETUADOS"), Painel_Titulo);
-  lb_tit->setObjectName(QStringLiteral("lb_tit"));
-  titulo->addWidget(lb_tit, 0, Qt::AlignCenter);
+  Painel_Titulo = PainelTituloComissao(this, QStringLiteral("SERVIÇOS EFETUADOS"), lb_tit);
   raiz->addWidget(Painel_Titulo);
   Edit_DataInicial = new plat::DBDateEdit(this);
   Edit_DataInicial->setObjectName(QStringLiteral("Edit_DataInicial"));
@@ -115,7 +111,7 @@ TFrmRelServicosEfetuados::TFrmRelServicosEfetuados(plat::Connection* Conexao, QW
     Executa(TModoBuscaComissao::Data, *Busca->Parametros());
   }
   AplicaSkin(this);
-  PintaComCorDoTema({Painel_Titulo}, QStringLiteral("ESCURO"));
+  PintaPainelTituloComissao(Painel_Titulo, lb_tit);
 }
 
 TFrmRelServicosEfetuados::~TFrmRelServicosEfetuados() {
@@ -181,6 +177,10 @@ void TFrmRelServicosEfetuados::formKeyPress(plat::FormKey& Key) {
   if (!Key.isEscape()) return;
   Key.handled = true;
   close();
+}
+
+void TFrmRelServicosEfetuados::formKeyDown(plat::FormKey& Key) {
+  AbreListaComCtrlEspaco(Key, Busca->Edit_DescricaoBusca, Busca->lkp_BuscaServico);
 }
 
 void TFrmRelServicosEfetuados::formClose(plat::CloseAction& Action) {

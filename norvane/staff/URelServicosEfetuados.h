@@ -54,6 +54,7 @@ class TFrmRelServicosEfetuados : public plat::Form {
 
  protected:
   void formKeyPress(plat::FormKey& Key) override;
+  void formKeyDown(plat::FormKey& Key) override;
   void formClose(plat::CloseAction& Action) override;
 
  private:

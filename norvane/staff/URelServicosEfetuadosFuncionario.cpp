@@ -47,12 +47,7 @@ TFrmRelServicosEfetuadosFuncionario::TFrmRelServicosEfetuadosFuncionario(plat::C
   auto* dtsDetalhes = new plat::DataSource(&Tb_Detalhes, this);
 
   auto* raiz = new QVBoxLayout(this);
-  Painel_Titulo = new plat::Panel(this);
-  Painel_Titulo->setObjectName(QStringLiteral("Painel_Titulo"));
-  auto* titulo = new QHBoxLayout(Painel_Titulo);
-  lb_tit = new QLabel(QStringLiteral("COMISSÕES DE FUNCIONÁRIOS"), Painel_Titulo);
-  lb_tit->setObjectName(QStringLiteral("lb_tit"));
-  titulo->addWidget(lb_tit, 0, Qt::AlignCenter);
+  Painel_Titulo = PainelTituloComissao(this, QStringLiteral("COMISSÕES DE FUNCIONÁRIOS"), lb_tit);
   raiz->addWidget(Painel_Titulo);
   auto* filtros = new QFormLayout;
   Edit_DataInicial = new plat::DBDateEdit(this);
@@ -143,7 +138,7 @@ TFrmRelServicosEfetuadosFuncionario::TFrmRelServicosEfetuadosFuncionario(plat::C
   Edit_DataFinal->setDate(plat::Clock::Date());
   if (conexao_ && conexao_->isOpen()) Tb_Funcionario.Open();
   AplicaSkin(this);
-  PintaComCorDoTema({Painel_Titulo}, QStringLiteral("ESCURO"));
+  PintaPainelTituloComissao(Painel_Titulo, lb_tit);
 }
 
 TFrmRelServicosEfetuadosFuncionario::~TFrmRelServicosEfetuadosFuncionario() {
