@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "norvane/staff/UComissoes.h"
@@ -115,6 +116,19 @@ class GeraComissao : public TesteDeEntrada<TFrmGeraComissao> {
     ASSERT_TRUE(f->Editando());
     campo("NUMORDEMSERVICO").SetAsInteger(77);
     escolhe(f->LKP_SERVICO, QStringLiteral("TROCA DE OLEO"));
+  }
+  // Gravar that the database refuses: the one warning, the row still in edit, the base rows and
+  // shares as they were (five and three).
+  void gravaRecusada(int cdOrdem) {
+    ScriptedDialogs d;
+    d.expectWarning();
+    f->GravarClick();
+    EXPECT_EQ(d.count(), 1);
+    EXPECT_EQ(d.last().text, MensagemFalhaGravacao);
+    EXPECT_TRUE(f->Editando());
+    EXPECT_EQ(quantos("SELECT COUNT(*) FROM SERVICOSEFETUADOS WHERE NUMORDEMSERVICO = " + std::to_string(cdOrdem)), 0);
+    EXPECT_EQ(quantos("SELECT COUNT(*) FROM SERVICOSEFETUADOS"), 5);
+    EXPECT_EQ(quantos("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO"), 3);
   }
 };
 
@@ -348,14 +362,7 @@ TEST_F(GeraComissao, GravacaoRecusadaNaTerceiraParteNaoGuardaNadaEGravaDepoisInt
   for (int cd : {1, 2, 3}) escolheFuncionario(cd);
   campo("VALSERVICO").SetAsDecimal(Dec("90"));
   f->Edit_TotServicoExit();
-  ScriptedDialogs d;
-  d.expectWarning();
-  f->GravarClick();
-  EXPECT_EQ(d.count(), 1);
-  EXPECT_EQ(d.last().text, MensagemFalhaGravacao);
-  EXPECT_TRUE(f->Editando());
-  EXPECT_EQ(quantos("SELECT COUNT(*) FROM SERVICOSEFETUADOS WHERE NUMORDEMSERVICO = 77"), 0);
-  EXPECT_EQ(quantos("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO"), 3);
+  gravaRecusada(77);
   EXPECT_EQ(totComissao(1), Dec("8"));
   EXPECT_EQ(f->Tb_ComissaoServico.RecordCount(), 3);
   EXPECT_EQ(campo("NUMORDEMSERVICO").AsInteger(), 77);
@@ -364,6 +371,31 @@ TEST_F(GeraComissao, GravacaoRecusadaNaTerceiraParteNaoGuardaNadaEGravaDepoisInt
   EXPECT_FALSE(f->Editando());
   const int cd = int(db->scalar("SELECT CDSERVICOEFETUADO FROM SERVICOSEFETUADOS WHERE NUMORDEMSERVICO = 77").asInt());
   EXPECT_EQ(partesDe(cd), "1:3.00:N 2:3.00:N 3:3.00:N");
+}
+
+TEST_F(GeraComissao, TextoForaDoLatin1ENumeroQueNaoENumero) {
+  abre(true);
+  novaLinha();
+  escolheFuncionario(1);
+  // A number that is no whole number in range: a clear message, the row keeps what it had.
+  {
+    ScriptedDialogs d;
+    f->Edit_Numero->setFocus();
+    f->Edit_Numero->selectAll();
+    QTest::keyClicks(f->Edit_Numero, "99999999999");
+    d.expectError();
+    f->EDIT_DESCRICAO->setFocus();
+    EXPECT_EQ(d.count(), 1);
+    EXPECT_EQ(campo("NUMORDEMSERVICO").AsInteger(), 77);
+    EXPECT_EQ(campo("DESCRICAO").AsString(), "TROCA DE OLEO");
+  }
+  // A character the database cannot hold: the warning once, nothing stored, still in edit.
+  campo("DESCRICAO").SetAsString(QStringLiteral("TROCA \u2603"));
+  gravaRecusada(77);
+  campo("DESCRICAO").SetAsString(QStringLiteral("TROCA DE ÓLEO"));
+  f->GravarClick();
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(quantos("SELECT COUNT(*) FROM SERVICOSEFETUADOS WHERE NUMORDEMSERVICO = 77"), 1);
 }
 
 TEST_F(GeraComissao, FolhaFechadaEntreAlterarEGravarRecusaAGravacao) {

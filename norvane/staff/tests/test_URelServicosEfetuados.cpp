@@ -13,6 +13,7 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/staff/UBuscaServicosEfetuados.h"
 #include "norvane/staff/UCadComissaoFuncionario.h"
+#include "norvane/staff/UCadFuncionario.h"
 #include "norvane/staff/URelServicosEfetuados.h"
 #include "norvane/staff/URelServicosEfetuadosFuncionario.h"
 #include "norvane/staff/tests/ComissoesDeTeste.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 using plat::Decimal;
@@ -234,6 +236,30 @@ TEST_F(CadComissaoFuncionario, TresDecimaisAtivoVazioDataDeHojeEUso) {
   d.expect(DialogKind::Confirmation, DialogResult::Yes);
   f->DeletarClick();
   EXPECT_EQ(quantos("SELECT COUNT(*) FROM COMISSAOFUNCIONARIO WHERE CDCOMISSAO = 5"), 0);
+}
+
+TEST_F(CadComissaoFuncionario, CadastroDeFuncionarioAcrescentaGrupoPeloMenuDoCampo) {
+  conectaPrincipal();
+  QPointer<TFrmCadFuncionario> cad = new TFrmCadFuncionario(&principal->DB_Norvane);
+  principal->MostraFilha(cad);
+  QAction* cadastrar = cad->Lkp_Comissao->findChild<QAction*>(QStringLiteral("Cadastrar_TFrmCadComissaoFuncionario"));
+  ASSERT_TRUE(cadastrar);
+  plat::test::ModalScript modais;
+  modais.then<TFrmCadComissaoFuncionario>([](TFrmCadComissaoFuncionario* r) {
+    EXPECT_FALSE(r->isMdiChild());
+    ASSERT_TRUE(r->Editando());
+    r->Tb_Comissaofuncionario.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("BALCAO"));
+    r->Tb_Comissaofuncionario.FieldByName(QStringLiteral("PORCENTAGEM")).SetAsString(QStringLiteral("0,75"));
+    r->Tb_Comissaofuncionario.FieldByName(QStringLiteral("ATIVO")).SetAsString(QStringLiteral("S"));
+    r->GravarClick();
+    r->close();
+  });
+  cadastrar->trigger();
+  EXPECT_EQ(modais.pending(), 0);
+  EXPECT_EQ(quantos("SELECT COUNT(*) FROM COMISSAOFUNCIONARIO WHERE DESCRICAO = 'BALCAO' AND PORCENTAGEM = 0.75"), 1);
+  EXPECT_GE(cad->Lkp_Comissao->findText(QStringLiteral("BALCAO")), 0);
+  cad->close();
+  Libera();
 }
 
 class MenuDeComissoes : public TTesteDeComissoes<TFrmCadComissaoFuncionario> {};
