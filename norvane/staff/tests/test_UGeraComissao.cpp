@@ -398,6 +398,42 @@ TEST_F(GeraComissao, TextoForaDoLatin1ENumeroQueNaoENumero) {
   EXPECT_EQ(quantos("SELECT COUNT(*) FROM SERVICOSEFETUADOS WHERE NUMORDEMSERVICO = 77"), 1);
 }
 
+TEST_F(GeraComissao, QuantidadeValorOuDataQueNaoServemTemMensagemEAsLinhasFicam) {
+  abre(true);
+  novaLinha();
+  escolheFuncionario(1);
+  const auto digita = [&](QWidget* w, const char* texto) {
+    ScriptedDialogs d;
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, QString::fromUtf8(texto));
+    d.expectError();
+    f->EDIT_DESCRICAO->setFocus();
+    EXPECT_EQ(d.count(), 1) << texto;
+    if (d.count() == 1) EXPECT_FALSE(d.last().text.isEmpty());
+    // The row keeps what it had, the typed text stays in the edit for correction.
+    EXPECT_TRUE(f->Editando());
+    EXPECT_EQ(campo("DTSERVICO").AsDate(), QDate(2026, 3, 10));
+    EXPECT_EQ(campo("VALSERVICO").AsDecimal(), Dec("80"));
+  };
+  digita(f->edit_quant, "2x");
+  // The value edit takes no letters at all: what it holds stays a number.
+  {
+    ScriptedDialogs d;
+    f->Edit_TotServico->setFocus();
+    QTest::keyClick(f->Edit_TotServico, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f->Edit_TotServico, "abc");
+    f->EDIT_DESCRICAO->setFocus();
+    EXPECT_EQ(d.count(), 0);
+    EXPECT_EQ(campo("VALSERVICO").AsDecimal(), Dec("80"));
+  }
+  digita(f->Edit_Data, "31/02/2026");
+  EXPECT_EQ(partesDe(1), "1:8.00:N");
+  f->GravarClick();
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(db->scalar("SELECT VALSERVICO FROM SERVICOSEFETUADOS WHERE NUMORDEMSERVICO = 77").asDecimal(), Dec("80"));
+}
+
 TEST_F(GeraComissao, FolhaFechadaEntreAlterarEGravarRecusaAGravacao) {
   abre(true);
   ASSERT_TRUE(f->Tb_servicosEfetuados.Locate("CDSERVICOEFETUADO", 1));
