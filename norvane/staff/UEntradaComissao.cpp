@@ -344,10 +344,8 @@ void TFrmEntradaComissao::DeletarClick() {
       plat::ShowError(textos_.ComissaoPagaApagar);
       break;
     case TFimGravacaoComissao::AlteradoPorOutro:
-      plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(r.Gravacao.Resultado));
-      break;
     case TFimGravacaoComissao::Recusado:
-      plat::ShowWarning(MensagemFalhaGravacao);
+      plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(r.Gravacao.Resultado));
       break;
   }
   RelerLista();
@@ -378,7 +376,7 @@ bool TFrmEntradaComissao::GravaLinha() {
       break;
   }
   // Nothing stored: the row and its shares stay as typed, in edit, for another Gravar.
-  plat::ShowWarning(MensagemFalhaGravacao);
+  plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(r.Gravacao.Resultado));
   Tb_servicosEfetuados.Edit();
   return false;
 }

@@ -235,6 +235,8 @@ TResultadoComissao Unidade(plat::Connection& Conexao, const std::vector<plat::Cl
       r.Fim = TFimGravacaoComissao::Recusado;
       r.Gravacao.Resultado.errorCount = 1;
       r.Gravacao.Resultado.message = QString::fromUtf8(e.what());
+      r.Gravacao.Resultado.sqlCode = e.sqlCode();
+      r.Gravacao.Resultado.gdsCodes = e.gdsCodes();
       return r;
     }
     // Refused by a change: the unit was rolled back and the datasets keep their changes.

@@ -119,16 +119,19 @@ class GeraComissao : public TesteDeEntrada<TFrmGeraComissao> {
   }
   // Gravar that the database refuses: the one warning, the row still in edit, the base rows and
   // shares as they were (five and three).
-  void gravaRecusada(int cdOrdem) {
+  // Returns the reason given under the shared text.
+  QString gravaRecusada(int cdOrdem) {
     ScriptedDialogs d;
     d.expectWarning();
     f->GravarClick();
     EXPECT_EQ(d.count(), 1);
-    EXPECT_EQ(d.last().text, MensagemFalhaGravacao);
+    if (d.count() != 1) return QString();
+    EXPECT_TRUE(d.last().text.startsWith(MensagemFalhaGravacao + QChar(13))) << d.last().text.toStdString();
     EXPECT_TRUE(f->Editando());
     EXPECT_EQ(quantos("SELECT COUNT(*) FROM SERVICOSEFETUADOS WHERE NUMORDEMSERVICO = " + std::to_string(cdOrdem)), 0);
     EXPECT_EQ(quantos("SELECT COUNT(*) FROM SERVICOSEFETUADOS"), 5);
     EXPECT_EQ(quantos("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO"), 3);
+    return d.last().text.mid(MensagemFalhaGravacao.size() + 1);
   }
 };
 
@@ -391,7 +394,8 @@ TEST_F(GeraComissao, TextoForaDoLatin1ENumeroQueNaoENumero) {
   }
   // A character the database cannot hold: the warning once, nothing stored, still in edit.
   campo("DESCRICAO").SetAsString(QStringLiteral("TROCA \u2603"));
-  gravaRecusada(77);
+  EXPECT_EQ(gravaRecusada(77),
+            QStringLiteral("Um texto tem caractere que o Banco de Dados não aceita (somente os caracteres do Latin-1)."));
   campo("DESCRICAO").SetAsString(QStringLiteral("TROCA DE ÓLEO"));
   f->GravarClick();
   EXPECT_FALSE(f->Editando());
@@ -410,7 +414,9 @@ TEST_F(GeraComissao, QuantidadeValorOuDataQueNaoServemTemMensagemEAsLinhasFicam)
     d.expectError();
     f->EDIT_DESCRICAO->setFocus();
     EXPECT_EQ(d.count(), 1) << texto;
-    if (d.count() == 1) EXPECT_FALSE(d.last().text.isEmpty());
+    if (d.count() == 1) {
+      EXPECT_TRUE(d.last().text.contains(QString::fromUtf8(texto), Qt::CaseInsensitive)) << d.last().text.toStdString();
+    }
     // The row keeps what it had, the typed text stays in the edit for correction.
     EXPECT_TRUE(f->Editando());
     EXPECT_EQ(campo("DTSERVICO").AsDate(), QDate(2026, 3, 10));
