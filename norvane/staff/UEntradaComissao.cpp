@@ -13,6 +13,7 @@
 #include "norvane/staff/UComissoes.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Clock.h"
+#include "platform/ui/DBCurrencyEdit.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/DataGrid.h"
@@ -349,6 +350,18 @@ void TFrmEntradaComissao::DeletarClick() {
       break;
   }
   RelerLista();
+}
+
+plat::DBCurrencyEdit* TFrmEntradaComissao::AdicionaValor(const QString& Nome, const QString& Rotulo,
+                                                        const QString& Campo, bool SoLeitura, bool ComPrefixo) {
+  auto* e = new plat::DBCurrencyEdit;
+  e->setObjectName(Nome);
+  e->setDataSource(DtsCadastro);
+  e->setDataField(Campo);
+  if (ComPrefixo) e->setPrefix(QStringLiteral("R$ "));
+  e->setReadOnly(SoLeitura);
+  AdicionaControle(Rotulo, e, false);
+  return e;
 }
 
 bool TFrmEntradaComissao::GravaLinha() {

@@ -19,6 +19,7 @@ class QMenu;
 class QPushButton;
 
 namespace plat {
+class DBCurrencyEdit;
 class DBDateEdit;
 class DBGrid;
 class DataGrid;
@@ -107,6 +108,10 @@ class TFrmEntradaComissao : public TFrmCadastroBase {
   // Both dates given; otherwise the information box and false.
   bool PeriodoInformado();
   TParametrosBusca ParametrosDoPeriodo() const;
+
+  // An amount of the row on the "Cadastro" tab; ComPrefixo shows it "R$ ..." outside the focus.
+  plat::DBCurrencyEdit* AdicionaValor(const QString& Nome, const QString& Rotulo, const QString& Campo,
+                                      bool SoLeitura, bool ComPrefixo = true);
 
   // Editing states of the row.
   void EntraEdicao();

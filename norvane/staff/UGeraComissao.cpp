@@ -151,18 +151,11 @@ void TFrmGeraComissao::Monta() {
   Lkp_Tipo->setLookup(tipos, kCDTIPO, kDESCRICAO);
   AdicionaControle(QStringLiteral("TIPO"), Lkp_Tipo, false);
   connect(Lkp_Tipo, qOverload<int>(&QComboBox::activated), this, [this] { Lkp_TipoExit(); });
-  Edit_TotServico = new plat::DBCurrencyEdit;
-  Edit_TotServico->setObjectName(QStringLiteral("Edit_TotServico"));
-  Edit_TotServico->setDataSource(DtsCadastro);
-  Edit_TotServico->setDataField(kVALSERVICO);
-  AdicionaControle(venda_ ? QStringLiteral("TOTAL VENDA") : QStringLiteral("TOTAL SERVIÇO"), Edit_TotServico, false);
+  Edit_TotServico = AdicionaValor(QStringLiteral("Edit_TotServico"),
+                                  venda_ ? QStringLiteral("TOTAL VENDA") : QStringLiteral("TOTAL SERVIÇO"), kVALSERVICO,
+                                  false);
   connect(Edit_TotServico, &QLineEdit::editingFinished, this, &TFrmGeraComissao::Edit_TotServicoExit);
-  Edit_TotComissao = new plat::DBCurrencyEdit;
-  Edit_TotComissao->setObjectName(QStringLiteral("Edit_TotComissao"));
-  Edit_TotComissao->setDataSource(DtsCadastro);
-  Edit_TotComissao->setDataField(kVALCOMISSAO);
-  Edit_TotComissao->setReadOnly(true);
-  AdicionaControle(QStringLiteral("TOTAL COMISSÃO"), Edit_TotComissao, false);
+  Edit_TotComissao = AdicionaValor(QStringLiteral("Edit_TotComissao"), QStringLiteral("TOTAL COMISSÃO"), kVALCOMISSAO, true);
   LKP_Func = new plat::DBLookupCombo;
   LKP_Func->setObjectName(QStringLiteral("LKP_Func"));
   LKP_Func->setLookup(Dts_Funcionario, QStringLiteral("CDFUNC"), QStringLiteral("NOME"));

@@ -75,20 +75,12 @@ TFrmGeraComissaoReceb::TFrmGeraComissaoReceb(plat::Connection* Conexao, QWidget*
   AdicionaControle(QStringLiteral("DATA"), edit_data, false);
   connect(edit_data, &QLineEdit::editingFinished, this, &TFrmGeraComissaoReceb::edit_dataExit);
   Edit_Descricao = AdicionaEdit(QStringLiteral("Edit_Descricao"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("DESCRICAO"), 80, false);
-  Edit_TotRecebimento = new plat::DBCurrencyEdit;
-  Edit_TotRecebimento->setObjectName(QStringLiteral("Edit_TotRecebimento"));
-  Edit_TotRecebimento->setDataSource(DtsCadastro);
-  Edit_TotRecebimento->setDataField(kVALSERVICO);
-  AdicionaControle(QStringLiteral("TOTAL RECBTO"), Edit_TotRecebimento, false);
+  Edit_TotRecebimento = AdicionaValor(QStringLiteral("Edit_TotRecebimento"), QStringLiteral("TOTAL RECBTO"), kVALSERVICO, false);
   bt_salvar = new QPushButton(QStringLiteral("Gerar Comissão"));
   bt_salvar->setObjectName(QStringLiteral("bt_salvar"));
   AdicionaControle(QString(), bt_salvar, false);
-  Edit_TotComissao = new plat::DBCurrencyEdit;
-  Edit_TotComissao->setObjectName(QStringLiteral("Edit_TotComissao"));
-  Edit_TotComissao->setDataSource(DtsCadastro);
-  Edit_TotComissao->setDataField(kVALCOMISSAO);
-  Edit_TotComissao->setReadOnly(true);
-  AdicionaControle(QStringLiteral("TOTAL COMISSÃO"), Edit_TotComissao, false);
+  Edit_TotComissao =
+      AdicionaValor(QStringLiteral("Edit_TotComissao"), QStringLiteral("TOTAL COMISSÃO"), kVALCOMISSAO, true, false);
   RemoverFunc->setText(QStringLiteral("Remover este Funcionário"));
   RemoverTodosFuncionarios1 = PMenu_Comissao->addAction(QStringLiteral("Remover Todos os Funcionarios"));
   RemoverTodosFuncionarios1->setObjectName(QStringLiteral("RemoverTodosFuncionarios1"));

@@ -188,6 +188,8 @@ TEST_F(GeraComissao, LinhaNovaSoSeGravaNoGravarEComTodasAsPartes) {
   EXPECT_EQ(campo("VALSERVICO").AsDecimal(), Dec("80"));
   EXPECT_EQ(campo("VALCOMISSAO").AsDecimal(), Dec("8"));
   EXPECT_EQ(campo("DTSERVICO").AsDate(), QDate(2026, 3, 10));
+  EXPECT_EQ(f->Edit_TotServico->text(), QStringLiteral("R$ 80,00"));
+  EXPECT_EQ(f->Edit_TotComissao->text(), QStringLiteral("R$ 8,00"));
   escolheFuncionario(1);
   escolheFuncionario(2);
   EXPECT_EQ(valoresDasPartes(), (std::vector<Decimal>{Dec("4"), Dec("4")}));
