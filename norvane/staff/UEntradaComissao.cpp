@@ -10,6 +10,7 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/purchasing/U_CadastrosCompras.h"
 #include "norvane/receivables/U_ImpressaoFinanceiro.h"
+#include "norvane/service_orders/U_RotinasServico.h"
 #include "norvane/staff/UComissoes.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Clock.h"
@@ -350,6 +351,11 @@ void TFrmEntradaComissao::DeletarClick() {
       break;
   }
   RelerLista();
+}
+
+void TFrmEntradaComissao::FormCreate() {
+  TFrmCadastroBase::FormCreate();
+  AbasEmBrancoNegrito(PageControl);
 }
 
 plat::DBCurrencyEdit* TFrmEntradaComissao::AdicionaValor(const QString& Nome, const QString& Rotulo,

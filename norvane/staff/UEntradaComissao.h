@@ -96,6 +96,8 @@ class TFrmEntradaComissao : public TFrmCadastroBase {
 
   // Builds the common parts; the window's constructor adds its fields and then calls FormCreate.
   void AbreTabelasAuxiliares() override;
+  // The register's FormCreate, then the tab captions in bold white over the skin (PageControlDrawTab).
+  void FormCreate();
   void TbCadastroAfterScroll() override;
   void formClose(plat::CloseAction& Action) override;
 

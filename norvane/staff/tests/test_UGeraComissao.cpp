@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -140,6 +141,10 @@ TEST_F(GeraComissao, AbreNoMesEBuscaPeloComecoDoNumero) {
   EXPECT_EQ(f->caption(), QStringLiteral("Entrada de Comissão de Serviços"));
   EXPECT_EQ(f->lb_tit->text(), QStringLiteral("ENTRADA DE COMISSÃO DE SERVIÇOS"));
   EXPECT_EQ(f->Edit_DataInicial->date(), QDate(2026, 3, 1));
+  // The tab captions in bold white.
+  EXPECT_TRUE(f->PageControl->tabBar()->font().bold());
+  EXPECT_EQ(f->PageControl->tabBar()->tabTextColor(0), QColor(Qt::white));
+  EXPECT_EQ(f->PageControl->tabBar()->tabTextColor(1), QColor(Qt::white));
   EXPECT_EQ(f->Tb_servicosEfetuados.RecordCount(), 3);  // the service rows of March only
   EXPECT_EQ(f->lb_TotalServico->text(), QStringLiteral("TOTAL SERVIÇOS: R$ 205,00"));
   EXPECT_EQ(f->lb_TotalComissao->text(), QStringLiteral("TOTAL COMISSÃO: R$ 20,50"));
