@@ -45,16 +45,27 @@ const QString SqlTotais = QStringLiteral(
     "SELECT COALESCE(SUM(R.VALORTOTAL), 0), COALESCE(SUM(R.DESCONTO), 0), COALESCE(SUM(R.JUROS), 0),"
     " COALESCE(SUM(R.VALOREMCHEQUE), 0), COALESCE(SUM(R.VALOREMDINHEIRO), 0), COALESCE(SUM(R.VALOREMCARTAO), 0)"
     " FROM RECEBIMENTO R WHERE %1");
-// The items of every receipt found, read with the receipts; each move shows those of the current one.
-const QString SqlPedidos = QStringLiteral(
+// The items of the current receipt, reloaded on every move in the receipt list. The note number
+// in an expression keeps its index (half the items have none) from leading the duplicates' read.
+const QString SqlPedidosDoRecebimento = QStringLiteral(
     "SELECT I.CDRECEBIMENTO, N.CDPEDIDOVENDA, N.CDORDEMSERVICO, N.NUMEROOS, N.DTNOTA, N.VALOR, I.VALOR AS VALORPAGO"
-    " FROM ITENSRECEBIMENTO I JOIN NOTA N ON N.CDNOTA = I.CDNOTA JOIN RECEBIMENTO R ON R.CDRECEBIMENTO = I.CDRECEBIMENTO"
-    " WHERE %1 ORDER BY N.DTNOTA, N.CDNOTA");
-const QString SqlDuplicatas = QStringLiteral(
+    " FROM ITENSRECEBIMENTO I JOIN NOTA N ON N.CDNOTA = I.CDNOTA WHERE I.CDRECEBIMENTO = :PCDRECEBIMENTO"
+    " ORDER BY N.DTNOTA, N.CDNOTA");
+const QString SqlDuplicatasDoRecebimento = QStringLiteral(
     "SELECT I.CDRECEBIMENTO, D.NUMDUPLICATA, D.DTVENCIMENTO, D.VALOR, I.VALOR AS VALORPAGO, D.FALTA"
     " FROM ITENSRECEBIMENTO I JOIN DUPLICATADAFATURA D ON D.CDDUPLICATADAFATURA = I.CDDUPLICATADAFATURA"
-    " JOIN RECEBIMENTO R ON R.CDRECEBIMENTO = I.CDRECEBIMENTO WHERE I.CDNOTA IS NULL AND %1"
-    " ORDER BY D.NUMDUPLICATA");
+    " WHERE I.CDRECEBIMENTO = :PCDRECEBIMENTO AND I.CDNOTA + 0 IS NULL ORDER BY D.NUMDUPLICATA");
+// The items of every receipt of the search, for the detailed printout, read with the receipts; the
+// outer joins keep the receipts' date index in the lead whatever the index statistics say.
+const QString SqlPedidos = QStringLiteral(
+    "SELECT I.CDRECEBIMENTO, N.CDPEDIDOVENDA, N.CDORDEMSERVICO, N.DTNOTA, I.VALOR AS VALORPAGO"
+    " FROM RECEBIMENTO R LEFT JOIN ITENSRECEBIMENTO I ON I.CDRECEBIMENTO = R.CDRECEBIMENTO"
+    " LEFT JOIN NOTA N ON N.CDNOTA = I.CDNOTA WHERE N.CDNOTA IS NOT NULL AND %1 ORDER BY N.DTNOTA, N.CDNOTA");
+const QString SqlDuplicatas = QStringLiteral(
+    "SELECT I.CDRECEBIMENTO, D.NUMDUPLICATA, D.DTVENCIMENTO, I.VALOR AS VALORPAGO, D.FALTA"
+    " FROM RECEBIMENTO R LEFT JOIN ITENSRECEBIMENTO I ON I.CDRECEBIMENTO = R.CDRECEBIMENTO"
+    " LEFT JOIN DUPLICATADAFATURA D ON D.CDDUPLICATADAFATURA = I.CDDUPLICATADAFATURA"
+    " WHERE D.CDDUPLICATADAFATURA IS NOT NULL AND I.CDNOTA IS NULL AND %1 ORDER BY D.NUMDUPLICATA");
 
 QComboBox* Lookup(QWidget* Pai, const QString& Nome, const QString& Dica) {
   auto* c = new QComboBox(Pai);
@@ -96,6 +107,8 @@ TFrmRelRecebimento::TFrmRelRecebimento(plat::Connection* Conexao, QWidget* paren
   setDefaultCloseAction(plat::CloseAction::Free);
   setEnterMovesFocus(false);
   for (plat::ClientDataSet* d : {&TB_RECEb, &Q_Pedidos, &Q_Duplicatas}) d->SetConnection(conexao_);
+  Q_Pedidos.SetCommandText(SqlPedidosDoRecebimento);
+  Q_Duplicatas.SetCommandText(SqlDuplicatasDoRecebimento);
   TB_RECEb.AfterScroll = [this](plat::ClientDataSet&) { TB_RECEbAfterScroll(); };
   Dts_Receb = new plat::DataSource(&TB_RECEb, this);
   Dts_Pedidos = new plat::DataSource(&Q_Pedidos, this);
@@ -239,21 +252,15 @@ bool TFrmRelRecebimento::bt_buscarClick() {
     p.push_back({"PCDFORMAPAG", forma});
   }
   comCliente_ = !cliente.isNull();
+  condicao_ = condicao;
+  parametros_ = p;
   TB_RECEb.AfterScroll = nullptr;
-  const auto prepara = [&](plat::ClientDataSet& d, const QString& sql) {
-    d.Close();
-    d.SetFiltered(false);
-    d.SetCommandText(sql.arg(condicao));
-    for (const plat::Param& q : p) d.ParamByName(QString::fromStdString(q.name)) = q.value;
-  };
-  prepara(TB_RECEb, SqlRecebimentos);
-  prepara(Q_Pedidos, SqlPedidos);
-  prepara(Q_Duplicatas, SqlDuplicatas);
+  TB_RECEb.Close();
+  TB_RECEb.SetCommandText(SqlRecebimentos.arg(condicao));
+  for (const plat::Param& q : p) TB_RECEb.ParamByName(QString::fromStdString(q.name)) = q.value;
   std::optional<plat::Record> totais;
   LeNoMesmoInstante(*conexao_, [&] {
     TB_RECEb.Open();
-    Q_Pedidos.Open();
-    Q_Duplicatas.Open();
     totais = conexao_->queryOne(SqlTotais.arg(condicao).toStdString(), p);
   });
   static const char* const rotulos[] = {"DATA", "HORA", "CLIENTE", "FORMA PAGTO", "PAGAMENTO", "VALORTOTAL",
@@ -271,15 +278,16 @@ bool TFrmRelRecebimento::bt_buscarClick() {
 }
 
 void TFrmRelRecebimento::TB_RECEbAfterScroll() {
-  const QString filtro = QStringLiteral("CDRECEBIMENTO = %1")
-                             .arg(TB_RECEb.Active() && !TB_RECEb.IsEmpty()
-                                      ? TB_RECEb.FieldByName(QStringLiteral("CDRECEBIMENTO")).AsInteger()
-                                      : -1);
-  for (plat::ClientDataSet* d : {&Q_Pedidos, &Q_Duplicatas}) {
-    if (!d->Active()) continue;
-    d->SetFilter(filtro);
-    d->SetFiltered(true);
-  }
+  const int recebimento = TB_RECEb.Active() && !TB_RECEb.IsEmpty()
+                              ? TB_RECEb.FieldByName(QStringLiteral("CDRECEBIMENTO")).AsInteger()
+                              : -1;
+  LeNoMesmoInstante(*conexao_, [&] {
+    for (plat::ClientDataSet* d : {&Q_Pedidos, &Q_Duplicatas}) {
+      d->Close();
+      d->ParamByName(QStringLiteral("PCDRECEBIMENTO")) = recebimento;
+      d->Open();
+    }
+  });
 }
 
 bool TFrmRelRecebimento::TemLinhas(const QString& Mensagem) {
@@ -308,7 +316,7 @@ TDadosRelRecebimento TFrmRelRecebimento::DadosDaImpressao() {
   const bool duplicatas = Recebimento_Panel_Duplicatas->isVisibleTo(this);
   const plat::ClientDataSet::Bookmark b = TB_RECEb.GetBookmark();
   TB_RECEb.AfterScroll = nullptr;
-  // The items of each receipt, read from the whole item lists without moving the screen.
+  // The receipts as listed, without moving the screen; their items read for the whole search.
   std::map<int, std::size_t> porRecebimento;
   for (TB_RECEb.First(); !TB_RECEb.Eof(); TB_RECEb.Next()) {
     const auto v = [&](const char* c) { return TB_RECEb.FieldByName(QString::fromLatin1(c)).AsDecimal(); };
@@ -328,25 +336,21 @@ TDadosRelRecebimento TFrmRelRecebimento::DadosDaImpressao() {
   }
   TB_RECEb.GotoBookmark(b);
   TB_RECEb.AfterScroll = [this](plat::ClientDataSet&) { TB_RECEbAfterScroll(); };
-  for (plat::ClientDataSet* itens : {&Q_Pedidos, &Q_Duplicatas}) {
-    if (itens == &Q_Duplicatas && !duplicatas) continue;
-    itens->SetFiltered(false);
-    for (itens->First(); !itens->Eof(); itens->Next()) {
-      const auto r = porRecebimento.find(itens->FieldByName(QStringLiteral("CDRECEBIMENTO")).AsInteger());
-      if (r == porRecebimento.end()) continue;
-      if (itens == &Q_Pedidos)
-        d.Linhas[r->second].Pedidos.push_back({itens->FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsString(),
-                                      itens->FieldByName(QStringLiteral("CDORDEMSERVICO")).AsString(),
-                                      itens->FieldByName(QStringLiteral("DTNOTA")).AsDate(),
-                                      itens->FieldByName(QStringLiteral("VALORPAGO")).AsDecimal()});
-      else
-        d.Linhas[r->second].Duplicatas.push_back({itens->FieldByName(QStringLiteral("NUMDUPLICATA")).AsString(),
-                                         itens->FieldByName(QStringLiteral("DTVENCIMENTO")).AsDate(),
-                                         itens->FieldByName(QStringLiteral("VALORPAGO")).AsDecimal(),
-                                         itens->FieldByName(QStringLiteral("FALTA")).AsDecimal()});
-    }
+  std::vector<plat::Record> pedidos, duplicatasPagas;
+  LeNoMesmoInstante(*conexao_, [&] {
+    pedidos = conexao_->query(SqlPedidos.arg(condicao_).toStdString(), parametros_);
+    if (duplicatas) duplicatasPagas = conexao_->query(SqlDuplicatas.arg(condicao_).toStdString(), parametros_);
+  });
+  for (const plat::Record& i : pedidos) {
+    const auto r = porRecebimento.find(i[0].asInt());
+    if (r != porRecebimento.end())
+      d.Linhas[r->second].Pedidos.push_back({i[1].asString(), i[2].asString(), i[3].asDate(), i[4].asDecimal()});
   }
-  TB_RECEbAfterScroll();
+  for (const plat::Record& i : duplicatasPagas) {
+    const auto r = porRecebimento.find(i[0].asInt());
+    if (r != porRecebimento.end())
+      d.Linhas[r->second].Duplicatas.push_back({i[1].asString(), i[2].asDate(), i[3].asDecimal(), i[4].asDecimal()});
+  }
   return d;
 }
 

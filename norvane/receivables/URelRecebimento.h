@@ -46,7 +46,7 @@ class TFrmRelRecebimento : public plat::Form {
   // Leaving a lookup, or closing its list, with its text empty clears its choice.
   void LKP_clienteExit();
   void LKP_formapagExit();
-  // The items of the current receipt.
+  // Reloads both item lists for the current receipt.
   void TB_RECEbAfterScroll();
   // "Imprimir" / "Detalhes"; false (the message shown) with nothing listed.
   bool ImprimirClick();
@@ -66,6 +66,9 @@ class TFrmRelRecebimento : public plat::Form {
   QStringList RodapeExportacao() const;
   plat::Connection* conexao_;
   bool comCliente_ = false;
+  // The last search's condition and parameters: the detailed printout reads its items with them.
+  QString condicao_;
+  plat::Params parametros_;
 };
 
 // The key of a lookup's choice: NULL when its text is empty (nothing chosen), the item's key when
