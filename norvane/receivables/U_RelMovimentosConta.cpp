@@ -45,6 +45,10 @@ QString Junta(const QStringList& Partes) {
 
 }  // namespace
 
+QString SqlMovimentosConta(const QString& Condicao) {
+  return SqlMovimento.arg(Condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + Condicao);
+}
+
 QString NomeDaContaDoMovimento(TEscolhaContaRelatorio Escolha, int Nivel, const QString& ContaDaLista,
                                const QString& Conta, const QString& SubConta, const QString& SubSubConta) {
   if (Escolha == TEscolhaContaRelatorio::Todas) return Junta({Conta, SubConta, SubSubConta});
@@ -212,7 +216,7 @@ bool TFrmRelMovimentosConta::bt_buscarClick() {
   Painel_Filtro->setCaption(QString());
   plat::Params parametros;
   const QString condicao = CondicaoDaEscolha(escolha, parametros);
-  Tb_movimento.SetCommandText(SqlMovimento.arg(condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + condicao));
+  Tb_movimento.SetCommandText(SqlMovimentosConta(condicao));
   for (const plat::Param& p : parametros) Tb_movimento.ParamByName(QString::fromStdString(p.name)) = p.value;
   Tb_movimento.ParamByName(QStringLiteral("PDTINICIAL")) = DT_INICIAL->date();
   Tb_movimento.ParamByName(QStringLiteral("PDTFINAL")) = DT_FINAL->date();

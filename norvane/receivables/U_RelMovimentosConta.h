@@ -39,6 +39,10 @@ enum class TEscolhaContaRelatorio {
 QString NomeDaContaDoMovimento(TEscolhaContaRelatorio Escolha, int Nivel, const QString& ContaDaLista,
                                const QString& Conta, const QString& SubConta, const QString& SubSubConta);
 
+// The movement list of the period :PDTINICIAL .. :PDTFINAL with the accounts' names and the cost
+// centre, the chosen accounts' condition after " AND " (none when empty).
+QString SqlMovimentosConta(const QString& Condicao);
+
 class TFrmRelMovimentosConta : public plat::Form {
   Q_OBJECT
  public:
