@@ -9,15 +9,20 @@ using plat::Decimal;
 
 namespace {
 
-// What each origin joins to the paid item I and its receipt R, and the columns it shows.
+// What each origin joins to the paid item I and its receipt R, and the columns it shows. The item
+// is reached from its receipt, never the receipt from every item: the receipt key in an expression
+// keeps the engine from reading all items first when the index statistics are out of date.
 const char* const OrigemFrom[] = {
-    " FROM ITENSRECEBIMENTO I JOIN RECEBIMENTO R ON R.CDRECEBIMENTO = I.CDRECEBIMENTO"
+    " FROM ITENSRECEBIMENTO I JOIN RECEBIMENTO R ON R.CDRECEBIMENTO + 0 = I.CDRECEBIMENTO"
     " JOIN PEDIDOVENDA P ON P.CDPEDIDOVENDA = I.CDPEDIDOVENDA",
-    " FROM ITENSRECEBIMENTO I JOIN RECEBIMENTO R ON R.CDRECEBIMENTO = I.CDRECEBIMENTO"
+    " FROM ITENSRECEBIMENTO I JOIN RECEBIMENTO R ON R.CDRECEBIMENTO + 0 = I.CDRECEBIMENTO"
     " JOIN NOTA N ON N.CDNOTA = I.CDNOTA JOIN PEDIDOVENDA P ON P.CDPEDIDOVENDA = N.CDPEDIDOVENDA",
-    " FROM ITENSRECEBIMENTO I JOIN RECEBIMENTO R ON R.CDRECEBIMENTO = I.CDRECEBIMENTO"
+    " FROM ITENSRECEBIMENTO I JOIN RECEBIMENTO R ON R.CDRECEBIMENTO + 0 = I.CDRECEBIMENTO"
     " JOIN DUPLICATADAFATURA DF ON DF.CDDUPLICATADAFATURA = I.CDDUPLICATADAFATURA"
-    " JOIN FATURA FA ON FA.CDFATURA = DF.CDFATURA LEFT JOIN CLIENTE CL ON CL.CDCLIENTE = FA.CDCLIENTE"};
+    " JOIN FATURA FA ON FA.CDFATURA = DF.CDFATURA"};
+// Joined after the money row: the inner joins before an outer one are the ones the engine may
+// order freely, so the money row's date index can lead.
+const char* const OrigemFim[] = {"", "", " LEFT JOIN CLIENTE CL ON CL.CDCLIENTE = FA.CDCLIENTE"};
 const char* const OrigemColunas[] = {
     "P.CDPEDIDOVENDA AS DOCUMENTO, P.DATA AS DATADOC, P.NOMECLIENTE AS CLIENTE, P.VALORCDESC AS VALORDOC,"
     " P.VALOREMDINHEIRO AS PDINHEIRO, P.VALOREMCARTAO AS PCARTAO",
@@ -67,10 +72,11 @@ QString SqlApurado(TOrigemApurado Origem, TTipoApurado Tipo) {
   const TTipoSql& t = Tipos[Tipo];
   return QStringLiteral(
              "SELECT R.CDRECEBIMENTO, I.CDITEMRECEBIMENTO, R.VALORTOTAL AS RVALORTOTAL, R.VALOREMDINHEIRO AS RDINHEIRO,"
-             " R.VALOREMCHEQUE AS RCHEQUE, R.VALOREMCARTAO AS RCARTAO, I.VALOR AS IVALOR, %1, %2%3%4 WHERE %5%6"
+             " R.VALOREMCHEQUE AS RCHEQUE, R.VALOREMCARTAO AS RCARTAO, I.VALOR AS IVALOR, %1, %2%3%4%7 WHERE %5%6"
              " ORDER BY 14, 8, 2")
       .arg(QString::fromLatin1(OrigemColunas[Origem]), QString::fromUtf8(t.Colunas), QString::fromLatin1(OrigemFrom[Origem]),
-           QString::fromLatin1(t.Join), QString::fromLatin1(t.Condicao), QString::fromLatin1(OrigemCondicao[Origem]));
+           QString::fromLatin1(t.Join), QString::fromLatin1(t.Condicao), QString::fromLatin1(OrigemCondicao[Origem]),
+           QString::fromLatin1(OrigemFim[Origem]));
 }
 
 Decimal RateioApurado(const Decimal& Parte, const Decimal& Total, const Decimal& Item) {

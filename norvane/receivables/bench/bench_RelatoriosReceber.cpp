@@ -149,6 +149,21 @@ void BM_TotalizaCemMilNotas(benchmark::State& state) {
 }
 BENCHMARK(BM_TotalizaCemMilNotas)->Unit(benchmark::kMillisecond);
 
+// For comparison, not bound by a limit: the screens hold their whole list, so a search reads every row.
+void BM_PesquisaNotasNaoPagasInteira(benchmark::State& state) {
+  TFrmContasReceberNotas f(&Loja().connection());
+  for (auto _ : state) f.PesquisarClick();
+  state.counters["linhas"] = f.Q_Lista.RecordCount();
+}
+BENCHMARK(BM_PesquisaNotasNaoPagasInteira)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PesquisaDuplicatasNaoPagasInteira(benchmark::State& state) {
+  TFrmContasReceberFaturas f(&Loja().connection());
+  for (auto _ : state) f.PesquisarClick();
+  state.counters["linhas"] = f.Q_Lista.RecordCount();
+}
+BENCHMARK(BM_PesquisaDuplicatasNaoPagasInteira)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_RecebimentosDeUmMes(benchmark::State& state) {
   TFrmRelRecebimento f(&Loja().connection());
   f.DT_INICIAL->setDate(QDate(2023, 3, 1));
