@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabBar>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -19,8 +20,10 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
 
@@ -303,4 +306,28 @@ void AbreOrdemServicoEncerrada(int CdOrdemServico) {
       QStringLiteral("TFrmOrdemServico"),
       [] { if (FrmPrincipal) FrmPrincipal->ExecutaMenu(QStringLiteral("Ordens_Servico_Encerradas")); },
       "EDIT_NUMEROKeyPress", CdOrdemServico);
+}
+
+int EscolheDaListaPorNome(QWidget* Pai, plat::Connection& Conexao, const QString& Titulo, const std::string& Sql,
+                          const QString& Texto) {
+  plat::Form lista(Pai);
+  lista.setCaption(Titulo);
+  plat::ClientDataSet linhas(&Conexao, QStringLiteral("Tb_Lista"));
+  linhas.SetCommandText(QString::fromStdString(Sql));
+  linhas.ParamByName(QStringLiteral("NOME")) = Texto.trimmed() + QLatin1Char('%');
+  linhas.Open();
+  auto* fonte = new plat::DataSource(&linhas, &lista);
+  auto* l = new QVBoxLayout(&lista);
+  auto* grade = new plat::DataGrid(&lista);
+  grade->setObjectName(QStringLiteral("Grid_Lista"));
+  grade->setDataSource(fonte);
+  grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  l->addWidget(grade);
+  int escolhido = 0;
+  QObject::connect(grade, &plat::DataGrid::rowDoubleClicked, &lista, [&] {
+    if (!linhas.IsEmpty()) escolhido = int(linhas.Fields(0).AsInteger());
+    lista.setModalResult(1);
+  });
+  plat::ShowModal(&lista);
+  return escolhido;
 }

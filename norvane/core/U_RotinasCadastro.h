@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/data/ClientDataSet.h"
@@ -79,6 +80,12 @@ void PreencheListaFixa(plat::ClientDataSet& Lista, const std::vector<std::pair<Q
 // compared exactly. With one row or none nothing happens; another action text does nothing.
 void NavegaRegistro(QWidget* BtPrimeiro, QWidget* BtAnterior, QWidget* BtProximo, QWidget* BtUltimo,
                     const QString& Acao, plat::ClientDataSet& DataSet);
+
+// A modal list of the rows of Sql (its parameter NOME: the typed text + '%'; the first column the
+// key) titled Titulo over Pai; a double click chooses a row. The key chosen, 0 when the list was
+// closed without a choice.
+int EscolheDaListaPorNome(QWidget* Pai, plat::Connection& Conexao, const QString& Titulo, const std::string& Sql,
+                          const QString& Texto);
 
 // The colour theme row the forms are coloured from (one row of SKIN, kept open by the main window).
 void DefineTemaAtual(plat::ClientDataSet* Tema);

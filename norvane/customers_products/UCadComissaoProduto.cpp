@@ -10,16 +10,24 @@
 REGISTRA_FORMULARIO(TFrmCadComissaoProduto);
 
 TFrmCadComissaoProduto::TFrmCadComissaoProduto(plat::Connection* Conexao, QWidget* parent)
+    : TFrmCadComissaoProduto({QStringLiteral("FrmCadComissaoProduto"), QStringLiteral("Manutenção de Comissão de Produto"),
+                              QStringLiteral("COMISSAOPRODUTO"), QStringLiteral("CDCOMISSAOPROD"),
+                              QStringLiteral("SELECT DESCRICAO FROM PRODUTO WHERE CDCOMISSAOPROD = :CODIGO"),
+                              QStringLiteral("DESCRICAO"), QStringLiteral("IMPOSSIVEL APAGAR! o Produto ")},
+                             Conexao, parent) {}
+
+TFrmCadComissaoProduto::TFrmCadComissaoProduto(const TRegistroDeComissao& r, plat::Connection* Conexao, QWidget* parent)
     : TFrmCadastroBase(Conexao, parent), Tb_ComissaoProduto(TbCadastro()), Dts_ComissaoProduto(DtsCadastro) {
-  setObjectName(QStringLiteral("FrmCadComissaoProduto"));
-  setCaption(QStringLiteral("Manutenção de Comissão de Produto"));
+  setObjectName(r.ObjectName);
+  setCaption(r.Caption);
   TConfiguracaoCadastro c;
-  c.Tabela = QStringLiteral("COMISSAOPRODUTO");
+  c.Tabela = r.Tabela;
   c.ColunaOrdem = QStringLiteral("DESCRICAO");
-  c.ColunaChave = QStringLiteral("CDCOMISSAOPROD");
+  c.ColunaChave = r.ColunaChave;
   c.TextoObrigatorios = QStringLiteral("Campos marcados com *");
-  c.ConsultaUso = QStringLiteral("SELECT DESCRICAO FROM PRODUTO WHERE CDCOMISSAOPROD = :CODIGO");
-  c.PrefixoRecusa = QStringLiteral("IMPOSSIVEL APAGAR! o Produto ");
+  c.ConsultaUso = r.ConsultaUso;
+  c.CampoNomeUso = r.CampoNomeUso;
+  c.PrefixoRecusa = r.PrefixoRecusa;
   c.SeparadorRecusa = QString(2, QChar(13));
   c.SufixoRecusa = QStringLiteral(" Está vinculado a esta Comissão !");
   Configura(c);

@@ -16,6 +16,17 @@ class TFrmCadComissaoProduto : public TFrmCadastroBase {
  public:
   explicit TFrmCadComissaoProduto(plat::Connection* Conexao = nullptr, QWidget* parent = nullptr);
 
+  // What differs between the rate registers.
+  struct TRegistroDeComissao {
+    QString ObjectName;   // "FrmCadComissaoProduto"
+    QString Caption;      // "Manutenção de Comissão de Produto"
+    QString Tabela;       // "COMISSAOPRODUTO"
+    QString ColunaChave;  // "CDCOMISSAOPROD"
+    QString ConsultaUso;  // the rows that carry the rate (:CODIGO)
+    QString CampoNomeUso; // the column of them the refusal names
+    QString PrefixoRecusa;
+  };
+
   plat::ClientDataSet& Tb_ComissaoProduto;
   plat::DataSource* Dts_ComissaoProduto;
   plat::DBEdit* Edit_Codigo;
@@ -27,6 +38,9 @@ class TFrmCadComissaoProduto : public TFrmCadastroBase {
  public slots:
   void AdicionarClick() override;
   void AlterarClick() override;
+
+ protected:
+  TFrmCadComissaoProduto(const TRegistroDeComissao& Registro, plat::Connection* Conexao, QWidget* parent);
 
  private:
   void DataDeHoje();

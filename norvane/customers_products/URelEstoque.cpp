@@ -11,6 +11,7 @@
 #include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/UExportaExcel.h"
+#include "norvane/core/USplash.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
@@ -28,33 +29,48 @@ namespace {
 const QStringList kCodigos{QStringLiteral("CDAPLICACAO"), QStringLiteral("CDFAMILIA"), QStringLiteral("CDGRUPO1"),
                            QStringLiteral("CDGRUPO2"), QStringLiteral("CDGRUPO3")};
 
-// The column titles of the rows' fields; "*" marks a column searched by a title click.
-QString TituloDoCampo(TMembroRelEstoque m, const QString& c) {
+// The label of a row's field (the spreadsheet's column header): its title in the member's full grid,
+// or the field's own title when the grid does not show it.
+QString RotuloDoCampo(TMembroRelEstoque m, const QString& c) {
+  for (const TColunaRelEstoque& col : ColunasGradeRelEstoque(m, false))
+    if (col.Campo.compare(c, Qt::CaseInsensitive) == 0) return TituloSemMarca(col.Titulo);
   static const std::map<QString, QString> titulos{
-      {"NUMORIGINAL", "N. ORIGINAL *"}, {"CDPRODUTO", "CODIGO *"}, {"DESCRICAO", "PRODUTO *"},
-      {"UNIDADE", "UNIDADE *"}, {"ESTOQUE", "ESTOQUE *"}, {"ESTMIN", "EST.MIN *"}, {"ESTIDEAL", "EST.IDEAL"},
-      {"ULTDTENT", "ULT DT ENT *"}, {"ULTDTSAIDA", "ULT DT SAIDA *"}, {"FAMILIA", "FAMILIA"}, {"GRUPO", "GRUPO"},
-      {"SUBGRUPO", "SUB-GRUPO"}, {"SUBGRUPON2", "SUB-GRUPON2"}, {"APLICACAO", "APLICAÇÃO"},
-      {"LOCALIZACAO", "LOCALIZAÇÃO"}, {"MARCA", "MARCA"}, {"PRECOCUSTO", "PREÇO CUSTO *"},
-      {"PRECOVENDA", "PREÇO VENDA *"}, {"PRECOMINIMO", "PREÇO MINIMO *"}, {"VALORCOMPRA", "VALOR DE COMPRA"},
-      {"PRECOMINIMOHBL", "PREÇO MINIMO HBL"}, {"DESCONTOCLIENTEHBL", "DESCONTO CLIENTE HBL"},
-      {"FORNECEDOR", "FORNECEDOR *"}, {"PESOLIQ", "PESO LÍQ."}, {"PESOBRUTO", "PESO UNIT."},
-      {"PESOTOTAL", "PESO TOTAL *"}, {"ESTOQUEFISCAL", "ESTOQUE FISCAL"}, {"DIFESTOQUE", "DIFERENÇA"},
-      {"ESTOQUEPREVISTO", "ESTOQUE DISP *"}, {"ESTMEDIO", "EST. MÉDIO *"}, {"ESTAEMITIRNOTA", "EST EMITIR NOTA *"},
-      {"ESTAEMITIRNOTA_PEDAVISTA", "EST EMITIR NOTA (A VISTA) *"}};
-  if (m == TMembroRelEstoque::ATirarNota && c == QLatin1String("ESTOQUE")) return QStringLiteral("ESTOQUE FISCAL *");
-  if (m == TMembroRelEstoque::Todos && c == QLatin1String("ESTOQUE")) return QStringLiteral("ESTOQUE DISP *");
+      {"APLICACAO", "APLICAÇÃO"}, {"PRECOCUSTO", "PREÇO CUSTO"}, {"PRECOVENDA", "PREÇO VENDA"},
+      {"PESOLIQ", "PESO LÍQ."}, {"PESOBRUTO", "PESO UNIT."}, {"PESOTOTAL", "PESO TOTAL"},
+      {"ESTOQUEFISCAL", "ESTOQUE FISCAL"}, {"DIFESTOQUE", "DIFERENÇA"}, {"ESTMIN", "EST.MIN"},
+      {"ESTIDEAL", "EST.IDEAL"}, {"MARCA", "MARCA"}, {"CDPRODUTO", "CODIGO"}, {"LOCALIZACAO", "LOCALIZAÇÃO"},
+      {"FAMILIA", "FAMILIA"}, {"SUBGRUPO", "SUB-GRUPO"}, {"SUBGRUPON2", "SUB-GRUPON2"}};
   const auto it = titulos.find(c.toUpper());
   return it == titulos.end() ? c : it->second;
 }
 
-// The fields of the basic grid: the identifying and stock columns, the member's prices and weights,
-// group, location and brand.
-bool NaGradeBasica(const QString& c) {
-  static const QStringList fora{QStringLiteral("FAMILIA"), QStringLiteral("SUBGRUPO"), QStringLiteral("SUBGRUPON2"),
-                                QStringLiteral("APLICACAO")};
-  return !fora.contains(c);
+std::vector<plat::GridColumn> ColunasDaGrade(TMembroRelEstoque m, bool basica) {
+  std::vector<plat::GridColumn> v;
+  for (const TColunaRelEstoque& c : ColunasGradeRelEstoque(m, basica)) v.push_back({c.Campo, 0, c.Titulo});
+  return v;
 }
+
+// A list of the comparison's detail panel: its caption and grid over the dataset.
+plat::DBGrid* ListaDeDetalhe(QWidget* pai, QBoxLayout* l, const char* titulo, const char* nome,
+                             plat::ClientDataSet& ds, bool os) {
+  auto* coluna = new QVBoxLayout;
+  coluna->addWidget(new QLabel(QString::fromUtf8(titulo), pai));
+  auto* g = new plat::DBGrid(pai);
+  g->setObjectName(QString::fromLatin1(nome));
+  g->setDataSource(new plat::DataSource(&ds, pai));
+  g->setColumns({{os ? QStringLiteral("CDORDEMSERVICO") : QStringLiteral("CDPEDIDOVENDA"), 0,
+                  os ? QStringLiteral("Nº OS") : QStringLiteral("Nº  PEDIDO")},
+                 {QStringLiteral("DATA"), 0, QStringLiteral("DATA")},
+                 {QStringLiteral("FORMAPAGAMENTO"), 0, os ? QStringLiteral("FORMA PAG") : QStringLiteral("FORMA PAG.")},
+                 {QStringLiteral("QUANTIDADEITENS"), 0, QStringLiteral("QUANT. ITENS")},
+                 {QStringLiteral("VALORCDESC"), 0, QStringLiteral("VALOR")},
+                 {QStringLiteral("NOMECLIENTE"), 0, QStringLiteral("CLIENTE")}});
+  coluna->addWidget(g, 1);
+  l->addLayout(coluna, 1);
+  return g;
+}
+
+const char* const kTituloDetalhes = "   VENDA A TIRAR NOTA";
 
 QDate LeData(const QString& t) { return QDate::fromString(t.trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
@@ -63,6 +79,8 @@ QDate LeData(const QString& t) { return QDate::fromString(t.trimmed(), QStringLi
 TFrmRelEstoque::TFrmRelEstoque(TMembroRelEstoque Membro, plat::Connection* Conexao, QWidget* parent)
     : TFrmListagem(parent),
       Tb_Relatorio(Conexao ? Conexao : &FrmPrincipal->DB_Norvane, QStringLiteral("Tb_Relatorio")),
+      Tb_Pedidos(Conexao ? Conexao : &FrmPrincipal->DB_Norvane, QStringLiteral("Tb_Pedidos")),
+      Tb_OS(Conexao ? Conexao : &FrmPrincipal->DB_Norvane, QStringLiteral("Tb_OS")),
       conexao_(Conexao ? Conexao : &FrmPrincipal->DB_Norvane),
       membro_(Membro) {
   const TConfigRelEstoque& cfg = ConfigRelEstoque(Membro);
@@ -72,6 +90,12 @@ TFrmRelEstoque::TFrmRelEstoque(TMembroRelEstoque Membro, plat::Connection* Conex
   resize(1000, 620);
   Tonelagem = ClienteEspecifico == QLatin1String("FALGORIVANTERA");
   auto* raiz = new QVBoxLayout(this);
+  if (Membro == TMembroRelEstoque::ATirarNota) {
+    auto* titulo = new QLabel(QStringLiteral("Comparativo Estoque Fiscal / Real"), this);
+    titulo->setObjectName(QStringLiteral("lb_tit"));
+    titulo->setAlignment(Qt::AlignCenter);
+    raiz->addWidget(titulo);
+  }
   auto* barra = new QHBoxLayout;
   if (Membro == TMembroRelEstoque::UltData || Membro == TMembroRelEstoque::ATirarNota) {
     auto* rotulo = new QLabel(Membro == TMembroRelEstoque::ATirarNota ? QStringLiteral("DATA INICIAL")
@@ -113,21 +137,15 @@ TFrmRelEstoque::TFrmRelEstoque(TMembroRelEstoque Membro, plat::Connection* Conex
   }
   raiz->addLayout(painel);
 
-  std::vector<plat::GridColumn> completa, basica;
-  for (const QString& c : CamposRelEstoque(Membro)) {
-    if (kCodigos.contains(c)) continue;
-    completa.push_back({c.toUpper(), 0, TituloDoCampo(Membro, c)});
-    if (NaGradeBasica(c)) basica.push_back({c.toUpper(), 0, TituloDoCampo(Membro, c)});
-  }
   auto* fonte = new plat::DataSource(&Tb_Relatorio, this);
   GRID = new plat::DBGrid(this);
   GRID->setObjectName(QStringLiteral("GRID"));
   GRID->setDataSource(fonte);
-  GRID->setColumns(completa);
+  GRID->setColumns(ColunasDaGrade(Membro, false));
   Grid1 = new plat::DBGrid(this);
   Grid1->setObjectName(QStringLiteral("Grid1"));
   Grid1->setDataSource(fonte);
-  Grid1->setColumns(basica);
+  Grid1->setColumns(ColunasDaGrade(Membro, true));
   const bool basicas = Membro != TMembroRelEstoque::ATirarNota && FrmPrincipal &&
                        FrmPrincipal->LeConfigUsa(QStringLiteral("Relatorios_estoque_Grids_Basicas")) == QLatin1String("S");
   grade_ = basicas ? Grid1 : GRID;
@@ -136,6 +154,32 @@ TFrmRelEstoque::TFrmRelEstoque(TMembroRelEstoque Membro, plat::Connection* Conex
   if (basicas) raiz->addWidget(GRID);
   MontaGradeDeBusca(raiz, basicas ? Grid1 : GRID, pn_filtro);
   if (!basicas) raiz->addWidget(Grid1);
+  if (Membro == TMembroRelEstoque::ATirarNota) {
+    pn_detalhes = new QWidget(this);
+    pn_detalhes->setObjectName(QStringLiteral("pn_detalhes"));
+    auto* painelDetalhes = new QVBoxLayout(pn_detalhes);
+    painelDetalhes->setContentsMargins(0, 0, 0, 0);
+    pn_tit = new QPushButton(pn_detalhes);
+    pn_tit->setObjectName(QStringLiteral("pn_tit"));
+    pn_tit->setFlat(true);
+    pn_tit->setFixedHeight(20);
+    painelDetalhes->addWidget(pn_tit);
+    auto* listas = listasDetalhes_ = new QWidget(pn_detalhes);
+    listas->setObjectName(QStringLiteral("pn_listas"));
+    auto* l = new QHBoxLayout(listas);
+    l->setContentsMargins(0, 0, 0, 0);
+    Grid_Pedidos = ListaDeDetalhe(listas, l, "PEDIDOS", "Grid_Pedidos", Tb_Pedidos, false);
+    Grid_OS = ListaDeDetalhe(listas, l, "OS", "Grid_OS", Tb_OS, true);
+    painelDetalhes->addWidget(listas, 1);
+    raiz->addWidget(pn_detalhes);
+    connect(pn_tit, &QPushButton::clicked, this, [this] { pn_titClick(); });
+    // Collapsed at opening.
+    detalhesAbertos_ = true;
+    pn_titClick();
+    Tb_Relatorio.AfterScroll = [this](plat::ClientDataSet& ds) {
+      if (detalhesAbertos_ && !ds.ControlsDisabled()) CarregaDetalhes();
+    };
+  }
   Pn_total = new QLabel(this);
   Pn_total->setObjectName(QStringLiteral("Pn_total"));
   raiz->addWidget(Pn_total);
@@ -162,6 +206,7 @@ TFrmRelEstoque::TFrmRelEstoque(TMembroRelEstoque Membro, plat::Connection* Conex
 }
 
 TFrmRelEstoque::~TFrmRelEstoque() {
+  Tb_Relatorio.AfterScroll = nullptr;
   for (QObject* c : children())
     if (c->isWidgetType()) delete c;
 }
@@ -182,23 +227,72 @@ bool TFrmRelEstoque::LocalizarClick() {
     }
     p.EntradaMenor = RB_EntradaMenor && RB_EntradaMenor->isChecked();
   }
+  inicio_ = p.Data;
+  // The comparison reads its sums behind the wait box.
+  struct TEspera {
+    bool ativa;
+    ~TEspera() {
+      if (ativa) FechaSplash();
+    }
+  } espera{membro_ == TMembroRelEstoque::ATirarNota};
+  if (espera.ativa) MostraSplash(QStringLiteral("Aguarde ..."));
   CarregaRelEstoque(Tb_Relatorio, membro_, p);
   AplicaFiltroProdutoNaLista(Tb_Relatorio, FiltroProduto);
   for (int i = 0; i < Tb_Relatorio.FieldCount(); ++i) {
     plat::Field& f = Tb_Relatorio.Fields(i);
-    f.SetDisplayLabel(TituloSemMarca(TituloDoCampo(membro_, f.FieldName())));
+    f.SetDisplayLabel(RotuloDoCampo(membro_, f.FieldName()));
     if (f.FieldName().startsWith(QLatin1String("PRECO")) || f.FieldName() == QLatin1String("VALORCOMPRA"))
       f.SetDisplayFormat(QStringLiteral(",0.00"));
   }
   AtualizaTotais();
+  produtoDetalhes_ = -1;
+  if (detalhesAbertos_) CarregaDetalhes();
   return true;
+}
+
+void TFrmRelEstoque::pn_titClick() {
+  detalhesAbertos_ = !detalhesAbertos_;
+  pn_detalhes->setFixedHeight(detalhesAbertos_ ? 211 : 20);
+  listasDetalhes_->setVisible(detalhesAbertos_);
+  pn_tit->setText(detalhesAbertos_ ? QString::fromUtf8(kTituloDetalhes)
+                                   : QString::fromUtf8(kTituloDetalhes) + QStringLiteral(" ««"));
+  pn_tit->setStyleSheet(detalhesAbertos_ ? QStringLiteral("text-align: center;") : QStringLiteral("text-align: left;"));
+  if (detalhesAbertos_) {
+    produtoDetalhes_ = -1;
+    CarregaDetalhes();
+  }
+}
+
+// The lists of the current product, read again only when the product changed since the last read.
+void TFrmRelEstoque::CarregaDetalhes() {
+  const int produto = Tb_Relatorio.Active() && !Tb_Relatorio.IsEmpty()
+                          ? Tb_Relatorio.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger()
+                          : 0;
+  if (produto == produtoDetalhes_) return;
+  produtoDetalhes_ = produto;
+  for (plat::ClientDataSet* ds : {&Tb_Pedidos, &Tb_OS}) {
+    ds->Close();
+    if (produto == 0) continue;
+    ds->SetCommandText(SqlVendaATirarNota(ds == &Tb_OS));
+    ds->ParamByName(QStringLiteral("PCDPRODUTO")) = produto;
+    ds->ParamByName(QStringLiteral("PDATA")) = inicio_;
+    ds->Open();
+    ds->FieldByName(QStringLiteral("VALORCDESC")).SetDisplayFormat(QStringLiteral(",0.00"));
+    ds->FieldByName(QStringLiteral("DATA")).SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  }
 }
 
 void TFrmRelEstoque::AtualizaTotais() {
   const TConfigRelEstoque& cfg = ConfigRelEstoque(membro_);
   if (cfg.Totais == TTotaisRelEstoque::Nenhum) return;
-  textoTotais_ = TextoTotaisRelEstoque(membro_, CalculaTotais(Tb_Relatorio, membro_), Tonelagem);
+  const TSomasRelEstoque somas = CalculaTotais(Tb_Relatorio, membro_);
+  textoTotais_ = TextoTotaisRelEstoque(membro_, somas, Tonelagem);
   Pn_total->setText(textoTotais_);
+  // The printout's summary: the totals text, or for the simplified table its two sums.
+  resumoImpressao_ = membro_ == TMembroRelEstoque::Simplificado
+                         ? QStringLiteral("TOTAIS:    ") + NumeroSimplesRelEstoque(somas.Estoque) +
+                               QStringLiteral("    ") + NumeroSimplesRelEstoque(somas.PesoTotal)
+                         : textoTotais_;
 }
 
 void TFrmRelEstoque::FiltroClick() {
@@ -214,20 +308,10 @@ void TFrmRelEstoque::ImprimirClick() {
   r.Subtitulos << pn_filtro->text();
   if (membro_ == TMembroRelEstoque::UltData)
     r.Subtitulos << QStringLiteral("DT MOVIMENTAÇÃO <  ") + Edit_Data->text();
-  // The columns of the visible grid, as many as fit across the page.
-  const double largura = cfg.Paisagem ? 277 : 190;
-  double usado = 0;
-  const plat::DBGrid* grade = grade_;
-  for (const QString& c : grade->columnFields()) {
-    const double l = c == QLatin1String("DESCRICAO") ? 50 : 18;
-    if (usado + l > largura) break;
-    usado += l;
-    const plat::Field& f = Tb_Relatorio.FieldByName(c);
-    const bool numero = f.FieldName().startsWith(QLatin1String("EST")) || f.FieldName().startsWith(QLatin1String("PRECO")) ||
-                        f.FieldName().startsWith(QLatin1String("PESO"));
-    r.Colunas.push_back({TituloSemMarca(grade->columnTitle(c)), l, c, numero});
-  }
-  r.Fechamento = textoTotais_;
+  r.Paisagem = cfg.Paisagem;
+  r.TamanhoFonte = 7;
+  r.Colunas = ColunasImpressaoRelEstoque(membro_, ClienteEspecifico == QLatin1String("QUELA_MOTI"));
+  r.Fechamento = resumoImpressao_;
   MostraImpressao(MontaRelatorioListagem(r, Tb_Relatorio), QString::fromUtf8(cfg.TituloImpressao), false, this);
 }
 
@@ -247,6 +331,7 @@ void TFrmRelEstoque::ExportarClick() {
 }
 
 plat::DataGrid* TFrmRelEstoque::GradeDaBusca() const { return grade_; }
+
 
 void RegistraRelatoriosEstoque() {
   for (const TConfigRelEstoque& c : MembrosRelEstoque()) {

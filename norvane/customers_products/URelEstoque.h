@@ -3,9 +3,12 @@
 // Esgotado ... the fiscal/real comparison), with "Localizar" and "Agrupar Produtos" where the member
 // has them, the product filter over the rows in memory, the grid search, the totals panel, the
 // print preview of the listed rows and the spreadsheet export with the "Data: " and "Filtro: "
-// lines. Each member is registered in the form factory under its own class name.
+// lines; the comparison adds its detail panel of the current product's orders and service orders
+// still to be invoiced. Each member is registered in the form factory under its own class name.
 #include <QString>
 #include <QStringList>
+
+#include <QDate>
 
 #include "norvane/customers_products/UFormListagem.h"
 #include "platform/data/ClientDataSet.h"
@@ -44,6 +47,19 @@ class TFrmRelEstoque : public TFrmListagem {
   QLineEdit* Edit_Data = nullptr;          // "Data Alteração" and the comparison's "DATA INICIAL"
   QRadioButton* RB_EntradaMenor = nullptr;  // "Data Alteração": "Entrada Menor" (else "Saída Menor")
 
+  // The comparison's detail panel under the grid: its clickable title, and the lists "PEDIDOS" and
+  // "OS" of the current product (only while it is expanded).
+  QWidget* pn_detalhes = nullptr;
+  QPushButton* pn_tit = nullptr;
+  plat::ClientDataSet Tb_Pedidos;
+  plat::ClientDataSet Tb_OS;
+  plat::DBGrid* Grid_Pedidos = nullptr;
+  plat::DBGrid* Grid_OS = nullptr;
+  bool DetalhesAbertos() const { return detalhesAbertos_; }
+  // A click on the panel's title: expands it (211 pixels, the lists of the current product loaded)
+  // or collapses it (20 pixels).
+  void pn_titClick();
+
   TMembroRelEstoque Membro() const { return membro_; }
   // "Localizar" (and the comparison's load by its date): false, with the message, on a bad date.
   bool LocalizarClick();
@@ -62,9 +78,15 @@ class TFrmRelEstoque : public TFrmListagem {
 
  private:
   void AtualizaTotais();
+  void CarregaDetalhes();
   plat::Connection* conexao_;
+  bool detalhesAbertos_ = false;
+  QWidget* listasDetalhes_ = nullptr;  // the two lists of the detail panel
+  QDate inicio_;          // the comparison's start date of the last load
+  int produtoDetalhes_ = -1;  // the product whose lists are loaded
   TMembroRelEstoque membro_;
   QString textoTotais_;
+  QString resumoImpressao_;  // the printout's summary line
   plat::DBGrid* grade_ = nullptr;  // the visible grid
 };
 

@@ -79,8 +79,11 @@ plat::LayoutDocument MontaRelatorioListagem(const TRelatorioListagem& R, plat::C
   const QString hora = plat::Clock::Time().toString(QStringLiteral("hh:mm:ss"));
   const std::vector<TColunaListagem> colunas = R.Colunas;
   const bool regrado = R.Regrado;
+  const plat::LayoutFont fonte = kFonte.sized(R.TamanhoFonte), negrito = kNegrito.sized(R.TamanhoFonte);
 
-  plat::BandedReport r(plat::PageSetup::a4().withMargins(10, 10, 10, 10));
+  plat::BandedReport r(
+      plat::PageSetup::a4(R.Paisagem ? plat::Orientation::Landscape : plat::Orientation::Portrait)
+          .withMargins(10, 10, 10, 10));
   r.setRows(&linhas);
   r.pageHeader.heightMm = 6;
   r.pageHeader.draw = [data, hora](plat::LayoutCanvas& p, const plat::BandInfo& b) {
@@ -98,21 +101,21 @@ plat::LayoutDocument MontaRelatorioListagem(const TRelatorioListagem& R, plat::C
     }
   };
   r.columnHeader.heightMm = 6;
-  r.columnHeader.draw = [colunas](plat::LayoutCanvas& p, const plat::BandInfo& b) {
+  r.columnHeader.draw = [colunas, negrito](plat::LayoutCanvas& p, const plat::BandInfo& b) {
     double x = 0;
     for (const auto& c : colunas) {
-      p.text({c.Direita ? x + c.Largura - 1 : x + 1, 4}, c.Titulo, kNegrito,
+      p.text({c.Direita ? x + c.Largura - 1 : x + 1, 4}, c.Titulo, negrito,
              c.Direita ? plat::HAlign::Right : plat::HAlign::Left);
       x += c.Largura;
     }
     p.horizontalLine(0, b.widthMm, 5.5);
   };
   r.detail.heightMm = 5;
-  r.detail.draw = [colunas, regrado](plat::LayoutCanvas& p, const plat::BandInfo& b) {
+  r.detail.draw = [colunas, regrado, fonte](plat::LayoutCanvas& p, const plat::BandInfo& b) {
     double x = 0;
     for (const auto& c : colunas) {
       if (!c.Campo.isEmpty())
-        p.text({c.Direita ? x + c.Largura - 1 : x + 1, 3.6}, b.value(c.Campo).toString(), kFonte,
+        p.text({c.Direita ? x + c.Largura - 1 : x + 1, 3.6}, b.value(c.Campo).toString(), fonte,
                c.Direita ? plat::HAlign::Right : plat::HAlign::Left);
       if (regrado) p.verticalLine(x, 0, 5);
       x += c.Largura;

@@ -46,6 +46,8 @@ struct TRelatorioListagem {
   QStringList Subtitulos;  // under the title, each on its line (an empty one keeps its line)
   std::vector<TColunaListagem> Colunas;
   bool Regrado = false;     // ruled rows and columns
+  bool Paisagem = false;    // A4 landscape (portrait otherwise)
+  double TamanhoFonte = 8;  // points, of the column titles and the rows
   QString Fechamento;       // a line after the last row (totals); empty: none
 };
 

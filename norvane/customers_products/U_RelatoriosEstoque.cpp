@@ -1,5 +1,6 @@
 #include "norvane/customers_products/U_RelatoriosEstoque.h"
 
+#include <algorithm>
 #include <QStringList>
 #include <stdexcept>
 
@@ -87,26 +88,36 @@ QString Expressao(const QString& campo, TMembroRelEstoque m, bool agrupar) {
   return QStringLiteral("P.") + campo;
 }
 
+// A document (alias D) dated on or after the start date and not invoiced: neither of its two
+// invoice marks is 'S'. The date parameter is named for the document kind (each is bound once).
+QString NaoFaturado(const char* Data) {
+  return QStringLiteral("D.DATA >= :%1 AND COALESCE(D.JAIMPRESSONOTA, '') <> 'S' "
+                        "AND COALESCE(D.JAIMPRESSONOTAGRANDE, '') <> 'S'")
+      .arg(QLatin1String(Data));
+}
+// A payment form (alias F) of a kind without 'N' (on account); one without kind does not count.
+const char* const kAVista = "F.TIPO IS NOT NULL AND POSITION('N' IN F.TIPO) = 0";
+
+// The lines of orders (or service orders) with their document (D) and its payment form (F).
+QString LinhasDeVenda(bool os) {
+  return os ? QStringLiteral("FROM ITENSORDEMSERVICO I JOIN ORDEMSERVICO D ON D.CDORDEMSERVICO = I.CDORDEMSERVICO "
+                             "LEFT JOIN FORMAPAG F ON F.CDFORMAPAG = D.CDFORMAPAG ")
+            : QStringLiteral("FROM ITENSPEDIDOVENDA I JOIN PEDIDOVENDA D ON D.CDPEDIDOVENDA = I.CDPEDIDOVENDA "
+                             "LEFT JOIN FORMAPAG F ON F.CDFORMAPAG = D.CDFORMAPAG ");
+}
+
 // The quantities sold since the start date on orders and service orders not yet invoiced, per
-// product, in one grouped query for the whole list; AVISTA counts only payment forms whose kind has
-// no 'N' (on account). A payment form without kind does not count there.
-const char* const kVendaATirarNota =
-    "LEFT JOIN (SELECT X.CDPRODUTO, SUM(X.QUANTIDADE) AS TOTAL, "
-    "SUM(CASE WHEN X.AVISTA = 1 THEN X.QUANTIDADE ELSE 0 END) AS AVISTA FROM ("
-    "SELECT I.CDPRODUTO, I.QUANTIDADE, "
-    "CASE WHEN F.TIPO IS NOT NULL AND POSITION('N' IN F.TIPO) = 0 THEN 1 ELSE 0 END AS AVISTA "
-    "FROM ITENSPEDIDOVENDA I JOIN PEDIDOVENDA PV ON PV.CDPEDIDOVENDA = I.CDPEDIDOVENDA "
-    "LEFT JOIN FORMAPAG F ON F.CDFORMAPAG = PV.CDFORMAPAG "
-    "WHERE PV.DATA >= :PDATAPED AND COALESCE(PV.JAIMPRESSONOTA, '') <> 'S' "
-    "AND COALESCE(PV.JAIMPRESSONOTAGRANDE, '') <> 'S' "
-    "UNION ALL "
-    "SELECT I.CDPRODUTO, I.QUANTIDADE, "
-    "CASE WHEN F.TIPO IS NOT NULL AND POSITION('N' IN F.TIPO) = 0 THEN 1 ELSE 0 END "
-    "FROM ITENSORDEMSERVICO I JOIN ORDEMSERVICO O ON O.CDORDEMSERVICO = I.CDORDEMSERVICO "
-    "LEFT JOIN FORMAPAG F ON F.CDFORMAPAG = O.CDFORMAPAG "
-    "WHERE I.CDPRODUTO IS NOT NULL AND O.DATA >= :PDATAOS AND COALESCE(O.JAIMPRESSONOTA, '') <> 'S' "
-    "AND COALESCE(O.JAIMPRESSONOTAGRANDE, '') <> 'S') X "
-    "GROUP BY X.CDPRODUTO) V ON V.CDPRODUTO = P.CDPRODUTO ";
+// product, in one grouped query for the whole list; AVISTA counts only the cash payment forms.
+QString VendaATirarNota() {
+  const QString avista = QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(QLatin1String(kAVista));
+  return QStringLiteral("LEFT JOIN (SELECT X.CDPRODUTO, SUM(X.QUANTIDADE) AS TOTAL, "
+                        "SUM(CASE WHEN X.AVISTA = 1 THEN X.QUANTIDADE ELSE 0 END) AS AVISTA FROM (") +
+         QStringLiteral("SELECT I.CDPRODUTO, I.QUANTIDADE, ") + avista + QStringLiteral(" AS AVISTA ") +
+         LinhasDeVenda(false) + QStringLiteral("WHERE ") + NaoFaturado("PDATAPED") + QStringLiteral(" UNION ALL ") +
+         QStringLiteral("SELECT I.CDPRODUTO, I.QUANTIDADE, ") + avista + QLatin1Char(' ') + LinhasDeVenda(true) +
+         QStringLiteral("WHERE I.CDPRODUTO IS NOT NULL AND ") + NaoFaturado("PDATAOS") +
+         QStringLiteral(") X GROUP BY X.CDPRODUTO) V ON V.CDPRODUTO = P.CDPRODUTO ");
+}
 
 QString Condicao(TMembroRelEstoque m, const TParametrosRelEstoque& p) {
   const QString e = Estoque(m, p.Agrupar);
@@ -204,7 +215,7 @@ QString SqlRelEstoque(TMembroRelEstoque m, const TParametrosRelEstoque& p) {
                     "LEFT JOIN FAMILIA FA ON FA.CDFAMILIA = P.CDFAMILIA ");
   if (m == TMembroRelEstoque::PrecoCustoVenda)
     sql += QStringLiteral("LEFT JOIN FORNECEDOR FO ON FO.CDFORNECEDOR = P.CDFORNECEDOR ");
-  if (m == TMembroRelEstoque::ATirarNota) sql += QString::fromUtf8(kVendaATirarNota);
+  if (m == TMembroRelEstoque::ATirarNota) sql += VendaATirarNota();
   sql += m == TMembroRelEstoque::Desabilitados ? QStringLiteral("WHERE P.HABILITADO = 'N'")
                                                : QStringLiteral("WHERE P.HABILITADO = 'S'");
   const QString cond = Condicao(m, p);
@@ -296,4 +307,191 @@ QDate InicioComparativoEstoque(plat::Connection& c) {
 
 QString TextoTotalProdutos(int Quantidade) {
   return QStringLiteral("TOTAL DE PRODUTOS: ") + QString::number(Quantidade) + QStringLiteral("        ");
+}
+
+QString SqlVendaATirarNota(bool os) {
+  return QStringLiteral("SELECT D.%1, D.DATA, F.DESCRICAO AS FORMAPAGAMENTO, D.QUANTIDADEITENS, D.VALORCDESC, "
+                        "D.NOMECLIENTE ")
+             .arg(os ? QStringLiteral("CDORDEMSERVICO") : QStringLiteral("CDPEDIDOVENDA")) +
+         LinhasDeVenda(os) + QStringLiteral("WHERE I.CDPRODUTO = :PCDPRODUTO AND ") + NaoFaturado("PDATA") +
+         QStringLiteral(" AND ") + QLatin1String(kAVista) +
+         QStringLiteral(" ORDER BY D.DATA, D.%1").arg(os ? QStringLiteral("CDORDEMSERVICO") : QStringLiteral("CDPEDIDOVENDA"));
+}
+
+namespace {
+
+using TColunas = std::vector<TColunaRelEstoque>;
+
+// The standard columns of the full and of the basic grid.
+TColunas GradePadrao(bool basica) {
+  if (basica)
+    return {{"NUMORIGINAL", "N. ORIGINAL *"}, {"CDPRODUTO", "CODIGO *"},   {"DESCRICAO", "PRODUTO *"},
+            {"UNIDADE", "UNIDADE *"},         {"ESTOQUE", "ESTOQUE *"},    {"ESTMIN", "EST.MIN *"},
+            {"ESTIDEAL", "EST.IDEAL"},        {"ULTDTENT", "ULT DT ENT *"}, {"ULTDTSAIDA", "ULT DT SAIDA *"},
+            {"GRUPO", "GRUPO"},               {"LOCALIZACAO", "LOCALIZAÇÃO"}, {"MARCA", "MARCA *"}};
+  return {{"NUMORIGINAL", "N. ORIGINAL *"}, {"CDPRODUTO", "CODIGO *"},     {"DESCRICAO", "PRODUTO *"},
+          {"UNIDADE", "UNIDADE *"},         {"ESTOQUE", "ESTOQUE *"},      {"ESTMIN", "EST.MIN *"},
+          {"ESTIDEAL", "EST.IDEAL"},        {"ULTDTENT", "ULT DT ENT *"},   {"ULTDTSAIDA", "ULT DT SAIDA *"},
+          {"FAMILIA", "FAMILIA"},           {"GRUPO", "GRUPO"},            {"SUBGRUPO", "SUB-GRUPO"},
+          {"SUBGRUPON2", "SUB-GRUPON2"},    {"LOCALIZACAO", "LOCALIZAÇÃO"}, {"MARCA", "MARCA"}};
+}
+
+// Retitles the column of the field (when the grid has it).
+void Titula(TColunas& v, const char* campo, const char* titulo) {
+  for (auto& c : v)
+    if (c.Campo == QLatin1String(campo)) c.Titulo = QString::fromUtf8(titulo);
+}
+void Tira(TColunas& v, const char* campo) {
+  std::erase_if(v, [campo](const TColunaRelEstoque& c) { return c.Campo == QLatin1String(campo); });
+}
+void InsereApos(TColunas& v, const char* campo, const TColunas& novas) {
+  auto it = std::find_if(v.begin(), v.end(), [campo](const TColunaRelEstoque& c) { return c.Campo == QLatin1String(campo); });
+  v.insert(it == v.end() ? it : it + 1, novas.begin(), novas.end());
+}
+
+}  // namespace
+
+std::vector<TColunaRelEstoque> ColunasGradeRelEstoque(TMembroRelEstoque m, bool basica) {
+  using M = TMembroRelEstoque;
+  TColunas v = GradePadrao(basica);
+  switch (m) {
+    case M::Existente:
+      Titula(v, "FAMILIA", "FAMÍLIA");
+      break;
+    case M::Todos:
+      // No code column; every column of the full grid searchable, and no brand there.
+      Tira(v, "CDPRODUTO");
+      Titula(v, "ESTIDEAL", "EST.IDEAL *");
+      Titula(v, "GRUPO", "GRUPO *");
+      Titula(v, "LOCALIZACAO", "LOCALIZAÇÃO *");
+      if (basica) {
+        Titula(v, "ESTOQUE", "ESTOQUE PREV  *");
+      } else {
+        Titula(v, "ESTOQUE", "ESTOQUE DISP *");
+        Titula(v, "FAMILIA", "FAMILIA *");
+        Titula(v, "SUBGRUPO", "SUB-GRUPO *");
+        Titula(v, "SUBGRUPON2", "SUB-GRUPON2 *");
+        Tira(v, "MARCA");
+      }
+      break;
+    case M::Previsto:
+      Titula(v, "ESTIDEAL", "EST.IDEAL *");
+      break;
+    case M::Esgotados:
+      Titula(v, "FAMILIA", "FAMÍLIA");
+      Titula(v, "ULTDTSAIDA", "ULT DT SAÍDA *");
+      break;
+    case M::PrecoCustoVenda:
+      if (basica)
+        return {{"NUMORIGINAL", "N. ORIGINAL *"}, {"CDPRODUTO", "CODIGO *"}, {"DESCRICAO", "PRODUTO *"},
+                {"UNIDADE", "UNIDADE *"}, {"ESTOQUE", "ESTOQUE *"}, {"ULTDTENT", "ULT DT ENT *"},
+                {"ULTDTSAIDA", "ULT DT SAIDA *"}, {"PRECOCUSTO", "PREÇO CUSTO *"}, {"PRECOVENDA", "PREÇO VENDA *"},
+                {"PRECOMINIMO", "PREÇO MINIMO *"}, {"VALORCOMPRA", "VALOR DE COMPRA"},
+                {"PRECOMINIMOHBL", "PREÇO MINIMO HBL"}, {"DESCONTOCLIENTEHBL", "DESCONTO CLIENTE HBL"},
+                {"GRUPO", "GRUPO"}, {"LOCALIZACAO", "LOCALIZAÇÃO"}, {"MARCA", "MARCA *"}};
+      return {{"NUMORIGINAL", "N. ORIGINAL *"}, {"CDPRODUTO", "CODIGO *"}, {"DESCRICAO", "PRODUTO *"},
+              {"UNIDADE", "UN *"}, {"ESTOQUE", "ESTOQUE *"}, {"ULTDTENT", "ULT DT ENT *"},
+              {"ULTDTSAIDA", "ULT DT SAIDA *"}, {"PRECOCUSTO", "PREÇO CUSTO *"}, {"VALORCOMPRA", "VALOR DE COMPRA"},
+              {"PRECOVENDA", "PREÇO VENDA *"}, {"PRECOMINIMO", "PREÇO MINIMO *"}, {"FORNECEDOR", "FORNECEDOR *"},
+              {"MARCA", "MARCA *"}, {"PRECOMINIMOHBL", "PREÇO MINIMO HBL"},
+              {"DESCONTOCLIENTEHBL", "DESCONTO CLIENTE HBL"}, {"FAMILIA", "FAMILIA"}, {"GRUPO", "GRUPO"},
+              {"SUBGRUPO", "SUB-GRUPO"}, {"SUBGRUPON2", "SUB-GRUPON2"}, {"LOCALIZACAO", "LOCALIZAÇÃO"}};
+    case M::PrecoVenda: {
+      TColunas r{{"NUMORIGINAL", "N. ORIGINAL *"}, {"CDPRODUTO", "CODIGO *"}, {"DESCRICAO", "PRODUTO *"},
+                 {"UNIDADE", "UNIDADE *"}, {"ESTOQUE", "ESTOQUE *"}, {"ULTDTENT", "ULT DT ENT *"},
+                 {"ULTDTSAIDA", "ULT DT SAIDA *"}, {"PRECOVENDA", "PREÇO VENDA *"}, {"PRECOMINIMO", "PREÇO MINIMO *"},
+                 {"PRECOMINIMOHBL", "PREÇO MINIMO HBL"}, {"DESCONTOCLIENTEHBL", "DESCONTO CLIENTE HBL"}};
+      const TColunas fim = basica ? TColunas{{"GRUPO", "GRUPO"}, {"LOCALIZACAO", "LOCALIZAÇÃO"}, {"MARCA", "MARCA *"}}
+                                  : TColunas{{"FAMILIA", "FAMILIA"}, {"GRUPO", "GRUPO"}, {"SUBGRUPO", "SUB-GRUPO"},
+                                             {"SUBGRUPON2", "SUB-GRUPON2"}, {"LOCALIZACAO", "LOCALIZAÇÃO"},
+                                             {"MARCA", "MARCA"}};
+      r.insert(r.end(), fim.begin(), fim.end());
+      return r;
+    }
+    case M::UltData:
+      // The limits and the stock are not searched; the full grid has the minimum before the stock.
+      Titula(v, "ESTOQUE", "ESTOQUE");
+      Titula(v, "ESTMIN", "EST MIN");
+      Titula(v, "ESTIDEAL", "EST IDEAL");
+      Titula(v, "FAMILIA", "FAMÍLIA");
+      if (!basica) std::swap(v[4], v[5]);
+      break;
+    case M::Simplificado:
+      if (basica)
+        return {{"NUMORIGINAL", "N. ORIGINAL *"}, {"DESCRICAO", "PRODUTO *"}, {"GRUPO", "GRUPO"},
+                {"ESTOQUE", "ESTOQUE *"}, {"PESOTOTAL", "PESO TOTAL *"}, {"LOCALIZACAO", "LOCALIZAÇÃO"},
+                {"MARCA", "MARCA *"}};
+      return {{"CDPRODUTO", "CODIGO *"}, {"NUMORIGINAL", "N. ORIGINAL *"}, {"DESCRICAO", "PRODUTO *"},
+              {"GRUPO", "GRUPO"}, {"ESTOQUE", "ESTOQUE *"}, {"MARCA", "MARCA"}};
+    case M::Desabilitados:
+      Titula(v, "ESTIDEAL", "EST.IDEAL *");
+      if (basica) InsereApos(v, "ESTIDEAL", {{"PRECOCUSTO", "PRECO CUSTO"}, {"PRECOVENDA", "PRECO VENDA"}});
+      break;
+    case M::ATirarNota:
+      return {{"NUMORIGINAL", "Nº ORIGINAL *"}, {"CDPRODUTO", "CÓDIGO *"}, {"DESCRICAO", "PRODUTO *"},
+              {"UNIDADE", "UNIDADE *"}, {"ESTOQUEPREVISTO", "ESTOQUE DISP *"}, {"ESTOQUE", "ESTOQUE FISCAL *"},
+              {"ESTMEDIO", "EST. MÉDIO *"}, {"ESTAEMITIRNOTA", "EST EMITIR NOTA *"},
+              {"ESTAEMITIRNOTA_PEDAVISTA", "EST EMITIR NOTA (A VISTA) *"}, {"LOCALIZACAO", "LOCALIZAÇÃO *"},
+              {"MARCA", "MARCA *"}, {"GRUPO", "GRUPO"}, {"FAMILIA", "FAMILIA"}, {"SUBGRUPO", "SUB-GRUPO"},
+              {"SUBGRUPON2", "SUB-GRUPON2"}};
+    default:
+      break;
+  }
+  return v;
+}
+
+std::vector<TColunaListagem> ColunasImpressaoRelEstoque(TMembroRelEstoque m, bool PrecoCompra) {
+  using M = TMembroRelEstoque;
+  // Title, width (mm), field, right-aligned.
+  const std::vector<TColunaListagem> existente{
+      {"N.ORIGINAL", 18, "NUMORIGINAL"}, {"CODIGO", 12, "CDPRODUTO", true}, {"PRODUTO", 43, "DESCRICAO"},
+      {"UN", 8, "UNIDADE"},             {"ESTOQUE", 14, "ESTOQUE", true},  {"EST. MIN", 13, "ESTMIN", true},
+      {"EST.IDEAL", 14, "ESTIDEAL", true}, {"ULT DT ENT", 17, "ULTDTENT"},   {"ULT DT SAI", 17, "ULTDTSAIDA"},
+      {"FAMILIA", 17, "FAMILIA"},       {"GRUPO", 17, "GRUPO"}};
+  switch (m) {
+    case M::Todos:
+      return {{"N.ORIGINAL", 18, "NUMORIGINAL"}, {"PRODUTO", 47, "DESCRICAO"},   {"UNIDADE", 13, "UNIDADE"},
+              {"ESTOQUE", 14, "ESTOQUE", true},  {"EST. MIN", 14, "ESTMIN", true}, {"EST.IDEAL", 15, "ESTIDEAL", true},
+              {"ULT DT ENT", 17, "ULTDTENT"},    {"ULT DT SAI", 17, "ULTDTSAIDA"}, {"FAMILIA", 18, "FAMILIA"},
+              {"GRUPO", 18, "GRUPO"}};
+    case M::PrecoCustoVenda:
+      return {{"N.ORIGINAL", 20, "NUMORIGINAL"},
+              {"CODIGO", 14, "CDPRODUTO", true},
+              {"PRODUTO", 60, "DESCRICAO"},
+              {"FORNECEDOR", 45, "FORNECEDOR"},
+              {"UN", 10, "UNIDADE"},
+              {"ESTOQUE", 18, "ESTOQUE", true},
+              {"PREÇO CUSTO", 20, "PRECOCUSTO", true},
+              PrecoCompra ? TColunaListagem{"VLR COMPRA", 20, "VALORCOMPRA", true}
+                          : TColunaListagem{"PRECO MINIMO", 20, "PRECOMINIMO", true},
+              {"PREÇO VENDA", 20, "PRECOVENDA", true},
+              {"ULT COMPRA", 20, "ULTDTENT"},
+              {"MARCA", 30, "MARCA"}};
+    case M::PrecoVenda:
+      return {{"N.ORIGINAL", 18, "NUMORIGINAL"},       {"CODIGO", 12, "CDPRODUTO", true},
+              {"PRODUTO", 50, "DESCRICAO"},            {"UN", 8, "UNIDADE"},
+              {"ESTOQUE", 16, "ESTOQUE", true},        {"ULT DT ENT", 18, "ULTDTENT"},
+              {"ULT DT SAI", 18, "ULTDTSAIDA"},        {"PREÇO VENDA", 24, "PRECOVENDA", true},
+              {"PREÇOMINIMO", 24, "PRECOMINIMO", true}};
+    case M::Simplificado:
+      return {{"Nº ORIGINAL", 20, "NUMORIGINAL"}, {"CODIGO", 14, "CDPRODUTO", true}, {"PRODUTO", 56, "DESCRICAO"},
+              {"GRUPO", 28, "GRUPO"},             {"ESTOQUE", 18, "ESTOQUE", true},  {"PESO UNIT.", 18, "PESOBRUTO", true},
+              {"PESO TOTAL", 18, "PESOTOTAL", true}, {"LOCALIZ.", 18, "LOCALIZACAO"}};
+    case M::Desabilitados: {
+      std::vector<TColunaListagem> v = existente;
+      v[2].Largura = 51;
+      v[9].Largura = v[10].Largura = 22;
+      v.push_back({"PREÇO DE CUSTO", 24, "PRECOCUSTO", true});
+      v.push_back({"PREÇO DE VENDA", 24, "PRECOVENDA", true});
+      return v;
+    }
+    case M::ATirarNota:
+      return {{"N.ORIGINAL", 20, "NUMORIGINAL"},  {"CODIGO", 14, "CDPRODUTO", true},
+              {"PRODUTO", 50, "DESCRICAO"},       {"UN", 8, "UNIDADE"},
+              {"EST. DISP.", 16, "ESTOQUEPREVISTO", true}, {"EST. REAL", 16, "ESTOQUE", true},
+              {"EST. MÉDIO", 17, "ESTMEDIO", true}, {"EST.  A EMITIR NOTA", 28, "ESTAEMITIRNOTA", true},
+              {"LOCAL", 21, "LOCALIZACAO"}};
+    default:
+      return existente;
+  }
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "norvane/customers_products/U_Listagens.h"
 #include "platform/data/Decimal.h"
 
 namespace plat {
@@ -68,6 +69,19 @@ QStringList CamposRelEstoque(TMembroRelEstoque Membro);
 // set on Linhas stays and is applied to the new rows.
 void CarregaRelEstoque(plat::ClientDataSet& Linhas, TMembroRelEstoque Membro, const TParametrosRelEstoque& Parametros);
 
+// A column of a member's grid: the row's field and its title (a title ending in "*" is searched by
+// a click on it).
+struct TColunaRelEstoque {
+  QString Campo;
+  QString Titulo;
+};
+// The columns of the member's full grid `GRID`, or of its basic grid `Grid1` (the comparison has one
+// grid: the same columns for both).
+std::vector<TColunaRelEstoque> ColunasGradeRelEstoque(TMembroRelEstoque Membro, bool Basica);
+// The columns of the member's printout; PrecoCompra: the variant whose cost/sale printout shows the
+// purchase value ("VLR COMPRA") in place of the minimum price.
+std::vector<TColunaListagem> ColunasImpressaoRelEstoque(TMembroRelEstoque Membro, bool PrecoCompra);
+
 // The sums over the listed rows (current order and filter), as `CalculaTotais` walks them.
 struct TSomasRelEstoque {
   int Quantidade = 0;
@@ -84,3 +98,9 @@ QString NumeroSimplesRelEstoque(const plat::Decimal& Valor);
 QDate InicioComparativoEstoque(plat::Connection& Conexao);
 // The comparison's product count text.
 QString TextoTotalProdutos(int Quantidade);
+// The comparison's detail lists: the lines of the product (PCDPRODUTO) on orders (OrdemServico
+// false) or service orders dated on or after the start date (PDATA), not invoiced, whose payment
+// form is of a kind without 'N' (not on account); one row per line with the document's number,
+// DATA, FORMAPAGAMENTO (the payment form's description), QUANTIDADEITENS, VALORCDESC and
+// NOMECLIENTE.
+QString SqlVendaATirarNota(bool OrdemServico);

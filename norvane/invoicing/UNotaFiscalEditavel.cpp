@@ -890,26 +890,7 @@ bool TFrmNotaFiscalEditavel::NovaLinhaProduto() {
 // ---- Addressee and carrier
 
 int TFrmNotaFiscalEditavel::escolheDaLista(const QString& Titulo, const std::string& Sql, const QString& Texto) {
-  plat::Form lista(this);
-  lista.setCaption(Titulo);
-  plat::ClientDataSet linhas(conexao_, QStringLiteral("Tb_Lista"));
-  linhas.SetCommandText(QString::fromStdString(Sql));
-  linhas.ParamByName(QStringLiteral("NOME")) = Texto.trimmed() + QLatin1Char('%');
-  linhas.Open();
-  auto* fonte = new plat::DataSource(&linhas, &lista);
-  auto* l = new QVBoxLayout(&lista);
-  auto* grade = new plat::DataGrid(&lista);
-  grade->setObjectName(QStringLiteral("Grid_Lista"));
-  grade->setDataSource(fonte);
-  grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  l->addWidget(grade);
-  int escolhido = 0;
-  connect(grade, &plat::DataGrid::rowDoubleClicked, &lista, [&] {
-    if (!linhas.IsEmpty()) escolhido = int(linhas.Fields(0).AsInteger());
-    lista.setModalResult(1);
-  });
-  plat::ShowModal(&lista);
-  return escolhido;
+  return EscolheDaListaPorNome(this, *conexao_, Titulo, Sql, Texto);
 }
 
 void TFrmNotaFiscalEditavel::EscolheCliente() {

@@ -1,5 +1,7 @@
 #include "norvane/purchasing/UCustoNotaCompra.h"
 
+#include <map>
+
 #include "norvane/core/U_Codificacao.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
@@ -361,22 +363,32 @@ void GravaLinhaNotaCompra(plat::ClientDataSet& ds, const TLinhaNotaCompra& l) {
   GravaOpcional(ds.FieldByName(QStringLiteral("IPI")), l.Ipi);
   if (l.NumItem != 0) ds.FieldByName(QStringLiteral("NUMITEM")).SetAsInteger(l.NumItem);
   if (!l.ListaComparativa.isEmpty()) ds.FieldByName(QStringLiteral("LISTA_COMPARATIVA")).SetAsString(l.ListaComparativa);
-  Grava(ds, "QUANT_ANT", l.QuantAnt);
-  Grava(ds, "PCUSTO_REAL", l.PCustoReal);
-  Grava(ds, "PRECOVENDA", l.PrecoVenda);
-  Grava(ds, "PRECOMINIMO", l.PrecoMinimo);
-  Grava(ds, "PRECOCUSTO_MP", l.PrecoCustoMp);
-  Grava(ds, "PRECOCUSTOMEDIO_MP", l.PrecoCustoMedioMp);
-  Grava(ds, "PRECOVENDA_MP", l.PrecoVendaMp);
-  Grava(ds, "PRECOMINIMO_MP", l.PrecoMinimoMp);
-  Grava(ds, "PRECOVENDA_NOVO", l.PrecoVendaNovo);
-  if (plat::Field* f = ds.FindField(QStringLiteral("PRECOCUSTO_MP_CRIPT"))) f->SetAsString(l.PrecoCustoMpCript);
-  Grava(ds, "VALICMSCOMPRA", l.ValIcmsCompra);
-  Grava(ds, "VALIPICOMPRA", l.ValIpiCompra);
-  Grava(ds, "VALFRETECOMPRA", l.ValFreteCompra);
-  Grava(ds, "VALOUTROCOMPRA", l.ValOutroCompra);
-  Grava(ds, "VALIMPOSTOVENDA", l.ValImpostoVenda);
-  Grava(ds, "VALCOMPRACDESC", l.ValCompraCDesc);
+  GravaResultadosLinhaNotaCompra(ds, l);
+}
+
+void GravaResultadosLinhaNotaCompra(plat::ClientDataSet& ds, const TLinhaNotaCompra& l) {
+  // A field written only when it changes, so that the window's change marks stay as they are.
+  const auto grava = [&ds](const char* nome, const Decimal& v) {
+    plat::Field* f = ds.FindField(QString::fromLatin1(nome));
+    if (f && (f->IsNull() || f->AsDecimal() != v)) f->SetAsDecimal(v);
+  };
+  grava("QUANT_ANT", l.QuantAnt);
+  grava("PCUSTO_REAL", l.PCustoReal);
+  grava("PRECOVENDA", l.PrecoVenda);
+  grava("PRECOMINIMO", l.PrecoMinimo);
+  grava("PRECOCUSTO_MP", l.PrecoCustoMp);
+  grava("PRECOCUSTOMEDIO_MP", l.PrecoCustoMedioMp);
+  grava("PRECOVENDA_MP", l.PrecoVendaMp);
+  grava("PRECOMINIMO_MP", l.PrecoMinimoMp);
+  grava("PRECOVENDA_NOVO", l.PrecoVendaNovo);
+  if (plat::Field* f = ds.FindField(QStringLiteral("PRECOCUSTO_MP_CRIPT")); f && f->AsString() != l.PrecoCustoMpCript)
+    f->SetAsString(l.PrecoCustoMpCript);
+  grava("VALICMSCOMPRA", l.ValIcmsCompra);
+  grava("VALIPICOMPRA", l.ValIpiCompra);
+  grava("VALFRETECOMPRA", l.ValFreteCompra);
+  grava("VALOUTROCOMPRA", l.ValOutroCompra);
+  grava("VALIMPOSTOVENDA", l.ValImpostoVenda);
+  grava("VALCOMPRACDESC", l.ValCompraCDesc);
 }
 
 void LeCabecalhoNotaCompra(const plat::ClientDataSet& ds, TNotaCompraCusto& c) {
@@ -402,6 +414,51 @@ void GravaTotaisNotaCompra(plat::ClientDataSet& ds, const TNotaCompraCusto& c) {
   Grava(ds, "VALICMS", c.ValIcms);
   Grava(ds, "VALORIPI", c.ValorIpi);
   Grava(ds, "MVA", EmCentavos(c.Mva));
+}
+
+void RecalculaNotaNosDataSets(plat::Connection& Conexao, plat::ClientDataSet& Nota, plat::ClientDataSet& Itens,
+                              const std::function<QString(int)>& STributaria, TFormaRecalculo Forma,
+                              const TConfigCustoEntrada& Config, TExecucaoCusto& Execucao) {
+  if (Itens.State() != plat::DataSetState::Browse) Itens.Post();
+  if (Itens.IsEmpty()) return;
+  TNotaCompraCusto custo;
+  LeCabecalhoNotaCompra(Nota, custo);
+  const plat::ClientDataSet::Bookmark atual = Itens.GetBookmark();
+  std::vector<plat::ClientDataSet::Bookmark> linhas;
+  std::size_t indice = 0;
+  std::map<int, TLinhaNotaCompra> margens;  // the product's margins and reduction, read once
+  for (Itens.First(); !Itens.Eof(); Itens.Next()) {
+    const plat::Field& sit = Itens.FieldByName(QStringLiteral("CDSITTRIBUTARIA"));
+    TLinhaNotaCompra l = LeLinhaNotaCompra(Itens, sit.IsNull() || !STributaria ? QString() : STributaria(sit.AsInteger()));
+    if (l.CdProduto) {
+      auto m = margens.find(*l.CdProduto);
+      if (m == margens.end()) {
+        TLinhaNotaCompra lida;
+        lida.CdProduto = l.CdProduto;
+        LeMargensProduto(Conexao, lida);
+        m = margens.emplace(*l.CdProduto, lida).first;
+      }
+      l.MargemLucroProduto = m->second.MargemLucroProduto;
+      l.MargemLucroPMinProduto = m->second.MargemLucroPMinProduto;
+      l.ReducaoBIcms = m->second.ReducaoBIcms;
+    }
+    if (Itens.GetBookmark() == atual) indice = linhas.size();
+    linhas.push_back(Itens.GetBookmark());
+    custo.Linhas.push_back(std::move(l));
+  }
+  RecalculaNota(custo, Forma, indice, Config, Execucao);
+  for (std::size_t i = 0; i < linhas.size(); ++i) {
+    if (Forma == TFormaRecalculo::UmaLinha && i != indice) continue;
+    if (!LinhaCompleta(custo.Linhas[i]) || !Itens.GotoBookmark(linhas[i])) continue;
+    Itens.Edit();
+    GravaLinhaNotaCompra(Itens, custo.Linhas[i]);
+    Itens.Post();
+  }
+  Itens.GotoBookmark(atual);
+  if (Nota.State() == plat::DataSetState::Browse) Nota.Edit();
+  if (Forma == TFormaRecalculo::Completa) GravaTotaisNotaCompra(Nota, custo);
+  else Grava(Nota, "MVA", EmCentavos(custo.Mva));
+  Nota.Post();
 }
 
 int AtualizaPrecoCustoFiscal(plat::Connection& Conexao, const std::vector<TLinhaCustoFiscal>& Linhas) {

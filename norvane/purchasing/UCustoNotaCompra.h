@@ -178,9 +178,21 @@ void LeMargensProduto(plat::Connection& Conexao, TLinhaNotaCompra& Linha);
 // edit). The tax situation's text is given by the caller (the lookup of its SITTRIBUTARIA).
 TLinhaNotaCompra LeLinhaNotaCompra(const plat::ClientDataSet& Itens, const QString& STributaria);
 void GravaLinhaNotaCompra(plat::ClientDataSet& Itens, const TLinhaNotaCompra& Linha);
+// The results only (the costs, prices, averages, shares and QUANT_ANT), each where it changed.
+void GravaResultadosLinhaNotaCompra(plat::ClientDataSet& Itens, const TLinhaNotaCompra& Linha);
 // The header fields of a NOTACOMPRA dataset into an invoice and the sums back.
 void LeCabecalhoNotaCompra(const plat::ClientDataSet& Nota, TNotaCompraCusto& Custo);
 void GravaTotaisNotaCompra(plat::ClientDataSet& Nota, const TNotaCompraCusto& Custo);
+
+// The recalculation over the receipt's own datasets: every row of Itens read (the tax situation's
+// text through STributaria, the product's margins and base reduction from the database, once per
+// product), RecalculaNota run, and the results written back into the rows (the single-line form:
+// into the current row only); the full form stores the sums in the current row of Nota, either
+// form its MVA. The rows are posted into the datasets' caches; Itens stays on its row. A row being
+// edited is posted first.
+void RecalculaNotaNosDataSets(plat::Connection& Conexao, plat::ClientDataSet& Nota, plat::ClientDataSet& Itens,
+                              const std::function<QString(int CdSitTributaria)>& STributaria, TFormaRecalculo Forma,
+                              const TConfigCustoEntrada& Config, TExecucaoCusto& Execucao);
 
 // One line of the fiscal cost update.
 struct TLinhaCustoFiscal {

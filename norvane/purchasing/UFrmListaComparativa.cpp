@@ -71,6 +71,15 @@ plat::Decimal Numero(const plat::ClientDataSet& d, const char* c) {
   return d.FieldByName(QString::fromLatin1(c)).AsDecimal();
 }
 
+const QColor CorImobilizado(0, 128, 128);   // teal
+const QColor CorUsoEConsumo(192, 220, 192);  // money green
+
+std::optional<QColor> CorDaLinha(const plat::GridCell& c) {
+  if (c.value(QStringLiteral("IMOBILIZADO")).asString().trimmed() == kSim) return CorImobilizado;
+  if (c.value(QStringLiteral("USOECONSUMO")).asString().trimmed() == kSim) return CorUsoEConsumo;
+  return std::nullopt;
+}
+
 // The line under the cursor as the apply reads it.
 TLinhaListaComparativa LinhaAtual(const plat::ClientDataSet& i) {
   TLinhaListaComparativa l;
@@ -175,10 +184,10 @@ TFrmListaComparativa::TFrmListaComparativa(plat::Connection* Conexao, QWidget* p
   Grid_Itens->setCellKeyFilter([](const QString& campo, QString& texto) {
     return campo != QLatin1String("PRECOVENDA_NOVO") || TeclaNumericaCompra(texto);
   });
-  // A line for use and consumption in money green, a fixed asset in teal (teal wins).
+  // A line for use and consumption painted money green, a fixed asset teal (teal wins).
+  Grid_Itens->setCellBackgroundColor([](const plat::GridCell& c) { return CorDaLinha(c); });
   Grid_Itens->setCellFontColor([](const plat::GridCell& c) -> std::optional<QColor> {
-    if (c.value(QStringLiteral("IMOBILIZADO")).asString().trimmed() == kSim) return QColor(0, 128, 128);
-    if (c.value(QStringLiteral("USOECONSUMO")).asString().trimmed() == kSim) return QColor(0x40, 0x90, 0x40);
+    if (CorDaLinha(c) == CorImobilizado) return QColor(Qt::white);
     return std::nullopt;
   });
   Alterar_este_produto = new QAction(QStringLiteral("Alterar este produto"), Grid_Itens);
@@ -244,6 +253,12 @@ void TFrmListaComparativa::AbreItens() {
   Tb_itens.ParamByName(QStringLiteral("PCDNOTA")) =
       temNota ? Tb_NotasCompra.FieldByName(QStringLiteral("CDNOTACOMPRA")).AsValue() : plat::Value(0);
   Tb_itens.Open();
+  // The sheet's headings are the grid's titles.
+  for (const plat::GridColumn& c : ColunasDaGrade(TGradeCliente::Principal))
+    Tb_itens.FieldByName(c.field).SetDisplayLabel(c.title);
+  Tb_itens.FieldByName(QStringLiteral("GRUPO1")).SetDisplayLabel(QStringLiteral("GRUPO"));
+  Tb_itens.FieldByName(QStringLiteral("PRECOCUSTO_MP")).SetDisplayLabel(QStringLiteral("PÇ CUSTO MP"));
+  Tb_itens.FieldByName(QStringLiteral("DTENTRADA")).SetDisplayLabel(QStringLiteral("DT ENTRADA"));
   Lb_Titulo->setText(temNota ? TituloNotaListaComparativa(Texto(Tb_NotasCompra, "NUMNOTA"),
                                                           Tb_NotasCompra.FieldByName(QStringLiteral("DTEMISSAO")).AsDate(),
                                                           Texto(Tb_NotasCompra, "FORNECEDOR"))
@@ -302,12 +317,16 @@ void TFrmListaComparativa::BitBtn1Click() {
 
 void TFrmListaComparativa::ExportarClick() {
   if (Tb_itens.State() != plat::DataSetState::Browse) Tb_itens.Post();
+  if (Tb_itens.IsEmpty()) {
+    plat::ShowInformation(QStringLiteral("Não Existe Itens para Exportar!"));
+    return;
+  }
   ExportaExcelTitulo(Tb_itens, 14,
                      TituloExportacaoListaComparativa(plat::Clock::Date(),
                                                       Tb_NotasCompra.IsEmpty() ? QString() : Texto(Tb_NotasCompra, "NUMNOTA")));
 }
 
-void TFrmListaComparativa::ImprimirMarcadosClick() {
+plat::TableRows TFrmListaComparativa::LinhasMarcadasParaImpressao() {
   if (Tb_NotasCompra.State() != plat::DataSetState::Browse) Tb_NotasCompra.Post();
   // The invoices ticked, or the current one when none is.
   std::vector<plat::Value> notas;
@@ -320,18 +339,22 @@ void TFrmListaComparativa::ImprimirMarcadosClick() {
   lendo_ = false;
   if (notas.empty() && !Tb_NotasCompra.IsEmpty())
     notas.push_back(Tb_NotasCompra.FieldByName(QStringLiteral("CDNOTACOMPRA")).AsValue());
+  const std::size_t n = std::max<std::size_t>(notas.size(), 1);
   plat::ClientDataSet linhas(conexao_);
-  linhas.SetCommandText(ConsultaItensDasNotas(int(std::max<std::size_t>(notas.size(), 1))));
-  for (std::size_t i = 0; i < std::max<std::size_t>(notas.size(), 1); ++i)
+  linhas.SetCommandText(ConsultaItensDasNotas(int(n)));
+  for (std::size_t i = 0; i < n; ++i)
     linhas.ParamByName(QStringLiteral("PCDNOTA%1").arg(i + 1)) = i < notas.size() ? notas[i] : plat::Value(0);
   linhas.Open();
-  if (linhas.IsEmpty()) {
+  return TFrmImpListaComparativa::Linhas(linhas);
+}
+
+void TFrmListaComparativa::ImprimirMarcadosClick() {
+  const plat::TableRows rows = LinhasMarcadasParaImpressao();
+  if (rows.rowCount() == 0) {
     plat::ShowInformation(QStringLiteral("Não existem dados para impressão !!!"));
     return;
   }
-  const plat::TableRows rows = TFrmImpListaComparativa::Linhas(linhas);
-  VisualizaImpressao(TFrmImpListaComparativa::Monta(EmpresaDaImpressao(*conexao_).NomeFantasia,
-                                                    plat::Clock::Now(), rows),
+  VisualizaImpressao(TFrmImpListaComparativa::Monta(EmpresaDaImpressao(*conexao_).NomeFantasia, plat::Clock::Now(), rows),
                      QStringLiteral("Lista Comparativa de Preços"), this);
 }
 

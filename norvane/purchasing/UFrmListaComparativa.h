@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/print/RowSource.h"
 #include "platform/ui/Form.h"
 
 class QAction;
@@ -50,6 +51,9 @@ class TFrmListaComparativa : public plat::Form {
   enum class TGradeCliente { Principal, Tolverina, Bravelo };
   TGradeCliente GradeCliente() const { return grade_; }
   bool Alterado() const { return alterado_; }
+  // The rows "&Imprimir Marcados" prints: the listed lines of the ticked invoices (MONTA), by
+  // invoice and line, or of the current invoice when none is ticked.
+  plat::TableRows LinhasMarcadasParaImpressao();
 
  public slots:
   void BitBtn1Click();

@@ -11,9 +11,10 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/receivables/UImpAbreFechaCaixa.h"
-#include "norvane/receivables/UImpCaixaGeral.h"
+#include "norvane/receivables/UImpcaixaGeralDiario.h"
 #include "norvane/receivables/U_ImpressaoFinanceiro.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
@@ -107,33 +108,20 @@ bool TFrmRelCentrodeCusto::LocalizarClick() {
 }
 
 plat::LayoutDocument TFrmRelCentrodeCusto::Documento() {
-  // The cash book's report layout: the company, the period and the centre as its title, the
-  // entries' table and the difference as its total.
-  TFolhaRelatorio f(QStringLiteral("Demonstração de Movimentos por Centro de Custo"));
-  const double w = f.Largura();
-  const TColunasCaixaGeral colunas = ColunasCaixaGeral(w);
-  const QString empresa = RazaoSocialEmpresa(*conexao_);
-  const QString periodo = QStringLiteral("Período: ") + Dt_Inicial->date().toString(QStringLiteral("dd/MM/yyyy")) +
-                          QStringLiteral(" a ") + Dt_Final->date().toString(QStringLiteral("dd/MM/yyyy"));
-  const QString centro = Lkp_CentroDeCusto->currentText();
-  f.Cabecalho = [&](TFolhaRelatorio& p) {
-    p.Centro(empresa, TFolhaRelatorio::Fonte(12, true), 8);
-    p.Centro(centro, TFolhaRelatorio::Fonte(10, true), 6);
-    p.Centro(periodo, TFolhaRelatorio::Fonte(9), 6);
-    TitulosCaixaGeral(p, colunas);
-  };
-  std::vector<TLinhaCaixaGeral> linhas;
-  const plat::ClientDataSet::Bookmark b = Q_Movimento.GetBookmark();
-  for (Q_Movimento.First(); !Q_Movimento.Eof(); Q_Movimento.Next())
-    linhas.push_back({Q_Movimento.FieldByName(QStringLiteral("DTMOVIMENTO")).AsDate(),
-                      Q_Movimento.FieldByName(QStringLiteral("DESCRICAO")).AsString(),
-                      Q_Movimento.FieldByName(QStringLiteral("VALOR")).AsDecimal(),
-                      Q_Movimento.FieldByName(QStringLiteral("TIPO")).AsString()});
-  Q_Movimento.GotoBookmark(b);
-  LinhasCaixaGeral(f, colunas, linhas);
-  f.Regua();
-  f.Valor(QStringLiteral("TOTAL"), Lb_Diferenca->text(), TFolhaRelatorio::Fonte(9, true), {}, true);
-  return std::move(f.Documento());
+  // The cash book's movement report: the centre as its title, the period, the rows found and the
+  // credits, debits and difference.
+  TDadosCaixaGeralDiario d;
+  d.RazaoSocial = RazaoSocialEmpresa(*conexao_);
+  d.Impressao = plat::Clock::Now();
+  d.Titulo = Lkp_CentroDeCusto->currentText();
+  d.DataInicial = Dt_Inicial->date().toString(QStringLiteral("dd/MM/yyyy"));
+  d.DataFinal = Dt_Final->date().toString(QStringLiteral("dd/MM/yyyy"));
+  d.CentroDeCusto = Lkp_CentroDeCusto->currentText();
+  d.Credito = Lb_Creditos->text();
+  d.Debito = Lb_Debitos->text();
+  d.Diferenca = Lb_Diferenca->text();
+  d.Linhas = LinhasDoMovimento(Q_Movimento, QString(), QStringLiteral("DESCRICENTRO"));
+  return TFrmImpcaixaGeralDiario::Documento(d);
 }
 
 bool TFrmRelCentrodeCusto::ImprimirClick() {

@@ -39,36 +39,49 @@ plat::LayoutDocument DocumentoContasReceber(plat::ClientDataSet& Lista, const QS
                                             const std::vector<TColunaImpressaoReceber>& Colunas,
                                             const QString& Resumo, const QString& NomeFantasia,
                                             const QDateTime& Impressao) {
-  TFolhaRelatorio f(Titulo);
+  TPaginaContasReceber p;
+  p.Empresa = NomeFantasia;
+  p.Titulo = Titulo;
+  p.Cabecalho = QStringList{Periodo};
+  p.Colunas = Colunas;
+  p.Resumo = {{Resumo, QString()}};
+  p.Impressao = Impressao;
+  return DocumentoContasReceber(Lista, p);
+}
+
+plat::LayoutDocument DocumentoContasReceber(plat::ClientDataSet& Lista, const TPaginaContasReceber& Pagina) {
+  TFolhaRelatorio f(Pagina.Titulo, Pagina.Paisagem ? plat::PageSetup::a4(plat::Orientation::Landscape)
+                                                   : plat::PageSetup::a4());
   const plat::LayoutFont normal = TFolhaRelatorio::Fonte(8);
   const plat::LayoutFont negrito = TFolhaRelatorio::Fonte(8, true);
   std::vector<TColunaFolha> cols;
   double x = 0;
-  for (const TColunaImpressaoReceber& c : Colunas) {
+  for (const TColunaImpressaoReceber& c : Pagina.Colunas) {
     cols.push_back({x, c.Largura, c.Direita ? plat::HAlign::Right : plat::HAlign::Left});
     x += c.Largura + 1;
   }
   f.Cabecalho = [&](TFolhaRelatorio& p) {
-    p.Centro(QStringLiteral("Norvane - ") + NomeFantasia, TFolhaRelatorio::Fonte(11, true), 7);
-    p.DataTituloHora(Titulo, Impressao);
-    p.Centro(Periodo, TFolhaRelatorio::Fonte(9), 5);
+    p.Centro(QStringLiteral("Norvane - ") + Pagina.Empresa, TFolhaRelatorio::Fonte(11, true), 7);
+    p.DataTituloHora(Pagina.Titulo, Pagina.Impressao);
+    for (const QString& l : Pagina.Cabecalho)
+      if (!l.isEmpty()) p.Centro(l, TFolhaRelatorio::Fonte(9), 5);
     std::vector<std::pair<TColunaFolha, QString>> t;
-    for (size_t i = 0; i < Colunas.size(); ++i) t.push_back({cols[i], Colunas[i].Titulo});
+    for (size_t i = 0; i < Pagina.Colunas.size(); ++i) t.push_back({cols[i], Pagina.Colunas[i].Titulo});
     p.Linha(t, negrito);
     p.Regua();
   };
   const plat::ClientDataSet::Bookmark b = Lista.GetBookmark();
   for (Lista.First(); !Lista.Eof(); Lista.Next()) {
     std::vector<std::pair<TColunaFolha, QString>> t;
-    for (size_t i = 0; i < Colunas.size(); ++i) {
-      const plat::Field& campo = Lista.FieldByName(Colunas[i].Campo);
+    for (size_t i = 0; i < Pagina.Colunas.size(); ++i) {
+      const plat::Field& campo = Lista.FieldByName(Pagina.Colunas[i].Campo);
       t.push_back({cols[i], campo.DataType() == plat::SqlType::Decimal ? Valor2(campo.AsDecimal()) : campo.AsString()});
     }
     f.Linha(t, normal, 4.5);
   }
   Lista.GotoBookmark(b);
   f.Regua();
-  f.Valor(Resumo, QString(), TFolhaRelatorio::Fonte(9, true));
+  for (const auto& [rotulo, valor] : Pagina.Resumo) f.Valor(rotulo, valor, TFolhaRelatorio::Fonte(9, true));
   return std::move(f.Documento());
 }
 

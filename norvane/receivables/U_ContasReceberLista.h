@@ -43,6 +43,20 @@ plat::LayoutDocument DocumentoContasReceber(plat::ClientDataSet& Lista, const QS
                                             const QString& Resumo, const QString& NomeFantasia,
                                             const QDateTime& Impressao);
 
+// The same page with its parts given one by one: "Norvane - " + Empresa, the date, the title and
+// the time, the heading lines (an empty one is left out), the columns, the rows and the summary
+// lines, each a label with its amount at the right.
+struct TPaginaContasReceber {
+  QString Empresa;
+  QString Titulo;
+  QStringList Cabecalho;
+  std::vector<TColunaImpressaoReceber> Colunas;
+  std::vector<std::pair<QString, QString>> Resumo;
+  QDateTime Impressao;
+  bool Paisagem = false;
+};
+plat::LayoutDocument DocumentoContasReceber(plat::ClientDataSet& Lista, const TPaginaContasReceber& Pagina);
+
 struct TConfiguracaoContasReceber {
   QString Caption, TituloGrade, RotuloTotal;
   QString SqlLista;            // the list; ":PERIODO" stands where the period condition goes

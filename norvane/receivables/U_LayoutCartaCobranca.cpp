@@ -42,6 +42,8 @@ void Endereco(plat::TextDocument& d, int Linha, const QString& Nome, const QStri
 
 }  // namespace
 
+TClienteCarta ClienteCartaCobranca;
+
 TEmpresaCarta LeEmpresaCarta(plat::Connection& c) {
   TEmpresaCarta e;
   if (const auto r = c.queryOne("SELECT FIRST 1 RAZAOSOCIAL, ENDERECO, BAIRRO, CEP, CIDADE, UF, TELEFONE FROM EMPRESA")) {

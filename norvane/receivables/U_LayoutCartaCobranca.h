@@ -20,6 +20,9 @@ struct TClienteCarta {
   QString NOME, ENDERECO, BAIRRO, CEP, CIDADE, ESTADO;
 };
 
+// The customer of the collection letters, handed over by the receivables screen before each letter.
+extern TClienteCarta ClienteCartaCobranca;
+
 struct TItemCarta {
   QString Documento;   // the duplicate number, or the OS number (else the order number)
   QDate Vencimento;

@@ -6,7 +6,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -39,11 +38,6 @@ namespace {
 using plat::Decimal;
 
 plat::Field& F(const plat::ClientDataSet& ds, const char* nome) { return ds.FieldByName(QString::fromLatin1(nome)); }
-
-QString TotalFormatado(const Decimal& v) {
-  // "#,##0.00": thousands with a dot, the cents after a comma.
-  return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.rounded(2, plat::Rounding::HalfAwayFromZero).toDouble(), 'f', 2);
-}
 
 }  // namespace
 
@@ -253,7 +247,7 @@ void TFrmDevolucao::TotalizaDevolucao() {
   const auto marca = l.GetBookmark();
   for (l.First(); !l.Eof(); l.Next()) t += F(l, "VALORCDESC").AsDecimal();
   l.GotoBookmark(marca);
-  LB_TOTAL->setText(QStringLiteral("R$ ") + TotalFormatado(t));
+  LB_TOTAL->setText(TextoTotalDevolucao(t));
 }
 
 TDevolucao TFrmDevolucao::Devolucao() const {

@@ -1,5 +1,6 @@
 #include "norvane/sales/U_Devolucao.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <set>
 #include <stdexcept>
@@ -271,6 +272,11 @@ Decimal ValorUnitarioDevolvido(const TPedidoRateio& p, const TLinhaRateio& l, bo
 
 Decimal ValorDevolvido(const Decimal& Quantidade, const Decimal& ValorUnitCDesc) {
   return (Quantidade * ValorUnitCDesc).rounded(2, plat::Rounding::HalfAwayFromZero);
+}
+
+QString TextoTotalDevolucao(const Decimal& Total) {
+  return QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                     .toString(Total.rounded(2, plat::Rounding::HalfAwayFromZero).toDouble(), 'f', 2);
 }
 
 // ---- The return ------------------------------------------------------------------------------------

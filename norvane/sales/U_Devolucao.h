@@ -78,6 +78,9 @@ plat::Decimal RateioDevolucao(const TPedidoRateio& Pedido, const TLinhaRateio& L
 plat::Decimal ValorUnitarioDevolvido(const TPedidoRateio& Pedido, const TLinhaRateio& Linha, bool DescGeralTodos);
 // QUANTIDADE x VALORUNITCDESC to the cent.
 plat::Decimal ValorDevolvido(const plat::Decimal& Quantidade, const plat::Decimal& ValorUnitCDesc);
+// The total of a return as its screen shows it: "R$ " and the value as "#,##0.00" (thousands with a
+// dot, the cents after a comma).
+QString TextoTotalDevolucao(const plat::Decimal& Total);
 
 // ---- The return ------------------------------------------------------------------------------------
 

@@ -88,12 +88,21 @@ Value ParseText(const QString& text, SqlType type, int scale) {
     case SqlType::SmallInt:
     case SqlType::Integer:
     case SqlType::BigInt: {
+      // A number beyond the column's range is refused as the column could not hold it.
+      const auto inRange = [type](long long v) {
+        if (type == SqlType::SmallInt) return v >= -32768 && v <= 32767;
+        if (type == SqlType::Integer) return v >= -2147483648LL && v <= 2147483647LL;
+        return true;
+      };
       bool ok = false;
       const qlonglong v = t.toLongLong(&ok);
-      if (ok) return Value(static_cast<long long>(v));
+      if (ok && inRange(v)) return Value(static_cast<long long>(v));
+      if (ok) invalid(text, "um número inteiro");
       // "12,00" is a whole number too.
       const std::optional<Decimal> d = parseNumber(t);
-      if (d && d->rounded(0, Rounding::Truncate) == *d) return Value(static_cast<long long>(d->toInt64()));
+      if (d && d->rounded(0, Rounding::Truncate) == *d && d->abs() < Decimal::fromString("9223372036854775807") &&
+          inRange(d->toInt64()))
+        return Value(static_cast<long long>(d->toInt64()));
       invalid(text, "um número inteiro");
     }
     case SqlType::Decimal: {

@@ -17,13 +17,21 @@ void DBCurrencyEdit::setDecimals(int d) {
   setValue(shown_);
 }
 
+void DBCurrencyEdit::setPrefix(const QString& prefix) {
+  prefix_ = prefix;
+  setValue(shown_);
+}
+
 QString DBCurrencyEdit::format(const std::optional<Decimal>& v, bool thousands) const {
-  if (!v) return zeroWhenEmpty_ ? QString::fromStdString(Decimal().toBr(decimals_, thousands)) : QString();
-  return QString::fromStdString(v->toBr(decimals_, thousands));
+  // Outside the focus (thousands shown) the prefix stands before any amount shown.
+  const QString before = thousands ? prefix_ : QString();
+  if (!v) return zeroWhenEmpty_ ? before + QString::fromStdString(Decimal().toBr(decimals_, thousands)) : QString();
+  return before + QString::fromStdString(v->toBr(decimals_, thousands));
 }
 
 std::optional<Decimal> DBCurrencyEdit::value() const {
-  const QString t = text().trimmed();
+  QString t = text().trimmed();
+  if (!prefix_.isEmpty() && t.startsWith(prefix_.trimmed())) t = t.mid(prefix_.trimmed().size()).trimmed();
   if (t.isEmpty()) return std::nullopt;
   return Decimal::parseBr(t.toStdString());
 }

@@ -25,6 +25,11 @@ class DBCurrencyEdit : public QLineEdit {
   // An empty edit is no value (NULL) unless zeroWhenEmpty, which shows 0,00.
   void setZeroWhenEmpty(bool on) { zeroWhenEmpty_ = on; }
 
+  // A text shown before the amount while the edit has no focus (Delphi's "R$ ,0.00" display
+  // formats); typing shows the bare amount.
+  const QString& prefix() const { return prefix_; }
+  void setPrefix(const QString& prefix);
+
   // The amount typed; nullopt when empty or not an amount.
   std::optional<Decimal> value() const;
   void setValue(const std::optional<Decimal>& v);
@@ -43,6 +48,7 @@ class DBCurrencyEdit : public QLineEdit {
   FieldDataLink* link_;
   int decimals_ = 2;
   bool zeroWhenEmpty_ = false;
+  QString prefix_;
   std::optional<Decimal> shown_;
   bool loading_ = false;
 };

@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 
+#include "norvane/core/U_PastaPrograma.h"
+#include "platform/sys/IniFile.h"
+
 inline void GaranteAplicacao() {
   if (QCoreApplication::instance()) return;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -13,6 +16,16 @@ inline void GaranteAplicacao() {
   static char nome[] = "norvane-teste";
   static char* argv[] = {nome, nullptr};
   new QApplication(argc, argv);  // lives for the whole run
+}
+
+// The connection files of a program folder (its trailing '/' included) naming a test's database
+// file: NORVANE.INI with the server path and the client library, PASSNORVANE.INI with the
+// credentials of the test server.
+inline void GravaConexaoDeTeste(const QString& Pasta, const QString& Banco) {
+  plat::IniFile ini(Pasta + QStringLiteral("NORVANE.INI"));
+  ini.writeString(QStringLiteral("DADOS"), QStringLiteral("SERVIDOR"), Banco);
+  ini.writeString(QStringLiteral("DLL"), QStringLiteral("NOME"), QStringLiteral("libfbclient.so.2"));
+  GravaCredenciais(Pasta + QStringLiteral("PASSNORVANE.INI"), QStringLiteral("SYSDBA"), QStringLiteral("teste"));
 }
 
 class TPastaDoPrograma {

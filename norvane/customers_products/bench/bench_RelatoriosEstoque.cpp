@@ -3,13 +3,18 @@
 //      filter on the rows in memory and the totals, against the plain fetch of the same SELECT;
 //      meant to stay within 1.3 times the plain fetch;
 //  (b) the fiscal/real comparison over 10,000 products and 100,000 order lines: the one grouped
-//      query of the whole list against the two sums asked per product row.
+//      query of the whole list against the two sums asked per product row;
+//  (c) the printout of 1,000 listed products ("Preço de Custo/Venda", landscape, with its totals)
+//      laid out and written to a PDF file.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include "norvane/customers_products/U_RelatoriosEstoque.h"
+#include "norvane/customers_products/U_Listagens.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/print/LayoutOutput.h"
 #include "platform/db/testing/TestDatabase.h"
 
 namespace {
@@ -103,6 +108,31 @@ void BM_ComparativoSomaPorLinha(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComparativoSomaPorLinha)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ImpressaoMilLinhasEmPdf(benchmark::State& state) {
+  TCatalogo c(1000);
+  plat::ClientDataSet linhas(&*c.db, QStringLiteral("Tb_Relatorio"));
+  CarregaRelEstoque(linhas, TMembroRelEstoque::PrecoCustoVenda, {});
+  TRelatorioListagem r;
+  r.Empresa = QStringLiteral("AUTO PECAS NORTE LTDA");
+  r.Titulo = QStringLiteral("RELATÓRIO DE  PREÇO CUSTO PRODUTOS");
+  r.Subtitulos << QString();
+  r.Paisagem = true;
+  r.TamanhoFonte = 7;
+  r.Colunas = ColunasImpressaoRelEstoque(TMembroRelEstoque::PrecoCustoVenda, false);
+  r.Fechamento = TextoTotaisRelEstoque(TMembroRelEstoque::PrecoCustoVenda,
+                                       CalculaTotais(linhas, TMembroRelEstoque::PrecoCustoVenda), false);
+  QTemporaryDir pasta;
+  const QString pdf = pasta.filePath(QStringLiteral("relatorio.pdf"));
+  int paginas = 0;
+  for (auto _ : state) {
+    const plat::LayoutDocument d = MontaRelatorioListagem(r, linhas);
+    plat::LayoutOutput::writePdf(d, pdf);
+    paginas = d.pageCount();
+  }
+  state.counters["paginas"] = paginas;
+}
+BENCHMARK(BM_ImpressaoMilLinhasEmPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

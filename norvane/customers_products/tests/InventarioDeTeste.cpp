@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include "norvane/core/UDigitaBusca.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/customers_products/UFiltroProduto.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/testing/ModalScript.h"
 #include "platform/print/LayoutOutput.h"
@@ -49,15 +53,6 @@ void InsereInventarioDeTeste(plat::Connection& c) {
     c.execute(sql);
 }
 
-void CriaComprasDeTeste(plat::Connection& c) {
-  if (c.scalar("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NOTACOMPRA'").isNull()) {
-    c.executeRaw("CREATE TABLE NOTACOMPRA (CDNOTACOMPRA INTEGER NOT NULL PRIMARY KEY, DTENTRADANOTA DATE)");
-    c.executeRaw(
-        "CREATE TABLE ITENSNOTACOMPRA (CDITENSNOTACOMPRA INTEGER NOT NULL PRIMARY KEY, CDNOTACOMPRA INTEGER, "
-        "CDPRODUTO INTEGER, QUANT NUMERIC(15,8))");
-  }
-}
-
 namespace {
 int proximo = 1000;
 }
@@ -80,7 +75,6 @@ void VendeNaOrdem(plat::Connection& c, int CdProduto, const plat::Decimal& Quant
 }
 
 void CompraNaNota(plat::Connection& c, int CdProduto, const plat::Decimal& Quantidade, const QDate& Entrada) {
-  CriaComprasDeTeste(c);
   const int nota = ++proximo;
   c.execute("INSERT INTO NOTACOMPRA (CDNOTACOMPRA, DTENTRADANOTA) VALUES (:P, :D)", {{"P", nota}, {"D", Entrada}});
   c.execute("INSERT INTO ITENSNOTACOMPRA (CDITENSNOTACOMPRA, CDNOTACOMPRA, CDPRODUTO, QUANT) VALUES (:I, :P, :C, :Q)",
@@ -109,6 +103,13 @@ QString TextosDaPlanilha(const QString& Arquivo) {
   unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), Arquivo, QStringLiteral("xl/sharedStrings.xml")});
   unzip.waitForFinished(30000);
   return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+void DigitaBuscaNaGrade(plat::test::ModalScript& modais, const char* texto) {
+  modais.then<TFrmDigitaBusca>([texto](TFrmDigitaBusca* d) {
+    QTest::keyClicks(d->Edit_string, texto);
+    QTest::keyClick(d->Edit_string, Qt::Key_Return);
+  });
 }
 
 void FiltraPorGrupo(plat::test::ModalScript& modais, const char* grupo) {

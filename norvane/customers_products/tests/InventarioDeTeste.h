@@ -1,10 +1,9 @@
 #pragma once
 // The catalogue the stock-count tests work on: two groups, one family, an ICMS and an IPI rate and
 // seven products (codes 1 to 5, 120 and 121; product 5 disabled), each with its available stock,
-// average stock, prices and initial-stock date of 01/03/2026. Also the purchase tables that a later
-// part of the system brings (NOTACOMPRA, ITENSNOTACOMPRA), with only the columns the count reads,
-// and the helpers that sell a product on an order or a service order; how the tests read back
-// a printout (its PDF through pdftotext) and an export (the texts of the sheet).
+// average stock, prices and initial-stock date of 01/03/2026. Also the helpers that sell a product on
+// an order or a service order and buy one on a purchase invoice; how the tests read back a printout
+// (its PDF through pdftotext) and an export (the texts of the sheet).
 #include <QDate>
 #include <QString>
 
@@ -21,8 +20,6 @@ class ModalScript;
 }
 
 void InsereInventarioDeTeste(plat::Connection& Conexao);
-// Creates NOTACOMPRA and ITENSNOTACOMPRA when they do not exist.
-void CriaComprasDeTeste(plat::Connection& Conexao);
 // An order (or service order) dated Data with one line of the product; Faturado marks it invoiced.
 void VendeNoPedido(plat::Connection& Conexao, int CdProduto, const plat::Decimal& Quantidade, const QDate& Data,
                    bool Faturado);
@@ -38,6 +35,8 @@ QString TextoDoPdf(const plat::LayoutDocument& Documento, int Pagina = 0);
 // The shared texts of an .xlsx file (titles, headers, text cells).
 QString TextosDaPlanilha(const QString& Arquivo);
 
+// Scripts the grid search's value dialog answered with the text and Enter.
+void DigitaBuscaNaGrade(plat::test::ModalScript& Modais, const char* Texto);
 // Scripts the product filter dialog confirmed with one group (by its description).
 void FiltraPorGrupo(plat::test::ModalScript& Modais, const char* Grupo);
 

@@ -118,13 +118,6 @@ struct MovimentoProduto : ::testing::Test {
                 "VALUES (:P, :P, :C, :Q)",
                 {{"P", p}, {"C", produto}, {"Q", D(quant)}});
   }
-  // The returns to suppliers, with the columns the reports read, in this database copy only.
-  void CriaDevolucoes() {
-    db->executeRaw("CREATE TABLE DEVOLUCAONC (CDDEVOLUCAONC INTEGER NOT NULL PRIMARY KEY, DATA DATE, "
-                   "NUMNOTA VARCHAR(8), CDFORNECEDOR SMALLINT)");
-    db->executeRaw("CREATE TABLE ITENSDEVOLUCAONC (CDITEMDEVOLUCAONC INTEGER NOT NULL PRIMARY KEY, "
-                   "CDDEVOLUCAONC INTEGER, CDPRODUTO INTEGER, QUANTIDADE NUMERIC(15,8))");
-  }
   void Devolve(const char* num, int fornecedor, QDate data, int produto, const char* quant) {
     const int d = ++proximo;
     db->execute("INSERT INTO DEVOLUCAONC (CDDEVOLUCAONC, DATA, NUMNOTA, CDFORNECEDOR) VALUES (:C, :D, :N, :F)",
@@ -164,7 +157,6 @@ TEST_F(MovimentoProduto, EntradasESaidasDoProduto) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Descricao);
     if (c.ComDevolucoes && !criadas) {
-      CriaDevolucoes();
       Devolve("NF100", 1, QDate(2026, 3, 12), 1, "3");
       Devolve("NF900", 2, QDate(2026, 3, 12), 2, "1");  // another product
       criadas = true;
@@ -236,7 +228,6 @@ TEST_F(MovimentoProduto, ListasSoDeLeituraEProdutosHabilitados) {
 }
 
 TEST_F(MovimentoProduto, ImpressaoDoProdutoEspecifico) {
-  CriaDevolucoes();
   Devolve("NF100", 1, QDate(2026, 3, 12), 1, "3");
   TFrmRelProdutoEspecifico f(&db.connection());
   f.EscolheProduto(1);
@@ -326,7 +317,6 @@ TEST_F(MovimentoProduto, CompradosDepoisDoInventario) {
               "Não existe balanço criado!\nEste relatório só é exibido após a criação de um balanço (inventário).");
     EXPECT_EQ(caixas.shown()[1].text, "Não é possível Imprimir. Verifique os dados Selecionados !!");
   }
-  CriaDevolucoes();
   for (const char* sql : {
            // An older count, and the last one, begun on 06/03 (its date the day after).
            "INSERT INTO INVENTARIO (CDINVENTARIO, DATA, HORA, DATAGERACAO) VALUES (1, '2026-01-10', '08:00', '2026-01-10')",
@@ -381,7 +371,7 @@ TEST_F(MovimentoProduto, CompradosDepoisDoInventario) {
   EXPECT_EQ(f.ColunaBuscaAtiva, "DESCRICAO");
 }
 
-TEST_F(MovimentoProduto, CompradosSemTabelasDeDevolucao) {
+TEST_F(MovimentoProduto, CompradosSemDevolucoes) {
   db->execute("INSERT INTO INVENTARIO (CDINVENTARIO, DATA, HORA, DATAGERACAO) VALUES (2, '2026-03-07', '07:45', '2026-03-06')");
   TFrmRelProd_compradosDepoisInventario f(&db.connection());
   EXPECT_EQ(Comprados(f.Tb_Produtos), (std::vector<TComprado>{{2, "NC", "9"}, {1, "NC", "4"}}));

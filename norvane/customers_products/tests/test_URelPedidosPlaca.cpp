@@ -1,14 +1,25 @@
 // The orders and service orders of a plate on a real database: the searches by plate and period,
 // by period alone and by plate alone (one date only), the message with nothing typed, the PLACA
 // column left out while a plate is searched, the totals following a title search with its filter
-// line, the pop-up items enabled by the lists, and the printout read back from its PDF.
+// line, the pop-up items enabled by the lists, the printout read back from its PDF, and the listed
+// order and service order opened in their own windows.
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "InventarioDeTeste.h"
+#include "norvane/core/USplash.h"
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_Principal.h"
+#include "norvane/core/tests/PastaDeTeste.h"
+#include "norvane/sales/UPedidoVenda.h"
+#include "norvane/service_orders/UOrdemServico.h"
+#include "platform/ui/PageControl.h"
 #include "norvane/core/UDigitaBusca.h"
 #include "norvane/customers_products/URelPedidosPlaca.h"
 #include "norvane/customers_products/U_Listagens.h"
@@ -152,6 +163,87 @@ TEST_F(PedidosPlaca, BuscaNaGradeRecalculaTotaisEImprime) {
                         "05/03/2026 11 OFICINA SILVA 100,50 JOAO VENDEDOR", "MECANICA LIMA 200,00",
                         "TOTAL PEDIDOS 100,50 O.S 220,00 GERAL 320,50"})
     EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+}
+
+// The jump into the documents' own windows, with the program started on a database of its own
+// (its folder's connection files naming it): "Abrir Este Pedido" opens the closed-orders window of
+// the sales orders on the listed order's items, "Abrir Esta OS" the closed service orders' window on
+// the listed service order; both through the form factory, as the menu opens them.
+struct PedidosPlacaAbreDocumentos : ::testing::Test {
+  plat::test::TestDatabase db;
+  std::unique_ptr<plat::test::ScriptedDialogs> dialogos;
+  std::unique_ptr<TFrmPrincipal> principal;
+  QByteArray homeAnterior;
+
+  void SetUp() override {
+    plat::Clock::set(QDate(2026, 3, 20), QTime(9, 30));
+    LimpaContextoLogin();
+    LimpaModosDosComandos();
+    for (const char* sql : {
+             "INSERT INTO FORMAPAG (CDFORMAPAG, DESCRICAO, TIPO) VALUES (1, 'DINHEIRO', 'D')",
+             "INSERT INTO CLIENTE (CDCLIENTE, NOME) VALUES (7, 'OFICINA SILVA')",
+             "INSERT INTO FUNCIONARIO (CDFUNC, NOME) VALUES (1, 'JOAO VENDEDOR')",
+             "UPDATE CONFIGURACAO SET SOLICITA_SENHA_VENDAS = 'N', USABLOQ_SUPERSENHA = 'N'",
+             "INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES ('2026-03-20', 'N')",
+             // Closed a month ago, outside the windows' default lists of the last days.
+             "INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, EFETIVADO, PLACA, DATA, CDCLIENTE, NOMECLIENTE, CDFUNC, "
+             "CDFORMAPAG, VALORCDESC) VALUES (11, 'S', 'ABC1234', '2026-02-18', 7, 'OFICINA SILVA', 1, 1, 100.5)",
+             "INSERT INTO ORDEMSERVICO (CDORDEMSERVICO, EFETIVADO, PLACA, DATA, CDCLIENTE, NOMECLIENTE, CDFUNC, "
+             "CDFORMAPAG, VALORCDESC) VALUES (21, 'S', 'ABC1234', '2026-02-19', 7, 'OFICINA SILVA', 1, 1, 200)",
+         })
+      db->execute(sql);
+    homeAnterior = qgetenv("NORVANE_HOME");
+    const QString pasta = QString::fromStdString(db.folder().string()) + '/';
+    qputenv("NORVANE_HOME", pasta.toUtf8());
+    GravaConexaoDeTeste(pasta, QString::fromStdString(db.path().string()));
+    RemoveRegistroFormulario(QStringLiteral("TFrm_Login"));
+    RemoveRegistroFormulario(QStringLiteral("TFrm_LoginVendedor"));
+    dialogos = std::make_unique<plat::test::ScriptedDialogs>();
+    principal = std::make_unique<TFrmPrincipal>();
+    ASSERT_TRUE(principal->Cria());
+    FechaSplash();
+    CdFuncLogado = 1;
+    CdUsuarioLogado = 1;
+  }
+  void TearDown() override {
+    FechaSplash();
+    principal.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dialogos.reset();
+    qputenv("NORVANE_HOME", homeAnterior);
+    LimpaContextoLogin();
+    plat::Clock::reset();
+  }
+};
+
+TEST_F(PedidosPlacaAbreDocumentos, AbreOPedidoEAOrdemListadosEmSuasJanelas) {
+  principal->ExecutaMenu(QStringLiteral("Relatorio_PedidosOS_PorPlaca"));
+  auto* f = qobject_cast<TFrmRelPedidosPlaca*>(Formulario(QStringLiteral("TFrmRelPedidosPlaca")));
+  ASSERT_TRUE(f);
+  f->edit_placa_consulta->setText(QStringLiteral("ABC1234"));
+  ASSERT_TRUE(f->PesquisarClick());
+  ASSERT_TRUE(f->AbrirEstePedido->isEnabled());
+
+  f->AbrirEstePedido->trigger();
+  auto* pedido = qobject_cast<TFrmPedidoVenda*>(Formulario(QStringLiteral("TFrmPedidoVenda")));
+  ASSERT_TRUE(pedido);
+  EXPECT_FALSE(pedido->isHidden());
+  EXPECT_EQ(pedido->ModoPedido, QLatin1Char('D'));
+  ASSERT_EQ(pedido->Tb_PedidoVenda.RecordCount(), 1);
+  EXPECT_EQ(pedido->Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger(), 11);
+  EXPECT_EQ(pedido->PageControl1->activePage(), pedido->TabSheet_Itens);
+  EXPECT_TRUE(pedido->Tb_ItensPedidoVenda.Active());
+
+  f->AbrirEstaOS->trigger();
+  auto* os = qobject_cast<TFrmOrdemServico*>(Formulario(QStringLiteral("TFrmOrdemServico")));
+  ASSERT_TRUE(os);
+  EXPECT_FALSE(os->isHidden());
+  ASSERT_EQ(os->Tb_PedidoVenda.RecordCount(), 1);
+  EXPECT_EQ(os->Tb_PedidoVenda.FieldByName(QStringLiteral("CDORDEMSERVICO")).AsInteger(), 21);
+  EXPECT_EQ(os->PageControl1->activePage(), os->TabSheet_Itens);
+  EXPECT_EQ(dialogos->count(), 0);
+  EXPECT_TRUE(FrmSplash.isNull());
+  for (QWidget* w : {static_cast<QWidget*>(os), static_cast<QWidget*>(pedido), static_cast<QWidget*>(f)}) w->close();
 }
 
 }  // namespace

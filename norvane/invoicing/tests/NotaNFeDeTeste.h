@@ -1,8 +1,11 @@
 #pragma once
 // The shop and the invoice of the NF-e tests and benchmarks: the company in São Paulo with its
 // municipality codes, the counter at 500 with NF-e on, the CFOP 5102 and the customer; and the
-// addressee's boxes of an invoice to that customer in Campinas, as the window fills them.
+// addressee's boxes of an invoice to that customer in Campinas, as the window fills them; and the
+// NF-e settings row of the test certificate.
 #include "norvane/invoicing/UNotaFiscalSaida.h"
+#include "norvane/invoicing/USenhaNFe.h"
+#include "norvane/nfe_services/tests/support/CertificadosDeTeste.h"
 #include "platform/db/Connection.h"
 
 namespace nota_teste {
@@ -35,6 +38,16 @@ inline void PreencheDestinatario(TNotaFiscalSaida& n, const char* Tipo = "J", co
   campo("IE").SetAsString(QString::fromLatin1(IE));
   campo("NATUREZA").SetAsString(QStringLiteral("VENDA"));
   campo("FORMAPAG").SetAsInteger(0);
+}
+
+// The NF-e settings: the test certificate, its password ciphered with the key file ArquivoChave,
+// the portrait DANFE, normal emission, the answers kept and the test environment.
+inline void PreparaConfigNFe(plat::Connection& c, const QString& ArquivoChave) {
+  c.execute("INSERT INTO CONFIGNFE (CDCONF, CERTIFICADO_SENHA, CERTIFICADO_NUMSERIE, TIPO_DANFE, FROMA_EMISSAO, "
+            "SALVA_ARQ_RESP, HAMBIERNTE_ENVIO) VALUES (1, :S, :N, 1, 1, 'S', 2)",
+            {{"S", CifraSenhaNFe(QString::fromStdString(nfe::test::Certificados().senha),
+                                 QStringLiteral("CERTIFICADO_SENHA"), ArquivoChave)},
+             {"N", QString::fromStdString(nfe::test::Certificados().empresa.serial)}});
 }
 
 }  // namespace nota_teste

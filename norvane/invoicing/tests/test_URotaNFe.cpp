@@ -105,11 +105,7 @@ struct URotaNFeTeste : ::testing::Test {
                   {{"C", p}, {"D", "PRODUTO " + std::to_string(p)}, {"N", "P" + std::to_string(p)},
                    {"P", p == 1 ? D("1.65") : D("0")}, {"F", p == 1 ? D("7.60") : D("0")}});
     const QString chave = QString::fromStdString(pasta + "/programa/NFECHAVE.KEY");
-    db->execute("INSERT INTO CONFIGNFE (CDCONF, CERTIFICADO_SENHA, CERTIFICADO_NUMSERIE, TIPO_DANFE, FROMA_EMISSAO, "
-                "SALVA_ARQ_RESP, HAMBIERNTE_ENVIO) VALUES (1, :S, :N, 1, 1, 'S', 2)",
-                {{"S", CifraSenhaNFe(QString::fromStdString(nfe::test::Certificados().senha),
-                                     QStringLiteral("CERTIFICADO_SENHA"), chave)},
-                 {"N", QString::fromStdString(nfe::test::Certificados().empresa.serial)}});
+    nota_teste::PreparaConfigNFe(*db, chave);
     componente = novoComponente();
     nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
   }

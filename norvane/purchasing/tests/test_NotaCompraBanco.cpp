@@ -115,10 +115,9 @@ TEST_F(NotaCompraBanco, NotaAplicadaPagaOuDevolvidaNaoEApagada) {
   EXPECT_EQ(conta("SELECT COUNT(*) FROM APAGAR"), 2);  // nothing went with the refusal
   EXPECT_EQ(conta("SELECT COUNT(*) FROM ITENSNOTACOMPRA"), 3);
 
-  // The returns table comes later than the trigger; once there, a return holds its invoice.
+  // A return to the supplier holds its invoice; an invoice without one goes.
   EXPECT_EQ(erroAoApagar(devolvida), "");
   const int outra = nota("13");
-  db->executeRaw("CREATE TABLE DEVOLUCAONC (CDDEVOLUCAONC INTEGER NOT NULL PRIMARY KEY, CDNOTACOMPRA INTEGER)");
   db->execute("INSERT INTO DEVOLUCAONC (CDDEVOLUCAONC, CDNOTACOMPRA) VALUES (1, :N)", {{"N", outra}});
   EXPECT_NE(erroAoApagar(outra).find("devoluções ao fornecedor"), std::string::npos);
   const int semDevolucao = nota("14");

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "norvane/purchasing/UCustoNotaCompra.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/db/testing/TestDatabase.h"
+#include "platform/ui/testing/ScriptedDialogs.h"
 
 namespace {
 
@@ -396,6 +399,155 @@ TEST(CustoNotaCompra, CustoFiscal) {
     SCOPED_TRACE(c.estoque);
     EXPECT_EQ(PrecoCustoFiscal(D(c.ultimo), D(c.estoque), D(c.quant), D(c.real)), D(c.fiscal));
   }
+}
+
+}  // namespace
+
+// ---- The database side: the settings row, the MVA table, the datasets and the fiscal cost.
+
+namespace {
+
+using plat::Decimal;
+
+TEST(CustoNotaCompraBanco, ConfiguracaoTabelaMvaEMargensDoProduto) {
+  plat::test::TestDatabase db;
+  db->execute("UPDATE CONFIGURACAO SET MONTANTE_OU_PCUSTO = 'M', MARGEM_LUCRO = 30, MARGEM_LUCROPMIN = 20, "
+              "MARGEM_IMPOSTO = 10, MARGEM_DESPOPERAC = 10, USA_MARGEM_LUCRO_INDIVID_PROD = 'S', "
+              "USA_TABELA_MVA_ENTRDA = 'S', MVAUNICO = 35, CRIPTOGRAFIA_PRECOCUSTO = 'ABCDEFGHIJ'");
+  db->execute("INSERT INTO MVA (CDMVA, ICMSINTERESTADUAL, MVA) VALUES (1, 7, 52.5)");
+  db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, MARGEM_LUCRO, MARGEM_LUCROPMIN, REDUCAO_BICMS) "
+              "VALUES (1, 'FILTRO', 40, 25, 10)");
+  const TConfigCustoEntrada c = LeConfigCustoEntrada(*db);
+  EXPECT_EQ(c.MontanteOuPCusto, QStringLiteral("M"));
+  EXPECT_EQ(c.MargemLucro, Decimal(30));
+  EXPECT_EQ(c.MargemImposto, Decimal(10));
+  EXPECT_TRUE(c.UsaMargemIndividual);
+  EXPECT_TRUE(c.UsaTabelaMva);
+  EXPECT_EQ(c.MvaUnico, Decimal(35));
+  EXPECT_EQ(c.ChavePrecoCusto, QStringLiteral("ABCDEFGHIJ"));
+  const auto mva = ProcuraMvaNoBanco(*db);
+  EXPECT_EQ(mva(Decimal(7)), Decimal::fromString("52.5"));
+  EXPECT_EQ(mva(Decimal(12)), std::nullopt);
+  TLinhaNotaCompra l;
+  l.CdProduto = 1;
+  LeMargensProduto(*db, l);
+  EXPECT_EQ(l.MargemLucroProduto, Decimal(40));
+  EXPECT_EQ(l.MargemLucroPMinProduto, Decimal(25));
+  EXPECT_EQ(l.ReducaoBIcms, Decimal(10));
+}
+
+// A line read from the receipt's dataset, costed and written back; the invoice's sums likewise.
+TEST(CustoNotaCompraBanco, LinhaEAtravesDosDataSets) {
+  plat::test::TestDatabase db;
+  db->execute("INSERT INTO NOTACOMPRA (CDNOTACOMPRA, NUMNOTA, VALORFRETE, QUANTITENS) VALUES (1, '10', 4, 1)");
+  db->execute("INSERT INTO ITENSNOTACOMPRA (CDITENSNOTACOMPRA, CDNOTACOMPRA, CDPRODUTO, NUMITEM, QUANT, VALORUNITARIO, "
+              "VALORTOTAL, CDSITTRIBUTARIA, PRECOVENDA_ATUAL, QUANT_ANT) VALUES (1, 1, 5, 1, 2, 10, 20, 1, 12, -3)");
+  plat::ClientDataSet nota(&db.connection()), itens(&db.connection());
+  nota.SetCommandText(QStringLiteral("SELECT * FROM NOTACOMPRA"));
+  itens.SetCommandText(QStringLiteral("SELECT * FROM ITENSNOTACOMPRA"));
+  nota.Open();
+  itens.Open();
+  TNotaCompraCusto custo;
+  LeCabecalhoNotaCompra(nota, custo);
+  custo.Linhas.push_back(LeLinhaNotaCompra(itens, QStringLiteral("000")));
+  EXPECT_EQ(custo.ValorFrete, Decimal(4));
+  ASSERT_TRUE(LinhaCompleta(custo.Linhas[0]));
+  EXPECT_FALSE(custo.Linhas[0].Icms.has_value());
+  TConfigCustoEntrada config;
+  config.MontanteOuPCusto = QStringLiteral("C");
+  config.ChavePrecoCusto = QStringLiteral("ABCDEFGHIJ");
+  TExecucaoCusto e;
+  RecalculaNota(custo, TFormaRecalculo::Completa, 0, config, e);
+  RecalculaNota(custo, TFormaRecalculo::Completa, 0, config, e);
+  itens.Edit();
+  GravaLinhaNotaCompra(itens, custo.Linhas[0]);
+  itens.Post();
+  nota.Edit();
+  GravaTotaisNotaCompra(nota, custo);
+  nota.Post();
+  ASSERT_TRUE(itens.ApplyUpdates());
+  ASSERT_TRUE(nota.ApplyUpdates());
+  const plat::Record r = *db->queryOne(
+      "SELECT PCUSTO_REAL, PRECOCUSTO_MP, PRECOCUSTO_MP_CRIPT, VALFRETECOMPRA, QUANT_ANT FROM ITENSNOTACOMPRA");
+  EXPECT_EQ(r[0].asDecimal(), Decimal(12));  // 10 + 20 / 20 x 4 / 2
+  EXPECT_EQ(r[1].asDecimal(), Decimal(12));
+  EXPECT_EQ(r[2].asString(), QStringLiteral("AB,JJ"));
+  EXPECT_EQ(r[3].asDecimal(), Decimal(2));
+  EXPECT_EQ(r[4].asDecimal(), Decimal(0));  // a negative stock stored as none
+  EXPECT_EQ(db->scalar("SELECT VALORTOTALPRODUTOS FROM NOTACOMPRA").asDecimal(), Decimal(20));
+}
+
+// The same through the whole-invoice helper: every complete line costed and numbered, the sums stored.
+TEST(CustoNotaCompraBanco, RecalculoNosDataSets) {
+  plat::test::TestDatabase db;
+  db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, REDUCAO_BICMS) VALUES (5, 'A', 50)");
+  db->execute("INSERT INTO NOTACOMPRA (CDNOTACOMPRA, NUMNOTA, VALORFRETE, VALORICMSSUB, QUANTITENS, "
+              "VALORTOTALPRODUTOS) VALUES (1, '10', 4, 3, 3, 40)");
+  db->execute("INSERT INTO ITENSNOTACOMPRA (CDITENSNOTACOMPRA, CDNOTACOMPRA, CDPRODUTO, NUMITEM, QUANT, VALORUNITARIO, "
+              "VALORTOTAL, ICMS, CDSITTRIBUTARIA) VALUES (1, 1, 5, 7, 2, 10, 20, 12, 1)");
+  db->execute("INSERT INTO ITENSNOTACOMPRA (CDITENSNOTACOMPRA, CDNOTACOMPRA, CDPRODUTO, NUMITEM, QUANT) "
+              "VALUES (2, 1, 5, 8, 1)");
+  db->execute("INSERT INTO ITENSNOTACOMPRA (CDITENSNOTACOMPRA, CDNOTACOMPRA, CDPRODUTO, NUMITEM, QUANT, VALORUNITARIO, "
+              "VALORTOTAL, ICMS, CDSITTRIBUTARIA) VALUES (3, 1, 5, 9, 1, 20, 20, 0, 2)");
+  plat::ClientDataSet nota(&db.connection()), itens(&db.connection());
+  nota.SetCommandText(QStringLiteral("SELECT * FROM NOTACOMPRA"));
+  itens.SetCommandText(QStringLiteral("SELECT * FROM ITENSNOTACOMPRA ORDER BY CDITENSNOTACOMPRA"));
+  nota.Open();
+  itens.Open();
+  itens.Last();
+  TConfigCustoEntrada config;
+  config.MontanteOuPCusto = QStringLiteral("C");
+  TExecucaoCusto e;
+  const auto situacao = [](int cd) { return cd == 2 ? QStringLiteral("060") : QStringLiteral("000"); };
+  RecalculaNotaNosDataSets(*db, nota, itens, situacao, TFormaRecalculo::Completa, config, e);
+  // The first pass had no ST products total yet: no ST share.
+  EXPECT_EQ(itens.FieldByName(QStringLiteral("PCUSTO_REAL")).AsDecimal(), Decimal(22));
+  RecalculaNotaNosDataSets(*db, nota, itens, situacao, TFormaRecalculo::Completa, config, e);
+  EXPECT_EQ(itens.FieldByName(QStringLiteral("CDITENSNOTACOMPRA")).AsInteger(), 3);  // the cursor stays
+  EXPECT_EQ(nota.FieldByName(QStringLiteral("VALORTOTALPRODUTOS")).AsDecimal(), Decimal(40));
+  EXPECT_EQ(nota.FieldByName(QStringLiteral("VALORTOTALPRODUTOSSUBST")).AsDecimal(), Decimal(20));
+  EXPECT_EQ(nota.FieldByName(QStringLiteral("BASEICMS")).AsDecimal(), Decimal(10));  // 20 less 50%
+  EXPECT_EQ(nota.FieldByName(QStringLiteral("VALICMS")).AsDecimal(), Decimal::fromString("1.2"));
+  // ST line: 20 + 20 / 40 x 4 / 1 + 20 / 20 x 3 / 1 = 25.
+  EXPECT_EQ(itens.FieldByName(QStringLiteral("PCUSTO_REAL")).AsDecimal(), Decimal(25));
+  EXPECT_EQ(itens.FieldByName(QStringLiteral("NUMITEM")).AsInteger(), 3);
+  itens.First();
+  EXPECT_EQ(itens.FieldByName(QStringLiteral("NUMITEM")).AsInteger(), 1);
+  itens.Next();
+  EXPECT_EQ(itens.FieldByName(QStringLiteral("NUMITEM")).AsInteger(), 8);  // incomplete: kept, not costed
+  EXPECT_TRUE(itens.FieldByName(QStringLiteral("PCUSTO_REAL")).IsNull());
+}
+
+// "Atualizar P. Custo": refused for AGRUPAR PRODUTOS, asked, refused without lines, and the
+// products updated in one transaction with the old stock weighed as max(EST - Q, 0).
+TEST(CustoNotaCompraBanco, AtualizarPrecoDeCustoFiscal) {
+  plat::test::TestDatabase db;
+  db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, ULTIMOCUSTO, ESTOQUE) VALUES (1, 'A', 10, 5)");
+  db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, ULTIMOCUSTO, ESTOQUE) VALUES (2, 'B', 10, 0)");
+  const std::vector<TLinhaCustoFiscal> linhas = {{1, Decimal(2), Decimal(13)}, {2, Decimal(2), Decimal(13)}};
+  plat::test::ScriptedDialogs caixas;
+  caixas.expectError();
+  EXPECT_FALSE(AtualizarPCustoFiscal(*db, true, linhas));
+  EXPECT_EQ(caixas.last().text, QStringLiteral("Não é possivel atualizar Preço de custo do estoque!\rEsta NOTA está "
+                                               "marcada como: AGRUPAR PRODUTOS."));
+  caixas.expect(plat::DialogKind::Confirmation, plat::DialogResult::No);
+  EXPECT_FALSE(AtualizarPCustoFiscal(*db, false, linhas));
+  caixas.expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes).expectInformation();
+  EXPECT_FALSE(AtualizarPCustoFiscal(*db, false, {}));
+  EXPECT_EQ(caixas.last().text, QStringLiteral("Não existem itens na nota!"));
+  EXPECT_TRUE(db->scalar("SELECT PRECOCUSTOFISCAL FROM PRODUTO WHERE CDPRODUTO = 1").isNull());
+  caixas.expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes);
+  EXPECT_TRUE(AtualizarPCustoFiscal(*db, false, linhas));
+  EXPECT_EQ(db->scalar("SELECT PRECOCUSTOFISCAL FROM PRODUTO WHERE CDPRODUTO = 1").asDecimal(), Decimal::fromString("11.2"));
+  EXPECT_EQ(db->scalar("SELECT PRECOCUSTOFISCAL FROM PRODUTO WHERE CDPRODUTO = 2").asDecimal(), Decimal(13));
+  // A failure on one product leaves the others as they were.
+  db->execute("UPDATE PRODUTO SET PRECOCUSTOFISCAL = NULL");
+  caixas.expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes).expectError();
+  db->executeRaw("CREATE EXCEPTION E_TESTE_CUSTO 'recusado'");
+  db->executeRaw("CREATE TRIGGER T_TESTE_CUSTO FOR PRODUTO BEFORE UPDATE AS BEGIN IF (NEW.CDPRODUTO = 2) THEN "
+                 "EXCEPTION E_TESTE_CUSTO; END");
+  EXPECT_FALSE(AtualizarPCustoFiscal(*db, false, linhas));
+  EXPECT_TRUE(db->scalar("SELECT PRECOCUSTOFISCAL FROM PRODUTO WHERE CDPRODUTO = 1").isNull());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // apply, "No" dropping the ticks, the client grid, the correction dialog, the printout of the
 // ticked invoices read back by pdftotext, the entry price settings, and the menu opening both.
 #include <QApplication>
+#include <QBrush>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "CadastroDeCompras.h"
+#include "norvane/core/UExportaExcel.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/purchasing/UConfEstoqueEntrada.h"
 #include "norvane/purchasing/UFrmListaComparativa.h"
@@ -87,6 +89,17 @@ TEST_F(ListaComparativaJanela, MarcaParteDepoisORestoEANotaSaiDaLista) {
   EXPECT_EQ(f->Lb_Titulo->text(), QStringLiteral("» Nota Nº 100          Data: 10/03/2026          Fornecedor: ACME PECAS"));
   EXPECT_EQ(f->GradeCliente(), TFrmListaComparativa::TGradeCliente::Principal);
   EXPECT_EQ(f->Grid_Itens->columnFields().size(), 14);
+  // A fixed-asset line is painted teal, a use-and-consumption one money green.
+  db->execute("UPDATE ITENSNOTACOMPRA SET IMOBILIZADO = 'S', USOECONSUMO = 'S' WHERE CDITENSNOTACOMPRA = 10");
+  db->execute("UPDATE ITENSNOTACOMPRA SET USOECONSUMO = 'S' WHERE CDITENSNOTACOMPRA = 11");
+  f->AbreItens();
+  const auto fundo = [&](int linha) {
+    return f->Grid_Itens->model()->index(linha, 0).data(Qt::BackgroundRole).value<QBrush>().color();
+  };
+  EXPECT_EQ(fundo(0), QColor(0, 128, 128));
+  EXPECT_EQ(fundo(1), QColor(192, 220, 192));
+  db->execute("UPDATE ITENSNOTACOMPRA SET IMOBILIZADO = NULL, USOECONSUMO = NULL");
+  f->AbreItens();
 
   marca(1, "15.9");
   EXPECT_TRUE(f->Alterado());
@@ -186,6 +199,25 @@ TEST_F(ListaComparativaJanela, DialogoDeCorrecaoDoProduto) {
   EXPECT_EQ(f->Tb_itens.FieldByName(QStringLiteral("PRECOVENDA_NOVO")).AsDecimal(), D("19.9"));
 }
 
+TEST_F(ListaComparativaJanela, ExportacaoDaNota) {
+  abre();
+  const QString arquivo = QString::fromStdString((db.folder() / "lista.xlsx").string());
+  GravaPlanilhaTitulo(f->Tb_itens, 14, TituloExportacaoListaComparativa(QDate(2026, 3, 12), QStringLiteral("100")), arquivo);
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, QStringLiteral("xl/sharedStrings.xml")});
+  unzip.waitForFinished(30000);
+  const QString textos = QString::fromUtf8(unzip.readAllStandardOutput());
+  for (const char* t : {"LISTA COMPARATIVA - 12/03/2026 Nota Nº 100", "Nº ORIGINAL", "PÇ VENDA PROP", "DIRETO", "PRODUTO 3"})
+    EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+  EXPECT_FALSE(textos.contains(QStringLiteral("CDITENSNOTACOMPRA")));  // the first 14 fields only
+  // An invoice without listed lines has nothing to export.
+  db->execute("UPDATE ITENSNOTACOMPRA SET LISTA_COMPARATIVA = 'N' WHERE CDNOTACOMPRA = 1");
+  f->AbreItens();
+  semCaixas.expectInformation();
+  f->ExportarClick();
+  EXPECT_EQ(semCaixas.last().text, QStringLiteral("Não Existe Itens para Exportar!"));
+}
+
 TEST_F(ListaComparativaJanela, ImpressaoDasNotasMarcadas) {
   db->execute("UPDATE EMPRESA SET NOMEFANTASIA = 'LOJA DO TESTE'");
   plat::ClientDataSet linhas(&db.connection());
@@ -209,8 +241,30 @@ TEST_F(ListaComparativaJanela, ImpressaoDasNotasMarcadas) {
     EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
   EXPECT_EQ(texto.count(QStringLiteral("PRODUTO 3")), 2);
   EXPECT_EQ(texto.count(QStringLiteral("PRODUTO 1")), 1);
-  // With nothing to print the window refuses.
+  // The window prints the ticked invoices' lines, or the current invoice's when none is ticked.
   abre();
+  EXPECT_EQ(f->LinhasMarcadasParaImpressao().rowCount(), 2);
+  ASSERT_TRUE(f->Tb_NotasCompra.Locate(QStringLiteral("CDNOTACOMPRA"), 2));
+  f->Tb_NotasCompra.Edit();
+  f->Tb_NotasCompra.FieldByName(QStringLiteral("MONTA")).SetAsString(QStringLiteral("S"));
+  f->Tb_NotasCompra.Post();
+  f->Tb_NotasCompra.First();
+  const plat::TableRows marcadas = f->LinhasMarcadasParaImpressao();
+  ASSERT_EQ(marcadas.rowCount(), 1);
+  EXPECT_EQ(marcadas.value(0, QStringLiteral("DESCRICAO")).toString(), QStringLiteral("PRODUTO 3"));
+  f->Tb_NotasCompra.Edit();
+  f->Tb_NotasCompra.FieldByName(QStringLiteral("MONTA")).SetAsString(QStringLiteral("S"));
+  f->Tb_NotasCompra.Post();
+  EXPECT_EQ(f->LinhasMarcadasParaImpressao().rowCount(), 3);
+  // With nothing to print the window refuses.
+  f->Tb_NotasCompra.Edit();
+  f->Tb_NotasCompra.FieldByName(QStringLiteral("MONTA")).SetAsString(QStringLiteral("N"));
+  f->Tb_NotasCompra.Post();
+  ASSERT_TRUE(f->Tb_NotasCompra.Locate(QStringLiteral("CDNOTACOMPRA"), 2));
+  f->Tb_NotasCompra.Edit();
+  f->Tb_NotasCompra.FieldByName(QStringLiteral("MONTA")).SetAsString(QStringLiteral("N"));
+  f->Tb_NotasCompra.Post();
+  f->Tb_NotasCompra.First();
   db->execute("UPDATE ITENSNOTACOMPRA SET LISTA_COMPARATIVA = 'N' WHERE CDNOTACOMPRA = 1");
   semCaixas.expectInformation();
   f->ImprimirMarcadosClick();

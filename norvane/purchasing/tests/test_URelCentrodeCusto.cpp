@@ -86,8 +86,8 @@ TEST_F(RelCentrodeCusto, ImpressaoNoRelatorioDoCaixaESemLinhasRecusa) {
   EXPECT_TRUE(f->ImprimirClick());
   DefineVisualizadorFinanceiro(nullptr);
   EXPECT_EQ(relatorio, "TFrmImpcaixaGeralDiario");
-  for (const char* t : {"LOJA MODELO LTDA", "Período: 01/03/2025 a 31/03/2025", "HISTÓRICO", "ALUGUEL", "REEMBOLSO",
-                        "1.500,00", "R$ -1.439,75"})
+  for (const char* t : {"LOJA MODELO LTDA", "PERIODO DE: 01/03/2025 A 31/03/2025", "CENTRO DE CUSTO: LOJA",
+                        "DESCRIÇÃO", "ALUGUEL", "REEMBOLSO", "1.500,00", "R$ 60,25", "R$ -1.439,75"})
     EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
   EXPECT_FALSE(texto.contains("CIMENTO"));
   f->Dt_Inicial->setDate(QDate(2024, 1, 1));

@@ -61,6 +61,14 @@ TEST(ParseText, RefusesWhatIsNotOfTheType) {
   EXPECT_THROW(ParseText("30/02/2024", SqlType::Date), ValueError);
   EXPECT_THROW(ParseText("25:00", SqlType::Time), ValueError);
   EXPECT_THROW(ParseText("talvez", SqlType::Boolean), ValueError);
+  // Beyond what the column holds.
+  EXPECT_THROW(ParseText("99999999999", SqlType::Integer), ValueError);
+  EXPECT_THROW(ParseText("2147483648", SqlType::Integer), ValueError);
+  EXPECT_THROW(ParseText("40000", SqlType::SmallInt), ValueError);
+  EXPECT_THROW(ParseText("99999999999,00", SqlType::Integer), ValueError);
+  EXPECT_TRUE(ParseText("2147483647", SqlType::Integer) == Value(2147483647LL));
+  EXPECT_TRUE(ParseText("-2147483648", SqlType::Integer) == Value(-2147483648LL));
+  EXPECT_TRUE(ParseText("99999999999", SqlType::BigInt) == Value(99999999999LL));
 }
 
 TEST(ConvertForType, ValuesBecomeTheColumnKind) {

@@ -231,6 +231,12 @@ TEST_F(Controls, UnboundControlsArePlainControls) {
   DBCurrencyEdit v;
   v.setValue(Decimal::fromString("1234567.891"));
   EXPECT_EQ(v.text(), "1.234.567,89");
+  v.setPrefix("R$ ");
+  EXPECT_EQ(v.text(), "R$ 1.234.567,89");
+  EXPECT_EQ(v.value(), Decimal::fromString("1234567.89"));
+  v.setValue(std::nullopt);
+  EXPECT_EQ(v.text(), "");  // no amount, no prefix
+  v.setPrefix(QString());
   EXPECT_TRUE(v.isEnabled());
   DBDateEdit d;
   d.setDate(QDate(2026, 2, 3));

@@ -1,0 +1,241 @@
+// What the receivables, receipt and cash-book reports cost on a shop of some years: 10,000
+// customers with 100,000 notes of orders, 100,000 duplicates of 50,000 bills, 100,000 receipts
+// (each paying a note and a duplicate, with its cash row and its cheque, every second one with a
+// credit card of two instalments: 100,000 instalments) and 100,000 cash-book movements.
+//  (a) the notes and the duplicates not paid, the first 50 rows read: meant to stay under 50 ms;
+//      Totaliza over 100,000 visible rows: under 50 ms;
+//  (b) one month of the receipt report (receipts, totals, the first receipt's items): under 50 ms;
+//  (c) every account's movements of the whole book, the first 50 rows read: under 50 ms; Totalizar
+//      over 100,000 visible rows: under 50 ms;
+//  (d) one month of the order receipts by payment kind against its thirty statements run by hand
+//      (fifteen lists and fifteen sums with the shares worked in SQL): within 1.3 times.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDate>
+#include <memory>
+
+#include "norvane/receivables/UContasReceberFaturas.h"
+#include "norvane/receivables/UContasReceberNotas.h"
+#include "norvane/receivables/URelRecebimento.h"
+#include "norvane/receivables/URelRecebimentoApuradinhoPedido.h"
+#include "norvane/receivables/U_RecebimentoApurado.h"
+#include "norvane/receivables/UrelCaixaGeral.h"
+#include "platform/data/Decimal.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/testing/TestDatabase.h"
+#include "platform/ui/DBDateEdit.h"
+
+namespace {
+
+using plat::Decimal;
+
+constexpr int kClientes = 10000;
+constexpr int kLinhas = 100000;
+constexpr int kDias = 1000;
+const QDate kInicio(2022, 1, 1);
+
+// One database for every benchmark of the program, filled once.
+plat::test::TestDatabase& Loja() {
+  static std::unique_ptr<plat::test::TestDatabase> db = [] {
+    auto d = std::make_unique<plat::test::TestDatabase>();
+    plat::Connection& c = **d;
+    c.executeRaw("ALTER TRIGGER MOVIMENTO_SALDOS INACTIVE");
+    plat::TransactionScope t(c);
+    for (auto [cd, desc, tipo] : {std::tuple{1, "DINHEIRO", "D"}, {2, "DIN/CHEQUE", "DX"}, {3, "CARTAO", "C"},
+                                  {4, "BOLETO", ""}})
+      c.execute("INSERT INTO FORMAPAG (CDFORMAPAG, DESCRICAO, TIPO) VALUES (:C, :D, :T)",
+                {{"C", cd}, {"D", desc}, {"T", *tipo ? plat::Value(tipo) : plat::Value()}});
+    plat::Statement cli = c.prepare("INSERT INTO CLIENTE (CDCLIENTE, NOME) VALUES (:C, :N)");
+    for (int i = 1; i <= kClientes; ++i) cli.set({{"C", i}, {"N", QStringLiteral("CLIENTE %1").arg(i, 5, 10, QLatin1Char('0'))}}).execute();
+    plat::Statement ped = c.prepare(
+        "INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, DATA, NOMECLIENTE, VALORCDESC, VALOREMDINHEIRO, VALOREMCARTAO)"
+        " VALUES (:P, :D, 'CLIENTE', 100, 0, 0)");
+    plat::Statement nota = c.prepare(
+        "INSERT INTO NOTA (CDNOTA, CDCLIENTE, CDPEDIDOVENDA, DTNOTA, DTVENCIMENTO, VALOR, FALTA, PAGO) VALUES"
+        " (:N, :C, :N, :D, :V, 100, :F, :P)");
+    plat::Statement fat = c.prepare("INSERT INTO FATURA (CDFATURA, CDCLIENTE, VALOR, FALTA) VALUES (:F, :C, 200, 100)");
+    plat::Statement dup = c.prepare(
+        "INSERT INTO DUPLICATADAFATURA (CDDUPLICATADAFATURA, CDFATURA, NUMDUPLICATA, DTVENCIMENTO, VALOR, FALTA, PAGO)"
+        " VALUES (:D, :F, :N, :V, 100, :FA, :P)");
+    plat::Statement rec = c.prepare(
+        "INSERT INTO RECEBIMENTO (CDRECEBIMENTO, CDCLIENTE, CDFORMAPAG, VALORTOTAL, DTPAGAMENTO, DATA, HORA, PEDIDO,"
+        " VALOREMDINHEIRO, VALOREMCHEQUE, VALOREMCARTAO, DESCONTO, JUROS) VALUES (:R, :C, :F, 100, :D, :D, '10:00',"
+        " 'N', 60, 40, 0, 0, 0)");
+    plat::Statement item = c.prepare(
+        "INSERT INTO ITENSRECEBIMENTO (CDITEMRECEBIMENTO, CDRECEBIMENTO, CDNOTA, CDDUPLICATADAFATURA, VALOR) VALUES"
+        " (:I, :R, :N, :D, :V)");
+    plat::Statement din = c.prepare(
+        "INSERT INTO DINHEIRO (CDDINHEIRO, CDRECEBIMENTO, DATARECEBIMENTO, VALOR) VALUES (:R, :R, :D, 60)");
+    plat::Statement chq = c.prepare(
+        "INSERT INTO CHEQUE (CDCHEQUE, CDRECEBIMENTO, CDCLIENTE, VALOR, COMPENSADO, DTCOMPENSADO, DATARECEBIMENTO,"
+        " DATAVENCIMENTO) VALUES (:R, :R, :C, 40, :K, :DC, :D, :DC)");
+    plat::Statement cartao = c.prepare(
+        "INSERT INTO PAGAMENTOSACARTAO (CDPAGAMENTOACARTAO, CDRECEBIMENTO, CDCLIENTE, VALORTOTAL, DATARECEBIMENTO,"
+        " CREDITODEBITO, NUMPARCELAS) VALUES (:P, :R, :C, 40, :D, 'C', 2)");
+    plat::Statement parc = c.prepare(
+        "INSERT INTO PARCELASCARTAO (CDPARCELASCARTAO, CDPAGAMENTOACARTAO, PARCELANUM, VALOR, DTVENCIMENTO, LANCADO,"
+        " DTCOMPENSADO) VALUES (:Q, :P, :N, 20, :D, :L, :D)");
+    plat::Statement mov = c.prepare(
+        "INSERT INTO MOVIMENTO (CDMOVIMENTO, DTMOVIMENTO, DESCRICAO, VALOR, TIPO, NUMCONTA) VALUES (:M, :D, 'LANCAMENTO',"
+        " :V, :T, :C)");
+    for (int a = 1; a <= 20; ++a)
+      c.execute("INSERT INTO CONTA (NUMCONTA, NOME) VALUES (:N, :D)", {{"N", a}, {"D", QStringLiteral("CONTA %1").arg(a)}});
+    const char* const pagos[] = {"N", "S", nullptr};
+    for (int i = 1; i <= kLinhas; ++i) {
+      const int cliente = 1 + i % kClientes;
+      const QDate dia = kInicio.addDays(i % kDias);
+      const plat::Value pago = pagos[i % 3] ? plat::Value(pagos[i % 3]) : plat::Value();
+      ped.set({{"P", i}, {"D", dia}}).execute();
+      nota.set({{"N", i}, {"C", cliente}, {"D", dia}, {"V", dia.addDays(30)}, {"F", i % 3 == 1 ? 0 : 100}, {"P", pago}})
+          .execute();
+      if (i % 2) fat.set({{"F", (i + 1) / 2}, {"C", cliente}}).execute();
+      dup.set({{"D", i}, {"F", (i + 1) / 2}, {"N", QStringLiteral("%1/%2").arg((i + 1) / 2).arg(2 - i % 2)},
+               {"V", dia.addDays(45)}, {"FA", i % 3 == 1 ? 0 : 100}, {"P", pago}})
+          .execute();
+      rec.set({{"R", i}, {"C", cliente}, {"F", 1 + i % 4}, {"D", dia}}).execute();
+      item.set({{"I", 2 * i - 1}, {"R", i}, {"N", i}, {"D", plat::Value()}, {"V", Decimal(70)}}).execute();
+      item.set({{"I", 2 * i}, {"R", i}, {"N", plat::Value()}, {"D", i}, {"V", Decimal(30)}}).execute();
+      din.set({{"R", i}, {"D", dia}}).execute();
+      chq.set({{"R", i}, {"C", cliente}, {"K", i % 2 ? "S" : "N"}, {"DC", dia.addDays(20)}, {"D", dia}}).execute();
+      if (i % 2 == 0) {
+        cartao.set({{"P", i}, {"R", i}, {"C", cliente}, {"D", dia}}).execute();
+        for (int n = 1; n <= 2; ++n)
+          parc.set({{"Q", kLinhas + 2 * i + n}, {"P", i}, {"N", n}, {"D", dia.addDays(30 * n)}, {"L", n == 1 ? "S" : "N"}})
+              .execute();
+      }
+      mov.set({{"M", i}, {"D", dia}, {"V", Decimal(5 + i % 50)}, {"T", i % 3 ? "C" : "D"}, {"C", 1 + i % 20}}).execute();
+    }
+    t.commit();
+    c.executeRaw("ALTER TRIGGER MOVIMENTO_SALDOS ACTIVE");
+    return d;
+  }();
+  return *db;
+}
+
+// The first 50 rows of a list's statement, in one read-only snapshot as the screens read.
+void PrimeirasLinhas(benchmark::State& state, const QString& Sql, const plat::Params& P = {}) {
+  plat::Connection& c = *Loja();
+  plat::Statement q = c.prepare(Sql.toStdString());
+  int n = 0;
+  for (auto _ : state) {
+    plat::TransactionScope t(c, plat::Isolation::ReadOnlySnapshot);
+    q.clearParameters();
+    for (const plat::Param& p : P) q.set(p.name, p.value);
+    n = 0;
+    for (plat::ResultSet rs = q.open(); n < 50 && rs.next();) ++n;
+    t.commit();
+  }
+  state.counters["linhas"] = n;
+  state.counters["limite_ms"] = 50;
+}
+
+void BM_NotasNaoPagasPrimeirasLinhas(benchmark::State& state) { PrimeirasLinhas(state, SqlContasReceberNotas(0)); }
+BENCHMARK(BM_NotasNaoPagasPrimeirasLinhas)->Unit(benchmark::kMillisecond);
+
+void BM_DuplicatasNaoPagasPrimeirasLinhas(benchmark::State& state) { PrimeirasLinhas(state, SqlContasReceberFaturas(0)); }
+BENCHMARK(BM_DuplicatasNaoPagasPrimeirasLinhas)->Unit(benchmark::kMillisecond);
+
+void BM_TotalizaCemMilNotas(benchmark::State& state) {
+  TFrmContasReceberNotas f(&Loja().connection());
+  f.CMB_BUSCAChange(2);
+  f.DT_INICIAL->setDate(kInicio);
+  f.DT_FINAL->setDate(kInicio.addDays(kDias));
+  f.PesquisarClick();
+  for (auto _ : state) f.Totaliza();
+  state.counters["linhas"] = f.Q_Lista.RecordCount();
+  state.counters["limite_ms"] = 50;
+}
+BENCHMARK(BM_TotalizaCemMilNotas)->Unit(benchmark::kMillisecond);
+
+// For comparison, not bound by a limit: the screens hold their whole list, so a search reads every row.
+void BM_PesquisaNotasNaoPagasInteira(benchmark::State& state) {
+  TFrmContasReceberNotas f(&Loja().connection());
+  for (auto _ : state) f.PesquisarClick();
+  state.counters["linhas"] = f.Q_Lista.RecordCount();
+}
+BENCHMARK(BM_PesquisaNotasNaoPagasInteira)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PesquisaDuplicatasNaoPagasInteira(benchmark::State& state) {
+  TFrmContasReceberFaturas f(&Loja().connection());
+  for (auto _ : state) f.PesquisarClick();
+  state.counters["linhas"] = f.Q_Lista.RecordCount();
+}
+BENCHMARK(BM_PesquisaDuplicatasNaoPagasInteira)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RecebimentosDeUmMes(benchmark::State& state) {
+  TFrmRelRecebimento f(&Loja().connection());
+  f.DT_INICIAL->setDate(QDate(2023, 3, 1));
+  f.DT_FINAL->setDate(QDate(2023, 3, 31));
+  for (auto _ : state) f.bt_buscarClick();
+  state.counters["recebimentos"] = f.TB_RECEb.RecordCount();
+  state.counters["limite_ms"] = 50;
+}
+BENCHMARK(BM_RecebimentosDeUmMes)->Unit(benchmark::kMillisecond);
+
+void BM_MovimentosDeTodasAsContasPrimeirasLinhas(benchmark::State& state) {
+  PrimeirasLinhas(state, SqlMovimentosConta(QString()), {{"PDTINICIAL", kInicio}, {"PDTFINAL", kInicio.addDays(kDias)}});
+}
+BENCHMARK(BM_MovimentosDeTodasAsContasPrimeirasLinhas)->Unit(benchmark::kMillisecond);
+
+void BM_TotalizarCemMilMovimentos(benchmark::State& state) {
+  TFrmrelCaixaGeral f(&Loja().connection());
+  f.DT_INICIAL->setDate(kInicio);
+  f.DT_FINAL->setDate(kInicio.addDays(kDias));
+  f.bt_buscarClick();
+  for (auto _ : state) f.Totalizar();
+  state.counters["linhas"] = f.Tb_movimento.RecordCount();
+  state.counters["limite_ms"] = 50;
+}
+BENCHMARK(BM_TotalizarCemMilMovimentos)->Unit(benchmark::kMillisecond);
+
+const QDate kMesInicio(2023, 3, 1), kMesFim(2023, 3, 31);
+
+void BM_ApuradoDeUmMes(benchmark::State& state) {
+  TFrmRelRecebimentoApuradinhoPedido f(&Loja().connection());
+  f.DT_INICIAL->setDate(kMesInicio);
+  f.DT_FINAL->setDate(kMesFim);
+  for (auto _ : state) f.PesquisaClick();
+  state.counters["geral_centavos"] = double(f.Totais[IndiceApurado(oaPedidos, taDinheiro)].unscaled(2, plat::Rounding::Truncate));
+}
+BENCHMARK(BM_ApuradoDeUmMes)->Unit(benchmark::kMillisecond);
+
+// The thirty statements as one would write them by hand: each list a SELECT DISTINCT of its
+// columns with the share worked in SQL, each total a SUM over the pairs.
+void BM_ApuradoDeUmMesAMao(benchmark::State& state) {
+  plat::Connection& c = *Loja();
+  std::vector<std::string> listas, somas;
+  for (int o = 0; o < QtdOrigensApurado; ++o)
+    for (int k = 0; k < QtdTiposApurado; ++k) {
+      const QString pares = SqlApurado(TOrigemApurado(o), TTipoApurado(k));
+      const QString semOrdem = pares.left(pares.indexOf(QStringLiteral(" ORDER BY")));
+      const QString parte = QStringLiteral(
+          "CASE WHEN RVALORTOTAL = 0 THEN 0 ELSE ROUND(CAST(RDINHEIRO AS NUMERIC(18,2)) * IVALOR / RVALORTOTAL, 2) END");
+      listas.push_back(QStringLiteral("SELECT DISTINCT DOCUMENTO, DATADOC, CLIENTE, DATAPGTO, FORMAPAG, %1 AS PAGO,"
+                                      " VALORDOC, RVALORTOTAL FROM (%2) ORDER BY DATAPGTO, DOCUMENTO")
+                           .arg(parte, semOrdem)
+                           .toStdString());
+      somas.push_back(QStringLiteral("SELECT SUM(%1) FROM (%2)").arg(parte, semOrdem).toStdString());
+    }
+  const plat::Params p = {{"PDTINICIAL", kMesInicio}, {"PDTFINAL", kMesFim}};
+  for (auto _ : state) {
+    plat::TransactionScope t(c, plat::Isolation::ReadOnlySnapshot);
+    for (const std::string& s : listas) benchmark::DoNotOptimize(c.query(s, p));
+    for (const std::string& s : somas) benchmark::DoNotOptimize(c.scalar(s, p));
+    t.commit();
+  }
+  state.counters["limite_vezes"] = 1.3;
+}
+BENCHMARK(BM_ApuradoDeUmMesAMao)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
