@@ -76,6 +76,18 @@ const QString kCORRIGIDO = QStringLiteral("CORRIGIDO");
 const QString kNUMITEM = QStringLiteral("NUMITEM");
 const char* const kMarcado = "campoMarcadoVermelho";
 
+// The line's texts kept in capitals when it is posted.
+const QString kCamposEmMaiusculas[] = {kNUMORIGINAL, kUNIDADE, QStringLiteral("LOCALIZACAO")};
+
+// Whether the current line's texts are in capitals already (posting it would not change them).
+bool MaiusculasDaLinha(const plat::ClientDataSet& l) {
+  for (const QString& campo : kCamposEmMaiusculas) {
+    const QString t = l.FieldByName(campo).AsString();
+    if (t != t.toUpper()) return false;
+  }
+  return true;
+}
+
 bool ColunaNumerica(const QString& c) {
   return c == kQUANT || c == kVALORUNITARIO || c == kVALORTOTAL || c == kICMS || c == kIPI;
 }
@@ -158,7 +170,7 @@ TFrmEntProduto::TFrmEntProduto(plat::Connection* Conexao, QWidget* parent)
     if (!sintegra_ && l.FieldByName(kCORRIGIDO).AsString() == QStringLiteral("S")) throw plat::Abort();
   };
   Tb_ItensNotaCompra.BeforePost = [](plat::ClientDataSet& l) {
-    for (const QString& campo : {kNUMORIGINAL, kUNIDADE, QStringLiteral("LOCALIZACAO")}) {
+    for (const QString& campo : kCamposEmMaiusculas) {
       plat::Field& f = l.FieldByName(campo);
       if (f.AsString() != f.AsString().toUpper()) f.SetAsString(f.AsString().toUpper());
     }
@@ -904,6 +916,10 @@ void TFrmEntProduto::GravaCusto(const TNotaCompraCusto& Nota, const std::vector<
     if (!l.GotoBookmark(Marcas[i])) continue;
     // A line the comparison list applied keeps its values, except in the Sintegra maintenance.
     if (!sintegra_ && l.FieldByName(kCORRIGIDO).AsString() == QStringLiteral("S")) continue;
+    // A pending line the pass leaves as it stands is not edited again (a stored one is, as always).
+    if (l.RecordUpdateStatus() != plat::UpdateStatus::Unmodified && !GravaLinhaNotaCompraMuda(l, Nota.Linhas[i]) &&
+        MaiusculasDaLinha(l))
+      continue;
     l.Edit();
     GravaLinhaNotaCompra(l, Nota.Linhas[i]);
     l.Post();
@@ -1483,6 +1499,7 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
   // The look-ups of the items and their keys in one unit, not one transaction per statement.
   plat::TransactionScope leitura(*Conexao());
   TProcuraProdutoNFe procura(*Conexao());
+  plat::Statement chaveDaLinha = PreparaChaveDoProcedimento(*Conexao(), QStringLiteral("INCREMENTA_ITENS_NOTA_COMPRA"));
   plat::Statement produto = Conexao()->prepare(
       "SELECT DESCRICAO, LOCALIZACAO, HABILITAAGRUPAMENTO, IMOBILIZADO, USOECONSUMO, PRECOCUSTO, PRECOCUSTOMEDIO, "
       "PRECOMINIMO, PRECOVENDA, ESTOQUEPREVISTO, ESTMEDIO, MARGEM_LUCRO, MARGEM_LUCROPMIN, REDUCAO_BICMS FROM PRODUTO "
@@ -1539,7 +1556,7 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
       l.Append();
       apagandoLinha_ = false;
       auto set = [&l](const QString& c, const plat::Value& v) { l.FieldByName(c).SetValue(v); };
-      set(QStringLiteral("CDITENSNOTACOMPRA"), ChaveDoProcedimento(*Conexao(), QStringLiteral("INCREMENTA_ITENS_NOTA_COMPRA")));
+      set(QStringLiteral("CDITENSNOTACOMPRA"), ChaveDoProcedimento(chaveDaLinha));
       set(kCDPRODUTO, achado.CdProduto);
       set(kNUMORIGINAL, achado.NumOriginal.left(14));
       set(kDESCRICAO, r["DESCRICAO"].asString().left(80));
