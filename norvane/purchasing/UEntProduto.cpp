@@ -560,11 +560,14 @@ void TFrmEntProduto::AtualizaRotulos() {
     Tb_NotaCompra.GotoBookmark(marca);
     Tb_NotaCompra.EnableControls();
   } else {
-    total = Conexao()
-                ->scalar(ConsultaNotasCompra(sintegra_, true).toStdString(),
-                         {{"PDATAINI", Tb_NotaCompra.ParamByName(QStringLiteral("PDATAINI"))},
-                          {"PDATAFIM", Tb_NotaCompra.ParamByName(QStringLiteral("PDATAFIM"))}})
-                .asDecimal();
+    // The period's sum, prepared once for the window.
+    if (!totalDaLista_) totalDaLista_ = Conexao()->prepare(ConsultaNotasCompra(sintegra_, true).toStdString());
+    const std::vector<plat::Record> soma =
+        totalDaLista_
+            ->set({{"PDATAINI", Tb_NotaCompra.ParamByName(QStringLiteral("PDATAINI"))},
+                   {"PDATAFIM", Tb_NotaCompra.ParamByName(QStringLiteral("PDATAFIM"))}})
+            .fetchAll();
+    total = (soma.empty() || soma.front().empty() ? plat::Value() : soma.front()[0]).asDecimal();
   }
   Lb_Total->setText(QStringLiteral("TOTAL: R$ ") + plat::FormatValue(plat::Value(total), QStringLiteral("#,##0.00")));
 }
@@ -1168,13 +1171,18 @@ void TFrmEntProduto::GravarClick() {
   {
     plat::ClientDataSet& l = Tb_ItensNotaCompra;
     plat::ClientDataSet& g = Tb_ItensNotaCompraGrade;
-    QSet<long long> grades;
-    for (l.First(); !l.Eof(); l.Next())
-      if (l.FieldByName(kHABILITAGRADE).AsString() == QStringLiteral("S"))
-        grades.insert(l.FieldByName(QStringLiteral("CDITENSNOTACOMPRA")).AsLargeInt());
     g.SetFiltered(false);
-    for (g.First(); !g.Eof();) {
-      if (!grades.contains(g.FieldByName(QStringLiteral("CDITENSNOTACOMPRA")).AsLargeInt())) g.Delete(); else g.Next();
+    if (g.IsEmpty()) {
+      // No grid rows to weigh: the lines' cursor ends where the walk over them leaves it.
+      l.Last();
+    } else {
+      QSet<long long> grades;
+      for (l.First(); !l.Eof(); l.Next())
+        if (l.FieldByName(kHABILITAGRADE).AsString() == QStringLiteral("S"))
+          grades.insert(l.FieldByName(QStringLiteral("CDITENSNOTACOMPRA")).AsLargeInt());
+      for (g.First(); !g.Eof();) {
+        if (!grades.contains(g.FieldByName(QStringLiteral("CDITENSNOTACOMPRA")).AsLargeInt())) g.Delete(); else g.Next();
+      }
     }
   }
   if (EstaEditando(n)) n.Post();
