@@ -1502,7 +1502,9 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
   auto* espera = new TFrmSplash;
   espera->MostraAgora(QStringLiteral("Importando os itens da NF-e..."));
   plat::ClientDataSet& l = Tb_ItensNotaCompra;
+  // The CFOP of the first line placed, as the supplier wrote it: the lines placed after it take it at once.
   QString cfopDaNota;
+  plat::Value cfop;
   int posicao = 0;
   // The look-ups of the items and their keys in one unit, not one transaction per statement.
   plat::TransactionScope leitura(*Conexao());
@@ -1541,7 +1543,10 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
       Tb_TmpProd.Post();
       continue;
     }
-    if (cfopDaNota.isEmpty()) cfopDaNota = it.CFOP;
+    if (cfopDaNota.isEmpty() && !it.CFOP.isEmpty()) {
+      cfopDaNota = it.CFOP;
+      cfop = Conexao()->scalar("SELECT FIRST 1 CDCFOP FROM CFOP WHERE CFOP = :C ORDER BY CDCFOP", {{"C", cfopDaNota}});
+    }
     bool novaLinha = true;
     if (achado.DaGrade) {
       // One line per grid product: the sizes add up on it.
@@ -1586,6 +1591,7 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
       set(QStringLiteral("QUANTMEDIO_ANT"), zeroSeNegativo(r["ESTMEDIO"].asDecimal()));
       set(kHABILITAGRADE, achado.DaGrade ? QStringLiteral("S") : QStringLiteral("N"));
       set(kVALORTOTAL, TotalDaLinhaEntrada(D(l.FieldByName(kQUANT)), it.vUnCom));
+      if (!cfop.isNull()) set(QStringLiteral("CDCFOP"), cfop);
       apagandoLinha_ = true;
       l.Post();
       apagandoLinha_ = false;
@@ -1615,11 +1621,6 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
   l.EnableControls();
   leitura.commit();
   espera->close();
-  // The CFOP of the first line placed, as the supplier wrote it.
-  const plat::Value cfop = cfopDaNota.isEmpty()
-                               ? plat::Value()
-                               : Conexao()->scalar("SELECT FIRST 1 CDCFOP FROM CFOP WHERE CFOP = :C ORDER BY CDCFOP",
-                                                   {{"C", cfopDaNota}});
   MarcaCampo(Lkp_Cfop, cfop.isNull());
   PoeNotaEmEdicao();
   if (!cfop.isNull()) {
@@ -1627,6 +1628,10 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
     apagandoLinha_ = true;
     l.DisableControls();
     for (l.First(); !l.Eof(); l.Next()) {
+      // A pending line that has the CFOP already is left as it stands.
+      if (l.RecordUpdateStatus() != plat::UpdateStatus::Unmodified &&
+          l.FieldByName(QStringLiteral("CDCFOP")).AsValue() == cfop && MaiusculasDaLinha(l))
+        continue;
       l.Edit();
       l.FieldByName(QStringLiteral("CDCFOP")).SetValue(cfop);
       l.Post();
