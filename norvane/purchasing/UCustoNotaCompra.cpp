@@ -283,12 +283,12 @@ void GravaOpcional(plat::Field& f, const std::optional<Decimal>& v) {
   else f.Clear();
 }
 // Reads a field the dataset may not hold (a lookup or a column the query left out) as 0.
-Decimal Campo(const plat::ClientDataSet& ds, const char* nome) {
-  const plat::Field* f = ds.FindField(QString::fromLatin1(nome));
+Decimal Campo(const plat::ClientDataSet& ds, const QString& nome) {
+  const plat::Field* f = ds.FindField(nome);
   return f ? f->AsDecimal() : Decimal();
 }
-void Grava(plat::ClientDataSet& ds, const char* nome, const Decimal& v) {
-  if (plat::Field* f = ds.FindField(QString::fromLatin1(nome))) f->SetAsDecimal(v);
+void Grava(plat::ClientDataSet& ds, const QString& nome, const Decimal& v) {
+  if (plat::Field* f = ds.FindField(nome)) f->SetAsDecimal(v);
 }
 
 }  // namespace
@@ -344,76 +344,130 @@ TLinhaNotaCompra LeLinhaNotaCompra(const plat::ClientDataSet& ds, const QString&
   const plat::Field& sit = ds.FieldByName(QStringLiteral("CDSITTRIBUTARIA"));
   if (!sit.IsNull()) l.CdSitTributaria = sit.AsInteger();
   l.STributaria = STributaria;
-  l.PrecoCustoAtual = Campo(ds, "PRECOCUSTO_ATUAL");
-  l.PrecoCustoMedioAtual = Campo(ds, "PRECOCUSTOMEDIO_ATUAL");
-  l.PrecoVendaAtual = Campo(ds, "PRECOVENDA_ATUAL");
-  l.PrecoMinimoAtual = Campo(ds, "PRECOMINIMO_ATUAL");
-  l.QuantAnt = Campo(ds, "QUANT_ANT");
-  l.QuantMedioAnt = Campo(ds, "QUANTMEDIO_ANT");
+  l.PrecoCustoAtual = Campo(ds, QStringLiteral("PRECOCUSTO_ATUAL"));
+  l.PrecoCustoMedioAtual = Campo(ds, QStringLiteral("PRECOCUSTOMEDIO_ATUAL"));
+  l.PrecoVendaAtual = Campo(ds, QStringLiteral("PRECOVENDA_ATUAL"));
+  l.PrecoMinimoAtual = Campo(ds, QStringLiteral("PRECOMINIMO_ATUAL"));
+  l.QuantAnt = Campo(ds, QStringLiteral("QUANT_ANT"));
+  l.QuantMedioAnt = Campo(ds, QStringLiteral("QUANTMEDIO_ANT"));
   l.NumItem = ds.FieldByName(QStringLiteral("NUMITEM")).AsInteger();
   l.ListaComparativa = ds.FieldByName(QStringLiteral("LISTA_COMPARATIVA")).AsString();
   return l;
 }
 
+namespace {
+
+// The fields the costing writes on a line, in the order it writes them, with their values.
+const QString kQuant = QStringLiteral("QUANT"), kValorUnitario = QStringLiteral("VALORUNITARIO"),
+              kValorTotal = QStringLiteral("VALORTOTAL"), kIcms = QStringLiteral("ICMS"), kIpi = QStringLiteral("IPI"),
+              kNumItem = QStringLiteral("NUMITEM"), kListaComparativa = QStringLiteral("LISTA_COMPARATIVA"),
+              kPrecoCustoMpCript = QStringLiteral("PRECOCUSTO_MP_CRIPT");
+
+using TEntradaLinha = std::optional<Decimal> TLinhaNotaCompra::*;
+const std::pair<const QString*, TEntradaLinha> kEntradasGravadas[] = {
+    {&kQuant, &TLinhaNotaCompra::Quant}, {&kValorUnitario, &TLinhaNotaCompra::ValorUnitario},
+    {&kValorTotal, &TLinhaNotaCompra::ValorTotal}, {&kIcms, &TLinhaNotaCompra::Icms}, {&kIpi, &TLinhaNotaCompra::Ipi}};
+
+struct TResultadoLinha {
+  QString Campo;
+  Decimal TLinhaNotaCompra::*Valor;
+};
+const TResultadoLinha* ResultadosGravados(std::size_t& Quantos) {
+  static const TResultadoLinha r[] = {
+      {QStringLiteral("QUANT_ANT"), &TLinhaNotaCompra::QuantAnt},
+      {QStringLiteral("PCUSTO_REAL"), &TLinhaNotaCompra::PCustoReal},
+      {QStringLiteral("PRECOVENDA"), &TLinhaNotaCompra::PrecoVenda},
+      {QStringLiteral("PRECOMINIMO"), &TLinhaNotaCompra::PrecoMinimo},
+      {QStringLiteral("PRECOCUSTO_MP"), &TLinhaNotaCompra::PrecoCustoMp},
+      {QStringLiteral("PRECOCUSTOMEDIO_MP"), &TLinhaNotaCompra::PrecoCustoMedioMp},
+      {QStringLiteral("PRECOVENDA_MP"), &TLinhaNotaCompra::PrecoVendaMp},
+      {QStringLiteral("PRECOMINIMO_MP"), &TLinhaNotaCompra::PrecoMinimoMp},
+      {QStringLiteral("PRECOVENDA_NOVO"), &TLinhaNotaCompra::PrecoVendaNovo},
+      {QString(), nullptr},  // the coded cost goes here
+      {QStringLiteral("VALICMSCOMPRA"), &TLinhaNotaCompra::ValIcmsCompra},
+      {QStringLiteral("VALIPICOMPRA"), &TLinhaNotaCompra::ValIpiCompra},
+      {QStringLiteral("VALFRETECOMPRA"), &TLinhaNotaCompra::ValFreteCompra},
+      {QStringLiteral("VALOUTROCOMPRA"), &TLinhaNotaCompra::ValOutroCompra},
+      {QStringLiteral("VALIMPOSTOVENDA"), &TLinhaNotaCompra::ValImpostoVenda},
+      {QStringLiteral("VALCOMPRACDESC"), &TLinhaNotaCompra::ValCompraCDesc}};
+  Quantos = std::size(r);
+  return r;
+}
+
+bool OpcionalMuda(const plat::Field& f, const std::optional<Decimal>& v) {
+  if (!v) return !f.IsNull();
+  return f.IsNull() || f.AsDecimal() != *v;
+}
+bool DecimalMuda(const plat::Field* f, const Decimal& v) { return f && (f->IsNull() || f->AsDecimal() != v); }
+
+}  // namespace
+
 void GravaLinhaNotaCompra(plat::ClientDataSet& ds, const TLinhaNotaCompra& l) {
-  GravaOpcional(ds.FieldByName(QStringLiteral("QUANT")), l.Quant);
-  GravaOpcional(ds.FieldByName(QStringLiteral("VALORUNITARIO")), l.ValorUnitario);
-  GravaOpcional(ds.FieldByName(QStringLiteral("VALORTOTAL")), l.ValorTotal);
-  GravaOpcional(ds.FieldByName(QStringLiteral("ICMS")), l.Icms);
-  GravaOpcional(ds.FieldByName(QStringLiteral("IPI")), l.Ipi);
-  if (l.NumItem != 0) ds.FieldByName(QStringLiteral("NUMITEM")).SetAsInteger(l.NumItem);
-  if (!l.ListaComparativa.isEmpty()) ds.FieldByName(QStringLiteral("LISTA_COMPARATIVA")).SetAsString(l.ListaComparativa);
+  for (const auto& [campo, valor] : kEntradasGravadas) GravaOpcional(ds.FieldByName(*campo), l.*valor);
+  if (l.NumItem != 0) ds.FieldByName(kNumItem).SetAsInteger(l.NumItem);
+  if (!l.ListaComparativa.isEmpty()) ds.FieldByName(kListaComparativa).SetAsString(l.ListaComparativa);
   GravaResultadosLinhaNotaCompra(ds, l);
 }
 
 void GravaResultadosLinhaNotaCompra(plat::ClientDataSet& ds, const TLinhaNotaCompra& l) {
   // A field written only when it changes, so that the window's change marks stay as they are.
-  const auto grava = [&ds](const char* nome, const Decimal& v) {
-    plat::Field* f = ds.FindField(QString::fromLatin1(nome));
-    if (f && (f->IsNull() || f->AsDecimal() != v)) f->SetAsDecimal(v);
-  };
-  grava("QUANT_ANT", l.QuantAnt);
-  grava("PCUSTO_REAL", l.PCustoReal);
-  grava("PRECOVENDA", l.PrecoVenda);
-  grava("PRECOMINIMO", l.PrecoMinimo);
-  grava("PRECOCUSTO_MP", l.PrecoCustoMp);
-  grava("PRECOCUSTOMEDIO_MP", l.PrecoCustoMedioMp);
-  grava("PRECOVENDA_MP", l.PrecoVendaMp);
-  grava("PRECOMINIMO_MP", l.PrecoMinimoMp);
-  grava("PRECOVENDA_NOVO", l.PrecoVendaNovo);
-  if (plat::Field* f = ds.FindField(QStringLiteral("PRECOCUSTO_MP_CRIPT")); f && f->AsString() != l.PrecoCustoMpCript)
-    f->SetAsString(l.PrecoCustoMpCript);
-  grava("VALICMSCOMPRA", l.ValIcmsCompra);
-  grava("VALIPICOMPRA", l.ValIpiCompra);
-  grava("VALFRETECOMPRA", l.ValFreteCompra);
-  grava("VALOUTROCOMPRA", l.ValOutroCompra);
-  grava("VALIMPOSTOVENDA", l.ValImpostoVenda);
-  grava("VALCOMPRACDESC", l.ValCompraCDesc);
+  std::size_t n = 0;
+  const TResultadoLinha* r = ResultadosGravados(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!r[i].Valor) {
+      if (plat::Field* f = ds.FindField(kPrecoCustoMpCript); f && f->AsString() != l.PrecoCustoMpCript)
+        f->SetAsString(l.PrecoCustoMpCript);
+      continue;
+    }
+    plat::Field* f = ds.FindField(r[i].Campo);
+    if (DecimalMuda(f, l.*r[i].Valor)) f->SetAsDecimal(l.*r[i].Valor);
+  }
+}
+
+bool GravaLinhaNotaCompraMuda(const plat::ClientDataSet& ds, const TLinhaNotaCompra& l) {
+  for (const auto& [campo, valor] : kEntradasGravadas)
+    if (OpcionalMuda(ds.FieldByName(*campo), l.*valor)) return true;
+  if (l.NumItem != 0) {
+    const plat::Field& f = ds.FieldByName(kNumItem);
+    if (f.IsNull() || f.AsInteger() != l.NumItem) return true;
+  }
+  if (!l.ListaComparativa.isEmpty() && ds.FieldByName(kListaComparativa).AsString() != l.ListaComparativa) return true;
+  std::size_t n = 0;
+  const TResultadoLinha* r = ResultadosGravados(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!r[i].Valor) {
+      const plat::Field* f = ds.FindField(kPrecoCustoMpCript);
+      if (f && f->AsString() != l.PrecoCustoMpCript) return true;
+      continue;
+    }
+    if (DecimalMuda(ds.FindField(r[i].Campo), l.*r[i].Valor)) return true;
+  }
+  return false;
 }
 
 void LeCabecalhoNotaCompra(const plat::ClientDataSet& ds, TNotaCompraCusto& c) {
-  c.ValorFrete = Campo(ds, "VALORFRETE");
-  c.OutrasDespesas = Campo(ds, "OUTRASDESPESAS");
-  c.Desconto = Campo(ds, "DESCONTO");
-  c.ValorIcmsSub = Campo(ds, "VALORICMSSUB");
-  c.DebitoIcms = Campo(ds, "DEBITOICMS");
+  c.ValorFrete = Campo(ds, QStringLiteral("VALORFRETE"));
+  c.OutrasDespesas = Campo(ds, QStringLiteral("OUTRASDESPESAS"));
+  c.Desconto = Campo(ds, QStringLiteral("DESCONTO"));
+  c.ValorIcmsSub = Campo(ds, QStringLiteral("VALORICMSSUB"));
+  c.DebitoIcms = Campo(ds, QStringLiteral("DEBITOICMS"));
   c.QuantItens = ds.FieldByName(QStringLiteral("QUANTITENS")).AsInteger();
-  c.ValorTotalProdutos = Campo(ds, "VALORTOTALPRODUTOS");
-  c.ValorTotalProdutosSubst = Campo(ds, "VALORTOTALPRODUTOSSUBST");
-  c.BaseIcms = Campo(ds, "BASEICMS");
-  c.ValIcms = Campo(ds, "VALICMS");
-  c.ValorIpi = Campo(ds, "VALORIPI");
-  c.Mva = Campo(ds, "MVA");
+  c.ValorTotalProdutos = Campo(ds, QStringLiteral("VALORTOTALPRODUTOS"));
+  c.ValorTotalProdutosSubst = Campo(ds, QStringLiteral("VALORTOTALPRODUTOSSUBST"));
+  c.BaseIcms = Campo(ds, QStringLiteral("BASEICMS"));
+  c.ValIcms = Campo(ds, QStringLiteral("VALICMS"));
+  c.ValorIpi = Campo(ds, QStringLiteral("VALORIPI"));
+  c.Mva = Campo(ds, QStringLiteral("MVA"));
 }
 
 void GravaTotaisNotaCompra(plat::ClientDataSet& ds, const TNotaCompraCusto& c) {
   ds.FieldByName(QStringLiteral("QUANTITENS")).SetAsInteger(c.QuantItens);
-  Grava(ds, "VALORTOTALPRODUTOS", c.ValorTotalProdutos);
-  Grava(ds, "VALORTOTALPRODUTOSSUBST", c.ValorTotalProdutosSubst);
-  Grava(ds, "BASEICMS", c.BaseIcms);
-  Grava(ds, "VALICMS", c.ValIcms);
-  Grava(ds, "VALORIPI", c.ValorIpi);
-  Grava(ds, "MVA", EmCentavos(c.Mva));
+  Grava(ds, QStringLiteral("VALORTOTALPRODUTOS"), c.ValorTotalProdutos);
+  Grava(ds, QStringLiteral("VALORTOTALPRODUTOSSUBST"), c.ValorTotalProdutosSubst);
+  Grava(ds, QStringLiteral("BASEICMS"), c.BaseIcms);
+  Grava(ds, QStringLiteral("VALICMS"), c.ValIcms);
+  Grava(ds, QStringLiteral("VALORIPI"), c.ValorIpi);
+  Grava(ds, QStringLiteral("MVA"), EmCentavos(c.Mva));
 }
 
 void RecalculaNotaNosDataSets(plat::Connection& Conexao, plat::ClientDataSet& Nota, plat::ClientDataSet& Itens,
@@ -457,7 +511,7 @@ void RecalculaNotaNosDataSets(plat::Connection& Conexao, plat::ClientDataSet& No
   Itens.GotoBookmark(atual);
   if (Nota.State() == plat::DataSetState::Browse) Nota.Edit();
   if (Forma == TFormaRecalculo::Completa) GravaTotaisNotaCompra(Nota, custo);
-  else Grava(Nota, "MVA", EmCentavos(custo.Mva));
+  else Grava(Nota, QStringLiteral("MVA"), EmCentavos(custo.Mva));
   Nota.Post();
 }
 

@@ -180,6 +180,9 @@ TLinhaNotaCompra LeLinhaNotaCompra(const plat::ClientDataSet& Itens, const QStri
 void GravaLinhaNotaCompra(plat::ClientDataSet& Itens, const TLinhaNotaCompra& Linha);
 // The results only (the costs, prices, averages, shares and QUANT_ANT), each where it changed.
 void GravaResultadosLinhaNotaCompra(plat::ClientDataSet& Itens, const TLinhaNotaCompra& Linha);
+// Whether GravaLinhaNotaCompra would change any field of the current line (a pass that leaves
+// the line as it stands need not edit it).
+bool GravaLinhaNotaCompraMuda(const plat::ClientDataSet& Itens, const TLinhaNotaCompra& Linha);
 // The header fields of a NOTACOMPRA dataset into an invoice and the sums back.
 void LeCabecalhoNotaCompra(const plat::ClientDataSet& Nota, TNotaCompraCusto& Custo);
 void GravaTotaisNotaCompra(plat::ClientDataSet& Nota, const TNotaCompraCusto& Custo);

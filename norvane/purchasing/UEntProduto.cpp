@@ -76,6 +76,18 @@ const QString kCORRIGIDO = QStringLiteral("CORRIGIDO");
 const QString kNUMITEM = QStringLiteral("NUMITEM");
 const char* const kMarcado = "campoMarcadoVermelho";
 
+// The line's texts kept in capitals when it is posted.
+const QString kCamposEmMaiusculas[] = {kNUMORIGINAL, kUNIDADE, QStringLiteral("LOCALIZACAO")};
+
+// Whether the current line's texts are in capitals already (posting it would not change them).
+bool MaiusculasDaLinha(const plat::ClientDataSet& l) {
+  for (const QString& campo : kCamposEmMaiusculas) {
+    const QString t = l.FieldByName(campo).AsString();
+    if (t != t.toUpper()) return false;
+  }
+  return true;
+}
+
 bool ColunaNumerica(const QString& c) {
   return c == kQUANT || c == kVALORUNITARIO || c == kVALORTOTAL || c == kICMS || c == kIPI;
 }
@@ -158,7 +170,7 @@ TFrmEntProduto::TFrmEntProduto(plat::Connection* Conexao, QWidget* parent)
     if (!sintegra_ && l.FieldByName(kCORRIGIDO).AsString() == QStringLiteral("S")) throw plat::Abort();
   };
   Tb_ItensNotaCompra.BeforePost = [](plat::ClientDataSet& l) {
-    for (const QString& campo : {kNUMORIGINAL, kUNIDADE, QStringLiteral("LOCALIZACAO")}) {
+    for (const QString& campo : kCamposEmMaiusculas) {
       plat::Field& f = l.FieldByName(campo);
       if (f.AsString() != f.AsString().toUpper()) f.SetAsString(f.AsString().toUpper());
     }
@@ -548,11 +560,14 @@ void TFrmEntProduto::AtualizaRotulos() {
     Tb_NotaCompra.GotoBookmark(marca);
     Tb_NotaCompra.EnableControls();
   } else {
-    total = Conexao()
-                ->scalar(ConsultaNotasCompra(sintegra_, true).toStdString(),
-                         {{"PDATAINI", Tb_NotaCompra.ParamByName(QStringLiteral("PDATAINI"))},
-                          {"PDATAFIM", Tb_NotaCompra.ParamByName(QStringLiteral("PDATAFIM"))}})
-                .asDecimal();
+    // The period's sum, prepared once for the window.
+    if (!totalDaLista_) totalDaLista_ = Conexao()->prepare(ConsultaNotasCompra(sintegra_, true).toStdString());
+    const std::vector<plat::Record> soma =
+        totalDaLista_
+            ->set({{"PDATAINI", Tb_NotaCompra.ParamByName(QStringLiteral("PDATAINI"))},
+                   {"PDATAFIM", Tb_NotaCompra.ParamByName(QStringLiteral("PDATAFIM"))}})
+            .fetchAll();
+    total = (soma.empty() || soma.front().empty() ? plat::Value() : soma.front()[0]).asDecimal();
   }
   Lb_Total->setText(QStringLiteral("TOTAL: R$ ") + plat::FormatValue(plat::Value(total), QStringLiteral("#,##0.00")));
 }
@@ -904,6 +919,10 @@ void TFrmEntProduto::GravaCusto(const TNotaCompraCusto& Nota, const std::vector<
     if (!l.GotoBookmark(Marcas[i])) continue;
     // A line the comparison list applied keeps its values, except in the Sintegra maintenance.
     if (!sintegra_ && l.FieldByName(kCORRIGIDO).AsString() == QStringLiteral("S")) continue;
+    // A pending line the pass leaves as it stands is not edited again (a stored one is, as always).
+    if (l.RecordUpdateStatus() != plat::UpdateStatus::Unmodified && !GravaLinhaNotaCompraMuda(l, Nota.Linhas[i]) &&
+        MaiusculasDaLinha(l))
+      continue;
     l.Edit();
     GravaLinhaNotaCompra(l, Nota.Linhas[i]);
     l.Post();
@@ -1152,13 +1171,18 @@ void TFrmEntProduto::GravarClick() {
   {
     plat::ClientDataSet& l = Tb_ItensNotaCompra;
     plat::ClientDataSet& g = Tb_ItensNotaCompraGrade;
-    QSet<long long> grades;
-    for (l.First(); !l.Eof(); l.Next())
-      if (l.FieldByName(kHABILITAGRADE).AsString() == QStringLiteral("S"))
-        grades.insert(l.FieldByName(QStringLiteral("CDITENSNOTACOMPRA")).AsLargeInt());
     g.SetFiltered(false);
-    for (g.First(); !g.Eof();) {
-      if (!grades.contains(g.FieldByName(QStringLiteral("CDITENSNOTACOMPRA")).AsLargeInt())) g.Delete(); else g.Next();
+    if (g.IsEmpty()) {
+      // No grid rows to weigh: the lines' cursor ends where the walk over them leaves it.
+      l.Last();
+    } else {
+      QSet<long long> grades;
+      for (l.First(); !l.Eof(); l.Next())
+        if (l.FieldByName(kHABILITAGRADE).AsString() == QStringLiteral("S"))
+          grades.insert(l.FieldByName(QStringLiteral("CDITENSNOTACOMPRA")).AsLargeInt());
+      for (g.First(); !g.Eof();) {
+        if (!grades.contains(g.FieldByName(QStringLiteral("CDITENSNOTACOMPRA")).AsLargeInt())) g.Delete(); else g.Next();
+      }
     }
   }
   if (EstaEditando(n)) n.Post();
@@ -1478,11 +1502,14 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
   auto* espera = new TFrmSplash;
   espera->MostraAgora(QStringLiteral("Importando os itens da NF-e..."));
   plat::ClientDataSet& l = Tb_ItensNotaCompra;
+  // The CFOP of the first line placed, as the supplier wrote it: the lines placed after it take it at once.
   QString cfopDaNota;
+  plat::Value cfop;
   int posicao = 0;
   // The look-ups of the items and their keys in one unit, not one transaction per statement.
   plat::TransactionScope leitura(*Conexao());
   TProcuraProdutoNFe procura(*Conexao());
+  plat::Statement chaveDaLinha = PreparaChaveDoProcedimento(*Conexao(), QStringLiteral("INCREMENTA_ITENS_NOTA_COMPRA"));
   plat::Statement produto = Conexao()->prepare(
       "SELECT DESCRICAO, LOCALIZACAO, HABILITAAGRUPAMENTO, IMOBILIZADO, USOECONSUMO, PRECOCUSTO, PRECOCUSTOMEDIO, "
       "PRECOMINIMO, PRECOVENDA, ESTOQUEPREVISTO, ESTMEDIO, MARGEM_LUCRO, MARGEM_LUCROPMIN, REDUCAO_BICMS FROM PRODUTO "
@@ -1516,7 +1543,10 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
       Tb_TmpProd.Post();
       continue;
     }
-    if (cfopDaNota.isEmpty()) cfopDaNota = it.CFOP;
+    if (cfopDaNota.isEmpty() && !it.CFOP.isEmpty()) {
+      cfopDaNota = it.CFOP;
+      cfop = Conexao()->scalar("SELECT FIRST 1 CDCFOP FROM CFOP WHERE CFOP = :C ORDER BY CDCFOP", {{"C", cfopDaNota}});
+    }
     bool novaLinha = true;
     if (achado.DaGrade) {
       // One line per grid product: the sizes add up on it.
@@ -1539,7 +1569,7 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
       l.Append();
       apagandoLinha_ = false;
       auto set = [&l](const QString& c, const plat::Value& v) { l.FieldByName(c).SetValue(v); };
-      set(QStringLiteral("CDITENSNOTACOMPRA"), ChaveDoProcedimento(*Conexao(), QStringLiteral("INCREMENTA_ITENS_NOTA_COMPRA")));
+      set(QStringLiteral("CDITENSNOTACOMPRA"), ChaveDoProcedimento(chaveDaLinha));
       set(kCDPRODUTO, achado.CdProduto);
       set(kNUMORIGINAL, achado.NumOriginal.left(14));
       set(kDESCRICAO, r["DESCRICAO"].asString().left(80));
@@ -1561,6 +1591,7 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
       set(QStringLiteral("QUANTMEDIO_ANT"), zeroSeNegativo(r["ESTMEDIO"].asDecimal()));
       set(kHABILITAGRADE, achado.DaGrade ? QStringLiteral("S") : QStringLiteral("N"));
       set(kVALORTOTAL, TotalDaLinhaEntrada(D(l.FieldByName(kQUANT)), it.vUnCom));
+      if (!cfop.isNull()) set(QStringLiteral("CDCFOP"), cfop);
       apagandoLinha_ = true;
       l.Post();
       apagandoLinha_ = false;
@@ -1590,11 +1621,6 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
   l.EnableControls();
   leitura.commit();
   espera->close();
-  // The CFOP of the first line placed, as the supplier wrote it.
-  const plat::Value cfop = cfopDaNota.isEmpty()
-                               ? plat::Value()
-                               : Conexao()->scalar("SELECT FIRST 1 CDCFOP FROM CFOP WHERE CFOP = :C ORDER BY CDCFOP",
-                                                   {{"C", cfopDaNota}});
   MarcaCampo(Lkp_Cfop, cfop.isNull());
   PoeNotaEmEdicao();
   if (!cfop.isNull()) {
@@ -1602,6 +1628,10 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
     apagandoLinha_ = true;
     l.DisableControls();
     for (l.First(); !l.Eof(); l.Next()) {
+      // A pending line that has the CFOP already is left as it stands.
+      if (l.RecordUpdateStatus() != plat::UpdateStatus::Unmodified &&
+          l.FieldByName(QStringLiteral("CDCFOP")).AsValue() == cfop && MaiusculasDaLinha(l))
+        continue;
       l.Edit();
       l.FieldByName(QStringLiteral("CDCFOP")).SetValue(cfop);
       l.Post();

@@ -247,6 +247,7 @@ class TFrmEntProduto : public TFrmCadastroBase {
   // The margins of the products of the receipt, read once per edit.
   QHash<int, TMargensProduto> margens_;
   std::optional<plat::Statement> leMargens_;
+  std::optional<plat::Statement> totalDaLista_;
   void PoeMargensDoProduto(TLinhaNotaCompra& Linha);
   std::optional<TConfigCustoEntrada> config_;
   std::optional<TExecucaoCusto> execucao_;

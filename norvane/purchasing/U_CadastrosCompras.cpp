@@ -35,9 +35,17 @@ QLabel* Linha(QWidget* Pai, QFormLayout* Linhas, const char* Nome, const QString
 
 }  // namespace
 
+plat::Statement PreparaChaveDoProcedimento(plat::Connection& Conexao, const QString& Procedimento) {
+  return Conexao.prepare(QStringLiteral("EXECUTE PROCEDURE %1").arg(Procedimento).toStdString());
+}
+
+int ChaveDoProcedimento(plat::Statement& Procedimento, const char* Saida) {
+  return int(Procedimento.execute().outputs[Saida].asInt());
+}
+
 int ChaveDoProcedimento(plat::Connection& Conexao, const QString& Procedimento, const char* Saida) {
-  plat::Statement p = Conexao.prepare(QStringLiteral("EXECUTE PROCEDURE %1").arg(Procedimento).toStdString());
-  return int(p.execute().outputs[Saida].asInt());
+  plat::Statement p = PreparaChaveDoProcedimento(Conexao, Procedimento);
+  return ChaveDoProcedimento(p, Saida);
 }
 
 QString ValorDaChave(const QString& NomeCampo) { return FrmPrincipal ? FrmPrincipal->LeConfigUsa(NomeCampo) : QString(); }

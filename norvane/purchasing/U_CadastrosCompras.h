@@ -23,11 +23,16 @@ class DBCheckBox;
 class DBCurrencyEdit;
 class DBDateEdit;
 class DBLookupCombo;
+class Statement;
 class Value;
 }  // namespace plat
 
 // The output Saida ("CODIGO", "ID") of the key procedure, run now.
 int ChaveDoProcedimento(plat::Connection& Conexao, const QString& Procedimento, const char* Saida = "CODIGO");
+// The same through the procedure prepared once (EXECUTE PROCEDURE ...), for a key per line.
+int ChaveDoProcedimento(plat::Statement& Procedimento, const char* Saida = "CODIGO");
+// The key procedure prepared for ChaveDoProcedimento.
+plat::Statement PreparaChaveDoProcedimento(plat::Connection& Conexao, const QString& Procedimento);
 
 // Whether the CONFIGUSA switch exists with VER = 'S'.
 bool ChaveLigada(const QString& NomeCampo);

@@ -18,6 +18,11 @@ const Value kNull;
 
 std::vector<QString> splitNames(const QString& names) {
   std::vector<QString> out;
+  if (!names.contains(QLatin1Char(';'))) {  // one name, the usual case: no list to split
+    QString t = names.trimmed();
+    if (!t.isEmpty()) out.push_back(std::move(t));
+    return out;
+  }
   for (const QString& part : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const QString t = part.trimmed();
     if (!t.isEmpty()) out.push_back(t);
@@ -68,6 +73,7 @@ void trimTrailingBlanks(Value& v) {
 // Key of a row for the lookup cache: the texts of the key values.
 QString keyText(const std::vector<const Value*>& values) {
   QString k;
+  k.reserve(qsizetype(values.size()) * 16);
   for (const Value* v : values) {
     if (v->isNull()) k += QChar(0x01);
     else k += BrazilianText(*v);
