@@ -2,13 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/U_FabricaFormularios.h"
@@ -84,41 +82,25 @@ TFrmDevolucao::~TFrmDevolucao() {
 void TFrmDevolucao::MontaTela() {
   setCaption(QStringLiteral("Devolução"));
   setKeyPreview(true);
-  auto* raiz = new QVBoxLayout(this);
-  lb_tit = new QLabel(QStringLiteral("DEVOLUÇÃO TOTAL DE PEDIDO"), this);
-  lb_tit->setObjectName(QStringLiteral("lb_tit"));
-  lb_tit->setAlignment(Qt::AlignCenter);
-  raiz->addWidget(lb_tit);
-  Panel_Dados = new QWidget(this);
-  Panel_Dados->setObjectName(QStringLiteral("Panel_Dados"));
-  auto* dados = new QVBoxLayout(Panel_Dados);
-  auto* linha = new QHBoxLayout;
-  BT_INSERIR = NovoBotao(Panel_Dados, "BT_INSERIR", QStringLiteral("Escolher Pedido"));
-  linha->addWidget(BT_INSERIR);
-  linha->addWidget(new QLabel(QStringLiteral("CLIENTE"), Panel_Dados));
-  EDIT_CLIENTE = NovaCaixaTexto(Panel_Dados, "EDIT_CLIENTE", 60);
-  EDIT_CLIENTE->setReadOnly(true);
-  linha->addWidget(EDIT_CLIENTE, 1);
-  linha->addWidget(new QLabel(QStringLiteral("VENDEDOR"), Panel_Dados));
-  EDIT_VENDEDOR = NovaCaixaTexto(Panel_Dados, "EDIT_VENDEDOR", 60);
-  EDIT_VENDEDOR->setReadOnly(true);
-  linha->addWidget(EDIT_VENDEDOR, 1);
-  dados->addLayout(linha);
-  Grid_RelacaoProd = new plat::DBGrid(Panel_Dados);
-  Grid_RelacaoProd->setObjectName(QStringLiteral("Grid_RelacaoProd"));
-  Dts_ItensDevolucao = new plat::DataSource(&Tb_ItensDevolucao, this);
-  Grid_RelacaoProd->setDataSource(Dts_ItensDevolucao);
-  Grid_RelacaoProd->setColumns({{QStringLiteral("NUMORIGINAL"), 12, QStringLiteral("Nº ORIG.")},
-                                {QStringLiteral("DESCRICAO"), 35, QStringLiteral("DESCRIÇÃO")},
-                                {QStringLiteral("VALORUNITCDESC"), 12, QStringLiteral("VL. UNIT.")},
-                                {QStringLiteral("QUANTIDADE"), 12, QStringLiteral("QNT A DEVOLV")},
-                                {QStringLiteral("VALORCDESC"), 12, QStringLiteral("VL. C/ DESC.")},
-                                {QStringLiteral("MOTIVO"), 40, QStringLiteral("MOTIVO")}});
-  Grid_RelacaoProd->setCellEditing(true);
-  Grid_RelacaoProd->setCellCharCase(plat::CharCase::Upper);
-  for (const char* c : {"NUMORIGINAL", "DESCRICAO", "VALORUNITCDESC", "VALORCDESC"})
-    Grid_RelacaoProd->setCellReadOnly(QString::fromLatin1(c));
-  dados->addWidget(Grid_RelacaoProd, 1);
+  const TTelaDevolucao t =
+      MontaTelaDevolucao(this, Tb_ItensDevolucao,
+                         {QStringLiteral("DEVOLUÇÃO TOTAL DE PEDIDO"), QStringLiteral("Escolher Pedido"),
+                          QStringLiteral("QNT A DEVOLV"), QStringLiteral("TOTAL"), "APAGARESTECHEQUE1"});
+  lb_tit = t.lb_tit;
+  Panel_Dados = t.Panel_Dados;
+  BT_INSERIR = t.BT_INSERIR;
+  EDIT_CLIENTE = t.EDIT_CLIENTE;
+  EDIT_VENDEDOR = t.EDIT_VENDEDOR;
+  Grid_RelacaoProd = t.Grid_RelacaoProd;
+  Dts_ItensDevolucao = t.Dts_Itens;
+  PopupMenu1 = t.PopupMenu1;
+  APAGARESTECHEQUE1 = t.TirarItem;
+  LB_TOTAL = t.LB_TOTAL;
+  Inserir = t.Inserir;
+  Gravar = t.Gravar;
+  Cancelar = t.Cancelar;
+  Sair = t.Sair;
+  StatusBar1 = t.StatusBar1;
   // Leaving the quantity column runs the quantity check.
   connect(Grid_RelacaoProd->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& atual, const QModelIndex& anterior) {
@@ -126,33 +108,11 @@ void TFrmDevolucao::MontaTela() {
             if (Grid_RelacaoProd->columnFields().value(anterior.column()) == QLatin1String("QUANTIDADE"))
               ValidaQuantidadeItem(true);
           });
-  PopupMenu1 = new QMenu(this);
-  APAGARESTECHEQUE1 = PopupMenu1->addAction(QStringLiteral("Tirar Este Item da Devolução"));
-  APAGARESTECHEQUE1->setObjectName(QStringLiteral("APAGARESTECHEQUE1"));
   connect(APAGARESTECHEQUE1, &QAction::triggered, this, [this] { APAGARESTECHEQUE1Click(); });
-  Grid_RelacaoProd->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Grid_RelacaoProd, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     APAGARESTECHEQUE1->setEnabled(Grid_RelacaoProd->hasFocusInGrid() && !Tb_ItensDevolucao.IsEmpty());
     PopupMenu1->popup(Grid_RelacaoProd->viewport()->mapToGlobal(p));
   });
-  auto* total = new QHBoxLayout;
-  total->addStretch(1);
-  total->addWidget(new QLabel(QStringLiteral("TOTAL"), Panel_Dados));
-  LB_TOTAL = new QLabel(QStringLiteral("R$ 0.0"), Panel_Dados);
-  LB_TOTAL->setObjectName(QStringLiteral("LB_TOTAL"));
-  total->addWidget(LB_TOTAL);
-  dados->addLayout(total);
-  raiz->addWidget(Panel_Dados, 1);
-  auto* botoes = new QHBoxLayout;
-  Inserir = NovoBotao(this, "Inserir", QStringLiteral("Inserir"));
-  Gravar = NovoBotao(this, "Gravar", QStringLiteral("Gravar"));
-  Cancelar = NovoBotao(this, "Cancelar", QStringLiteral("Cancelar"));
-  Sair = NovoBotao(this, "Sair", QStringLiteral("Sair"));
-  for (QPushButton* b : {Inserir, Gravar, Cancelar, Sair}) botoes->addWidget(b);
-  raiz->addLayout(botoes);
-  StatusBar1 = new plat::StatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  raiz->addWidget(StatusBar1);
   connect(Inserir, &QPushButton::clicked, this, [this] { InserirClick(); });
   connect(BT_INSERIR, &QPushButton::clicked, this, [this] { BT_INSERIRClick(); });
   connect(Gravar, &QPushButton::clicked, this, [this] { GravarClick(); });

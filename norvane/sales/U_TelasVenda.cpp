@@ -1,9 +1,16 @@
 #include "norvane/sales/U_TelasVenda.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/StatusBar.h"
 
 void MaiusculasAoDigitar(QLineEdit* Edit) {
   QObject::connect(Edit, &QLineEdit::textEdited, Edit, [Edit](const QString& t) {
@@ -47,4 +54,66 @@ std::pair<QPushButton*, QPushButton*> LinhaOkCancelar(QBoxLayout* Layout, QWidge
   botoes->addWidget(cancelar);
   Layout->addLayout(botoes);
   return {ok, cancelar};
+}
+
+TTelaDevolucao MontaTelaDevolucao(QWidget* Dono, plat::ClientDataSet& Itens, const TTextosTelaDevolucao& Textos) {
+  TTelaDevolucao t{};
+  auto* raiz = new QVBoxLayout(Dono);
+  t.lb_tit = new QLabel(Textos.Titulo, Dono);
+  t.lb_tit->setObjectName(QStringLiteral("lb_tit"));
+  t.lb_tit->setAlignment(Qt::AlignCenter);
+  raiz->addWidget(t.lb_tit);
+  t.Panel_Dados = new QWidget(Dono);
+  t.Panel_Dados->setObjectName(QStringLiteral("Panel_Dados"));
+  auto* dados = new QVBoxLayout(t.Panel_Dados);
+  auto* linha = new QHBoxLayout;
+  t.BT_INSERIR = NovoBotao(t.Panel_Dados, "BT_INSERIR", Textos.BotaoEscolher);
+  linha->addWidget(t.BT_INSERIR);
+  linha->addWidget(new QLabel(QStringLiteral("CLIENTE"), t.Panel_Dados));
+  t.EDIT_CLIENTE = NovaCaixaTexto(t.Panel_Dados, "EDIT_CLIENTE", 60);
+  t.EDIT_CLIENTE->setReadOnly(true);
+  linha->addWidget(t.EDIT_CLIENTE, 1);
+  linha->addWidget(new QLabel(QStringLiteral("VENDEDOR"), t.Panel_Dados));
+  t.EDIT_VENDEDOR = NovaCaixaTexto(t.Panel_Dados, "EDIT_VENDEDOR", 60);
+  t.EDIT_VENDEDOR->setReadOnly(true);
+  linha->addWidget(t.EDIT_VENDEDOR, 1);
+  dados->addLayout(linha);
+  t.Grid_RelacaoProd = new plat::DBGrid(t.Panel_Dados);
+  t.Grid_RelacaoProd->setObjectName(QStringLiteral("Grid_RelacaoProd"));
+  t.Dts_Itens = new plat::DataSource(&Itens, Dono);
+  t.Grid_RelacaoProd->setDataSource(t.Dts_Itens);
+  t.Grid_RelacaoProd->setColumns({{QStringLiteral("NUMORIGINAL"), 12, QStringLiteral("Nº ORIG.")},
+                                  {QStringLiteral("DESCRICAO"), 35, QStringLiteral("DESCRIÇÃO")},
+                                  {QStringLiteral("VALORUNITCDESC"), 12, QStringLiteral("VL. UNIT.")},
+                                  {QStringLiteral("QUANTIDADE"), 12, Textos.TituloQuantidade},
+                                  {QStringLiteral("VALORCDESC"), 12, QStringLiteral("VL. C/ DESC.")},
+                                  {QStringLiteral("MOTIVO"), 40, QStringLiteral("MOTIVO")}});
+  t.Grid_RelacaoProd->setCellEditing(true);
+  t.Grid_RelacaoProd->setCellCharCase(plat::CharCase::Upper);
+  for (const char* c : {"NUMORIGINAL", "DESCRICAO", "VALORUNITCDESC", "VALORCDESC"})
+    t.Grid_RelacaoProd->setCellReadOnly(QString::fromLatin1(c));
+  dados->addWidget(t.Grid_RelacaoProd, 1);
+  t.PopupMenu1 = new QMenu(Dono);
+  t.TirarItem = t.PopupMenu1->addAction(QStringLiteral("Tirar Este Item da Devolução"));
+  t.TirarItem->setObjectName(QString::fromLatin1(Textos.NomeAcaoTirar));
+  t.Grid_RelacaoProd->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto* total = new QHBoxLayout;
+  total->addStretch(1);
+  total->addWidget(new QLabel(Textos.RotuloTotal, t.Panel_Dados));
+  t.LB_TOTAL = new QLabel(QStringLiteral("R$ 0.0"), t.Panel_Dados);
+  t.LB_TOTAL->setObjectName(QStringLiteral("LB_TOTAL"));
+  total->addWidget(t.LB_TOTAL);
+  dados->addLayout(total);
+  raiz->addWidget(t.Panel_Dados, 1);
+  auto* botoes = new QHBoxLayout;
+  t.Inserir = NovoBotao(Dono, "Inserir", QStringLiteral("Inserir"));
+  t.Gravar = NovoBotao(Dono, "Gravar", QStringLiteral("Gravar"));
+  t.Cancelar = NovoBotao(Dono, "Cancelar", QStringLiteral("Cancelar"));
+  t.Sair = NovoBotao(Dono, "Sair", QStringLiteral("Sair"));
+  for (QPushButton* b : {t.Inserir, t.Gravar, t.Cancelar, t.Sair}) botoes->addWidget(b);
+  raiz->addLayout(botoes);
+  t.StatusBar1 = new plat::StatusBar(Dono);
+  t.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  raiz->addWidget(t.StatusBar1);
+  return t;
 }
