@@ -210,7 +210,7 @@ TFrmCadEmpresa::TFrmCadEmpresa(plat::ClientDataSet* Empresa, QWidget* parent)
 
   // FormCreate.
   if (!tb_empresa.Active()) tb_empresa.Open();
-  municipios_ = conexao_ && !conexao_->scalar("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'MUNICIPIO'").isNull();
+  municipios_ = conexao_ && TabelaExiste(*conexao_, QStringLiteral("MUNICIPIO"));
   Lkp_Cidade->setVisible(municipios_);
   EDIT_CIDADE->setVisible(!municipios_);
   if (municipios_) EDIT_UFExit();

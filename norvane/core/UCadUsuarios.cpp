@@ -29,11 +29,6 @@ REGISTRA_FORMULARIO(TFrmCadUsuario);
 
 const QString kBancoVazio = QStringLiteral("Banco de dados vazio!");
 
-bool TabelaExiste(plat::Connection& Conexao, const QString& Tabela) {
-  return !Conexao.scalar("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :PTABELA", {{"PTABELA", Tabela}})
-              .isNull();
-}
-
 }  // namespace
 
 TFrmCadUsuario::TFrmCadUsuario(plat::Connection* Conexao, QWidget* parent)

@@ -331,3 +331,10 @@ int EscolheDaListaPorNome(QWidget* Pai, plat::Connection& Conexao, const QString
   plat::ShowModal(&lista);
   return escolhido;
 }
+
+bool TabelaExiste(plat::Connection& Conexao, const QString& Tabela) {
+  return !Conexao
+              .scalar("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :PTABELA",
+                      {{"PTABELA", Tabela.toUpper()}})
+              .isNull();
+}

@@ -115,3 +115,7 @@ void AbrePedidoEncerrado(int CdPedidoVenda);
 // The same into one closed service order: the menu's "OS Encerradas" window, its number searched
 // among the closed service orders (EDIT_NUMEROKeyPress) and the order shown.
 void AbreOrdemServicoEncerrada(int CdOrdemServico);
+
+// Whether a table exists in the database (use checks and reports over tables a database may
+// not have yet).
+bool TabelaExiste(plat::Connection& Conexao, const QString& Tabela);

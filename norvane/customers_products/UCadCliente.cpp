@@ -667,7 +667,7 @@ void TFrmCadCliente::MontaPopups() {
 void TFrmCadCliente::AbreTabelasAuxiliares() {
   SequenciaDigital = 1;
   const bool municipios =
-      !Conexao()->scalar("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'MUNICIPIO'").isNull();
+      TabelaExiste(*Conexao(), QStringLiteral("MUNICIPIO"));
   if (municipios) {
     tb_Munic.SetCommandText(QStringLiteral(
         "SELECT M.CDMUNIC, M.NOMEMUNICIPIO, E.SIGLA FROM MUNICIPIO M LEFT JOIN ESTADO E ON E.CODUF = M.CODUF "

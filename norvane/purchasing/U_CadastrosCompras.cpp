@@ -52,13 +52,6 @@ QString ValorDaChave(const QString& NomeCampo) { return FrmPrincipal ? FrmPrinci
 
 bool ChaveLigada(const QString& NomeCampo) { return ValorDaChave(NomeCampo) == QLatin1String("S"); }
 
-bool TabelaExiste(plat::Connection& Conexao, const QString& Tabela) {
-  return !Conexao
-              .scalar("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :PTABELA",
-                      {{"PTABELA", Tabela.toUpper()}})
-              .isNull();
-}
-
 QString PrimeiroUso(plat::Connection& Conexao, const QString& Tabela, const QString& Consulta, const plat::Value& Codigo,
                     const QString& Campo) {
   if (!TabelaExiste(Conexao, Tabela)) return {};

@@ -39,9 +39,6 @@ bool ChaveLigada(const QString& NomeCampo);
 // The VER of the switch; empty when its row does not exist.
 QString ValorDaChave(const QString& NomeCampo);
 
-// Whether a table exists in the database (the purchase invoices of the use checks).
-bool TabelaExiste(plat::Connection& Conexao, const QString& Tabela);
-
 // The first value of Campo of the rows that Consulta (with the parameter :CODIGO) finds, as text;
 // empty when none, or when Tabela does not exist in this database.
 QString PrimeiroUso(plat::Connection& Conexao, const QString& Tabela, const QString& Consulta, const plat::Value& Codigo,
