@@ -8,6 +8,21 @@ else()
   set(NORVANE_WITH_DATABASE OFF)
 endif()
 
+# The platform and program libraries are shared libraries by default: every test and benchmark program
+# then links a few megabytes of its own instead of a copy of the whole business library with its debug
+# information (29 GB of build tree when each of about 60 programs carried one). Shared libraries need
+# position-independent code in every unit. -DNORVANE_SHARED_LIBS=OFF builds them static, as one
+# self-contained executable for a shop's install (the updater replaces that executable alone).
+option(NORVANE_SHARED_LIBS "Build the platform and program libraries as shared libraries" ON)
+if(NORVANE_SHARED_LIBS)
+  set(NORVANE_LIB_KIND SHARED)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  # The programs find the libraries of their build tree by the path the link gives them.
+  set(CMAKE_BUILD_RPATH_USE_ORIGIN OFF)
+else()
+  set(NORVANE_LIB_KIND STATIC)
+endif()
+
 # Precompiled headers: the system headers (standard library, Qt, GoogleTest) that most units of a
 # target include, compiled once per target. Off by default: with this compiler every unit then loads
 # the whole precompiled image, and a cold build of the tree took 86 CPU-minutes with them against 51
