@@ -133,15 +133,13 @@ std::optional<TParametrosSerie> LeParametrosSerie(const QDate& Emissao, const QS
 std::vector<TParcelaSerie> SerieAPagar(const QString& NumDocumento, const TParametrosSerie& Parametros) {
   std::vector<TParcelaSerie> serie;
   if (Parametros.Parcelas <= 0) return serie;
-  const Decimal parte = Parametros.Total.divide(Decimal(Parametros.Parcelas), 2, Rounding::Truncate);
-  Decimal soma;
+  const std::vector<Decimal> valores = DivideEmParcelas(Parametros.Total, Parametros.Parcelas);
   for (int i = 1; i <= Parametros.Parcelas; ++i) {
     TParcelaSerie p;
     p.NumParcela = i;
     p.NumDocumento = NumDocumentoParcela(NumDocumento, i);
     p.Vencimento = Parametros.Emissao.addDays(qint64(i) * Parametros.Prazo);
-    p.Valor = i == Parametros.Parcelas ? Parametros.Total - soma : parte;
-    soma += p.Valor;
+    p.Valor = valores[std::size_t(i - 1)];
     serie.push_back(p);
   }
   return serie;

@@ -279,16 +279,8 @@ int GravaCabecalhoEFormas(plat::Connection& c, const TPagamento& p) {
          {"CD", k.CreditoDebito},
          {"N", k.NumParcelas},
          {"VP", parcela}});
-    if (k.CreditoDebito == "C") {
-      const auto datas = DatasParcelasCartao(p.Data, k.NumParcelas);
-      for (int n = 0; n < int(datas.size()); ++n) {
-        const int kp = int(c.execute("EXECUTE PROCEDURE SP_GEN_PAGAMENTOSACARTAO_ID").outputs["ID"].asInt());
-        c.execute(
-            "INSERT INTO PARCELASCARTAO (CDPARCELASCARTAO, CDPAGAMENTOACARTAO, PARCELANUM, VALOR, DTVENCIMENTO,"
-            " LANCADO) VALUES (:K, :P, :N, :V, :D, 'N')",
-            {{"K", kp}, {"P", cdPag}, {"N", n + 1}, {"V", parcela}, {"D", datas[n]}});
-      }
-    }
+    // The instalments add up to the card amount: the last takes the cents the cut leaves.
+    if (k.CreditoDebito == "C") GravaParcelasCartao(c, cdPag, car, k.NumParcelas, p.Data);
   }
   for (const auto& cr : p.Creditos) {
     c.execute(

@@ -202,8 +202,9 @@ class TUnidadeGravacao {
       // 28. The receivable.
       Receber(s, pedido, cliente, data, cli.Prazo);
     }
-    // 29-30. Card and cheques.
-    if (Formas_.Cartao) Cartao(recebimento, pedido, cliente, data);
+    // 29-30. Card and cheques. The card of an order only saved is kept undated and without
+    // instalments: the sale's money enters the cash day when it is closed, all of it together.
+    if (Formas_.Cartao) Cartao(recebimento, pedido, cliente, data, s.Encerrado);
     if (Formas_.Cheque) AplicaNaUnidade(G_.Cheques);
     // 32. Loyalty points of a closed sale.
     if (s.Encerrado && G_.Config.UsaRelacionamentoCliente && cliente > 0 && cli.Relacionamento)
@@ -432,7 +433,7 @@ class TUnidadeGravacao {
     }
   }
 
-  void Cartao(const Value& Recebimento, const Value& Pedido, int Cliente, const QDate& Data) {
+  void Cartao(const Value& Recebimento, const Value& Pedido, int Cliente, const QDate& Data, bool Encerrado) {
     const TPagamentoPedido& pg = *G_.Pagamento;
     TCartaoDocumento d;
     d.Recebimento = Recebimento;
@@ -444,6 +445,7 @@ class TUnidadeGravacao {
     d.CreditoDebito = pg.CREDITODEBITO;
     d.NumParcelas = pg.NUMPARCELAS;
     d.ValorParcela = pg.VALORPARCELA;
+    d.Encerrado = Encerrado;
     GravaCartaoDocumento(c_, G_.Cartao, d);
   }
 

@@ -137,8 +137,9 @@ class TUnidadeOS {
       // 17. Receivable notes.
       Notas(os, cliente, data, prazo);
     }
-    // 18-19. Card and cheques, on every save.
-    if (Formas_.Cartao) Cartao(recebimento, os, cliente, data);
+    // 18-19. Card and cheques, on every save; the card of an order not closed stays undated and
+    // without instalments until the close.
+    if (Formas_.Cartao) Cartao(recebimento, os, cliente, data, s.Encerrado);
     if (Formas_.Cheque)
       c_.execute("UPDATE CHEQUE SET CDCLIENTE = :C WHERE CDRECEBIMENTO = :P",
                  {{"C", cliente > 0 ? Value(cliente) : Value()}, {"P", recebimento}});
@@ -343,7 +344,7 @@ class TUnidadeOS {
     }
   }
 
-  void Cartao(const Value& Recebimento, int Os, int Cliente, const QDate& Data) {
+  void Cartao(const Value& Recebimento, int Os, int Cliente, const QDate& Data, bool Encerrado) {
     TCartaoDocumento d;
     d.Recebimento = Recebimento;
     d.ColunaDocumento = "CDORDEMSERVICO";
@@ -352,6 +353,7 @@ class TUnidadeOS {
     d.CdCliente = Cliente;
     d.Data = Data.isValid() ? Data : plat::Clock::Date();
     d.CreditoEmUmaParcelaSemDados = true;
+    d.Encerrado = Encerrado;
     GravaCartaoDocumento(c_, G_.Cartao, d);
   }
 

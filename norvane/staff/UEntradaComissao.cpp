@@ -251,6 +251,21 @@ void TFrmEntradaComissao::RedistribuiComissao(const Decimal& Valor) {
   Tb_ComissaoServico.EnableControls();
 }
 
+void TFrmEntradaComissao::RedistribuiComissao(const std::vector<Decimal>& Valores) {
+  if (!Tb_ComissaoServico.Active()) return;
+  const auto marca = Tb_ComissaoServico.GetBookmark();
+  Tb_ComissaoServico.DisableControls();
+  std::size_t i = 0;
+  for (Tb_ComissaoServico.First(); !Tb_ComissaoServico.Eof() && i < Valores.size(); Tb_ComissaoServico.Next(), ++i) {
+    if (Tb_ComissaoServico.FieldByName(kVALOR).AsDecimal() == Valores[i]) continue;
+    Tb_ComissaoServico.Edit();
+    Tb_ComissaoServico.FieldByName(kVALOR).SetAsDecimal(Valores[i]);
+    Tb_ComissaoServico.Post();
+  }
+  Tb_ComissaoServico.GotoBookmark(marca);
+  Tb_ComissaoServico.EnableControls();
+}
+
 Decimal TFrmEntradaComissao::SomaComissoes() {
   Decimal soma;
   if (!Tb_ComissaoServico.Active()) return soma;

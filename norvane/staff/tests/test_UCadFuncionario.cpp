@@ -404,9 +404,10 @@ TEST_F(CadFuncionario, DemissaoPelaAbaCalculaGravaEBloqueia) {
   EXPECT_EQ(f->Lb_DiasTrabalhados->text(), "20");
   EXPECT_EQ(f->Lb_ValorFerias->text(), "233,33");
   EXPECT_EQ(f->Lb_Valor13->text(), "263,33");
-  EXPECT_EQ(f->Lb_SalarioReceber->text(), "800,00");
+  // The total is the formula's (1296,666... less the debt); the salary takes the cent.
+  EXPECT_EQ(f->Lb_SalarioReceber->text(), "800,01");
   EXPECT_EQ(f->Lb_Vales->text(), "150,00");
-  EXPECT_EQ(f->Edit_TotalPagar->text(), "1146,66");
+  EXPECT_EQ(f->Edit_TotalPagar->text(), "1146,67");
   // A total that is no number, then one below zero: nothing written.
   for (const char* total : {"mil", "-1,00"}) {
     f->Edit_TotalPagar->setText(QString::fromLatin1(total));

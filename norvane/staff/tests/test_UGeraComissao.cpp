@@ -261,7 +261,8 @@ TEST_F(GeraComissao, ReparteAoIncluirERemoverEPerguntaQuandoNaoFecha) {
     EXPECT_EQ(d.last().text, QStringLiteral("Deseja realmente remover este funcionário ???"));
   }
   EXPECT_EQ(valoresDasPartes(), (std::vector<Decimal>{Dec("45"), Dec("45")}));
-  // 100,00 in three shares of 33,33: the question, and No keeps the row in edit.
+  // 100,00 in three shares: 33,33, 33,33 and the last 33,34, adding up to the commission, so the
+  // save asks nothing.
   campo("VALSERVICO").SetAsDecimal(Dec("1000"));
   campo("CDTIPO").SetAsInteger(2);
   f->Edit_TotServicoExit();
@@ -270,23 +271,15 @@ TEST_F(GeraComissao, ReparteAoIncluirERemoverEPerguntaQuandoNaoFecha) {
   f->Lkp_TipoExit();
   EXPECT_EQ(campo("VALCOMISSAO").AsDecimal(), Dec("100"));
   escolheFuncionario(3);
-  EXPECT_EQ(valoresDasPartes(), (std::vector<Decimal>{Dec("33.33"), Dec("33.33"), Dec("33.33")}));
-  {
-    ScriptedDialogs d;
-    d.expect(DialogKind::Error, DialogResult::No);
-    f->GravarClick();
-    EXPECT_EQ(d.last().text, QStringLiteral(" O VALOR DO SERVIÇO ESTA DIFERENTE DO TOTAL DA COMISSÃO,DESEJA CONTINUAR? "));
-    EXPECT_EQ(d.last().buttons, plat::DialogButtons::YesNo);
-    EXPECT_TRUE(f->Editando());
-    d.expect(DialogKind::Error, DialogResult::Yes);
-    f->GravarClick();
-  }
+  EXPECT_EQ(valoresDasPartes(), (std::vector<Decimal>{Dec("33.33"), Dec("33.33"), Dec("33.34")}));
+  EXPECT_TRUE(f->ConfereTotalComissao());
+  f->GravarClick();
   EXPECT_FALSE(f->Editando());
-  EXPECT_EQ(partesDe(7), "1:33.33:N 2:33.33:N 3:33.33:N");
+  EXPECT_EQ(partesDe(7), "1:33.33:N 2:33.33:N 3:33.34:N");
   EXPECT_EQ(db->scalar("SELECT VALCOMISSAO FROM SERVICOSEFETUADOS WHERE CDSERVICOEFETUADO = 7").asDecimal(), Dec("100"));
   EXPECT_EQ(db->scalar("SELECT VALORSERVICOFUNC FROM SERVICOSEFETUADOS WHERE CDSERVICOEFETUADO = 7").asDecimal(),
             Dec("333.33"));
-  EXPECT_EQ(totComissao(3), Dec("33.33"));
+  EXPECT_EQ(totComissao(3), Dec("33.34"));
 }
 
 TEST_F(GeraComissao, EscolhaDeMecanicosERecusas) {
