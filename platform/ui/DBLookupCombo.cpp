@@ -1,6 +1,34 @@
 #include "platform/ui/DBLookupCombo.h"
 
+#include <QSet>
+#include <exception>
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+
 namespace plat {
+
+namespace {
+
+// The lookup lists of a window are read again when the window becomes active again: a register
+// filled meanwhile in another window reaches the lists, and what was typed in the window stays
+// (only the lists are read, each once).
+void rereadLookupLists(Form* form) {
+  QSet<const DataSource*> read;
+  for (DBLookupCombo* combo : form->findChildren<DBLookupCombo*>()) {
+    if (!combo->listSource() || read.contains(combo->listSource())) continue;
+    read.insert(combo->listSource());
+    try {
+      combo->rereadList();
+    } catch (const std::exception&) {
+      // The list stays as it was read last.
+    }
+  }
+}
+
+[[maybe_unused]] const bool kRereadRegistered = (Form::addReactivationHook(&rereadLookupLists), true);
+
+}  // namespace
 
 DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent), link_(new FieldDataLink(this)) {
   connect(link_, &FieldDataLink::reload, this, &DBLookupCombo::showField);
@@ -77,6 +105,29 @@ void DBLookupCombo::showField() {
 void DBLookupCombo::chosen(int index) {
   if (loading_ || !link_->field() || index < 0 || size_t(index) >= keys_.size()) return;
   if (!link_->write(keys_[size_t(index)])) showField();
+}
+
+bool DBLookupCombo::listIsEmpty() const { return keys_.size() <= (allowClear_ ? 1u : 0u); }
+
+void DBLookupCombo::rereadList() {
+  if (!list_ || !list_->isActive()) return;
+  ClientDataSet* ds = list_->dataSet();
+  if (!ds || ds->State() != DataSetState::Browse || ds->UpdatesPending() || ds->CommandText().trimmed().isEmpty()) return;
+  ds->Refresh();
+}
+
+void DBLookupCombo::showPopup() {
+  if (listIsEmpty() && (!emptyHint_.isEmpty() || emptyAction_)) {
+    if (!emptyAction_) {
+      ShowInformation(emptyHint_);
+    } else if (AskYesNo((emptyHint_.isEmpty() ? QString() : emptyHint_ + QLatin1Char('\n')) +
+                        QStringLiteral("Deseja cadastrar agora?"))) {
+      const std::function<void()> action = emptyAction_;
+      action();
+    }
+    return;
+  }
+  QComboBox::showPopup();
 }
 
 }  // namespace plat

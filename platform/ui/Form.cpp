@@ -7,8 +7,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "platform/ui/Modal.h"
 
@@ -65,13 +70,64 @@ class KeyPreviewFilter final : public QObject {
   QPointer<QWidget> lastReceiver_;
 };
 
+// The scroll area around a form's content: it asks for the content's natural size (a plain
+// scroll area asks for a bounded one) and keeps the content at least at its smallest size.
+class ContentScrollArea final : public QScrollArea {
+ public:
+  explicit ContentScrollArea(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("plat_contentScrollArea"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // the controls take the focus, and the focus scrolls
+    setWidgetResizable(true);
+    viewport()->setAutoFillBackground(false);
+  }
+  QSize sizeHint() const override {
+    const int f = 2 * frameWidth();
+    return widget() ? widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(f, f) : QSize(f, f);
+  }
+};
+
+// A control that takes the focus is scrolled into view in every scrolling form content around it.
+void scrollFocusIntoView(QWidget* now) {
+  if (!now) return;
+  for (QWidget* p = now->parentWidget(); p; p = p->parentWidget()) {
+    if (auto* area = dynamic_cast<ContentScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(now))
+      area->ensureWidgetVisible(now, 8, 8);
+    if (p->isWindow()) break;
+  }
+}
+
 void installKeyPreview() {
   static KeyPreviewFilter* filter = nullptr;
   if (!filter && qApp) {
     filter = new KeyPreviewFilter;
     filter->setParent(qApp);
     qApp->installEventFilter(filter);
+    QObject::connect(qApp, &QApplication::focusChanged, filter, [](QWidget*, QWidget* now) { scrollFocusIntoView(now); });
   }
+}
+
+std::vector<Form::ReactivationHook>& reactivationHooks() {
+  static std::vector<Form::ReactivationHook> hooks;
+  return hooks;
+}
+
+// A window becomes active: when it had been active before and another window of the program was
+// active since, the hooks run for it. A message box over the window is no other window.
+void becameActive(Form* form) {
+  static QPointer<Form> lastActive;
+  if (lastActive == form) return;
+  const bool again = form->property("plat_wasActive").toBool();
+  lastActive = form;
+  form->setProperty("plat_wasActive", true);
+  if (again)
+    for (Form::ReactivationHook hook : reactivationHooks()) hook(form);
+}
+
+// The room of a top-level window on its screen.
+QRect screenRoom(const QWidget* w) {
+  QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect();
 }
 
 bool keepsEnter(QWidget* w) {
@@ -127,15 +183,102 @@ QWidget* Form::selectNext(QWidget* from, bool forward) {
   return nullptr;
 }
 
+void Form::addReactivationHook(ReactivationHook hook) { reactivationHooks().push_back(hook); }
+
+void Form::wrapContent() {
+  if (scrollArea_ || !scrollsContent_) return;
+  QLayout* own = layout();
+  if (!own) return;
+  QWidget* focused = focusWidget();
+  const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  auto* content = new QWidget(this);
+  content->setObjectName(QStringLiteral("plat_content"));
+  content->setLayout(own);  // takes the layout and the controls it holds
+  // Controls placed without the layout go along, where they were.
+  for (QWidget* w : children) {
+    if (w == content || w->isWindow() || w->parentWidget() != this) continue;
+    const bool explicitlyHidden = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    const QRect g = w->geometry();
+    w->setParent(content);
+    w->setGeometry(g);
+    if (!explicitlyHidden && isVisible()) w->show();
+  }
+  scrollArea_ = new ContentScrollArea(this);
+  scrollArea_->setWidget(content);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  outer->addWidget(scrollArea_);
+  if (isVisible()) scrollArea_->show();
+  if (focused && isAncestorOf(focused)) focused->setFocus();
+}
+
+QSize Form::contentMinimumSize() const {
+  if (!scrollArea_ || !scrollArea_->widget()) return minimumSizeHint().expandedTo(minimumSize());
+  const QWidget* content = scrollArea_->widget();
+  const int f = 2 * scrollArea_->frameWidth();
+  return content->minimumSizeHint().expandedTo(content->minimumSize()).expandedTo(minimumSize()) + QSize(f, f);
+}
+
+QSize Form::fittedSize(const QSize& room) const {
+  QSize wanted = testAttribute(Qt::WA_Resized) ? size() : sizeHint();
+  if (!wanted.isValid()) wanted = size();
+  wanted = wanted.expandedTo(contentMinimumSize()).boundedTo(maximumSize());
+  if (room.isValid()) wanted = wanted.boundedTo(room);
+  return wanted.expandedTo(minimumSize());
+}
+
+void Form::setVisible(bool visible) {
+  const bool window = isWindow();
+  if (visible && (window || qobject_cast<QMdiSubWindow*>(parentWidget()))) wrapContent();
+  // A window shown by itself stays inside its screen: no larger than the room and placed in it.
+  if (visible && window && !isVisible() && !property("plat_placedOverMainWindow").toBool()) {
+    const QRect room = screenRoom(this);
+    if (room.isValid()) {
+      const QSize now = fittedSize(room.size());
+      if (now != size()) resize(now);
+      if (testAttribute(Qt::WA_Moved)) {
+        QRect r(pos(), now);
+        if (r.right() > room.right()) r.moveRight(room.right());
+        if (r.bottom() > room.bottom()) r.moveBottom(room.bottom());
+        if (r.left() < room.left()) r.moveLeft(room.left());
+        if (r.top() < room.top()) r.moveTop(room.top());
+        if (r.topLeft() != pos()) move(r.topLeft());
+      }
+    }
+  }
+  const bool showing = visible && window && !isVisible();
+  QWidget::setVisible(visible);
+  // Once shown, its frame is known: the frame too stays inside the screen.
+  if (showing) {
+    const QRect room = screenRoom(this);
+    const QRect frame = frameGeometry();
+    if (room.isValid() && !room.contains(frame)) {
+      const QSize extra = frame.size() - size();
+      const QSize now = fittedSize(room.size() - extra);
+      if (now != size()) resize(now);
+      QRect r(frame.topLeft(), now + extra);
+      if (r.right() > room.right()) r.moveRight(room.right());
+      if (r.bottom() > room.bottom()) r.moveBottom(room.bottom());
+      if (r.left() < room.left()) r.moveLeft(room.left());
+      if (r.top() < room.top()) r.moveTop(room.top());
+      move(r.topLeft());
+    }
+  }
+}
+
 QMdiSubWindow* Form::showInMdi(QMdiArea* area, bool maximized) {
-  // The size the form gave itself; the frame would otherwise take the form's smallest layout.
-  const QSize wanted = testAttribute(Qt::WA_Resized) ? size() : QSize();
+  wrapContent();
+  // The size the form gave itself (or its natural size), never below what its controls need; the
+  // frame would otherwise take the form's smallest layout.
+  const QSize wanted = fittedSize(QSize());
   QMdiSubWindow* frame = area->addSubWindow(this);
   frame->setWindowTitle(windowTitle());
   connect(this, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);
   connect(frame, &QMdiSubWindow::windowStateChanged, this,
           [this](Qt::WindowStates old, Qt::WindowStates now) {
             if ((now & Qt::WindowActive) && !(old & Qt::WindowActive)) {
+              becameActive(this);
               formActivate();
               emit activated();
             }
@@ -145,7 +288,7 @@ QMdiSubWindow* Form::showInMdi(QMdiArea* area, bool maximized) {
   else
     frame->show();
   show();
-  // A window larger than the area is brought down to it (the area scrolls nothing).
+  // A window larger than the area is brought down to it; its content scrolls.
   if (!maximized) {
     if (wanted.isValid() && wanted != size()) frame->resize(frame->size() - size() + wanted);
     const QSize room = area->viewport()->size();
@@ -211,6 +354,7 @@ void Form::closeEvent(QCloseEvent* event) {
 
 void Form::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) {
+    becameActive(this);
     formActivate();
     emit activated();
   }
