@@ -15,11 +15,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ui/FormFit.h"
 #include "platform/ui/Modal.h"
 
 namespace plat {
 
 namespace {
+
+const char* const kNoScrolling = "plat_noScrolling";
 
 // The form whose key preview sees a key sent to `w`: the innermost form around it in its own
 // window. A key belongs to the window that has the focus: a message box or any other dialog over a
@@ -72,9 +75,9 @@ class KeyPreviewFilter final : public QObject {
 
 // The scroll area around a form's content: it asks for the content's natural size (a plain
 // scroll area asks for a bounded one) and keeps the content at least at its smallest size.
-class ContentScrollArea final : public QScrollArea {
+class ContentScroller final : public QScrollArea {
  public:
-  explicit ContentScrollArea(QWidget* parent) : QScrollArea(parent) {
+  explicit ContentScroller(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("plat_contentScrollArea"));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);  // the controls take the focus, and the focus scrolls
@@ -91,7 +94,7 @@ class ContentScrollArea final : public QScrollArea {
 void scrollFocusIntoView(QWidget* now) {
   if (!now) return;
   for (QWidget* p = now->parentWidget(); p; p = p->parentWidget()) {
-    if (auto* area = dynamic_cast<ContentScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(now))
+    if (auto* area = dynamic_cast<ContentScroller*>(p); area && area->widget() && area->widget()->isAncestorOf(now))
       area->ensureWidgetVisible(now, 8, 8);
     if (p->isWindow()) break;
   }
@@ -107,8 +110,8 @@ void installKeyPreview() {
   }
 }
 
-std::vector<Form::ReactivationHook>& reactivationHooks() {
-  static std::vector<Form::ReactivationHook> hooks;
+std::vector<ReactivationHook>& reactivationHooks() {
+  static std::vector<ReactivationHook> hooks;
   return hooks;
 }
 
@@ -121,13 +124,49 @@ void becameActive(Form* form) {
   lastActive = form;
   form->setProperty("plat_wasActive", true);
   if (again)
-    for (Form::ReactivationHook hook : reactivationHooks()) hook(form);
+    for (ReactivationHook hook : reactivationHooks()) hook(form);
 }
 
 // The room of a top-level window on its screen.
 QRect screenRoom(const QWidget* w) {
   QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
   return s ? s->availableGeometry() : QRect();
+}
+
+// A form shown as a window by itself: its content scrolls, and the window, frame and all, stays
+// inside the screen.
+void fitOnScreen(Form* form) {
+  WrapContent(form);
+  const QRect room = screenRoom(form);
+  if (!room.isValid()) return;
+  const QRect frame = form->frameGeometry();
+  const QSize extra = frame.size() - form->size();
+  const QSize now = FittedSize(form, room.size() - extra);
+  if (now != form->size()) form->resize(now);
+  QRect r(frame.topLeft(), now + extra);
+  if (r.right() > room.right()) r.moveRight(room.right());
+  if (r.bottom() > room.bottom()) r.moveBottom(room.bottom());
+  if (r.left() < room.left()) r.moveLeft(room.left());
+  if (r.top() < room.top()) r.moveTop(room.top());
+  if (r.topLeft() != frame.topLeft()) form->move(r.topLeft());
+}
+
+class WindowShowFilter final : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* form = qobject_cast<Form*>(watched); form && form->isWindow()) fitOnScreen(form);
+    return false;
+  }
+};
+
+QObject* windowShowFilter() {
+  static QPointer<WindowShowFilter> filter;
+  if (!filter) {
+    filter = new WindowShowFilter;
+    filter->setParent(qApp);
+  }
+  return filter;
 }
 
 bool keepsEnter(QWidget* w) {
@@ -140,7 +179,10 @@ bool keepsEnter(QWidget* w) {
 
 }  // namespace
 
-Form::Form(QWidget* parent) : QWidget(parent) { installKeyPreview(); }
+Form::Form(QWidget* parent) : QWidget(parent) {
+  installKeyPreview();
+  installEventFilter(windowShowFilter());
+}
 
 Form::~Form() = default;
 
@@ -183,95 +225,69 @@ QWidget* Form::selectNext(QWidget* from, bool forward) {
   return nullptr;
 }
 
-void Form::addReactivationHook(ReactivationHook hook) { reactivationHooks().push_back(hook); }
+void AddReactivationHook(ReactivationHook hook) { reactivationHooks().push_back(hook); }
 
-void Form::wrapContent() {
-  if (scrollArea_ || !scrollsContent_) return;
-  QLayout* own = layout();
+void SetScrollsContent(Form* form, bool on) { form->setProperty(kNoScrolling, !on); }
+
+bool ScrollsContent(const Form* form) { return !form->property(kNoScrolling).toBool(); }
+
+QScrollArea* ContentScrollArea(const Form* form) {
+  return form->findChild<QScrollArea*>(QStringLiteral("plat_contentScrollArea"), Qt::FindDirectChildrenOnly);
+}
+
+void WrapContent(Form* form) {
+  if (ContentScrollArea(form) || !ScrollsContent(form)) return;
+  QLayout* own = form->layout();
   if (!own) return;
-  QWidget* focused = focusWidget();
-  const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-  auto* content = new QWidget(this);
+  QWidget* focused = form->focusWidget();
+  const bool visible = form->isVisible();
+  const QList<QWidget*> children = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  auto* content = new QWidget(form);
   content->setObjectName(QStringLiteral("plat_content"));
   content->setLayout(own);  // takes the layout and the controls it holds
   // Controls placed without the layout go along, where they were.
   for (QWidget* w : children) {
-    if (w == content || w->isWindow() || w->parentWidget() != this) continue;
+    if (w == content || w->isWindow() || w->parentWidget() != form) continue;
     const bool explicitlyHidden = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
     const QRect g = w->geometry();
     w->setParent(content);
     w->setGeometry(g);
-    if (!explicitlyHidden && isVisible()) w->show();
+    if (!explicitlyHidden && visible) w->show();
   }
-  scrollArea_ = new ContentScrollArea(this);
-  scrollArea_->setWidget(content);
-  auto* outer = new QVBoxLayout(this);
+  auto* area = new ContentScroller(form);
+  area->setWidget(content);
+  auto* outer = new QVBoxLayout(form);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  outer->addWidget(scrollArea_);
-  if (isVisible()) scrollArea_->show();
-  if (focused && isAncestorOf(focused)) focused->setFocus();
+  outer->addWidget(area);
+  if (visible) area->show();
+  // A window's smallest size follows its new layout now (the content's own smallest size is the
+  // scroll area's business).
+  outer->activate();
+  if (focused && form->isAncestorOf(focused)) focused->setFocus();
 }
 
-QSize Form::contentMinimumSize() const {
-  if (!scrollArea_ || !scrollArea_->widget()) return minimumSizeHint().expandedTo(minimumSize());
-  const QWidget* content = scrollArea_->widget();
-  const int f = 2 * scrollArea_->frameWidth();
-  return content->minimumSizeHint().expandedTo(content->minimumSize()).expandedTo(minimumSize()) + QSize(f, f);
+QSize ContentMinimumSize(const Form* form) {
+  QScrollArea* area = ContentScrollArea(form);
+  if (!area || !area->widget()) return form->minimumSizeHint().expandedTo(form->minimumSize());
+  const QWidget* content = area->widget();
+  const int f = 2 * area->frameWidth();
+  return content->minimumSizeHint().expandedTo(content->minimumSize()).expandedTo(form->minimumSize()) + QSize(f, f);
 }
 
-QSize Form::fittedSize(const QSize& room) const {
-  QSize wanted = testAttribute(Qt::WA_Resized) ? size() : sizeHint();
-  if (!wanted.isValid()) wanted = size();
-  wanted = wanted.expandedTo(contentMinimumSize()).boundedTo(maximumSize());
+QSize FittedSize(const Form* form, const QSize& room) {
+  QSize wanted = form->testAttribute(Qt::WA_Resized) ? form->size() : form->sizeHint();
+  if (!wanted.isValid()) wanted = form->size();
+  wanted = wanted.expandedTo(ContentMinimumSize(form)).boundedTo(form->maximumSize());
   if (room.isValid()) wanted = wanted.boundedTo(room);
-  return wanted.expandedTo(minimumSize());
-}
-
-void Form::setVisible(bool visible) {
-  const bool window = isWindow();
-  if (visible && (window || qobject_cast<QMdiSubWindow*>(parentWidget()))) wrapContent();
-  // A window shown by itself stays inside its screen: no larger than the room and placed in it.
-  if (visible && window && !isVisible() && !property("plat_placedOverMainWindow").toBool()) {
-    const QRect room = screenRoom(this);
-    if (room.isValid()) {
-      const QSize now = fittedSize(room.size());
-      if (now != size()) resize(now);
-      if (testAttribute(Qt::WA_Moved)) {
-        QRect r(pos(), now);
-        if (r.right() > room.right()) r.moveRight(room.right());
-        if (r.bottom() > room.bottom()) r.moveBottom(room.bottom());
-        if (r.left() < room.left()) r.moveLeft(room.left());
-        if (r.top() < room.top()) r.moveTop(room.top());
-        if (r.topLeft() != pos()) move(r.topLeft());
-      }
-    }
-  }
-  const bool showing = visible && window && !isVisible();
-  QWidget::setVisible(visible);
-  // Once shown, its frame is known: the frame too stays inside the screen.
-  if (showing) {
-    const QRect room = screenRoom(this);
-    const QRect frame = frameGeometry();
-    if (room.isValid() && !room.contains(frame)) {
-      const QSize extra = frame.size() - size();
-      const QSize now = fittedSize(room.size() - extra);
-      if (now != size()) resize(now);
-      QRect r(frame.topLeft(), now + extra);
-      if (r.right() > room.right()) r.moveRight(room.right());
-      if (r.bottom() > room.bottom()) r.moveBottom(room.bottom());
-      if (r.left() < room.left()) r.moveLeft(room.left());
-      if (r.top() < room.top()) r.moveTop(room.top());
-      move(r.topLeft());
-    }
-  }
+  return wanted.expandedTo(form->minimumSize());
 }
 
 QMdiSubWindow* Form::showInMdi(QMdiArea* area, bool maximized) {
-  wrapContent();
+  WrapContent(this);
   // The size the form gave itself (or its natural size), never below what its controls need; the
   // frame would otherwise take the form's smallest layout.
-  const QSize wanted = fittedSize(QSize());
+  const QSize wanted = FittedSize(this, QSize());
   QMdiSubWindow* frame = area->addSubWindow(this);
   frame->setWindowTitle(windowTitle());
   connect(this, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);

@@ -9,17 +9,13 @@
 // - closing asks formCloseQuery and formClose, whose action says whether the form stays, hides
 //   or frees itself;
 // - a modal run through plat::ShowModal, ended by a modal result or by closing;
-// - a number (`tag`) that the window list uses;
-// - a content that scrolls: a window smaller than what its controls need (a small screen, a window
-//   made smaller) shows scroll bars instead of squeezing them, and a control that takes the focus
-//   out of sight is scrolled into view.
+// - a number (`tag`) that the window list uses.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class QMdiArea;
 class QMdiSubWindow;
-class QScrollArea;
 
 namespace plat {
 
@@ -84,30 +80,6 @@ class Form : public QWidget {
   void beginModalRun();
   void endModalRun();
 
-  // The scrolling content. Before the form first shows as a window or as a child window, its
-  // layout and controls are moved, once, into a scroll area that fills the form (a form without a
-  // layout, or one that set this off, keeps them where they are). On by default; a form that
-  // scrolls on its own (a panel of buttons with its own scroll bar) turns it off in its constructor.
-  bool scrollsContent() const { return scrollsContent_; }
-  void setScrollsContent(bool on) { scrollsContent_ = on; }
-  // Moves the content into its scroll area now (nothing when done already or not wanted).
-  void wrapContent();
-  // The scroll area around the content; null while the content is not in one.
-  QScrollArea* contentScrollArea() const { return scrollArea_; }
-  // The smallest size at which no control of the content is squeezed below its own smallest size.
-  QSize contentMinimumSize() const;
-  // The size the form takes as a window given the room it has: the size it asked for (or its
-  // natural size), never below the content's smallest size, never above the room.
-  QSize fittedSize(const QSize& room) const;
-
-  void setVisible(bool visible) override;
-
-  // What every form does when it becomes active again after another window of the program was
-  // active (the data-aware controls read their lookup lists again there). Registered once, at
-  // start-up.
-  using ReactivationHook = void (*)(Form* form);
-  static void addReactivationHook(ReactivationHook hook);
-
  signals:
   void activated();
   // The form closed (hidden or about to be freed); `modalResult` as it stood.
@@ -135,8 +107,6 @@ class Form : public QWidget {
   bool modal_ = false;
   int modalResult_ = 0;
   bool closingFrame_ = false;
-  bool scrollsContent_ = true;
-  QScrollArea* scrollArea_ = nullptr;
 };
 
 }  // namespace plat

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/FormFit.h"
 
 namespace plat {
 
@@ -54,8 +55,8 @@ void PlaceOverMainWindow(QWidget* window) {
   QSize size;
   if (auto* form = qobject_cast<Form*>(window)) {
     // A form larger than the screen scrolls its content.
-    form->wrapContent();
-    size = form->fittedSize(area.size() - frame);
+    WrapContent(form);
+    size = FittedSize(form, area.size() - frame);
   } else {
     if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
     size = window->size().boundedTo(area.size() - frame);

@@ -11,6 +11,7 @@
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/LookupLists.h"
 
 namespace plat {
 
@@ -127,8 +128,8 @@ QStringList RequiredFields::emptyListHints() const {
   for (const Item& i : items_)
     if (empty(i))
       if (auto* c = qobject_cast<const DBLookupCombo*>(i.control.data()))
-        if (c->listIsEmpty() && !c->emptyListHint().isEmpty() && !hints.contains(c->emptyListHint()))
-          hints << c->emptyListHint();
+        if (ListIsEmpty(c) && !EmptyListHint(c).isEmpty() && !hints.contains(EmptyListHint(c)))
+          hints << EmptyListHint(c);
   return hints;
 }
 

@@ -13,6 +13,7 @@
 #include "TestRegisterForm.h"
 #include "platform/ui/RequiredFields.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
+#include "platform/ui/LookupLists.h"
 
 using namespace plat;
 
@@ -59,7 +60,7 @@ class FamilyForm : public Form {
     grupo->setDataSource(&Dts_Familia);
     grupo->setDataField("CDGRUPO");
     grupo->setLookup(&Dts_Grupo, "CDGRUPO", "DESCRICAO");
-    grupo->setEmptyListHint("Cadastre os grupos em Cadastros » Grupos.");
+    SetEmptyListHint(grupo, "Cadastre os grupos em Cadastros » Grupos.");
     f2->addRow("GRUPO", grupo);
     Tb_Grupo.Open();
     Tb_Familia.Open();
@@ -125,11 +126,11 @@ TEST_F(Refusals, AnEmptyLookupListSaysWhereItsRegisterIs) {
   f.show();
   f.required.add(f.grupo, "Grupo");
   f.Tb_Familia.Append();
-  EXPECT_TRUE(f.grupo->listIsEmpty());
+  EXPECT_TRUE(ListIsEmpty(f.grupo));
   EXPECT_EQ(f.required.missingText(), "Grupo\nCadastre os grupos em Cadastros » Grupos.");
   // Opening the empty list says it instead of dropping an empty list.
   dialogs.expectInformation();
-  f.grupo->showPopup();
+  QTest::mouseClick(f.grupo, Qt::LeftButton);
   ASSERT_EQ(dialogs.count(), 1);
   EXPECT_EQ(dialogs.last().text, "Cadastre os grupos em Cadastros » Grupos.");
   EXPECT_FALSE(f.grupo->view()->isVisible());

@@ -23,6 +23,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/WaitBox.h"
+#include "platform/ui/FormFit.h"
 
 using namespace plat;
 
@@ -53,7 +54,7 @@ bool NotSqueezed(const QWidget* w) {
 
 // Whether the control lies inside the visible part of the form's scroll area.
 bool InView(Form& f, QWidget* w) {
-  QScrollArea* a = f.contentScrollArea();
+  QScrollArea* a = ContentScrollArea(&f);
   if (!a) return false;
   const QRect r(w->mapTo(a->viewport(), QPoint(0, 0)), w->size());
   return a->viewport()->rect().contains(r);
@@ -70,10 +71,10 @@ TEST(ScrollingContent, AChildWindowLargerThanTheAreaScrollsInsteadOfSqueezing) {
   f->resize(500, 300);  // the size the form gave itself: below what its fields need
   f->edits[0]->setFocus();
   QMdiSubWindow* frame = f->showInMdi(&area);
-  ASSERT_TRUE(f->contentScrollArea());
+  ASSERT_TRUE(plat::ContentScrollArea(f));
   EXPECT_LE(frame->height(), area.viewport()->height());
   for (QLineEdit* e : f->edits) EXPECT_TRUE(NotSqueezed(e)) << e->objectName().toStdString() << " " << e->height();
-  QScrollBar* bar = f->contentScrollArea()->verticalScrollBar();
+  QScrollBar* bar = plat::ContentScrollArea(f)->verticalScrollBar();
   EXPECT_GT(bar->maximum(), 0);
   EXPECT_EQ(bar->value(), 0);
   // What the form set up stays: its focus, its controls found by name, the loose label in place.
@@ -97,7 +98,7 @@ TEST(ScrollingContent, TheFocusAndTheWheelScrollTheContent) {
   QMdiSubWindow* frame = f->showInMdi(&area);
   area.setActiveSubWindow(frame);
   f->edits[0]->setFocus();
-  QScrollBar* bar = f->contentScrollArea()->verticalScrollBar();
+  QScrollBar* bar = plat::ContentScrollArea(f)->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0);
   // Enter walks the fields; each one reached is in view.
   for (int i = 1; i < 40; ++i) {
@@ -111,7 +112,7 @@ TEST(ScrollingContent, TheFocusAndTheWheelScrollTheContent) {
   EXPECT_TRUE(InView(*f, f->edits[2]));
   // The wheel over the content scrolls it.
   const int before = bar->value();
-  QWidget* viewport = f->contentScrollArea()->viewport();
+  QWidget* viewport = plat::ContentScrollArea(f)->viewport();
   const QPoint at = viewport->rect().center();
   QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
@@ -129,22 +130,22 @@ TEST(ScrollingContent, AWindowThatFitsKeepsItsSizeAndShowsNoScrollBar) {
   f->resize(400, 250);
   QMdiSubWindow* frame = f->showInMdi(&area);
   EXPECT_EQ(f->size(), QSize(400, 250));
-  ASSERT_TRUE(f->contentScrollArea());
-  EXPECT_EQ(f->contentScrollArea()->verticalScrollBar()->maximum(), 0);
-  EXPECT_EQ(f->contentScrollArea()->horizontalScrollBar()->maximum(), 0);
+  ASSERT_TRUE(plat::ContentScrollArea(f));
+  EXPECT_EQ(plat::ContentScrollArea(f)->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(plat::ContentScrollArea(f)->horizontalScrollBar()->maximum(), 0);
   frame->close();
 }
 
 TEST(ScrollingContent, AFormThatScrollsOnItsOwnOrHasNoLayoutIsLeftAlone) {
   Form own;
-  own.setScrollsContent(false);
+  SetScrollsContent(&own, false);
   new QVBoxLayout(&own);
   own.show();
-  EXPECT_FALSE(own.contentScrollArea());
+  EXPECT_FALSE(ContentScrollArea(&own));
   Form bare;
   auto* e = new QLineEdit(&bare);
   bare.show();
-  EXPECT_FALSE(bare.contentScrollArea());
+  EXPECT_FALSE(ContentScrollArea(&bare));
   EXPECT_EQ(e->parentWidget(), &bare);
 }
 
@@ -157,8 +158,8 @@ TEST(ScrollingContent, AModalWindowTallerThanTheScreenStaysOnItAndScrolls) {
   SetModalHandler([&](QWidget* w) {
     seen = true;
     EXPECT_TRUE(room.contains(w->frameGeometry())) << w->frameGeometry().height() << " " << room.height();
-    ASSERT_TRUE(f->contentScrollArea());
-    EXPECT_GT(f->contentScrollArea()->verticalScrollBar()->maximum(), 0);
+    ASSERT_TRUE(plat::ContentScrollArea(f));
+    EXPECT_GT(plat::ContentScrollArea(f)->verticalScrollBar()->maximum(), 0);
     for (QLineEdit* e : f->edits) EXPECT_TRUE(NotSqueezed(e));
   });
   ShowModal(f);
