@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "platform/db/Connection.h"
@@ -99,7 +100,7 @@ bool Unidade(plat::Connection& c, const std::function<void(plat::Connection&)>& 
       falha.message = QString::fromStdString(e.serverMessage().empty() ? std::string(e.what()) : e.serverMessage());
       falha.sqlCode = e.sqlCode();
       falha.gdsCodes = e.gdsCodes();
-      plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(falha));
+      plat::ShowWarning(TextoFalhaGravacao(falha));
     }
   }
   return false;

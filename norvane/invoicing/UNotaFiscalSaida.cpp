@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/U_EstoqueProduto.h"
@@ -285,7 +286,7 @@ bool TNotaFiscalSaida::Unidade(const std::function<void()>& Trabalho) {
     falha.message = QString::fromUtf8(e.what());
   }
   // The unit was undone; the datasets keep what the user typed.
-  plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(falha));
+  plat::ShowWarning(TextoFalhaGravacao(falha));
   return false;
 }
 

@@ -19,6 +19,7 @@
 #include "norvane/core/U_Documentos.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/USplash.h"
 #include "norvane/customers_products/UEscolheProduto.h"
@@ -1218,7 +1219,7 @@ void TFrmEntProduto::GravarClick() {
         plat::DbError("", g.Resultado.sqlCode, g.Resultado.gdsCodes).isUniqueViolation() &&
         g.Resultado.message.contains(QStringLiteral("CHAVEACESSONFE"), Qt::CaseInsensitive);
     plat::ShowWarning(chaveRepetida ? QStringLiteral("Esta NF-e já foi lançada em outra nota de entrada! A nota não foi gravada.")
-                                    : MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(g.Resultado));
+                                    : TextoFalhaGravacao(g.Resultado));
     PoeNotaEmEdicao();
     return;
   }

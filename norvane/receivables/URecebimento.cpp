@@ -22,6 +22,7 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Cores.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UBiometriaStatus.h"
@@ -33,6 +34,7 @@
 #include "norvane/receivables/URecebimentoCheque.h"
 #include "norvane/receivables/URecebimentoEscolheCaixa.h"
 #include "norvane/receivables/U_CaixaDiario.h"
+#include "norvane/receivables/U_TravaCaixa.h"
 #include "norvane/receivables/U_Recebimento.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Decimal.h"
@@ -361,6 +363,15 @@ TItens& TFrmRecebimento::NotasCliente() { return e_->Notas; }
 TItens& TFrmRecebimento::DuplicatasCliente() { return e_->Duplicatas; }
 TEstadoAcerto& TFrmRecebimento::Acerto() { return e_->Acerto; }
 QDate TFrmRecebimento::DataCaixaAberto() const { return e_->DataCaixa; }
+
+void TFrmRecebimento::caixaFechado(const std::exception& Recusa) {
+  plat::ShowWarning(QString::fromStdString(Recusa.what()));
+  if (const auto dia = CaixaAberto(Conexao())) {
+    e_->DataCaixa = *dia;
+    Edit_DataCaixa->setDate(*dia);
+    Edit_DataCaixa1->setDate(*dia);
+  }
+}
 bool TFrmRecebimento::PanelDuplicatas() const { return e_->Config.PanelDuplicatas; }
 
 namespace {
@@ -743,14 +754,17 @@ void TFrmRecebimento::bt_pagarClick() {
   TResultadoPagamento r;
   try {
     r = PagaPorCliente(Conexao(), p, e_->Notas, e_->Duplicatas, e_->Config);
+  } catch (const TCaixaFechado& e) {
+    caixaFechado(e);
+    return;  // the panel keeps the entries
   } catch (const TItemAlterado&) {
     plat::ShowWarning(MensagemItemAlterado);
     // Nothing was stored: the payment starts again on the customer's items read again.
     CancelaPagamento();
     EscolheCliente();
     return;
-  } catch (const plat::DbError&) {
-    plat::ShowWarning(MensagemFalhaGravacao);
+  } catch (const plat::DbError& e) {
+    plat::ShowWarning(TextoFalhaGravacao(e));
     return;  // the panel keeps the entries
   }
   plat::ShowInformation(r.Texto);
@@ -855,6 +869,9 @@ void TFrmRecebimento::Bt_Pagar1Click() {
   TResultadoPagamento r;
   try {
     r = PagaPorDocumento(Conexao(), p, *e_->Escolhido, e_->Config);
+  } catch (const TCaixaFechado& e) {
+    caixaFechado(e);
+    return;
   } catch (const TItemAlterado&) {
     plat::ShowWarning(MensagemItemAlterado);
     const QString pedido = Edit_NumeroPedido->text(), dupl = Edit_NumeroDuplicata->text();
@@ -864,8 +881,8 @@ void TFrmRecebimento::Bt_Pagar1Click() {
     BuscaNotasPorNumero();
     BuscaDuplicatasPorNumero();
     return;
-  } catch (const plat::DbError&) {
-    plat::ShowWarning(MensagemFalhaGravacao);
+  } catch (const plat::DbError& e) {
+    plat::ShowWarning(TextoFalhaGravacao(e));
     return;
   }
   plat::ShowInformation(r.Texto);
@@ -972,8 +989,10 @@ void TFrmRecebimento::EstornarRecebimentoClick() {
   try {
     if (EstornaRecebimento(Conexao(), cd, e_->Config, CdFuncLogado) > 0)
       plat::ShowInformation(QStringLiteral("Pontuação apagada com sucesso!"));
-  } catch (const std::exception&) {
-    plat::ShowWarning(MensagemFalhaGravacao);
+  } catch (const TCaixaFechado& e) {
+    caixaFechado(e);
+  } catch (const std::exception& e) {
+    plat::ShowWarning(TextoFalhaGravacao(e));
   }
   LeRecebimentosDoDia();
 }

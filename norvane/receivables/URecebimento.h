@@ -157,4 +157,7 @@ class TFrmRecebimento : public plat::Form {
   void mudouAba(int Aba);
   // Clears the payment of one tab (0 or 1) and closes its lists.
   void limpaPagamento(int Aba);
+  // A payment refused because its cash day was closed elsewhere: the message, and the open day
+  // read again into the window (the typed payment stays).
+  void caixaFechado(const std::exception& Recusa);
 };

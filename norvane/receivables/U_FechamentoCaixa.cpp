@@ -1,8 +1,10 @@
 #include "norvane/receivables/U_FechamentoCaixa.h"
 
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/receivables/UImpAbreFechaCaixa.h"
 #include "norvane/receivables/U_CaixaDiario.h"
+#include "norvane/receivables/U_TravaCaixa.h"
 #include "norvane/receivables/U_RotinasFinanceiras.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
@@ -186,37 +188,48 @@ bool TemPedidoAberto(plat::Connection& c, const QDate& Data, QString* Texto) {
   return true;
 }
 
+namespace {
+// A closing waits for a money unit of the day (it ends in a moment) but not for another closing.
+constexpr int TentativasEncerramento = 3;
+}  // namespace
+
 TResultadoEncerramento EncerraCaixa(plat::Connection& c, const QDate& Data, bool Lanca) {
+  // A money unit or a closing of another workstation that held the day while this one waited: the
+  // closing runs again and finds the day as that unit left it, closed or open. A day still held
+  // after that is being closed elsewhere: left to that workstation.
   try {
-    plat::TransactionScope escopo(c);
-    // Holds the open day: a closing of another workstation waits here, then finds it closed.
-    if (c.execute("UPDATE CAIXADIARIO SET LANCADO = LANCADO WHERE DATA = :PDATA AND LANCADO = 'N'", {{"PDATA", Data}})
-            .rowsAffected == 0)
-      return TResultadoEncerramento::JaEncerrado;
-    // The totals and the stored receipts, interest and discount, read under the hold.
-    const plat::Record dia = *c.queryOne(SqlTotaisCaixa, {{"PDATA", Data}});
-    const TTotaisCaixa t = TotaisDe(dia);
-    if (Lanca)
-      LancaCaixaNoMovimento(c, Data,
-                            LancamentosDoCaixa(c, Data, t, dia["RECEBIMENTO"].asDecimal(), dia["JUROS"].asDecimal(),
-                                               dia["DESCONTO"].asDecimal()));
-    c.execute(
-        "UPDATE CAIXADIARIO SET VALOREMDINHEIRO = :DI, VALOREMNOTA = :NT, VALOREMCHEQUE_AVISTA = :CHV,"
-        " VALOREMCHEQUE_APRAZO = :CHP, VALOREMCARTAO_AVISTA = :CTV, VALOREMCARTAO_APRAZO = :CTP, VENDADODIA = :VD,"
-        " LANCADO = 'S' WHERE DATA = :PDATA",
-        {{"DI", t.VALOREMDINHEIRO},
-         {"NT", t.VALOREMNOTA},
-         {"CHV", t.VALOREMCHEQUE_AVISTA},
-         {"CHP", t.VALOREMCHEQUE_APRAZO},
-         {"CTV", t.VALOREMCARTAO_AVISTA},
-         {"CTP", t.VALOREMCARTAO_APRAZO},
-         {"VD", t.VENDADODIA},
-         {"PDATA", Data}});
-    escopo.commit();
-    return TResultadoEncerramento::Encerrado;
-  } catch (const plat::DbError& e) {
-    // Another workstation closed (or is closing) the day between the list and this closing.
-    if (e.isUpdateConflict() || e.isLockTimeout()) return TResultadoEncerramento::JaEncerrado;
+    return RepeteUnidadeDeCaixa(c, [&] {
+      plat::TransactionScope escopo(c);
+      // Holds the open day: a money unit or a closing of another workstation waits here, and one
+      // that held it first has ended before the totals are read.
+      if (c.execute("UPDATE CAIXADIARIO SET LANCADO = LANCADO WHERE DATA = :PDATA AND LANCADO = 'N'", {{"PDATA", Data}})
+              .rowsAffected == 0)
+        return TResultadoEncerramento::JaEncerrado;
+      // The totals and the stored receipts, interest and discount, read under the hold.
+      const plat::Record dia = *c.queryOne(SqlTotaisCaixa, {{"PDATA", Data}});
+      const TTotaisCaixa t = TotaisDe(dia);
+      if (Lanca)
+        LancaCaixaNoMovimento(c, Data,
+                              LancamentosDoCaixa(c, Data, t, dia["RECEBIMENTO"].asDecimal(), dia["JUROS"].asDecimal(),
+                                                 dia["DESCONTO"].asDecimal()));
+      c.execute(
+          "UPDATE CAIXADIARIO SET VALOREMDINHEIRO = :DI, VALOREMNOTA = :NT, VALOREMCHEQUE_AVISTA = :CHV,"
+          " VALOREMCHEQUE_APRAZO = :CHP, VALOREMCARTAO_AVISTA = :CTV, VALOREMCARTAO_APRAZO = :CTP, VENDADODIA = :VD,"
+          " LANCADO = 'S' WHERE DATA = :PDATA",
+          {{"DI", t.VALOREMDINHEIRO},
+           {"NT", t.VALOREMNOTA},
+           {"CHV", t.VALOREMCHEQUE_AVISTA},
+           {"CHP", t.VALOREMCHEQUE_APRAZO},
+           {"CTV", t.VALOREMCARTAO_AVISTA},
+           {"CTP", t.VALOREMCARTAO_APRAZO},
+           {"VD", t.VENDADODIA},
+           {"PDATA", Data}});
+      escopo.commit();
+      return TResultadoEncerramento::Encerrado;
+    }, TentativasEncerramento);
+  } catch (const std::exception& e) {
+    // Another workstation is closing the day between the list and this closing.
+    if (ConflitoEntreEstacoes(e)) return TResultadoEncerramento::JaEncerrado;
     throw;
   }
 }
@@ -242,7 +255,7 @@ void EncerrarCaixaAbertoClick(plat::Connection& c, plat::ClientDataSet& Tb_caixa
     r = EncerraCaixa(c, data, lanca);
   } catch (const plat::DbError& e) {
     Tb_caixa.CancelUpdates();
-    plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + QString::fromUtf8(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
     return;
   }
   // The row as stored now (closed here or elsewhere).

@@ -1368,6 +1368,7 @@ void TFrmFastVenda::GravarClick() {
     p.FieldByName(QStringLiteral("VALOREMTROCO")).SetValue(trocoAntes);
     p.Post();
     VendaEmAndamento = true;
+    if (R.CaixaFechado && G.DataCaixa.isValid()) e_->Venda.DataCaixa = G.DataCaixa;  // the open day read again
     return;
   }
   // 18-19. Waiting for the next sale.

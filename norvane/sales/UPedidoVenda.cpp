@@ -733,6 +733,8 @@ void TFrmPedidoVenda::NovoPedido() {
 void TFrmPedidoVenda::AlterarClick() {
   if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
   const plat::Value numero = Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue();
+  // The stock a workstation that died took for lines of this order it never stored goes back first.
+  DevolveEstoquePendenteDoDocumento(Conexao(), DocumentoPedido(int(numero.asInt())));
   // 1. A receivable paid in part, paid or billed blocks it.
   if (Conexao().queryOne("SELECT N.CDNOTA FROM NOTA N WHERE N.CDPEDIDOVENDA = :PCDPEDIDOVENDA AND "
                          "((N.FALTA < N.VALOR) OR (N.PAGO = 'S') OR (NOT (N.CDFATURA IS NULL)))",
@@ -819,7 +821,11 @@ void TFrmPedidoVenda::GravarClick() {
   TGravacaoPedido G;
   TPagamentoPedido Pagamento;
   PreencheGravacao(G, Pagamento);
-  GravaPedidoVenda(G);
+  if (GravaPedidoVenda(G).CaixaFechado && G.DataCaixa != DataCaixa) {
+    // The day was closed elsewhere: the window works on the open day read again.
+    DataCaixa = G.DataCaixa;
+    lb_DataCaixa->setText(DataCaixa.toString(QStringLiteral("dd/MM/yy")));
+  }
   EncerrarAoGravar = false;
 }
 
@@ -923,6 +929,8 @@ bool TFrmPedidoVenda::DeletaPedido() {
                          AtualizaHistoricoProduto());
       }
       PercorrendoLinhas = false;
+      // What the typing took is given back here: its records go with it.
+      LiquidaEstoquePendente(c, DocumentoPedido(int(numero.asInt())));
       if (ModoPedido == QLatin1Char('V'))
         c.execute("DELETE FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA", {{"PCDPEDIDOVENDA", numero}});
     });
@@ -1772,6 +1780,7 @@ bool TFrmPedidoVenda::VerificaEstoqueItem() {
   AtualizaTotaisDaLinha();
   EstoqueEsgotado = false;
   linha.Contexto = AtualizaHistoricoProduto();
+  linha.Documento = DocumentoPedido(int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger()));
   TRespostaEstoque r;
   try {
     r = VerificaEstoqueLinha(Conexao(), linha);
@@ -1836,7 +1845,8 @@ void TFrmPedidoVenda::ApagaItem() {
   const bool mesmoProduto = produto == ProdutoAnterior && grade == GradeAnterior;
   const plat::Decimal tem = mesmoProduto ? QuantidadeAnterior : plat::Decimal();
   try {
-    DevolveEstoqueLinha(Conexao(), produto, grade, tem, salvo, UsaEstoqueMedio(), AtualizaHistoricoProduto());
+    DevolveEstoqueLinha(Conexao(), produto, grade, tem, salvo, UsaEstoqueMedio(), AtualizaHistoricoProduto(),
+                        DocumentoPedido(int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger())));
   } catch (const std::exception& e) {
     AvisaFalhaEstoque(e);
     PoeLinhaNosTotais(true);

@@ -12,6 +12,7 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/customers_products/U_EstoqueProduto.h"
 #include "norvane/receivables/U_CaixaDiario.h"
+#include "norvane/receivables/U_TravaCaixa.h"
 #include "norvane/sales/UCalculaItemPedido.h"
 #include "norvane/sales/UCalculoPedido.h"
 #include "norvane/sales/UGravacaoPedido.h"
@@ -34,7 +35,7 @@ using plat::Value;
 const QString kNaoPodeDevolver = QStringLiteral("Este Pedido Não Pode Ser Devolvido \r\r");
 
 // How many times a unit that met another workstation's rows is run before it gives up.
-constexpr int TentativasDevolucao = 4;
+constexpr int TentativasDevolucao = TentativasUnidadeCaixa;
 
 plat::Field& F(ClientDataSet& ds, const char* nome) { return ds.FieldByName(QString::fromLatin1(nome)); }
 Decimal D(ClientDataSet& ds, const char* nome) { return F(ds, nome).AsDecimal(); }
@@ -89,6 +90,8 @@ struct EJaAvisado : std::runtime_error {
 
 void ExecutaUnidade(plat::Connection& c, const TDevolucao& d) {
   plat::TransactionScope unidade(c);
+  // The money given back goes on the open day, held as open before anything is written.
+  TravaCaixaAberto(c, CaixaAberto(c).value_or(QDate()), TMomentoCaixa::GerarPedido);
   const Value pedido = d.CdPedidoVenda;
   c.execute(kInsereDevolucao, {{"PCDDEVOLUCAO", d.CdDevolucao},
                                {"PCDCLIENTE", OuNulo(d.CdCliente)},
@@ -326,9 +329,15 @@ TResultadoDevolucao GravaDevolucao(plat::Connection& Conexao, const TDevolucao& 
       return R;
     } catch (const EJaAvisado&) {
       return R;
+    } catch (const TCaixaFechado& e) {
+      plat::ShowWarning(QString::fromStdString(e.what()));
+      return R;
     } catch (const std::exception& e) {
       const plat::ApplyResult falha = ResultadoDoErro(e);
-      if (ConflitoDeGravacao(falha) && tentativa < TentativasDevolucao && !Conexao.inTransaction()) continue;
+      if (ConflitoDeGravacao(falha) && tentativa < TentativasDevolucao && !Conexao.inTransaction()) {
+        PausaAntesDeRepetir(tentativa);
+        continue;
+      }
       AvisaFalhaGravacao(falha, {}, nullptr);
       return R;
     }

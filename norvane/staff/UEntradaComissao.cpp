@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/purchasing/U_CadastrosCompras.h"
 #include "norvane/receivables/U_ImpressaoFinanceiro.h"
@@ -362,7 +363,7 @@ void TFrmEntradaComissao::DeletarClick() {
       break;
     case TFimGravacaoComissao::AlteradoPorOutro:
     case TFimGravacaoComissao::Recusado:
-      plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(r.Gravacao.Resultado));
+      plat::ShowWarning(TextoFalhaGravacao(r.Gravacao.Resultado));
       break;
   }
   RelerLista();
@@ -410,7 +411,7 @@ bool TFrmEntradaComissao::GravaLinha() {
       break;
   }
   // Nothing stored: the row and its shares stay as typed, in edit, for another Gravar.
-  plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(r.Gravacao.Resultado));
+  plat::ShowWarning(TextoFalhaGravacao(r.Gravacao.Resultado));
   Tb_servicosEfetuados.Edit();
   return false;
 }

@@ -452,7 +452,7 @@ TEST_F(CadProduto, DeleteRecusadoNaoApagaNadaEAceitoApagaTudo) {
     ScriptedDialogs caixas;
     caixas.expect(DialogKind::Confirmation, DialogResult::Yes).expectWarning();
     tecla(Qt::Key_F6);
-    EXPECT_EQ(caixas.last().text, MensagemFalhaGravacao);
+    EXPECT_TRUE(caixas.last().text.startsWith(MensagemFalhaGravacao)) << caixas.last().text.toStdString();
   }
   EXPECT_EQ(coluna(12, "DESCRICAO").asString(), "CHAVE DE RODA");
   for (const char* t : {"PRECO_PRODUTO", "FICHATECNICA"})
@@ -515,7 +515,7 @@ TEST_F(CadProduto, DeleteDeProdutoEmDocumentoRecusadoComTudoMantido) {
       caixas.expect(DialogKind::Confirmation, DialogResult::Yes);
       if (c.recusa) caixas.expectWarning();
       tecla(Qt::Key_F6);
-      if (c.recusa) EXPECT_EQ(caixas.last().text, MensagemFalhaGravacao);
+      if (c.recusa) EXPECT_TRUE(caixas.last().text.startsWith(MensagemFalhaGravacao)) << caixas.last().text.toStdString();
     }
     if (c.recusa) {
       // nor may its code change under the document
@@ -561,7 +561,7 @@ TEST_F(CadProduto, GravacaoRecusadaNaQuartaParteNaoGuardaNadaEMantemAEdicao) {
     caixas.expectWarning();
     tecla(Qt::Key_F7);
     EXPECT_EQ(caixas.count(), 1);
-    EXPECT_EQ(caixas.last().text, MensagemFalhaGravacao);
+    EXPECT_TRUE(caixas.last().text.startsWith(MensagemFalhaGravacao)) << caixas.last().text.toStdString();
   }
   EXPECT_TRUE(f->Editando());
   EXPECT_EQ(coluna(10, "DESCRICAO").asString(), "FILTRO DE OLEO");

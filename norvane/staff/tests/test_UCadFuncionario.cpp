@@ -292,7 +292,7 @@ TEST_F(CadFuncionario, PontoEletronicoSoComAChaveEDigitaisSoComOGravarDaAba) {
     ScriptedDialogs caixas;
     caixas.expectWarning();
     f->Bt_GravarPontoClick();
-    EXPECT_EQ(caixas.last().text, MensagemFalhaGravacao);
+    EXPECT_TRUE(caixas.last().text.startsWith(MensagemFalhaGravacao)) << caixas.last().text.toStdString();
   }
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM BIOMETRIAFUNC WHERE CDFUNC = 5"), 0);
   EXPECT_TRUE(db->scalar("SELECT CDEXPEDIENTE FROM FUNCIONARIO WHERE CDFUNC = 5").isNull());

@@ -120,19 +120,19 @@ class GeraComissao : public TesteDeEntrada<TFrmGeraComissao> {
   }
   // Gravar that the database refuses: the one warning, the row still in edit, the base rows and
   // shares as they were (five and three).
-  // Returns the reason given under the shared text.
+  // Returns the reason given after the shared text on the first line.
   QString gravaRecusada(int cdOrdem) {
     ScriptedDialogs d;
     d.expectWarning();
     f->GravarClick();
     EXPECT_EQ(d.count(), 1);
     if (d.count() != 1) return QString();
-    EXPECT_TRUE(d.last().text.startsWith(MensagemFalhaGravacao + QChar(13))) << d.last().text.toStdString();
+    EXPECT_TRUE(d.last().text.startsWith(MensagemFalhaGravacao)) << d.last().text.toStdString();
     EXPECT_TRUE(f->Editando());
     EXPECT_EQ(quantos("SELECT COUNT(*) FROM SERVICOSEFETUADOS WHERE NUMORDEMSERVICO = " + std::to_string(cdOrdem)), 0);
     EXPECT_EQ(quantos("SELECT COUNT(*) FROM SERVICOSEFETUADOS"), 5);
     EXPECT_EQ(quantos("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO"), 3);
-    return d.last().text.mid(MensagemFalhaGravacao.size() + 1);
+    return d.last().text.section(QChar(13), 0, 0).mid(MensagemFalhaGravacao.size()).trimmed();
   }
 };
 
@@ -394,8 +394,11 @@ TEST_F(GeraComissao, TextoForaDoLatin1ENumeroQueNaoENumero) {
   }
   // A character the database cannot hold: the warning once, nothing stored, still in edit.
   campo("DESCRICAO").SetAsString(QStringLiteral("TROCA \u2603"));
-  EXPECT_EQ(gravaRecusada(77),
-            QStringLiteral("Um texto tem caractere que o Banco de Dados não aceita (somente os caracteres do Latin-1)."));
+  const QString motivo = gravaRecusada(77);
+  EXPECT_TRUE(motivo.startsWith(QStringLiteral("Um texto"))) << motivo.toStdString();
+  EXPECT_TRUE(motivo.endsWith(
+      QStringLiteral("tem caractere que o Banco de Dados não aceita (somente os caracteres do Latin-1).")))
+      << motivo.toStdString();
   campo("DESCRICAO").SetAsString(QStringLiteral("TROCA DE ÓLEO"));
   f->GravarClick();
   EXPECT_FALSE(f->Editando());
