@@ -262,7 +262,8 @@ void TFrmCadConta::MostraRegistro() {
 
 void TFrmCadConta::GravaCampos(plat::ClientDataSet& Ds) {
   auto poe = [&](const char* c, const QString& v) { Ds.FieldByName(QString::fromLatin1(c)).SetAsString(v); };
-  poe("NOME", EDIT_NOME->text().trimmed());
+  // Names are kept in capitals, accented letters included, as in every register.
+  poe("NOME", EDIT_NOME->text().trimmed().toUpper());
   poe("FILIAL", SN(CB_Filial->isChecked()));
   poe("EMISSAOCHEQUE", SN(CB_EmiteCheques->isChecked()));
   poe("AGENCIA", EDIT_AGENCIA->text());
@@ -401,7 +402,7 @@ void TFrmCadConta::GravarClick() {
       ds.FieldByName(QStringLiteral("CONTASECUNDARIA")).SetAsString(SN(CB_ContaSecundaria->isChecked()));
       ds.Post();
       const bool novo = inserindo_;
-      const QString nome = EDIT_NOME->text().trimmed();
+      const QString nome = EDIT_NOME->text().trimmed().toUpper();
       const bool mostra = CB_MostraSaldo->isChecked();
       // The credit account goes with the account's row, in the same transaction.
       r = AplicaEmUmaTransacao(*conexao_, {&Tb_conta}, [&] {

@@ -21,10 +21,12 @@
 #include "norvane/core/UDigitaBusca.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_PastaPrograma.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UCadProduto.h"
 #include "norvane/customers_products/UInsereGradeProduto.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Schema.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -243,6 +245,37 @@ TEST_F(CadProduto, ItensObrigatoriosSoComOProdutoHabilitadoMasADescricaoSempre) 
   EXPECT_FALSE(f->Editando());
   EXPECT_EQ(coluna(codigo, "HABILITADO").asString(), "N");
   EXPECT_TRUE(coluna(codigo, "NCM").isNull());
+}
+
+// On a new database the tax registers come filled: with the switches as shipped (taxes required)
+// a product is saved with its taxes picked from the base rows, as the user picks them.
+TEST_F(CadProduto, ProdutoGravadoNumBancoNovoComOsImpostosIniciais) {
+  ASSERT_FALSE(plat::applyBaseData(db.connection(), PastaDosScripts().toStdString()).empty());
+  Liga("Produto_panel_impostos");
+  abre();
+  tecla(Qt::Key_F4);
+  const int codigo = campo("CDPRODUTO").AsInteger();
+  digitaEm(f->EDIT_DESCRICAO, "pao de forma");
+  const struct {
+    plat::DBLookupCombo* lista;
+    const char* texto;  // the row's text in the list
+    const char* coluna;
+    int chave;
+  } escolhas[] = {{f->Lkp_ICMS, "TRIBUTADO 18%", "CDICMS", 6},
+                  {f->Lkp_ICMSFora, "TRIBUTADO 12%", "CDICMSFORA", 5},
+                  {f->Lkp_IPI, "IPI 0%", "CDIPI", 1},
+                  {f->Lkp_SitTributaria, "TRIBUTADA INTEGRALMENTE", "CDSITTRIBUTARIA", 3}};
+  for (const auto& e : escolhas) {
+    const int linha = e.lista->findText(QString::fromLatin1(e.texto));
+    ASSERT_GE(linha, 0) << e.texto;
+    e.lista->setCurrentIndex(linha);
+    emit e.lista->activated(linha);
+  }
+  f->EDIT_DESCRICAO->setFocus();
+  tecla(Qt::Key_F7);
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(coluna(codigo, "DESCRICAO").asString(), QStringLiteral("PAO DE FORMA"));
+  for (const auto& e : escolhas) EXPECT_EQ(coluna(codigo, e.coluna).asInt(), e.chave) << e.coluna;
 }
 
 TEST_F(CadProduto, ReducaoNegativaRecusadaComImpostosObrigatorios) {
