@@ -859,9 +859,15 @@ void TFrmCadProduto::AbreFichaTecnica() {
 }
 
 void TFrmCadProduto::HabilitaPaineis(bool Habilita) {
+  QWidget* foco = QApplication::focusWidget();
+  const bool focoAqui = foco && isAncestorOf(foco);
   for (QWidget* p : {static_cast<QWidget*>(Panel_Geral), static_cast<QWidget*>(Panel_Estoque),
                      static_cast<QWidget*>(Panel_Kit), static_cast<QWidget*>(Panel_FichaTecnica)})
     p->setEnabled(Habilita);
+  // The fields go disabled after a save or a cancel: the focus they had stays with the form, so
+  // F4 starts the next product at once.
+  QWidget* agora = QApplication::focusWidget();
+  if (!Habilita && focoAqui && !(agora && isAncestorOf(agora))) setFocus();
 }
 
 void TFrmCadProduto::TbCadastroAfterScroll() {
