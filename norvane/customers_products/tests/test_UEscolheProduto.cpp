@@ -3,6 +3,8 @@
 // filters, the choice into the results and the modes, and each caller of the picker acting as the
 // caller does (the switches it sets, the adjustments after creation, the globals it reads after the
 // modal return).
+#include <algorithm>
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -231,6 +233,39 @@ TEST_F(EscolheProduto, TextosQueNaoQuebramAConsulta) {
   EXPECT_EQ(codigos(p), QList<int>());
   busca(p, "CDPRODUTO", "1");
   EXPECT_EQ(codigos(p), QList<int>({10, 11, 12, 13, 16, 17, 18}));
+  p->close();
+}
+
+TEST_F(EscolheProduto, DescricaoSemAcentoNemCaixaAchaPeloIndice) {
+  db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, HABILITADO, PRECOVENDA)"
+              " VALUES (20, 'PÃO DE FORMA INTEGRAL', 'P-1', 'S', 8.5)");
+  db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, HABILITADO, PRECOVENDA)"
+              " VALUES (21, 'PAO FRANCES', 'P-2', 'S', 0.75)");
+  db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, HABILITADO, PRECOVENDA)"
+              " VALUES (22, 'PASTEL', 'P-3', 'S', 5)");
+  auto* p = abre();
+  // What a cashier types, without accents and in any case, finds both spellings.
+  for (const char* texto : {"pao", "PAO", "PÃO", "Pão"}) {
+    busca(p, "DESCRICAO", QString::fromUtf8(texto));
+    QList<int> achados = codigos(p);
+    std::sort(achados.begin(), achados.end());
+    EXPECT_EQ(achados, QList<int>({20, 21})) << texto;
+  }
+  busca(p, "DESCRICAO", QStringLiteral("pao de f"));
+  EXPECT_EQ(codigos(p), QList<int>({20}));
+  // The search by the beginning of the text is still served by the column's index: it reads no
+  // product row in natural order (the attachment's table statistics).
+  auto sequenciais = [this] {
+    return db->scalar("SELECT COALESCE(SUM(R.MON$RECORD_SEQ_READS), 0) FROM MON$ATTACHMENTS A"
+                      " JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID"
+                      " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID"
+                      " WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = 'PRODUTO'")
+        .asInt();
+  };
+  const auto antes = sequenciais();
+  p->ConsultaProdutos(QStringLiteral("PAO"));
+  EXPECT_EQ(p->Tb_Produto.RecordCount(), 2);
+  EXPECT_EQ(sequenciais(), antes);
   p->close();
 }
 

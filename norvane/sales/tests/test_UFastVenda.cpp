@@ -543,6 +543,40 @@ TEST_F(UFastVendaTeste, PickerPorDescricaoEscreveNaLinhaComOPrecoDoProduto) {
   EXPECT_EQ(Estoque(10), D("19"));
 }
 
+TEST_F(UFastVendaTeste, PickerAchaSemAcentoEOKLevaALinhaDestacada) {
+  InsereProduto(14, "PÃO DE FORMA INTEGRAL", "7.5", "5");
+  InsereProduto(15, "PASTEL", "15", "5");
+  // "pao" as a cashier types it finds "PÃO ..."; OK takes the highlighted row, though the search
+  // was typed in the description box and the code box is hidden.
+  f->EDIT_DESCRICAO->setFocus();
+  f->EDIT_DESCRICAO->setText(QStringLiteral("pao"));
+  QString preco;
+  modais->then([&preco](QWidget* w) {
+    auto* p = qobject_cast<TFrmFastImportarProduto*>(w);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(FrmFastVenda()->Tb_PRODUTO.RecordCount(), 1);
+    // The price column with two decimals.
+    preco = p->Grid_RelacaoProd->model()->index(0, 2).data().toString();
+    p->BT_OK->click();
+  });
+  QTest::keyClick(f->EDIT_DESCRICAO, Qt::Key_Return);
+  EXPECT_EQ(preco, QStringLiteral("7,50"));
+  EXPECT_EQ(f->EDIT_DESCRICAO->text(), QStringLiteral("PÃO DE FORMA INTEGRAL"));
+  EXPECT_EQ(f->EDIT_VALORUNITARIO->text(), QStringLiteral("7,50"));
+  f->EDIT_QUANTIDADE->setText(QStringLiteral("2"));
+  Enter(f->EDIT_VALORUNITARIO);
+  ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  Digita(QStringLiteral("N15"));
+  ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 2);
+  // Money in the grid and the labels with two decimals: "7,50", "15,00", never "7,5" or "15".
+  QAbstractItemModel* m = f->Grid_RelacaoProdRapido->model();
+  EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("7,50"));
+  EXPECT_EQ(m->index(0, 4).data().toString(), QStringLiteral("15,00"));
+  EXPECT_EQ(m->index(1, 2).data().toString(), QStringLiteral("15,00"));
+  EXPECT_EQ(m->index(1, 4).data().toString(), QStringLiteral("15,00"));
+  EXPECT_EQ(f->lb_SubTotal->text(), QStringLiteral("R$ 30,00"));
+}
+
 TEST_F(UFastVendaTeste, TrocoDoDinheiroEntregueEEscRecusaAbaixoDoTotal) {
   Configura("PEDIDOFAST_PEDETROCO", "");
   principal->DB_Norvane.execute("UPDATE PRODUTO SET PRECOVENDA = 37.50 WHERE CDPRODUTO = 10");
