@@ -269,6 +269,32 @@ TEST_F(EscolheProduto, DescricaoSemAcentoNemCaixaAchaPeloIndice) {
   p->close();
 }
 
+TEST_F(EscolheProduto, CodigoQueNaoEhDeNenhumProdutoNemGradeAchaPeloCodigoDeBarras) {
+  db->execute("UPDATE PRODUTO SET CODIGOBARRA = '7891234567895' WHERE CDPRODUTO = 10");  // EAN-13
+  db->execute("UPDATE PRODUTO SET CODIGOBARRA = '96385074' WHERE CDPRODUTO = 12");       // EAN-8
+  db->execute("UPDATE PRODUTO SET CODIGOBARRA = 'CB-128/XY' WHERE CDPRODUTO = 13");      // Code 128
+  db->execute("UPDATE PRODUTO SET CODIGOBARRA = 'C-200' WHERE CDPRODUTO = 16");
+  auto* p = abre();
+  const std::pair<const char*, int> casos[] = {{"7891234567895", 10}, {"96385074", 12}, {"CB-128/XY", 13}};
+  for (const auto& [codigo, produto] : casos) {
+    busca(p, "NUMORIGINAL", QString::fromLatin1(codigo));
+    EXPECT_EQ(codigos(p), QList<int>({produto})) << codigo;
+    busca(p, "CDPRODUTO", QString::fromLatin1(codigo));
+    EXPECT_EQ(codigos(p), QList<int>({produto})) << codigo;
+  }
+  EXPECT_EQ(caixas->count(), 0);
+  // The original number comes first: C-200 is product 11's number before it is 16's bar code.
+  busca(p, "NUMORIGINAL", QStringLiteral("C-200"));
+  EXPECT_EQ(codigos(p), QList<int>({11}));
+  // A code found nowhere: the warning, the search box selected for the next scan.
+  caixas->expectWarning();
+  busca(p, "NUMORIGINAL", QStringLiteral("7890000000000"));
+  EXPECT_EQ(caixas->last().text, "Produto Não Encontrado");
+  EXPECT_EQ(p->focusWidget(), p->EDIT_BUSCA);
+  EXPECT_EQ(p->EDIT_BUSCA->selectedText(), QStringLiteral("7890000000000"));
+  p->close();
+}
+
 TEST_F(EscolheProduto, OriginalDeUmaLinhaDeGradeListaOProdutoDaGrade) {
   auto* p = abre();
   busca(p, "NUMORIGINAL", "XG-7");
