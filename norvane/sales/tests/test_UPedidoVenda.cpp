@@ -513,6 +513,43 @@ TEST_F(UPedidoVendaEstoque, CasosDaLinhaEmTabela) {
   }
 }
 
+// A line refused for its stock leaves the totals counted again from the lines that remain: on the
+// labels, in the amount to pay and in the saved header.
+TEST_F(UPedidoVendaEstoque, LinhaRecusadaPeloEstoqueDeixaOsTotaisRecontados) {
+  InsereProduto(601, "A", "10", "10");
+  InsereProduto(602, "B", "7", "0");
+  Abre();
+  NovaLinha(601);
+  Quantidade("2");
+  EXPECT_EQ(Cabecalho("VALORTOTAL"), D("20"));
+  EXPECT_EQ(f->lb_TotalBruto->text(), QStringLiteral("20,00"));
+  // A new line of a sold-out product: refused, the picker again, cancelled.
+  dialogos->expectWarning();
+  Escolhe(602, "7");
+  Escolhe(0);
+  f->bt_INSERIRClick();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("O estoque deste produto está esgotado!"));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  EXPECT_EQ(f->lb_TotalBruto->text(), QStringLiteral("20,00"));
+  EXPECT_EQ(f->EDIT_TOTALAPAGAR->text(), QStringLiteral("20,00"));
+  EXPECT_EQ(Cabecalho("VALORTOTAL"), D("20"));
+  EXPECT_EQ(Cabecalho("QUANTIDADEITENS"), D("1"));
+  // The only line changed to the sold-out product: refused, it goes, and the totals with it.
+  f->Tb_ItensPedidoVenda.First();
+  dialogos->expectWarning();
+  Escolhe(602, "7");
+  Escolhe(0);
+  f->EscolheProdutoDaLinha();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("O estoque deste produto está esgotado!"));
+  EXPECT_EQ(Estoque(601), D("10"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSPEDIDOVENDA"), 0);
+  EXPECT_EQ(f->lb_TotalBruto->text(), QStringLiteral("0,00"));
+  EXPECT_EQ(f->EDIT_TOTALAPAGAR->text(), QStringLiteral("0,00"));
+  EXPECT_EQ(Cabecalho("VALORTOTAL"), D("0"));
+  EXPECT_EQ(Cabecalho("QUANTIDADEITENS"), D("0"));
+  EXPECT_EQ(dialogos->pending(), 0);
+}
+
 TEST_F(UPedidoVendaEstoque, EnterNaGradeAndaPelasColunasEFicaNaQuantidadeCortada) {
   InsereProduto(501, "A", "10", "3");
   Abre();
