@@ -2307,7 +2307,9 @@ bool TFrmPedidoVenda::HabilitaCheques() {
 }
 
 void TFrmPedidoVenda::ConfirmaPedido() {
-  if (Editando && Gravar->isEnabled()) Gravar->click();
+  // The end of the payment asks how the order is saved ("Encerrar" or "Gravar"): an Enter never
+  // saves it as a pre-sale behind the user's back.
+  if (Editando && !GravandoPedido) ConfirmaGravacao();
 }
 
 void TFrmPedidoVenda::FimDoPagamento() { ConfirmaPedido(); }
