@@ -7,6 +7,7 @@
 
 #include "norvane/core/U_PastaPrograma.h"
 #include "norvane/core/U_Principal.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -41,6 +42,7 @@ class TAplicacaoNorvane : public QApplication {
 
 int main(int argc, char** argv) {
   TAplicacaoNorvane app(argc, argv);
+  plat::UseBrazilianLocale();
   IdentificaPrograma();
 
   try {
