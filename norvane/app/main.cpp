@@ -8,6 +8,7 @@
 #include "norvane/core/U_PastaPrograma.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/sales/U_EstoquePedido.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -42,6 +43,7 @@ class TAplicacaoNorvane : public QApplication {
 
 int main(int argc, char** argv) {
   TAplicacaoNorvane app(argc, argv);
+  plat::UseBrazilianLocale();
   IdentificaPrograma();
 
   try {

@@ -129,6 +129,7 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   auto* topo = new QHBoxLayout;
   topo->addWidget(new QLabel(QStringLiteral("DATA PAGAMENTO"), this));
   Edit_DataPagamento = new QDateEdit(DataCaixa, this);
+  Edit_DataPagamento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   Edit_DataPagamento->setObjectName(QStringLiteral("Edit_DataPagamento"));
   Edit_DataPagamento->setCalendarPopup(true);
   topo->addWidget(Edit_DataPagamento);
@@ -155,6 +156,7 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
              Edit_TotalFaturas = NovoCampo(Panel_Pagamento, "Edit_TotalFaturas", true));
   f1->addRow(QStringLiteral("TOTAL A PAGAR"), Edit_TotalAPagar = NovoCampo(Panel_Pagamento, "Edit_TotalAPagar", true));
   Edit_DataCaixa = new QDateEdit(DataCaixa, Panel_Pagamento);
+  Edit_DataCaixa->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   Edit_DataCaixa->setObjectName(QStringLiteral("Edit_DataCaixa"));
   f1->addRow(QStringLiteral("DATA DO CAIXA"), Edit_DataCaixa);
   Combo_FormaPag = new QComboBox(Panel_Pagamento);
@@ -197,6 +199,7 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   Combo_FormaPag1 = new QComboBox(Panel_Pagamento1);
   Combo_FormaPag1->setObjectName(QStringLiteral("Combo_FormaPag1"));
   Edit_DataCaixa1 = new QDateEdit(DataCaixa, Panel_Pagamento1);
+  Edit_DataCaixa1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   Edit_DataCaixa1->setObjectName(QStringLiteral("Edit_DataCaixa1"));
   f2->addRow(QStringLiteral("DATA CAIXA"), Edit_DataCaixa1);
   f2->addRow(QStringLiteral("TIPO PAGAMENTO"), Combo_FormaPag1);
@@ -409,9 +412,15 @@ void TFrmRecebimento::EscolheCliente() {
   e_->Notas = NotasAbertasCliente(Conexao(), e_->CdCliente, e_->Config, hoje);
   e_->Duplicatas = e_->Config.PanelDuplicatas ? DuplicatasAbertasCliente(Conexao(), e_->CdCliente, e_->Config, hoje)
                                               : TItens();
+  MostraEscolhaNotas();
+}
+
+void TFrmRecebimento::MostraEscolhaNotas() {
   if (FrmEscolheNotasRec) delete FrmEscolheNotasRec;
   auto* escolha = new TFrmEscolheNotasRec(*this);
   escolha->show();
+  escolha->activateWindow();
+  escolha->Grid_Notas->setFocus();
 }
 
 void TFrmRecebimento::BuscaBiometrica() {
@@ -1024,6 +1033,8 @@ void TFrmRecebimento::keyPressEvent(QKeyEvent* e) {
       return;
     case Qt::Key_F10:
       if (aba == 0 && livre && Grid_Clientes->rowCount() > 0) EscolheCliente();
+      // The customer's notes chosen already: the chooser again, with the marks as they stand.
+      if (aba == 0 && !livre) MostraEscolhaNotas();
       if (aba == 1 && livre) PagaDocumento('N');
       return;
     case Qt::Key_F11:

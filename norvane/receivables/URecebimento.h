@@ -98,6 +98,9 @@ class TFrmRecebimento : public plat::Form {
   void BuscaDuplicatasPorNumero();
   // The customer of the grid's current row: opens its open items and the chooser on them.
   void EscolheCliente();
+  // The chooser of notes over the customer's items as they stand (F10 again after "&SALVAR" shows
+  // it with the marks kept).
+  void MostraEscolhaNotas();
   // The chooser's "&SALVAR": totals to the payment panel, interest taken in, panel enabled.
   void SalvarEscolha();
   // Ctrl+F10: the fingerprint dialog in customer mode; an identified customer is chosen.

@@ -239,6 +239,13 @@ QString MensagemCaixaJaEncerrado(const QDate& Data) {
          QStringLiteral(" já foi encerrado em outra estação! Nada foi lançado.");
 }
 
+QString MensagemCaixaSemLancamento(const QDate& Data) {
+  return QStringLiteral("O caixa do dia ") + Data.toString(FormatoData) +
+         QStringLiteral(" foi encerrado sem lançamentos no Livro Caixa: o lançamento do caixa no movimento está "
+                        "desligado (configuração Abre_caixa_Lanca_em_Movimento).\r\rPara ligá-lo: Cadastros » "
+                        "Manutenção da Empresa, Alterar, <Ctrl + F10>, e marque \"ACESSA\" nessa configuração.");
+}
+
 void EncerrarCaixaAbertoClick(plat::Connection& c, plat::ClientDataSet& Tb_caixa) {
   if (!Tb_caixa.Active() || Tb_caixa.IsEmpty()) return;
   const QDate data = Tb_caixa.FieldByName(QStringLiteral("DATA")).AsDate();
@@ -266,6 +273,7 @@ void EncerrarCaixaAbertoClick(plat::Connection& c, plat::ClientDataSet& Tb_caixa
     plat::ShowWarning(MensagemCaixaJaEncerrado(data));
     return;
   }
+  if (!lanca) plat::ShowInformation(MensagemCaixaSemLancamento(data));
   plat::ShowInformation(QStringLiteral("Efetue o backup dos dados em meio externo!"));
 }
 

@@ -1558,7 +1558,7 @@ void TFrmPedidoVenda::AtualizaTotaisDaLinha() {
   MostraTotais();
 }
 
-void TFrmPedidoVenda::RecalculaTotais() {
+void TFrmPedidoVenda::RecalculaTotais(bool CalculaLinhas) {
   if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty() || !Tb_ItensPedidoVenda.Active()) return;
   if (Tb_ItensPedidoVenda.State() != plat::DataSetState::Browse) Tb_ItensPedidoVenda.Post();
   plat::Decimal total, bruto, custo, semMinimo;
@@ -1571,9 +1571,11 @@ void TFrmPedidoVenda::RecalculaTotais() {
     ProdutoAnterior = int(Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger());
     GradeAnterior = int(Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDPRODUTOGRADE")).AsInteger());
     QuantidadeAnterior = Campo(Tb_ItensPedidoVenda, "QUANTIDADE");
-    CalculaLinha(true);
-    if (Tb_ItensPedidoVenda.State() != plat::DataSetState::Browse) Tb_ItensPedidoVenda.Post();
-    if (LinhaCompleta()) GravaItemPedido();
+    if (CalculaLinhas) {
+      CalculaLinha(true);
+      if (Tb_ItensPedidoVenda.State() != plat::DataSetState::Browse) Tb_ItensPedidoVenda.Post();
+      if (LinhaCompleta()) GravaItemPedido();
+    }
     total += Campo(Tb_ItensPedidoVenda, "VALORCDESC");
     bruto += Campo(Tb_ItensPedidoVenda, "VALORTOTAL");
     custo += Campo(Tb_ItensPedidoVenda, "PRECOCUSTO");
@@ -1599,7 +1601,8 @@ void TFrmPedidoVenda::RecalculaTotais() {
   Define(Tb_PedidoVenda, "VALORTOTALPRODSEMPMIN", semMinimo);
   Define(Tb_PedidoVenda, "VALORCDESC", Campo(Tb_PedidoVenda, "VALORTOTAL") - Campo(Tb_PedidoVenda, "DESCONTO"));
   Define(Tb_PedidoVenda, "DESCONTOTOTAL", Campo(Tb_PedidoVenda, "VALORTOTALPRODUTOS") - Campo(Tb_PedidoVenda, "VALORCDESC"));
-  ClienteMudou = false;
+  Tb_PedidoVenda.FieldByName(QStringLiteral("QUANTIDADEITENS")).SetAsInteger(Tb_ItensPedidoVenda.RecordCount());
+  if (CalculaLinhas) ClienteMudou = false;
   AplicaCabecalho();
   MostraTotais();
 }
@@ -1817,6 +1820,7 @@ bool TFrmPedidoVenda::VerificaEstoqueItem() {
       for (const char* n : {"QUANTIDADE", "VALORTOTAL", "DESCONTO", "DESCONTOUNIT", "VALORCDESC", "VALORUNITARIOCDESC"})
         Define(l, n, plat::Decimal());
       l.Post();
+      MostraTotais();
       QuantidadeAnterior = plat::Decimal();
       ProdutoAnterior = linha.CdProduto;
       GradeAnterior = linha.CdGrade;
@@ -1865,9 +1869,9 @@ void TFrmPedidoVenda::ApagaItem() {
   EstoqueEsgotado = false;
   QuantidadeAnterior = QuantidadeAntesTroca = plat::Decimal();
   Tb_ItensPedidoVendaAfterScroll();
-  if (Tb_PedidoVenda.State() == plat::DataSetState::Browse) Tb_PedidoVenda.Edit();
-  Tb_PedidoVenda.FieldByName(QStringLiteral("QUANTIDADEITENS")).SetAsInteger(l.RecordCount());
-  AplicaCabecalho();
+  // The totals counted again from the lines that remain, and shown: a line refused for its stock
+  // leaves no amount behind.
+  RecalculaTotais(false);
 }
 
 void TFrmPedidoVenda::ApagarEsteItemClick() {
@@ -2313,7 +2317,9 @@ bool TFrmPedidoVenda::HabilitaCheques() {
 }
 
 void TFrmPedidoVenda::ConfirmaPedido() {
-  if (Editando && Gravar->isEnabled()) Gravar->click();
+  // The end of the payment asks how the order is saved ("Encerrar" or "Gravar"): an Enter never
+  // saves it as a pre-sale behind the user's back.
+  if (Editando && !GravandoPedido) ConfirmaGravacao();
 }
 
 void TFrmPedidoVenda::FimDoPagamento() { ConfirmaPedido(); }

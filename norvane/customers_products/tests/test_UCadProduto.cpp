@@ -992,4 +992,20 @@ TEST_F(CadProduto, EditorModalEscondidoDeOutroFormulario) {
   RegistraFormulario("TFrmCadProduto", [] { return new TFrmCadProduto(); });
 }
 
+// The stock fields say which stock the sales take: the available one ("ESTOQUE DISP"); the
+// fiscal one and the average one are named as such, in the form and in the grids.
+TEST_F(CadProduto, CamposDeEstoqueDizemQualEstoqueAsVendasBaixam) {
+  abre();
+  auto* aviso = f->findChild<QLabel*>(QStringLiteral("Lb_EstoqueVendas"));
+  ASSERT_TRUE(aviso);
+  EXPECT_TRUE(aviso->text().contains(QStringLiteral("As vendas baixam o ESTOQUE DISP")));
+  EXPECT_TRUE(f->EDIT_ESTOQUEPREVISTO->toolTip().contains(QStringLiteral("vendas")));
+  EXPECT_TRUE(f->EDIT_ESTOQUE->toolTip().contains(QStringLiteral("fiscal")));
+  EXPECT_TRUE(f->EDIT_ESTMEDIO->toolTip().contains(QStringLiteral("médio")));
+  EXPECT_EQ(f->Grid->columnTitle(QStringLiteral("ESTOQUEPREVISTO")), QStringLiteral(" EST DISP"));
+  EXPECT_EQ(f->Grid->columnTitle(QStringLiteral("ESTOQUE")), QStringLiteral("EST. FISCAL"));
+  EXPECT_EQ(f->grid_medio->columnTitle(QStringLiteral("ESTMEDIO")), QStringLiteral("EST. MÉDIO"));
+  EXPECT_TRUE(f->grid_medio->columnTitle(QStringLiteral("ESTOQUE")).isEmpty());
+}
+
 }  // namespace
