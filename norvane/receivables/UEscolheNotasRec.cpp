@@ -13,11 +13,11 @@
 #include <QVBoxLayout>
 
 #include "norvane/core/U_Biblioteca.h"
+#include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/receivables/URecebimento.h"
 #include "norvane/receivables/URecebimentoMostraNotasFat.h"
 #include "norvane/receivables/U_Recebimento.h"
-#include "norvane/sales/UPedidoVenda.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/WaitBox.h"
@@ -288,10 +288,9 @@ void VerificaDetalhesPedidoOS(int CdPedidoVenda, int CdOrdemServico) {
   espera.showNow();
   if (CdPedidoVenda) {
     FrmPrincipal->Pedidos_EncerradosClick();
-    if (TFrmPedidoVenda* p = FrmPedidoVenda()) {
-      p->BuscaPorNumero(CdPedidoVenda);
-      p->PageControl1->setActivePage(p->TabSheet_Itens);
-    }
+    // The order window is the sales subsystem's: reached through the form factory.
+    if (QWidget* p = Formulario(QStringLiteral("TFrmPedidoVenda")))
+      ChamaMetodo(p, "MostraItensDoPedido", {CdPedidoVenda});
   } else if (CdOrdemServico) {
     FrmPrincipal->Ordens_Servico_EncerradasClick();
   }

@@ -577,6 +577,11 @@ void TFrmPedidoVenda::AbreLista(const QString& Condicao, const plat::Params& Par
 void TFrmPedidoVenda::BuscaPorData(const QDate& Inicio) {
   AbreLista(QStringLiteral(" AND PV.DATA >= :PDATA"), {{"PDATA", Inicio}});
 }
+void TFrmPedidoVenda::MostraItensDoPedido(int Numero) {
+  BuscaPorNumero(Numero);
+  PageControl1->setActivePage(TabSheet_Itens);
+}
+
 void TFrmPedidoVenda::BuscaPorNumero(int Numero) {
   AbreLista(QStringLiteral(" AND PV.CDPEDIDOVENDA = :PCDPEDIDOVENDA"), {{"PCDPEDIDOVENDA", Numero}});
 }

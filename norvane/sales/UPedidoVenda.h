@@ -186,6 +186,8 @@ class TFrmPedidoVenda : public plat::Form {
   void gridPedidoVendasDblClick();
   void AlterarClick();
   void GravarClick();
+  // Another window's jump to a closed order: the order found by its number, its lines shown.
+  void MostraItensDoPedido(int Numero);
 
  public:
   // ---- Frame
