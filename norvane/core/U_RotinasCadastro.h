@@ -17,7 +17,8 @@ namespace plat {
 class Connection;
 }
 
-// The warning of a save that the database refused (two sentences joined by one carriage return).
+// The opening of the warning of a save that the database refused; the true reason follows it on
+// the same line (TextoFalhaGravacao).
 extern const QString MensagemFalhaGravacao;
 
 // True while the dataset is in edit or insert state; false in every other state (closed included).
@@ -33,8 +34,8 @@ QString MotivoFalhaGravacao(const plat::ApplyResult& Resultado);
 // After a refused save: every cached change of the datasets is thrown away (their rows are back
 // as last read or applied, in browse state); when the refusal was a row changed or removed by
 // another user, the dataset that refused (Recusou) is read again, so the user sees what the other
-// workstation saved. Then the warning: MensagemFalhaGravacao, a carriage return and the reason
-// (MotivoFalhaGravacao), with an OK button.
+// workstation saved. Then the warning (TextoFalhaGravacao, read before the changes are thrown
+// away): the reason on the first line, the database's own text below it, with an OK button.
 void AvisaFalhaGravacao(const plat::ApplyResult& Resultado, const std::vector<plat::ClientDataSet*>& DataSets,
                         plat::ClientDataSet* Recusou);
 
