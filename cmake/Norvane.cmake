@@ -66,6 +66,14 @@ if(NORVANE_UNITY)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 endif()
 
+# norvane_test_code(<target>): the code of a test program or of a test-support library is compiled
+# without optimisation (with its debug information): it waits on the database and the widgets, not on
+# the processor, and an optimised build of it cost as much compile time as the whole business
+# library. The libraries under test keep the build type's optimisation, which the benchmarks measure.
+function(norvane_test_code target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # norvane_add_test(NAME <program> SOURCES <files...> LIBS <targets...> [ENV <VAR=value...>]
 #                  [PCH <groups...>])
 # One GoogleTest program per folder, holding every suite of that folder: a change relinks one
@@ -82,6 +90,7 @@ function(norvane_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;PCH" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  norvane_test_code(${T_NAME})
   norvane_precompile(${T_NAME} GTEST ${T_PCH})
   set(env QT_QPA_PLATFORM=offscreen NORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}
           NORVANE_BINARY_DIR=${CMAKE_BINARY_DIR} ${T_ENV})

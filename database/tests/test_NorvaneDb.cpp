@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/db/Connection.h"
 #include "platform/db/Schema.h"
 #include "platform/db/testing/TestDatabase.h"
 
@@ -36,6 +37,13 @@ class NorvaneDbTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   QString path(const char* name) { return QString::fromStdString((dir / name).string()); }
+  long long municipios(const char* name) {
+    plat::ConnectionOptions o;
+    o.location = (dir / name).string();
+    o.user = "SYSDBA";
+    plat::Connection c = plat::Connection::attach(o);
+    return c.scalar("SELECT COUNT(*) FROM MUNICIPIO").asInt();
+  }
   fs::path dir;
 };
 
@@ -55,6 +63,20 @@ TEST_F(NorvaneDbTest, CreateUpgradeAndVersion) {
 
   ToolRun version = norvaneDb({"version", path("loja.fdb")});
   EXPECT_EQ(version.output, std::to_string(latest) + "\n");
+  EXPECT_EQ(municipios("loja.fdb"), 5570);  // a new database comes with its base data
+}
+
+// The template of the tests is made without the base data; an upgrade adds it.
+TEST_F(NorvaneDbTest, SemDadosIniciaisEDepoisAcrescentadosPelaAtualizacao) {
+  ToolRun created = norvaneDb({"create", path("esquema.fdb"), "--no-forced-writes", "--sem-dados-iniciais"});
+  ASSERT_EQ(created.code, 0) << created.output;
+  EXPECT_EQ(municipios("esquema.fdb"), 0);
+  ToolRun upgraded = norvaneDb({"upgrade", path("esquema.fdb")});
+  EXPECT_EQ(upgraded.code, 0) << upgraded.output;
+  EXPECT_THAT(upgraded.output, HasSubstr("Dados iniciais: 010_municipios.sql"));
+  EXPECT_THAT(upgraded.output, ::testing::Not(HasSubstr("Aplicado")));
+  EXPECT_EQ(municipios("esquema.fdb"), 5570);
+  EXPECT_THAT(norvaneDb({"upgrade", path("esquema.fdb")}).output, ::testing::Not(HasSubstr("Dados iniciais")));
 }
 
 TEST_F(NorvaneDbTest, AScriptErrorStopsWithScriptLineAndMessage) {

@@ -13,6 +13,7 @@
 
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/U_Biblioteca.h"
+#include "norvane/core/U_CamposObrigatorios.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
@@ -299,14 +300,16 @@ void TFrmCadEmpresa::GravarClick() {
     EDIT_CNPJ->setFocus();
     return;
   }
-  // 3. The required fields.
+  // 3. The required fields: the warning names the empty ones and the first of them takes the focus.
   const QString cidade = municipios_ ? Lkp_Cidade->currentText() : EDIT_CIDADE->text();
-  if (EDIT_RAZAOSOCIAL->text().trimmed().isEmpty() || EDIT_ENDERECO->text().trimmed().isEmpty() ||
-      EDIT_BAIRRO->text().trimmed().isEmpty() || cidade.trimmed().isEmpty() ||
-      tb_empresa.FieldByName(QStringLiteral("UF")).AsString().isEmpty()) {
-    if (FrmPrincipal) FrmPrincipal->AvisoCamposObrigatorios(QStringLiteral("Razão Social, Logradouro, Bairro, Cidade, UF"));
+  auto vazio = [](const QString& t) { return t.trimmed().isEmpty(); };
+  if (!CamposObrigatoriosPreenchidos(
+          {{QStringLiteral("Razão Social"), EDIT_RAZAOSOCIAL, vazio(EDIT_RAZAOSOCIAL->text())},
+           {QStringLiteral("Logradouro"), EDIT_ENDERECO, vazio(EDIT_ENDERECO->text())},
+           {QStringLiteral("Bairro"), EDIT_BAIRRO, vazio(EDIT_BAIRRO->text())},
+           {QStringLiteral("Cidade"), municipios_ ? static_cast<QWidget*>(Lkp_Cidade) : EDIT_CIDADE, vazio(cidade)},
+           {QStringLiteral("UF"), EDIT_UF, tb_empresa.FieldByName(QStringLiteral("UF")).AsString().isEmpty()}}))
     return;
-  }
   // 4. The CEP: all 8 digits.
   const QString cep = EDIT_CEP->value();
   if (TemEspaco(cep, 8) || cep.size() < 8) {

@@ -64,17 +64,7 @@ TFrmCadApagar::TFrmCadApagar(plat::Connection* Conexao, QWidget* parent)
   auto* raiz = new QVBoxLayout(this);
   auto* filtro = new QHBoxLayout;
   const auto rotulo = [&](const char* t) { filtro->addWidget(new QLabel(QString::fromUtf8(t), this)); };
-  rotulo("PAGO");
-  Cmb_Pago = new QComboBox(this);
-  Cmb_Pago->addItems({QStringLiteral("SIM"), QStringLiteral("NÃO")});
-  Cmb_Pago->setCurrentIndex(1);
-  filtro->addWidget(Cmb_Pago);
-  rotulo("DATA INICIAL");
-  Dt_Inicial = new plat::DBDateEdit(this);
-  filtro->addWidget(Dt_Inicial);
-  rotulo("DATA FINAL");
-  Dt_Final = new plat::DBDateEdit(this);
-  filtro->addWidget(Dt_Final);
+  FiltroPeriodoAPagar(this, filtro, {QStringLiteral("SIM"), QStringLiteral("NÃO")}, Cmb_Pago, Dt_Inicial, Dt_Final);
   rotulo("ORDEM");
   Cmb_Ordem = new QComboBox(this);
   Cmb_Ordem->addItems({QStringLiteral("VENCIMENTO"), QStringLiteral("PAGAMENTO")});

@@ -38,6 +38,22 @@ void EscolheNaLista(QComboBox* Lista, std::optional<int> Numero) {
   Lista->setCurrentIndex(Numero ? Lista->findData(*Numero) : -1);
 }
 
+void FiltroPeriodoAPagar(QWidget* Pai, QBoxLayout* Filtro, const QStringList& OpcoesPago, QComboBox*& Pago,
+                         plat::DBDateEdit*& Inicial, plat::DBDateEdit*& Final) {
+  const auto rotulo = [&](const char* t) { Filtro->addWidget(new QLabel(QString::fromUtf8(t), Pai)); };
+  rotulo("PAGO");
+  Pago = new QComboBox(Pai);
+  Pago->addItems(OpcoesPago);
+  Pago->setCurrentIndex(1);
+  Filtro->addWidget(Pago);
+  rotulo("DATA INICIAL");
+  Inicial = new plat::DBDateEdit(Pai);
+  Filtro->addWidget(Inicial);
+  rotulo("DATA FINAL");
+  Final = new plat::DBDateEdit(Pai);
+  Filtro->addWidget(Final);
+}
+
 void RodapeTotaisAPagar(QWidget* Pai, QBoxLayout* Rodape, QLabel*& Vencido, QLabel*& AVencer, QLabel*& Quitado) {
   const auto total = [&](const char* t, QLabel*& l, const char* nome) {
     Rodape->addWidget(new QLabel(QString::fromUtf8(t), Pai));

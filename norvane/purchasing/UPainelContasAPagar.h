@@ -35,6 +35,10 @@ std::optional<int> EscolhaDaLista(const QComboBox* Lista);
 // Chooses the item of the number (none when nothing or not listed).
 void EscolheNaLista(QComboBox* Lista, std::optional<int> Numero);
 
+// The start of a payables list's search bar: "PAGO" with its choices ("NÃO" chosen), "DATA INICIAL" and
+// "DATA FINAL", added to the layout (which the caller goes on filling).
+void FiltroPeriodoAPagar(QWidget* Pai, QBoxLayout* Filtro, const QStringList& OpcoesPago, QComboBox*& Pago,
+                         plat::DBDateEdit*& Inicial, plat::DBDateEdit*& Final);
 // The bottom panel of a payables list: "TOTAL VENCIDO", "TOTAL A VENCER" and "TOTAL QUITADO" with
 // their values, added to the layout (which the caller may go on filling).
 void RodapeTotaisAPagar(QWidget* Pai, QBoxLayout* Rodape, QLabel*& Vencido, QLabel*& AVencer, QLabel*& Quitado);

@@ -14,6 +14,7 @@
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/UPlanoContas.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "platform/db/Connection.h"
@@ -42,7 +43,7 @@ void AvisoCamposObrigatorios() {
 
 // The refusal of a save or delete: the shared warning, the cached changes kept.
 void AvisaRecusa(const TResultadoGravacao& r) {
-  plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + MotivoFalhaGravacao(r.Resultado));
+  plat::ShowWarning(TextoFalhaGravacao(r.Resultado));
 }
 
 }  // namespace
@@ -262,7 +263,8 @@ void TFrmCadConta::MostraRegistro() {
 
 void TFrmCadConta::GravaCampos(plat::ClientDataSet& Ds) {
   auto poe = [&](const char* c, const QString& v) { Ds.FieldByName(QString::fromLatin1(c)).SetAsString(v); };
-  poe("NOME", EDIT_NOME->text().trimmed());
+  // Names are kept in capitals, accented letters included, as in every register.
+  poe("NOME", EDIT_NOME->text().trimmed().toUpper());
   poe("FILIAL", SN(CB_Filial->isChecked()));
   poe("EMISSAOCHEQUE", SN(CB_EmiteCheques->isChecked()));
   poe("AGENCIA", EDIT_AGENCIA->text());
@@ -401,7 +403,7 @@ void TFrmCadConta::GravarClick() {
       ds.FieldByName(QStringLiteral("CONTASECUNDARIA")).SetAsString(SN(CB_ContaSecundaria->isChecked()));
       ds.Post();
       const bool novo = inserindo_;
-      const QString nome = EDIT_NOME->text().trimmed();
+      const QString nome = EDIT_NOME->text().trimmed().toUpper();
       const bool mostra = CB_MostraSaldo->isChecked();
       // The credit account goes with the account's row, in the same transaction.
       r = AplicaEmUmaTransacao(*conexao_, {&Tb_conta}, [&] {

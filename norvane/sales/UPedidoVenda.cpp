@@ -733,6 +733,8 @@ void TFrmPedidoVenda::NovoPedido() {
 void TFrmPedidoVenda::AlterarClick() {
   if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
   const plat::Value numero = Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue();
+  // The stock a workstation that died took for lines of this order it never stored goes back first.
+  DevolveEstoquePendenteDoDocumento(Conexao(), DocumentoPedido(int(numero.asInt())));
   // 1. A receivable paid in part, paid or billed blocks it.
   if (Conexao().queryOne("SELECT N.CDNOTA FROM NOTA N WHERE N.CDPEDIDOVENDA = :PCDPEDIDOVENDA AND "
                          "((N.FALTA < N.VALOR) OR (N.PAGO = 'S') OR (NOT (N.CDFATURA IS NULL)))",
@@ -819,7 +821,11 @@ void TFrmPedidoVenda::GravarClick() {
   TGravacaoPedido G;
   TPagamentoPedido Pagamento;
   PreencheGravacao(G, Pagamento);
-  GravaPedidoVenda(G);
+  if (GravaPedidoVenda(G).CaixaFechado && G.DataCaixa != DataCaixa) {
+    // The day was closed elsewhere: the window works on the open day read again.
+    DataCaixa = G.DataCaixa;
+    lb_DataCaixa->setText(DataCaixa.toString(QStringLiteral("dd/MM/yy")));
+  }
   EncerrarAoGravar = false;
 }
 
@@ -923,6 +929,8 @@ bool TFrmPedidoVenda::DeletaPedido() {
                          AtualizaHistoricoProduto());
       }
       PercorrendoLinhas = false;
+      // What the typing took is given back here: its records go with it.
+      LiquidaEstoquePendente(c, DocumentoPedido(int(numero.asInt())));
       if (ModoPedido == QLatin1Char('V'))
         c.execute("DELETE FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA", {{"PCDPEDIDOVENDA", numero}});
     });
@@ -1550,7 +1558,7 @@ void TFrmPedidoVenda::AtualizaTotaisDaLinha() {
   MostraTotais();
 }
 
-void TFrmPedidoVenda::RecalculaTotais() {
+void TFrmPedidoVenda::RecalculaTotais(bool CalculaLinhas) {
   if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty() || !Tb_ItensPedidoVenda.Active()) return;
   if (Tb_ItensPedidoVenda.State() != plat::DataSetState::Browse) Tb_ItensPedidoVenda.Post();
   plat::Decimal total, bruto, custo, semMinimo;
@@ -1563,9 +1571,11 @@ void TFrmPedidoVenda::RecalculaTotais() {
     ProdutoAnterior = int(Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger());
     GradeAnterior = int(Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDPRODUTOGRADE")).AsInteger());
     QuantidadeAnterior = Campo(Tb_ItensPedidoVenda, "QUANTIDADE");
-    CalculaLinha(true);
-    if (Tb_ItensPedidoVenda.State() != plat::DataSetState::Browse) Tb_ItensPedidoVenda.Post();
-    if (LinhaCompleta()) GravaItemPedido();
+    if (CalculaLinhas) {
+      CalculaLinha(true);
+      if (Tb_ItensPedidoVenda.State() != plat::DataSetState::Browse) Tb_ItensPedidoVenda.Post();
+      if (LinhaCompleta()) GravaItemPedido();
+    }
     total += Campo(Tb_ItensPedidoVenda, "VALORCDESC");
     bruto += Campo(Tb_ItensPedidoVenda, "VALORTOTAL");
     custo += Campo(Tb_ItensPedidoVenda, "PRECOCUSTO");
@@ -1591,7 +1601,8 @@ void TFrmPedidoVenda::RecalculaTotais() {
   Define(Tb_PedidoVenda, "VALORTOTALPRODSEMPMIN", semMinimo);
   Define(Tb_PedidoVenda, "VALORCDESC", Campo(Tb_PedidoVenda, "VALORTOTAL") - Campo(Tb_PedidoVenda, "DESCONTO"));
   Define(Tb_PedidoVenda, "DESCONTOTOTAL", Campo(Tb_PedidoVenda, "VALORTOTALPRODUTOS") - Campo(Tb_PedidoVenda, "VALORCDESC"));
-  ClienteMudou = false;
+  Tb_PedidoVenda.FieldByName(QStringLiteral("QUANTIDADEITENS")).SetAsInteger(Tb_ItensPedidoVenda.RecordCount());
+  if (CalculaLinhas) ClienteMudou = false;
   AplicaCabecalho();
   MostraTotais();
 }
@@ -1772,6 +1783,7 @@ bool TFrmPedidoVenda::VerificaEstoqueItem() {
   AtualizaTotaisDaLinha();
   EstoqueEsgotado = false;
   linha.Contexto = AtualizaHistoricoProduto();
+  linha.Documento = DocumentoPedido(int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger()));
   TRespostaEstoque r;
   try {
     r = VerificaEstoqueLinha(Conexao(), linha);
@@ -1808,6 +1820,7 @@ bool TFrmPedidoVenda::VerificaEstoqueItem() {
       for (const char* n : {"QUANTIDADE", "VALORTOTAL", "DESCONTO", "DESCONTOUNIT", "VALORCDESC", "VALORUNITARIOCDESC"})
         Define(l, n, plat::Decimal());
       l.Post();
+      MostraTotais();
       QuantidadeAnterior = plat::Decimal();
       ProdutoAnterior = linha.CdProduto;
       GradeAnterior = linha.CdGrade;
@@ -1836,7 +1849,8 @@ void TFrmPedidoVenda::ApagaItem() {
   const bool mesmoProduto = produto == ProdutoAnterior && grade == GradeAnterior;
   const plat::Decimal tem = mesmoProduto ? QuantidadeAnterior : plat::Decimal();
   try {
-    DevolveEstoqueLinha(Conexao(), produto, grade, tem, salvo, UsaEstoqueMedio(), AtualizaHistoricoProduto());
+    DevolveEstoqueLinha(Conexao(), produto, grade, tem, salvo, UsaEstoqueMedio(), AtualizaHistoricoProduto(),
+                        DocumentoPedido(int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger())));
   } catch (const std::exception& e) {
     AvisaFalhaEstoque(e);
     PoeLinhaNosTotais(true);
@@ -1855,9 +1869,9 @@ void TFrmPedidoVenda::ApagaItem() {
   EstoqueEsgotado = false;
   QuantidadeAnterior = QuantidadeAntesTroca = plat::Decimal();
   Tb_ItensPedidoVendaAfterScroll();
-  if (Tb_PedidoVenda.State() == plat::DataSetState::Browse) Tb_PedidoVenda.Edit();
-  Tb_PedidoVenda.FieldByName(QStringLiteral("QUANTIDADEITENS")).SetAsInteger(l.RecordCount());
-  AplicaCabecalho();
+  // The totals counted again from the lines that remain, and shown: a line refused for its stock
+  // leaves no amount behind.
+  RecalculaTotais(false);
 }
 
 void TFrmPedidoVenda::ApagarEsteItemClick() {
@@ -2303,7 +2317,9 @@ bool TFrmPedidoVenda::HabilitaCheques() {
 }
 
 void TFrmPedidoVenda::ConfirmaPedido() {
-  if (Editando && Gravar->isEnabled()) Gravar->click();
+  // The end of the payment asks how the order is saved ("Encerrar" or "Gravar"): an Enter never
+  // saves it as a pre-sale behind the user's back.
+  if (Editando && !GravandoPedido) ConfirmaGravacao();
 }
 
 void TFrmPedidoVenda::FimDoPagamento() { ConfirmaPedido(); }

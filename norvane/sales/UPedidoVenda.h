@@ -248,7 +248,9 @@ class TFrmPedidoVenda : public plat::Form {
   bool VerificaEstoqueItem();
   void GravaItemPedido();
   void AtualizaTotaisDaLinha();
-  void RecalculaTotais();
+  // The header's totals from the lines: each line computed again first (CalculaLinhas), or only
+  // counted as it stands (after a line went).
+  void RecalculaTotais(bool CalculaLinhas = true);
   void ApagaItem();
   void ApagarEsteItemClick();  // the line menu, Ctrl+Del
   void Grid_RelacaoProdColExit();

@@ -36,27 +36,53 @@ std::vector<SchemaScript> listSchemaScripts(const fs::path& folder) {
 
 namespace {
 
-bool hasVersionTable(Connection& conn) {
-  return !conn.scalar("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SCHEMA_VERSAO'").isNull();
+// The two record tables: the schema's scripts and the base data's. The names are fixed here.
+constexpr const char* kSchemaTable = "SCHEMA_VERSAO";
+constexpr const char* kBaseDataTable = "DADOS_INICIAIS";
+
+bool hasTable(Connection& conn, const char* table) {
+  return !conn.scalar("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :T", {{"T", table}}).isNull();
 }
 
-void ensureVersionTable(Connection& conn) {
-  if (hasVersionTable(conn)) return;
-  conn.executeRaw(
-      "CREATE TABLE SCHEMA_VERSAO ("
-      " VERSAO INTEGER NOT NULL PRIMARY KEY,"
-      " SCRIPT VARCHAR(100) NOT NULL,"
-      " APLICADO TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL)");
+void ensureRecordTable(Connection& conn, const char* table) {
+  if (hasTable(conn, table)) return;
+  conn.executeRaw(std::string("CREATE TABLE ") + table +
+                  " ("
+                  " VERSAO INTEGER NOT NULL PRIMARY KEY,"
+                  " SCRIPT VARCHAR(100) NOT NULL,"
+                  " APLICADO TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL)");
+}
+
+std::vector<int> recordedVersions(Connection& conn, const char* table) {
+  std::vector<int> out;
+  if (!hasTable(conn, table)) return out;
+  for (const Record& r : conn.query(std::string("SELECT VERSAO FROM ") + table + " ORDER BY VERSAO"))
+    out.push_back(int(r[0].asInt()));
+  return out;
+}
+
+// Runs the scripts not yet recorded in the table, in order, recording each after it ran.
+std::vector<SchemaScript> applyUnrecorded(Connection& conn, const std::vector<SchemaScript>& scripts,
+                                          const char* table) {
+  ensureRecordTable(conn, table);
+  std::vector<int> applied = recordedVersions(conn, table);
+  std::vector<SchemaScript> done;
+  ScriptRunner runner(conn);
+  for (const SchemaScript& s : scripts) {
+    if (std::find(applied.begin(), applied.end(), s.version) != applied.end()) continue;
+    runner.runFile(s.path);
+    conn.execute(std::string("INSERT INTO ") + table + " (VERSAO, SCRIPT) VALUES (:VERSAO, :SCRIPT)",
+                 {{"VERSAO", s.version}, {"SCRIPT", s.name}});
+    done.push_back(s);
+  }
+  return done;
 }
 
 }  // namespace
 
-std::vector<int> appliedSchemaVersions(Connection& conn) {
-  std::vector<int> out;
-  if (!hasVersionTable(conn)) return out;
-  for (const Record& r : conn.query("SELECT VERSAO FROM SCHEMA_VERSAO ORDER BY VERSAO")) out.push_back(int(r[0].asInt()));
-  return out;
-}
+std::vector<int> appliedSchemaVersions(Connection& conn) { return recordedVersions(conn, kSchemaTable); }
+
+std::vector<int> appliedBaseDataVersions(Connection& conn) { return recordedVersions(conn, kBaseDataTable); }
 
 int schemaVersion(Connection& conn) {
   std::vector<int> v = appliedSchemaVersions(conn);
@@ -64,22 +90,19 @@ int schemaVersion(Connection& conn) {
 }
 
 std::vector<SchemaScript> upgradeSchema(Connection& conn, const fs::path& folder) {
-  std::vector<SchemaScript> scripts = listSchemaScripts(folder);
-  ensureVersionTable(conn);
-  std::vector<int> applied = appliedSchemaVersions(conn);
-  std::vector<SchemaScript> done;
-  ScriptRunner runner(conn);
-  for (const SchemaScript& s : scripts) {
-    if (std::find(applied.begin(), applied.end(), s.version) != applied.end()) continue;
-    runner.runFile(s.path);
-    conn.execute("INSERT INTO SCHEMA_VERSAO (VERSAO, SCRIPT) VALUES (:VERSAO, :SCRIPT)",
-                 {{"VERSAO", s.version}, {"SCRIPT", s.name}});
-    done.push_back(s);
-  }
-  return done;
+  return applyUnrecorded(conn, listSchemaScripts(folder), kSchemaTable);
 }
 
-void createSchemaDatabase(const ConnectionOptions& options, const fs::path& folder) {
+fs::path baseDataFolder(const fs::path& schemaFolder) { return schemaFolder / "dados_iniciais"; }
+
+std::vector<SchemaScript> applyBaseData(Connection& conn, const fs::path& schemaFolder) {
+  const fs::path folder = baseDataFolder(schemaFolder);
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return {};
+  return applyUnrecorded(conn, listSchemaScripts(folder), kBaseDataTable);
+}
+
+void createSchemaDatabase(const ConnectionOptions& options, const fs::path& folder, bool withBaseData) {
   std::vector<SchemaScript> scripts = listSchemaScripts(folder);  // before creating anything
   const bool embedded = locationKind(options.location) == LocationKind::Embedded;
   std::error_code ec;
@@ -87,6 +110,7 @@ void createSchemaDatabase(const ConnectionOptions& options, const fs::path& fold
   try {
     Connection conn = Connection::create(options);
     upgradeSchema(conn, folder);
+    if (withBaseData) applyBaseData(conn, folder);
   } catch (...) {
     if (embedded) fs::remove(options.location, ec);
     throw;

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <vector>
+
 #include "AcessoDeTeste.h"
 #include "TeclasDeTeste.h"
 #include "norvane/core/UCadEmpresa.h"
@@ -45,6 +47,16 @@ class Empresa : public teste::TesteDeAcesso {
     f = new TFrmCadEmpresa();
     principal->MostraFilha(f);
     return f;
+  }
+  // The main window active and the register opened by its menu item, as the user opens it.
+  void AbrePeloMenu(TFrmPrincipal& p) {
+    p.show();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    p.ExecutaMenu(QStringLiteral("Manutencao_da_Empresa"));
+    f = qobject_cast<TFrmCadEmpresa*>(Formulario(QStringLiteral("TFrmCadEmpresa")));
+    ASSERT_TRUE(f);
+    QApplication::processEvents();
   }
   // A record that passes every check but the ones a case changes.
   void Preenche() {
@@ -106,10 +118,9 @@ TEST_F(Empresa, VerificacoesDaGravacaoNaOrdem) {
       {"cnpj incompleto", "CNPJ", "11.222.333/000 -8", DialogKind::Warning, "Digite o CNPJ completo"},
       {"cnpj curto e invalido", "CNPJ", "11.222.333/0001", DialogKind::Warning, "Digite o CNPJ completo"},
       {"cnpj invalido", "CNPJ", "11.222.333/0001-82", DialogKind::Error, "CNPJ INVÁLIDO"},
-      {"sem razao social", "RAZAOSOCIAL", "", DialogKind::Warning,
-       "Preencha os campos! (Razão Social, Logradouro, Bairro, Cidade, UF)"},
-      {"sem bairro", "BAIRRO", "", DialogKind::Warning, "Preencha os campos! (Razão Social, Logradouro, Bairro, Cidade, UF)"},
-      {"sem uf", "UF", "", DialogKind::Warning, "Preencha os campos! (Razão Social, Logradouro, Bairro, Cidade, UF)"},
+      {"sem razao social", "RAZAOSOCIAL", "", DialogKind::Warning, "Preencha os campos! (Razão Social)"},
+      {"sem bairro", "BAIRRO", "", DialogKind::Warning, "Preencha os campos! (Bairro)"},
+      {"sem uf", "UF", "", DialogKind::Warning, "Preencha os campos! (UF)"},
       {"cep com 7 digitos", "CEP", "0131010", DialogKind::Warning, "Digite o CEP completo"},
   };
   for (const CasoGravacao& c : casos) {
@@ -132,6 +143,37 @@ TEST_F(Empresa, VerificacoesDaGravacaoNaOrdem) {
   EXPECT_EQ(Coluna("CEP"), QStringLiteral("01310100"));            // the 8 digits
   EXPECT_EQ(Coluna("CIDADE"), QStringLiteral("SAO PAULO"));         // typed: no municipality tables here
   EXPECT_FALSE(f->TemTabelaDeMunicipios());
+}
+
+// Only the empty fields are named, in the form's order, and the first of them takes the focus.
+TEST_F(Empresa, AvisoNomeiaSoOsCamposVaziosEFocaOPrimeiro) {
+  TFrmPrincipal& p = Inicia();
+  Municipios();
+  AbrePeloMenu(p);
+  if (HasFatalFailure()) return;
+  const struct {
+    const char* caso;
+    std::vector<const char*> vazios;
+    const char* texto;
+    QWidget* foco;
+  } casos[] = {
+      {"endereco e bairro", {"ENDERECO", "BAIRRO"}, "Preencha os campos! (Logradouro, Bairro)", f->EDIT_ENDERECO},
+      {"cidade", {"CDMUNIC"}, "Preencha os campos! (Cidade)", f->Lkp_Cidade},
+      {"razao social e uf", {"UF", "RAZAOSOCIAL"}, "Preencha os campos! (Razão Social, UF)", f->EDIT_RAZAOSOCIAL},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    f->AlterarClick();
+    Preenche();
+    f->tb_empresa.FieldByName(QStringLiteral("CDMUNIC")).SetAsInteger(1);
+    for (const char* campo : c.vazios) f->tb_empresa.FieldByName(QString::fromLatin1(campo)).Clear();
+    dialogos->expectWarning();
+    f->GravarClick();
+    EXPECT_EQ(dialogos->last().text, QString::fromUtf8(c.texto));
+    EXPECT_TRUE(f->Editando());
+    EXPECT_EQ(QApplication::focusWidget(), c.foco);
+    f->CancelarClick();
+  }
 }
 
 TEST_F(Empresa, MunicipiosDaUFEscolhidaECidadeCopiada) {
@@ -237,14 +279,9 @@ void TeclaNoFoco(int Tecla, Qt::KeyboardModifiers Modificadores = {}) {
 TEST_F(Empresa, TeclasDoCadastroAbertoPeloMenuEChavesQueNaoAceitamDigitacao) {
   TFrmPrincipal& p = Inicia();
   Banco().executeRaw("DROP TABLE MUNICIPIO");  // a database without the municipality register
-  p.show();
-  p.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
-  p.ExecutaMenu(QStringLiteral("Manutencao_da_Empresa"));
-  f = qobject_cast<TFrmCadEmpresa*>(Formulario(QStringLiteral("TFrmCadEmpresa")));
-  ASSERT_TRUE(f);
+  AbrePeloMenu(p);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(f->isMdiChild());
-  QApplication::processEvents();
   // Browsing: no field can take the focus, the keys of the status bar still work.
   dialogos->expectWarning();
   TeclaNoFoco(Qt::Key_F4);  // one company only

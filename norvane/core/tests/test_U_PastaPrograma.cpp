@@ -61,6 +61,10 @@ TEST_F(PastaPrograma, PrimeiraPartidaCriaOBancoEOsArquivos) {
     EXPECT_EQ(principal.Tb_Geral.RecordCount(), 1);
     EXPECT_EQ(principal.Tb_Configuracao.RecordCount(), 1);
     EXPECT_EQ(principal.tb_empresa.RecordCount(), 1);
+    // with the base data a shop starts from: the towns, the cash payment form first
+    EXPECT_EQ(principal.DB_Norvane.scalar("SELECT COUNT(*) FROM MUNICIPIO").asInt(), 5570);
+    EXPECT_EQ(principal.DB_Norvane.scalar("SELECT DESCRICAO FROM FORMAPAG WHERE NUMERO = 1").asString(),
+              QStringLiteral("DINHEIRO"));
   }
   teste::Processa();
   EXPECT_EQ(dialogos.count(), 0);

@@ -23,10 +23,12 @@
 #include "norvane/core/UDigitaBusca.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_PastaPrograma.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UCadProduto.h"
 #include "norvane/customers_products/UInsereGradeProduto.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Schema.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -308,6 +310,37 @@ TEST_F(CadProduto, ObrigatoriosMarcadosENomeadosComOsCadastrosVaziosIndicados) {
   moldura->close();
 }
 
+// On a new database the tax registers come filled: with the switches as shipped (taxes required)
+// a product is saved with its taxes picked from the base rows, as the user picks them.
+TEST_F(CadProduto, ProdutoGravadoNumBancoNovoComOsImpostosIniciais) {
+  ASSERT_FALSE(plat::applyBaseData(db.connection(), PastaDosScripts().toStdString()).empty());
+  Liga("Produto_panel_impostos");
+  abre();
+  tecla(Qt::Key_F4);
+  const int codigo = campo("CDPRODUTO").AsInteger();
+  digitaEm(f->EDIT_DESCRICAO, "pao de forma");
+  const struct {
+    plat::DBLookupCombo* lista;
+    const char* texto;  // the row's text in the list
+    const char* coluna;
+    int chave;
+  } escolhas[] = {{f->Lkp_ICMS, "TRIBUTADO 18%", "CDICMS", 6},
+                  {f->Lkp_ICMSFora, "TRIBUTADO 12%", "CDICMSFORA", 5},
+                  {f->Lkp_IPI, "IPI 0%", "CDIPI", 1},
+                  {f->Lkp_SitTributaria, "TRIBUTADA INTEGRALMENTE", "CDSITTRIBUTARIA", 3}};
+  for (const auto& e : escolhas) {
+    const int linha = e.lista->findText(QString::fromLatin1(e.texto));
+    ASSERT_GE(linha, 0) << e.texto;
+    e.lista->setCurrentIndex(linha);
+    emit e.lista->activated(linha);
+  }
+  f->EDIT_DESCRICAO->setFocus();
+  tecla(Qt::Key_F7);
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(coluna(codigo, "DESCRICAO").asString(), QStringLiteral("PAO DE FORMA"));
+  for (const auto& e : escolhas) EXPECT_EQ(coluna(codigo, e.coluna).asInt(), e.chave) << e.coluna;
+}
+
 TEST_F(CadProduto, ReducaoNegativaRecusadaComImpostosObrigatorios) {
   db->execute("INSERT INTO ICMS (CDICMS, DESCRICAO, PERCENTUAL, SUBSTITUIDO) VALUES (1, 'ICMS 17', 17, 'T')");
   db->execute("INSERT INTO IPI (CDIPI, DESCRICAO, PERCENTUAL) VALUES (1, 'IPI 0', 0)");
@@ -482,7 +515,7 @@ TEST_F(CadProduto, DeleteRecusadoNaoApagaNadaEAceitoApagaTudo) {
     ScriptedDialogs caixas;
     caixas.expect(DialogKind::Confirmation, DialogResult::Yes).expectWarning();
     tecla(Qt::Key_F6);
-    EXPECT_EQ(caixas.last().text, MensagemFalhaGravacao);
+    EXPECT_TRUE(caixas.last().text.startsWith(MensagemFalhaGravacao)) << caixas.last().text.toStdString();
   }
   EXPECT_EQ(coluna(12, "DESCRICAO").asString(), "CHAVE DE RODA");
   for (const char* t : {"PRECO_PRODUTO", "FICHATECNICA"})
@@ -545,7 +578,7 @@ TEST_F(CadProduto, DeleteDeProdutoEmDocumentoRecusadoComTudoMantido) {
       caixas.expect(DialogKind::Confirmation, DialogResult::Yes);
       if (c.recusa) caixas.expectWarning();
       tecla(Qt::Key_F6);
-      if (c.recusa) EXPECT_EQ(caixas.last().text, MensagemFalhaGravacao);
+      if (c.recusa) EXPECT_TRUE(caixas.last().text.startsWith(MensagemFalhaGravacao)) << caixas.last().text.toStdString();
     }
     if (c.recusa) {
       // nor may its code change under the document
@@ -591,7 +624,7 @@ TEST_F(CadProduto, GravacaoRecusadaNaQuartaParteNaoGuardaNadaEMantemAEdicao) {
     caixas.expectWarning();
     tecla(Qt::Key_F7);
     EXPECT_EQ(caixas.count(), 1);
-    EXPECT_EQ(caixas.last().text, MensagemFalhaGravacao);
+    EXPECT_TRUE(caixas.last().text.startsWith(MensagemFalhaGravacao)) << caixas.last().text.toStdString();
   }
   EXPECT_TRUE(f->Editando());
   EXPECT_EQ(coluna(10, "DESCRICAO").asString(), "FILTRO DE OLEO");
@@ -1020,6 +1053,22 @@ TEST_F(CadProduto, EditorModalEscondidoDeOutroFormulario) {
   EXPECT_EQ(Formulario("TFrmCadProduto"), nullptr);
   EXPECT_EQ(coluna(codigo, "DESCRICAO").asString(), "PORCA");
   RegistraFormulario("TFrmCadProduto", [] { return new TFrmCadProduto(); });
+}
+
+// The stock fields say which stock the sales take: the available one ("ESTOQUE DISP"); the
+// fiscal one and the average one are named as such, in the form and in the grids.
+TEST_F(CadProduto, CamposDeEstoqueDizemQualEstoqueAsVendasBaixam) {
+  abre();
+  auto* aviso = f->findChild<QLabel*>(QStringLiteral("Lb_EstoqueVendas"));
+  ASSERT_TRUE(aviso);
+  EXPECT_TRUE(aviso->text().contains(QStringLiteral("As vendas baixam o ESTOQUE DISP")));
+  EXPECT_TRUE(f->EDIT_ESTOQUEPREVISTO->toolTip().contains(QStringLiteral("vendas")));
+  EXPECT_TRUE(f->EDIT_ESTOQUE->toolTip().contains(QStringLiteral("fiscal")));
+  EXPECT_TRUE(f->EDIT_ESTMEDIO->toolTip().contains(QStringLiteral("médio")));
+  EXPECT_EQ(f->Grid->columnTitle(QStringLiteral("ESTOQUEPREVISTO")), QStringLiteral(" EST DISP"));
+  EXPECT_EQ(f->Grid->columnTitle(QStringLiteral("ESTOQUE")), QStringLiteral("EST. FISCAL"));
+  EXPECT_EQ(f->grid_medio->columnTitle(QStringLiteral("ESTMEDIO")), QStringLiteral("EST. MÉDIO"));
+  EXPECT_TRUE(f->grid_medio->columnTitle(QStringLiteral("ESTOQUE")).isEmpty());
 }
 
 }  // namespace

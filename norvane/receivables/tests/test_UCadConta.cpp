@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "norvane/core/UCadastroBase.h"
@@ -64,6 +65,21 @@ struct CadConta : ::testing::Test {
 };
 
 }  // namespace
+
+// Typed in small letters or with lower-case accents, the name is kept in capitals, in the account
+// and in its credit account.
+TEST_F(CadConta, NomeGuardadoEmMaiusculasComOsAcentos) {
+  abre();
+  ScriptedDialogs nenhum;
+  nova("", true);
+  f->EDIT_NOME->setFocus();
+  // typed key by key, the accented letters as a keyboard without a key code of their own sends them
+  for (const QChar ch : QStringLiteral("CARTãO de Crédito"))
+    QTest::sendKeyEvent(QTest::Click, f->EDIT_NOME, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  f->GravarClick();
+  EXPECT_EQ(db->scalar("SELECT NOME FROM CONTA").asString(), QStringLiteral("CARTÃO DE CRÉDITO"));
+  EXPECT_EQ(db->scalar("SELECT NOME FROM CONTA_CREDITO").asString(), QStringLiteral("CARTÃO DE CRÉDITO"));
+}
 
 TEST_F(CadConta, PrimeiraContaNumeroUmEContaCreditoDoSaldo) {
   abre();

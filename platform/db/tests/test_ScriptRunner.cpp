@@ -152,6 +152,34 @@ TEST_F(SchemaTest, AFailingScriptIsNotRecorded) {
   EXPECT_EQ(schemaVersion(*db), 10);
 }
 
+TEST_F(SchemaTest, BaseDataIsAppliedApartOnceAndOnlyWhenAsked) {
+  write("010_a.sql", "CREATE TABLE T (N INTEGER);\n");
+  std::filesystem::create_directory(baseDataFolder(folder));
+  std::ofstream(baseDataFolder(folder) / "010_linhas.sql") << "INSERT INTO T VALUES (7);\n";
+  ConnectionOptions o = db.options();
+  o.forcedWrites = false;
+  o.location = (db.folder() / "sem.fdb").string();
+  createSchemaDatabase(o, folder, false);
+  {
+    Connection c = Connection::attach(o);
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T").asInt(), 0);
+    EXPECT_TRUE(appliedBaseDataVersions(c).empty());
+    EXPECT_TRUE(upgradeSchema(c, folder).empty());  // the schema's upgrade leaves the base data alone
+    EXPECT_EQ(applyBaseData(c, folder).size(), 1u);
+    EXPECT_TRUE(applyBaseData(c, folder).empty());  // recorded: never laid twice
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T").asInt(), 1);
+    EXPECT_EQ(appliedBaseDataVersions(c), std::vector<int>{10});
+    EXPECT_EQ(schemaVersion(c), 10);
+  }
+  o.location = (db.folder() / "com.fdb").string();
+  createSchemaDatabase(o, folder);
+  Connection c = Connection::attach(o);
+  EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T").asInt(), 1);
+  // a schema folder without base data lays none
+  std::filesystem::remove_all(baseDataFolder(folder));
+  EXPECT_TRUE(applyBaseData(c, folder).empty());
+}
+
 TEST_F(SchemaTest, TwoScriptsWithOneNumberAreRefused) {
   write("010_a.sql", "");
   write("010_b.sql", "");

@@ -1,0 +1,118 @@
+#pragma once
+// What the whole-day test uses to work the program as a person does: a program folder made by the
+// first start, the main window shown at 1366x768 and active, menu items reached by clicking the
+// menu bar and walking the menus with the arrow keys, fields typed into with the keyboard, combo
+// lines chosen with the arrow keys, buttons clicked with the mouse; and the reads of the database
+// that check each step.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_Principal.h"
+#include "platform/data/Decimal.h"
+#include "platform/db/Record.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/testing/ModalScript.h"
+#include "platform/ui/testing/ScriptedDialogs.h"
+
+namespace dia {
+
+// Waits (running the event loop) until `condicao` holds, for at most `ms`; false when it never did.
+bool Espera(const std::function<bool()>& condicao, int ms = 5000);
+
+// The child of `pai` named `nome` of class T; fails the test when there is none.
+template <class T>
+T* Filho(QObject* pai, const QString& nome) {
+  T* w = pai ? pai->findChild<T*>(nome) : nullptr;
+  EXPECT_TRUE(w) << "no " << T::staticMetaObject.className() << " named " << nome.toStdString();
+  return w;
+}
+
+// The controls the day found squeezed below their size (reached with the keyboard instead).
+QStringList& ControlesEsmagados();
+// A mouse click in the middle of the control (it takes the focus when it can).
+void Clica(QWidget* w);
+// The control takes the focus as a click gives it, its text is selected and the text typed in.
+void Digita(QWidget* w, const QString& texto);
+// The text typed at the control, key by key.
+void Escreve(QWidget* w, const QString& texto);
+// A key pressed and released at the control with the focus (or at `w`).
+void Tecla(int tecla, Qt::KeyboardModifiers mod = Qt::NoModifier, QWidget* w = nullptr);
+// The line of the combo that begins with `texto`, reached with the arrow keys.
+void Escolhe(QComboBox* combo, const QString& texto);
+
+plat::Decimal Dec(const char* texto);
+
+// The tabs that hold the control brought forward with a click on each.
+void MostraAba(QWidget* w);
+// A field of a window by its control's name and what goes into it: typed into an edit, the line
+// that begins with it in a combo.
+struct TCampo {
+  QString Nome;
+  QString Texto;
+};
+// Fills the fields of `janela` in order.
+void Preenche(QWidget* janela, const std::vector<TCampo>& campos);
+
+class TDiaDaLoja : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The steps of the day, in order.
+  void PrimeiraPartida();
+  void Empresa();
+  void Produtos();
+  void Cliente();
+  void FormasDePagamento();
+  void AbreCaixa();
+  void VendaRapida();
+
+  // The main window started on the program folder (the login dialog answered by the master).
+  void Inicia(bool Primeira);
+  void Encerra();
+  // The menu item named `item` (its object name), reached through the menu bar and its menus.
+  void Menu(const QString& item);
+  // The child window maximised from its title bar.
+  void Maximiza(QWidget* janela);
+  // The focus inside the window (a click on it when it has none).
+  void Foca(QWidget* janela);
+  // The window of the class, open.
+  template <class T>
+  T* Janela(const QString& classe) {
+    T* w = qobject_cast<T*>(Formulario(classe));
+    EXPECT_TRUE(w) << classe.toStdString() << " is not open";
+    return w;
+  }
+  // A row of a small register: its window opened from the menu item, F4, the fields, F7, closed.
+  void Registra(const QString& item, const QString& classe, const std::vector<TCampo>& campos);
+  // The window of the class closed with Esc or its own close, and gone.
+  void Fecha(QWidget* w);
+
+  plat::Connection& Banco();
+  plat::Value Le(const std::string& sql, const plat::Params& p = {});
+  plat::Decimal Valor(const std::string& sql, const plat::Params& p = {});
+  std::int64_t Conta(const std::string& sql, const plat::Params& p = {});
+  // The stock sales take (ESTOQUEPREVISTO) of the product.
+  plat::Decimal Estoque(int produto);
+
+  // What the day registered.
+  int Arroz = 0, Feijao = 0;
+  int ClienteJose = 0;
+  int VendaBalcao = 0;
+
+  QString pasta_;
+  std::unique_ptr<plat::test::ScriptedDialogs> dialogos;
+  std::unique_ptr<plat::test::ModalScript> modais;
+  std::unique_ptr<TFrmPrincipal> principal;
+};
+
+}  // namespace dia
