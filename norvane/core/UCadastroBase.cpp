@@ -26,6 +26,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/RequiredFields.h"
 #include "platform/ui/StatusBar.h"
 
 const QString PerguntaCancelaAlteracoes = QStringLiteral("Os dados estão sendo alterados no momento !") + QChar(13) +
@@ -35,21 +36,11 @@ const QString PerguntaDeletaRegistro = QStringLiteral("Deseja realmente deletar 
 
 namespace {
 
-const QString kVerde = QStringLiteral("#008000");
-
 plat::Connection* ConexaoPrincipal() { return FrmPrincipal ? &FrmPrincipal->DB_Norvane : nullptr; }
 
 }  // namespace
 
-bool ControleVazio(const QWidget* Controle) {
-  if (!Controle) return true;
-  if (auto* d = qobject_cast<const plat::DBDateEdit*>(Controle)) return d->isBlank();
-  if (auto* e = qobject_cast<const plat::DBEdit*>(Controle))
-    return e->editMask().isEmpty() ? e->text().isEmpty() : e->editMask().isBlank(e->displayText());
-  if (auto* l = qobject_cast<const QLineEdit*>(Controle)) return l->text().isEmpty();
-  if (auto* c = qobject_cast<const QComboBox*>(Controle)) return c->currentText().isEmpty();
-  return false;
-}
+bool ControleVazio(const QWidget* Controle) { return plat::IsBlank(Controle); }
 
 void EsvaziaVariavelDoFormulario(QWidget* Form) {
   const QString classe = QString::fromLatin1(Form->metaObject()->className());
@@ -173,7 +164,7 @@ TFrmCadastroBase::TFrmCadastroBase(plat::Connection* Conexao, QWidget* parent)
   campos_->setColumnStretch(2, 1);
   dados->addLayout(campos_);
   dados->addStretch(1);
-  auto* legenda = new QLabel(QStringLiteral("<span style='color:%1'>*</span> CAMPOS OBRIGATÓRIOS").arg(kVerde), Painel_Dados);
+  auto* legenda = new QLabel(QStringLiteral("<span style='color:%1'>*</span> CAMPOS OBRIGATÓRIOS").arg(QLatin1String(plat::kRequiredMarkColor)), Painel_Dados);
   legenda->setObjectName(QStringLiteral("Lb_CamposObrigatorios"));
   dados->addWidget(legenda);
   cadastro->addWidget(Painel_Dados, 1);
@@ -239,8 +230,7 @@ plat::DataSource* TFrmCadastroBase::NovaFonte(plat::ClientDataSet& DataSet) { re
 QLabel* TFrmCadastroBase::Rotulo(const QString& Texto, bool Obrigatorio) {
   auto* l = new QLabel(Painel_Dados);
   l->setTextFormat(Qt::RichText);
-  l->setText(Obrigatorio ? Texto.toHtmlEscaped() + QStringLiteral(" <span style='color:%1'>*</span>").arg(kVerde)
-                         : Texto.toHtmlEscaped());
+  l->setText(plat::RequiredCaption(Texto, Obrigatorio));
   return l;
 }
 

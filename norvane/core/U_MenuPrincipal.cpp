@@ -277,6 +277,32 @@ const std::vector<TComandoMenu>& ComandosDoMenuPrincipal() {
   return c;
 }
 
+QString CaminhoNoMenu(const QString& Classe) {
+  const auto semAtalho = [](const char* Caption) { return QString::fromUtf8(Caption).remove(QLatin1Char('&')); };
+  for (const TComandoMenu& c : ComandosDoMenuPrincipal()) {
+    if (c.Oculto || Classe != QLatin1String(c.Classe)) continue;
+    QStringList caminho{semAtalho(c.Caption)};
+    QString pai = QString::fromLatin1(c.Submenu);
+    for (int guarda = 0; !pai.isEmpty() && guarda < 10; ++guarda) {
+      const TSubmenu* achado = nullptr;
+      for (const TSubmenu& s : SubmenusDoMenuPrincipal())
+        if (pai == QLatin1String(s.Nome)) achado = &s;
+      if (!achado) break;
+      caminho.prepend(semAtalho(achado->Caption));
+      pai = QString::fromLatin1(achado->Pai);
+    }
+    return caminho.join(QStringLiteral(" » "));
+  }
+  return QString();
+}
+
+QString AvisoCadastroVazio(const QString& Cadastro, const QString& Classe) {
+  const QString caminho = CaminhoNoMenu(Classe);
+  QString aviso = QStringLiteral("O cadastro de %1 está vazio.").arg(Cadastro);
+  if (!caminho.isEmpty()) aviso += QStringLiteral(" Cadastre em %1.").arg(caminho);
+  return aviso;
+}
+
 const TComandoMenu* ComandoDoMenu(const QString& Item) {
   static const QHash<QString, const TComandoMenu*> porNome = [] {
     QHash<QString, const TComandoMenu*> h;

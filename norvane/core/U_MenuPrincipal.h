@@ -51,6 +51,12 @@ const std::vector<TSubmenu>& SubmenusDoMenuPrincipal();
 const std::vector<TComandoMenu>& ComandosDoMenuPrincipal();
 // The command of an item name; nullptr when none.
 const TComandoMenu* ComandoDoMenu(const QString& Item);
+// Where the menu opens the window of a class, its captions from the menu bar down ("Cadastros »
+// Estoque » IPI"); empty when no command opens it.
+QString CaminhoNoMenu(const QString& Classe);
+// What a lookup says when its register (the window of the class) has no row: "O cadastro de IPI
+// está vazio. Cadastre em Cadastros » Estoque » IPI."
+QString AvisoCadastroVazio(const QString& Cadastro, const QString& Classe);
 
 // Fills the menu bar: the top-level menus, submenus and commands (each command's action runs
 // Executa with the item name). Returns every action by name (submenus by their menu action).

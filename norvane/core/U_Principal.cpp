@@ -452,7 +452,7 @@ void TFrmPrincipal::IniciaSistema() {
   // 2. The once-a-day inactivation of customers without movement.
   const QDate ultimoDia = Tb_Configuracao.FieldByName(QStringLiteral("DT_TRANZACOES_AUTO_INICIO_SIST")).AsDate();
   if (!ultimoDia.isValid() || hoje > ultimoDia) {
-    MostraSplash(QStringLiteral("Inicializado ..."));
+    MostraSplash(QStringLiteral("Inicializando ..."));
     // An empty (or zero) number of days means no inactivation: read as 0 it would make inactive
     // every customer who did not buy today.
     const plat::Field& dias = Tb_Configuracao.FieldByName(QStringLiteral("QNTDIASBLOQCLIENTEINATIVO"));

@@ -1,6 +1,7 @@
 #include "norvane/customers_products/UCadCliente.h"
 
 #include <QApplication>
+#include <tuple>
 #include <QDate>
 #include <QMap>
 #include <QFormLayout>
@@ -14,6 +15,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "norvane/core/U_MenuPrincipal.h"
 #include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_Documentos.h"
@@ -53,6 +55,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/LookupLists.h"
 
 REGISTRA_FORMULARIO(TFrmCadCliente);
 
@@ -445,6 +448,22 @@ void TFrmCadCliente::MontaDadosGerais() {
                          QStringLiteral("NOMEMUNICIPIO"));
   Edit_CEP = NovoEdit(p, l, f, "Edit_CEP", QStringLiteral("CEP"), "CEP", 8, QStringLiteral("99999-999;0;_"));
   Edit_PontoRef = NovoEdit(p, l, f, "Edit_PontoRef", QStringLiteral("PONTO DE REFERÊNCIA"), "PONTORF", 60);
+  // The required fields, tested on the customer's row (a city typed by hand counts as one).
+  const auto vazio = [this](const char* Coluna) {
+    return [this, Coluna] { return Tb_Cliente.FieldByName(QString::fromLatin1(Coluna)).AsString().trimmed().isEmpty(); };
+  };
+  obrigatorios_.add(Lkp_Tipo, QStringLiteral("Tipo"), vazio("TIPO"));
+  obrigatorios_.add(Edit_NOME, QStringLiteral("Nome"), vazio("NOME"));
+  const std::tuple<QWidget*, const char*, const char*> endereco[] = {
+      {Edit_Endereco, "Endereço", "ENDERECO"}, {Edit_Numero, "Nº", "ENDER_NUMERO"}, {Edit_Bairro, "Bairro", "BAIRRO"},
+      {Lkp_Cidade, "Cidade", "CIDADE"},       {EDIT_UF, "UF", "ESTADO"},          {Edit_CEP, "CEP", "CEP"}};
+  for (const auto& [controle, nome, coluna] : endereco) {
+    plat::RequiredFields::EmptyTest teste = vazio(coluna);
+    if (controle == Lkp_Cidade) teste = [this, teste] { return Lkp_Cidade->currentText().trimmed().isEmpty() && teste(); };
+    obrigatorios_.add(controle, QString::fromUtf8(nome), teste);
+    obrigatorios_.setRequired(controle, false);
+  }
+  plat::SetEmptyListHint(Lkp_Cidade, AvisoCadastroVazio(QStringLiteral("Cidade"), QStringLiteral("TFrmCadMunicipio")));
 
   // The sub-record buttons (on the data panel: usable while editing) and their consult twins.
   QFormLayout* pb = nullptr;
@@ -703,6 +722,10 @@ bool TFrmCadCliente::Chave(const QString& Nome) const {
 }
 
 void TFrmCadCliente::AplicaChaves() {
+  for (QWidget* c : {static_cast<QWidget*>(Edit_Endereco), static_cast<QWidget*>(Edit_Numero),
+                     static_cast<QWidget*>(Edit_Bairro), static_cast<QWidget*>(Lkp_Cidade), static_cast<QWidget*>(EDIT_UF),
+                     static_cast<QWidget*>(Edit_CEP)})
+    obrigatorios_.setRequired(c, Chave(QStringLiteral("Cliente_obriga_endereco")));
   Painel_Agencia->setVisible(Chave(QStringLiteral("Cliente_panel_agencia")));
   PageControlCadastro->setTabVisible(PageControlCadastro->indexOf(TabSheet_Equipamentos),
                                      Chave(QStringLiteral("Cliente_TabSheet_Equipamentos")));
@@ -1008,21 +1031,17 @@ bool TFrmCadCliente::vercamposvazios() {
   QWidget* foco = nullptr;
   PageControlCadastro->setActivePage(TabSheet_DadosGerais);
   auto vazio = [this](const char* c) { return Tb_Cliente.FieldByName(QString::fromLatin1(c)).AsString().trimmed().isEmpty(); };
-  if (vazio("NOME")) foco = Edit_NOME, ok = false;
-  if (vazio("TIPO")) foco = Lkp_Tipo, ok = false;
-  if (Chave(QStringLiteral("Cliente_obriga_endereco"))) {
-    const bool cidade = Lkp_Cidade->currentText().trimmed().isEmpty() && vazio("CIDADE");
-    if (vazio("ENDERECO") || vazio("ENDER_NUMERO") || vazio("BAIRRO") || cidade || vazio("ESTADO") || vazio("CEP"))
-      foco = Edit_Endereco, ok = false;
-  }
   if (Chave(QStringLiteral("Cliente_obriga_responsavel_pagamento")) && (vazio("RESPONSAVELPGTO") || vazio("FONERESPPGTO"))) {
     plat::ShowError(QStringLiteral("O nome e o fone do responsável pelo pagamento devem ser preenchidos."));
-    PageControlCadastro->setActivePage(TabSheet_DadosAdicionais);
     foco = Edit_RespPgto, ok = false;
   }
-  if (ok) return true;
-  if (foco) foco->setFocus();
-  plat::ShowError(QStringLiteral("Preencha os campos com *!"));
+  // The required fields left empty are named; the focus goes to the first of them.
+  const QStringList faltam = obrigatorios_.missing();
+  if (ok && faltam.isEmpty()) return true;
+  if (!faltam.isEmpty()) foco = obrigatorios_.firstMissing();
+  plat::FocusControl(foco);
+  plat::ShowError(faltam.isEmpty() ? QStringLiteral("Preencha os campos com *!")
+                                   : QStringLiteral("Preencha os campos com *! (%1)").arg(faltam.join(QStringLiteral(", "))));
   return false;
 }
 

@@ -8,6 +8,7 @@
 // typed. The customer's code comes from INCREMENTA_CLIENTE when the row is started, so two
 // workstations adding customers at once get different codes.
 #include "norvane/core/UCadastroBase.h"
+#include "platform/ui/RequiredFields.h"
 
 class QAction;
 class QCheckBox;
@@ -297,6 +298,9 @@ class TFrmCadCliente : public TFrmCadastroBase {
   void ConsultaSubCadastro(bool MesmoSemClientes);
   bool montado_ = false;
   bool gravando_ = false;
+  // The required fields of the general page, in the order of the screen (the address only when
+  // the switch asks for it).
+  plat::RequiredFields obrigatorios_;
   int codigoDosDetalhes_ = -1;  // the customer whose lists are open
 };
 

@@ -16,6 +16,7 @@
 #include "norvane/core/U_Documentos.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_MenuPrincipal.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UInsereGradeProduto.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/LookupLists.h"
 
 using plat::Decimal;
 using plat::Rounding;
@@ -462,6 +464,15 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
   connect(cb_habilitaAgrupamento, &QCheckBox::clicked, this, [this] { cb_habilitaAgrupamentoClick(); });
   connect(cb_habilitaGrade, &QCheckBox::clicked, this, [this] { cb_habilitaGradeClick(); });
 
+  // The required items, by the captions of their labels, in the order of the screen (the switches
+  // say which of them are required); the lookups say where their registers are when these are empty.
+  for (QWidget* c : std::initializer_list<QWidget*>{EDIT_DESCRICAO, EDIT_NUMORIGINAL, EDIT_UNIDADE, EDIT_NCM, Lkp_Aplicacao,
+                                                    Lkp_Familia, Lkp_Grupo, Lkp_SubGrupo, Lkp_ICMS, Lkp_ICMSFora, Lkp_IPI,
+                                                    Lkp_SitTributaria})
+    if (QLabel* rotulo = plat::CaptionLabelOf(c)) Obrigatorios.add(c, rotulo->text());
+  for (plat::DBLookupCombo* cfop : {Lkp_CFOP, Lkp_CFOPFora})
+    plat::SetEmptyListHint(cfop, AvisoCadastroVazio(QStringLiteral("CFOP"), QStringLiteral("TFrmCadCFOP")));
+
   // ---- The kit tab.
   auto* lk = new QVBoxLayout(TabSheet_Conjunto);
   Panel_Kit = new plat::Panel(TabSheet_Conjunto);
@@ -572,25 +583,29 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
   connect(EDIT_PRECOVENDA, &QLineEdit::textEdited, this, [this] { EDIT_PRECOVENDAChange(); });
   connect(EDIT_PRECOMinimo, &QLineEdit::textEdited, this, [this] { EDIT_PRECOMinimoChange(); });
 
-  // ---- The register popups: each adds one row in its register, then the list is read again.
+  // ---- The register popups: each adds one row in its register, then the list is read again. An
+  // empty list says where its register is and offers the same quick add.
   const struct {
     plat::DBLookupCombo* lookup;
     const char* nome;
     const char* caption;
     const char* classe;
     plat::ClientDataSet* lista;
+    const char* cadastro;
   } popups[] = {
-      {Lkp_Aplicacao, "CadastrarAplicacaoProduto", "Cadastrar Aplicação", "TFrmCadAplicacao", &Tb_Aplicacao},
-      {Lkp_Familia, "CadastrarFamiliaProduto", "Cadastrar Tipo de Familia", "TFrmCadFamilia", &Tb_familia},
-      {Lkp_Grupo, "CadastrarGrupoProduto", "Cadastar Grupo", "TFrmCadGrupoN1", &TB_GRUPO},
-      {Lkp_SubGrupo, "CadastrarSubGrupoProduto", "Cadastar Sub-Grupo N1", "TFrmCadGrupoN2", &Tb_SubGrupo},
-      {Lkp_SubGrupoN2, "CadastrarSubGrupoN2Produto", "Cadastar Sub-Grupo N2", "TFrmCadGrupoN3", &Tb_SubGrupoN2},
-      {Lkp_Comissao, "CadastrarComissaoProduto", "Cadastrar Comissão", "TFrmCadComissaoProduto", &Tb_Comissao},
-      {Lkp_ICMS, "CadastrarICMSProduto", "Cadastrar ICMS", "TFrmCadICMS", &Tb_ICMS},
-      {Lkp_ICMSFora, "CadastrarICMSForaProduto", "Cadastrar ICMS", "TFrmCadICMS", &Tb_ICMS},
-      {Lkp_IPI, "CadastrarIPIProduto", "Cadastrar IPI", "TFrmCadIPI", &Tb_IPI},
+      {Lkp_Aplicacao, "CadastrarAplicacaoProduto", "Cadastrar Aplicação", "TFrmCadAplicacao", &Tb_Aplicacao, "Aplicação"},
+      {Lkp_Familia, "CadastrarFamiliaProduto", "Cadastrar Tipo de Familia", "TFrmCadFamilia", &Tb_familia, "Família"},
+      {Lkp_Grupo, "CadastrarGrupoProduto", "Cadastar Grupo", "TFrmCadGrupoN1", &TB_GRUPO, "Grupo"},
+      {Lkp_SubGrupo, "CadastrarSubGrupoProduto", "Cadastar Sub-Grupo N1", "TFrmCadGrupoN2", &Tb_SubGrupo, "Sub-Grupo N1"},
+      {Lkp_SubGrupoN2, "CadastrarSubGrupoN2Produto", "Cadastar Sub-Grupo N2", "TFrmCadGrupoN3", &Tb_SubGrupoN2,
+       "Sub-Grupo N2"},
+      {Lkp_Comissao, "CadastrarComissaoProduto", "Cadastrar Comissão", "TFrmCadComissaoProduto", &Tb_Comissao,
+       "Comissão Sobre Produtos"},
+      {Lkp_ICMS, "CadastrarICMSProduto", "Cadastrar ICMS", "TFrmCadICMS", &Tb_ICMS, "ICMS"},
+      {Lkp_ICMSFora, "CadastrarICMSForaProduto", "Cadastrar ICMS", "TFrmCadICMS", &Tb_ICMS, "ICMS"},
+      {Lkp_IPI, "CadastrarIPIProduto", "Cadastrar IPI", "TFrmCadIPI", &Tb_IPI, "IPI"},
       {Lkp_SitTributaria, "CadastrarSitTributariaProduto", "Cadastrar Situação Tributaria", "TFrmCadSituacaoTributaria",
-       &Tb_situacaoTributaria},
+       &Tb_situacaoTributaria, "Situação Tributária"},
   };
   for (const auto& p : popups) {
     auto* menu = new QMenu(p.lookup);
@@ -598,11 +613,14 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
     item->setObjectName(QString::fromLatin1(p.nome));
     const QString classe = QString::fromLatin1(p.classe);
     plat::ClientDataSet* lista = p.lista;
-    connect(item, &QAction::triggered, this, [classe, lista] {
+    const auto cadastra = [classe, lista] {
       if (!InsereRegistroPorDialogo(classe)) return;
       lista->Close();
       lista->Open();
-    });
+    };
+    connect(item, &QAction::triggered, this, cadastra);
+    plat::SetEmptyListHint(p.lookup, AvisoCadastroVazio(QString::fromUtf8(p.cadastro), classe));
+    plat::SetEmptyListAction(p.lookup, cadastra);
     p.lookup->setContextMenuPolicy(Qt::CustomContextMenu);
     plat::DBLookupCombo* lookup = p.lookup;
     connect(lookup, &QWidget::customContextMenuRequested, this,
@@ -752,6 +770,12 @@ void TFrmCadProduto::AplicaSwitches() {
   ObrigaUnidade = Ligado("Produto_Obriga_Unidade");
   ObrigaImpostos = Ligado("Produto_panel_impostos");
   ObrigaNumOriginal = Ligado("Produto_label_obriga_num_original");
+  const std::pair<QWidget*, bool> obrigados[] = {
+      {EDIT_NUMORIGINAL, ObrigaNumOriginal}, {EDIT_UNIDADE, ObrigaUnidade},     {EDIT_NCM, ObrigaNCM},
+      {Lkp_Aplicacao, ObrigaAplicacao},      {Lkp_Familia, ObrigaFamilia},      {Lkp_Grupo, ObrigaGrupo},
+      {Lkp_SubGrupo, ObrigaSubgrupo},        {Lkp_ICMS, ObrigaImpostos},        {Lkp_ICMSFora, ObrigaImpostos},
+      {Lkp_IPI, ObrigaImpostos},             {Lkp_SitTributaria, ObrigaImpostos}};
+  for (const auto& [controle, obrigado] : obrigados) Obrigatorios.setRequired(controle, obrigado);
   PrecoCustoCriptografado = Ligado("Produto_precocusto_criptografado");
   const struct {
     const char* chave;
@@ -1113,19 +1137,16 @@ void TFrmCadProduto::TotalizaMargemLucro() {
 
 void TFrmCadProduto::Bt_TotalizaMagemLucroClick() { TotalizaMargemLucro(); }
 
-bool TFrmCadProduto::CamposObrigatoriosOk() {
-  const struct {
-    bool obrigatorio;
-    QWidget* controle;
-  } itens[] = {{ObrigaAplicacao, Lkp_Aplicacao}, {ObrigaGrupo, Lkp_Grupo},           {ObrigaSubgrupo, Lkp_SubGrupo},
-               {ObrigaFamilia, Lkp_Familia},     {ObrigaNumOriginal, EDIT_NUMORIGINAL}, {ObrigaImpostos, Lkp_IPI},
-               {ObrigaImpostos, Lkp_ICMS},       {ObrigaImpostos, Lkp_ICMSFora},       {ObrigaImpostos, Lkp_SitTributaria}};
-  for (const auto& i : itens)
-    if (i.obrigatorio && ControleVazio(i.controle)) return false;
-  if (ObrigaImpostos && Tb_Produto.FieldByName(QStringLiteral("REDUCAO_BICMS")).AsDecimal().sign() < 0) return false;
-  if (ObrigaNCM && ControleVazio(EDIT_NCM)) return false;
-  if (ObrigaUnidade && ControleVazio(EDIT_UNIDADE)) return false;
-  return !ControleVazio(EDIT_DESCRICAO);
+QString TFrmCadProduto::CamposObrigatoriosFaltando() {
+  QStringList faltam = Obrigatorios.missing();
+  QWidget* primeiro = Obrigatorios.firstMissing();
+  // A reduction of the ICMS base is never negative.
+  if (ObrigaImpostos && Tb_Produto.FieldByName(QStringLiteral("REDUCAO_BICMS")).AsDecimal().sign() < 0) {
+    faltam << QStringLiteral("RED. BASE ICMS");
+    if (!primeiro) primeiro = EDIT_REDUCAO_BICMS;
+  }
+  if (primeiro) plat::FocusControl(primeiro);
+  return faltam.join(QStringLiteral(", "));
 }
 
 void TFrmCadProduto::GravaConjugados() {
@@ -1151,8 +1172,19 @@ void TFrmCadProduto::GravaConjugados() {
 void TFrmCadProduto::GravarClick() {
   const bool habilitado = CB_HABILITADO->isChecked();
   // A disabled product skips the required items, but never its description.
-  if (habilitado ? !CamposObrigatoriosOk() : ControleVazio(EDIT_DESCRICAO)) {
-    plat::ShowInformation(kObrigatorios);
+  QString faltam;
+  if (habilitado) {
+    faltam = CamposObrigatoriosFaltando();
+  } else if (ControleVazio(EDIT_DESCRICAO)) {
+    faltam = QStringLiteral("DESCRIÇÃO");
+    plat::FocusControl(EDIT_DESCRICAO);
+  }
+  if (!faltam.isEmpty()) {
+    // The lookups left empty because their registers are: where to fill them.
+    QString aviso = kObrigatorios + QStringLiteral(" (") + faltam + QLatin1Char(')');
+    if (habilitado)
+      for (const QString& onde : Obrigatorios.emptyListHints()) aviso += QLatin1Char('\n') + onde;
+    plat::ShowInformation(aviso);
     return;
   }
   if (!EstaEditando(Tb_Produto)) Tb_Produto.Edit();

@@ -19,6 +19,7 @@
 
 #include "norvane/core/UCadastroBase.h"
 #include "platform/data/Decimal.h"
+#include "platform/ui/RequiredFields.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -177,6 +178,8 @@ class TFrmCadProduto : public TFrmCadastroBase {
   QLabel* Lb_LucroGeral;
   QLabel* Lb_LucroGeralPMin;
 
+  // The required items, in the order of the screen, each marked "*" while its switch requires it.
+  plat::RequiredFields Obrigatorios;
   // The required-field switches read at creation.
   bool ObrigaAplicacao = false, ObrigaFamilia = false, ObrigaGrupo = false, ObrigaSubgrupo = false, ObrigaNCM = false,
        ObrigaUnidade = false, ObrigaNumOriginal = false, ObrigaImpostos = false;
@@ -244,7 +247,9 @@ class TFrmCadProduto : public TFrmCadastroBase {
   void AbreFichaTecnica();
   // Origem: "Botao_Gravar", "Conjunto" or "FichaTecnica".
   void MostraCustos(const QString& Origem);
-  bool CamposObrigatoriosOk();
+  // The captions of the required items left empty (the switches say which are required), the
+  // focus put on the first; empty when none is.
+  QString CamposObrigatoriosFaltando();
   void TotalizaMargemLucro();
 
  protected:

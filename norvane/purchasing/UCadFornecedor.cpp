@@ -40,8 +40,6 @@ TConfiguracaoPessoa ConfiguracaoFornecedor() {
   c.TamanhoMinimoCPF = 14;
   c.TamanhoMinimoCNPJ = 18;
   c.MensagemSemTipo = QStringLiteral("Escolha o tipo do Fornecedor!");
-  c.ObrigatoriosJuridica = QStringLiteral("Tipo, Razão Social, Nome Fantasia, IE");
-  c.ObrigatoriosFisica = QStringLiteral("Tipo, Nome, RG");
   c.MensagemListaSemCodigo = QStringLiteral("Digite o código do fornecedor antes de cadastrar a Conta Bancária!");
   c.CampoExigidoLista = QStringLiteral("NOME");
   c.ConsultaNota = QStringLiteral("SELECT NUMNOTA FROM NOTACOMPRA WHERE CDFORNECEDOR = :CODIGO");
@@ -214,19 +212,7 @@ void TFrmCadFornecedor::VoltaParaNavegacao() {
   Imprimir->setEnabled(true);
 }
 
-bool TFrmCadFornecedor::ValidaNomes() {
-  const QString tipo = Tb_Fornecedor.FieldByName(QStringLiteral("TIPO")).AsString();
-  auto vazio = [this](const char* c) { return Tb_Fornecedor.FieldByName(QString::fromLatin1(c)).AsString().trimmed().isEmpty(); };
-  QString falta;
-  if (tipo == QLatin1String("F")) {
-    if (vazio("NOME")) falta = QStringLiteral("Nome ");
-  } else if (tipo != QLatin1String("J") || vazio("NOME") || vazio("RAZAOSOCIAL")) {
-    falta = QStringLiteral("Razão Social, Nome Fantasia");
-  }
-  if (falta.isEmpty()) return true;
-  if (FrmPrincipal) FrmPrincipal->AvisoCamposObrigatorios(falta);
-  return false;
-}
+bool TFrmCadFornecedor::ValidaNomes() { return AvisaCamposFaltando(false); }
 
 bool TFrmCadFornecedor::ValidaGravacao() { return PermiteCamposVazios ? ValidaNomes() : ValidaDocumentoEstrito(); }
 

@@ -221,6 +221,30 @@ void TFrmCadPessoaCompras::LayoutPorTipo() {
   Edit_RazaoSocial->setEnabled(!fisica);
   for (QWidget* w : {static_cast<QWidget*>(Lb_SSP), static_cast<QWidget*>(Lb_UFRG), static_cast<QWidget*>(EDIT_UFRG)})
     w->setVisible(fisica);
+  // The required names of the type, marked on their labels (the documents carry their own mark).
+  plat::ClientDataSet* tb = &TbCadastro();
+  const auto vazio = [tb](const char* Coluna) {
+    return [tb, Coluna] { return tb->FieldByName(QString::fromLatin1(Coluna)).AsString().trimmed().isEmpty(); };
+  };
+  obrigatorios_.clear();
+  obrigatorios_.add(Lkp_Tipo, QStringLiteral("Tipo"), vazio("TIPO"));
+  if (fisica)
+    plat::MarkRequired(Edit_RazaoSocial, false);
+  else
+    obrigatorios_.add(Edit_RazaoSocial, QStringLiteral("Razão Social"), vazio("RAZAOSOCIAL"));
+  obrigatorios_.add(Edit_Nome, fisica ? QStringLiteral("Nome") : QStringLiteral("Nome Fantasia"), vazio("NOME"));
+  obrigatorios_.add(Edit_IE_RG, fisica ? QStringLiteral("RG") : QStringLiteral("IE"), vazio("IE_RG"), false);
+}
+
+bool TFrmCadPessoaCompras::AvisaCamposFaltando(bool ComDocumento) {
+  LayoutPorTipo();
+  obrigatorios_.setRequired(Edit_IE_RG, ComDocumento);
+  const QStringList faltam = obrigatorios_.missing();
+  if (faltam.isEmpty()) return true;
+  PageControlCadastro->setActivePage(TabSheet_DadosGerais);
+  obrigatorios_.check();
+  if (FrmPrincipal) FrmPrincipal->AvisoCamposObrigatorios(faltam.join(QStringLiteral(", ")));
+  return false;
 }
 
 void TFrmCadPessoaCompras::Lkp_TipoChange() {
@@ -307,13 +331,7 @@ bool TFrmCadPessoaCompras::ValidaDocumentoEstrito() {
   // A number typed without its punctuation is stored in its masked form.
   const QString mascarado = DocumentoComMascara(texto, fisica);
   if (mascarado != texto) documento.SetAsString(mascarado);
-  const bool faltam = fisica ? (vazio("NOME") || vazio("IE_RG"))
-                             : (vazio("RAZAOSOCIAL") || vazio("NOME") || vazio("IE_RG"));
-  if (faltam) {
-    if (FrmPrincipal) FrmPrincipal->AvisoCamposObrigatorios(fisica ? pessoa_.ObrigatoriosFisica : pessoa_.ObrigatoriosJuridica);
-    return false;
-  }
-  return true;
+  return AvisaCamposFaltando(true);
 }
 
 bool TFrmCadPessoaCompras::ValidaGravacao() { return ValidaDocumentoEstrito(); }

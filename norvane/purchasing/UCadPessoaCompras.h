@@ -9,6 +9,7 @@
 // once and the window stays in edit with everything typed, the dialog's rows included. The key of
 // a new record comes from its procedure at "Inserir": the code shown is the code stored.
 #include "norvane/core/UCadastroBase.h"
+#include "platform/ui/RequiredFields.h"
 
 class QFormLayout;
 class QLabel;
@@ -35,8 +36,6 @@ struct TConfiguracaoPessoa {
   int TamanhoMinimoCPF = 14;
   int TamanhoMinimoCNPJ = 18;
   QString MensagemSemTipo;            // "Escolha o tipo do Fornecedor!"
-  QString ObrigatoriosJuridica;       // "Tipo, Razão Social, Nome Fantasia, IE"
-  QString ObrigatoriosFisica;         // "Tipo, Nome, RG"
   QString MensagemListaSemCodigo;     // the information box of the list's button without a record
   QString CampoExigidoLista = QStringLiteral("NOME");  // the field that must be filled for it
   // The delete is refused while a purchase invoice names the record (parameter :CODIGO, read only
@@ -118,6 +117,9 @@ class TFrmCadPessoaCompras : public TFrmCadastroBase {
   // stay in edit. The strict one: the type, the CPF/CNPJ and the required names.
   virtual bool ValidaGravacao();
   bool ValidaDocumentoEstrito();
+  // The required names (the type, the company name, the name) and, with ComDocumento, the IE or
+  // RG: false, after the warning naming the empty ones with the focus on the first, when any is.
+  bool AvisaCamposFaltando(bool ComDocumento);
   // The save itself, once checked: the record and its list posted and stored in one transaction,
   // then back to browsing. False when the database refused it (after the warning).
   bool GravaRegistro();
@@ -145,6 +147,7 @@ class TFrmCadPessoaCompras : public TFrmCadastroBase {
 
  private:
   TConfiguracaoPessoa pessoa_;
+  plat::RequiredFields obrigatorios_;  // by the captions of the current type
   QFormLayout* linhasGerais_ = nullptr;
   QFormLayout* linhasEndereco_ = nullptr;
   bool montado_ = false;

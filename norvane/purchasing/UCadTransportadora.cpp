@@ -39,8 +39,6 @@ TConfiguracaoPessoa ConfiguracaoTransportadora() {
   c.TamanhoMinimoCPF = 11;
   c.TamanhoMinimoCNPJ = 14;
   c.MensagemSemTipo = QStringLiteral("Escolha o tipo da Transportadora!");
-  c.ObrigatoriosJuridica = QStringLiteral("Tipo, Razão Social, Nome Fantasia, RG, Logradouro, Bairro, Cidade, UF");
-  c.ObrigatoriosFisica = QStringLiteral("Tipo, Nome, RG");
   c.MensagemListaSemCodigo = QStringLiteral("Digite o código da Transportadora antes de cadastrar o Fone!");
   c.CampoExigidoLista = QStringLiteral("CDTRANSPORTADORA");
   c.ConsultaNota = QStringLiteral("SELECT NUMNOTA FROM NOTACOMPRA WHERE CDTRANSPORTADORA = :CODIGO");

@@ -132,7 +132,9 @@ TFrmContasReceberLista::TFrmContasReceberLista(TConfiguracaoContasReceber Config
   loc->addWidget(Edit_NumCheque);
   loc->addStretch(1);
   lp->addLayout(loc);
-  Painel_Pesquisa->setFixedHeight(config_.AlturaPesquisa);
+  // The height of the list's search panel, never less than its two lines need.
+  Painel_Pesquisa->setMinimumHeight(config_.AlturaPesquisa);
+  Painel_Pesquisa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   raiz->addWidget(Painel_Pesquisa);
   auto* tituloGrade = new QLabel(config_.TituloGrade, this);
   raiz->addWidget(tituloGrade);

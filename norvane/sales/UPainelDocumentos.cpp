@@ -16,6 +16,7 @@
 #include "norvane/core/U_RotinasCadastro.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Clock.h"
+#include "platform/ui/FormFit.h"
 
 bool PainelPedidoAtivo = false;
 bool PainelOrcamentoAtivo = false;
@@ -64,6 +65,7 @@ TFrmPainelDocumentos::TFrmPainelDocumentos(plat::Connection* Conexao, QWidget* p
   setDefaultCloseAction(plat::CloseAction::Free);
   setKeyPreview(true);
   setMouseTracking(true);
+  plat::SetScrollsContent(this, false);  // its buttons scroll in a scroll area of their own
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(0, 0, 0, 0);
   Rolagem = new QScrollArea(this);

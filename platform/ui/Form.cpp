@@ -95,7 +95,7 @@ void scrollFocusIntoView(QWidget* now) {
   if (!now) return;
   for (QWidget* p = now->parentWidget(); p; p = p->parentWidget()) {
     if (auto* area = dynamic_cast<ContentScroller*>(p); area && area->widget() && area->widget()->isAncestorOf(now))
-      area->ensureWidgetVisible(now, 8, 8);
+      ScrollIntoView(area, now);
     if (p->isWindow()) break;
   }
 }
@@ -227,6 +227,19 @@ QWidget* Form::selectNext(QWidget* from, bool forward) {
 
 void AddReactivationHook(ReactivationHook hook) { reactivationHooks().push_back(hook); }
 
+void ScrollIntoView(QScrollArea* area, QWidget* control) {
+  // The whole control, not only its text cursor, with a little room around it (as much of a
+  // control larger than the view as the view holds, from its top left).
+  const int margin = 8;
+  const QRect r(control->mapTo(area->widget(), QPoint(0, 0)), control->size());
+  const QSize view = area->viewport()->size();
+  const int xm = std::min(r.width() / 2 + margin, view.width() / 2);
+  const int ym = std::min(r.height() / 2 + margin, view.height() / 2);
+  const int x = r.width() + 2 * margin > view.width() ? r.left() + xm - margin : r.center().x();
+  const int y = r.height() + 2 * margin > view.height() ? r.top() + ym - margin : r.center().y();
+  area->ensureVisible(x, y, xm, ym);
+}
+
 void SetScrollsContent(Form* form, bool on) { form->setProperty(kNoScrolling, !on); }
 
 bool ScrollsContent(const Form* form) { return !form->property(kNoScrolling).toBool(); }
@@ -278,6 +291,10 @@ QSize ContentMinimumSize(const Form* form) {
 QSize FittedSize(const Form* form, const QSize& room) {
   QSize wanted = form->testAttribute(Qt::WA_Resized) ? form->size() : form->sizeHint();
   if (!wanted.isValid()) wanted = form->size();
+  // A window that gave itself no size takes its natural size up to two thirds of the room, as
+  // windows do, but never less than its controls need.
+  if (!form->testAttribute(Qt::WA_Resized) && room.isValid())
+    wanted = wanted.boundedTo(QSize(room.width() * 2 / 3, room.height() * 2 / 3));
   wanted = wanted.expandedTo(ContentMinimumSize(form)).boundedTo(form->maximumSize());
   if (room.isValid()) wanted = wanted.boundedTo(room);
   return wanted.expandedTo(form->minimumSize());

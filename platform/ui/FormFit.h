@@ -25,6 +25,8 @@ bool ScrollsContent(const Form* form);
 void WrapContent(Form* form);
 // The scroll area around the content; null while the content is not in one.
 QScrollArea* ContentScrollArea(const Form* form);
+// Scrolls the content of the area so that the whole control shows (the focus does it by itself).
+void ScrollIntoView(QScrollArea* area, QWidget* control);
 // The smallest size at which no control of the content is squeezed below its own smallest size.
 QSize ContentMinimumSize(const Form* form);
 // The size the form takes as a window in the room it has: the size it gave itself (or its natural

@@ -62,9 +62,9 @@ void PlaceOverMainWindow(QWidget* window) {
     size = window->size().boundedTo(area.size() - frame);
   }
   if (size != window->size()) window->resize(size);
-  size = window->size() + frame;
-  QRect r(QPoint(0, 0), size);
+  QRect r(QPoint(0, 0), window->size());
   r.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+  r.setSize(window->size() + frame);
   // Inside the screen.
   if (r.right() > area.right()) r.moveRight(area.right());
   if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());

@@ -66,10 +66,10 @@ bool IsBlank(const QWidget* control) {
   if (!control) return true;
   if (auto* d = qobject_cast<const DBDateEdit*>(control)) return d->isBlank();
   if (auto* e = qobject_cast<const DBEdit*>(control))
-    return e->editMask().isEmpty() ? e->text().trimmed().isEmpty() : e->editMask().isBlank(e->displayText());
-  if (auto* l = qobject_cast<const QLineEdit*>(control)) return l->text().trimmed().isEmpty();
+    return e->editMask().isEmpty() ? e->text().isEmpty() : e->editMask().isBlank(e->displayText());
+  if (auto* l = qobject_cast<const QLineEdit*>(control)) return l->text().isEmpty();
   if (auto* c = qobject_cast<const DBLookupCombo*>(control)) return c->keyValue().isNull() || c->currentText().isEmpty();
-  if (auto* c = qobject_cast<const QComboBox*>(control)) return c->currentText().trimmed().isEmpty();
+  if (auto* c = qobject_cast<const QComboBox*>(control)) return c->currentText().isEmpty();
   return false;
 }
 

@@ -28,8 +28,8 @@ QLabel* CaptionLabelOf(QWidget* control);
 // Puts the "*" on the control's label (or takes it away); nothing when the control has none.
 void MarkRequired(QWidget* control, bool required = true);
 
-// Whether the control shows nothing: an empty text, an edit mask with nothing typed, a date edit
-// without a date, a combo with no choice.
+// Whether the control shows nothing: an empty text (a blank is a text), an edit mask with nothing
+// typed, a date edit without a date, a combo with no choice.
 bool IsBlank(const QWidget* control);
 
 // Gives the control the focus, first bringing to the front every tab page it is on.

@@ -89,8 +89,12 @@ class DialogWatch final : public QObject {
     if (!dialogs_.isEmpty()) return;
     const QList<QPointer<WaitBox>> boxes = held_;
     held_.clear();
+    // Shown again where they were, without running the event loop from inside this event.
     for (const QPointer<WaitBox>& box : boxes)
-      if (box) box->showNow();
+      if (box) {
+        box->show();
+        box->raise();
+      }
   }
 
   QSet<QObject*> dialogs_;
@@ -121,15 +125,15 @@ WaitBox::WaitBox(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
 void WaitBox::setText(const QString& text) { label_->setText(text); }
 
 void WaitBox::showNow() {
+  if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+    const QRect r = s->availableGeometry();
+    move(r.center() - QPoint(kWidth / 2, kHeight / 2));
+  }
   DialogWatch& watch = DialogWatch::instance();
   watch.scan();
   if (watch.dialogShown()) {
     watch.holdBack(this);
     return;
-  }
-  if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-    const QRect r = s->availableGeometry();
-    move(r.center() - QPoint(kWidth / 2, kHeight / 2));
   }
   show();
   raise();

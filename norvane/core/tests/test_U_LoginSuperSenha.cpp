@@ -166,7 +166,9 @@ TEST_F(Gate, ClienteBloqueadoAmpliaOGateEOferecDetalhes) {
   plat::test::ModalScript modais;
   modais.then<TFrm_LoginSuperSenha>([&](TFrm_LoginSuperSenha* g) {
     EXPECT_EQ(g->height(), 250);
-    EXPECT_EQ(g->x(), (1000 - 479) / 2);
+    EXPECT_GE(g->width(), 479);  // never narrower than its fields need
+    // Centred on the main window, frame and all.
+    EXPECT_LE(std::abs(g->frameGeometry().center().x() - principal->frameGeometry().center().x()), 2);
     EXPECT_EQ(g->pn_msgerro->geometry().top(), 160);
     EXPECT_EQ(g->pn_msgerro->height(), 90);
     EXPECT_TRUE(g->lb_MostrarDetalhes->isVisible());

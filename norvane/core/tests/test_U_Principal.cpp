@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include "PrincipalDeTeste.h"
 #include "norvane/core/U_FabricaFormularios.h"
@@ -26,6 +28,8 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/FocusHighlight.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/testing/ModalScript.h"
 
 namespace {
@@ -153,7 +157,22 @@ TEST_F(Partida, InativaClientesSemMovimentoUmaVezPorDia) {
   EXPECT_EQ(Situacao(5), QStringLiteral("INATIVO"));
   EXPECT_EQ(Situacao(6), QStringLiteral("INATIVO"));
   ASSERT_TRUE(FrmSplash);
-  EXPECT_EQ(FrmSplash->Lb_texto->text(), QStringLiteral("Inicializado ..."));
+  EXPECT_EQ(FrmSplash->Lb_texto->text(), QStringLiteral("Inicializando ..."));
+  // A dialog shown now (the login, a first-start question) is never covered by the box: the box
+  // steps aside while it is shown and comes back after it.
+  {
+    plat::Form dialogo;
+    new QVBoxLayout(&dialogo);
+    bool escondida = false;
+    QTimer::singleShot(0, &dialogo, [&] {
+      escondida = FrmSplash && !FrmSplash->isVisible();
+      dialogo.setModalResult(plat::mrOk);
+    });
+    plat::ShowModal(&dialogo);
+    EXPECT_TRUE(escondida);
+    ASSERT_TRUE(FrmSplash);
+    EXPECT_TRUE(FrmSplash->isVisible());
+  }
 
   // Another start the same day changes nothing, not even a customer now due.
   Banco().execute("UPDATE CLIENTE SET DTULTIMOMOV = :D WHERE CDCLIENTE = 2", {{"D", hoje.addDays(-60)}});

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/ui/RequiredFields.h"
+
 #include "norvane/core/tests/CadastroDeTeste.h"
 
 #include "norvane/core/U_Globais.h"
@@ -134,8 +136,13 @@ TEST_F(CadCliente, CamposObrigatoriosRecusamEFicamEmEdicao) {
     caixas.expectError().expectError();
     f->GravarClick();
     EXPECT_EQ(caixas.shown()[0].text, "O nome e o fone do responsável pelo pagamento devem ser preenchidos.");
-    EXPECT_EQ(caixas.shown()[1].text, "Preencha os campos com *!");
+    EXPECT_EQ(caixas.shown()[1].text, "Preencha os campos com *! (Tipo, Nome, Endereço, Nº, Bairro, Cidade, UF, CEP)");
   }
+  EXPECT_EQ(f->focusWidget(), f->Lkp_Tipo);
+  // The labels of the required fields carry the "*".
+  for (QWidget* c : std::initializer_list<QWidget*>{f->Lkp_Tipo, f->Edit_NOME, f->Edit_Endereco, f->Edit_CEP})
+    EXPECT_TRUE(plat::CaptionLabelOf(c)->text().contains(">*</span>")) << plat::CaptionLabelOf(c)->text().toStdString();
+  EXPECT_FALSE(plat::CaptionLabelOf(f->Edit_PontoRef)->text().contains('*'));
   EXPECT_TRUE(f->Editando());
   campo("NOME").SetAsString(QStringLiteral("ANA"));
   campo("TIPO").SetAsString(QStringLiteral("F"));
@@ -148,9 +155,9 @@ TEST_F(CadCliente, CamposObrigatoriosRecusamEFicamEmEdicao) {
     ScriptedDialogs caixas;
     caixas.expectError();
     f->GravarClick();
-    EXPECT_EQ(caixas.last().text, "Preencha os campos com *!");
+    EXPECT_EQ(caixas.last().text, "Preencha os campos com *! (CEP)");
   }
-  EXPECT_EQ(QApplication::focusWidget(), f->Edit_Endereco);
+  EXPECT_EQ(QApplication::focusWidget(), f->Edit_CEP);
   EXPECT_TRUE(f->Editando());
   EXPECT_EQ(conta("CLIENTE"), 0);
   campo("CEP").SetAsString(QStringLiteral("87000000"));

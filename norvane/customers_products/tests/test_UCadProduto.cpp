@@ -12,6 +12,8 @@
 #include <functional>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -34,8 +36,10 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/RequiredFields.h"
 #include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
+#include "platform/ui/LookupLists.h"
 
 using plat::Decimal;
 using plat::DialogKind;
@@ -224,8 +228,9 @@ TEST_F(CadProduto, ItensObrigatoriosSoComOProdutoHabilitadoMasADescricaoSempre) 
     ScriptedDialogs caixas;
     caixas.expectInformation();
     tecla(Qt::Key_F7);
-    EXPECT_EQ(caixas.last().text, "Preencha os campos marcados com * !");
+    EXPECT_EQ(caixas.last().text, "Preencha os campos marcados com * ! (NCM)");
   }
+  EXPECT_EQ(f->focusWidget(), f->EDIT_NCM);
   EXPECT_TRUE(f->Editando());
   EXPECT_TRUE(coluna(codigo, "CDPRODUTO").isNull());
   // disabled: the NCM is not asked, the description still is
@@ -245,6 +250,64 @@ TEST_F(CadProduto, ItensObrigatoriosSoComOProdutoHabilitadoMasADescricaoSempre) 
   EXPECT_FALSE(f->Editando());
   EXPECT_EQ(coluna(codigo, "HABILITADO").asString(), "N");
   EXPECT_TRUE(coluna(codigo, "NCM").isNull());
+}
+
+// The labels of the required items carry the "*" the refusal speaks of; the refusal names only the
+// empty ones, says where the empty tax registers are, puts the focus on the first, and a register
+// filled in another window reaches the open form's lists with what was typed kept.
+TEST_F(CadProduto, ObrigatoriosMarcadosENomeadosComOsCadastrosVaziosIndicados) {
+  auto rotulo = [](QWidget* Controle) {
+    QLabel* l = plat::CaptionLabelOf(Controle);
+    return l ? l->text() : QString();
+  };
+  Liga("Produto_panel_impostos");
+  abre();
+  for (QWidget* c : std::initializer_list<QWidget*>{f->EDIT_DESCRICAO, f->Lkp_ICMS, f->Lkp_ICMSFora, f->Lkp_IPI,
+                                                    f->Lkp_SitTributaria})
+    EXPECT_TRUE(rotulo(c).contains(">*</span>")) << rotulo(c).toStdString();
+  for (QWidget* c : std::initializer_list<QWidget*>{f->EDIT_NCM, f->EDIT_UNIDADE, f->Lkp_Grupo})
+    EXPECT_FALSE(rotulo(c).contains('*')) << rotulo(c).toStdString();
+  tecla(Qt::Key_F4);
+  digitaEm(f->EDIT_DESCRICAO, "arruela");
+  {
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    tecla(Qt::Key_F7);
+    EXPECT_EQ(caixas.last().text,
+              "Preencha os campos marcados com * ! (ICMS, ICMS FORA, IPI, SIT. TRIBUTÁRIA)\n"
+              "O cadastro de ICMS está vazio. Cadastre em Cadastros » Estoque » ICMS.\n"
+              "O cadastro de IPI está vazio. Cadastre em Cadastros » Estoque » IPI.\n"
+              "O cadastro de Situação Tributária está vazio. Cadastre em Cadastros » Estoque » Situação Tributária.");
+  }
+  EXPECT_EQ(f->focusWidget(), f->Lkp_ICMS);
+  EXPECT_TRUE(f->Editando());
+  // The empty list, opened, offers its quick add; No leaves it as it is.
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Confirmation, DialogResult::No);
+    QTest::mouseClick(f->Lkp_IPI, Qt::LeftButton);
+    EXPECT_EQ(caixas.last().text,
+              "O cadastro de IPI está vazio. Cadastre em Cadastros » Estoque » IPI.\nDeseja cadastrar agora?");
+  }
+  // The registers filled meanwhile (in other windows): the form, active again, lists them.
+  db->execute("INSERT INTO ICMS (CDICMS, DESCRICAO, PERCENTUAL, SUBSTITUIDO) VALUES (1, 'ICMS 17', 17, 'T')");
+  db->execute("INSERT INTO IPI (CDIPI, DESCRICAO, PERCENTUAL) VALUES (1, 'IPI 0', 0)");
+  db->execute("INSERT INTO SITTRIBUTARIA (CDSITTRIBUTARIA, STRIBUTARIA, DESCRICAO) VALUES (1, '000', 'TRIBUTADA')");
+  auto* outra = new plat::Form;
+  outra->setDefaultCloseAction(plat::CloseAction::Free);
+  QMdiSubWindow* moldura = outra->showInMdi(principal->AreaJanelas());
+  principal->AreaJanelas()->setActiveSubWindow(moldura);
+  principal->AreaJanelas()->setActiveSubWindow(f->mdiFrame());
+  EXPECT_EQ(campo("DESCRICAO").AsString(), "ARRUELA");
+  EXPECT_TRUE(f->Editando());
+  for (plat::DBLookupCombo* l : {f->Lkp_ICMS, f->Lkp_ICMSFora, f->Lkp_IPI, f->Lkp_SitTributaria}) {
+    ASSERT_FALSE(plat::ListIsEmpty(l)) << l->objectName().toStdString();
+    l->setKeyValue(plat::Value(1));
+    l->activated(l->currentIndex());
+  }
+  tecla(Qt::Key_F7);
+  EXPECT_FALSE(f->Editando());
+  moldura->close();
 }
 
 // On a new database the tax registers come filled: with the switches as shipped (taxes required)

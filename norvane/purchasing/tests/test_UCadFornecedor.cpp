@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/ui/RequiredFields.h"
+
 #include "norvane/purchasing/tests/CadastroDeCompras.h"
 
 #include "norvane/core/UBuscaNaGrade.h"
@@ -80,7 +82,9 @@ TEST_F(CadFornecedor, PrimeiroFornecedorTemCodigoUmECnpjDigitadoNaMascaraFicaCom
   escolhe(f->Lkp_Tipo, QStringLiteral("JURÍDICA"));
   EXPECT_EQ(campo("TIPO").AsString(), "J");
   EXPECT_EQ(f->Lb_CPF_CNPJ->text(), "CNPJ");
-  EXPECT_EQ(f->Lb_Nome->text(), "NOME FANTASIA");
+  // The names required of a company carry the "*".
+  EXPECT_EQ(f->Lb_Nome->text(), plat::RequiredCaption("NOME FANTASIA", true));
+  EXPECT_EQ(plat::CaptionLabelOf(f->Edit_RazaoSocial)->text(), plat::RequiredCaption("RAZÃO SOCIAL", true));
   EXPECT_EQ(f->Edit_CPF_CNPJ->editMask().spec(), "99.999.999/9999-99;1;_");
   EXPECT_EQ(f->Edit_IE_RG->editMask().spec(), "999.999.999.999;1;_");
   f->Edit_CPF_CNPJ->setFocus();
@@ -122,11 +126,11 @@ TEST_F(CadFornecedor, DocumentoIncompletoOuInvalidoERecusadoComSuaMensagem) {
       {"J", "11.222.333/0001-82", "R", "1", DialogKind::Error, "CNPJ INVÁLIDO"},
       {"J", "AB.CDE.FGH/IJKL-MN", "R", "1", DialogKind::Error, "CNPJ INVÁLIDO"},
       {"J", "11222333000181", "R", "1", DialogKind::Warning, "Digite o CNPJ completo"},  // no punctuation: too short
-      {"J", kCnpjValido, "", "1", DialogKind::Warning, "Preencha os campos! (Tipo, Razão Social, Nome Fantasia, IE)"},
-      {"J", kCnpjValido, "R", "", DialogKind::Warning, "Preencha os campos! (Tipo, Razão Social, Nome Fantasia, IE)"},
+      {"J", kCnpjValido, "", "1", DialogKind::Warning, "Preencha os campos! (Razão Social)"},
+      {"J", kCnpjValido, "R", "", DialogKind::Warning, "Preencha os campos! (IE)"},
       {"F", "529.982.247-2", "", "1", DialogKind::Warning, "Digite o CPF completo"},
       {"F", "529.982.247-26", "", "1", DialogKind::Error, "CPF INVÁLIDO"},
-      {"F", kCpfValido, "", "", DialogKind::Warning, "Preencha os campos! (Tipo, Nome, RG)"},
+      {"F", kCpfValido, "", "", DialogKind::Warning, "Preencha os campos! (RG)"},
   };
   abreRegistro();
   for (const auto& c : casos) {
@@ -179,9 +183,10 @@ TEST_F(CadFornecedor, ModoSemValidacaoGravaEmpresaSemCnpjEPedeSoOsNomes) {
     const char* razao;
     const char* texto;
   } recusas[] = {
-      {"F", "", "", "Preencha os campos! (Nome )"},
-      {"J", "ACME", "", "Preencha os campos! (Razão Social, Nome Fantasia)"},
-      {"", "ACME", "ACME LTDA", "Preencha os campos! (Razão Social, Nome Fantasia)"},
+      {"F", "", "", "Preencha os campos! (Nome)"},
+      {"J", "ACME", "", "Preencha os campos! (Razão Social)"},
+      {"J", "", "", "Preencha os campos! (Razão Social, Nome Fantasia)"},
+      {"", "ACME", "ACME LTDA", "Preencha os campos! (Tipo)"},
   };
   for (const auto& r : recusas) {
     SCOPED_TRACE(r.texto);
@@ -477,7 +482,8 @@ TEST_F(CadFornecedor, PessoaFisicaMostraRgEEsvaziaARazaoSocial) {
   EXPECT_TRUE(f->Edit_CPF_CNPJ->editMask().isEmpty());  // an existing supplier is edited without a mask
   escolhe(f->Lkp_Tipo, QStringLiteral("FÍSICA"));
   EXPECT_EQ(f->Lb_IE_RG->text(), "RG");
-  EXPECT_EQ(f->Lb_Nome->text(), "NOME");
+  EXPECT_EQ(f->Lb_Nome->text(), plat::RequiredCaption("NOME", true));
+  EXPECT_EQ(plat::CaptionLabelOf(f->Edit_RazaoSocial)->text(), "RAZÃO SOCIAL");  // a person has none
   EXPECT_EQ(f->Lb_CPF_CNPJ->text(), "CPF");
   EXPECT_FALSE(f->Lb_SSP->isHidden());
   EXPECT_FALSE(f->Edit_RazaoSocial->isEnabled());

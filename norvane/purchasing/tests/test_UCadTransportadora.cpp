@@ -138,15 +138,16 @@ TEST_F(CadTransportadora, LimitesDoDocumentoEMascaraDoNumeroDigitadoSemPontuacao
                 c.gravado);
     }
   }
-  // The names are asked with the text the carriers have always shown.
+  // Only the empty name is named, and the focus goes to it.
   nova("J", "RAPIDO", "11.222.333/0001-81");
   poe("RAZAOSOCIAL", "");
   {
     ScriptedDialogs caixas;
     caixas.expectWarning();
     f->GravarClick();
-    EXPECT_EQ(caixas.last().text, "Preencha os campos! (Tipo, Razão Social, Nome Fantasia, RG, Logradouro, Bairro, Cidade, UF)");
+    EXPECT_EQ(caixas.last().text, "Preencha os campos! (Razão Social)");
   }
+  EXPECT_EQ(f->focusWidget(), f->Edit_RazaoSocial);
   f->CancelarClick();
   f->AdicionarClick();
   {

@@ -170,7 +170,9 @@ TEST_F(ContasReceber, TheCardListShowsCreditInstalmentsOnly) {
   fc = new TFrmContasReceberCartao(&db.connection());
   fc->show();
   QApplication::processEvents();
-  EXPECT_EQ(fc->Painel_Pesquisa->height(), 59);
+  // At least its 59 pixels, and as tall as its two lines need.
+  EXPECT_GE(fc->Painel_Pesquisa->height(), 59);
+  EXPECT_GE(fc->Edit_NumCheque->height(), fc->Edit_NumCheque->minimumSizeHint().height());
   EXPECT_TRUE(fc->Bt_Exportar->isHidden());
   fc->EscolhePesquisa(0);
   EXPECT_EQ(fc->Q_Lista.RecordCount(), 3);  // with and without a customer; not the debit one

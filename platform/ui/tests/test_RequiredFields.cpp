@@ -112,9 +112,11 @@ TEST_F(Refusals, RequiredFieldsCarryTheStarAndOnlyTheEmptyOnesAreNamed) {
   EXPECT_FALSE(f.required.check());
   EXPECT_EQ(f.pages->currentWidget(), f.first);
   EXPECT_EQ(f.focusWidget(), f.descricao);
-  // Blanks only are empty too.
-  f.Tb_Familia.FieldByName("DESCRICAO").SetAsString("   ");
+  // A field's own test (blanks only count as empty for this one).
   f.Tb_Familia.FieldByName("CDGRUPO").SetValue(Value(2));
+  f.required.clear();
+  f.required.add(f.descricao, "Descrição", [&f] { return f.Tb_Familia.FieldByName("DESCRICAO").AsString().trimmed().isEmpty(); });
+  f.Tb_Familia.FieldByName("DESCRICAO").SetAsString("   ");
   EXPECT_EQ(f.required.missing(), QStringList({"Descrição"}));
   f.Tb_Familia.FieldByName("DESCRICAO").SetAsString("ROLAMENTOS");
   EXPECT_TRUE(f.required.check());

@@ -57,7 +57,7 @@ TEST(WaitBox, BorderlessBoxWithItsTextCentredOnTheScreen) {
   EXPECT_EQ(w.windowTitle(), "Aguarde ...");
   EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(w.isWindow());
-  w.setText("Inicializado ...");
+  w.setText("Inicializando ...");
   w.showNow();
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.size(), QSize(244, 41));
