@@ -19,6 +19,7 @@
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/UPrimeiroUsuario.h"
 #include "norvane/core/USplash.h"
+#include "norvane/sales/U_ImpressaoPedido.h"
 #include "norvane/core/tests/TeclasDeTeste.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Login.h"
@@ -36,7 +37,6 @@ namespace dia {
 
 bool Espera(const std::function<bool()>& condicao, int ms) { return QTest::qWaitFor(condicao, ms); }
 
-namespace {
 // The window of the control active, as the one the user works in.
 void Ativa(QWidget* w) {
   QWidget* janela = w->window();
@@ -44,7 +44,6 @@ void Ativa(QWidget* w) {
   janela->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(janela)) << janela->objectName().toStdString() << " is not active";
 }
-}  // namespace
 
 QStringList& ControlesEsmagados() {
   static QStringList s;
@@ -187,6 +186,9 @@ void TDiaDaLoja::SetUp() {
   plat::Clock::set(QDate(2026, 12, 17), QTime(8, 30));
   dialogos = std::make_unique<plat::test::ScriptedDialogs>();
   modais = std::make_unique<plat::test::ModalScript>();
+  // The order printouts are read instead of previewed.
+  DefineDestinoLayout([this](const plat::LayoutDocument&, TSaidaImpressao, const QString& Legenda) { Impressos << Legenda; });
+  DefineDestinoTexto([this](const plat::TextDocument&, TSaidaImpressao, const QString&) { Impressos << QStringLiteral("texto"); });
 }
 
 namespace {
@@ -217,6 +219,8 @@ void TDiaDaLoja::TearDown() {
     plat::SetDialogService(anterior);
   }
   Encerra();
+  DefineDestinoLayout({});
+  DefineDestinoTexto({});
   modais.reset();
   dialogos.reset();
   plat::Clock::reset();

@@ -21,7 +21,15 @@
 #include "norvane/receivables/UCadConta.h"
 #include "norvane/sales/UFastImportarProduto.h"
 #include "norvane/sales/UFastVenda.h"
+#include "norvane/sales/UGravarEncerrar.h"
+#include "norvane/sales/UImportarCliente.h"
+#include "norvane/sales/UPainelDocumentos.h"
+#include "norvane/sales/UPainelPagamento.h"
+#include "norvane/sales/UPainelPedido.h"
+#include "norvane/sales/UPedidoVenda.h"
+#include "norvane/customers_products/UEscolheProduto.h"
 #include "norvane/sales/UPagoTroco.h"
+#include "platform/ui/DBCurrencyEdit.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DBEdit.h"
@@ -34,6 +42,8 @@ namespace dia {
 // that works today, and its own check waits; on: the step goes as the shop's staff expect.
 // The quick sale's entry line finds a product by its CÓD. BARRA ("2*7891234567895").
 constexpr bool kBalcaoLeCodigoDeBarras = false;
+// The open pre-sales panel lists a saved pre-sale on a new database.
+constexpr bool kPainelListaPreVendas = false;
 
 // ---- The first start ------------------------------------------------------------------------------
 
@@ -328,6 +338,111 @@ void TDiaDaLoja::VendaRapida() {
   EXPECT_EQ(Estoque(Feijao), Dec("9"));
 }
 
+// ---- The sales order ------------------------------------------------------------------------------
+
+void TDiaDaLoja::EscolheProdutoNoPicker(const QString& descricao) {
+  modais->then<TFrmEscolheProduto>([descricao](TFrmEscolheProduto* p) {
+    for (QRadioButton* r : p->ItensBusca)
+      if (r->text().startsWith(QStringLiteral("DESCRI"))) ASSERT_NO_FATAL_FAILURE(Clica(r));
+    ASSERT_NO_FATAL_FAILURE(Digita(p->EDIT_BUSCA, descricao));
+    Tecla(Qt::Key_Return);
+    ASSERT_TRUE(Espera([p] { return p->Tb_Produto.Active() && !p->Tb_Produto.IsEmpty(); })) << "nothing listed";
+    QWidget* foco = p->focusWidget();
+    ASSERT_TRUE(foco && foco != p->EDIT_BUSCA) << "the list did not take the focus";
+    Tecla(Qt::Key_Return, Qt::NoModifier, foco);
+  });
+}
+
+void TDiaDaLoja::PedidoComDesconto() {
+  ASSERT_NO_FATAL_FAILURE(Menu(QStringLiteral("Pre_Venda")));
+  auto* f = Janela<TFrmPedidoVenda>(QStringLiteral("TFrmPedidoVenda"));
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->Editando);
+  Pedido = f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger();
+  // The customer from the picker, then the first line's product.
+  modais->then<TFrmImportarCliente>([](TFrmImportarCliente* c) {
+    ASSERT_TRUE(Espera([c] { return c->TB_CLIENTE.Active() && !c->TB_CLIENTE.IsEmpty(); })) << "no customer listed";
+    ASSERT_NO_FATAL_FAILURE(Clica(c->Grid_Clientes));
+    Tecla(Qt::Key_Return);
+  });
+  ASSERT_NO_FATAL_FAILURE(Digita(f->EDIT_CLIENTE, QStringLiteral("JOSÉ")));
+  Tecla(Qt::Key_Return);
+  ASSERT_EQ(modais->pending(), 0);
+  // The first line: "Inserir Produto" and the picker.
+  ASSERT_NO_FATAL_FAILURE(EscolheProdutoNoPicker(QStringLiteral("ARROZ")));
+  ASSERT_NO_FATAL_FAILURE(Clica(f->bt_INSERIR));
+  ASSERT_EQ(modais->pending(), 0) << modais->shown().join(' ').toStdString();
+  EXPECT_EQ(f->ClienteAtual, ClienteJose);
+  ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  // 4 bags: the quantity typed in the line's cell.
+  ASSERT_NO_FATAL_FAILURE(Ativa(f));
+  ASSERT_EQ(QApplication::focusWidget(), f->Grid_RelacaoProd);
+  Escreve(f->Grid_RelacaoProd, QStringLiteral("4"));
+  Tecla(Qt::Key_Return);
+  const plat::Params p{{"P", Pedido}};
+  EXPECT_EQ(Valor("SELECT SUM(QUANTIDADE) FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p), Dec("4"));
+  // 2 packs of beans.
+  ASSERT_NO_FATAL_FAILURE(EscolheProdutoNoPicker(QStringLiteral("FEIJ")));
+  ASSERT_NO_FATAL_FAILURE(Clica(f->bt_INSERIR));
+  ASSERT_EQ(modais->pending(), 0);
+  ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 2);
+  ASSERT_NO_FATAL_FAILURE(Ativa(f));
+  ASSERT_EQ(QApplication::focusWidget(), f->Grid_RelacaoProd);
+  Escreve(f->Grid_RelacaoProd, QStringLiteral("2"));
+  Tecla(Qt::Key_Return);
+  EXPECT_EQ(Valor("SELECT SUM(QUANTIDADE) FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p), Dec("6"));
+  EXPECT_EQ(Estoque(Arroz), Dec("14"));
+  EXPECT_EQ(Estoque(Feijao), Dec("7"));
+  EXPECT_EQ(Valor("SELECT VALORTOTAL FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p), Dec("47.80"));
+  // 10 % off: 43,02 to pay.
+  ASSERT_NO_FATAL_FAILURE(Digita(f->EDIT_PORCENTAGEM, QStringLiteral("10")));
+  Tecla(Qt::Key_Return);
+  EXPECT_EQ(Valor("SELECT VALORCDESC FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p), Dec("43.02"));
+  // Half in cash, half by credit card in 2 instalments.
+  ASSERT_NO_FATAL_FAILURE(Escolhe(f->LKP_FORMAPAG, QStringLiteral("DINHEIRO E CART")));
+  ASSERT_NO_FATAL_FAILURE(Digita(f->PainelPagamento->ed_Dinheiro, QStringLiteral("21,51")));
+  Tecla(Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(Digita(f->PainelPagamento->ed_NumParcelas, QStringLiteral("2")));
+  Tecla(Qt::Key_Return);
+  EXPECT_EQ(f->PainelPagamento->ed_Cartao->text(), QStringLiteral("21,51"));
+  // F9: saved as a pre-sale.
+  modais->then<TFrmGravarEncerrar>([](TFrmGravarEncerrar* g) { ASSERT_NO_FATAL_FAILURE(Clica(g->bt_Gravar)); });
+  Tecla(Qt::Key_F9, Qt::NoModifier, f->EDIT_CLIENTE);
+  ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  EXPECT_NE(Le("SELECT EFETIVADO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p).asString(), QStringLiteral("S"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO R JOIN PEDIDOVENDA V ON V.CDRECEBIMENTO = R.CDRECEBIMENTO "
+                  "WHERE V.CDPEDIDOVENDA = :P",
+                  p),
+            0);
+
+  // Found again in the open pre-sales panel (F1) and closed with F9, "Encerrar".
+  TFrmPedidoVenda* aberto = f;
+  if (kPainelListaPreVendas) {
+    ASSERT_NO_FATAL_FAILURE(Fecha(f));
+    Tecla(Qt::Key_F1, Qt::NoModifier, principal.get());
+    auto* painel = Janela<TFrmPainelPedido>(QStringLiteral("TFrmPainelPedido"));
+    ASSERT_TRUE(painel);
+    QPushButton* botao = nullptr;
+    for (QPushButton* b : painel->Botoes)
+      if (NumeroDoBotao(b->text()) == Pedido) botao = b;
+    ASSERT_TRUE(botao) << "the pre-sale is not on the panel";
+    ASSERT_NO_FATAL_FAILURE(Clica(botao));
+    aberto = Janela<TFrmPedidoVenda>(QStringLiteral("TFrmPedidoVenda"));
+    ASSERT_TRUE(aberto);
+    ASSERT_EQ(aberto->Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger(), Pedido);
+  }
+  // The saved pre-sale shown: F5 alters it.
+  if (!aberto->Editando) {
+    ASSERT_NO_FATAL_FAILURE(Foca(aberto));
+    Tecla(Qt::Key_F5);
+  }
+  ASSERT_TRUE(aberto->Editando);
+  modais->then<TFrmGravarEncerrar>([](TFrmGravarEncerrar* g) { ASSERT_NO_FATAL_FAILURE(Clica(g->bt_Encerrar)); });
+  Tecla(Qt::Key_F9, Qt::NoModifier, aberto->EDIT_CLIENTE);
+  ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  EXPECT_EQ(Le("SELECT EFETIVADO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p).asString(), QStringLiteral("S"));
+}
+
 namespace {
 
 TEST_F(TDiaDaLoja, UmDiaInteiroPelasJanelas) {
@@ -338,6 +453,7 @@ TEST_F(TDiaDaLoja, UmDiaInteiroPelasJanelas) {
   ASSERT_NO_FATAL_FAILURE(FormasDePagamento());
   ASSERT_NO_FATAL_FAILURE(AbreCaixa());
   ASSERT_NO_FATAL_FAILURE(VendaRapida());
+  ASSERT_NO_FATAL_FAILURE(PedidoComDesconto());
 }
 
 }  // namespace
