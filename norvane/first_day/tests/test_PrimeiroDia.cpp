@@ -44,6 +44,8 @@ namespace dia {
 constexpr bool kBalcaoLeCodigoDeBarras = false;
 // The open pre-sales panel lists a saved pre-sale on a new database.
 constexpr bool kPainelListaPreVendas = false;
+// A card amount split into instalments sums to the cent (21,51 in 2: not 2 x 10,75).
+constexpr bool kParcelasDoCartaoSomamOTotal = false;
 
 // ---- The first start ------------------------------------------------------------------------------
 
@@ -441,6 +443,34 @@ void TDiaDaLoja::PedidoComDesconto() {
   Tecla(Qt::Key_F9, Qt::NoModifier, aberto->EDIT_CLIENTE);
   ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
   EXPECT_EQ(Le("SELECT EFETIVADO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p).asString(), QStringLiteral("S"));
+  EXPECT_FALSE(Impressos.isEmpty()) << "the closed order was not printed";
+  // The money: 21,51 in cash, 21,51 by card in 10,75 + 10,76 (or as the card rule splits it).
+  EXPECT_EQ(Valor("SELECT R.VALORTOTAL FROM RECEBIMENTO R JOIN PEDIDOVENDA V ON V.CDRECEBIMENTO = R.CDRECEBIMENTO "
+                  "WHERE V.CDPEDIDOVENDA = :P",
+                  p),
+            Dec("43.02"));
+  EXPECT_EQ(Valor("SELECT SUM(D.VALOR) FROM DINHEIRO D JOIN PEDIDOVENDA V ON V.CDRECEBIMENTO = D.CDRECEBIMENTO "
+                  "WHERE V.CDPEDIDOVENDA = :P",
+                  p),
+            Dec("21.51"));
+  EXPECT_EQ(Valor("SELECT SUM(C.VALORTOTAL) FROM PAGAMENTOSACARTAO C JOIN PEDIDOVENDA V "
+                  "ON V.CDRECEBIMENTO = C.CDRECEBIMENTO WHERE V.CDPEDIDOVENDA = :P",
+                  p),
+            Dec("21.51"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELASCARTAO PC JOIN PAGAMENTOSACARTAO C ON C.CDPAGAMENTOACARTAO = "
+                  "PC.CDPAGAMENTOACARTAO JOIN PEDIDOVENDA V ON V.CDRECEBIMENTO = C.CDRECEBIMENTO WHERE V.CDPEDIDOVENDA = :P",
+                  p),
+            2);
+  if (kParcelasDoCartaoSomamOTotal)
+    EXPECT_EQ(Valor("SELECT SUM(PC.VALOR) FROM PARCELASCARTAO PC JOIN PAGAMENTOSACARTAO C ON C.CDPAGAMENTOACARTAO = "
+                    "PC.CDPAGAMENTOACARTAO JOIN PEDIDOVENDA V ON V.CDRECEBIMENTO = C.CDRECEBIMENTO "
+                    "WHERE V.CDPEDIDOVENDA = :P",
+                    p),
+              Dec("21.51"));
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO"), Dec("45.41"));
+  EXPECT_EQ(Estoque(Arroz), Dec("14"));
+  EXPECT_EQ(Estoque(Feijao), Dec("7"));
+  ASSERT_NO_FATAL_FAILURE(Fecha(aberto));
 }
 
 namespace {
