@@ -84,6 +84,10 @@ class TDiaDaLoja : public ::testing::Test {
   void AbreCaixa();
   void VendaRapida();
   void PedidoComDesconto();
+  void FechaCaixa();
+  void Reinicio();
+  // The closed day's row: its totals to the cent.
+  void ConfereCaixaDoDia();
 
   // The product picker of a document, next on the modal script: the description searched, Enter
   // on the first line listed.

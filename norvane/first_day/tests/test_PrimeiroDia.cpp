@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -473,6 +475,63 @@ void TDiaDaLoja::PedidoComDesconto() {
   ASSERT_NO_FATAL_FAILURE(Fecha(aberto));
 }
 
+// ---- The day closed, and the next start ----------------------------------------------------------
+
+void TDiaDaLoja::FechaCaixa() {
+  modais->then<TFrmAbreCaixa>([this](TFrmAbreCaixa* c) {
+    ASSERT_TRUE(Espera([c] { return c->Tb_caixa.Active() && !c->Tb_caixa.IsEmpty(); })) << "the open day is not listed";
+    ASSERT_TRUE(c->Tb_caixa.Locate(QStringLiteral("DATA"), plat::Value(QDate(2026, 12, 17))));
+    // The list's menu (a right click on the day) and "Encerrar Este Caixa".
+    QWidget* lista = c->Grid_caixa->viewport();
+    const QRect linha = c->Grid_caixa->visualRect(c->Grid_caixa->currentIndex());
+    const QPoint ponto = linha.isValid() ? linha.center() : QPoint(20, 10);
+    ASSERT_NO_FATAL_FAILURE(Ativa(c));
+    QTest::mouseClick(lista, Qt::RightButton, Qt::NoModifier, ponto);
+    if (!Espera([c] { return c->PopupMenu1->isVisible(); }, 500)) {
+      // The menu event the window system makes of that click.
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, ponto, lista->mapToGlobal(ponto));
+      QApplication::sendEvent(lista, &menu);
+    }
+    ASSERT_TRUE(Espera([c] { return c->PopupMenu1->isVisible(); })) << "the list's menu did not open";
+    ASSERT_TRUE(c->EncerrarEsteCaixa1->isEnabled());
+    dialogos->expect(plat::DialogKind::Information, plat::DialogResult::Yes);  // close the day?
+    dialogos->expectInformation();                                             // the backup reminder
+    for (int i = 0; i < 4 && c->PopupMenu1->activeAction() != c->EncerrarEsteCaixa1; ++i)
+      QTest::keyClick(c->PopupMenu1, Qt::Key_Down);
+    ASSERT_EQ(c->PopupMenu1->activeAction(), c->EncerrarEsteCaixa1);
+    QTest::keyClick(c->PopupMenu1, Qt::Key_Return);
+    ASSERT_TRUE(Espera([this] { return Conta("SELECT COUNT(*) FROM CAIXADIARIO WHERE LANCADO = 'S'") == 1; }))
+        << "the day was not closed";
+    Tecla(Qt::Key_Escape, Qt::NoModifier, c);
+  });
+  ASSERT_NO_FATAL_FAILURE(Menu(QStringLiteral("Abertura_Fechamento_Diario")));
+  ASSERT_EQ(modais->pending(), 0);
+  ConfereCaixaDoDia();
+}
+
+void TDiaDaLoja::ConfereCaixaDoDia() {
+  auto d = Banco().queryOne("SELECT LANCADO, VALOREMDINHEIRO, VENDADODIA FROM CAIXADIARIO WHERE DATA = '2026-12-17'");
+  ASSERT_TRUE(d);
+  EXPECT_EQ((*d)[0].asString(), QStringLiteral("S"));
+  // Cash: the counter's 23,90 and the order's 21,51; sales: 23,90 and 43,02.
+  EXPECT_EQ((*d)[1].asDecimal(), Dec("45.41"));
+  EXPECT_EQ((*d)[2].asDecimal(), Dec("66.92"));
+}
+
+void TDiaDaLoja::Reinicio() {
+  ASSERT_NO_FATAL_FAILURE(Encerra());
+  ASSERT_EQ(PreparaPastaDoPrograma(), TPreparoPasta::Pronta);
+  ASSERT_NO_FATAL_FAILURE(Inicia(false));
+  EXPECT_EQ(Le("SELECT RAZAOSOCIAL FROM EMPRESA").asString(), QStringLiteral("MERCEARIA BOA VISTA LTDA"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PRODUTO"), 2);
+  EXPECT_EQ(Estoque(Arroz), Dec("14"));
+  EXPECT_EQ(Estoque(Feijao), Dec("7"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE WHERE CPF_CNPJ = '529.982.247-25'"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PEDIDOVENDA WHERE EFETIVADO = 'S'"), 2);
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO"), Dec("45.41"));
+  ConfereCaixaDoDia();
+}
+
 namespace {
 
 TEST_F(TDiaDaLoja, UmDiaInteiroPelasJanelas) {
@@ -484,6 +543,8 @@ TEST_F(TDiaDaLoja, UmDiaInteiroPelasJanelas) {
   ASSERT_NO_FATAL_FAILURE(AbreCaixa());
   ASSERT_NO_FATAL_FAILURE(VendaRapida());
   ASSERT_NO_FATAL_FAILURE(PedidoComDesconto());
+  ASSERT_NO_FATAL_FAILURE(FechaCaixa());
+  ASSERT_NO_FATAL_FAILURE(Reinicio());
 }
 
 }  // namespace
