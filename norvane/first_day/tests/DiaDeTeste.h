@@ -24,6 +24,8 @@
 #include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
+class TFrmPedidoVenda;
+
 namespace plat {
 // Amounts in a failure message as the shop reads them.
 inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString(); }
@@ -84,6 +86,10 @@ class TDiaDaLoja : public ::testing::Test {
   void AbreCaixa();
   void VendaRapida();
   void PedidoComDesconto();
+  void PedidoAPrazo();
+  // A new order for the day's customer, and a line of it.
+  void NovoPedido(TFrmPedidoVenda*& f);
+  void LinhaDoPedido(TFrmPedidoVenda* f, const QString& descricao, const QString& quantidade);
   void FechaCaixa();
   void Reinicio();
   // The closed day's row: its totals to the cent.
@@ -125,7 +131,7 @@ class TDiaDaLoja : public ::testing::Test {
   int Arroz = 0, Feijao = 0;
   int ClienteJose = 0;
   int VendaBalcao = 0;
-  int Pedido = 0;
+  int Pedido = 0, PedidoNota = 0;
 
   QStringList Impressos;  // the printouts sent, by their captions
 

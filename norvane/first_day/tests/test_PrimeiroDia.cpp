@@ -357,13 +357,12 @@ void TDiaDaLoja::EscolheProdutoNoPicker(const QString& descricao) {
   });
 }
 
-void TDiaDaLoja::PedidoComDesconto() {
+void TDiaDaLoja::NovoPedido(TFrmPedidoVenda*& f) {
   ASSERT_NO_FATAL_FAILURE(Menu(QStringLiteral("Pre_Venda")));
-  auto* f = Janela<TFrmPedidoVenda>(QStringLiteral("TFrmPedidoVenda"));
+  f = Janela<TFrmPedidoVenda>(QStringLiteral("TFrmPedidoVenda"));
   ASSERT_TRUE(f);
   ASSERT_TRUE(f->Editando);
-  Pedido = f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger();
-  // The customer from the picker, then the first line's product.
+  // The customer from the picker.
   modais->then<TFrmImportarCliente>([](TFrmImportarCliente* c) {
     ASSERT_TRUE(Espera([c] { return c->TB_CLIENTE.Active() && !c->TB_CLIENTE.IsEmpty(); })) << "no customer listed";
     ASSERT_NO_FATAL_FAILURE(Clica(c->Grid_Clientes));
@@ -372,28 +371,32 @@ void TDiaDaLoja::PedidoComDesconto() {
   ASSERT_NO_FATAL_FAILURE(Digita(f->EDIT_CLIENTE, QStringLiteral("JOSÉ")));
   Tecla(Qt::Key_Return);
   ASSERT_EQ(modais->pending(), 0);
-  // The first line: "Inserir Produto" and the picker.
-  ASSERT_NO_FATAL_FAILURE(EscolheProdutoNoPicker(QStringLiteral("ARROZ")));
+  EXPECT_EQ(f->ClienteAtual, ClienteJose);
+}
+
+void TDiaDaLoja::LinhaDoPedido(TFrmPedidoVenda* f, const QString& descricao, const QString& quantidade) {
+  const int linhas = f->Tb_ItensPedidoVenda.RecordCount();
+  // "Inserir Produto", the picker, and the quantity typed in the line's cell.
+  ASSERT_NO_FATAL_FAILURE(EscolheProdutoNoPicker(descricao));
   ASSERT_NO_FATAL_FAILURE(Clica(f->bt_INSERIR));
   ASSERT_EQ(modais->pending(), 0) << modais->shown().join(' ').toStdString();
-  EXPECT_EQ(f->ClienteAtual, ClienteJose);
-  ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
-  // 4 bags: the quantity typed in the line's cell.
+  ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), linhas + 1);
   ASSERT_NO_FATAL_FAILURE(Ativa(f));
   ASSERT_EQ(QApplication::focusWidget(), f->Grid_RelacaoProd);
-  Escreve(f->Grid_RelacaoProd, QStringLiteral("4"));
+  Escreve(f->Grid_RelacaoProd, quantidade);
   Tecla(Qt::Key_Return);
+}
+
+void TDiaDaLoja::PedidoComDesconto() {
+  TFrmPedidoVenda* f = nullptr;
+  ASSERT_NO_FATAL_FAILURE(NovoPedido(f));
+  Pedido = f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger();
   const plat::Params p{{"P", Pedido}};
+  ASSERT_NO_FATAL_FAILURE(LinhaDoPedido(f, QStringLiteral("ARROZ"), QStringLiteral("4")));
   EXPECT_EQ(Valor("SELECT SUM(QUANTIDADE) FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p), Dec("4"));
   // 2 packs of beans.
-  ASSERT_NO_FATAL_FAILURE(EscolheProdutoNoPicker(QStringLiteral("FEIJ")));
-  ASSERT_NO_FATAL_FAILURE(Clica(f->bt_INSERIR));
-  ASSERT_EQ(modais->pending(), 0);
+  ASSERT_NO_FATAL_FAILURE(LinhaDoPedido(f, QStringLiteral("FEIJ"), QStringLiteral("2")));
   ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 2);
-  ASSERT_NO_FATAL_FAILURE(Ativa(f));
-  ASSERT_EQ(QApplication::focusWidget(), f->Grid_RelacaoProd);
-  Escreve(f->Grid_RelacaoProd, QStringLiteral("2"));
-  Tecla(Qt::Key_Return);
   EXPECT_EQ(Valor("SELECT SUM(QUANTIDADE) FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p), Dec("6"));
   EXPECT_EQ(Estoque(Arroz), Dec("14"));
   EXPECT_EQ(Estoque(Feijao), Dec("7"));
@@ -475,6 +478,23 @@ void TDiaDaLoja::PedidoComDesconto() {
   ASSERT_NO_FATAL_FAILURE(Fecha(aberto));
 }
 
+void TDiaDaLoja::PedidoAPrazo() {
+  TFrmPedidoVenda* f = nullptr;
+  ASSERT_NO_FATAL_FAILURE(NovoPedido(f));
+  PedidoNota = f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger();
+  const plat::Params p{{"P", PedidoNota}};
+  ASSERT_NO_FATAL_FAILURE(LinhaDoPedido(f, QStringLiteral("FEIJ"), QStringLiteral("1")));
+  ASSERT_NO_FATAL_FAILURE(Escolhe(f->LKP_FORMAPAG, QStringLiteral("A PRAZO")));
+  modais->then<TFrmGravarEncerrar>([](TFrmGravarEncerrar* g) { ASSERT_NO_FATAL_FAILURE(Clica(g->bt_Encerrar)); });
+  Tecla(Qt::Key_F9, Qt::NoModifier, f->EDIT_CLIENTE);
+  ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  EXPECT_EQ(Le("SELECT EFETIVADO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p).asString(), QStringLiteral("S"));
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM NOTA WHERE CDPEDIDOVENDA = :P", p), Dec("8.90"));
+  EXPECT_EQ(Estoque(Feijao), Dec("6"));
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO"), Dec("45.41"));
+  ASSERT_NO_FATAL_FAILURE(Fecha(f));
+}
+
 // ---- The day closed, and the next start ----------------------------------------------------------
 
 void TDiaDaLoja::FechaCaixa() {
@@ -510,12 +530,14 @@ void TDiaDaLoja::FechaCaixa() {
 }
 
 void TDiaDaLoja::ConfereCaixaDoDia() {
-  auto d = Banco().queryOne("SELECT LANCADO, VALOREMDINHEIRO, VENDADODIA FROM CAIXADIARIO WHERE DATA = '2026-12-17'");
+  auto d = Banco().queryOne(
+      "SELECT LANCADO, VALOREMDINHEIRO, VENDADODIA, VALOREMNOTA FROM CAIXADIARIO WHERE DATA = '2026-12-17'");
   ASSERT_TRUE(d);
   EXPECT_EQ((*d)[0].asString(), QStringLiteral("S"));
-  // Cash: the counter's 23,90 and the order's 21,51; sales: 23,90 and 43,02.
+  // Cash: the counter's 23,90 and the order's 21,51; sales: 23,90, 43,02 and 8,90 on account.
   EXPECT_EQ((*d)[1].asDecimal(), Dec("45.41"));
-  EXPECT_EQ((*d)[2].asDecimal(), Dec("66.92"));
+  EXPECT_EQ((*d)[2].asDecimal(), Dec("75.82"));
+  EXPECT_EQ((*d)[3].asDecimal(), Dec("8.90"));
 }
 
 void TDiaDaLoja::Reinicio() {
@@ -525,9 +547,10 @@ void TDiaDaLoja::Reinicio() {
   EXPECT_EQ(Le("SELECT RAZAOSOCIAL FROM EMPRESA").asString(), QStringLiteral("MERCEARIA BOA VISTA LTDA"));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM PRODUTO"), 2);
   EXPECT_EQ(Estoque(Arroz), Dec("14"));
-  EXPECT_EQ(Estoque(Feijao), Dec("7"));
+  EXPECT_EQ(Estoque(Feijao), Dec("6"));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE WHERE CPF_CNPJ = '529.982.247-25'"), 1);
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PEDIDOVENDA WHERE EFETIVADO = 'S'"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PEDIDOVENDA WHERE EFETIVADO = 'S'"), 3);
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM NOTA WHERE CDCLIENTE = :C", {{"C", ClienteJose}}), Dec("8.90"));
   EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO"), Dec("45.41"));
   ConfereCaixaDoDia();
 }
@@ -543,6 +566,7 @@ TEST_F(TDiaDaLoja, UmDiaInteiroPelasJanelas) {
   ASSERT_NO_FATAL_FAILURE(AbreCaixa());
   ASSERT_NO_FATAL_FAILURE(VendaRapida());
   ASSERT_NO_FATAL_FAILURE(PedidoComDesconto());
+  ASSERT_NO_FATAL_FAILURE(PedidoAPrazo());
   ASSERT_NO_FATAL_FAILURE(FechaCaixa());
   ASSERT_NO_FATAL_FAILURE(Reinicio());
 }
