@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QDir>
 #include <iostream>
 #include <QKeyEvent>
@@ -68,7 +70,9 @@ void Clica(QWidget* w) {
     w->setFocus(Qt::TabFocusReason);
     return;
   }
-  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  // A check box or a radio button takes the click on its box.
+  const bool caixa = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, caixa ? QPoint(8, w->height() / 2) : w->rect().center());
 }
 
 void Digita(QWidget* w, const QString& texto) {

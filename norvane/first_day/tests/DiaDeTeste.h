@@ -87,6 +87,7 @@ class TDiaDaLoja : public ::testing::Test {
   void VendaRapida();
   void PedidoComDesconto();
   void PedidoAPrazo();
+  void RecebimentoParcial();
   // A new order for the day's customer, and a line of it.
   void NovoPedido(TFrmPedidoVenda*& f);
   void LinhaDoPedido(TFrmPedidoVenda* f, const QString& descricao, const QString& quantidade);

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QCheckBox>
 
 #include "DiaDeTeste.h"
 #include "norvane/core/UCadEmpresa.h"
@@ -21,6 +23,8 @@
 #include "norvane/invoicing/UCadMunicipio.h"
 #include "norvane/receivables/UAbreCaixa.h"
 #include "norvane/receivables/UCadConta.h"
+#include "norvane/receivables/UEscolheNotasRec.h"
+#include "norvane/receivables/URecebimento.h"
 #include "norvane/sales/UFastImportarProduto.h"
 #include "norvane/sales/UFastVenda.h"
 #include "norvane/sales/UGravarEncerrar.h"
@@ -495,6 +499,38 @@ void TDiaDaLoja::PedidoAPrazo() {
   ASSERT_NO_FATAL_FAILURE(Fecha(f));
 }
 
+// ---- A receipt of part of the open note ----------------------------------------------------------
+
+void TDiaDaLoja::RecebimentoParcial() {
+  ASSERT_NO_FATAL_FAILURE(Menu(QStringLiteral("Movimentacao_Cliente_Recebimento")));
+  auto* r = Janela<TFrmRecebimento>(QStringLiteral("TFrmRecebimento"));
+  ASSERT_TRUE(r);
+  // The customer by name, F10 for the notes, all of them marked.
+  ASSERT_NO_FATAL_FAILURE(Digita(r->Edit_Nome, QStringLiteral("JOS")));
+  Tecla(Qt::Key_Return);
+  ASSERT_TRUE(Espera([r] { return r->Grid_Clientes->rowCount() > 0; })) << "the customer was not listed";
+  ASSERT_NO_FATAL_FAILURE(Clica(r->Grid_Clientes->viewport()));
+  Tecla(Qt::Key_F10);
+  ASSERT_TRUE(Espera([] { return FrmEscolheNotasRec != nullptr && FrmEscolheNotasRec->isVisible(); }))
+      << "the note chooser did not open";
+  TFrmEscolheNotasRec* e = FrmEscolheNotasRec;
+  ASSERT_EQ(e->Grid_Notas->rowCount(), 1);
+  ASSERT_NO_FATAL_FAILURE(Clica(e->CB_TodasNotas));
+  ASSERT_NO_FATAL_FAILURE(Clica(e->Bt_Salvar));
+  ASSERT_TRUE(Espera([r] { return r->Panel_Pagamento->isEnabled(); })) << "the note did not reach the payment";
+  EXPECT_EQ(r->Edit_TotalAPagar->text(), QStringLiteral("8,90"));
+  // 5,00 of it in cash.
+  ASSERT_NO_FATAL_FAILURE(Escolhe(r->Combo_FormaPag, QStringLiteral("DINHEIRO")));
+  ASSERT_NO_FATAL_FAILURE(Digita(r->Edit_ValorPagamento, QStringLiteral("5,00")));
+  dialogos->expectInformation();                                              // what is paid
+  dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::No);  // no receipt printed
+  ASSERT_NO_FATAL_FAILURE(Clica(r->bt_pagar));
+  ASSERT_EQ(dialogos->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  EXPECT_EQ(Valor("SELECT FALTA FROM NOTA WHERE CDPEDIDOVENDA = :P", {{"P", PedidoNota}}), Dec("3.90"));
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO"), Dec("50.41"));
+  ASSERT_NO_FATAL_FAILURE(Fecha(r));
+}
+
 // ---- The day closed, and the next start ----------------------------------------------------------
 
 void TDiaDaLoja::FechaCaixa() {
@@ -531,13 +567,16 @@ void TDiaDaLoja::FechaCaixa() {
 
 void TDiaDaLoja::ConfereCaixaDoDia() {
   auto d = Banco().queryOne(
-      "SELECT LANCADO, VALOREMDINHEIRO, VENDADODIA, VALOREMNOTA FROM CAIXADIARIO WHERE DATA = '2026-12-17'");
+      "SELECT LANCADO, VALOREMDINHEIRO, VENDADODIA, VALOREMNOTA, RECEBIMENTO FROM CAIXADIARIO "
+      "WHERE DATA = '2026-12-17'");
   ASSERT_TRUE(d);
   EXPECT_EQ((*d)[0].asString(), QStringLiteral("S"));
-  // Cash: the counter's 23,90 and the order's 21,51; sales: 23,90, 43,02 and 8,90 on account.
-  EXPECT_EQ((*d)[1].asDecimal(), Dec("45.41"));
+  // Cash: the counter's 23,90, the order's 21,51 and the 5,00 received; sales: 23,90, 43,02 and
+  // 8,90 on account.
+  EXPECT_EQ((*d)[1].asDecimal(), Dec("50.41"));
   EXPECT_EQ((*d)[2].asDecimal(), Dec("75.82"));
   EXPECT_EQ((*d)[3].asDecimal(), Dec("8.90"));
+  EXPECT_EQ((*d)[4].asDecimal(), Dec("5.00"));
 }
 
 void TDiaDaLoja::Reinicio() {
@@ -551,7 +590,8 @@ void TDiaDaLoja::Reinicio() {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE WHERE CPF_CNPJ = '529.982.247-25'"), 1);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM PEDIDOVENDA WHERE EFETIVADO = 'S'"), 3);
   EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM NOTA WHERE CDCLIENTE = :C", {{"C", ClienteJose}}), Dec("8.90"));
-  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO"), Dec("45.41"));
+  EXPECT_EQ(Valor("SELECT SUM(FALTA) FROM NOTA WHERE CDCLIENTE = :C", {{"C", ClienteJose}}), Dec("3.90"));
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO"), Dec("50.41"));
   ConfereCaixaDoDia();
 }
 
@@ -567,6 +607,7 @@ TEST_F(TDiaDaLoja, UmDiaInteiroPelasJanelas) {
   ASSERT_NO_FATAL_FAILURE(VendaRapida());
   ASSERT_NO_FATAL_FAILURE(PedidoComDesconto());
   ASSERT_NO_FATAL_FAILURE(PedidoAPrazo());
+  ASSERT_NO_FATAL_FAILURE(RecebimentoParcial());
   ASSERT_NO_FATAL_FAILURE(FechaCaixa());
   ASSERT_NO_FATAL_FAILURE(Reinicio());
 }
