@@ -16,8 +16,9 @@ mkdir -p "$FIREBIRD_LOCK"
 export NORVANE_HOME=${NORVANE_HOME:-$PWD/home}
 export NORVANE_DB_SCRIPTS=${NORVANE_DB_SCRIPTS:-$PWD/database}
 mkdir -p "$NORVANE_HOME"
-# The report projects shipped with the program; a copy the shop has adjusted is kept.
-for pasta in Report Rave; do
+# The report projects and the NF-e layout schemas shipped with the program; a copy the shop has
+# adjusted (or the authority's schema package it installed) is kept.
+for pasta in Report Rave Schemas; do
   if [ -d "$BUILD/norvane/app/$pasta" ]; then cp -rn "$BUILD/norvane/app/$pasta" "$NORVANE_HOME/"; fi
 done
 exec "$BUILD/norvane/app/Norvane" "$@"

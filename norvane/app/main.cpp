@@ -1,12 +1,14 @@
 // Program entry of Norvane: the application object with its name and its error box, the program
 // folder's embedded default on the first start, the main window with its start-up and login, the
-// message loop.
+// stock of lines a crashed session never stored given back, the message loop.
 #include <QApplication>
 
 #include <exception>
 
 #include "norvane/core/U_PastaPrograma.h"
 #include "norvane/core/U_Principal.h"
+#include "norvane/sales/U_EstoquePedido.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -41,6 +43,7 @@ class TAplicacaoNorvane : public QApplication {
 
 int main(int argc, char** argv) {
   TAplicacaoNorvane app(argc, argv);
+  plat::UseBrazilianLocale();
   IdentificaPrograma();
 
   try {
@@ -65,6 +68,12 @@ int main(int argc, char** argv) {
     const int tag = principal->Tag;
     delete principal;
     return tag;
+  }
+  // The stock this workstation took for lines it never stored, before it died last time, goes back.
+  try {
+    DevolveEstoquePendenteDaEstacao(principal->DB_Norvane, EstacaoDoEstoque());
+  } catch (const std::exception& e) {
+    plat::ShowError(QString::fromUtf8(e.what()));
   }
   principal->showMaximized();
   const int resultado = app.exec();

@@ -11,6 +11,7 @@
 #include "norvane/core/U_Cores.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/USplash.h"
 #include "platform/data/ClientDataSet.h"
@@ -27,11 +28,8 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
 
-const QString MensagemFalhaGravacao =
-    QStringLiteral("Não foi possível completar a operação!") + QChar(13) +
-    QStringLiteral("Você está tentando remover ou alterar um registro que possui relacionamentos com outros "
-                   "registros no Banco de Dados. Por favor, remova todos os relacionamentos, antes de tentar "
-                   "novamente!");
+// The opening of every refusal; the true reason follows it on the same line (U_MotivoRecusa).
+const QString MensagemFalhaGravacao = QStringLiteral("Não foi possível completar a operação!");
 
 bool EstaEditando(const plat::ClientDataSet& DataSet) {
   return DataSet.State() == plat::DataSetState::Edit || DataSet.State() == plat::DataSetState::Insert;
@@ -53,10 +51,16 @@ QString MotivoFalhaGravacao(const plat::ApplyResult& Resultado) {
 
 void AvisaFalhaGravacao(const plat::ApplyResult& Resultado, const std::vector<plat::ClientDataSet*>& DataSets,
                         plat::ClientDataSet* Recusou) {
+  // The reason is worked out on the rows as they were sent, before they are undone.
+  std::vector<const plat::ClientDataSet*> onde;
+  if (Recusou) onde.push_back(Recusou);
+  for (plat::ClientDataSet* d : DataSets)
+    if (d != Recusou) onde.push_back(d);
+  const QString texto = TextoFalhaGravacao(Resultado, onde);
   for (plat::ClientDataSet* d : DataSets)
     if (d && d->Active()) d->CancelUpdates();
   if (Resultado.changedElsewhere && Recusou && Recusou->Active()) Recusou->Refresh();
-  plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(Resultado));
+  plat::ShowWarning(texto);
 }
 
 bool GravaAlteracoes(plat::ClientDataSet& DataSet) {
@@ -105,16 +109,18 @@ bool GravaAlteracoes(plat::Connection& Conexao, const std::vector<plat::ClientDa
 
 bool GravaDataSetsEmUmaTransacao(plat::Connection& Conexao, const std::vector<plat::ClientDataSet*>& DataSets,
                                  const std::function<void(plat::Connection&)>& Antes) {
-  bool gravado = false;
+  const std::vector<const plat::ClientDataSet*> onde(DataSets.begin(), DataSets.end());
   try {
     std::function<void()> antes;
     if (Antes) antes = [&] { Antes(Conexao); };
-    gravado = AplicaEmUmaTransacao(Conexao, DataSets, antes).ok();
-  } catch (const plat::DbError&) {
-    gravado = false;  // a statement or the commit refused: the unit was rolled back
+    const TResultadoGravacao g = AplicaEmUmaTransacao(Conexao, DataSets, antes);
+    if (g.ok()) return true;
+    plat::ShowWarning(TextoFalhaGravacao(g.Resultado, onde));
+  } catch (const plat::DbError& e) {
+    // A statement or the commit refused: the unit was rolled back.
+    plat::ShowWarning(TextoFalhaGravacao(e, onde));
   }
-  if (!gravado) plat::ShowWarning(MensagemFalhaGravacao);
-  return gravado;
+  return false;
 }
 
 void NavegaRegistro(QWidget* BtPrimeiro, QWidget* BtAnterior, QWidget* BtProximo, QWidget* BtUltimo,

@@ -248,7 +248,7 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
                     {QStringLiteral("LOCALIZACAO"), 10, QStringLiteral("LOCALIZAÇÃO *")},
                     {QStringLiteral("HABILITADO"), 4, QStringLiteral("HAB")},
                     {QStringLiteral("MARCA"), 15, QStringLiteral("MARCA *")},
-                    {QStringLiteral("ESTOQUE"), 10, QStringLiteral("ESTOQUE")},
+                    {QStringLiteral("ESTOQUE"), 10, QStringLiteral("EST. FISCAL")},
                     {QStringLiteral("NCM"), 10, QStringLiteral("NCM *")}});
 
   // The filter by classification, the grid-search panel and the average-stock grid.
@@ -292,7 +292,7 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
                           {QStringLiteral("NUMORIGINAL"), 18, QStringLiteral("Nº ORIGINAL *")},
                           {QStringLiteral("DESCRICAO"), 40, QStringLiteral("DESCRIÇÃO *")},
                           {QStringLiteral("UNIDADE"), 4, QStringLiteral("UN")},
-                          {QStringLiteral("ESTMEDIO"), 10, QStringLiteral("ESTOQUE")},
+                          {QStringLiteral("ESTMEDIO"), 10, QStringLiteral("EST. MÉDIO")},
                           {QStringLiteral("PRECOVENDA"), 10, QStringLiteral("PREÇO VENDA")},
                           {QStringLiteral("PRECOCOMPRADO"), 10, QStringLiteral("PREÇO COMPRA")},
                           {QStringLiteral("PRECOCUSTO"), 10, QStringLiteral("PREÇO CUSTO")},
@@ -408,6 +408,17 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
   EDIT_ESTMEDIO = NaLinha(NovoEdit(GroupBox_Estoque, "EDIT_ESTMEDIO", "ESTMEDIO"), "ESTOQUE MÉDIO");
   EDIT_ESTMIN = NaLinha(NovoEdit(GroupBox_Estoque, "EDIT_ESTMIN", "ESTMIN"), "ESTOQUE MÍNIMO");
   EDIT_ESTIDEAL = NaLinha(NovoEdit(GroupBox_Estoque, "EDIT_ESTIDEAL", "ESTIDEAL"), "ESTOQUE IDEAL");
+  // Which pool is which: the stock typed for the counter goes in "ESTOQUE DISP".
+  EDIT_ESTOQUEPREVISTO->setToolTip(QStringLiteral(
+      "Estoque disponível: é o estoque que as vendas, a venda rápida e as ordens de serviço baixam"));
+  EDIT_ESTOQUE->setToolTip(QStringLiteral("Estoque fiscal: movido pelas notas fiscais; as vendas não o usam"));
+  EDIT_ESTMEDIO->setToolTip(QStringLiteral("Estoque médio: baixado só pelas vendas feitas do estoque médio"));
+  auto* vendas = new QLabel(QStringLiteral("As vendas baixam o ESTOQUE DISP. ESTOQUE é o estoque fiscal (notas fiscais)."),
+                            GroupBox_Estoque);
+  vendas->setObjectName(QStringLiteral("Lb_EstoqueVendas"));
+  vendas->setWordWrap(true);
+  vendas->setStyleSheet(QStringLiteral("color: gray"));
+  NaLinha(vendas);
   GroupBox_Preco = grupo(Panel_Estoque, "GroupBox_Preco", QStringLiteral("PREÇOS"));
   EDIT_PRECOCOMPRADO = NaLinha(NovoEdit(GroupBox_Preco, "EDIT_PRECOCOMPRADO", "PRECOCOMPRADO"), "PREÇO COMPRA");
   EDIT_PRECOCOMPRADO->setReadOnly(true);

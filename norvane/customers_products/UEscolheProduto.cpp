@@ -587,6 +587,17 @@ void TFrmEscolheProduto::ConsultaProdutos(const QString& Texto) {
     Tb_Produto.ParamByName(kParametroTexto) = ParametroBusca(Texto, false);
     Tb_Produto.Open();
   }
+  if (Tb_Produto.IsEmpty() && comTexto && !exato &&
+      (ColunaBusca == QLatin1String("NUMORIGINAL") || ColunaBusca == QLatin1String("CDPRODUTO"))) {
+    // A code found in no product and no grid row: the maker's bar code (CÓD. BARRA) a scanner read.
+    Tb_Produto.Close();
+    const QString barras =
+        SqlConsultaProdutos(ModoEntradaProduto == 1, QStringLiteral("CODIGOBARRA"), true, false, CondicaoFiltro.Texto);
+    if (Tb_Produto.CommandText() != barras) Tb_Produto.SetCommandText(barras);
+    Tb_Produto.ParamByName(kParametroTexto) = ParametroBusca(Texto, false);
+    CondicaoFiltro.AplicaParametros(Tb_Produto);
+    Tb_Produto.Open();
+  }
   Tb_Produto.SetIndexFieldNames(ColunaBusca);
 }
 

@@ -88,6 +88,8 @@ class TFrmEscolheProduto : public plat::Form {
   ~TFrmEscolheProduto() override;
 
   // Rebuilds and reopens the list for the text (may be empty) under the search column and filter.
+  // A code (CÓDIGO or Nº ORIGINAL) found in no product, nor in a grid row, is then looked up as the
+  // beginning of a bar code (CÓD. BARRA). Descriptions compare without case or accents.
   Q_INVOKABLE void ConsultaProdutos(const QString& Texto);
   // Modo "Num": the text looked up as the beginning of a similar number; any other mode ("Cod"):
   // the similar numbers of the product whose code is the text. A row picked lists that product.

@@ -17,6 +17,7 @@
 #include "norvane/core/UExportaExcel.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UDataNovoInventario.h"
@@ -903,7 +904,7 @@ void TFrmInventario::GravarClick() {
       return;
     }
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + QString::fromStdString(e.serverMessage()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
     return;
   }
   // The typed list: the product's row gets the count (a new row carries the line's first count).

@@ -115,6 +115,11 @@ bool CobraST(const QString& SitTributaria, bool UsaSubstTrib) {
          SitTributaria != QLatin1String("500");
 }
 
+bool TemICMSProprio(const QString& SitTributaria) {
+  const QString c = SitTributaria.trimmed();
+  return SemOrigem(c) != QLatin1String("60") && c != QLatin1String("500");
+}
+
 int BuscaTipoCalculoST(const TNotaFiscal& Nota, const TConfigFiscal& Config, TFonteFiscal& Fonte,
                        TAvisosCalculo& Avisos) {
   if (!Config.UsaSubstTrib || Nota.UF == Config.UfEmpresa) return 1;
@@ -169,7 +174,7 @@ TTotaisNota CalculaTotais(const TNotaFiscal& Nota, const std::vector<TLinhaProdu
     v.DESCONTO = descontos[i];
     v.VALIPI = l.VALIPI;
     t.VALORIPI += l.VALIPI;
-    if (l.ICMS.sign() > 0) {
+    if (l.ICMS.sign() > 0 && TemICMSProprio(l.SITTRIBUTARIA)) {
       v.BASEICMS = Centavos(l.VALORTOTAL - l.VALORTOTAL * Percentual(l.REDUCAOBASEICMS) - v.DESCONTO);
       v.VALORICMS = Centavos(v.BASEICMS * Percentual(l.ICMS));
       t.BASECALCICMS += v.BASEICMS;

@@ -12,7 +12,7 @@
 // (the last line takes the remainder).
 //
 // A line of CST 60 or CSOSN 500 had its ST withheld earlier in the chain: it is an ST line (it
-// makes the invoice one with ST lines) but it is charged no ST again. Only the lines whose tax
+// makes the invoice one with ST lines) but it is charged no ST again, and it has no own ICMS. Only the lines whose tax
 // situation carries a charged ST (CST 10 and 70; CSOSN 201, 202 and 203) enter B and the split;
 // without such a line the invoice has no ST base and no ST ICMS.
 //
@@ -129,6 +129,10 @@ void ValoraLinhaServico(TLinhaServico& Linha);
 bool EhLinhaST(const QString& SitTributaria, bool UsaSubstTrib);
 // An ST line whose ST is charged on this invoice (not CST 60 nor CSOSN 500).
 bool CobraST(const QString& SitTributaria, bool UsaSubstTrib);
+// Goods of CST 60 (CSOSN 500) had their ICMS withheld earlier in the chain: whatever rate the line
+// shows, it carries no own ICMS on this sale (no ICMS base, no ICMS in the invoice's totals, in the
+// NF-e or in the fiscal records). Every other line is valued at its rate.
+bool TemICMSProprio(const QString& SitTributaria);
 
 // ---- Calculation type and the looked-up rates
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/U_FabricaFormularios.h"
@@ -260,14 +261,24 @@ bool TFrmConfNFE::Bt_SalvarClick() {
   c.FieldByName(QStringLiteral("TIPO_DANFE")).SetAsInteger(codigo(Rg_Danfe, 1));
   c.FieldByName(QStringLiteral("FROMA_EMISSAO")).SetAsInteger(forma);
   c.FieldByName(QStringLiteral("HAMBIERNTE_ENVIO")).SetAsInteger(codigo(Rg_Ambiente, 2));
-  // A password typed is stored encrypted; an empty box keeps the stored one.
-  for (auto [edit, coluna] : {std::pair{Edt_SenhaCertificado, "CERTIFICADO_SENHA"},
-                              {Edt_SenhaProxy, "PROXY_SENHA"},
-                              {Edt_SenhaEmail, "EMAIL_SENHA"}}) {
-    if (edit->text().isEmpty()) continue;
-    c.FieldByName(QString::fromLatin1(coluna))
-        .SetAsString(CifraSenhaNFe(edit->text(), QString::fromLatin1(coluna)));
-    edit->clear();
+  // A password typed is stored encrypted under the shop's key; an empty box keeps the stored one.
+  // With passwords stored or typed, the shop's key is made ready first (defined on the first save,
+  // so that every workstation opens them).
+  const std::vector<std::pair<QLineEdit*, const char*>> senhas = {
+      {Edt_SenhaCertificado, "CERTIFICADO_SENHA"}, {Edt_SenhaProxy, "PROXY_SENHA"}, {Edt_SenhaEmail, "EMAIL_SENHA"}};
+  bool haSenhas = false;
+  for (const auto& [edit, coluna] : senhas)
+    haSenhas = haSenhas || !edit->text().isEmpty() || !c.FieldByName(QString::fromLatin1(coluna)).AsString().isEmpty();
+  try {
+    if (haSenhas && conexao_) PreparaChaveNFe(*conexao_, true);
+    for (const auto& [edit, coluna] : senhas) {
+      if (edit->text().isEmpty()) continue;
+      c.FieldByName(QString::fromLatin1(coluna)).SetAsString(CifraSenhaNFe(edit->text(), QString::fromLatin1(coluna)));
+      edit->clear();
+    }
+  } catch (const ESenhaNFe& e) {
+    plat::ShowWarning(QString::fromUtf8(e.what()));
+    return false;
   }
   if (!GravaAlteracoes(Tb_ConfigNFE)) return false;
   if (Tb_Configuracao.Active() && !Tb_Configuracao.IsEmpty() && !GravaAlteracoes(Tb_Configuracao)) return false;

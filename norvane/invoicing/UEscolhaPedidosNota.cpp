@@ -7,6 +7,7 @@
 
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Biblioteca.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/invoicing/UNotaFiscalSaida.h"
 #include "platform/db/Connection.h"
@@ -471,7 +472,7 @@ bool TEscolhaPedidosNota::Salva() {
       if (!d->Active()) continue;
       if (EstaEditando(*d)) d->Post();
       const plat::ApplyResult r = d->ApplyUpdates();
-      if (!r.ok()) throw FalhaDaEscolha((MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(r)).toStdString());
+      if (!r.ok()) throw FalhaDaEscolha((TextoFalhaGravacao(r)).toStdString());
     }
     unidade.commit();
   } catch (const FalhaDaEscolha& e) {
@@ -482,7 +483,7 @@ bool TEscolhaPedidosNota::Salva() {
     r.message = QString::fromStdString(e.serverMessage().empty() ? std::string(e.what()) : e.serverMessage());
     r.sqlCode = e.sqlCode();
     r.gdsCodes = e.gdsCodes();
-    falha = MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(r);
+    falha = TextoFalhaGravacao(r);
   }
   if (!falha.isNull()) {
     // Undone: the invoice's lines and row as they were before the save.

@@ -512,9 +512,8 @@ TRespostaEventoNFe InutilizaNumeracaoNFe(plat::Connection& Conexao, nfe::TNfxNFe
     return Resposta(TResultadoEventoNFe::NaoPermitido, QStringLiteral("Faixa de numeração inválida."));
   // A number a transmitted note holds is the authority's; it cannot be voided.
   const std::vector<Record> usadas = Conexao.query(
-      "SELECT NUMNOTA FROM NOTASAIDA WHERE SITUACAONFE IN ('E', 'A', 'D', 'C') AND "
-      "(CASE WHEN TRIM(NUMNOTA) SIMILAR TO '[0-9]+' THEN CAST(TRIM(NUMNOTA) AS BIGINT) END) BETWEEN :I AND :F "
-      "ORDER BY NUMNOTA",
+      "SELECT NUMNOTA FROM NOTASAIDA WHERE SITUACAONFE IN ('E', 'A', 'D', 'C') AND " + NumeroDaNotaSql() +
+          " BETWEEN :I AND :F ORDER BY " + NumeroDaNotaSql(),
       {{"I", inicial}, {"F", final_}});
   if (!usadas.empty())
     return Resposta(TResultadoEventoNFe::NaoPermitido,

@@ -1,10 +1,12 @@
 #include "norvane/invoicing/UFaturamento.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <tuple>
 
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/receivables/U_CaixaDiario.h"
 #include "platform/db/Connection.h"
@@ -98,7 +100,7 @@ bool Unidade(plat::Connection& c, const std::function<void(plat::Connection&)>& 
       falha.message = QString::fromStdString(e.serverMessage().empty() ? std::string(e.what()) : e.serverMessage());
       falha.sqlCode = e.sqlCode();
       falha.gdsCodes = e.gdsCodes();
-      plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(falha));
+      plat::ShowWarning(TextoFalhaGravacao(falha));
     }
   }
   return false;
@@ -386,14 +388,39 @@ std::vector<Decimal> ParcelasDaFatura(const Decimal& Valor, int Quantidade) {
   return out;
 }
 
-QString NumeroDuplicata(int Numero, int i) {
-  return QString::number(Numero) + QLatin1Char('/') + QChar(char16_t(64 + i));
+namespace {
+
+// The letters of the i-th duplicate (from 1), as the columns of a spreadsheet run: A..Z, then
+// AA..AZ, BA..ZZ, AAA... Every number past 26 stays a plain capital letter on the printout.
+QString LetrasDaDuplicata(int i) {
+  QString letras;
+  for (int n = std::max(i, 1); n > 0; n = (n - 1) / 26) letras.prepend(QChar(char16_t(u'A' + (n - 1) % 26)));
+  return letras;
 }
+
+// The position of the letters (A = 1, Z = 26, AA = 27, ...); 0 when the text is not only capitals.
+int PosicaoDasLetras(const QString& Letras) {
+  if (Letras.isEmpty()) return 0;
+  int n = 0;
+  for (const QChar c : Letras) {
+    if (c < QLatin1Char('A') || c > QLatin1Char('Z') || n > 100000) return 0;
+    n = n * 26 + (c.unicode() - u'A' + 1);
+  }
+  return n;
+}
+
+}  // namespace
+
+QString NumeroDuplicata(int Numero, int i) { return QString::number(Numero) + QLatin1Char('/') + LetrasDaDuplicata(i); }
 
 QString ProximoNumeroDuplicata(int Numero, const QString& Ultimo) {
   const int barra = Ultimo.indexOf(QLatin1Char('/'));
-  if (barra < 0 || barra + 1 >= Ultimo.size()) return QString::number(Numero) + QStringLiteral("/A");
-  return QString::number(Numero) + QLatin1Char('/') + QChar(char16_t(Ultimo.at(barra + 1).unicode() + 1));
+  const QString sufixo = barra < 0 ? QString() : Ultimo.mid(barra + 1).trimmed();
+  if (const int posicao = PosicaoDasLetras(sufixo)) return NumeroDuplicata(Numero, posicao + 1);
+  bool numerico = false;
+  const int n = sufixo.toInt(&numerico);
+  if (numerico && n >= 0) return QString::number(Numero) + QLatin1Char('/') + QString::number(n + 1);
+  return NumeroDuplicata(Numero, 1);
 }
 
 std::vector<std::optional<Decimal>> BaixaAvisos(const Decimal& Valor, const std::vector<Decimal>& FaltaAvisos) {

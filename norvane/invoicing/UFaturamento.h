@@ -69,9 +69,12 @@ QString FormaPagBoleto(plat::Connection& Conexao);
 // The shares of a value in n duplicates: each rounded to the cent, the last takes the remainder,
 // so they add up to the value (100,00 / 3: 33,33 33,33 33,34).
 std::vector<plat::Decimal> ParcelasDaFatura(const plat::Decimal& Valor, int Quantidade);
-// "512/A" for the i-th (from 1) duplicate of bill number 512.
+// "512/A" for the i-th (from 1) duplicate of bill number 512; past Z the letters go on as a
+// spreadsheet's columns do: the 27th is "512/AA", the 28th "512/AB", the 53rd "512/BA".
 QString NumeroDuplicata(int Numero, int i);
-// The number of a duplicate inserted after Ultimo ("512/C" -> "512/D"); with no previous letter "/A".
+// The number of a duplicate inserted after Ultimo ("512/C" -> "512/D", "512/Z" -> "512/AA",
+// "512/AZ" -> "512/BA"); a numbered one goes on numbered ("512/3" -> "512/4"); with no previous
+// letter "/A".
 QString ProximoNumeroDuplicata(int Numero, const QString& Ultimo);
 // The launch over the customer's notices (their open amounts in order): the rest of Valor after
 // each notice; a notice is taken whole when the rest reaches its open amount less 1,00, else it is

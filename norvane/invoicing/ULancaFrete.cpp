@@ -13,6 +13,7 @@
 
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/invoicing/UImpFrete.h"
 #include "norvane/invoicing/USintegraLayout.h"
@@ -413,7 +414,7 @@ void TFrmLancaFrete::BT_GRAVARClick() {
     }
     // Nothing was stored: the row goes on in edit with what was typed.
     t.Edit();
-    plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + MotivoFalhaGravacao(g.Resultado));
+    plat::ShowWarning(TextoFalhaGravacao(g.Resultado));
     return;
   }
   Ocioso();

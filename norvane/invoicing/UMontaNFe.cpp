@@ -5,11 +5,13 @@
 #include <QRegularExpression>
 
 #include "norvane/core/U_Globais.h"
+#include "norvane/invoicing/UNotaFiscalSaida.h"
 #include "norvane/invoicing/USenhaNFe.h"
 #include "norvane/nfe_model/TNFe.h"
 #include "norvane/nfe_model/dfeAuxiliar.h"
 #include "norvane/nfe_services/NfxNFe.h"
 #include "norvane/nfe_services/NfxNFeDANFEClass.h"
+#include "norvane/nfe_services/NfxNFeEnderecos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/ProgramFolder.h"
@@ -88,7 +90,7 @@ void ConfiguraNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, const QString
   conf.Arquivos().PastaMensal = true;
   conf.Arquivos().Salvar = true;
   conf.Certificados().SetSenha(
-      DecifraSenhaNFe(c["CERTIFICADO_SENHA"].asString(), QStringLiteral("CERTIFICADO_SENHA")).Usar());
+      DecifraSenhaNFe(Conexao, c["CERTIFICADO_SENHA"].asString(), QStringLiteral("CERTIFICADO_SENHA")).Usar());
   conf.Certificados().SetNumeroSerie(T(c["CERTIFICADO_NUMSERIE"]));
   bool ok = false;
   if (nfe::TNfxNFeDANFEClass* danfe = NfxNFe.DANFE()) {
@@ -118,7 +120,30 @@ void ConfiguraNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, const QString
   conf.WebServices().ProxyHost = T(c["PROXY_HOST"]);
   conf.WebServices().ProxyPort = c["PROXY_PORTA"].isNull() ? std::string() : std::to_string(c["PROXY_PORTA"].asInt());
   conf.WebServices().ProxyUser = T(c["PROXY_USUARIO"]);
-  conf.WebServices().SetProxyPass(DecifraSenhaNFe(c["PROXY_SENHA"].asString(), QStringLiteral("PROXY_SENHA")).Usar());
+  conf.WebServices().SetProxyPass(
+      DecifraSenhaNFe(Conexao, c["PROXY_SENHA"].asString(), QStringLiteral("PROXY_SENHA")).Usar());
+}
+
+QString TextoFalhaNFe(const std::exception& Falha, const nfe::TNfxNFe& NfxNFe) {
+  const QString texto = QString::fromUtf8(Falha.what());
+  if (texto != QString::fromUtf8(nfe::NotaUtil::kUrlNaoDisponivel)) return texto;
+  const QString uf = QString::fromStdString(NfxNFe.Configuracoes().WebServices().UF());
+  return texto + QStringLiteral("\rA autoridade não tem endereço para o estado ") + uf +
+         QStringLiteral(" com a forma de emissão e o ambiente escolhidos. Confira o estado (UF) no cadastro da "
+                        "empresa e, na janela \"Configuração de NFE\" (menu Configurações, Nota Fiscal de Saída, "
+                        "NF-E), a FORMA DE EMISSÃO na aba Geral e o AMBIENTE DE ENVIO na aba WebService.");
+}
+
+void VerificaEnderecoNFe(const nfe::TNfxNFe& NfxNFe) {
+  const nfe::TGeralConf& g = NfxNFe.Configuracoes().Geral();
+  const nfe::TWebServicesConf& ws = NfxNFe.Configuracoes().WebServices();
+  try {
+    nfe::NotaUtil::EnderecoDoServico(ws.UFCodigo(), ws.AmbienteCodigo(), g.FormaEmissaoCodigo(),
+                                     NfxNFe.WebServices.Recepcao.UsaAutorizacao() ? nfe::svAutorizacao : nfe::svRecepcao,
+                                     g.ModeloDF(), g.VersaoDF);
+  } catch (const nfe::ENfxNFeException& e) {
+    throw ENFeRecusada(TextoFalhaNFe(e, NfxNFe));
+  }
 }
 
 TLeiturasNFe::TLeiturasNFe(plat::Connection& Conexao_)
@@ -135,7 +160,8 @@ TLeiturasNFe::TLeiturasNFe(plat::Connection& Conexao_)
       "N.MUNICIPIOTRANSP, N.UFTRANSP2, N.PLACATRANSP, N.UFTRANSP1, N.QUANTTRANSP, N.ESPECIETRANSP, N.MARCATRANSP, "
       "N.NUMEROTRANSP, N.PESOLIQUIDOTRANSP, N.PESOBRUTOTRANSP, N.FATURA, N.CDFATURA, N.DADOSADICIONAIS, "
       "(SELECT CODMUNICIPIO FROM MUNICIPIO WHERE CDMUNIC = N.CDMUNIC) AS N_CODMUNICIPIO, N.CDMUNIC AS N_CDMUNIC, "
-      "(SELECT FIRST 1 O.CDNOTASAIDA FROM NOTASAIDA O WHERE O.NUMNOTA = N.NUMNOTA AND O.CDNOTASAIDA <> N.CDNOTASAIDA "
+      "(SELECT FIRST 1 O.CDNOTASAIDA FROM NOTASAIDA O WHERE " + NumeroDaNotaSql("O.NUMNOTA") + " = " +
+      NumeroDaNotaSql("N.NUMNOTA") + " AND O.CDNOTASAIDA <> N.CDNOTASAIDA "
       " AND O.SITUACAONFE IN ('E', 'A', 'D', 'C')) AS OCUPADA, "
       "E.CDEMPRESA AS E_CDEMPRESA, E.CNPJ AS E_CNPJ, E.RAZAOSOCIAL AS E_RAZAOSOCIAL, E.NOMEFANTASIA AS E_NOMEFANTASIA, "
       "E.INSCRICAOESTADUAL AS E_INSCRICAOESTADUAL, E.CRT_NFE AS E_CRT_NFE, E.ENDERECO AS E_ENDERECO, "
@@ -153,7 +179,7 @@ TLeiturasNFe::TLeiturasNFe(plat::Connection& Conexao_)
       // The product lines with their products' PIS and COFINS rates and their CFOP codes.
       Linhas(std::make_unique<plat::Statement>(Conexao.prepare(
       "SELECT I.NUMORIGINAL, I.CDPRODUTO, I.DESCRICAO, I.NCM, I.UNIDADE, I.QUANT, I.VALORUNIT, I.SITTRIBUTARIA, "
-      "I.ICMS, I.REDUCAOBASEICMS, P.ALIQUOTAPIS, P.ALIQUOTACOFINS, C.CFOP AS CFOPTEXTO FROM ITENSNOTASAIDA I "
+      "I.ICMS, I.IPI, I.REDUCAOBASEICMS, P.ALIQUOTAPIS, P.ALIQUOTACOFINS, C.CFOP AS CFOPTEXTO FROM ITENSNOTASAIDA I "
       "LEFT JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO LEFT JOIN CFOP C ON C.CDCFOP = I.CDCFOP "
       "WHERE I.CDNOTASAIDA = :C AND I.PROD_OU_SERV = 'P' ORDER BY I.NUMITEM, I.CDITENSNOTASAIDA"))) {}
 
@@ -316,6 +342,7 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
   bool calculouST = false;
   Decimal mva, icmsDestino;
   Decimal credito, taxaCredito, somaPIS, somaCOFINS, somaProd, somaDesc;
+  Decimal somaBC, somaICMS, somaBCST, somaST, somaIPI;
   for (std::size_t i = 0; i < linhas.size(); ++i) {
     const Record& l = linhas[i];
     const TValoresLinhaProduto& v = Totais.Produtos[i];
@@ -402,6 +429,24 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
       }
     }
 
+    // IPI: a line with IPI sends its group, taxed on the line's value at the line's rate, as the
+    // invoice valued it.
+    if (v.VALIPI.sign() > 0) {
+      nfe::TIPI& ipi = det.Imposto.IPI;
+      ipi.CST = nfe::ipi50;
+      ipi.cEnq = "999";
+      ipi.vBC = V;
+      ipi.pIPI = l["IPI"].asDecimal();
+      ipi.vIPI = v.VALIPI;
+    }
+
+    // What the item carries makes the note's totals.
+    somaBC += icms.vBC;
+    somaICMS += icms.vICMS;
+    somaBCST += icms.vBCST;
+    somaST += icms.vICMSST;
+    somaIPI += det.Imposto.IPI.vIPI;
+
     // PIS and COFINS at the product's rate, on the line's value.
     nfe::TPIS& pis = det.Imposto.PIS;
     nfe::TCOFINS& cofins = det.Imposto.COFINS;
@@ -431,23 +476,24 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
     }
   }
 
-  // ---- total: the invoice's totals, which are the sums of the line values sent above
+  // ---- total: every figure is the sum of what the items above carry (a line of goods whose ICMS
+  // was withheld earlier carries no own ICMS, so it adds nothing to vBC and vICMS), and vNF is
+  // made of them as the authority adds it up. Services are not items of the NF-e.
   nfe::TICMSTot& tot = NFe.Total.ICMSTot;
-  tot.vBC = n["BASECALCICMS"].asDecimal();
-  tot.vICMS = n["VALORICMS"].asDecimal();
-  tot.vBCST = Totais.CDTIPONFSAIDA == 3 ? Decimal() : n["BASECALCICMSSUBST"].asDecimal();
-  tot.vST = n["VALORICMSSUBST"].asDecimal();
+  tot.vBC = somaBC;
+  tot.vICMS = somaICMS;
+  tot.vBCST = somaBCST;
+  tot.vST = somaST;
   tot.vProd = somaProd;
   tot.vFrete = n["VALORFRETE"].asDecimal();
   tot.vSeg = n["VALORSEGURO"].asDecimal();
   tot.vDesc = somaDesc;
   tot.vII = Decimal();
-  tot.vIPI = n["VALORIPI"].asDecimal();
+  tot.vIPI = somaIPI;
   tot.vPIS = somaPIS;
   tot.vCOFINS = somaCOFINS;
   tot.vOutro = n["OUTRASDESPESAS"].asDecimal();
-  // Services are not items of the NF-e: their net value stays out of the note's total.
-  tot.vNF = n["VALORTOTALNOTA"].asDecimal() - n["VALORTOTALSERVICOS"].asDecimal();
+  tot.vNF = tot.vProd - tot.vDesc + tot.vST + tot.vFrete + tot.vSeg + tot.vOutro + tot.vII + tot.vIPI;
 
   // ---- transp
   QString frete = n["FRETEPORCONTATRANSP"].asString().trimmed();
@@ -477,8 +523,9 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
       NFe.Cobr.Fat.vOrig = (*f)[1].asDecimal();
       NFe.Cobr.Fat.vDesc = (*f)[2].asDecimal();
       NFe.Cobr.Fat.vLiq = (*f)[3].asDecimal();
+      // In the order of their letters: "n/Z" before "n/AA".
       for (const Record& d : Conexao.query("SELECT NUMDUPLICATA, DTVENCIMENTO, VALOR FROM DUPLICATADAFATURA "
-                                           "WHERE CDFATURA = :C ORDER BY NUMDUPLICATA, CDDUPLICATADAFATURA",
+                                           "WHERE CDFATURA = :C ORDER BY CHAR_LENGTH(TRIM(NUMDUPLICATA)), NUMDUPLICATA, CDDUPLICATADAFATURA",
                                            {{"C", n["CDFATURA"]}})) {
         nfe::TDupCollectionItem& dup = NFe.Cobr.Dup.Add();
         dup.nDup = T(d[0]);

@@ -1,9 +1,10 @@
 #pragma once
 // The NF-e of an outgoing invoice: the settings copied into the NF-e component (ConfiguraNFe) and
 // the document built from the invoice as stored, its lines valued by the invoice's computation
-// (MontaNFe). The items carry the line values of CalculaTotais, so they add up to the invoice's
-// totals; anything the document cannot carry truthfully is refused before anything is built,
-// naming what is wrong.
+// (MontaNFe). The items carry the line values of CalculaTotais (ICMS, ST, the IPI group of every
+// line with IPI; a line of CST 60 only the retained ST the layout has for it), and every figure of
+// the note's totals is the sum of what its items carry; anything the document cannot carry
+// truthfully is refused before anything is built, naming what is wrong.
 #include <QString>
 #include <memory>
 #include <stdexcept>
@@ -36,6 +37,15 @@ class ENFeRecusada : public std::runtime_error {
 // emission form of 0 or none. Pasta: the folder of the NF-e files (empty: PastaNFE, else the
 // program folder + "NFE").
 void ConfiguraNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, const QString& Pasta = {});
+
+// The component's "no address" refusal ("URL não disponível para o estado solicitado.") tells the
+// shop nothing it can act on: the text of an NF-e failure for the user, that refusal followed by
+// what to configure and where (the company's state, the emission form and the environment of the
+// NF-e settings window); any other failure as it is.
+QString TextoFalhaNFe(const std::exception& Falha, const nfe::TNfxNFe& NfxNFe);
+// Raises ENFeRecusada with that text when the component has no address for sending notes with
+// its settings (nothing is claimed or sent then).
+void VerificaEnderecoNFe(const nfe::TNfxNFe& NfxNFe);
 
 // The two reads of the document (the invoice with the company, the NF-e settings and the codes;
 // its product lines), prepared once on a connection and run again for each build: a window that

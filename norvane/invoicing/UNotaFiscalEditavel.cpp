@@ -146,9 +146,9 @@ TFrmNotaFiscalEditavel::TFrmNotaFiscalEditavel(plat::Connection* Conexao, QWidge
 
   Tb_ConfigNFE.SetCommandText(QStringLiteral("SELECT * FROM CONFIGNFE"));
   Tb_ConfigNFE.Open();
-  ConsultaPeriodo.SetCommandText(QStringLiteral(
+  ConsultaPeriodo.SetCommandText(QString::fromStdString(
       "SELECT * FROM NOTASAIDA WHERE DTEMISSAO BETWEEN :PINICIO AND :PFIM AND (VALORTOTALNOTA > 0 OR "
-      "(SITUACAO = 'S' AND NOME <> '')) ORDER BY DTEMISSAO, NUMNOTA"));
+      "(SITUACAO = 'S' AND NOME <> '')) ORDER BY DTEMISSAO, " + NumeroDaNotaSql() + ", NUMNOTA"));
   Tb_CFOP.SetCommandText(QStringLiteral("SELECT CDCFOP, CFOP, DESCRICAO FROM CFOP ORDER BY CFOP"));
   Tb_CFOP.Open();
   Tb_TipoNFSaida.SetCommandText(QStringLiteral("SELECT CDTIPONFSAIDA, DESCRICAO FROM TIPONFSAIDA ORDER BY CDTIPONFSAIDA"));
@@ -277,7 +277,7 @@ void TFrmNotaFiscalEditavel::montaTela() {
     // The list is read only: a note is changed in "Cadastro ", which saves only its own row.
     Grid_Consulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid_Consulta->setColumns({{QStringLiteral("DTEMISSAO"), 10, QStringLiteral("DATA *")},
-                               {QStringLiteral("NUMNOTA"), 8, QStringLiteral("Nº NOTA *")},
+                               {QStringLiteral("NUMNOTA"), 9, QStringLiteral("Nº NOTA *")},
                                {QStringLiteral("CDCLIENTE"), 8, QStringLiteral("COD. CLIENTE *")},
                                {QStringLiteral("NOME"), 30, QStringLiteral("CLIENTE *")},
                                {QStringLiteral("CFOP_NOTA"), 6, QStringLiteral("CFOP *")},
@@ -1117,7 +1117,7 @@ bool TFrmNotaFiscalEditavel::ImprimeConsultaPDF(const QString& Arquivo) {
     auto valor = [&](const char* n, int largura) { return Dinheiro(f(n).AsDecimal()).rightJustified(largura); };
     c.text(QPointF(area.left(), y),
            f("DTEMISSAO").AsDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  ") +
-               f("NUMNOTA").AsString().leftJustified(8) + QStringLiteral("  ") +
+               f("NUMNOTA").AsString().leftJustified(9) + QStringLiteral("  ") +
                f("NOME").AsString().left(30).leftJustified(30) + QStringLiteral(" ") + valor("DESCONTO", 10) +
                QStringLiteral(" ") + valor("VALORTOTALNOTA", 10) + QStringLiteral("  ") +
                f("SITUACAO").AsString().leftJustified(4) + f("CFOP_NOTA").AsString().leftJustified(6) +

@@ -30,8 +30,8 @@ TFrmNotaFiscalEditavelNumero::TFrmNotaFiscalEditavelNumero(plat::ClientDataSet& 
   EDIT_NumNota->setObjectName(QStringLiteral("EDIT_NumNota"));
   EDIT_NumNota->setDataSource(fonte);
   EDIT_NumNota->setDataField(QStringLiteral("NUMNOTA"));
-  EDIT_NumNota->setMaxLength(6);
-  EDIT_NumNota->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), EDIT_NumNota));
+  EDIT_NumNota->setMaxLength(9);
+  EDIT_NumNota->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), EDIT_NumNota));
   lc->addWidget(EDIT_NumNota);
   raiz->addWidget(caixa);
   auto* botoes = new QHBoxLayout;

@@ -1,6 +1,6 @@
 #pragma once
 // "Configuração de Nota Fiscal": the number check before a reprint. Its box "CONFIRA O Nº DA NOTA
-// FISCAL" is bound to the open invoice's NUMNOTA (digits only, at most 6: typing changes the
+// FISCAL" is bound to the open invoice's NUMNOTA (digits only, at most 9: typing changes the
 // invoice's number); "Imprimir" answers NumeroNotaConfirmado 1, "Cancelar" and Esc 0.
 #include "platform/ui/Form.h"
 

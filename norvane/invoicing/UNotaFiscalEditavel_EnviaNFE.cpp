@@ -271,7 +271,12 @@ void TFrmNotaFiscalEditavel_EnviaNFE::Bt_EnviarEmailClick() {
   email.HostSmtp = (*cfg)[0].asStdString();
   email.PortaSmtp = (*cfg)[1].isNull() ? std::string() : std::to_string((*cfg)[1].asInt());
   email.UsuarioSmtp = (*cfg)[2].asStdString();
-  email.SenhaSmtp = DecifraSenhaNFe((*cfg)[3].asString(), QStringLiteral("EMAIL_SENHA"));
+  try {
+    email.SenhaSmtp = DecifraSenhaNFe(*c, (*cfg)[3].asString(), QStringLiteral("EMAIL_SENHA"));
+  } catch (const ESenhaNFe& e) {
+    plat::ShowWarning(QString::fromUtf8(e.what()));
+    return;
+  }
   email.Remetente = email.UsuarioSmtp;
   email.Destinatario = destino->trimmed().toStdString();
   email.SSL = (*cfg)[4].asString().trimmed() == QLatin1String("S");

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/U_EstoqueProduto.h"
@@ -224,6 +225,11 @@ void TNotaFiscalSaida::AbreDocumentosDaNota() {
   }
 }
 
+std::string NumeroDaNotaSql(const char* Coluna) {
+  const std::string c = Coluna;
+  return "(CASE WHEN TRIM(" + c + ") SIMILAR TO '[0-9]+' THEN CAST(TRIM(" + c + ") AS BIGINT) END)";
+}
+
 void TNotaFiscalSaida::AbreNota(int CdNotaSaida) {
   Tb_NotaSaida.Close();
   Tb_NotaSaida.SetCommandText(kSelectNota);
@@ -235,9 +241,17 @@ void TNotaFiscalSaida::AbreNota(int CdNotaSaida) {
 
 bool TNotaFiscalSaida::AbreNotaBaixadaPorNumero(const QString& Numero) {
   Tb_NotaSaida.Close();
-  Tb_NotaSaida.SetCommandText(
-      QStringLiteral("SELECT * FROM NOTASAIDA WHERE NUMNOTA = :PNUMNOTA AND BAIXADO_PROD = 'S' ORDER BY CDNOTASAIDA"));
-  Tb_NotaSaida.ParamByName(QStringLiteral("PNUMNOTA")) = Numero;
+  // A number in digits is looked up by its value; anything else as it was typed.
+  bool numerico = false;
+  const qlonglong valor = Numero.trimmed().toLongLong(&numerico);
+  numerico = numerico && valor >= 0;
+  Tb_NotaSaida.SetCommandText(QStringLiteral("SELECT * FROM NOTASAIDA WHERE %1 = :PNUMNOTA AND BAIXADO_PROD = 'S' "
+                                             "ORDER BY CDNOTASAIDA")
+                                  .arg(numerico ? QString::fromStdString(NumeroDaNotaSql()) : QStringLiteral("NUMNOTA")));
+  if (numerico)
+    Tb_NotaSaida.ParamByName(QStringLiteral("PNUMNOTA")) = plat::Value(static_cast<std::int64_t>(valor));
+  else
+    Tb_NotaSaida.ParamByName(QStringLiteral("PNUMNOTA")) = Numero;
   Tb_NotaSaida.Open();
   AbreLinhas();
   AbreDocumentosDaNota();
@@ -272,7 +286,7 @@ bool TNotaFiscalSaida::Unidade(const std::function<void()>& Trabalho) {
     falha.message = QString::fromUtf8(e.what());
   }
   // The unit was undone; the datasets keep what the user typed.
-  plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(falha));
+  plat::ShowWarning(TextoFalhaGravacao(falha));
   return false;
 }
 
@@ -296,8 +310,9 @@ void TNotaFiscalSaida::Rele() {
 
 bool TNotaFiscalSaida::CriaNota(int Numero, int CdFatura, const QString& TipoBaixaEstoque) {
   if (Numero != 0 && !conexao_
-                          ->scalar("SELECT FIRST 1 CDNOTASAIDA FROM NOTASAIDA WHERE NUMNOTA = :N AND BAIXADO_PROD = 'S'",
-                                   {{"N", QString::number(Numero)}})
+                          ->scalar("SELECT FIRST 1 CDNOTASAIDA FROM NOTASAIDA WHERE " + NumeroDaNotaSql() +
+                                       " = :N AND BAIXADO_PROD = 'S'",
+                                   {{"N", Numero}})
                           .isNull())
     plat::ShowInformation(AvisoNumeroExistente(Numero));
   Tb_NotaSaida.Close();
@@ -450,7 +465,7 @@ void LancaFreteNaFatura(plat::Connection& c, int Fatura, const Decimal& Frete) {
             {{"F", Frete}, {"D", diferenca}, {"C", Fatura}});
   const std::vector<plat::Record> dpl = c.query(
       "SELECT CDDUPLICATADAFATURA, VALOR, FALTA, PAGO FROM DUPLICATADAFATURA WHERE CDFATURA = :C "
-      "ORDER BY NUMDUPLICATA, CDDUPLICATADAFATURA",
+      "ORDER BY CHAR_LENGTH(TRIM(NUMDUPLICATA)), NUMDUPLICATA, CDDUPLICATADAFATURA",
       {{"C", Fatura}});
   if (dpl.empty()) return;
   bool recebida = false;

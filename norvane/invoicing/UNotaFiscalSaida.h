@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "norvane/invoicing/UCalculoNotaFiscal.h"
 #include "platform/data/ClientDataSet.h"
@@ -43,6 +44,14 @@ extern const QString AvisoFaturaSemDuplicataAberta;
 // and an authorised one is cancelled only through its NF-e cancellation.
 extern const QString AvisoNFeTransmitida;
 extern const QString AvisoNFeAutorizadaCancelamento;
+
+// An invoice number is compared and ordered as a number: "0500" and "500" are one number, and
+// 1000000 comes after 999999. The SQL value of a NOTASAIDA.NUMNOTA column (given with its alias)
+// as a number, NULL when it holds anything but digits; the index on NOTASAIDA's number is built on
+// this same expression.
+std::string NumeroDaNotaSql(const char* Coluna = "NUMNOTA");
+// The widest invoice number (the NF-e's nine digits).
+constexpr int MaiorNumeroNota = 999999999;
 
 // One row of the invoice's totals per CFOP: the lines' value net of their discount.
 struct TTotalCFOP {

@@ -110,7 +110,7 @@ void TFrmOpcoesNFE::Bt_ConsultarServicoClick() {
     s.Processar();
   } catch (const std::exception& e) {
     FechaSplash();
-    plat::ShowError(QString::fromUtf8(e.what()));
+    plat::ShowError(TextoFalhaNFe(e, *nfxNFe_));
     return;
   }
   FechaSplash();

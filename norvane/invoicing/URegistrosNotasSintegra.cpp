@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "norvane/core/U_Biblioteca.h"
+#include "norvane/invoicing/UCalculoNotaFiscal.h"
 #include "norvane/invoicing/UnitSintegra.h"
 
 using plat::Decimal;
@@ -67,6 +68,9 @@ QString Linha54(const QString& CNPJ, const QString& Modelo, const QString& Serie
                          ValorRegistroSintegra(Base), ValorRegistroSintegra(BaseST),
                          ValorRegistroSintegra(Porcento(Valor, TaxaIPI)), ValorRegistroSintegra(Aliquota));
 }
+
+// The ICMS rate of an outgoing line's own ICMS: 0 for goods whose ICMS was withheld earlier.
+Decimal AliquotaPropria(const ItemNotaSaidaSintegra& i) { return TemICMSProprio(i.SitTributaria) ? i.ICMS : Decimal(0); }
 
 }  // namespace
 
@@ -136,7 +140,8 @@ QStringList Registros50NotaSaida(const NotaSaidaSintegra& n, const QString& Mode
   };
   std::map<Chave, Grupo> grupos;
   for (const auto& i : n.Itens) {
-    Grupo& g = grupos[Chave{i.ICMS, i.CFOP, i.CFOPIsento, i.ProdOuServ}];
+    // Goods whose ICMS was withheld earlier carry none of their own: they go with the rate 0.
+    Grupo& g = grupos[Chave{AliquotaPropria(i), i.CFOP, i.CFOPIsento, i.ProdOuServ}];
     g.Valor += i.ValorTotal;
     g.Reducao += Reducao(i);
   }
@@ -200,11 +205,12 @@ QStringList Registros54NotaSaida(const NotaSaidaSintegra& n, const QString& Mode
     const Decimal d = DescontoSaida(n, i.ProdOuServ, i.ValorTotal);
     const Decimal descontoDespesa = d.sign() < 0 ? Decimal(0) : d;
     const Decimal reducao = Porcento(i.ReducaoBICMS, i.ValorTotal);
-    const Decimal base = i.ICMS.sign() > 0
+    const Decimal aliquota = AliquotaPropria(i);
+    const Decimal base = aliquota.sign() > 0
                              ? i.ValorTotal - reducao + share(n.ValorFrete) + share(n.OutrasDespesas) - d
                              : Decimal(0);
     linhas << Linha54(n.CNPJ, Modelo, Serie, n.NumNota, i.CFOP, i.SitTributaria, i.NumItem, i.CdProduto, i.Quant,
-                      i.ValorTotal, descontoDespesa, base, share(n.BaseCalcICMSSubst), i.IPI, i.ICMS);
+                      i.ValorTotal, descontoDespesa, base, share(n.BaseCalcICMSSubst), i.IPI, aliquota);
   }
   return linhas;
 }

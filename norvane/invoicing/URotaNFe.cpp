@@ -130,6 +130,14 @@ bool TRotaNFe::PreparaNFe(const QString& ChaveReferenciada) {
     notas.Clear();
     nfe::NotaFiscal& nf = notas.Add();
     MontaNFe(conexao_, cd(), totais, nota_.Fonte(), nota_.ConfigFiscal(), nf.NFe(), ChaveReferenciada, Leituras);
+    // The note is checked against the schema of its layout before it is signed: an invalid note
+    // is neither signed, stored nor sent, and the user reads the validator's reason.
+    try {
+      notas.ValidarAntesDeAssinar();
+    } catch (const nfe::ENfxNFeException& e) {
+      throw ENFeRecusada(QStringLiteral("A NF-e não foi gerada: ela não confere com o leiaute da autoridade.\r") +
+                         QString::fromUtf8(e.what()));
+    }
     notas.AssinarTodas();
     notas.ValidarTodas();
     xml = nf.XmlGerado;
@@ -191,34 +199,48 @@ TRespostaNFe TRotaNFe::guardaAutorizacao(QStringList log) {
 TRespostaNFe TRotaNFe::envia() {
   TRespostaNFe resposta;
   nfe::NotaFiscal& nota = nfxNFe_.NotasFiscais().Items(0);
+  // The statuses of this send only: a status left by an earlier send of the component is no answer
+  // to this one.
+  nfxNFe_.WebServices.Recepcao.cStat = 0;
+  nfxNFe_.WebServices.RetRecepcao.cStat = 0;
+  // The note stays 'E': `semResultado` when the authority answered for the batch but not yet for
+  // the note, else nothing that tells came back.
+  auto pendente = [&](bool digest, bool semResultado, int status, const QString& motivo) {
+    resposta.Resultado = digest ? TResultadoNFe::DigestDivergente : TResultadoNFe::Pendente;
+    resposta.cStat = status;
+    resposta.Mensagem = (digest         ? QStringLiteral("A autoridade tem um protocolo para esta chave com outra "
+                                                         "assinatura: a nota continua enviada, aguardando consulta.\r")
+                         : semResultado ? QStringLiteral("A autoridade ainda não deu o resultado desta nota: ela continua "
+                                                         "enviada, aguardando consulta. Não a emita de novo.\r")
+                                        : QStringLiteral("Envio sem resposta: a nota continua enviada, aguardando "
+                                                         "consulta. Não a emita de novo.\r")) +
+                        motivo;
+    nota_.ReleNota();
+    return resposta;
+  };
   try {
     nfxNFe_.EnviarLote(nota.NFe().Ide.nNF, false, false);
   } catch (const nfe::ENfxNFeSemResposta& e) {
     // Sent, no answer that tells: the note stays 'E' with its number and its XML.
-    resposta.Resultado = DigestNaMensagem(e.what()) || DigestNaMensagem(nota.Mensagem) ? TResultadoNFe::DigestDivergente
-                                                                                         : TResultadoNFe::Pendente;
-    resposta.Mensagem = (resposta.Resultado == TResultadoNFe::DigestDivergente
-                             ? QStringLiteral("A autoridade tem um protocolo para esta chave com outra assinatura: a "
-                                              "nota continua enviada, aguardando consulta.\r")
-                             : QStringLiteral("Envio sem resposta: a nota continua enviada, aguardando consulta. "
-                                              "Não a emita de novo.\r")) +
-                        QString::fromUtf8(e.what());
-    nota_.ReleNota();
-    return resposta;
+    const bool digest = DigestNaMensagem(e.what()) || DigestNaMensagem(nota.Mensagem);
+    return pendente(digest, false, 0, TextoFalhaNFe(e, nfxNFe_));
   } catch (const nfe::ENfxNFeException& e) {
     const nfe::TProcNFe& p = nota.NFe().procNFe;
     if (nfe::StatusDenegado(p.cStat) && !p.nProt.empty()) return guardaAutorizacao(LogDoEnvio(nfxNFe_, nota));
-    int status = p.cStat;
-    if (status == 0) status = nfxNFe_.WebServices.RetRecepcao.cStat;
-    if (status == 0) status = nfxNFe_.WebServices.Recepcao.cStat;
+    if (p.cStat == 0 || nota.Pendente || DigestNaMensagem(e.what())) {
+      // No status of the note itself: the batch was received (103), is still in processing (105)
+      // to the last receipt query, or answered with a status of the batch only. The authority may
+      // authorise the note yet: it stays 'E', settled by the situation query at start-up and
+      // before any resend, and it is never built or signed again.
+      int status = nfxNFe_.WebServices.RetRecepcao.cStat;
+      if (status == 0) status = nfxNFe_.WebServices.Recepcao.cStat;
+      const bool digest = DigestNaMensagem(e.what()) || DigestNaMensagem(nota.Mensagem);
+      return pendente(digest, status != 0, status, TextoFalhaNFe(e, nfxNFe_));
+    }
+    // The authority refused the note itself: its number is kept, the note may be corrected.
+    const int status = p.cStat;
     resposta.cStat = status;
     resposta.Mensagem = QString::fromUtf8(e.what());
-    if (status == 0) {
-      // Nothing came back that refuses the note: it stays 'E' and is queried before any resend.
-      resposta.Resultado = TResultadoNFe::Pendente;
-      nota_.ReleNota();
-      return resposta;
-    }
     const std::string motivo = p.xMotivo.empty() ? std::string(e.what()) : p.xMotivo;
     resposta.Resultado = status == 539 ? TResultadoNFe::Duplicidade : TResultadoNFe::Rejeitada;
     if (status == 539)
@@ -248,6 +270,13 @@ TRespostaNFe TRotaNFe::EnviaNFe() {
   }
   if (situacao != QLatin1String("G") && situacao != QLatin1String("E")) {
     resposta.Mensagem = QStringLiteral("Gere a NF-e antes de enviá-la.");
+    return resposta;
+  }
+  // Settings that give no address of the authority: nothing is claimed, the shop is told what to set.
+  try {
+    VerificaEnderecoNFe(nfxNFe_);
+  } catch (const ENFeRecusada& e) {
+    resposta.Mensagem = e.Mensagem;
     return resposta;
   }
   // The claim: committed before a byte leaves. Whoever changes the row holds the note.
@@ -320,7 +349,7 @@ TPendenciasNFe ConsultaPendenciasNFe(plat::Connection& Conexao, nfe::TNfxNFe& Nf
       }
       r.Pendentes << linha + Q(NfxNFe.WebServices.Consulta.xMotivo);
     } catch (const std::exception& e) {
-      r.Pendentes << linha + QString::fromUtf8(e.what());
+      r.Pendentes << linha + TextoFalhaNFe(e, NfxNFe);
     }
   }
   return r;

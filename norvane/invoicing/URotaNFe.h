@@ -1,14 +1,19 @@
 #pragma once
 // The road of an invoice's NF-e, built so that a note is never lost, never sent twice under two
 // signatures and never counted as failed when its outcome is unknown:
-//   - PreparaNFe: in one unit with the invoice save, the note is built, signed, validated and
-//     stored ('G': XMLNFE, CHAVEACESSONFE, DIGESTNFE, NFE 'S'). A note already sent is loaded
+//   - PreparaNFe: in one unit with the invoice save, the note is built, validated against the
+//     schema of its layout (an invalid note is refused with the validator's reason, nothing signed
+//     or stored), signed, validated again with its signature and stored ('G': XMLNFE, CHAVEACESSONFE, DIGESTNFE, NFE 'S'). A note already sent is loaded
 //     from XMLNFE and never rebuilt.
 //   - EnviaNFe: a conditional 'G' -> 'E' is committed before a byte leaves (another workstation
 //     holding the note changes no row and is told so); then the stored signed document is posted
 //     as it is. An authorisation is stored in one unit ('A', the protocol, XMLNFE := nfeProc)
-//     before anything else happens; a denial is 'D' with its protocol; a refusal 'R' with its
-//     code and reason, the number kept. An unknown outcome leaves the note 'E'; on an 'E' note the
+//     before anything else happens; a denial is 'D' with its protocol; a refusal of the note
+//     itself (a status of the note in the answer) 'R' with its code and reason, the number kept.
+//     Any other answer (the batch received, still in processing to the last receipt query, a
+//     status of the batch without one of the note, no answer) is an unknown outcome: the
+//     authority may still authorise the note, so it stays 'E' and is never built or signed
+//     again. On an 'E' note the
 //     key is queried first, and only a note the authority does not know is sent again, with the
 //     same XML. A protocol is adopted only when its digest is the note's.
 //   - ConsultaPendenciasNFe (start-up): every 'E' note is claimed and queried once, never resent.
@@ -63,7 +68,8 @@ class TRotaNFe {
   TLeiturasNFe* Leituras = nullptr;
 
   // Builds (or, past 'G', loads) the note into the component: see above. Raises ENFeRecusada for
-  // a refused build (nothing stored) and ENfxNFeException for a signing or schema failure. False
+  // a refused build or a note its layout's schema refuses (nothing stored), and ENfxNFeException
+  // for a signing failure. False
   // when the invoice save was refused (its warning shown).
   bool PreparaNFe(const QString& ChaveReferenciada = {});
   // Sends the prepared note (or settles an 'E' note first by its key).

@@ -1,14 +1,26 @@
 #pragma once
 // The passwords of the NF-e settings (the certificate PIN, the proxy and SMTP passwords) as they
-// rest in CONFIGNFE: AES-256-GCM under a key of this installation, kept in a file beside
-// NORVANE.INI that only its owner may read. The stored text is "GCM1:" + base64 of the 12-byte
+// rest in CONFIGNFE: AES-256-GCM under the shop's key, which each workstation holds in a file
+// beside NORVANE.INI that only its owner may read. The stored text is "GCM1:" + base64 of the 12-byte
 // nonce, the ciphertext and the 16-byte tag; the column it belongs to is bound into the tag, so a
 // value copied into another column does not open. A password is turned back into clear text only
 // into a TSegredo, at the moment it is handed to the component or to the SMTP client.
+//
+// Every workstation of the shop opens the same settings: the database keeps the shop's key (table
+// CHAVENFE) wrapped with AES-256-GCM under a key derived (PBKDF2-HMAC-SHA256, its salt and
+// iterations stored) from the shop's NF-e password, which is stored nowhere. A workstation whose
+// key file is missing, or holds another key than the shop's, asks that password once, opens the
+// shop's key and keeps it in its key file; from then on it asks nothing. The workstation that
+// first saves the NF-e settings defines the password (typed twice), and the key it already held
+// becomes the shop's, so the passwords it ciphered keep opening.
 #include <QString>
 #include <stdexcept>
 
 #include "norvane/nfe_services/Segredo.h"
+
+namespace plat {
+class Connection;
+}
 
 // A password that cannot be read back (another installation's key, a damaged value, a key file
 // others may read).
@@ -27,3 +39,21 @@ QString CifraSenhaNFe(const QString& Senha, const QString& Coluna, const QString
 // opened, and when the key file can be read by others than its owner.
 nfe::TSegredo DecifraSenhaNFe(const QString& Guardada, const QString& Coluna,
                               const QString& ArquivoChave = ArquivoChaveNFe());
+
+// The boxes of the shop's NF-e password: its caption, the request on a workstation without the
+// shop's key, the definition and its confirmation.
+extern const QString TituloSenhaLojaNFe;
+extern const QString PedidoSenhaLojaNFe;
+extern const QString DefinicaoSenhaLojaNFe;
+extern const QString ConfirmacaoSenhaLojaNFe;
+
+// Makes the key file hold the shop's key (see above), asking the shop's NF-e password once when
+// the file is missing or holds another key. With no shop key in the database: Definir (the
+// settings window's save) defines the password and stores the shop's key; otherwise the key file
+// serves alone, as on a single workstation. Raises ESenhaNFe for a password cancelled, too short,
+// not confirmed or wrong (nothing written then).
+void PreparaChaveNFe(plat::Connection& Conexao, bool Definir, const QString& ArquivoChave = ArquivoChaveNFe());
+// The forms of the program: the shop's key made ready first (PreparaChaveNFe, defining it when
+// ciphering), then the password ciphered or opened with it.
+QString CifraSenhaNFe(plat::Connection& Conexao, const QString& Senha, const QString& Coluna);
+nfe::TSegredo DecifraSenhaNFe(plat::Connection& Conexao, const QString& Guardada, const QString& Coluna);

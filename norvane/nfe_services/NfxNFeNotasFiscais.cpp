@@ -223,20 +223,46 @@ void TNotasFiscais::AssinarTodas() {
   }
 }
 
+namespace {
+
+// Validates the NFe element of the text against the configured schema; a failure is stored in the
+// note and raised.
+void ValidarDocumento(NotaFiscal& n, const std::string& xml, const TGeralConf& g) {
+  const std::string documento = "<NFe xmlns" + TrechoEntre(xml, "<NFe xmlns", "</NFe>") + "</NFe>";
+  std::string erro;
+  if (!NotaUtil::ValidarXml(documento, erro, g.VersaoDF, g.ModeloDF(), g.PathSchemas)) {
+    const std::string inicio =
+        "Falha na validação dos dados da nota " + std::to_string(n.NFe().Ide.nNF) + "\r\n" + n.Alertas;
+    n.FalhaValidacaoCompleta = inicio + erro;
+    n.FalhaValidacao = inicio + (g.ExibirErroSchema ? erro : std::string());
+    throw ENfxNFeException(n.FalhaValidacao);
+  }
+}
+
+}  // namespace
+
 void TNotasFiscais::ValidarTodas() {
   const TGeralConf& g = Configuracoes().Geral();
   for (auto& p : notas_) {
     NotaFiscal& n = *p;
     if (n.XmlAtual().find("<Signature") == std::string::npos) AssinarTodas();
-    const std::string documento = "<NFe xmlns" + TrechoEntre(n.XmlAtual(), "<NFe xmlns", "</NFe>") + "</NFe>";
-    std::string erro;
-    if (!NotaUtil::ValidarXml(documento, erro, g.VersaoDF, g.ModeloDF(), g.PathSchemas)) {
-      const std::string inicio =
-          "Falha na validação dos dados da nota " + std::to_string(n.NFe().Ide.nNF) + "\r\n" + n.Alertas;
-      n.FalhaValidacaoCompleta = inicio + erro;
-      n.FalhaValidacao = inicio + (g.ExibirErroSchema ? erro : std::string());
-      throw ENfxNFeException(n.FalhaValidacao);
+    ValidarDocumento(n, n.XmlAtual(), g);
+  }
+}
+
+void TNotasFiscais::ValidarAntesDeAssinar() {
+  const TGeralConf& g = Configuracoes().Geral();
+  for (auto& p : notas_) {
+    NotaFiscal& n = *p;
+    if (n.XmlAssinadoFixo()) continue;
+    std::string xml, txt;
+    n.ProduzirXml(false, xml, n.Alertas, txt);
+    if (xml.find("<Signature") == std::string::npos) {
+      const size_t fim = xml.rfind("</NFe>");
+      if (fim == std::string::npos) throw ENfxNFeException("Documento da nota sem o elemento NFe.");
+      xml.insert(fim, NotaUtil::AssinaturaDeForma(TrechoEntre(xml, "Id=\"", "\"")));
     }
+    ValidarDocumento(n, xml, g);
   }
 }
 

@@ -128,6 +128,11 @@ class TNotasFiscais : public TNotasDoLote {
   // Validates every note against the schema of the configured model and layout (signing them all
   // first when a note is not signed); the first failing note raises its FalhaValidacao.
   void ValidarTodas();
+  // Validates every note not signed yet, before it is signed: its document as written from the
+  // model, the place of its signature held by a signature of the right shape, against the schema
+  // of the configured model and layout. The first failing note raises its FalhaValidacao, with the
+  // validator's reason; nothing is signed or saved.
+  void ValidarAntesDeAssinar();
   // Writes every note as access key + "-nfe.xml" into the folder of the name (blank: the save
   // folder); false when anything failed.
   bool GravarArquivos(const std::string& pastaOuArquivo) override { return GravarArquivos(pastaOuArquivo, false); }

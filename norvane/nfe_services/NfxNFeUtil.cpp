@@ -73,6 +73,18 @@ std::string TemplateAssinatura(std::string_view uri) {
          "<KeyInfo></KeyInfo></Signature>";
 }
 
+std::string AssinaturaDeForma(std::string_view uri) {
+  std::string t = TemplateAssinatura(uri);
+  auto preenche = [&t](const std::string& vazio, const std::string& cheio) {
+    if (const size_t p = t.find(vazio); p != std::string::npos) t.replace(p, vazio.size(), cheio);
+  };
+  // A 20-byte digest, and base64 values standing for the signature and the certificate.
+  preenche("<DigestValue></DigestValue>", "<DigestValue>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</DigestValue>");
+  preenche("<SignatureValue></SignatureValue>", "<SignatureValue>AAAA</SignatureValue>");
+  preenche("<KeyInfo></KeyInfo>", "<KeyInfo><X509Data><X509Certificate>AAAA</X509Certificate></X509Data></KeyInfo>");
+  return t;
+}
+
 int TipoDoDocumento(std::string_view documento) {
   if (documento.find("<infNFe") != std::string_view::npos) return 1;
   if (documento.find("<infCanc") != std::string_view::npos) return 2;

@@ -53,6 +53,10 @@ std::string ArquivoSchema(const std::string& pasta, int tipo, TdfeModeloDF model
 
 // The empty Signature template over the element whose Id is `uri`, on one line.
 std::string TemplateAssinatura(std::string_view uri);
+// The template with placeholder values of the shapes a signature has (a digest, a signature value,
+// a certificate), for checking an unsigned document against a schema that requires its signature:
+// everything but the signature's values is checked before anything is signed.
+std::string AssinaturaDeForma(std::string_view uri);
 
 // The 36 digits of the contingency data of a note (the DANFE's second bar code).
 std::string DadosContingencia(const TNFe& nfe);

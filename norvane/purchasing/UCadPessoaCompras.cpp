@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "norvane/core/U_Biblioteca.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/purchasing/U_CadastrosCompras.h"
@@ -340,7 +341,7 @@ bool TFrmCadPessoaCompras::GravaRegistro() {
       return false;
     }
     // Nothing was stored: the entries stay as typed, the record back in edit.
-    plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(g.Resultado));
+    plat::ShowWarning(TextoFalhaGravacao(g.Resultado));
     TbCadastro().Edit();
     return false;
   }

@@ -1,5 +1,6 @@
 #include "norvane/purchasing/UCadastroSimplesCompras.h"
 
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/purchasing/U_CadastrosCompras.h"
@@ -66,7 +67,7 @@ void TFrmCadastroSimplesCompras::GravarClick() {
     return;
   }
   // Nothing stored: the typed values come back in edit for correction.
-  plat::ShowWarning(mensagemRecusa_.isEmpty() ? MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(g.Resultado)
+  plat::ShowWarning(mensagemRecusa_.isEmpty() ? TextoFalhaGravacao(g.Resultado)
                                               : mensagemRecusa_);
   TbCadastro().Edit();
   if (PrimeiroCampo()) PrimeiroCampo()->setFocus();

@@ -9,6 +9,7 @@
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UFiltroProduto.h"
@@ -112,7 +113,7 @@ void TFrmChama_GeraPedido::Propoe(int Criterio, const QString& Nenhum, const QSt
   try {
     r = GravaListaProposta(*conexao_, produtos, nome);
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + QString::fromStdString(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
     return;
   }
   Progresso->setValue(int(produtos.size()));

@@ -2,6 +2,7 @@
 
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/receivables/U_TravaCaixa.h"
 #include "norvane/receivables/U_Recebimento.h"
 #include "norvane/receivables/U_RotinasFinanceiras.h"
 #include "platform/data/ClientDataSet.h"
@@ -84,6 +85,8 @@ TRetornoAPagar ExecutaUnidade(plat::Connection& Conexao, const QString& NumDocum
     return {};
   } catch (const APagarAlterado&) {
     return {TResultadoAPagar::Alterado, MensagemAPagarAlterado(NumDocumento)};
+  } catch (const TCaixaFechado& e) {
+    return {TResultadoAPagar::Recusado, QString::fromStdString(e.what())};
   } catch (const plat::DbError& e) {
     return {TResultadoAPagar::Recusado, QStringLiteral("Não foi possível gravar: nada foi lançado.") + QChar(13) +
                                             QString::fromStdString(e.what())};
@@ -133,15 +136,13 @@ std::optional<TParametrosSerie> LeParametrosSerie(const QDate& Emissao, const QS
 std::vector<TParcelaSerie> SerieAPagar(const QString& NumDocumento, const TParametrosSerie& Parametros) {
   std::vector<TParcelaSerie> serie;
   if (Parametros.Parcelas <= 0) return serie;
-  const Decimal parte = Parametros.Total.divide(Decimal(Parametros.Parcelas), 2, Rounding::Truncate);
-  Decimal soma;
+  const std::vector<Decimal> valores = DivideEmParcelas(Parametros.Total, Parametros.Parcelas);
   for (int i = 1; i <= Parametros.Parcelas; ++i) {
     TParcelaSerie p;
     p.NumParcela = i;
     p.NumDocumento = NumDocumentoParcela(NumDocumento, i);
     p.Vencimento = Parametros.Emissao.addDays(qint64(i) * Parametros.Prazo);
-    p.Valor = i == Parametros.Parcelas ? Parametros.Total - soma : parte;
-    soma += p.Valor;
+    p.Valor = valores[std::size_t(i - 1)];
     serie.push_back(p);
   }
   return serie;
@@ -372,6 +373,8 @@ TRetornoAPagar QuitaAPagar(plat::Connection& Conexao, const TModoContasPagar& Mo
   const auto linhas = LinhasPagamentoAPagar(Modo, Parcela, Dados, fixas.AP, fixas.JP);
   const Decimal pago = ValorPagoAPagar(Parcela.Valor, Dados.Juros, Dados.Desconto);
   return ExecutaUnidade(Conexao, Parcela.NumDocumento, [&](plat::Connection& c) {
+    // The payment leaves the cash of its day: a closed day refuses it.
+    TravaCaixaDaData(c, Dados.DtPgto);
     plat::Params p = {{"DTPGTO", Dados.DtPgto},
                       {"JUROS", Dados.Juros},
                       {"DESCONTO", Dados.Desconto},
@@ -392,6 +395,7 @@ TRetornoAPagar EstornaAPagar(plat::Connection& Conexao, const TModoContasPagar& 
   if (!fixas.Falta.isEmpty()) return {TResultadoAPagar::Invalido, MensagemSemContaFixaAPagar(fixas.Falta)};
   const auto linhas = LinhasEstornoAPagar(Modo, Parcela, fixas.AP, fixas.JP);
   return ExecutaUnidade(Conexao, Parcela.NumDocumento, [&](plat::Connection& c) {
+    TravaCaixaDaData(c, Parcela.DtPgto);
     const auto r = c.execute(
         "UPDATE APAGAR SET PAGO = 'N', DTPGTO = NULL, VALORJUROS = 0, VALORDESCONTO = 0, VALORPAGO = 0"
         " WHERE CDAPAGAR = :K AND PAGO = 'S' AND DTPGTO = :DTPGTO AND VALOR = :VALOR AND VALORJUROS = :JUROS"
@@ -897,6 +901,7 @@ TRetornoAPagar QuitaAPagarMaster(plat::Connection& Conexao, const TParcelaMaster
   if (!DtPgto.isValid() || ValorPago.sign() < 0)
     return {TResultadoAPagar::Invalido, QStringLiteral("Digite a data do caixa e o valor pago")};
   return ExecutaUnidadeComRecusa(Conexao, Parcela.NumDocumento, [&](plat::Connection& c) {
+    TravaCaixaDaData(c, DtPgto);
     UmaLinha(c.execute(
         "UPDATE APAGAR SET PAGO = 'S', DTPGTO = :DTPGTO, VALORPAGO = :PAGO, CDUSUARIOQUITOU = :U,"
         " TOTALITENSQUITACAO = (SELECT COALESCE(SUM(VALOR), 0) FROM RATEIOQUITACAODPL WHERE CDAPAGAR = :K)"
@@ -919,6 +924,7 @@ TRetornoAPagar QuitaAPagarMaster(plat::Connection& Conexao, const TParcelaMaster
 
 TRetornoAPagar EstornaAPagarMaster(plat::Connection& Conexao, const TParcelaMasterLida& Parcela) {
   return ExecutaUnidade(Conexao, Parcela.NumDocumento, [&](plat::Connection& c) {
+    TravaCaixaDaData(c, Parcela.DtPgto);
     UmaLinha(c.execute(
         "UPDATE APAGAR SET PAGO = 'N', DTPGTO = NULL, VALORPAGO = 0, VALORJUROS = 0, VALORDESCONTO = 0,"
         " CDUSUARIOQUITOU = NULL WHERE CDAPAGAR = :K AND PAGO = 'S' AND DTPGTO IS NOT DISTINCT FROM :DTPGTO"

@@ -16,6 +16,7 @@
 #include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/purchasing/UCadPedidoCompra.h"
 #include "norvane/purchasing/UGeraPedidoCompra.h"
@@ -501,7 +502,7 @@ void TFrmCotacaoProdutos::GeraPedidoFornecedor(int Coluna) {
   try {
     r = GeraPedidoDaCotacao(*conexao_, CdCotacaoAtual(), Coluna, mostradas);
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + QString::fromStdString(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
     return;
   }
   // The header as stored, with the order's link.

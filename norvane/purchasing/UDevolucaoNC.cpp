@@ -69,12 +69,7 @@ TFrmDevolucaoNC::TFrmDevolucaoNC(plat::Connection* Conexao, QWidget* parent)
   // Every time the cursor arrives on a line its value follows its quantity.
   l.AfterScroll = [](plat::ClientDataSet& ds) {
     if (ds.IsEmpty() || ds.State() != plat::DataSetState::Browse) return;
-    const Decimal v = ValorDevolvido(F(ds, "QUANTIDADE").AsDecimal(), F(ds, "VALORUNITCDESC").AsDecimal());
-    if (F(ds, "VALORCDESC").IsNull() || F(ds, "VALORCDESC").AsDecimal() != v) {
-      ds.Edit();
-      F(ds, "VALORCDESC").SetAsDecimal(v);
-      ds.Post();
-    }
+    ValorDaLinhaSegueQuantidade(ds);
   };
   MontaTela();
   AplicaSkin(this);
@@ -118,16 +113,10 @@ void TFrmDevolucaoNC::MontaTela() {
             if (Grid_RelacaoProd->columnFields().value(anterior.column()) == QLatin1String("QUANTIDADE"))
               ValidaQuantidadeItem(true);
           });
-  connect(TirarItem, &QAction::triggered, this, [this] { TirarItemClick(); });
-  connect(Grid_RelacaoProd, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-    TirarItem->setEnabled(!Tb_ItensDevolucaoNC.IsEmpty());
-    PopupMenu1->popup(Grid_RelacaoProd->viewport()->mapToGlobal(p));
-  });
-  connect(Inserir, &QPushButton::clicked, this, [this] { InserirClick(); });
-  connect(BT_INSERIR, &QPushButton::clicked, this, [this] { BT_INSERIRClick(); });
-  connect(Gravar, &QPushButton::clicked, this, [this] { GravarClick(); });
-  connect(Cancelar, &QPushButton::clicked, this, [this] { CancelarClick(); });
-  connect(Sair, &QPushButton::clicked, this, [this] { SairClick(); });
+  LigaTelaDevolucao(this, t,
+                    {[this] { InserirClick(); }, [this] { BT_INSERIRClick(); }, [this] { GravarClick(); },
+                     [this] { CancelarClick(); }, [this] { SairClick(); }, [this] { TirarItemClick(); },
+                     [this] { return !Tb_ItensDevolucaoNC.IsEmpty(); }});
 }
 
 bool TFrmDevolucaoNC::TotalDevolucao() const { return TipoDevolucao == QLatin1String("total"); }
@@ -191,29 +180,17 @@ bool TFrmDevolucaoNC::ValidaQuantidadeItem(bool NaQuantidade) {
   if (l.IsEmpty()) return true;
   if (l.State() != plat::DataSetState::Browse) l.Post();
   bool ok = true;
-  if (NaQuantidade) {
-    const Decimal q = F(l, "QUANTIDADE").AsDecimal();
-    if (F(l, "QUANTIDADE").IsNull() || q.sign() <= 0 || q > F(l, "QUANTANTERIOR").AsDecimal()) {
-      plat::ShowWarning(MensagemQuantidadeInvalida);
-      l.Edit();
-      F(l, "QUANTIDADE").SetAsDecimal(F(l, "QUANTANTERIOR").AsDecimal());
-      l.Post();
-      ok = false;
-      // Back on the refused line's quantity once the move that left it has ended.
-      QTimer::singleShot(0, this, [this, linha = l.RecNo() - 1] {
-        const int coluna = int(Grid_RelacaoProd->columnFields().indexOf(QStringLiteral("QUANTIDADE")));
-        if (linha < 0 || linha >= Grid_RelacaoProd->model()->rowCount()) return;
-        Grid_RelacaoProd->setCurrentIndex(Grid_RelacaoProd->model()->index(linha, coluna));
-        Grid_RelacaoProd->setFocus();
-      });
-    }
+  if (NaQuantidade && !ConfereQuantidadeDaLinha(l)) {
+    ok = false;
+    // Back on the refused line's quantity once the move that left it has ended.
+    QTimer::singleShot(0, this, [this, linha = l.RecNo() - 1] {
+      const int coluna = int(Grid_RelacaoProd->columnFields().indexOf(QStringLiteral("QUANTIDADE")));
+      if (linha < 0 || linha >= Grid_RelacaoProd->model()->rowCount()) return;
+      Grid_RelacaoProd->setCurrentIndex(Grid_RelacaoProd->model()->index(linha, coluna));
+      Grid_RelacaoProd->setFocus();
+    });
   }
-  const Decimal v = ValorDevolvido(F(l, "QUANTIDADE").AsDecimal(), F(l, "VALORUNITCDESC").AsDecimal());
-  if (F(l, "VALORCDESC").IsNull() || F(l, "VALORCDESC").AsDecimal() != v) {
-    l.Edit();
-    F(l, "VALORCDESC").SetAsDecimal(v);
-    l.Post();
-  }
+  ValorDaLinhaSegueQuantidade(l);
   MostraTotalDevolucao();
   return ok;
 }
@@ -224,14 +201,7 @@ void TFrmDevolucaoNC::CalculaTotalDevolucao() {
     // Every line's value follows its quantity, as it does when the line becomes current.
     l.DisableControls();
     const auto marca = l.GetBookmark();
-    for (l.First(); !l.Eof(); l.Next()) {
-      const Decimal v = ValorDevolvido(F(l, "QUANTIDADE").AsDecimal(), F(l, "VALORUNITCDESC").AsDecimal());
-      if (F(l, "VALORCDESC").IsNull() || F(l, "VALORCDESC").AsDecimal() != v) {
-        l.Edit();
-        F(l, "VALORCDESC").SetAsDecimal(v);
-        l.Post();
-      }
-    }
+    for (l.First(); !l.Eof(); l.Next()) ValorDaLinhaSegueQuantidade(l);
     l.GotoBookmark(marca);
     l.EnableControls();
   }
@@ -284,27 +254,14 @@ bool TFrmDevolucaoNC::GravarClick() {
   const bool naQuantidade =
       Grid_RelacaoProd->columnFields().value(Grid_RelacaoProd->currentIndex().column()) == QLatin1String("QUANTIDADE");
   if (!ValidaQuantidadeItem(naQuantidade)) return false;
-  for (Tb_ItensDevolucaoNC.First(); !Tb_ItensDevolucaoNC.Eof(); Tb_ItensDevolucaoNC.Next()) {
-    const Decimal q = F(Tb_ItensDevolucaoNC, "QUANTIDADE").AsDecimal();
-    if (q.sign() <= 0 || q > F(Tb_ItensDevolucaoNC, "QUANTANTERIOR").AsDecimal()) return ValidaQuantidadeItem(true);
-  }
+  if (!QuantidadesDasLinhasValidas(Tb_ItensDevolucaoNC)) return ValidaQuantidadeItem(true);
   CalculaTotalDevolucao();
   // 2-7. The checks and the one unit.
   const TResultadoDevolucaoNC r = GravaDevolucaoNC(Conexao(), Devolucao());
   if (r.LinhaInvalida >= 0) {
     // Another workstation returned part of the line first: it now offers what is left, or leaves
     // the return when nothing is.
-    Tb_ItensDevolucaoNC.SetRecNo(r.LinhaInvalida + 1);
-    if (r.Restante.sign() <= 0) {
-      Tb_ItensDevolucaoNC.Delete();
-    } else {
-      Tb_ItensDevolucaoNC.Edit();
-      F(Tb_ItensDevolucaoNC, "QUANTIDADE").SetAsDecimal(r.Restante);
-      F(Tb_ItensDevolucaoNC, "QUANTANTERIOR").SetAsDecimal(r.Restante);
-      F(Tb_ItensDevolucaoNC, "VALORCDESC")
-          .SetAsDecimal(ValorDevolvido(r.Restante, F(Tb_ItensDevolucaoNC, "VALORUNITCDESC").AsDecimal()));
-      Tb_ItensDevolucaoNC.Post();
-    }
+    OfereceRestanteDaLinha(Tb_ItensDevolucaoNC, r.LinhaInvalida, r.Restante, true);
     CalculaTotalDevolucao();
     return false;
   }
@@ -356,28 +313,14 @@ void TFrmDevolucaoNC::CancelarClick() { Descarta(); }
 void TFrmDevolucaoNC::SairClick() { close(); }
 
 void TFrmDevolucaoNC::TirarItemClick() {
-  if (Tb_ItensDevolucaoNC.IsEmpty()) {
-    plat::ShowError(QStringLiteral("Banco de dados vazio!"));
-    return;
-  }
-  if (!plat::AskYesNo(QStringLiteral("Deseja apagar o item selecionado?"))) return;
-  Tb_ItensDevolucaoNC.Delete();
-  CalculaTotalDevolucao();
+  if (TiraLinhaDaDevolucao(Tb_ItensDevolucaoNC)) CalculaTotalDevolucao();
 }
 
 void TFrmDevolucaoNC::formKeyDown(plat::FormKey& Key) {
   QWidget* foco = QApplication::focusWidget();
   const bool naGrade = Grid_RelacaoProd->hasFocusInGrid();
-  if (Key.key == Qt::Key_F4) {
-    Key.handled = true;
-    if (Inserir->isEnabled()) InserirClick();
-  } else if (Key.key == Qt::Key_F7) {
-    Key.handled = true;
-    if (Gravar->isEnabled()) GravarClick();
-  } else if (Key.key == Qt::Key_F8) {
-    Key.handled = true;
-    if (Cancelar->isEnabled()) CancelarClick();
-  } else if (Key.isEnter() && naGrade) {
+  if (AtalhosDaDevolucao(Key, Inserir, Gravar, Cancelar)) return;
+  if (Key.isEnter() && naGrade) {
     // Enter in the grid goes to the line's value (the quantity is checked on the way out).
     Key.handled = true;
     const QModelIndex i = Grid_RelacaoProd->currentIndex();
@@ -385,12 +328,7 @@ void TFrmDevolucaoNC::formKeyDown(plat::FormKey& Key) {
     Grid_RelacaoProd->setCurrentIndex(Grid_RelacaoProd->model()->index(std::max(0, i.row()), coluna));
   } else if (Key.isEscape() && naGrade) {
     Key.handled = true;
-    if (Tb_ItensDevolucaoNC.State() != plat::DataSetState::Browse) Tb_ItensDevolucaoNC.Cancel();
-    const QModelIndex i = Grid_RelacaoProd->currentIndex();
-    if (i.column() <= 0)
-      BT_INSERIR->setFocus();
-    else
-      Grid_RelacaoProd->setCurrentIndex(i.siblingAtColumn(i.column() - 1));
+    EscapeNaGradeDaDevolucao(Tb_ItensDevolucaoNC, Grid_RelacaoProd, BT_INSERIR);
   } else if (Key.isEscape() && (foco == BT_INSERIR || !foco || foco == this)) {
     Key.handled = true;
     close();
@@ -402,8 +340,7 @@ void TFrmDevolucaoNC::formKeyDown(plat::FormKey& Key) {
 
 void TFrmDevolucaoNC::formCloseQuery(bool& CanClose) {
   if (!Entrando || Tb_ItensDevolucaoNC.IsEmpty()) return;
-  CanClose = plat::AskYesNo(
-      QStringLiteral("Os dados estão sendo alterados no momento !\rDeseja realmente CANCELAR AS ALTERAÇÕES feitas ?"));
+  CanClose = ConfirmaAbandonoDaDevolucao();
   if (CanClose) Descarta();
 }
 

@@ -19,6 +19,7 @@
 #include "norvane/core/U_Documentos.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/USplash.h"
 #include "norvane/customers_products/UEscolheProduto.h"
@@ -1218,7 +1219,7 @@ void TFrmEntProduto::GravarClick() {
         plat::DbError("", g.Resultado.sqlCode, g.Resultado.gdsCodes).isUniqueViolation() &&
         g.Resultado.message.contains(QStringLiteral("CHAVEACESSONFE"), Qt::CaseInsensitive);
     plat::ShowWarning(chaveRepetida ? QStringLiteral("Esta NF-e já foi lançada em outra nota de entrada! A nota não foi gravada.")
-                                    : MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(g.Resultado));
+                                    : TextoFalhaGravacao(g.Resultado));
     PoeNotaEmEdicao();
     return;
   }
@@ -1502,9 +1503,18 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
   auto* espera = new TFrmSplash;
   espera->MostraAgora(QStringLiteral("Importando os itens da NF-e..."));
   plat::ClientDataSet& l = Tb_ItensNotaCompra;
-  // The CFOP of the first line placed, as the supplier wrote it: the lines placed after it take it at once.
+  // The CFOP of the first line placed, as the supplier wrote it, is the invoice's. Each line keeps
+  // the CFOP of its own note line, looked up by the same rule (the code text unchanged); a line
+  // whose CFOP is not registered takes the invoice's.
   QString cfopDaNota;
   plat::Value cfop;
+  QHash<QString, plat::Value> cfops;
+  auto cfopRegistrado = [&](const QString& texto) {
+    if (texto.isEmpty()) return plat::Value();
+    if (!cfops.contains(texto))
+      cfops.insert(texto, Conexao()->scalar("SELECT FIRST 1 CDCFOP FROM CFOP WHERE CFOP = :C ORDER BY CDCFOP", {{"C", texto}}));
+    return cfops.value(texto);
+  };
   int posicao = 0;
   // The look-ups of the items and their keys in one unit, not one transaction per statement.
   plat::TransactionScope leitura(*Conexao());
@@ -1545,8 +1555,9 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
     }
     if (cfopDaNota.isEmpty() && !it.CFOP.isEmpty()) {
       cfopDaNota = it.CFOP;
-      cfop = Conexao()->scalar("SELECT FIRST 1 CDCFOP FROM CFOP WHERE CFOP = :C ORDER BY CDCFOP", {{"C", cfopDaNota}});
+      cfop = cfopRegistrado(cfopDaNota);
     }
+    const plat::Value cfopDaLinha = cfopRegistrado(it.CFOP);
     bool novaLinha = true;
     if (achado.DaGrade) {
       // One line per grid product: the sizes add up on it.
@@ -1591,7 +1602,10 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
       set(QStringLiteral("QUANTMEDIO_ANT"), zeroSeNegativo(r["ESTMEDIO"].asDecimal()));
       set(kHABILITAGRADE, achado.DaGrade ? QStringLiteral("S") : QStringLiteral("N"));
       set(kVALORTOTAL, TotalDaLinhaEntrada(D(l.FieldByName(kQUANT)), it.vUnCom));
-      if (!cfop.isNull()) set(QStringLiteral("CDCFOP"), cfop);
+      if (!cfopDaLinha.isNull())
+        set(QStringLiteral("CDCFOP"), cfopDaLinha);
+      else if (!cfop.isNull())
+        set(QStringLiteral("CDCFOP"), cfop);
       apagandoLinha_ = true;
       l.Post();
       apagandoLinha_ = false;
@@ -1628,12 +1642,12 @@ bool TFrmEntProduto::ImportaArquivoXML(const QString& Arquivo) {
     apagandoLinha_ = true;
     l.DisableControls();
     for (l.First(); !l.Eof(); l.Next()) {
-      // A pending line that has the CFOP already is left as it stands.
-      if (l.RecordUpdateStatus() != plat::UpdateStatus::Unmodified &&
-          l.FieldByName(QStringLiteral("CDCFOP")).AsValue() == cfop && MaiusculasDaLinha(l))
-        continue;
+      // A pending line that has its CFOP already is left as it stands; a line keeps its own CFOP,
+      // one without any takes the invoice's.
+      const bool semCfop = l.FieldByName(QStringLiteral("CDCFOP")).IsNull();
+      if (l.RecordUpdateStatus() != plat::UpdateStatus::Unmodified && !semCfop && MaiusculasDaLinha(l)) continue;
       l.Edit();
-      l.FieldByName(QStringLiteral("CDCFOP")).SetValue(cfop);
+      if (semCfop) l.FieldByName(QStringLiteral("CDCFOP")).SetValue(cfop);
       l.Post();
     }
     l.EnableControls();

@@ -12,6 +12,7 @@
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/customers_products/UEscolheProduto.h"
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
@@ -272,7 +273,7 @@ void TFrmGeraPedidosEstoque::Bt_GerarCotacaoClick() {
   try {
     GeraCotacaoDaLista(*conexao_, lista);
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + QString::fromStdString(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
     return;
   }
   AbreLista();
@@ -290,7 +291,7 @@ void TFrmGeraPedidosEstoque::Bt_GerarPedidoClick() {
   try {
     GeraPedidoDaLista(*conexao_, CdListaCompraAtual);
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + QString::fromStdString(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
     return;
   }
   AbreLista();

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "norvane/core/UCadastroBase.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/purchasing/UListaComparativa.h"
 #include "platform/db/Connection.h"
@@ -85,7 +86,7 @@ bool TFrmListaComprarativa_AlteraProd::SalvarClick() {
   try {
     GravaCorrecaoProduto(*conexao_, cdProduto_, *preco, r == plat::DialogResult::Yes);
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + QString::fromStdString(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
     return false;
   }
   gravado_ = true;

@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include "norvane/core/U_Biblioteca.h"
+#include "norvane/receivables/U_RotinasFinanceiras.h"
 #include "platform/data/Field.h"
 #include "platform/db/Value.h"
 
@@ -38,16 +39,12 @@ std::vector<TParcelaEntrada> ParcelasDaEntrada(int Quantidade, const Decimal& Va
                                                const QString& NumNota, const QString& Descricao) {
   std::vector<TParcelaEntrada> parcelas;
   if (Quantidade < 1) return parcelas;
-  // Cut to the cent, never rounded up, so the last instalment, which takes what is left, can never
-  // fall below the others (0.05 in 7 rounded would leave -0.01 for the last).
-  const Decimal cada = Valor.divide(Quantidade, 2, Rounding::Truncate);
-  Decimal resto = Valor;
+  const std::vector<Decimal> valores = DivideEmParcelas(Valor, Quantidade);
   for (int i = 1; i <= Quantidade; ++i) {
     TParcelaEntrada p;
     p.Numero = i;
     p.Vencimento = Emissao.addDays(qint64(i) * Prazo);
-    p.Valor = i < Quantidade ? cada : resto;
-    resto -= p.Valor;
+    p.Valor = valores[std::size_t(i - 1)];
     p.NumDocumento = NumNota + QStringLiteral("/") + QString::number(i);
     p.Descricao = (Descricao + QStringLiteral(" PARC. ") + QString::number(i) + QStringLiteral("/") +
                    QString::number(Quantidade))

@@ -59,12 +59,16 @@ TFrmAbreCaixa::TFrmAbreCaixa(plat::Connection* Conexao, QWidget* parent)
   Bt_criar = new QPushButton(QStringLiteral("INICIAR NOVO CAIXA"), this);
   Bt_criar->setObjectName(QStringLiteral("Bt_criar"));
   Bt_criar->setEnabled(false);
+  Bt_encerrar = new QPushButton(QStringLiteral("ENCERRAR ESTE CAIXA <F9>"), this);
+  Bt_encerrar->setObjectName(QStringLiteral("Bt_encerrar"));
+  Bt_encerrar->setToolTip(QStringLiteral("Encerra o caixa aberto selecionado na lista"));
   Lb_Banco = new QLabel(this);
   Lb_Banco->setObjectName(QStringLiteral("Lb_Banco"));
   Lb_Banco->setCursor(Qt::PointingHandCursor);
   topo->addWidget(rotuloData);
   topo->addWidget(edit_data);
   topo->addWidget(Bt_criar);
+  topo->addWidget(Bt_encerrar);
   topo->addStretch(1);
   topo->addWidget(Lb_Banco);
   raiz->addLayout(topo);
@@ -119,9 +123,8 @@ TFrmAbreCaixa::TFrmAbreCaixa(plat::Connection* Conexao, QWidget* parent)
     AtualizaMenu();
     PopupMenu1->popup(Grid_caixa->viewport()->mapToGlobal(p));
   });
-  connect(EncerrarEsteCaixa1, &QAction::triggered, this, [this] {
-    if (ServicosCaixa().EncerrarCaixaAberto) ServicosCaixa().EncerrarCaixaAberto(Tb_caixa);
-  });
+  connect(EncerrarEsteCaixa1, &QAction::triggered, this, [this] { EncerrarEsteCaixaClick(); });
+  connect(Bt_encerrar, &QPushButton::clicked, this, [this] { EncerrarEsteCaixaClick(); });
   connect(ImprimirResumodeCaixa1, &QAction::triggered, this, [this] {
     if (ServicosCaixa().ImprimirResumodeCaixa) ServicosCaixa().ImprimirResumodeCaixa(Tb_caixa);
   });
@@ -137,7 +140,7 @@ TFrmAbreCaixa::TFrmAbreCaixa(plat::Connection* Conexao, QWidget* parent)
     AbreOutrasFormasPag();
   };
 
-  // FormCreate.
+  // FormCreate. The date starts at today and has the focus: Enter opens today's cash day.
   resize(790, AlturaSemBancos);
   CarregaCaixasDesde(plat::Clock::Date().addDays(-30));
   AplicaSkin(this);
@@ -145,6 +148,17 @@ TFrmAbreCaixa::TFrmAbreCaixa(plat::Connection* Conexao, QWidget* parent)
   AtualizaMenu();
   AtualizaRotuloBancos();
   AbreOutrasFormasPag();
+  edit_data->setDate(plat::Clock::Date());
+  AtualizaBotaoCriar();
+  edit_data->setFocus();
+  edit_data->selectAll();
+}
+
+void TFrmAbreCaixa::EncerrarEsteCaixaClick() {
+  AtualizaMenu();
+  if (!EncerrarEsteCaixa1->isEnabled()) return;
+  ServicosCaixa().EncerrarCaixaAberto(Tb_caixa);
+  AtualizaMenu();
 }
 
 TFrmAbreCaixa::~TFrmAbreCaixa() {
@@ -222,6 +236,7 @@ void TFrmAbreCaixa::AtualizaMenu() {
   const bool temLinha = Tb_caixa.Active() && !Tb_caixa.IsEmpty();
   const QString lancado = temLinha ? Tb_caixa.FieldByName(QStringLiteral("LANCADO")).AsString() : QString();
   EncerrarEsteCaixa1->setEnabled(bool(ServicosCaixa().EncerrarCaixaAberto) && lancado == QLatin1String("N"));
+  Bt_encerrar->setEnabled(EncerrarEsteCaixa1->isEnabled());
   ImprimirResumodeCaixa1->setEnabled(bool(ServicosCaixa().ImprimirResumodeCaixa) && lancado == QLatin1String("S"));
 }
 
@@ -261,9 +276,19 @@ bool TFrmAbreCaixa::eventFilter(QObject* Objeto, QEvent* Evento) {
   return plat::Form::eventFilter(Objeto, Evento);
 }
 
+void TFrmAbreCaixa::formKeyDown(plat::FormKey& Key) {
+  if (Key.key != Qt::Key_F9) return;
+  Key.handled = true;
+  EncerrarEsteCaixaClick();
+}
+
 void TFrmAbreCaixa::formKeyPress(plat::FormKey& Key) {
-  // Enter in the date reloads the list from it, and moves on.
-  if (Key.isEnter() && focusWidget() == edit_data) edit_dataCloseUp();
+  // Enter in the date (or on the button) opens the day of the date: "INICIAR NOVO CAIXA".
+  if (Key.isEnter() && (focusWidget() == edit_data || focusWidget() == Bt_criar)) {
+    Key.handled = true;
+    if (Bt_criar->isEnabled()) Bt_criarClick();
+    return;
+  }
   if (!Key.isEscape()) return;
   Key.handled = true;
   close();

@@ -1,8 +1,9 @@
 #pragma once
 // "Abertura/Fechamento Caixa": the list of cash days from a date on, newest first, and the opening
-// of a new day ("INICIAR NOVO CAIXA"). The open day of the list shows its provisional totals
-// (computed by the day-closing, never stored here); the list's pop-up menu closes a day and prints
-// its summary once the day-closing provides them. Opened modally from the main menu and by the
+// of a new day ("INICIAR NOVO CAIXA", Enter in the date, which starts at today). The open day of the
+// list shows its provisional totals (computed by the day-closing, never stored here); the button
+// "ENCERRAR ESTE CAIXA <F9>" and the list's pop-up menu close a day, the menu prints its summary,
+// once the day-closing provides them. Opened modally from the main menu and by the
 // service-order windows; one at a time, freed when closed.
 #include <QDate>
 
@@ -36,6 +37,9 @@ class TFrmAbreCaixa : public plat::Form {
   plat::DataSource* Ds_caixa;
   plat::DBDateEdit* edit_data;
   QPushButton* Bt_criar;
+  // "ENCERRAR ESTE CAIXA <F9>": closes the open day selected in the list, as the list's pop-up
+  // menu does; enabled while that day is open.
+  QPushButton* Bt_encerrar;
   plat::DBGrid* Grid_caixa;
   QLabel* Lb_Banco;
   plat::Panel* Panel_Bancos;
@@ -47,8 +51,11 @@ class TFrmAbreCaixa : public plat::Form {
   QAction* EncerrarEsteCaixa1;
   QAction* ImprimirResumodeCaixa1;
 
-  // "INICIAR NOVO CAIXA": opens a new day for the chosen date.
+  // "INICIAR NOVO CAIXA" (or Enter in the date, which starts at today): opens a new day for the
+  // chosen date.
   void Bt_criarClick();
+  // "Encerrar Este Caixa" (the button, F9 or the pop-up menu): the closing of the selected open day.
+  void EncerrarEsteCaixaClick();
   // True when the listed days include an open one.
   bool ExisteCaixaAbertoNaLista();
   // True when CAIXADIARIO has an open row or a row for the chosen date.
@@ -67,6 +74,7 @@ class TFrmAbreCaixa : public plat::Form {
   QDate InicioDaLista() const { return inicio_; }
 
  protected:
+  void formKeyDown(plat::FormKey& Key) override;
   void formKeyPress(plat::FormKey& Key) override;
   void formClose(plat::CloseAction& Action) override;
   bool eventFilter(QObject* Objeto, QEvent* Evento) override;

@@ -14,6 +14,7 @@
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/UPlanoContas.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "platform/db/Connection.h"
@@ -42,7 +43,7 @@ void AvisoCamposObrigatorios() {
 
 // The refusal of a save or delete: the shared warning, the cached changes kept.
 void AvisaRecusa(const TResultadoGravacao& r) {
-  plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + MotivoFalhaGravacao(r.Resultado));
+  plat::ShowWarning(TextoFalhaGravacao(r.Resultado));
 }
 
 }  // namespace

@@ -63,9 +63,16 @@ TFrmCadFormaPag::TFrmCadFormaPag(plat::Connection* Conexao, QWidget* parent)
   EDIT_TIPO->setCharCase(plat::CharCase::Upper);
   EDIT_TIPO->setMaxLength(3);
   EDIT_TIPO->setToolTip(QStringLiteral(
-      "Combine as letras dos tipos: dinheiro + cheque = DX, dinheiro + nota = DN; deixe vazio para uma conta bancária"));
+      "Combine as letras dos tipos para dividir o pagamento de um documento: dinheiro + cartão = DC, "
+      "dinheiro + cheque = DX, dinheiro + nota = DN, cheque + cartão = XC (até três letras); deixe vazio para "
+      "uma conta bancária"));
   AdicionaControle(QStringLiteral("TIPO DA FORMA DE PAGAMENTO *"), EDIT_TIPO, false, 3);
-  Lb_Tipos = new QLabel(QStringLiteral("D = DINHEIRO, X = CHEQUE, N = NOTA, C = CARTÃO"));
+  // The letters and how they combine, on the screen: a split payment (half cash, half card) needs a
+  // form of two letters.
+  Lb_Tipos = new QLabel(QStringLiteral("D = DINHEIRO, X = CHEQUE, N = NOTA, C = CARTÃO. Para dividir o pagamento, "
+                                       "combine as letras: DC = DINHEIRO + CARTÃO, DX = DINHEIRO + CHEQUE, "
+                                       "DN = DINHEIRO + NOTA"));
+  Lb_Tipos->setWordWrap(true);
   Lb_Tipos->setObjectName(QStringLiteral("Lb_Tipos"));
   Lb_Tipos->setStyleSheet(QStringLiteral("color: gray"));
   AdicionaControle(QString(), Lb_Tipos, false);

@@ -15,6 +15,7 @@
 #include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/receivables/UImpCxContabil.h"
@@ -208,7 +209,7 @@ bool TFrmCaixaContabilidade::ATUALIZA(std::optional<std::pair<QDate, int>> Desde
     plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + g.Motivo);
     return false;
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + QString::fromUtf8(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
     return false;
   }
   Lista(DT_Inicial->date(), DataFinal());

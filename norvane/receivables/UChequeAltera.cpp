@@ -9,6 +9,7 @@
 
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/U_Biblioteca.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/receivables/UCadCheque2.h"
 #include "norvane/receivables/UChequeManutencao.h"
 #include "platform/db/Connection.h"
@@ -298,7 +299,7 @@ bool TFrmChequeAltera::GravarClick() {
       Q_Cheque.ParamByName(QStringLiteral("PCDCHEQUE")) = chave;
       Q_Cheque.Open();
     }
-    plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(g.Resultado));
+    plat::ShowWarning(TextoFalhaGravacao(g.Resultado));
     if (!Q_Cheque.IsEmpty()) {
       Q_Cheque.Edit();
       for (const auto& [campo, valor] : digitados) Q_Cheque.FieldByName(campo).SetValue(valor);

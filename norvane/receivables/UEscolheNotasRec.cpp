@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,11 +13,11 @@
 #include <QVBoxLayout>
 
 #include "norvane/core/U_Biblioteca.h"
+#include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/receivables/URecebimento.h"
 #include "norvane/receivables/URecebimentoMostraNotasFat.h"
 #include "norvane/receivables/U_Recebimento.h"
-#include "norvane/sales/UPedidoVenda.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/WaitBox.h"
@@ -40,8 +41,8 @@ QTableWidget* Grade(QWidget* pai, const char* Nome, const QStringList& Colunas, 
   return g;
 }
 
-// One row: the mark as a check box that only the popup and the boxes change, the texts, the colour
-// of its due date against the open cash day.
+// One row: the mark as a check box (a click on it, Space, the popup and "Marcar/Desmarcar Todos"
+// change it), the texts, the colour of its due date against the open cash day.
 void Linha(QTableWidget* g, int l, const TItemRecebimento& i, const QStringList& Textos, const QDate& DataCaixa) {
   auto* marca = new QTableWidgetItem;
   marca->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -135,6 +136,15 @@ TFrmEscolheNotasRec::TFrmEscolheNotasRec(TFrmRecebimento& Recebimento, QWidget* 
   connect(Bt_LimparFiltro, &QPushButton::clicked, this, &TFrmEscolheNotasRec::LimparFiltroClick);
   connect(Bt_Salvar, &QPushButton::clicked, this, &TFrmEscolheNotasRec::SalvarClick);
   connect(Bt_Cancelar, &QPushButton::clicked, this, [this] { close(); });
+  // A click on a row's box marks or clears it.
+  connect(Grid_Notas, &QTableWidget::cellClicked, this, [this](int l, int c) {
+    if (c == 0) Alterna('N', l);
+  });
+  connect(Grid_Duplicatas, &QTableWidget::cellClicked, this, [this](int l, int c) {
+    if (c == 0) Alterna('F', l);
+  });
+  Grid_Notas->installEventFilter(this);
+  Grid_Duplicatas->installEventFilter(this);
   connect(Grid_Notas, &QTableWidget::currentCellChanged, this, [this] { habilitaPopups(); });
   connect(Grid_Duplicatas, &QTableWidget::currentCellChanged, this, [this] { habilitaPopups(); });
   mostra();
@@ -194,6 +204,24 @@ void TFrmEscolheNotasRec::Marca(QChar Tipo, bool Marcar) {
   g->item(l, 0)->setCheckState(Marcar ? Qt::Checked : Qt::Unchecked);
   ContaTotais();
   habilitaPopups();
+}
+
+void TFrmEscolheNotasRec::Alterna(QChar Tipo, int Linha) {
+  QTableWidget* g = Tipo == 'N' ? Grid_Notas : Grid_Duplicatas;
+  if (Linha < 0 || Linha >= g->rowCount() || !g->item(Linha, 0)) return;
+  if (g->currentRow() != Linha) g->setCurrentCell(Linha, 0);
+  Marca(Tipo, g->item(Linha, 0)->checkState() != Qt::Checked);
+}
+
+bool TFrmEscolheNotasRec::eventFilter(QObject* Objeto, QEvent* Evento) {
+  // Space on a grid marks or clears its current row.
+  if (Evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_Space &&
+      (Objeto == Grid_Notas || Objeto == Grid_Duplicatas)) {
+    auto* g = static_cast<QTableWidget*>(Objeto);
+    Alterna(g == Grid_Notas ? QChar('N') : QChar('F'), g->currentRow());
+    return true;
+  }
+  return plat::Form::eventFilter(Objeto, Evento);
 }
 
 void TFrmEscolheNotasRec::MarcaTodos(QChar Tipo, bool Marcar) {
@@ -260,10 +288,9 @@ void VerificaDetalhesPedidoOS(int CdPedidoVenda, int CdOrdemServico) {
   espera.showNow();
   if (CdPedidoVenda) {
     FrmPrincipal->Pedidos_EncerradosClick();
-    if (TFrmPedidoVenda* p = FrmPedidoVenda()) {
-      p->BuscaPorNumero(CdPedidoVenda);
-      p->PageControl1->setActivePage(p->TabSheet_Itens);
-    }
+    // The order window is the sales subsystem's: reached through the form factory.
+    if (QWidget* p = Formulario(QStringLiteral("TFrmPedidoVenda")))
+      ChamaMetodo(p, "MostraItensDoPedido", {CdPedidoVenda});
   } else if (CdOrdemServico) {
     FrmPrincipal->Ordens_Servico_EncerradasClick();
   }

@@ -46,6 +46,8 @@ class TFrmEscolheNotasRec : public plat::Form {
 
   // Ticks or clears the current row of the notes ('N') or the duplicates ('F').
   void Marca(QChar Tipo, bool Marcar);
+  // A click on a row's box (or Space on the row): the row becomes current and its mark turns over.
+  void Alterna(QChar Tipo, int Linha);
   void MarcaTodos(QChar Tipo, bool Marcar);
   void FiltroClick();
   void LimparFiltroClick();
@@ -56,6 +58,7 @@ class TFrmEscolheNotasRec : public plat::Form {
 
  protected:
   void formKeyDown(plat::FormKey& Key) override;
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
  private:
   void mostra();

@@ -22,6 +22,7 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Cores.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/UBiometriaStatus.h"
@@ -33,6 +34,7 @@
 #include "norvane/receivables/URecebimentoCheque.h"
 #include "norvane/receivables/URecebimentoEscolheCaixa.h"
 #include "norvane/receivables/U_CaixaDiario.h"
+#include "norvane/receivables/U_TravaCaixa.h"
 #include "norvane/receivables/U_Recebimento.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Decimal.h"
@@ -127,6 +129,7 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   auto* topo = new QHBoxLayout;
   topo->addWidget(new QLabel(QStringLiteral("DATA PAGAMENTO"), this));
   Edit_DataPagamento = new QDateEdit(DataCaixa, this);
+  Edit_DataPagamento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   Edit_DataPagamento->setObjectName(QStringLiteral("Edit_DataPagamento"));
   Edit_DataPagamento->setCalendarPopup(true);
   topo->addWidget(Edit_DataPagamento);
@@ -153,6 +156,7 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
              Edit_TotalFaturas = NovoCampo(Panel_Pagamento, "Edit_TotalFaturas", true));
   f1->addRow(QStringLiteral("TOTAL A PAGAR"), Edit_TotalAPagar = NovoCampo(Panel_Pagamento, "Edit_TotalAPagar", true));
   Edit_DataCaixa = new QDateEdit(DataCaixa, Panel_Pagamento);
+  Edit_DataCaixa->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   Edit_DataCaixa->setObjectName(QStringLiteral("Edit_DataCaixa"));
   f1->addRow(QStringLiteral("DATA DO CAIXA"), Edit_DataCaixa);
   Combo_FormaPag = new QComboBox(Panel_Pagamento);
@@ -195,6 +199,7 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   Combo_FormaPag1 = new QComboBox(Panel_Pagamento1);
   Combo_FormaPag1->setObjectName(QStringLiteral("Combo_FormaPag1"));
   Edit_DataCaixa1 = new QDateEdit(DataCaixa, Panel_Pagamento1);
+  Edit_DataCaixa1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   Edit_DataCaixa1->setObjectName(QStringLiteral("Edit_DataCaixa1"));
   f2->addRow(QStringLiteral("DATA CAIXA"), Edit_DataCaixa1);
   f2->addRow(QStringLiteral("TIPO PAGAMENTO"), Combo_FormaPag1);
@@ -361,6 +366,15 @@ TItens& TFrmRecebimento::NotasCliente() { return e_->Notas; }
 TItens& TFrmRecebimento::DuplicatasCliente() { return e_->Duplicatas; }
 TEstadoAcerto& TFrmRecebimento::Acerto() { return e_->Acerto; }
 QDate TFrmRecebimento::DataCaixaAberto() const { return e_->DataCaixa; }
+
+void TFrmRecebimento::caixaFechado(const std::exception& Recusa) {
+  plat::ShowWarning(QString::fromStdString(Recusa.what()));
+  if (const auto dia = CaixaAberto(Conexao())) {
+    e_->DataCaixa = *dia;
+    Edit_DataCaixa->setDate(*dia);
+    Edit_DataCaixa1->setDate(*dia);
+  }
+}
 bool TFrmRecebimento::PanelDuplicatas() const { return e_->Config.PanelDuplicatas; }
 
 namespace {
@@ -398,9 +412,15 @@ void TFrmRecebimento::EscolheCliente() {
   e_->Notas = NotasAbertasCliente(Conexao(), e_->CdCliente, e_->Config, hoje);
   e_->Duplicatas = e_->Config.PanelDuplicatas ? DuplicatasAbertasCliente(Conexao(), e_->CdCliente, e_->Config, hoje)
                                               : TItens();
+  MostraEscolhaNotas();
+}
+
+void TFrmRecebimento::MostraEscolhaNotas() {
   if (FrmEscolheNotasRec) delete FrmEscolheNotasRec;
   auto* escolha = new TFrmEscolheNotasRec(*this);
   escolha->show();
+  escolha->activateWindow();
+  escolha->Grid_Notas->setFocus();
 }
 
 void TFrmRecebimento::BuscaBiometrica() {
@@ -743,14 +763,17 @@ void TFrmRecebimento::bt_pagarClick() {
   TResultadoPagamento r;
   try {
     r = PagaPorCliente(Conexao(), p, e_->Notas, e_->Duplicatas, e_->Config);
+  } catch (const TCaixaFechado& e) {
+    caixaFechado(e);
+    return;  // the panel keeps the entries
   } catch (const TItemAlterado&) {
     plat::ShowWarning(MensagemItemAlterado);
     // Nothing was stored: the payment starts again on the customer's items read again.
     CancelaPagamento();
     EscolheCliente();
     return;
-  } catch (const plat::DbError&) {
-    plat::ShowWarning(MensagemFalhaGravacao);
+  } catch (const plat::DbError& e) {
+    plat::ShowWarning(TextoFalhaGravacao(e));
     return;  // the panel keeps the entries
   }
   plat::ShowInformation(r.Texto);
@@ -855,6 +878,9 @@ void TFrmRecebimento::Bt_Pagar1Click() {
   TResultadoPagamento r;
   try {
     r = PagaPorDocumento(Conexao(), p, *e_->Escolhido, e_->Config);
+  } catch (const TCaixaFechado& e) {
+    caixaFechado(e);
+    return;
   } catch (const TItemAlterado&) {
     plat::ShowWarning(MensagemItemAlterado);
     const QString pedido = Edit_NumeroPedido->text(), dupl = Edit_NumeroDuplicata->text();
@@ -864,8 +890,8 @@ void TFrmRecebimento::Bt_Pagar1Click() {
     BuscaNotasPorNumero();
     BuscaDuplicatasPorNumero();
     return;
-  } catch (const plat::DbError&) {
-    plat::ShowWarning(MensagemFalhaGravacao);
+  } catch (const plat::DbError& e) {
+    plat::ShowWarning(TextoFalhaGravacao(e));
     return;
   }
   plat::ShowInformation(r.Texto);
@@ -972,8 +998,10 @@ void TFrmRecebimento::EstornarRecebimentoClick() {
   try {
     if (EstornaRecebimento(Conexao(), cd, e_->Config, CdFuncLogado) > 0)
       plat::ShowInformation(QStringLiteral("Pontuação apagada com sucesso!"));
-  } catch (const std::exception&) {
-    plat::ShowWarning(MensagemFalhaGravacao);
+  } catch (const TCaixaFechado& e) {
+    caixaFechado(e);
+  } catch (const std::exception& e) {
+    plat::ShowWarning(TextoFalhaGravacao(e));
   }
   LeRecebimentosDoDia();
 }
@@ -1005,6 +1033,8 @@ void TFrmRecebimento::keyPressEvent(QKeyEvent* e) {
       return;
     case Qt::Key_F10:
       if (aba == 0 && livre && Grid_Clientes->rowCount() > 0) EscolheCliente();
+      // The customer's notes chosen already: the chooser again, with the marks as they stand.
+      if (aba == 0 && !livre) MostraEscolhaNotas();
       if (aba == 1 && livre) PagaDocumento('N');
       return;
     case Qt::Key_F11:

@@ -98,6 +98,9 @@ class TFrmRecebimento : public plat::Form {
   void BuscaDuplicatasPorNumero();
   // The customer of the grid's current row: opens its open items and the chooser on them.
   void EscolheCliente();
+  // The chooser of notes over the customer's items as they stand (F10 again after "&SALVAR" shows
+  // it with the marks kept).
+  void MostraEscolhaNotas();
   // The chooser's "&SALVAR": totals to the payment panel, interest taken in, panel enabled.
   void SalvarEscolha();
   // Ctrl+F10: the fingerprint dialog in customer mode; an identified customer is chosen.
@@ -157,4 +160,7 @@ class TFrmRecebimento : public plat::Form {
   void mudouAba(int Aba);
   // Clears the payment of one tab (0 or 1) and closes its lists.
   void limpaPagamento(int Aba);
+  // A payment refused because its cash day was closed elsewhere: the message, and the open day
+  // read again into the window (the typed payment stays).
+  void caixaFechado(const std::exception& Recusa);
 };

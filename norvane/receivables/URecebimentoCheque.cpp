@@ -83,9 +83,11 @@ TFrmRecebimentoCheque::TFrmRecebimentoCheque(plat::Connection& Conexao, TLancame
   f->addRow(QStringLiteral("CONTA"), EDIT_CONTA = Campo(Painel_Entrada, "EDIT_CONTA", 8));
   f->addRow(QStringLiteral("Nº CHEQUE"), EDIT_NUMERO = Campo(Painel_Entrada, "EDIT_NUMERO", 8));
   EDIT_RECEBIMENTO = new QDateEdit(Painel_Entrada);
+  EDIT_RECEBIMENTO->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   EDIT_RECEBIMENTO->setObjectName(QStringLiteral("EDIT_RECEBIMENTO"));
   f->addRow(QStringLiteral("RECEBIMENTO"), EDIT_RECEBIMENTO);
   EDIT_VENCIMENTO = new QDateEdit(Painel_Entrada);
+  EDIT_VENCIMENTO->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   EDIT_VENCIMENTO->setObjectName(QStringLiteral("EDIT_VENCIMENTO"));
   f->addRow(QStringLiteral("VENCIMENTO"), EDIT_VENCIMENTO);
   f->addRow(QStringLiteral("OBSERVAÇÃO"), EDIT_OBSERVACAO = Campo(Painel_Entrada, "EDIT_OBSERVACAO", 80));

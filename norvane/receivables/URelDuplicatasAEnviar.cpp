@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -337,22 +338,27 @@ void TFrmRelDuplicatasAEnviar::MarcarTodos(plat::ClientDataSet& Lista, bool Marc
   Lista.EnableControls();
 }
 
-std::vector<plat::Record> TFrmRelDuplicatasAEnviar::Marcadas(plat::ClientDataSet& Lista, const QString& Marca) {
-  std::vector<plat::Record> linhas;
+std::vector<TDuplicataRemessa> TFrmRelDuplicatasAEnviar::ComoListadas(plat::ClientDataSet& Lista, const QString& Marca) {
+  std::vector<TDuplicataRemessa> linhas;
   if (!Lista.Active() || Lista.IsEmpty()) return linhas;
   if (EstaEditando(Lista)) Lista.Post();
-  std::vector<int> chaves;
   const auto b = Lista.GetBookmark();
   Lista.DisableControls();
   for (Lista.First(); !Lista.Eof(); Lista.Next())
     if (Lista.FieldByName(Marca).AsString().trimmed() == QLatin1String("S"))
-      chaves.push_back(Lista.FieldByName("CDDUPLICATADAFATURA").AsInteger());
+      linhas.push_back({Lista.FieldByName("CDDUPLICATADAFATURA").AsInteger(),
+                        Lista.FieldByName("NUMDUPLICATA").AsString().trimmed(), Lista.FieldByName("NOSSONUMERO").AsString()});
   Lista.GotoBookmark(b);
   Lista.EnableControls();
+  return linhas;
+}
+
+std::vector<plat::Record> TFrmRelDuplicatasAEnviar::Marcadas(plat::ClientDataSet& Lista, const QString& Marca) {
+  std::vector<plat::Record> linhas;
   // Read again: what another workstation changed since the list was read is what counts.
   plat::Statement le = conexao_->prepare(SqlDuplicatasCobranca(QStringLiteral("D.CDDUPLICATADAFATURA = :C")).toStdString());
-  for (int cd : chaves) {
-    auto r = le.set("C", cd).fetchAll();
+  for (const TDuplicataRemessa& d : ComoListadas(Lista, Marca)) {
+    auto r = le.set("C", d.CdDuplicata).fetchAll();
     if (!r.empty()) linhas.push_back(std::move(r.front()));
   }
   return linhas;
@@ -441,7 +447,20 @@ void TFrmRelDuplicatasAEnviar::ReimprimirDuplicataAba3Click() { Reimprime(Tb_Env
 void TFrmRelDuplicatasAEnviar::MarcarcomoEnviadaClick() {
   if (!Tb_AImprimir.Active() || Tb_AImprimir.IsEmpty()) return;
   if (!plat::AskYesNo(QStringLiteral("Deseja marca como Enviada as duplucatas marcadas?"))) return;
-  const auto linhas = Marcadas(Tb_AImprimir, QStringLiteral("IMPRESSO"));
+  auto linhas = Marcadas(Tb_AImprimir, QStringLiteral("IMPRESSO"));
+  // A duplicate never printed has no boleto (no nosso número): marked sent it leaves every tab, as
+  // the sent list shows only boletos. The user is asked first, naming it; No leaves it to print.
+  QStringList semBoleto;
+  for (const plat::Record& l : linhas)
+    if (l["NOSSONUMERO"].asString().trimmed().isEmpty()) semBoleto << l["NUMDUPLICATA"].asString().trimmed();
+  if (!semBoleto.isEmpty() &&
+      !plat::AskYesNo(QStringLiteral("A(s) duplicata(s) %1 não tem boleto (nunca foi impressa, sem nosso número).\r"
+                                     "Marcada como enviada, não aparecerá em nenhuma aba.\r\r"
+                                     "Deseja marcá-la(s) como enviada(s) mesmo assim?")
+                          .arg(semBoleto.join(QStringLiteral(", ")))))
+    linhas.erase(std::remove_if(linhas.begin(), linhas.end(),
+                                [](const plat::Record& l) { return l["NOSSONUMERO"].asString().trimmed().isEmpty(); }),
+                 linhas.end());
   {
     plat::TransactionScope unidade(*conexao_);
     plat::Statement marca = conexao_->prepare(
@@ -523,14 +542,55 @@ int TFrmRelDuplicatasAEnviar::GeraArquivoRemessa(plat::ClientDataSet& Lista, TFr
     plat::ShowWarning(MensagemSelecao);
     return 0;
   }
-  const auto ced = RegistroCedente(Lkp_Cedente->currentData().toInt());
-  const auto cart = RegistroCarteira(Lkp_Carteira->currentData().toInt());
-  if (!ced || !cart) return 0;
-  std::vector<int> chaves;
-  for (const plat::Record& linha : Marcadas(Lista, QStringLiteral("ENVIADO"))) {
+  const bool reenvio = Dialogo.tag() == 2;
+  const int cedEscolhido = Lkp_Cedente->currentData().toInt();
+  const int cartEscolhida = Lkp_Carteira->currentData().toInt();
+  // The list read again the way it was read: a row gone from it means another workstation moved it.
+  const QString onde = QStringLiteral("D.CDDUPLICATADAFATURA = :C AND ") + (reenvio ? QStringLiteral(
+      "D.ENVIADO = 'S' AND D.IMPRESSO = 'S'") : Impressos);
+  plat::Statement le = conexao_->prepare(SqlDuplicatasCobranca(onde).toStdString());
+  std::vector<std::pair<TDuplicataRemessa, plat::Record>> marcadas;
+  for (const TDuplicataRemessa& d : ComoListadas(Lista, QStringLiteral("ENVIADO"))) {
+    auto r = le.set("C", d.CdDuplicata).fetchAll();
+    if (r.empty() || r.front()["NOSSONUMERO"].asString() != d.NossoNumero) {
+      plat::ShowWarning(MensagemRemessaDesatualizada(d.NumDuplicata));
+      AbreImpressos();
+      LocalizarEnviadosClick();
+      return 0;
+    }
+    marcadas.emplace_back(d, std::move(r.front()));
+  }
+  // Each title goes to the bank under the account and wallet its boleto was printed with (the
+  // selection only for a duplicate that has none stored); one file holds one account and wallet.
+  const auto cedenteDe = [&](const plat::Record& l) { return l["CDCEDENTE"].isNull() ? cedEscolhido : int(l["CDCEDENTE"].asInt()); };
+  const auto carteiraDe = [&](const plat::Record& l) {
+    return l["CDCARTEIRA"].isNull() ? cartEscolhida : int(l["CDCARTEIRA"].asInt());
+  };
+  if (marcadas.empty()) return 0;
+  const int cdCed = cedenteDe(marcadas.front().second);
+  const int cdCart = carteiraDe(marcadas.front().second);
+  for (const auto& [d, linha] : marcadas)
+    if (cedenteDe(linha) != cdCed || carteiraDe(linha) != cdCart) {
+      plat::ShowWarning(QStringLiteral(
+          "As duplicatas marcadas foram impressas com mais de um banco ou carteira (a duplicata %1 difere da %2).\r"
+          "Nenhuma remessa foi gerada: marque as duplicatas de um banco e carteira por vez.")
+                            .arg(d.NumDuplicata, marcadas.front().first.NumDuplicata));
+      return 0;
+    }
+  const auto ced = RegistroCedente(cdCed);
+  const auto cart = RegistroCarteira(cdCart);
+  if (!ced || !cart) {
+    plat::ShowWarning(QStringLiteral("Banco ou carteira da impressão da duplicata %1 não encontrado; nenhuma remessa gerada.")
+                          .arg(marcadas.front().first.NumDuplicata));
+    return 0;
+  }
+  // The instruction edited on the screen belongs to the selected wallet.
+  const QString instrucao = cdCart == cartEscolhida ? Edit_Instrucoes->text() : (*cart)["INSTRUCOES"].asString();
+  std::vector<TDuplicataRemessa> enviadas;
+  for (const auto& [d, linha] : marcadas) {
     gb::TgbTitulo t;
     try {
-      t = TituloDaRemessa(linha, *ced, *cart, Edit_Instrucoes->text(), plat::Clock::Date());
+      t = TituloDaRemessa(linha, *ced, *cart, instrucao, plat::Clock::Date());
       ConfereTitulo(t, true);
     } catch (const CobrancaError& e) {
       plat::ShowWarning(e.Mensagem());
@@ -548,24 +608,33 @@ int TFrmRelDuplicatasAEnviar::GeraArquivoRemessa(plat::ClientDataSet& Lista, TFr
     Cobranca.LayoutArquivo = Dialogo.Layout();
     Cobranca.NomeArquivo = Dialogo.Edit_NomeArquivo->text().trimmed();
     Cobranca.AdicionarTitulo(t);
-    chaves.push_back(linha["CDDUPLICATADAFATURA"].asInt());
+    enviadas.push_back(d);
   }
-  if (chaves.empty()) return 0;
-  const bool tomaNumero = Dialogo.tag() != 2 && (*ced)["CODIGOBANCO"].asInt() == 237;
+  if (enviadas.empty()) return 0;
+  const QString falhou = QStringLiteral("Remessa não gerada; nenhuma duplicata foi marcada como enviada.\r\r");
   try {
-    GravaRemessa(*conexao_, Cobranca, chaves, tomaNumero);
+    GravaRemessa(*conexao_, Cobranca, enviadas, cdCed, (*ced)["CODIGOBANCO"].asInt(), reenvio);
+  } catch (const ERemessaDesatualizada& e) {
+    Cobranca.LimparTitulos();
+    plat::ShowWarning(e.Mensagem());
+    AbreImpressos();
+    LocalizarEnviadosClick();
+    return 0;
+  } catch (const CobrancaError& e) {
+    Cobranca.LimparTitulos();
+    plat::ShowError(falhou + e.Mensagem());
+    return 0;
   } catch (const gb::BoletoError& e) {
     Cobranca.LimparTitulos();
-    plat::ShowError(QStringLiteral("Remessa não gerada; nenhuma duplicata foi marcada como enviada.\r\r") + e.message());
+    plat::ShowError(falhou + e.message());
     return 0;
   } catch (const plat::DbError& e) {
     Cobranca.LimparTitulos();
-    plat::ShowError(QStringLiteral("Remessa não gerada; nenhuma duplicata foi marcada como enviada.\r\r") +
-                    QString::fromUtf8(e.what()));
+    plat::ShowError(falhou + QString::fromUtf8(e.what()));
     return 0;
   }
   Dialogo.Memo_Relatorio->appendPlainText(Cobranca.Descricao().join(QLatin1Char('\n')));
-  return int(chaves.size());
+  return int(enviadas.size());
 }
 
 void TFrmRelDuplicatasAEnviar::ImprimirDuplicatasCarteiraClick() {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 
+#include "norvane/receivables/U_CobrancaBancaria.h"
 #include "platform/boleto/gbCobranca.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Form.h"
@@ -101,6 +102,9 @@ class TFrmRelDuplicatasAEnviar : public plat::Form {
   void MostraCarteira();
   void AtualizaMenus();
   bool ConfereSelecao() const;
+  // The rows of a list whose mark is 'S' as the list shows them (key, number, nosso número), in
+  // list order.
+  std::vector<TDuplicataRemessa> ComoListadas(plat::ClientDataSet& Lista, const QString& Marca);
   // The rows of a list whose mark is 'S', read again from the database, in list order.
   std::vector<plat::Record> Marcadas(plat::ClientDataSet& Lista, const QString& Marca);
   std::optional<plat::Record> RegistroCedente(const plat::Value& Cd) const;

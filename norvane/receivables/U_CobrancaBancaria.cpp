@@ -4,7 +4,6 @@
 #include <QFile>
 
 #include "norvane/core/U_Documentos.h"
-#include "norvane/receivables/U_ContasFixas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Record.h"
@@ -111,7 +110,9 @@ void PreencheTitulo(gb::TgbTitulo& T, const plat::Record& L, const plat::Record&
   // 7: protest.
   T.CodProtesto = numero(Cart, "CODPROTESTO");
   T.DiasProtesto = numero(Cart, "DIASPROTESTO");
-  // 8-10: rebate, discount (a daily rate, ÷ 30) and write-off, counted from today.
+  // 8-10: rebate, discount and write-off, counted from today. The wallet's discount rate is monthly:
+  // the title offers its thirtieth part of the value per day of early payment up to the discount
+  // date, and says so on the boleto and in the file.
   if (const auto dias = Cart["DIASABATIMENTO"].asInt(); dias > 0) {
     T.DataAbatimento = Hoje.addDays(dias);
     T.ValorAbatimento = (valor * Cart["PORCETABATIMENTO"].asDecimal()).divide(Decimal(100), 2, Rounding::HalfAwayFromZero);
@@ -119,6 +120,7 @@ void PreencheTitulo(gb::TgbTitulo& T, const plat::Record& L, const plat::Record&
   if (const auto dias = Cart["DIASDESCONTO"].asInt(); dias > 0) {
     T.DataDesconto = Hoje.addDays(dias);
     T.ValorDesconto = (valor * Cart["PORCENTDESCONTO"].asDecimal()).divide(Decimal(3000), 2, Rounding::HalfAwayFromZero);
+    T.DescontoPorDia = true;
   }
   if (const auto dias = Cart["DIASBAIXA"].asInt(); dias > 0) T.DataBaixa = Hoje.addDays(dias);
   // 11-13: the instruction line, the payment place, the wallet.
@@ -222,7 +224,10 @@ void ConfereTitulo(const gb::TgbTitulo& Titulo, bool ParaRemessa) {
   try {
     Titulo.DigitoNossoNumero();
     Titulo.CodigoBarras();
-    if (ParaRemessa) gb::InscricaoSacado(Titulo);
+    if (ParaRemessa) {
+      gb::InscricaoSacado(Titulo);
+      gb::CepSacado(Titulo);
+    }
   } catch (const gb::BoletoError& e) {
     const QString nome = QStringLiteral("Duplicata %1").arg(Titulo.SeuNumero);
     throw CobrancaError(e.message().startsWith(gb::NomeDoTitulo(Titulo))
@@ -263,21 +268,54 @@ TResultadoBoleto ImprimeBoletoDuplicata(plat::Connection& Conexao, const plat::R
   return TResultadoBoleto::Impresso;
 }
 
-void GravaRemessa(plat::Connection& Conexao, gb::TgbCobranca& Cobranca, const std::vector<int>& Duplicatas,
-                  bool TomaNumeroBradesco) {
-  plat::TransactionScope unidade(Conexao);
-  // The settings row is locked first: two remittances of the day run one after the other.
-  if (TomaNumeroBradesco)
-    Cobranca.NumeroArquivo = PegaNumeroSeqArquivoRemessaBradesco(Conexao);
-  else
-    TravaConfiguracao(Conexao);
-  plat::Statement marca = Conexao.prepare("UPDATE DUPLICATADAFATURA SET ENVIADO = 'S' WHERE CDDUPLICATADAFATURA = :C");
-  for (int cd : Duplicatas) marca.set("C", cd).execute();
-  Cobranca.GerarRemessa();
-  try {
-    unidade.commit();
-  } catch (...) {
-    QFile::remove(Cobranca.NomeArquivo);
-    throw;
+int TomaNumeroArquivoRemessa(plat::Connection& Conexao, int CdCedente, int CodigoBanco) {
+  if (CodigoBanco == 237) return PegaNumeroSeqArquivoRemessaBradesco(Conexao);
+  // Every other bank: the account's own counter, taken by an update that locks the account row, so
+  // a second workstation waits and then reads the new value.
+  const auto r = Conexao.execute(
+      "UPDATE CEDENTEDUPLICATA SET NUMSEQARQREMESSA = COALESCE(NUMSEQARQREMESSA, 1) + 1 WHERE CDCEDENTE = :C "
+      "RETURNING NUMSEQARQREMESSA",
+      {{"C", CdCedente}});
+  if (r.outputs.empty() || r.outputs[0].isNull())
+    throw CobrancaError(QStringLiteral("Banco (cedente) %1 não encontrado").arg(CdCedente));
+  return int(r.outputs[0].asInt()) - 1;
+}
+
+QString MensagemRemessaDesatualizada(const QString& NumDuplicata) {
+  return QStringLiteral("A duplicata %1 foi alterada em outra estação (enviada, estornada ou impressa de novo) "
+                        "depois de listada.\rNenhuma remessa foi gerada; a lista foi lida de novo: confira e gere "
+                        "a remessa outra vez.")
+      .arg(NumDuplicata);
+}
+
+void GravaRemessa(plat::Connection& Conexao, gb::TgbCobranca& Cobranca, const std::vector<TDuplicataRemessa>& Duplicatas,
+                  int CdCedente, int CodigoBanco, bool Reenvio) {
+  // The duplicate is marked only while it is as the list showed it: printed with the same nosso
+  // número and not yet sent (from the sent list: still sent, for a deliberate resend).
+  const char* const marca =
+      Reenvio ? "UPDATE DUPLICATADAFATURA SET ENVIADO = 'S' WHERE CDDUPLICATADAFATURA = :C AND ENVIADO = 'S'"
+                " AND IMPRESSO = 'S' AND NOSSONUMERO = :NN"
+              : "UPDATE DUPLICATADAFATURA SET ENVIADO = 'S' WHERE CDDUPLICATADAFATURA = :C AND IMPRESSO = 'S'"
+                " AND COALESCE(ENVIADO, 'N') <> 'S' AND NOSSONUMERO = :NN";
+  for (int tentativa = 1;; ++tentativa) {
+    bool escrito = false;
+    try {
+      plat::TransactionScope unidade(Conexao);
+      // The counter's row is locked first: two remittances of the account run one after the other.
+      Cobranca.NumeroArquivo = TomaNumeroArquivoRemessa(Conexao, CdCedente, CodigoBanco);
+      plat::Statement st = Conexao.prepare(marca);
+      for (const TDuplicataRemessa& d : Duplicatas)
+        if (st.set("C", d.CdDuplicata).set("NN", d.NossoNumero).execute().rowsAffected != 1)
+          throw ERemessaDesatualizada(d.NumDuplicata);
+      Cobranca.GerarRemessa();
+      escrito = true;
+      unidade.commit();
+      return;
+    } catch (const plat::DbError& e) {
+      if (escrito) QFile::remove(Cobranca.NomeArquivo);
+      // Another workstation held a row of the unit: run it again, against what it committed.
+      if (e.isUpdateConflict() && !escrito && tentativa < 5 && !Conexao.inTransaction()) continue;
+      throw;
+    }
   }
 }

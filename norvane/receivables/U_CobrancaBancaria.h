@@ -100,9 +100,36 @@ TResultadoBoleto ImprimeBoletoDuplicata(plat::Connection& Conexao, const plat::R
                                         const std::function<bool(const gb::TgbTitulo&)>& Visualiza,
                                         QString* NossoNumeroGravado = nullptr);
 
-// Writes a remittance as one unit: the settings row locked (for bank 237 from the printed list the
-// next file number taken from it), the duplicates marked sent, the file written whole, then the
-// commit. A write error rolls everything back; a failed commit removes the file written.
-void GravaRemessa(plat::Connection& Conexao, gb::TgbCobranca& Cobranca, const std::vector<int>& Duplicatas,
-                  bool TomaNumeroBradesco);
+// The next remittance file number of an assignor account: for bank 237 the settings' counter
+// (PegaNumeroSeqArquivoRemessaBradesco), for every other bank the account's own
+// CEDENTEDUPLICATA.NUMSEQARQREMESSA (an empty one counts as 1); the value returned, the column
+// advanced by one on the row the update locks.
+int TomaNumeroArquivoRemessa(plat::Connection& Conexao, int CdCedente, int CodigoBanco);
 
+// A duplicate of a remittance as its list showed it.
+struct TDuplicataRemessa {
+  int CdDuplicata = 0;
+  QString NumDuplicata;
+  QString NossoNumero;  // as stored, with its digit
+};
+
+// The message of a duplicate changed by another workstation since its list was read.
+QString MensagemRemessaDesatualizada(const QString& NumDuplicata);
+
+// A remittance refused because a duplicate is no longer as its list showed it.
+class ERemessaDesatualizada : public CobrancaError {
+ public:
+  explicit ERemessaDesatualizada(const QString& NumDuplicata)
+      : CobrancaError(MensagemRemessaDesatualizada(NumDuplicata)), NumDuplicata(NumDuplicata) {}
+  QString NumDuplicata;
+};
+
+// Writes a remittance of one assignor account as one unit: the account's next file number taken
+// (TomaNumeroArquivoRemessa, for every bank and every file), each duplicate marked sent only while
+// it is as the list showed it (printed with its nosso número and not sent; for a resend from the
+// sent list, still sent), the file written whole, then the commit. A duplicate changed elsewhere
+// throws ERemessaDesatualizada with nothing stored and no file; a write error rolls everything
+// back; a failed commit removes the file written. A unit that met another workstation's lock runs
+// again.
+void GravaRemessa(plat::Connection& Conexao, gb::TgbCobranca& Cobranca, const std::vector<TDuplicataRemessa>& Duplicatas,
+                  int CdCedente, int CodigoBanco, bool Reenvio);

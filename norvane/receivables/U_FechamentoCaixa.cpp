@@ -1,8 +1,10 @@
 #include "norvane/receivables/U_FechamentoCaixa.h"
 
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/receivables/UImpAbreFechaCaixa.h"
 #include "norvane/receivables/U_CaixaDiario.h"
+#include "norvane/receivables/U_TravaCaixa.h"
 #include "norvane/receivables/U_RotinasFinanceiras.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
@@ -45,7 +47,8 @@ Decimal SomaDe(const std::vector<TOutraFormaPag>& l) {
 }
 
 // The seven sums of a day in one statement, each sum of no rows 0; the day's row of CAIXADIARIO
-// adds its stored receipts, interest and discount (nothing when the day has no row).
+// adds its stored receipts, interest and discount (nothing when the day has no row). A cheque
+// counts once its receipt exists: the cheques of an order only saved wait for its close.
 const char* const SqlTotaisCaixa =
     "SELECT (SELECT COALESCE(SUM(VALOR), 0) FROM NOTA WHERE DTCAIXA = :PDATA) AS VALOREMNOTA,"
     " (SELECT COALESCE(SUM(VALOR), 0) FROM DINHEIRO WHERE DATARECEBIMENTO = :PDATA) AS VALOREMDINHEIRO,"
@@ -53,10 +56,10 @@ const char* const SqlTotaisCaixa =
     "   AND CREDITODEBITO = 'C') AS VALOREMCARTAO_APRAZO,"
     " (SELECT COALESCE(SUM(VALORTOTAL), 0) FROM PAGAMENTOSACARTAO WHERE DATARECEBIMENTO = :PDATA"
     "   AND CREDITODEBITO = 'D') AS VALOREMCARTAO_AVISTA,"
-    " (SELECT COALESCE(SUM(VALOR), 0) FROM CHEQUE WHERE DATARECEBIMENTO = :PDATA AND AVISTA = 'S'"
-    "   AND CDRECEBIMENTO IS NOT NULL) AS VALOREMCHEQUE_AVISTA,"
-    " (SELECT COALESCE(SUM(VALOR), 0) FROM CHEQUE WHERE DATARECEBIMENTO = :PDATA AND AVISTA = 'N'"
-    "   AND CDRECEBIMENTO IS NOT NULL) AS VALOREMCHEQUE_APRAZO,"
+    " (SELECT COALESCE(SUM(H.VALOR), 0) FROM CHEQUE H WHERE H.DATARECEBIMENTO = :PDATA AND H.AVISTA = 'S'"
+    "   AND EXISTS (SELECT 1 FROM RECEBIMENTO R WHERE R.CDRECEBIMENTO = H.CDRECEBIMENTO)) AS VALOREMCHEQUE_AVISTA,"
+    " (SELECT COALESCE(SUM(H.VALOR), 0) FROM CHEQUE H WHERE H.DATARECEBIMENTO = :PDATA AND H.AVISTA = 'N'"
+    "   AND EXISTS (SELECT 1 FROM RECEBIMENTO R WHERE R.CDRECEBIMENTO = H.CDRECEBIMENTO)) AS VALOREMCHEQUE_APRAZO,"
     " (SELECT COALESCE(SUM(VALORCDESC), 0) FROM PEDIDOVENDA WHERE DATA = :PDATA AND EFETIVADO = 'S')"
     " + (SELECT COALESCE(SUM(VALORCDESC), 0) FROM ORDEMSERVICO WHERE DATA = :PDATA AND EFETIVADO = 'S') AS VENDADODIA,"
     " (SELECT RECEBIMENTO FROM CAIXADIARIO WHERE DATA = :PDATA) AS RECEBIMENTO,"
@@ -185,37 +188,48 @@ bool TemPedidoAberto(plat::Connection& c, const QDate& Data, QString* Texto) {
   return true;
 }
 
+namespace {
+// A closing waits for a money unit of the day (it ends in a moment) but not for another closing.
+constexpr int TentativasEncerramento = 3;
+}  // namespace
+
 TResultadoEncerramento EncerraCaixa(plat::Connection& c, const QDate& Data, bool Lanca) {
+  // A money unit or a closing of another workstation that held the day while this one waited: the
+  // closing runs again and finds the day as that unit left it, closed or open. A day still held
+  // after that is being closed elsewhere: left to that workstation.
   try {
-    plat::TransactionScope escopo(c);
-    // Holds the open day: a closing of another workstation waits here, then finds it closed.
-    if (c.execute("UPDATE CAIXADIARIO SET LANCADO = LANCADO WHERE DATA = :PDATA AND LANCADO = 'N'", {{"PDATA", Data}})
-            .rowsAffected == 0)
-      return TResultadoEncerramento::JaEncerrado;
-    // The totals and the stored receipts, interest and discount, read under the hold.
-    const plat::Record dia = *c.queryOne(SqlTotaisCaixa, {{"PDATA", Data}});
-    const TTotaisCaixa t = TotaisDe(dia);
-    if (Lanca)
-      LancaCaixaNoMovimento(c, Data,
-                            LancamentosDoCaixa(c, Data, t, dia["RECEBIMENTO"].asDecimal(), dia["JUROS"].asDecimal(),
-                                               dia["DESCONTO"].asDecimal()));
-    c.execute(
-        "UPDATE CAIXADIARIO SET VALOREMDINHEIRO = :DI, VALOREMNOTA = :NT, VALOREMCHEQUE_AVISTA = :CHV,"
-        " VALOREMCHEQUE_APRAZO = :CHP, VALOREMCARTAO_AVISTA = :CTV, VALOREMCARTAO_APRAZO = :CTP, VENDADODIA = :VD,"
-        " LANCADO = 'S' WHERE DATA = :PDATA",
-        {{"DI", t.VALOREMDINHEIRO},
-         {"NT", t.VALOREMNOTA},
-         {"CHV", t.VALOREMCHEQUE_AVISTA},
-         {"CHP", t.VALOREMCHEQUE_APRAZO},
-         {"CTV", t.VALOREMCARTAO_AVISTA},
-         {"CTP", t.VALOREMCARTAO_APRAZO},
-         {"VD", t.VENDADODIA},
-         {"PDATA", Data}});
-    escopo.commit();
-    return TResultadoEncerramento::Encerrado;
-  } catch (const plat::DbError& e) {
-    // Another workstation closed (or is closing) the day between the list and this closing.
-    if (e.isUpdateConflict() || e.isLockTimeout()) return TResultadoEncerramento::JaEncerrado;
+    return RepeteUnidadeDeCaixa(c, [&] {
+      plat::TransactionScope escopo(c);
+      // Holds the open day: a money unit or a closing of another workstation waits here, and one
+      // that held it first has ended before the totals are read.
+      if (c.execute("UPDATE CAIXADIARIO SET LANCADO = LANCADO WHERE DATA = :PDATA AND LANCADO = 'N'", {{"PDATA", Data}})
+              .rowsAffected == 0)
+        return TResultadoEncerramento::JaEncerrado;
+      // The totals and the stored receipts, interest and discount, read under the hold.
+      const plat::Record dia = *c.queryOne(SqlTotaisCaixa, {{"PDATA", Data}});
+      const TTotaisCaixa t = TotaisDe(dia);
+      if (Lanca)
+        LancaCaixaNoMovimento(c, Data,
+                              LancamentosDoCaixa(c, Data, t, dia["RECEBIMENTO"].asDecimal(), dia["JUROS"].asDecimal(),
+                                                 dia["DESCONTO"].asDecimal()));
+      c.execute(
+          "UPDATE CAIXADIARIO SET VALOREMDINHEIRO = :DI, VALOREMNOTA = :NT, VALOREMCHEQUE_AVISTA = :CHV,"
+          " VALOREMCHEQUE_APRAZO = :CHP, VALOREMCARTAO_AVISTA = :CTV, VALOREMCARTAO_APRAZO = :CTP, VENDADODIA = :VD,"
+          " LANCADO = 'S' WHERE DATA = :PDATA",
+          {{"DI", t.VALOREMDINHEIRO},
+           {"NT", t.VALOREMNOTA},
+           {"CHV", t.VALOREMCHEQUE_AVISTA},
+           {"CHP", t.VALOREMCHEQUE_APRAZO},
+           {"CTV", t.VALOREMCARTAO_AVISTA},
+           {"CTP", t.VALOREMCARTAO_APRAZO},
+           {"VD", t.VENDADODIA},
+           {"PDATA", Data}});
+      escopo.commit();
+      return TResultadoEncerramento::Encerrado;
+    }, TentativasEncerramento);
+  } catch (const std::exception& e) {
+    // Another workstation is closing the day between the list and this closing.
+    if (ConflitoEntreEstacoes(e)) return TResultadoEncerramento::JaEncerrado;
     throw;
   }
 }
@@ -223,6 +237,13 @@ TResultadoEncerramento EncerraCaixa(plat::Connection& c, const QDate& Data, bool
 QString MensagemCaixaJaEncerrado(const QDate& Data) {
   return QStringLiteral("O caixa do dia ") + Data.toString(FormatoData) +
          QStringLiteral(" já foi encerrado em outra estação! Nada foi lançado.");
+}
+
+QString MensagemCaixaSemLancamento(const QDate& Data) {
+  return QStringLiteral("O caixa do dia ") + Data.toString(FormatoData) +
+         QStringLiteral(" foi encerrado sem lançamentos no Livro Caixa: o lançamento do caixa no movimento está "
+                        "desligado (configuração Abre_caixa_Lanca_em_Movimento).\r\rPara ligá-lo: Cadastros » "
+                        "Manutenção da Empresa, Alterar, <Ctrl + F10>, e marque \"ACESSA\" nessa configuração.");
 }
 
 void EncerrarCaixaAbertoClick(plat::Connection& c, plat::ClientDataSet& Tb_caixa) {
@@ -241,7 +262,7 @@ void EncerrarCaixaAbertoClick(plat::Connection& c, plat::ClientDataSet& Tb_caixa
     r = EncerraCaixa(c, data, lanca);
   } catch (const plat::DbError& e) {
     Tb_caixa.CancelUpdates();
-    plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + QString::fromUtf8(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
     return;
   }
   // The row as stored now (closed here or elsewhere).
@@ -252,6 +273,7 @@ void EncerrarCaixaAbertoClick(plat::Connection& c, plat::ClientDataSet& Tb_caixa
     plat::ShowWarning(MensagemCaixaJaEncerrado(data));
     return;
   }
+  if (!lanca) plat::ShowInformation(MensagemCaixaSemLancamento(data));
   plat::ShowInformation(QStringLiteral("Efetue o backup dos dados em meio externo!"));
 }
 

@@ -87,9 +87,14 @@ TResultadoEncerramento EncerraCaixa(plat::Connection& Conexao, const QDate& Data
 // The message of a day another workstation has closed.
 QString MensagemCaixaJaEncerrado(const QDate& Data);
 
-// The pop-up item "Encerrar Este Caixa" on the selected row: the question, the open-orders
-// warning, the closing (with postings when the switch Abre_caixa_Lanca_em_Movimento is 'S'), the
-// list read again and the backup reminder. A refusal or failure is shown and leaves the day open.
+// What the closing says when the switch Abre_caixa_Lanca_em_Movimento is off: the day was closed
+// without postings to the cash book, and where the switch is turned on.
+QString MensagemCaixaSemLancamento(const QDate& Data);
+
+// "Encerrar Este Caixa" on the selected row: the question, the open-orders warning, the closing
+// (with postings when the switch Abre_caixa_Lanca_em_Movimento is 'S', else the notice that none
+// were made), the list read again and the backup reminder. A refusal or failure is shown and
+// leaves the day open.
 void EncerrarCaixaAbertoClick(plat::Connection& Conexao, plat::ClientDataSet& Tb_caixa);
 
 // The figures of the day summary, split between sales (RECEBIMENTO.PEDIDO 'S') and receipts ('N').

@@ -1,6 +1,7 @@
 #include "norvane/receivables/U_LancamentosCaixa.h"
 
 #include "norvane/core/U_Biblioteca.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/receivables/U_RotinasFinanceiras.h"
 #include "platform/data/ClientDataSet.h"
@@ -82,7 +83,7 @@ QString MensagemFalhaLancamento(const std::exception& Erro) {
     r.sqlCode = db->sqlCode();
     r.gdsCodes = db->gdsCodes();
   }
-  return MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(r);
+  return TextoFalhaGravacao(r);
 }
 
 Decimal TotalItensCaixa(const std::vector<TItemCaixa>& Itens) {

@@ -3,6 +3,8 @@
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Pontuacao.h"
+#include "norvane/receivables/U_FechamentoCaixa.h"
+#include "norvane/receivables/U_TravaCaixa.h"
 #include "norvane/receivables/U_RotinasFinanceiras.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -121,7 +123,6 @@ std::optional<TEstadoBruto> LeEstadoBrutoComTrava(plat::Connection& c, const TIt
                           "SELECT FALTA, PAGO, ULTPGTO, DTULTPGTO, DTULTPGTO1, JUROS, JUROSANT, DTCALCJUROS,"
                           " JUROSTOTALPAGO, %1 FROM %2 WHERE %3 = :C WITH LOCK")
                           .arg(ColunaMarca(i.Tipo), Tabela(i.Tipo), Chave(i.Tipo));
-  // A lock conflict reaches the payment's unit, which turns it into TItemAlterado.
   const auto r = c.queryOne(sql.toStdString(), {{"C", i.Codigo}});
   if (!r) return std::nullopt;
   TEstadoBruto b{(*r)[0], (*r)[1], (*r)[2], (*r)[3], (*r)[4], (*r)[5], (*r)[6], (*r)[7], (*r)[8], (*r)[9]};
@@ -279,16 +280,8 @@ int GravaCabecalhoEFormas(plat::Connection& c, const TPagamento& p) {
          {"CD", k.CreditoDebito},
          {"N", k.NumParcelas},
          {"VP", parcela}});
-    if (k.CreditoDebito == "C") {
-      const auto datas = DatasParcelasCartao(p.Data, k.NumParcelas);
-      for (int n = 0; n < int(datas.size()); ++n) {
-        const int kp = int(c.execute("EXECUTE PROCEDURE SP_GEN_PAGAMENTOSACARTAO_ID").outputs["ID"].asInt());
-        c.execute(
-            "INSERT INTO PARCELASCARTAO (CDPARCELASCARTAO, CDPAGAMENTOACARTAO, PARCELANUM, VALOR, DTVENCIMENTO,"
-            " LANCADO) VALUES (:K, :P, :N, :V, :D, 'N')",
-            {{"K", kp}, {"P", cdPag}, {"N", n + 1}, {"V", parcela}, {"D", datas[n]}});
-      }
-    }
+    // The instalments add up to the card amount: the last takes the cents the cut leaves.
+    if (k.CreditoDebito == "C") GravaParcelasCartao(c, cdPag, car, k.NumParcelas, p.Data);
   }
   for (const auto& cr : p.Creditos) {
     c.execute(
@@ -299,16 +292,19 @@ int GravaCabecalhoEFormas(plat::Connection& c, const TPagamento& p) {
   return cd;
 }
 
+// The receipt's amounts on its day, which the unit holds as open since its first statement.
 void AtualizaCaixa(plat::Connection& c, const QDate& Data, const Decimal& Recebido, const Decimal& Juros,
                    const Decimal& Desconto) {
-  // Only an open day moves; a closed day stays as it was closed.
-  c.execute(
+  const auto r = c.execute(
       "UPDATE CAIXADIARIO SET RECEBIMENTO = COALESCE(RECEBIMENTO, 0) + :R, JUROS = COALESCE(JUROS, 0) + :J,"
       " DESCONTO = COALESCE(DESCONTO, 0) + :D WHERE DATA = :DATA AND LANCADO = 'N'",
       {{"R", Recebido}, {"J", Juros}, {"D", Desconto}, {"DATA", Data}});
+  if (r.rowsAffected != 1) throw TCaixaFechado(Data, MensagemCaixaJaEncerrado(Data));
 }
 
-// Before an item is settled in the unit: locks it and checks it is as read; its stored values.
+// Before an item is settled in the unit: locks it and checks it is as read; its stored values. A
+// lock met on it reaches the payment's caller, which runs the unit again: only an item found
+// changed (its open amount or its paid mark) refuses the payment.
 TEstadoBruto TravaComoLido(plat::Connection& c, const TItemRecebimento& i) {
   const auto antes = LeEstadoBrutoComTrava(c, i);
   if (!antes || !ComoLido(*antes, i)) throw TItemAlterado();
@@ -640,11 +636,14 @@ bool DepoisDaNotaQuitada(plat::Connection& c, int CdRec, const TPagamento& p, co
 
 TResultadoPagamento PagaPorCliente(plat::Connection& Conexao, const TPagamento& Pagamento, const TItens& NotasIn,
                                    const TItens& DuplicatasIn, const TConfigRecebimento& Config) {
-  TItens notas = NotasIn, dupls = DuplicatasIn;
-  TResultadoPagamento res;
-  Decimal R = ValorASpalhar(Pagamento.P, Pagamento.DescontoAcerto, Pagamento.JurosExtraAcerto);
-  try {
+  // Another workstation's money unit met on the day, the customer or an item: the payment runs
+  // again from the lists as read.
+  TResultadoPagamento res = RepeteUnidadeDeCaixa(Conexao, [&] {
+    TItens notas = NotasIn, dupls = DuplicatasIn;
+    TResultadoPagamento res;
+    Decimal R = ValorASpalhar(Pagamento.P, Pagamento.DescontoAcerto, Pagamento.JurosExtraAcerto);
     plat::TransactionScope unidade(Conexao);
+    TravaCaixaAberto(Conexao, Pagamento.Data, TMomentoCaixa::Recebimentos);
     res.CdRecebimento = GravaCabecalhoEFormas(Conexao, Pagamento);
     for (auto& n : notas) {
       if (!n.Visivel || !n.Marcado()) {
@@ -707,25 +706,26 @@ TResultadoPagamento PagaPorCliente(plat::Connection& Conexao, const TPagamento& 
     if (res.TotalNotas > Decimal())
       Conexao.execute("DELETE FROM AVISO WHERE CDCLIENTE = :C", {{"C", Pagamento.CdCliente}});
     unidade.commit();
-  } catch (const plat::DbError& e) {
-    if (e.isUpdateConflict() || e.isLockTimeout()) throw TItemAlterado();
-    throw;
-  }
+    return res;
+  });
   res.Texto = TextoResultadoPorCliente(res, Pagamento.P);
   return res;
 }
 
 TResultadoPagamento PagaPorDocumento(plat::Connection& Conexao, const TPagamento& PagamentoIn,
                                      const TItemRecebimento& ItemIn, const TConfigRecebimento& Config) {
-  TItemRecebimento item = ItemIn;
   TPagamento Pagamento = PagamentoIn;
-  Pagamento.CdCliente = item.CdCliente;  // the receipt is the chosen item's customer's
-  TResultadoPagamento res;
-  Decimal R = ValorASpalhar(Pagamento.P, Pagamento.DescontoAcerto, Pagamento.JurosExtraAcerto);
-  const Decimal Rinicial = R;
+  Pagamento.CdCliente = ItemIn.CdCliente;  // the receipt is the chosen item's customer's
   bool total = false;
-  try {
+  // Another workstation's money unit met on the day, the customer or the item: the payment runs
+  // again from the item as read.
+  TResultadoPagamento res = RepeteUnidadeDeCaixa(Conexao, [&] {
+    TItemRecebimento item = ItemIn;
+    TResultadoPagamento res;
+    Decimal R = ValorASpalhar(Pagamento.P, Pagamento.DescontoAcerto, Pagamento.JurosExtraAcerto);
+    const Decimal Rinicial = R;
     plat::TransactionScope unidade(Conexao);
+    TravaCaixaAberto(Conexao, Pagamento.Data, TMomentoCaixa::Recebimentos);
     res.CdRecebimento = GravaCabecalhoEFormas(Conexao, Pagamento);
     const TLiquidacao modo = Dois(item.E.Falta) <= Dois(R) ? TLiquidacao::Total : TLiquidacao::Parcial;
     total = modo == TLiquidacao::Total;
@@ -765,11 +765,9 @@ TResultadoPagamento PagaPorDocumento(plat::Connection& Conexao, const TPagamento
     AtualizaCaixa(Conexao, Pagamento.Data, Pagamento.P, Pagamento.JurosExtraAcerto + Pagamento.JurosAutomaticos,
                   Pagamento.DescontoAcerto);
     unidade.commit();
-  } catch (const plat::DbError& e) {
-    if (e.isUpdateConflict() || e.isLockTimeout()) throw TItemAlterado();
-    throw;
-  }
-  res.Texto = TextoResultadoPorDocumento(item.Tipo, total, Pagamento.P);
+    return res;
+  });
+  res.Texto = TextoResultadoPorDocumento(ItemIn.Tipo, total, Pagamento.P);
   return res;
 }
 
@@ -936,8 +934,15 @@ QString MotivoRecusaEstorno(plat::Connection& Conexao, int CdRecebimento, int Cd
   return {};
 }
 
-int EstornaRecebimento(plat::Connection& Conexao, int CdRecebimento, const TConfigRecebimento& Config, int CdFunc) {
+namespace {
+
+int EstornaRecebimentoNaUnidade(plat::Connection& Conexao, int CdRecebimento, const TConfigRecebimento& Config,
+                                int CdFunc) {
   plat::TransactionScope unidade(Conexao);
+  // The money leaves the receipt's day, held as open first.
+  const Value dia = Conexao.scalar("SELECT DATA FROM RECEBIMENTO WHERE CDRECEBIMENTO = :R", {{"R", CdRecebimento}});
+  if (dia.isNull()) throw TItemAlterado();
+  TravaCaixaAberto(Conexao, dia.asDate(), TMomentoCaixa::Recebimentos);
   const auto rec = Conexao.queryOne(
       "SELECT DATA, VALORTOTAL, JUROS, DESCONTO FROM RECEBIMENTO WHERE CDRECEBIMENTO = :R WITH LOCK",
       {{"R", CdRecebimento}});
@@ -958,4 +963,10 @@ int EstornaRecebimento(plat::Connection& Conexao, int CdRecebimento, const TConf
   AtualizaCaixa(Conexao, (*rec)[0].asDate(), -(*rec)[1].asDecimal(), -(*rec)[2].asDecimal(), -(*rec)[3].asDecimal());
   unidade.commit();
   return pontos.Apagadas;
+}
+
+}  // namespace
+
+int EstornaRecebimento(plat::Connection& Conexao, int CdRecebimento, const TConfigRecebimento& Config, int CdFunc) {
+  return RepeteUnidadeDeCaixa(Conexao, [&] { return EstornaRecebimentoNaUnidade(Conexao, CdRecebimento, Config, CdFunc); });
 }

@@ -8,8 +8,11 @@
 // One payment is one database unit: the receipt header, its kind rows and cash-book credits, the
 // settled items with their receipt lines, the bills' open amounts, the customer's balances, the
 // cash day, the billing notices, the service-order situations and the points are stored together
-// or not at all. A settled item is updated only while it is as the form read it: another
-// workstation that paid it in between makes the whole payment fail with MensagemItemAlterado.
+// or not at all. The unit first holds the receipt's cash day as open (a closed day refuses it with
+// TCaixaFechado). A settled item is updated only while it is as the form read it: another
+// workstation that paid it in between makes the whole payment fail with MensagemItemAlterado. A
+// unit that only met another workstation's unit (the same day, customer or item, still as read)
+// is run again, so two cashiers do not refuse each other.
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -284,7 +287,7 @@ class TItemAlterado : public std::runtime_error {
 };
 
 // Payment by customer, steps 5 to 11, in one unit; the lists are not changed (read them again).
-// Throws TItemAlterado or the database's error; then nothing is stored.
+// Throws TItemAlterado, TCaixaFechado or the database's error; then nothing is stored.
 TResultadoPagamento PagaPorCliente(plat::Connection& Conexao, const TPagamento& Pagamento, const TItens& Notas,
                                    const TItens& Duplicatas, const TConfigRecebimento& Config);
 // Payment by document of one note or duplicate, in one unit.
@@ -313,5 +316,6 @@ bool PontuaQuitacaoDuplicata(plat::Connection& Conexao, int CdRecebimento, int C
 // Why a receipt cannot be reversed; empty when it may.
 QString MotivoRecusaEstorno(plat::Connection& Conexao, int CdRecebimento, int CdUsuario, bool Master);
 // The reversal in one unit: service orders back, EXTORNA_RECEBIMENTO, the receipt's points removed,
-// the cash day of its DATA lowered while that day is open. Returns the points rows removed.
+// the cash day of its DATA lowered; that day must still be open (TCaixaFechado otherwise). Run
+// again after a conflict with another workstation. Returns the points rows removed.
 int EstornaRecebimento(plat::Connection& Conexao, int CdRecebimento, const TConfigRecebimento& Config, int CdFunc);

@@ -4,6 +4,7 @@
 
 #include "norvane/core/U_Principal.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 
 std::vector<QDate> DatasParcelasCartao(const QDate& Base, int Parcelas) {
   std::vector<QDate> datas;
@@ -27,6 +28,32 @@ std::vector<QDate> DatasParcelasCartao(const QDate& Base, int Parcelas) {
 plat::Decimal ValorParcelaCartao(const plat::Decimal& Total, int Parcelas) {
   if (Parcelas < 1) return plat::Decimal();
   return Total.divide(plat::Decimal(Parcelas), 2, plat::Rounding::Truncate);
+}
+
+std::vector<plat::Decimal> DivideEmParcelas(const plat::Decimal& Total, int Parcelas) {
+  std::vector<plat::Decimal> partes;
+  if (Parcelas < 1) return partes;
+  const plat::Decimal cada = ValorParcelaCartao(Total, Parcelas);
+  partes.assign(std::size_t(Parcelas), cada);
+  partes.back() = Total - cada * plat::Decimal(Parcelas - 1);
+  return partes;
+}
+
+void GravaParcelasCartao(plat::Connection& c, const plat::Value& CdPagamento, const plat::Decimal& Total, int Parcelas,
+                         const QDate& Base) {
+  const std::vector<QDate> datas = DatasParcelasCartao(Base, Parcelas);
+  const std::vector<plat::Decimal> valores = DivideEmParcelas(Total, int(datas.size()));
+  plat::Statement chave = c.prepare("EXECUTE PROCEDURE SP_GEN_PAGAMENTOSACARTAO_ID");
+  plat::Statement insere = c.prepare(
+      "INSERT INTO PARCELASCARTAO (CDPARCELASCARTAO, CDPAGAMENTOACARTAO, PARCELANUM, VALOR, LANCADO, DTVENCIMENTO) "
+      "VALUES (:PID, :PCDPAGAMENTOACARTAO, :PPARCELANUM, :PVALOR, 'N', :PDTVENCIMENTO)");
+  for (std::size_t i = 0; i < datas.size(); ++i)
+    insere.set("PID", chave.execute().outputs["ID"])
+        .set("PCDPAGAMENTOACARTAO", CdPagamento)
+        .set("PPARCELANUM", int(i + 1))
+        .set("PVALOR", valores[i])
+        .set("PDTVENCIMENTO", datas[i])
+        .execute();
 }
 
 int NumContaFixa(const QString& Tipo) { return NumContaFixa(FrmPrincipal->DB_Norvane, Tipo); }

@@ -1,6 +1,7 @@
 #pragma once
 // Rules of the money rows that every writer applies the same way: the due dates and the value of
-// the instalments of a credit-card payment, and the fixed-account look-up of automatic postings.
+// the instalments of a credit-card payment, the split of an amount into instalments that add up to
+// it, and the fixed-account look-up of automatic postings.
 #include <QDate>
 #include <QString>
 #include <vector>
@@ -9,6 +10,7 @@
 
 namespace plat {
 class Connection;
+class Value;
 }
 
 // The due dates of the instalments 1..Parcelas of a credit-card payment made on Base: instalment k
@@ -18,9 +20,20 @@ class Connection;
 // Base is not a date.
 std::vector<QDate> DatasParcelasCartao(const QDate& Base, int Parcelas);
 
-// VALORPARCELA of a card payment: Total / Parcelas cut to the cent; no instalment takes up the
-// remainder (R$ 100,00 in 3 gives 33,33). Zero when Parcelas is below 1.
+// VALORPARCELA of a card payment: Total / Parcelas cut to the cent (R$ 100,00 in 3 gives 33,33),
+// the value the payment panel shows for every instalment. Zero when Parcelas is below 1.
 plat::Decimal ValorParcelaCartao(const plat::Decimal& Total, int Parcelas);
+
+// Total split into Parcelas values that add up to it: Total / Parcelas cut to the cent for each,
+// the last taking what the others leave (100,00 in 3: 33,33, 33,33, 33,34). Cut, never rounded up,
+// so the last can never fall below the others. Empty when Parcelas is below 1.
+std::vector<plat::Decimal> DivideEmParcelas(const plat::Decimal& Total, int Parcelas);
+
+// Inside the caller's unit: the instalments 1..Parcelas of the credit-card payment CdPagamento,
+// values from DivideEmParcelas, due dates from DatasParcelasCartao(Base), keys from
+// SP_GEN_PAGAMENTOSACARTAO_ID, not yet posted (LANCADO 'N').
+void GravaParcelasCartao(plat::Connection& Conexao, const plat::Value& CdPagamento, const plat::Decimal& Total,
+                         int Parcelas, const QDate& Base);
 
 // The level-1 account carrying the fixed-account code Tipo ("DI", "CH", "RE", ...): the first row
 // the database returns for SELECT NUMCONTA FROM CONTA WHERE TIPO=:PTIPO; 0 when none carries it.

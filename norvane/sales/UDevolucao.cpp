@@ -59,12 +59,7 @@ TFrmDevolucao::TFrmDevolucao(plat::Connection* Conexao, QWidget* parent)
   // Every time the cursor arrives on a line its value follows its quantity.
   Tb_ItensDevolucao.AfterScroll = [](plat::ClientDataSet& ds) {
     if (ds.IsEmpty() || ds.State() != plat::DataSetState::Browse) return;
-    const Decimal v = ValorDevolvido(F(ds, "QUANTIDADE").AsDecimal(), F(ds, "VALORUNITCDESC").AsDecimal());
-    if (F(ds, "VALORCDESC").IsNull() || F(ds, "VALORCDESC").AsDecimal() != v) {
-      ds.Edit();
-      F(ds, "VALORCDESC").SetAsDecimal(v);
-      ds.Post();
-    }
+    ValorDaLinhaSegueQuantidade(ds);
   };
   MontaTela();
   AplicaSkin(this);
@@ -108,16 +103,10 @@ void TFrmDevolucao::MontaTela() {
             if (Grid_RelacaoProd->columnFields().value(anterior.column()) == QLatin1String("QUANTIDADE"))
               ValidaQuantidadeItem(true);
           });
-  connect(APAGARESTECHEQUE1, &QAction::triggered, this, [this] { APAGARESTECHEQUE1Click(); });
-  connect(Grid_RelacaoProd, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-    APAGARESTECHEQUE1->setEnabled(Grid_RelacaoProd->hasFocusInGrid() && !Tb_ItensDevolucao.IsEmpty());
-    PopupMenu1->popup(Grid_RelacaoProd->viewport()->mapToGlobal(p));
-  });
-  connect(Inserir, &QPushButton::clicked, this, [this] { InserirClick(); });
-  connect(BT_INSERIR, &QPushButton::clicked, this, [this] { BT_INSERIRClick(); });
-  connect(Gravar, &QPushButton::clicked, this, [this] { GravarClick(); });
-  connect(Cancelar, &QPushButton::clicked, this, [this] { CancelarClick(); });
-  connect(Sair, &QPushButton::clicked, this, [this] { SairClick(); });
+  LigaTelaDevolucao(this, t,
+                    {[this] { InserirClick(); }, [this] { BT_INSERIRClick(); }, [this] { GravarClick(); },
+                     [this] { CancelarClick(); }, [this] { SairClick(); }, [this] { APAGARESTECHEQUE1Click(); },
+                     [this] { return Grid_RelacaoProd->hasFocusInGrid() && !Tb_ItensDevolucao.IsEmpty(); }});
 }
 
 bool TFrmDevolucao::TotalDevolucao() const { return TipoDevolucao != QLatin1String("parcial"); }
@@ -174,25 +163,13 @@ bool TFrmDevolucao::ValidaQuantidadeItem(bool NaQuantidade) {
   if (l.IsEmpty()) return true;
   if (l.State() != plat::DataSetState::Browse) l.Post();
   bool ok = true;
-  if (NaQuantidade) {
-    const Decimal q = F(l, "QUANTIDADE").AsDecimal();
-    if (F(l, "QUANTIDADE").IsNull() || q.sign() <= 0 || q > F(l, "QUANTANTERIOR").AsDecimal()) {
-      plat::ShowWarning(MensagemQuantidadeInvalida);
-      l.Edit();
-      F(l, "QUANTIDADE").SetAsDecimal(F(l, "QUANTANTERIOR").AsDecimal());
-      l.Post();
-      ok = false;
-      const int coluna = int(Grid_RelacaoProd->columnFields().indexOf(QStringLiteral("QUANTIDADE")));
-      Grid_RelacaoProd->setCurrentIndex(Grid_RelacaoProd->model()->index(l.RecNo() - 1, coluna));
-      Grid_RelacaoProd->setFocus();
-    }
+  if (NaQuantidade && !ConfereQuantidadeDaLinha(l)) {
+    ok = false;
+    const int coluna = int(Grid_RelacaoProd->columnFields().indexOf(QStringLiteral("QUANTIDADE")));
+    Grid_RelacaoProd->setCurrentIndex(Grid_RelacaoProd->model()->index(l.RecNo() - 1, coluna));
+    Grid_RelacaoProd->setFocus();
   }
-  const Decimal v = ValorDevolvido(F(l, "QUANTIDADE").AsDecimal(), F(l, "VALORUNITCDESC").AsDecimal());
-  if (F(l, "VALORCDESC").IsNull() || F(l, "VALORCDESC").AsDecimal() != v) {
-    l.Edit();
-    F(l, "VALORCDESC").SetAsDecimal(v);
-    l.Post();
-  }
+  ValorDaLinhaSegueQuantidade(l);
   TotalizaDevolucao();
   return ok;
 }
@@ -249,22 +226,13 @@ bool TFrmDevolucao::GravarClick() {
       Grid_RelacaoProd->columnFields().value(Grid_RelacaoProd->currentIndex().column()) == QLatin1String("QUANTIDADE");
   if (!ValidaQuantidadeItem(naQuantidade)) return false;
   // Every line again: a quantity typed past what was picked never reaches the save.
-  for (Tb_ItensDevolucao.First(); !Tb_ItensDevolucao.Eof(); Tb_ItensDevolucao.Next()) {
-    const Decimal q = F(Tb_ItensDevolucao, "QUANTIDADE").AsDecimal();
-    if (q.sign() <= 0 || q > F(Tb_ItensDevolucao, "QUANTANTERIOR").AsDecimal()) return ValidaQuantidadeItem(true);
-  }
+  if (!QuantidadesDasLinhasValidas(Tb_ItensDevolucao)) return ValidaQuantidadeItem(true);
   TOpcoesGravacaoDevolucao opcoes;
   opcoes.ImprimeCredito = [this](const TDevolucao& d) { ImprimeCreditoDevolucao(Conexao(), d); };
   const TResultadoDevolucao r = GravaDevolucao(Conexao(), Devolucao(), opcoes);
   if (r.LinhaInvalida >= 0) {
     // Another workstation returned part of the line first: it now offers what is left.
-    Tb_ItensDevolucao.SetRecNo(r.LinhaInvalida + 1);
-    Tb_ItensDevolucao.Edit();
-    F(Tb_ItensDevolucao, "QUANTIDADE").SetAsDecimal(r.Restante);
-    F(Tb_ItensDevolucao, "QUANTANTERIOR").SetAsDecimal(r.Restante);
-    F(Tb_ItensDevolucao, "VALORCDESC")
-        .SetAsDecimal(ValorDevolvido(r.Restante, F(Tb_ItensDevolucao, "VALORUNITCDESC").AsDecimal()));
-    Tb_ItensDevolucao.Post();
+    OfereceRestanteDaLinha(Tb_ItensDevolucao, r.LinhaInvalida, r.Restante, false);
     TotalizaDevolucao();
     return false;
   }
@@ -287,42 +255,23 @@ void TFrmDevolucao::CancelarClick() {
 void TFrmDevolucao::SairClick() { close(); }
 
 void TFrmDevolucao::APAGARESTECHEQUE1Click() {
-  if (Tb_ItensDevolucao.IsEmpty()) {
-    plat::ShowError(QStringLiteral("Banco de dados vazio!"));
-    return;
-  }
-  if (!plat::AskYesNo(QStringLiteral("Deseja apagar o item selecionado?"))) return;
-  Tb_ItensDevolucao.Delete();
-  TotalizaDevolucao();
+  if (TiraLinhaDaDevolucao(Tb_ItensDevolucao)) TotalizaDevolucao();
 }
 
 void TFrmDevolucao::formKeyDown(plat::FormKey& Key) {
-  if (Key.key == Qt::Key_F4) {
-    Key.handled = true;
-    if (Inserir->isEnabled()) InserirClick();
-  } else if (Key.key == Qt::Key_F7) {
-    Key.handled = true;
-    if (Gravar->isEnabled()) GravarClick();
-  } else if (Key.key == Qt::Key_F8) {
-    Key.handled = true;
-    if (Cancelar->isEnabled()) CancelarClick();
-  } else if (Key.isEscape() && !Grid_RelacaoProd->hasFocusInGrid()) {
+  if (AtalhosDaDevolucao(Key, Inserir, Gravar, Cancelar)) return;
+  if (Key.isEscape() && !Grid_RelacaoProd->hasFocusInGrid()) {
     Key.handled = true;
     close();
   } else if (Key.isEscape()) {
     Key.handled = true;
-    if (Tb_ItensDevolucao.State() != plat::DataSetState::Browse) Tb_ItensDevolucao.Cancel();
-    const QModelIndex i = Grid_RelacaoProd->currentIndex();
-    if (i.column() <= 0)
-      BT_INSERIR->setFocus();
-    else
-      Grid_RelacaoProd->setCurrentIndex(i.siblingAtColumn(i.column() - 1));
+    EscapeNaGradeDaDevolucao(Tb_ItensDevolucao, Grid_RelacaoProd, BT_INSERIR);
   }
 }
 
 void TFrmDevolucao::formCloseQuery(bool& CanClose) {
   if (!Entrando || Tb_ItensDevolucao.IsEmpty()) return;
-  CanClose = plat::AskYesNo(QStringLiteral("Os dados estão sendo alterados no momento !\rDeseja realmente CANCELAR AS ALTERAÇÕES feitas ?"));
+  CanClose = ConfirmaAbandonoDaDevolucao();
   if (CanClose) descartando_ = true;
 }
 

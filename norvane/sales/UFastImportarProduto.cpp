@@ -64,7 +64,8 @@ TFrmFastImportarProduto::TFrmFastImportarProduto(QWidget* parent) : plat::Form(p
   Grid_RelacaoProd = grade("Grid_RelacaoProd", "ESTOQUEPREVISTO", "EST. DISP.");
   GridMedio = grade("GridMedio", "ESTMEDIO", "ESTOQUE");
   GridMedio->hide();
-  connect(BT_OK, &QPushButton::clicked, this, [this] { GravarClick(); });
+  // OK takes the highlighted row, whichever box the search was typed in.
+  connect(BT_OK, &QPushButton::clicked, this, [this] { EscolheDaGrade(); });
   connect(BT_CANCELAR, &QPushButton::clicked, this, [this] { close(); });
 }
 

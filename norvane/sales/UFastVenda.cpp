@@ -722,24 +722,39 @@ void TFrmFastVenda::EDIT_NUMORIGINALKeyPress() {
   }
   // 4. A scale label.
   const int digitos = Config("N_DIGITOS_CODIGO_BALANCA").toInt();
-  if (entrada.TemAsterisco || digitos <= 0) return;
-  if (const auto etiqueta = LeEtiquetaBalanca(texto, digitos)) {
-    if (const auto p = LocalizaCodigoExato(Conexao(), etiqueta->CodigoProduto)) {
-      TomaProduto(p->CdProduto, p->CdGrade, p->NumOriginal, p->Descricao, Br(p->PrecoVenda));
-      EDIT_QUANTIDADE->clear();
-      EDIT_VALORTOTAL->setText(Br(etiqueta->Total));
-      AdicionaLinha();
-      return;
+  if (!entrada.TemAsterisco && digitos > 0) {
+    if (const auto etiqueta = LeEtiquetaBalanca(texto, digitos)) {
+      if (const auto p = LocalizaCodigoExato(Conexao(), etiqueta->CodigoProduto)) {
+        TomaProduto(p->CdProduto, p->CdGrade, p->NumOriginal, p->Descricao, Br(p->PrecoVenda));
+        EDIT_QUANTIDADE->clear();
+        EDIT_VALORTOTAL->setText(Br(etiqueta->Total));
+        AdicionaLinha();
+        return;
+      }
     }
   }
-  // Not a label, or its product unknown: the code search with the whole text.
+  // Not a label, or its product unknown: the code search with the code (the quantity before '*'
+  // stays), then the picker of the codes that begin with it.
   EDIT_VALORTOTAL->setText(QStringLiteral("0"));
-  if (const auto p = BuscaPorCodigo(Conexao(), texto); p && !p->HabilitaGrade && e_->Achou && e_->UltimoCodigo == texto) {
+  if (const auto p = BuscaPorCodigo(Conexao(), entrada.Codigo);
+      p && !p->HabilitaGrade && e_->Achou && e_->UltimoCodigo == entrada.Codigo) {
     TomaProduto(p->CdProduto, 0, p->NumOriginal, p->Descricao, Br(p->PrecoVenda));
     PreencheLinha();
     return;
   }
-  EscolheProdutoPorCodigo();
+  EscolheProduto(true, true);
+}
+
+void TFrmFastVenda::ProdutoNaoEncontrado(bool PorCodigo) {
+  // The line starts again; the box keeps what was typed or scanned, selected, so that the next
+  // scan replaces it.
+  QLineEdit* caixa = PorCodigo ? EDIT_NUMORIGINAL : EDIT_DESCRICAO;
+  const QString texto = caixa->text();
+  LimpaLinha();
+  caixa->setText(texto);
+  plat::ShowWarning(QString::fromUtf8(MsgVendaRapida::ProdutoNaoEncontrado));
+  caixa->setFocus();
+  caixa->selectAll();
 }
 
 void TFrmFastVenda::EDIT_DESCRICAOKeyPress() {
@@ -911,12 +926,18 @@ bool MostraDialogo(const char* Classe, const std::function<void(QWidget*)>& Prep
 }
 }  // namespace
 
-void TFrmFastVenda::EscolheProduto(bool PorCodigo) {
+void TFrmFastVenda::EscolheProduto(bool PorCodigo, bool AvisaSeVazio) {
   const QString texto = PorCodigo ? AnalisaEntrada(EDIT_NUMORIGINAL->text()).Codigo : EDIT_DESCRICAO->text().trimmed();
   if (PorCodigo)
     MontaConsultaProdutos(QString(), texto + QLatin1Char('%'));
   else
     MontaConsultaProdutos(texto + QLatin1Char('%'), QString());
+  // A code typed or scanned that nothing begins with: said at once, with no empty picker in the
+  // way of the next scan.
+  if (AvisaSeVazio && Tb_PRODUTO.IsEmpty()) {
+    ProdutoNaoEncontrado(PorCodigo);
+    return;
+  }
   const bool mostrou = MostraDialogo("TFrmFastImportarProduto", [&](QWidget* w) {
     w->setProperty("EstoqueMedio", e_->Venda.EstoqueMedio);
     w->setProperty("PorCodigo", PorCodigo);
@@ -1368,6 +1389,7 @@ void TFrmFastVenda::GravarClick() {
     p.FieldByName(QStringLiteral("VALOREMTROCO")).SetValue(trocoAntes);
     p.Post();
     VendaEmAndamento = true;
+    if (R.CaixaFechado && G.DataCaixa.isValid()) e_->Venda.DataCaixa = G.DataCaixa;  // the open day read again
     return;
   }
   // 18-19. Waiting for the next sale.

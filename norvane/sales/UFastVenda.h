@@ -204,7 +204,11 @@ class TFrmFastVenda : public plat::Form {
   void TomaProduto(int CdProduto, int CdGrade, const QString& NumOriginal, const QString& Descricao,
                    const QString& Preco);
   bool ConfereEstoqueDaLinha();
-  void EscolheProduto(bool PorCodigo);
+  // The picker of the products whose code (or description) begins with the box's text; with
+  // AvisaSeVazio, a text nothing begins with says "Produto não encontrado!" instead.
+  void EscolheProduto(bool PorCodigo, bool AvisaSeVazio = false);
+  // "Produto não encontrado!": the line cleared, the code (or description) box selected.
+  void ProdutoNaoEncontrado(bool PorCodigo);
   void CalculaTotalLinha();
 
   plat::Connection* conexao_;

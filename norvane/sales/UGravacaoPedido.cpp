@@ -13,12 +13,15 @@
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Pontuacao.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/receivables/U_CaixaDiario.h"
+#include "norvane/receivables/U_TravaCaixa.h"
 #include "norvane/receivables/U_RotinasFinanceiras.h"
 #include "norvane/sales/UCalculaItemPedido.h"
+#include "norvane/sales/U_EstoquePedido.h"
 #include "norvane/sales/U_UnidadeGravacao.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
@@ -136,6 +139,12 @@ class TUnidadeGravacao {
   TSaidaUnidade Executa() {
     plat::TransactionScope unidade(c_);
     TSaidaUnidade s;
+    // A closed sale puts money on its day: the day is held as open before anything is written (a
+    // day closed elsewhere refuses the whole save). An order saved again by another subsystem (a
+    // return) runs in that subsystem's unit, which holds the day its own money goes on.
+    const bool fecha = G_.EncerrarAoGravar || G_.LiberadoSuperSenha || T(p_, "EFETIVADO") == kSim;
+    if (fecha && !G_.ModoAutomatico)
+      TravaCaixaAberto(c_, G_.AlterandoEncerrado ? F(p_, "DATA").AsDate() : G_.DataCaixa);
     const Value pedido = F(p_, "CDPEDIDOVENDA").AsValue();
     const Value recebimento = F(p_, "CDRECEBIMENTO").AsValue();
     const int cliente = F(p_, "CDCLIENTE").AsInteger();
@@ -187,6 +196,8 @@ class TUnidadeGravacao {
     AplicaNaUnidade(G_.Itens);
     CarimbaLinhas();
     AplicaNaUnidade(G_.ItensNaoCad);
+    // The lines are stored as they hold their stock: the moves of their typing are settled.
+    LiquidaEstoquePendente(c_, DocumentoPedido(int(pedido.asInt())));
     if (s.Encerrado) {
       // 25. The receipt of an altered closed order is written again (its lines and cash go with it).
       if (G_.AlterandoEncerrado) c_.execute("DELETE FROM RECEBIMENTO WHERE CDRECEBIMENTO = :P", {{"P", recebimento}});
@@ -202,8 +213,9 @@ class TUnidadeGravacao {
       // 28. The receivable.
       Receber(s, pedido, cliente, data, cli.Prazo);
     }
-    // 29-30. Card and cheques.
-    if (Formas_.Cartao) Cartao(recebimento, pedido, cliente, data);
+    // 29-30. Card and cheques. The card of an order only saved is kept undated and without
+    // instalments: the sale's money enters the cash day when it is closed, all of it together.
+    if (Formas_.Cartao) Cartao(recebimento, pedido, cliente, data, s.Encerrado);
     if (Formas_.Cheque) AplicaNaUnidade(G_.Cheques);
     // 32. Loyalty points of a closed sale.
     if (s.Encerrado && G_.Config.UsaRelacionamentoCliente && cliente > 0 && cli.Relacionamento)
@@ -432,7 +444,7 @@ class TUnidadeGravacao {
     }
   }
 
-  void Cartao(const Value& Recebimento, const Value& Pedido, int Cliente, const QDate& Data) {
+  void Cartao(const Value& Recebimento, const Value& Pedido, int Cliente, const QDate& Data, bool Encerrado) {
     const TPagamentoPedido& pg = *G_.Pagamento;
     TCartaoDocumento d;
     d.Recebimento = Recebimento;
@@ -444,6 +456,7 @@ class TUnidadeGravacao {
     d.CreditoDebito = pg.CREDITODEBITO;
     d.NumParcelas = pg.NUMPARCELAS;
     d.ValorParcela = pg.VALORPARCELA;
+    d.Encerrado = Encerrado;
     GravaCartaoDocumento(c_, G_.Cartao, d);
   }
 
@@ -588,6 +601,22 @@ TResultadoGravacaoPedido GravaPedidoVenda(TGravacaoPedido& G) {
     try {
       s = TUnidadeGravacao(G, formas, forma).Executa();
       break;
+    } catch (const TCaixaFechado& e) {
+      // The day was closed elsewhere: nothing stored, the entries stay, the open day is read again.
+      for (auto& m : memorias) m.Repoe();
+      plat::ShowWarning(QString::fromStdString(e.what()));
+      R.CaixaFechado = true;
+      if (const auto dia = CaixaAberto(*G.Conexao)) {
+        G.DataCaixa = *dia;
+        // The quick sale carries its day in its header.
+        if (G.VendaRapida) {
+          EmEdicao(p);
+          F(p, "DATA").SetValue(Value(*dia));
+          F(p, "DTNOTA").SetValue(Value(*dia));
+          Posta(p);
+        }
+      }
+      return R;
     } catch (const EAplicacaoRecusada& e) {
       falha = e.Resultado;
       recusou = e.Recusou;
@@ -595,14 +624,17 @@ TResultadoGravacaoPedido GravaPedidoVenda(TGravacaoPedido& G) {
       falha = ResultadoDoErro(e);
     }
     for (auto& m : memorias) m.Repoe();
-    if (ConflitoDeGravacao(falha) && tentativa < TentativasGravacaoPedido && !G.Conexao->inTransaction()) continue;
+    if (ConflitoDeGravacao(falha) && tentativa < TentativasGravacaoPedido && !G.Conexao->inTransaction()) {
+      PausaAntesDeRepetir(tentativa);
+      continue;
+    }
     // A row another workstation changed since it was read: the one warning, and that dataset is read
     // again (its own changes go, as in every register), so the next save sends what is stored now.
     // Any other refusal keeps every entry for the retry.
     if (falha.changedElsewhere && recusou)
       AvisaFalhaGravacao(falha, {recusou}, recusou);
     else
-      AvisaFalhaGravacao(falha, {}, nullptr);
+      plat::ShowWarning(TextoFalhaGravacao(falha, {recusou ? recusou : &p, G.Itens, G.ItensNaoCad}));
     return R;
   }
   R.Gravado = true;

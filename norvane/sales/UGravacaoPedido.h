@@ -24,7 +24,9 @@
 // back (state, date, last saved quantities, line positions, the header's computed columns, the
 // card row), the user's entries stay cached, the save warning is shown once and the form stays in
 // edit. A unit that met a row changed or locked by another workstation is run again (a few times)
-// before the warning: the change logs survive a rollback, so nothing is lost.
+// before the warning: the change logs survive a rollback, so nothing is lost. A closed sale holds
+// its cash day as open first; a day closed elsewhere refuses the save with the closed-day message
+// and the open day is read again for the next try.
 //
 // Stock moved while the lines were typed stays where it is: the save moves no stock.
 #include <QDate>
@@ -148,14 +150,18 @@ struct TResultadoGravacaoPedido {
   int CdNota = 0;                // the receivable written or updated (0: none)
   plat::Decimal FaltaNota;       // its open amount
   bool FaturaGerada = false;     // the bill assembly was called
+  // The cash day of a closed sale was found closed: nothing was stored, and the record's
+  // DataCaixa holds the open day read again (unchanged when none is open).
+  bool CaixaFechado = false;
 };
 
 // Saves the order (see the top of this file). The failed checks and the failed save show their
 // message themselves.
 TResultadoGravacaoPedido GravaPedidoVenda(TGravacaoPedido& G);
 
-// How many times a unit that met another workstation's rows is run before the warning.
-inline constexpr int TentativasGravacaoPedido = 4;
+// How many times a unit that met another workstation's rows is run before the warning (every
+// money unit of the day holds the day's row, so two counters meet there often).
+inline constexpr int TentativasGravacaoPedido = 12;
 
 // ---- Bill, due date -------------------------------------------------------------------------------
 

@@ -68,7 +68,7 @@ void TFrmImpCreditoDevolucao::Imprime(int CdCliente) {
 
 void ImprimeCreditoDevolucao(plat::Connection& Conexao, const TDevolucao& d) {
   TFrmImpCreditoDevolucao f(Conexao);
-  const QLocale local = QLocale::system();
+  const QLocale local;  // the program's locale (pt_BR), not the workstation's
   f.Credito.NumeroPedido = QString::number(d.CdPedidoVenda);
   f.Credito.NomeCliente = d.NomeCliente;
   f.Credito.Data = local.toString(d.Data, QLocale::ShortFormat);

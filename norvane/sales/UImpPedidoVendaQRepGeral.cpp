@@ -102,9 +102,12 @@ plat::LayoutDocument TFrmImpPedidoVendaQRepGeral::Monta(const TPedidoImpressao& 
     c.verticalLine(largura, 0, 5, kTraco);
     c.horizontalLine(0, largura, 5, plat::LayoutPen::solid(0.1));
   };
-  r.summary.heightMm = 52;
-  r.summary.draw = [&P, &L, largura](LayoutCanvas& c, const plat::BandInfo&) {
-    c.rect(QRectF(0, 0, largura, 51), kTraco);
+  // The instalments (card and notes on account) under the totals, two to a line.
+  const int linhasParcelas = (int(P.Parcelas.size()) + 1) / 2;
+  const double alturaParcelas = linhasParcelas > 0 ? 5 + 4.0 * linhasParcelas : 0;
+  r.summary.heightMm = 52 + alturaParcelas;
+  r.summary.draw = [&P, &L, largura, alturaParcelas](LayoutCanvas& c, const plat::BandInfo&) {
+    c.rect(QRectF(0, 0, largura, 51 + alturaParcelas), kTraco);
     c.verticalLine(125, 0, 34, kTraco);
     c.horizontalLine(0, largura, 34, kTraco);
     CaixaDeTexto(c, 2, 1, 12, 5, QStringLiteral("OBS.:"), kNegrito);
@@ -131,9 +134,18 @@ plat::LayoutDocument TFrmImpPedidoVendaQRepGeral::Monta(const TPedidoImpressao& 
       CaixaDeTexto(c, 168, y, largura - 170, 4, par.Valor, kFonte, HAlign::Right);
       y += 4;
     }
-    CaixaDeTexto(c, 0, 35, largura, 6, QStringLiteral("AGRADECEMOS A PREFERÊNCIA!"), kNegrito.sized(9), HAlign::Center);
-    CaixaDeTexto(c, 2, 43, largura - 4, 6, QStringLiteral("ASSINATURA: __________________________________________________"),
-          kFonte.sized(9));
+    if (!P.Parcelas.empty()) {
+      CaixaDeTexto(c, 2, 35, 40, 4, QStringLiteral("PARCELAS:"), kNegrito);
+      for (std::size_t i = 0; i < P.Parcelas.size(); ++i) {
+        const double x = i % 2 == 0 ? 2 : largura / 2 + 1;
+        CaixaDeTexto(c, x, 39 + 4.0 * double(i / 2), largura / 2 - 3, 4, TextoParcela(P.Parcelas[i]), kFonte);
+      }
+      c.horizontalLine(0, largura, 34 + alturaParcelas, kTraco);
+    }
+    CaixaDeTexto(c, 0, 35 + alturaParcelas, largura, 6, QStringLiteral("AGRADECEMOS A PREFERÊNCIA!"), kNegrito.sized(9),
+                 HAlign::Center);
+    CaixaDeTexto(c, 2, 43 + alturaParcelas, largura - 4, 6,
+                 QStringLiteral("ASSINATURA: __________________________________________________"), kFonte.sized(9));
   };
   r.setRows(linhas.get());
   plat::LayoutDocument doc = r.build();

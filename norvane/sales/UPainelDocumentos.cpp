@@ -1,5 +1,7 @@
 #include "norvane/sales/UPainelDocumentos.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,6 +34,13 @@ QString LegendaBotaoDocumento(int Numero, const QString& NomeCliente) {
 int NumeroDoBotao(const QString& Legenda) {
   const int branco = Legenda.indexOf(QLatin1Char(' '));
   return (branco < 0 ? Legenda : Legenda.left(branco)).toInt();
+}
+
+int LimiteBotoesPainel(plat::Connection* Conexao, int Maximo) {
+  if (!Conexao) return Maximo;
+  const auto r = Conexao->queryOne("SELECT FIRST 1 LIMITE_BOTOES_PN_PEDIDO_OS FROM CONFIGURACAO");
+  if (!r || (*r)[0].isNull()) return Maximo;
+  return std::clamp(int((*r)[0].asInt()), 0, Maximo);
 }
 
 TGeometriaPainel GeometriaPainel(int Botoes, int LarguraPrincipal, int AlturaPrincipal, int Recuo) {
@@ -103,11 +112,7 @@ void TFrmPainelDocumentos::RestauraCores() {
 
 void TFrmPainelDocumentos::FormActivate() {
   // 1. The limit as the settings hold it now (the table holds 500); the list.
-  int limite = 0;
-  if (plat::Connection* c = Q_Documentos.GetConnection())
-    if (auto r = c->queryOne("SELECT LIMITE_BOTOES_PN_PEDIDO_OS FROM CONFIGURACAO"); r && !(*r)[0].isNull())
-      limite = int((*r)[0].asInt());
-  limite = std::min(limite, MaximoBotoesPainel);
+  const int limite = LimiteBotoesPainel(Q_Documentos.GetConnection(), MaximoBotoesPainel);
   Ativo() = true;
   Rolagem->verticalScrollBar()->setValue(0);
   Q_Documentos.Close();

@@ -23,6 +23,11 @@ extern bool PainelOrcamentoAtivo;
 // The panel's table of buttons holds 500 (the new-document button included).
 constexpr int MaximoBotoesPainel = 500;
 
+// The number of buttons a panel of open documents shows, as the settings row holds it now
+// (CONFIGURACAO.LIMITE_BOTOES_PN_PEDIDO_OS), at most Maximo. A limit never set (NULL, as a new
+// database has it) is Maximo: every open document is listed until the shop sets a smaller one.
+int LimiteBotoesPainel(plat::Connection* Conexao, int Maximo);
+
 // The caption of a document button: the number, then " - " and the first 25 characters of the
 // customer's name when there is one.
 QString LegendaBotaoDocumento(int Numero, const QString& NomeCliente);

@@ -581,6 +581,11 @@ void TFrmPedidoVenda::AbreLista(const QString& Condicao, const plat::Params& Par
 void TFrmPedidoVenda::BuscaPorData(const QDate& Inicio) {
   AbreLista(QStringLiteral(" AND PV.DATA >= :PDATA"), {{"PDATA", Inicio}});
 }
+void TFrmPedidoVenda::MostraItensDoPedido(int Numero) {
+  BuscaPorNumero(Numero);
+  PageControl1->setActivePage(TabSheet_Itens);
+}
+
 void TFrmPedidoVenda::BuscaPorNumero(int Numero) {
   AbreLista(QStringLiteral(" AND PV.CDPEDIDOVENDA = :PCDPEDIDOVENDA"), {{"PCDPEDIDOVENDA", Numero}});
 }
@@ -737,6 +742,8 @@ void TFrmPedidoVenda::NovoPedido() {
 void TFrmPedidoVenda::AlterarClick() {
   if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
   const plat::Value numero = Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue();
+  // The stock a workstation that died took for lines of this order it never stored goes back first.
+  DevolveEstoquePendenteDoDocumento(Conexao(), DocumentoPedido(int(numero.asInt())));
   // 1. A receivable paid in part, paid or billed blocks it.
   if (Conexao().queryOne("SELECT N.CDNOTA FROM NOTA N WHERE N.CDPEDIDOVENDA = :PCDPEDIDOVENDA AND "
                          "((N.FALTA < N.VALOR) OR (N.PAGO = 'S') OR (NOT (N.CDFATURA IS NULL)))",
@@ -823,7 +830,11 @@ void TFrmPedidoVenda::GravarClick() {
   TGravacaoPedido G;
   TPagamentoPedido Pagamento;
   PreencheGravacao(G, Pagamento);
-  GravaPedidoVenda(G);
+  if (GravaPedidoVenda(G).CaixaFechado && G.DataCaixa != DataCaixa) {
+    // The day was closed elsewhere: the window works on the open day read again.
+    DataCaixa = G.DataCaixa;
+    lb_DataCaixa->setText(DataCaixa.toString(QStringLiteral("dd/MM/yy")));
+  }
   EncerrarAoGravar = false;
 }
 
@@ -927,6 +938,8 @@ bool TFrmPedidoVenda::DeletaPedido() {
                          AtualizaHistoricoProduto());
       }
       PercorrendoLinhas = false;
+      // What the typing took is given back here: its records go with it.
+      LiquidaEstoquePendente(c, DocumentoPedido(int(numero.asInt())));
       if (ModoPedido == QLatin1Char('V'))
         c.execute("DELETE FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA", {{"PCDPEDIDOVENDA", numero}});
     });
@@ -1558,7 +1571,7 @@ void TFrmPedidoVenda::AtualizaTotaisDaLinha() {
   MostraTotais();
 }
 
-void TFrmPedidoVenda::RecalculaTotais() {
+void TFrmPedidoVenda::RecalculaTotais(bool CalculaLinhas) {
   if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty() || !Tb_ItensPedidoVenda.Active()) return;
   if (Tb_ItensPedidoVenda.State() != plat::DataSetState::Browse) Tb_ItensPedidoVenda.Post();
   plat::Decimal total, bruto, custo, semMinimo;
@@ -1571,9 +1584,11 @@ void TFrmPedidoVenda::RecalculaTotais() {
     ProdutoAnterior = int(Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger());
     GradeAnterior = int(Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDPRODUTOGRADE")).AsInteger());
     QuantidadeAnterior = Campo(Tb_ItensPedidoVenda, "QUANTIDADE");
-    CalculaLinha(true);
-    if (Tb_ItensPedidoVenda.State() != plat::DataSetState::Browse) Tb_ItensPedidoVenda.Post();
-    if (LinhaCompleta()) GravaItemPedido();
+    if (CalculaLinhas) {
+      CalculaLinha(true);
+      if (Tb_ItensPedidoVenda.State() != plat::DataSetState::Browse) Tb_ItensPedidoVenda.Post();
+      if (LinhaCompleta()) GravaItemPedido();
+    }
     total += Campo(Tb_ItensPedidoVenda, "VALORCDESC");
     bruto += Campo(Tb_ItensPedidoVenda, "VALORTOTAL");
     custo += Campo(Tb_ItensPedidoVenda, "PRECOCUSTO");
@@ -1599,7 +1614,8 @@ void TFrmPedidoVenda::RecalculaTotais() {
   Define(Tb_PedidoVenda, "VALORTOTALPRODSEMPMIN", semMinimo);
   Define(Tb_PedidoVenda, "VALORCDESC", Campo(Tb_PedidoVenda, "VALORTOTAL") - Campo(Tb_PedidoVenda, "DESCONTO"));
   Define(Tb_PedidoVenda, "DESCONTOTOTAL", Campo(Tb_PedidoVenda, "VALORTOTALPRODUTOS") - Campo(Tb_PedidoVenda, "VALORCDESC"));
-  ClienteMudou = false;
+  Tb_PedidoVenda.FieldByName(QStringLiteral("QUANTIDADEITENS")).SetAsInteger(Tb_ItensPedidoVenda.RecordCount());
+  if (CalculaLinhas) ClienteMudou = false;
   AplicaCabecalho();
   MostraTotais();
 }
@@ -1784,6 +1800,7 @@ bool TFrmPedidoVenda::VerificaEstoqueItem() {
   AtualizaTotaisDaLinha();
   EstoqueEsgotado = false;
   linha.Contexto = AtualizaHistoricoProduto();
+  linha.Documento = DocumentoPedido(int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger()));
   TRespostaEstoque r;
   try {
     r = VerificaEstoqueLinha(Conexao(), linha);
@@ -1820,6 +1837,7 @@ bool TFrmPedidoVenda::VerificaEstoqueItem() {
       for (const char* n : {"QUANTIDADE", "VALORTOTAL", "DESCONTO", "DESCONTOUNIT", "VALORCDESC", "VALORUNITARIOCDESC"})
         Define(l, n, plat::Decimal());
       l.Post();
+      MostraTotais();
       QuantidadeAnterior = plat::Decimal();
       ProdutoAnterior = linha.CdProduto;
       GradeAnterior = linha.CdGrade;
@@ -1848,7 +1866,8 @@ void TFrmPedidoVenda::ApagaItem() {
   const bool mesmoProduto = produto == ProdutoAnterior && grade == GradeAnterior;
   const plat::Decimal tem = mesmoProduto ? QuantidadeAnterior : plat::Decimal();
   try {
-    DevolveEstoqueLinha(Conexao(), produto, grade, tem, salvo, UsaEstoqueMedio(), AtualizaHistoricoProduto());
+    DevolveEstoqueLinha(Conexao(), produto, grade, tem, salvo, UsaEstoqueMedio(), AtualizaHistoricoProduto(),
+                        DocumentoPedido(int(Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger())));
   } catch (const std::exception& e) {
     AvisaFalhaEstoque(e);
     PoeLinhaNosTotais(true);
@@ -1867,9 +1886,9 @@ void TFrmPedidoVenda::ApagaItem() {
   EstoqueEsgotado = false;
   QuantidadeAnterior = QuantidadeAntesTroca = plat::Decimal();
   Tb_ItensPedidoVendaAfterScroll();
-  if (Tb_PedidoVenda.State() == plat::DataSetState::Browse) Tb_PedidoVenda.Edit();
-  Tb_PedidoVenda.FieldByName(QStringLiteral("QUANTIDADEITENS")).SetAsInteger(l.RecordCount());
-  AplicaCabecalho();
+  // The totals counted again from the lines that remain, and shown: a line refused for its stock
+  // leaves no amount behind.
+  RecalculaTotais(false);
 }
 
 void TFrmPedidoVenda::ApagarEsteItemClick() {
@@ -2315,7 +2334,9 @@ bool TFrmPedidoVenda::HabilitaCheques() {
 }
 
 void TFrmPedidoVenda::ConfirmaPedido() {
-  if (Editando && Gravar->isEnabled()) Gravar->click();
+  // The end of the payment asks how the order is saved ("Encerrar" or "Gravar"): an Enter never
+  // saves it as a pre-sale behind the user's back.
+  if (Editando && !GravandoPedido) ConfirmaGravacao();
 }
 
 void TFrmPedidoVenda::FimDoPagamento() { ConfirmaPedido(); }

@@ -186,6 +186,8 @@ class TFrmPedidoVenda : public plat::Form {
   void gridPedidoVendasDblClick();
   void AlterarClick();
   void GravarClick();
+  // Another window's jump to a closed order: the order found by its number, its lines shown.
+  void MostraItensDoPedido(int Numero);
 
  public:
   // ---- Frame
@@ -248,7 +250,9 @@ class TFrmPedidoVenda : public plat::Form {
   bool VerificaEstoqueItem();
   void GravaItemPedido();
   void AtualizaTotaisDaLinha();
-  void RecalculaTotais();
+  // The header's totals from the lines: each line computed again first (CalculaLinhas), or only
+  // counted as it stands (after a line went).
+  void RecalculaTotais(bool CalculaLinhas = true);
   void ApagaItem();
   void ApagarEsteItemClick();  // the line menu, Ctrl+Del
   void Grid_RelacaoProdColExit();

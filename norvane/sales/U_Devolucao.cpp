@@ -12,6 +12,7 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/customers_products/U_EstoqueProduto.h"
 #include "norvane/receivables/U_CaixaDiario.h"
+#include "norvane/receivables/U_TravaCaixa.h"
 #include "norvane/sales/UCalculaItemPedido.h"
 #include "norvane/sales/UCalculoPedido.h"
 #include "norvane/sales/UGravacaoPedido.h"
@@ -22,6 +23,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -33,7 +35,7 @@ using plat::Value;
 const QString kNaoPodeDevolver = QStringLiteral("Este Pedido Não Pode Ser Devolvido \r\r");
 
 // How many times a unit that met another workstation's rows is run before it gives up.
-constexpr int TentativasDevolucao = 4;
+constexpr int TentativasDevolucao = TentativasUnidadeCaixa;
 
 plat::Field& F(ClientDataSet& ds, const char* nome) { return ds.FieldByName(QString::fromLatin1(nome)); }
 Decimal D(ClientDataSet& ds, const char* nome) { return F(ds, nome).AsDecimal(); }
@@ -88,6 +90,8 @@ struct EJaAvisado : std::runtime_error {
 
 void ExecutaUnidade(plat::Connection& c, const TDevolucao& d) {
   plat::TransactionScope unidade(c);
+  // The money given back goes on the open day, held as open before anything is written.
+  TravaCaixaAberto(c, CaixaAberto(c).value_or(QDate()), TMomentoCaixa::GerarPedido);
   const Value pedido = d.CdPedidoVenda;
   c.execute(kInsereDevolucao, {{"PCDDEVOLUCAO", d.CdDevolucao},
                                {"PCDCLIENTE", OuNulo(d.CdCliente)},
@@ -325,9 +329,15 @@ TResultadoDevolucao GravaDevolucao(plat::Connection& Conexao, const TDevolucao& 
       return R;
     } catch (const EJaAvisado&) {
       return R;
+    } catch (const TCaixaFechado& e) {
+      plat::ShowWarning(QString::fromStdString(e.what()));
+      return R;
     } catch (const std::exception& e) {
       const plat::ApplyResult falha = ResultadoDoErro(e);
-      if (ConflitoDeGravacao(falha) && tentativa < TentativasDevolucao && !Conexao.inTransaction()) continue;
+      if (ConflitoDeGravacao(falha) && tentativa < TentativasDevolucao && !Conexao.inTransaction()) {
+        PausaAntesDeRepetir(tentativa);
+        continue;
+      }
       AvisaFalhaGravacao(falha, {}, nullptr);
       return R;
     }
@@ -338,6 +348,56 @@ TResultadoDevolucao GravaDevolucao(plat::Connection& Conexao, const TDevolucao& 
   plat::ShowInformation(QStringLiteral("Devolução realizada com sucesso!"));
   return R;
 }
+
+namespace {
+
+void GravaDevolucaoDeDiaFechado(plat::Connection& c, ClientDataSet& Pedido, ClientDataSet& Itens, ClientDataSet& NaoCad,
+                                const TPagamentoPedido& Antes, const TPagamentoPedido& Depois, const QDate& Hoje) {
+  // The order follows the goods (its lines, totals and amounts by kind); its receipt, cash, cheque
+  // and card rows stay as the closed day posted them.
+  EmEdicao(Pedido);
+  const std::pair<const char*, char> formas[] = {
+      {"VALOREMDINHEIRO", 'D'}, {"VALOREMCHEQUE", 'X'}, {"VALOREMNOTA", 'N'}, {"VALOREMCARTAO", 'C'}};
+  for (const auto& [coluna, letra] : formas) DefineDecimal(Pedido, coluna, Depois.Valor(QLatin1Char(letra)));
+  int linhas = 0;
+  for (Itens.First(); !Itens.Eof(); Itens.Next()) ++linhas;
+  F(Pedido, "QUANTIDADEITENS").SetAsInteger(linhas);
+  AplicaNaUnidade(&Pedido);
+  AplicaNaUnidade(&Itens);
+  AplicaNaUnidade(&NaoCad);
+  // What the customer paid and gets back goes out of today's cash: one cash row of minus that amount
+  // on the open day, under the order's receipt, so today's totals count the refund.
+  const Decimal pago = Antes.Valor('D') + Antes.Valor('X') + Antes.Valor('C');
+  const Decimal fica = Depois.Valor('D') + Depois.Valor('X') + Depois.Valor('C');
+  if (pago > fica) {
+    const Value recebimento = F(Pedido, "CDRECEBIMENTO").AsValue();
+    const bool temRecebimento =
+        !recebimento.isNull() &&
+        c.queryOne("SELECT 1 FROM RECEBIMENTO WHERE CDRECEBIMENTO = :P", {{"P", recebimento}}).has_value();
+    c.execute("INSERT INTO DINHEIRO (CDDINHEIRO, CDRECEBIMENTO, VALOR, DATARECEBIMENTO) VALUES (:PID, :PREC, :PVALOR, :PDATA)",
+              {{"PID", c.execute("EXECUTE PROCEDURE SP_GEN_DINHEIRO_ID").outputs["ID"]},
+               {"PREC", temRecebimento ? recebimento : Value()},
+               {"PVALOR", fica - pago},
+               {"PDATA", Hoje}});
+  }
+  // The part on account is a claim on the customer, not money of the day: the order's note owes
+  // that much less (its open balance never below 0) and so does the customer.
+  const Decimal menos = Antes.Valor('N') - Depois.Valor('N');
+  if (menos.sign() > 0) {
+    const auto nota = c.queryOne("SELECT FIRST 1 CDNOTA FROM NOTA WHERE CDPEDIDOVENDA = :P AND PROD_OU_SERV = 'P' ORDER BY CDNOTA",
+                                 {{"P", F(Pedido, "CDPEDIDOVENDA").AsValue()}});
+    if (nota) {
+      const plat::Record r =
+          c.execute("UPDATE NOTA SET VALOR = VALOR - :PMENOS, FALTA = MAXVALUE(0, FALTA - :PMENOS) WHERE CDNOTA = :PCDNOTA "
+                    "RETURNING OLD.FALTA, NEW.FALTA, CDCLIENTE",
+                    {{"PMENOS", menos}, {"PCDNOTA", (*nota)[0]}})
+              .outputs;
+      if (!r.empty()) MoveAFaturar(c, r[2], r[1].asDecimal() - r[0].asDecimal());
+    }
+  }
+}
+
+}  // namespace
 
 bool RegravaPedidoDevolvido(plat::Connection& c, int CdPedidoVenda) {
   ClientDataSet Pedido, Itens, NaoCad, Cartao;
@@ -373,6 +433,7 @@ bool RegravaPedidoDevolvido(plat::Connection& c, int CdPedidoVenda) {
       c.scalar("SELECT TIPO FROM FORMAPAG WHERE CDFORMAPAG = :P", {{"P", F(Pedido, "CDFORMAPAG").AsValue()}}).asString().trimmed();
   const TFormasPagamento formas = IdentificaFormasPagamento(tipo);
   TPagamentoPedido pg = LePagamentoPedido(Pedido, Cartao.Active() && !Cartao.IsEmpty() ? &Cartao : nullptr);
+  const TPagamentoPedido antes = pg;
   pg.VALORCDESC = D(Pedido, "VALORCDESC");
   Decimal soma;
   QChar ultima;
@@ -388,6 +449,12 @@ bool RegravaPedidoDevolvido(plat::Connection& c, int CdPedidoVenda) {
   if (formas.Cartao) {
     const int parcelas = std::max(1, pg.NUMPARCELAS.value_or(1));
     pg.VALORPARCELA = pg.Valor('C').divide(parcelas, 2, plat::Rounding::Truncate);
+  }
+  // A sale of a day already closed keeps that day's money as it was posted: the refund is today's.
+  const std::optional<QDate> hoje = CaixaAberto(c);
+  if (!hoje || F(Pedido, "DATA").AsDate() != *hoje) {
+    GravaDevolucaoDeDiaFechado(c, Pedido, Itens, NaoCad, antes, pg, hoje.value_or(plat::Clock::Date()));
+    return true;
   }
   // 7. Saved closed, as an automatic alteration of a closed order.
   EmEdicao(Pedido);

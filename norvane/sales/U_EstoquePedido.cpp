@@ -1,8 +1,16 @@
 #include "norvane/sales/U_EstoquePedido.h"
 
+#include <QDateTime>
+#include <map>
+
+#include "norvane/core/U_Globais.h"
+#include "norvane/core/U_Principal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/HostInfo.h"
+#include "platform/sys/Latin1File.h"
 
 namespace {
 
@@ -49,6 +57,107 @@ void MovimentaEstoque(plat::Connection& Conexao, int CdProduto, int Grade, const
                           grade);
 }
 
+namespace {
+
+QString& Estacao() {
+  static QString estacao = plat::HostName().left(60);
+  return estacao;
+}
+
+const char* const kRegistraPendente =
+    "INSERT INTO ESTOQUEPENDENTE (CDESTOQUEPENDENTE, TIPODOCUMENTO, CDDOCUMENTO, ESTACAO, CONEXAO, CDPRODUTO,"
+    " CDPRODUTOGRADE, ESTOQUEMEDIO, QUANTIDADE) VALUES (NEXT VALUE FOR GEN_ESTOQUEPENDENTE, :PTIPO, :PDOC, :PESTACAO,"
+    " CURRENT_CONNECTION, :PCDPRODUTO, :PGRADE, :PMEDIO, :PQUANTIDADE)";
+
+// The records of connections that are gone, under the condition given.
+std::string PendentesDeConexoesEncerradas(const char* Condicao) {
+  return std::string(
+             "SELECT P.CDESTOQUEPENDENTE, P.TIPODOCUMENTO, P.CDDOCUMENTO, P.CDPRODUTO, P.CDPRODUTOGRADE,"
+             " P.ESTOQUEMEDIO, P.QUANTIDADE FROM ESTOQUEPENDENTE P WHERE ") +
+         Condicao +
+         " AND P.CONEXAO <> CURRENT_CONNECTION AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS A"
+         " WHERE A.MON$ATTACHMENT_ID = P.CONEXAO) ORDER BY P.CDPRODUTO, P.CDESTOQUEPENDENTE";
+}
+
+int DevolvePendentes(plat::Connection& c, const std::string& Sql, const plat::Params& Parametros) {
+  std::map<std::pair<QString, int>, int> porDocumento;
+  int devolvidos = 0;
+  EmUmaUnidade(c, 0, [&](plat::Connection& u) {
+    porDocumento.clear();
+    devolvidos = 0;
+    for (const plat::Record& r : u.query(Sql, Parametros)) {
+      // Removed first: a record another workstation gave back meanwhile is not given back again.
+      if (u.execute("DELETE FROM ESTOQUEPENDENTE WHERE CDESTOQUEPENDENTE = :K", {{"K", r[0]}}).rowsAffected != 1)
+        continue;
+      const QString tipo = r[1].asString().trimmed();
+      const int documento = int(r[2].asInt());
+      const bool medio = r[5].asString().trimmed() == QLatin1String("S");
+      TContextoMovimentacao x;
+      x.Tipo = tipo == QLatin1String("OS") ? QStringLiteral("OS") : QStringLiteral("PEDIDO");
+      x.CdTabelaOriginada = documento;
+      x.NumDocumento = QString::number(documento);
+      TravaELeEstoque(u, int(r[3].asInt()), medio);
+      MovimentaEstoque(u, int(r[3].asInt()), int(r[4].asInt()), -r[6].asDecimal(), medio, x);
+      ++porDocumento[{tipo, documento}];
+      ++devolvidos;
+    }
+  });
+  if (!ArquivoLogAcesso.isEmpty()) {
+    for (const auto& [doc, n] : porDocumento) {
+      const QString nome = (doc.first == QLatin1String("OS") ? QStringLiteral("ESTOQUE DEVOLVIDO OS Nº ")
+                                                            : QStringLiteral("ESTOQUE DEVOLVIDO PEDIDO Nº ")) +
+                           QString::number(doc.second) + QStringLiteral(" (") + QString::number(n) +
+                           QStringLiteral(" MOV. NÃO GRAVADAS)");
+      try {
+        plat::AppendLatin1File(ArquivoLogAcesso,
+                               LinhaLogAcesso(plat::Clock::Now(), nome, CdUsuarioLogado) + QStringLiteral("\r\n"));
+      } catch (const std::exception&) {
+        // The stock is given back; a log that cannot be written does not undo it.
+      }
+    }
+  }
+  return devolvidos;
+}
+
+}  // namespace
+
+QString EstacaoDoEstoque() { return Estacao(); }
+void DefineEstacaoDoEstoque(const QString& E) { Estacao() = E.left(60); }
+
+void MovimentaEstoqueDigitado(plat::Connection& Conexao, const TDocumentoEstoque& Documento, int CdProduto, int Grade,
+                              const plat::Decimal& Quantidade, bool EstoqueMedio,
+                              const std::optional<TContextoMovimentacao>& Contexto) {
+  if (CdProduto <= 0 || Quantidade.isZero()) return;
+  plat::TransactionScope parte(Conexao);
+  MovimentaEstoque(Conexao, CdProduto, Grade, Quantidade, EstoqueMedio, Contexto);
+  if (Documento.Definido())
+    Conexao.execute(kRegistraPendente, {{"PTIPO", Documento.Tipo},
+                                        {"PDOC", Documento.Codigo},
+                                        {"PESTACAO", Estacao()},
+                                        {"PCDPRODUTO", CdProduto},
+                                        {"PGRADE", !EstoqueMedio && Grade > 0 ? plat::Value(Grade) : plat::Value()},
+                                        {"PMEDIO", EstoqueMedio ? "S" : "N"},
+                                        {"PQUANTIDADE", Quantidade}});
+  parte.commit();
+}
+
+void LiquidaEstoquePendente(plat::Connection& Conexao, const TDocumentoEstoque& Documento) {
+  if (!Documento.Definido()) return;
+  Conexao.execute(
+      "DELETE FROM ESTOQUEPENDENTE WHERE TIPODOCUMENTO = :PTIPO AND CDDOCUMENTO = :PDOC AND CONEXAO = CURRENT_CONNECTION",
+      {{"PTIPO", Documento.Tipo}, {"PDOC", Documento.Codigo}});
+}
+
+int DevolveEstoquePendenteDaEstacao(plat::Connection& Conexao, const QString& E) {
+  return DevolvePendentes(Conexao, PendentesDeConexoesEncerradas("P.ESTACAO = :PESTACAO"), {{"PESTACAO", E.left(60)}});
+}
+
+int DevolveEstoquePendenteDoDocumento(plat::Connection& Conexao, const TDocumentoEstoque& Documento) {
+  if (!Documento.Definido()) return 0;
+  return DevolvePendentes(Conexao, PendentesDeConexoesEncerradas("P.TIPODOCUMENTO = :PTIPO AND P.CDDOCUMENTO = :PDOC"),
+                          {{"PTIPO", Documento.Tipo}, {"PDOC", Documento.Codigo}});
+}
+
 plat::Decimal EstoqueDoProduto(plat::Connection& Conexao, int CdProduto, bool EstoqueMedio) {
   const char* sql = EstoqueMedio ? "SELECT ESTMEDIO FROM PRODUTO WHERE CDPRODUTO = :PCDPRODUTO"
                                  : "SELECT ESTOQUEPREVISTO FROM PRODUTO WHERE CDPRODUTO = :PCDPRODUTO";
@@ -73,16 +182,16 @@ TRespostaEstoque VerificaEstoqueLinha(plat::Connection& Conexao, const TLinhaEst
     if (L.Quantidade > A && !L.PermiteNegativo) {
       if (temAnterior) {
         const plat::Decimal devolve = L.QuantidadeAnterior.isZero() ? L.QuantidadeAntesTroca : L.QuantidadeAnterior;
-        MovimentaEstoque(c, L.ProdutoAnterior, L.GradeAnterior, devolve, L.EstoqueMedio, L.Contexto);
+        MovimentaEstoqueDigitado(c, L.Documento, L.ProdutoAnterior, L.GradeAnterior, devolve, L.EstoqueMedio, L.Contexto);
       }
       if (A.sign() > 0) {
-        MovimentaEstoque(c, L.CdProduto, L.CdGrade, -S, L.EstoqueMedio, L.Contexto);
+        MovimentaEstoqueDigitado(c, L.Documento, L.CdProduto, L.CdGrade, -S, L.EstoqueMedio, L.Contexto);
         r.Resultado = TResultadoEstoque::Cortado;
         r.Quantidade = A;
       } else {
         // Sold out: the line holds nothing from now on, so what it held of this product goes back.
         if (!trocou)
-          MovimentaEstoque(c, L.CdProduto, L.CdGrade, L.QuantidadeAnterior, L.EstoqueMedio, L.Contexto);
+          MovimentaEstoqueDigitado(c, L.Documento, L.CdProduto, L.CdGrade, L.QuantidadeAnterior, L.EstoqueMedio, L.Contexto);
         r.Resultado = TResultadoEstoque::Esgotado;
         r.Quantidade = plat::Decimal();
       }
@@ -94,11 +203,11 @@ TRespostaEstoque VerificaEstoqueLinha(plat::Connection& Conexao, const TLinhaEst
         if (L.PermiteNegativo && L.Quantidade > A && L.QuantidadeAntesTroca.sign() > 0 &&
             L.QuantidadeAnterior.isZero())
           devolve = L.QuantidadeAntesTroca;
-        MovimentaEstoque(c, L.ProdutoAnterior, L.GradeAnterior, devolve, L.EstoqueMedio, L.Contexto);
+        MovimentaEstoqueDigitado(c, L.Documento, L.ProdutoAnterior, L.GradeAnterior, devolve, L.EstoqueMedio, L.Contexto);
       }
-      MovimentaEstoque(c, L.CdProduto, L.CdGrade, -L.Quantidade, L.EstoqueMedio, L.Contexto);
+      MovimentaEstoqueDigitado(c, L.Documento, L.CdProduto, L.CdGrade, -L.Quantidade, L.EstoqueMedio, L.Contexto);
     } else {
-      MovimentaEstoque(c, L.CdProduto, L.CdGrade, L.QuantidadeAnterior - L.Quantidade, L.EstoqueMedio, L.Contexto);
+      MovimentaEstoqueDigitado(c, L.Documento, L.CdProduto, L.CdGrade, L.QuantidadeAnterior - L.Quantidade, L.EstoqueMedio, L.Contexto);
     }
     r.Resultado = TResultadoEstoque::Aceito;
     r.Quantidade = L.Quantidade;
@@ -108,11 +217,11 @@ TRespostaEstoque VerificaEstoqueLinha(plat::Connection& Conexao, const TLinhaEst
 
 void DevolveEstoqueLinha(plat::Connection& Conexao, int CdProduto, int Grade, const plat::Decimal& Quantidade,
                          const plat::Decimal& QuantAnterior, bool EstoqueMedio,
-                         const std::optional<TContextoMovimentacao>& Contexto) {
+                         const std::optional<TContextoMovimentacao>& Contexto, const TDocumentoEstoque& Documento) {
   if (CdProduto <= 0) return;
   EmUmaUnidade(Conexao, CdProduto, [&](plat::Connection& c) {
     TravaELeEstoque(c, CdProduto, EstoqueMedio);
-    MovimentaEstoque(c, CdProduto, Grade, Quantidade - QuantAnterior, EstoqueMedio, Contexto);
-    MovimentaEstoque(c, CdProduto, Grade, QuantAnterior, EstoqueMedio, Contexto);
+    MovimentaEstoqueDigitado(c, Documento, CdProduto, Grade, Quantidade - QuantAnterior, EstoqueMedio, Contexto);
+    MovimentaEstoqueDigitado(c, Documento, CdProduto, Grade, QuantAnterior, EstoqueMedio, Contexto);
   });
 }

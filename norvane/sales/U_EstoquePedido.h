@@ -12,6 +12,7 @@
 //
 // The stock pool of the order: ESTMEDIO for an average-stock order, else ESTOQUEPREVISTO together
 // with the line's size/colour row (PRODUTOGRADE.QUANTIDADE).
+#include <QString>
 #include <optional>
 
 #include "norvane/customers_products/U_EstoqueProduto.h"
@@ -21,12 +22,50 @@ namespace plat {
 class Connection;
 }
 
+// ---- Stock of lines not stored yet ---------------------------------------------------------------
+// A document being typed (a sales order, a service order) moves stock line by line, long before its
+// lines are stored by its save. Each such move is recorded, in the unit that makes it, in
+// ESTOQUEPENDENTE with its document, the workstation and the connection that made it. The save
+// that stores the lines (or the deletion that gives their stock back itself) removes its
+// document's records in its own unit: what is recorded is exactly the stock moved for lines as
+// they are not stored. When the connection that made a record is gone (the program was killed,
+// the power went, the session was closed) its moves are given back, once, in one unit: at that
+// workstation's next start, and when the document is opened again.
+
+// The document a move is made for: its kind ("PV" a sales order, "OS" a service order) and number.
+struct TDocumentoEstoque {
+  QString Tipo;
+  int Codigo = 0;
+  bool Definido() const { return !Tipo.isEmpty() && Codigo > 0; }
+};
+inline TDocumentoEstoque DocumentoPedido(int CdPedidoVenda) { return {QStringLiteral("PV"), CdPedidoVenda}; }
+inline TDocumentoEstoque DocumentoOS(int CdOrdemServico) { return {QStringLiteral("OS"), CdOrdemServico}; }
+
+// This workstation's name as the records carry it (the host name unless set).
+QString EstacaoDoEstoque();
+void DefineEstacaoDoEstoque(const QString& Estacao);
+
+// Inside the unit that stores the document's lines, or gives their stock back: the records this
+// connection made for the document are settled.
+void LiquidaEstoquePendente(plat::Connection& Conexao, const TDocumentoEstoque& Documento);
+
+// Gives back the moves recorded by connections that are gone: those of the workstation (at its
+// start), or those of the document (when it is opened again). One unit; each record is given back
+// and removed together, so no move is given back twice. A line is written in the access log for
+// each document. Returns how many records were given back.
+int DevolveEstoquePendenteDaEstacao(plat::Connection& Conexao, const QString& Estacao);
+int DevolveEstoquePendenteDoDocumento(plat::Connection& Conexao, const TDocumentoEstoque& Documento);
+
 // A signed move (a sale passes a negative quantity) of the product, and of its size/colour row
 // when Grade is above 0 and the order uses the available stock. With a context the product's
 // movement context is stamped before the move (the history row takes it); without one it is not.
 // The context is cleared afterwards in every case. Joins the caller's open unit, if any.
 void MovimentaEstoque(plat::Connection& Conexao, int CdProduto, int Grade, const plat::Decimal& Quantidade,
                       bool EstoqueMedio, const std::optional<TContextoMovimentacao>& Contexto);
+// The same for a line of a document being typed: the move is recorded for the document (above).
+void MovimentaEstoqueDigitado(plat::Connection& Conexao, const TDocumentoEstoque& Documento, int CdProduto,
+                              int Grade, const plat::Decimal& Quantidade, bool EstoqueMedio,
+                              const std::optional<TContextoMovimentacao>& Contexto);
 
 // The stock of the product in the order's pool (0 for a product without a row).
 plat::Decimal EstoqueDoProduto(plat::Connection& Conexao, int CdProduto, bool EstoqueMedio);
@@ -45,6 +84,8 @@ struct TLinhaEstoque {
   bool PermiteNegativo = false;        // CONFIGURACAO.DEIXAR_BAIXAR_ESTOQUE_NEGATIVO 'S'
   // The stamp of the moves (the order, the line, prices, customer); none: no history context.
   std::optional<TContextoMovimentacao> Contexto;
+  // The document being typed: its moves are recorded until its lines are stored (none: not recorded).
+  TDocumentoEstoque Documento;
 };
 
 enum class TResultadoEstoque {
@@ -75,4 +116,5 @@ TRespostaEstoque VerificaEstoqueLinha(plat::Connection& Conexao, const TLinhaEst
 // unit, retried as above.
 void DevolveEstoqueLinha(plat::Connection& Conexao, int CdProduto, int Grade, const plat::Decimal& Quantidade,
                          const plat::Decimal& QuantAnterior, bool EstoqueMedio,
-                         const std::optional<TContextoMovimentacao>& Contexto);
+                         const std::optional<TContextoMovimentacao>& Contexto,
+                         const TDocumentoEstoque& Documento = {});

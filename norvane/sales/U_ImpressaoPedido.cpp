@@ -101,7 +101,55 @@ TPedidoImpressao LePedidoImpressao(plat::Connection& Conexao, plat::ClientDataSe
   p.FormaPag = Conexao.scalar("SELECT DESCRICAO FROM FORMAPAG WHERE CDFORMAPAG = :P", {{"P", forma}}).asString();
   if (Itens) p.Itens = LeLinhas(*Itens, true);
   if (NaoCad) p.NaoCadastrados = LeLinhas(*NaoCad, false);
+  // A line chosen since the lines were read has no unit of its own: the product's.
+  for (TLinhaImpressao& l : p.Itens)
+    if (l.Unidade.trimmed().isEmpty() && l.CdProduto > 0)
+      l.Unidade = Conexao.scalar("SELECT UNIDADE FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", l.CdProduto}}).asString().trimmed();
+  p.Parcelas = LeParcelasImpressao(Conexao, Inteiro(Pedido, "CDRECEBIMENTO"), p.CdPedidoVenda);
   return p;
+}
+
+std::vector<TParcelaImpressao> LeParcelasImpressao(plat::Connection& Conexao, int CdRecebimento, int CdPedidoVenda) {
+  std::vector<TParcelaImpressao> parcelas;
+  if (CdRecebimento > 0) {
+    for (const plat::Record& r : Conexao.query(
+             "SELECT P.CREDITODEBITO, P.NUMPARCELAS, P.VALORPARCELA, P.DATARECEBIMENTO, X.PARCELANUM, X.DTVENCIMENTO, "
+             "X.VALOR FROM PAGAMENTOSACARTAO P LEFT JOIN PARCELASCARTAO X ON X.CDPAGAMENTOACARTAO = P.CDPAGAMENTOACARTAO "
+             "WHERE P.CDRECEBIMENTO = :PCDRECEBIMENTO ORDER BY P.CDPAGAMENTOACARTAO, X.PARCELANUM",
+             {{"PCDRECEBIMENTO", CdRecebimento}})) {
+      TParcelaImpressao x;
+      x.Tipo = r[0].asString().trimmed() == QLatin1String("D") ? QStringLiteral("CARTÃO DE DÉBITO")
+                                                               : QStringLiteral("CARTÃO DE CRÉDITO");
+      x.De = int(r[1].asInt());
+      // A card payment stored without its instalment rows prints as one line of its figures.
+      x.Numero = r[4].isNull() ? x.De : int(r[4].asInt());
+      x.Vencimento = r[5].isNull() ? r[3].asDate() : r[5].asDate();
+      x.Valor = r[6].isNull() ? r[2].asDecimal() : r[6].asDecimal();
+      parcelas.push_back(x);
+    }
+  }
+  if (CdPedidoVenda > 0) {
+    const std::vector<plat::Record> notas =
+        Conexao.query("SELECT DTVENCIMENTO, VALOR FROM NOTA WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA ORDER BY DTVENCIMENTO, CDNOTA",
+                      {{"PCDPEDIDOVENDA", CdPedidoVenda}});
+    for (std::size_t i = 0; i < notas.size(); ++i) {
+      TParcelaImpressao x;
+      x.Tipo = QStringLiteral("NOTA");
+      x.Numero = int(i) + 1;
+      x.De = int(notas.size());
+      x.Vencimento = notas[i][0].asDate();
+      x.Valor = notas[i][1].asDecimal();
+      parcelas.push_back(x);
+    }
+  }
+  return parcelas;
+}
+
+QString TextoParcela(const TParcelaImpressao& x) {
+  QString t = x.Tipo;
+  if (x.De > 0) t += QStringLiteral(" %1/%2").arg(x.Numero).arg(x.De);
+  if (x.Vencimento.isValid()) t += QStringLiteral("  VENC. ") + x.Vencimento.toString(QStringLiteral("dd/MM/yyyy"));
+  return t + QStringLiteral("  R$ ") + QString::fromStdString(x.Valor.toBr(2, true));
 }
 
 plat::TextPageSettings PaginaTextoPedido() {

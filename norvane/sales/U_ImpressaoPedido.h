@@ -48,6 +48,19 @@ struct TLinhaImpressao {
   plat::Decimal ValorCDesc;
 };
 
+// One instalment of the order's payment as printed: a card instalment (PARCELASCARTAO of the
+// order's receipt) or a note left on account (NOTA of the order), number Numero of De.
+struct TParcelaImpressao {
+  QString Tipo;  // "CARTÃO DE CRÉDITO", "CARTÃO DE DÉBITO", "NOTA"
+  int Numero = 0, De = 0;
+  QDate Vencimento;
+  plat::Decimal Valor;
+};
+// The instalments stored for an order: the card instalments of its receipt, then its notes.
+std::vector<TParcelaImpressao> LeParcelasImpressao(plat::Connection& Conexao, int CdRecebimento, int CdPedidoVenda);
+// "CARTÃO DE CRÉDITO 1/2  VENC. 17/01/2027  R$ 29,95".
+QString TextoParcela(const TParcelaImpressao& Parcela);
+
 struct TPedidoImpressao {
   int CdPedidoVenda = 0;
   int CdCliente = 0;
@@ -64,6 +77,7 @@ struct TPedidoImpressao {
   plat::Decimal PesoTotalBruto, PesoTotalLiq;
   std::vector<TLinhaImpressao> Itens;
   std::vector<TLinhaImpressao> NaoCadastrados;
+  std::vector<TParcelaImpressao> Parcelas;  // card instalments first, then the notes, by due date
 };
 
 // Which column names the payment form whose description is printed: the sales order looks it up
@@ -71,8 +85,9 @@ struct TPedidoImpressao {
 enum class TFormaPagImpressa { CdFormaPag, CdFormaPagDito };
 
 // The order of the current row of Pedido with the rows of Itens (registered lines, in their order)
-// and of NaoCad (typed lines; may be missing). The names of the salesman and the payment form are
-// looked up on the connection.
+// and of NaoCad (typed lines; may be missing). The names of the salesman and the payment form, the
+// unit of a registered line that does not carry it (a line added since the lines were read) and the
+// instalments stored for the order are looked up on the connection.
 TPedidoImpressao LePedidoImpressao(plat::Connection& Conexao, plat::ClientDataSet& Pedido, plat::ClientDataSet* Itens,
                                    plat::ClientDataSet* NaoCad, TFormaPagImpressa Forma);
 

@@ -8,7 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "norvane/sales/U_Devolucao.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/StatusBar.h"
 
@@ -116,4 +120,103 @@ TTelaDevolucao MontaTelaDevolucao(QWidget* Dono, plat::ClientDataSet& Itens, con
   t.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   raiz->addWidget(t.StatusBar1);
   return t;
+}
+
+namespace {
+
+plat::Field& CampoDaLinha(plat::ClientDataSet& Itens, const char* Nome) {
+  return Itens.FieldByName(QString::fromLatin1(Nome));
+}
+
+}  // namespace
+
+void ValorDaLinhaSegueQuantidade(plat::ClientDataSet& l) {
+  const plat::Decimal v =
+      ValorDevolvido(CampoDaLinha(l, "QUANTIDADE").AsDecimal(), CampoDaLinha(l, "VALORUNITCDESC").AsDecimal());
+  if (CampoDaLinha(l, "VALORCDESC").IsNull() || CampoDaLinha(l, "VALORCDESC").AsDecimal() != v) {
+    l.Edit();
+    CampoDaLinha(l, "VALORCDESC").SetAsDecimal(v);
+    l.Post();
+  }
+}
+
+bool ConfereQuantidadeDaLinha(plat::ClientDataSet& l) {
+  const plat::Decimal q = CampoDaLinha(l, "QUANTIDADE").AsDecimal();
+  if (!CampoDaLinha(l, "QUANTIDADE").IsNull() && q.sign() > 0 && q <= CampoDaLinha(l, "QUANTANTERIOR").AsDecimal())
+    return true;
+  plat::ShowWarning(MensagemQuantidadeInvalida);
+  l.Edit();
+  CampoDaLinha(l, "QUANTIDADE").SetAsDecimal(CampoDaLinha(l, "QUANTANTERIOR").AsDecimal());
+  l.Post();
+  return false;
+}
+
+bool QuantidadesDasLinhasValidas(plat::ClientDataSet& l) {
+  for (l.First(); !l.Eof(); l.Next()) {
+    const plat::Decimal q = CampoDaLinha(l, "QUANTIDADE").AsDecimal();
+    if (q.sign() <= 0 || q > CampoDaLinha(l, "QUANTANTERIOR").AsDecimal()) return false;
+  }
+  return true;
+}
+
+void OfereceRestanteDaLinha(plat::ClientDataSet& l, int Linha, const plat::Decimal& Restante, bool RemoveSemResto) {
+  l.SetRecNo(Linha + 1);
+  if (RemoveSemResto && Restante.sign() <= 0) {
+    l.Delete();
+    return;
+  }
+  l.Edit();
+  CampoDaLinha(l, "QUANTIDADE").SetAsDecimal(Restante);
+  CampoDaLinha(l, "QUANTANTERIOR").SetAsDecimal(Restante);
+  CampoDaLinha(l, "VALORCDESC").SetAsDecimal(ValorDevolvido(Restante, CampoDaLinha(l, "VALORUNITCDESC").AsDecimal()));
+  l.Post();
+}
+
+bool AtalhosDaDevolucao(plat::FormKey& Key, QPushButton* Inserir, QPushButton* Gravar, QPushButton* Cancelar) {
+  QPushButton* botao = Key.key == Qt::Key_F4   ? Inserir
+                       : Key.key == Qt::Key_F7 ? Gravar
+                       : Key.key == Qt::Key_F8 ? Cancelar
+                                               : nullptr;
+  if (!botao) return false;
+  Key.handled = true;
+  if (botao->isEnabled()) botao->click();
+  return true;
+}
+
+bool TiraLinhaDaDevolucao(plat::ClientDataSet& Itens) {
+  if (Itens.IsEmpty()) {
+    plat::ShowError(QStringLiteral("Banco de dados vazio!"));
+    return false;
+  }
+  if (!plat::AskYesNo(QStringLiteral("Deseja apagar o item selecionado?"))) return false;
+  Itens.Delete();
+  return true;
+}
+
+bool ConfirmaAbandonoDaDevolucao() {
+  return plat::AskYesNo(
+      QStringLiteral("Os dados estão sendo alterados no momento !\rDeseja realmente CANCELAR AS ALTERAÇÕES feitas ?"));
+}
+
+void LigaTelaDevolucao(QWidget* Dono, const TTelaDevolucao& t, const TAcoesTelaDevolucao& a) {
+  QObject::connect(t.TirarItem, &QAction::triggered, Dono, [f = a.Tirar] { f(); });
+  QObject::connect(t.Grid_RelacaoProd, &QWidget::customContextMenuRequested, Dono,
+                   [t, pode = a.PodeTirar](const QPoint& p) {
+                     t.TirarItem->setEnabled(pode());
+                     t.PopupMenu1->popup(t.Grid_RelacaoProd->viewport()->mapToGlobal(p));
+                   });
+  QObject::connect(t.Inserir, &QPushButton::clicked, Dono, [f = a.Inserir] { f(); });
+  QObject::connect(t.BT_INSERIR, &QPushButton::clicked, Dono, [f = a.Escolher] { f(); });
+  QObject::connect(t.Gravar, &QPushButton::clicked, Dono, [f = a.Gravar] { f(); });
+  QObject::connect(t.Cancelar, &QPushButton::clicked, Dono, [f = a.Cancelar] { f(); });
+  QObject::connect(t.Sair, &QPushButton::clicked, Dono, [f = a.Sair] { f(); });
+}
+
+void EscapeNaGradeDaDevolucao(plat::ClientDataSet& Itens, plat::DBGrid* Grade, QWidget* BotaoEscolher) {
+  if (Itens.State() != plat::DataSetState::Browse) Itens.Cancel();
+  const QModelIndex i = Grade->currentIndex();
+  if (i.column() <= 0)
+    BotaoEscolher->setFocus();
+  else
+    Grade->setCurrentIndex(i.siblingAtColumn(i.column() - 1));
 }

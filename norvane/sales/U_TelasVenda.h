@@ -2,7 +2,10 @@
 // Small pieces the sales windows build their screens from: a text box that turns what is typed
 // into capitals, a named text box and a named button.
 #include <QString>
+#include <functional>
 #include <utility>
+
+#include "platform/data/Decimal.h"
 
 class QAction;
 class QBoxLayout;
@@ -13,6 +16,7 @@ class QPushButton;
 class QWidget;
 
 namespace plat {
+struct FormKey;
 class ClientDataSet;
 class DataSource;
 class DBGrid;
@@ -62,3 +66,35 @@ struct TTelaDevolucao {
   plat::StatusBar* StatusBar1;
 };
 TTelaDevolucao MontaTelaDevolucao(QWidget* Dono, plat::ClientDataSet& Itens, const TTextosTelaDevolucao& Textos);
+
+// What the two return screens do alike with their lines (QUANTIDADE, QUANTANTERIOR, VALORUNITCDESC,
+// VALORCDESC) and their buttons.
+// The current line's value follows its quantity (edited only when it differs).
+void ValorDaLinhaSegueQuantidade(plat::ClientDataSet& Itens);
+// The quantity check of the current line: an empty quantity, one not above 0 or one past what was
+// picked is refused ("A quantidade é inválida!") and set back to what was picked. False when refused.
+bool ConfereQuantidadeDaLinha(plat::ClientDataSet& Itens);
+// Whether every line's quantity is above 0 and within what was picked; the first line that is not is
+// made current.
+bool QuantidadesDasLinhasValidas(plat::ClientDataSet& Itens);
+// A line another workstation returned part of first, at Linha (from 0): it offers what is left, or
+// leaves the return when nothing is and RemoveSemResto.
+void OfereceRestanteDaLinha(plat::ClientDataSet& Itens, int Linha, const plat::Decimal& Restante, bool RemoveSemResto);
+// F4, F7 and F8 of a return screen press Inserir, Gravar and Cancelar when enabled; true when the key
+// was one of them.
+bool AtalhosDaDevolucao(plat::FormKey& Key, QPushButton* Inserir, QPushButton* Gravar, QPushButton* Cancelar);
+// Esc in the lines grid: the line's edit is dropped and the cursor goes one column left, or to the
+// button that picks the document from the first column.
+void EscapeNaGradeDaDevolucao(plat::ClientDataSet& Itens, plat::DBGrid* Grade, QWidget* BotaoEscolher);
+// The menu's "Tirar Este Item da Devolução": asks and deletes the current line; false when nothing
+// was deleted.
+bool TiraLinhaDaDevolucao(plat::ClientDataSet& Itens);
+// The question of a return screen closed while lines are being entered.
+bool ConfirmaAbandonoDaDevolucao();
+// The screen's buttons and menu connected to the window's handlers; PodeTirar tells whether the menu's
+// action is offered when the menu opens.
+struct TAcoesTelaDevolucao {
+  std::function<void()> Inserir, Escolher, Gravar, Cancelar, Sair, Tirar;
+  std::function<bool()> PodeTirar;
+};
+void LigaTelaDevolucao(QWidget* Dono, const TTelaDevolucao& Tela, const TAcoesTelaDevolucao& Acoes);

@@ -24,9 +24,6 @@ const char* const kRegrasPontuacao =
     "SELECT CDPONTFORMA, PONTUACAO, DIASUTILPONT, CDPRODUTO, QUANTIDADE, VALOR, FORMAPAGAMENTO FROM PONTFORMA "
     "WHERE CDPONTEVENTO = :PCDPONTEVENTO AND HABILITADO = 'S' AND VALIDADE >= :PDATA ORDER BY CDPONTFORMA";
 plat::Decimal Inteiro(const plat::Decimal& v) { return v.rounded(0, plat::Rounding::Truncate); }
-const char* const kInsereParcela =
-    "INSERT INTO PARCELASCARTAO (CDPARCELASCARTAO, CDPAGAMENTOACARTAO, PARCELANUM, VALOR, LANCADO, DTVENCIMENTO) "
-    "VALUES (:PID, :PCDPAGAMENTOACARTAO, :PPARCELANUM, :PVALOR, 'N', :PDTVENCIMENTO)";
 plat::Field& Coluna(ClientDataSet& ds, const char* nome) { return ds.FieldByName(QString::fromLatin1(nome)); }
 // Sets a column only when it changes (an apply then sends only what really changed).
 void Troca(ClientDataSet& ds, const char* nome, const plat::Value& v) {
@@ -214,7 +211,7 @@ void GravaCartaoDocumento(plat::Connection& c, ClientDataSet* Cartao, const TCar
   Troca(*k, d.ColunaDocumento, d.Documento);
   if (Coluna(*k, "VALORTOTAL").IsNull() || Coluna(*k, "VALORTOTAL").AsDecimal() != d.Valor) Troca(*k, "VALORTOTAL", plat::Value(d.Valor));
   Troca(*k, "CDCLIENTE", d.CdCliente > 0 ? plat::Value(d.CdCliente) : plat::Value());
-  Troca(*k, "DATARECEBIMENTO", plat::Value(d.Data));
+  Troca(*k, "DATARECEBIMENTO", d.Encerrado ? plat::Value(d.Data) : plat::Value());
   if (!d.CreditoDebito.isEmpty()) Troca(*k, "CREDITODEBITO", plat::Value(d.CreditoDebito));
   if (d.CreditoEmUmaParcelaSemDados && Coluna(*k, "CREDITODEBITO").IsNull()) Troca(*k, "CREDITODEBITO", plat::Value(QStringLiteral("C")));
   if (d.NumParcelas) Troca(*k, "NUMPARCELAS", plat::Value(*d.NumParcelas));
@@ -225,20 +222,11 @@ void GravaCartaoDocumento(plat::Connection& c, ClientDataSet* Cartao, const TCar
   const plat::Value cartao = Coluna(*k, "CDPAGAMENTOACARTAO").AsValue();
   const bool credito = Coluna(*k, "CREDITODEBITO").AsString().trimmed() == QLatin1String("C");
   const int parcelas = Coluna(*k, "NUMPARCELAS").AsInteger();
-  const plat::Decimal valorParcela = Coluna(*k, "VALORPARCELA").AsDecimal();
+  const plat::Decimal total = Coluna(*k, "VALORTOTAL").AsDecimal();
   AplicaNaUnidade(k);
   c.execute("DELETE FROM PARCELASCARTAO WHERE CDPAGAMENTOACARTAO = :P", {{"P", cartao}});
-  if (!credito) return;
-  const std::vector<QDate> datas = DatasParcelasCartao(plat::Clock::Date(), parcelas);
-  plat::Statement chave = c.prepare("EXECUTE PROCEDURE SP_GEN_PAGAMENTOSACARTAO_ID");
-  plat::Statement insere = c.prepare(kInsereParcela);
-  for (std::size_t i = 0; i < datas.size(); ++i)
-    insere.set("PID", chave.execute().outputs["ID"])
-        .set("PCDPAGAMENTOACARTAO", cartao)
-        .set("PPARCELANUM", int(i + 1))
-        .set("PVALOR", valorParcela)
-        .set("PDTVENCIMENTO", datas[i])
-        .execute();
+  // The instalments add up to the card amount: the last takes the cents the cut leaves.
+  if (credito && d.Encerrado) GravaParcelasCartao(c, cartao, total, parcelas, plat::Clock::Date());
 }
 
 bool PontuaDocumento(plat::Connection& c, ClientDataSet& Cabecalho, ClientDataSet& Linhas, const QString& TipoForma,

@@ -98,12 +98,18 @@ struct TCartaoDocumento {
   std::optional<plat::Decimal> ValorParcela;
   // A row without a type or instalment count becomes a credit card in one instalment.
   bool CreditoEmUmaParcelaSemDados = false;
+  // The document is closed by this save. A document only saved keeps its card row as typed but
+  // undated (DATARECEBIMENTO null) and without instalments: its money enters the cash day only
+  // when it is closed, all of it together.
+  bool Encerrado = true;
 };
 
 // Inside the caller's unit: the card row (the form's dataset Cartao when open, else one of its
 // own; appended with a key from SP_GEN_PAGAMENTOSACARTAO_ID when there is none) takes the
-// document's values and is applied; its instalments are written again: none for a debit card, one
-// per instalment of a credit card, falling month by month from the computer's date.
+// document's values and is applied; its instalments are written again: none for a debit card or a
+// document not closed, one
+// per instalment of a credit card, falling month by month from the computer's date, adding up to
+// the card row's VALORTOTAL (the last instalment takes the remainder of the cut).
 void GravaCartaoDocumento(plat::Connection& Conexao, plat::ClientDataSet* Cartao, const TCartaoDocumento& Dados);
 
 // ---- Loyalty points of a closed document ---------------------------------------------------------

@@ -175,7 +175,7 @@ std::optional<TProdutoVenda> LocalizaCodigoExato(plat::Connection& c, const QStr
   if (Codigo.isEmpty()) return std::nullopt;
   if (const auto r = c.queryOne(
           "SELECT FIRST 1 CDPRODUTO, NUMORIGINAL, DESCRICAO, PRECOVENDA, HABILITAGRADE FROM PRODUTO "
-          "WHERE NUMORIGINAL = :PNUMORIGINAL ORDER BY CDPRODUTO",
+          "WHERE NUMORIGINAL = CAST(:PNUMORIGINAL AS VARCHAR(60)) ORDER BY CDPRODUTO",
           {{"PNUMORIGINAL", Codigo}})) {
     if ((*r)[4].asString().trimmed() == kSim) return std::nullopt;
     TProdutoVenda p;
@@ -187,9 +187,18 @@ std::optional<TProdutoVenda> LocalizaCodigoExato(plat::Connection& c, const QStr
   }
   const auto g = c.queryOne(
       "SELECT FIRST 1 G.CDGRADE, G.TIPO, P.CDPRODUTO, P.NUMORIGINAL, P.DESCRICAO, P.PRECOVENDA FROM PRODUTOGRADE G "
-      "JOIN PRODUTO P ON P.CDPRODUTO = G.CDPRODUTO WHERE G.NUMORIGINAL = :PNUMORIGINAL ORDER BY G.CDGRADE",
+      "JOIN PRODUTO P ON P.CDPRODUTO = G.CDPRODUTO WHERE G.NUMORIGINAL = CAST(:PNUMORIGINAL AS VARCHAR(60)) ORDER BY G.CDGRADE",
       {{"PNUMORIGINAL", Codigo}});
-  if (!g) return std::nullopt;
+  if (!g) {
+    // The bar code the product came with from its maker (CÓD. BARRA), as a scanner reads it.
+    std::optional<TProdutoVenda> p = PrimeiroProduto(
+        c,
+        "SELECT FIRST 1 CDPRODUTO, NUMORIGINAL, DESCRICAO, PRECOVENDA, HABILITAGRADE FROM PRODUTO "
+        "WHERE CODIGOBARRA = CAST(:PTEXTO AS VARCHAR(60)) ORDER BY CDPRODUTO",
+        Codigo);
+    if (p && p->HabilitaGrade) return std::nullopt;
+    return p;
+  }
   TProdutoVenda p;
   p.CdGrade = int((*g)[0].asInt());
   p.CdProduto = int((*g)[2].asInt());
@@ -223,7 +232,7 @@ QString MontaConsultaProdutos(bool PermiteNegativo, bool EstoqueMedio) {
       "P.LOCALIZACAO FROM PRODUTO P LEFT JOIN ICMS I ON I.CDICMS = P.CDICMS LEFT JOIN ICMS O ON O.CDICMS = P.CDICMSFORA "
       "LEFT JOIN PRODUTOGRADE G ON G.CDPRODUTO = P.CDPRODUTO "
       "WHERE P.PRECOVENDA > 0 AND (P.DESCRICAO LIKE :PDESCRICAO OR P.NUMORIGINAL LIKE :PNUMORIGINAL OR "
-      "G.NUMORIGINAL LIKE :PNUMORIGINAL)");
+      "G.NUMORIGINAL LIKE :PNUMORIGINAL OR P.CODIGOBARRA LIKE :PNUMORIGINAL)");
   if (!PermiteNegativo) sql += EstoqueMedio ? QStringLiteral(" AND P.ESTMEDIO > 0") : QStringLiteral(" AND P.ESTOQUEPREVISTO > 0");
   return sql + QStringLiteral(" ORDER BY P.DESCRICAO");
 }

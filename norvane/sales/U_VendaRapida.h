@@ -63,14 +63,16 @@ struct TProdutoVenda {
 };
 
 // The exact code: a PRODUTO whose NUMORIGINAL equals it (not a grid product: its row must be
-// chosen), else a PRODUTOGRADE row whose NUMORIGINAL equals it, sold as that row of its product.
+// chosen), else a PRODUTOGRADE row whose NUMORIGINAL equals it, sold as that row of its product,
+// else a PRODUTO whose CODIGOBARRA (the maker's bar code: EAN-13, EAN-8, Code 128) equals it.
 std::optional<TProdutoVenda> LocalizaCodigoExato(plat::Connection& Conexao, const QString& Codigo);
 // The first PRODUTO whose NUMORIGINAL (BuscaPorCodigo) or DESCRICAO (BuscaPorDescricao) is LIKE
 // the text as typed (no wildcard added), with its own price; none when there is none.
 std::optional<TProdutoVenda> BuscaPorCodigo(plat::Connection& Conexao, const QString& Texto);
 std::optional<TProdutoVenda> BuscaPorDescricao(plat::Connection& Conexao, const QString& Texto);
 // The picker's product query (parameters PDESCRICAO and PNUMORIGINAL): distinct products with a
-// price above 0 whose description, code or a grid row's code is LIKE the parameters, by description;
+// price above 0 whose description, code, bar code or a grid row's code is LIKE the parameters (the
+// description without regard to case or accents), by description;
 // while negative stock is not allowed only those with stock in the sale's pool.
 QString MontaConsultaProdutos(bool PermiteNegativo, bool EstoqueMedio);
 
@@ -207,4 +209,5 @@ inline constexpr const char* NaoCadastrado =
     "Uma Venda a Prazo ou com Cheque não pode ser emitida para cliente não cadastrado!";
 inline constexpr const char* LimiteUltrapassado = "LIMITE DE CREDITO ULTRAPASSADO!";
 inline constexpr const char* SemCheque = "Não foi cadastrado nenhum cheque!";
+inline constexpr const char* ProdutoNaoEncontrado = "Produto não encontrado!";
 }  // namespace MsgVendaRapida

@@ -6,8 +6,10 @@
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/U_EstoqueProduto.h"
 #include "norvane/receivables/U_CaixaDiario.h"
+#include "norvane/receivables/U_TravaCaixa.h"
 #include "norvane/receivables/U_RotinasFinanceiras.h"
 #include "norvane/sales/UPagamentoPedido.h"
+#include "norvane/sales/U_EstoquePedido.h"
 #include "norvane/sales/U_UnidadeGravacao.h"
 #include "norvane/service_orders/UCalculoOS.h"
 #include "norvane/staff/UComissoes.h"
@@ -87,6 +89,10 @@ class TUnidadeOS {
     // 3. Closing now.
     if (G_.Encerrando) Muda(o_, "EFETIVADO", Value(kSim));
     s.Encerrado = Texto(o_, "EFETIVADO") == kSim;
+    // A closed order puts money on its day: the day is held as open before anything is written.
+    if (s.Encerrado)
+      TravaCaixaAberto(c_, G_.DataCaixa.isValid() ? G_.DataCaixa : Campo(o_, "DATA").AsDate(),
+                       TMomentoCaixa::GravarOrdemServico);
     // 4. The saved lines deleted since the last save give their quantities back.
     ProcessaItensApagados(os);
     // 6. Kinds the order no longer uses.
@@ -121,6 +127,8 @@ class TUnidadeOS {
                "(SELECT CDITEMORDEMSERVICO FROM ITENSORDEMSERVICO WHERE CDORDEMSERVICO = :P)",
                {{"P", os}});
     AplicaNaUnidade(G_.Produtos);
+    // The product lines are stored as they hold their stock: the moves of their typing are settled.
+    LiquidaEstoquePendente(c_, DocumentoOS(os));
     AplicaNaUnidade(G_.Servicos);
     Mecanicos();
     if (s.Encerrado) {
@@ -137,8 +145,9 @@ class TUnidadeOS {
       // 17. Receivable notes.
       Notas(os, cliente, data, prazo);
     }
-    // 18-19. Card and cheques, on every save.
-    if (Formas_.Cartao) Cartao(recebimento, os, cliente, data);
+    // 18-19. Card and cheques, on every save; the card of an order not closed stays undated and
+    // without instalments until the close.
+    if (Formas_.Cartao) Cartao(recebimento, os, cliente, data, s.Encerrado);
     if (Formas_.Cheque)
       c_.execute("UPDATE CHEQUE SET CDCLIENTE = :C WHERE CDRECEBIMENTO = :P",
                  {{"C", cliente > 0 ? Value(cliente) : Value()}, {"P", recebimento}});
@@ -343,7 +352,7 @@ class TUnidadeOS {
     }
   }
 
-  void Cartao(const Value& Recebimento, int Os, int Cliente, const QDate& Data) {
+  void Cartao(const Value& Recebimento, int Os, int Cliente, const QDate& Data, bool Encerrado) {
     TCartaoDocumento d;
     d.Recebimento = Recebimento;
     d.ColunaDocumento = "CDORDEMSERVICO";
@@ -352,6 +361,7 @@ class TUnidadeOS {
     d.CdCliente = Cliente;
     d.Data = Data.isValid() ? Data : plat::Clock::Date();
     d.CreditoEmUmaParcelaSemDados = true;
+    d.Encerrado = Encerrado;
     GravaCartaoDocumento(c_, G_.Cartao, d);
   }
 
@@ -431,12 +441,22 @@ TResultadoGravacaoOS GravaOrdemServico(TGravacaoOS& G) {
       for (auto& m : memorias) m.Repoe();
       plat::ShowWarning(QString::fromUtf8(e.what()));
       return R;
+    } catch (const TCaixaFechado& e) {
+      // The day was closed elsewhere: nothing stored, the entries stay; the next save reads the
+      // open day again.
+      for (auto& m : memorias) m.Repoe();
+      plat::ShowWarning(QString::fromStdString(e.what()));
+      G.DataCaixa = QDate();
+      return R;
     } catch (const std::exception& e) {
       falha = ResultadoDoErro(e);
       repete = Repetivel(falha);
     }
     for (auto& m : memorias) m.Repoe();
-    if (repete && tentativa < TentativasGravacaoOS && !G.Conexao->inTransaction()) continue;
+    if (repete && tentativa < TentativasGravacaoOS && !G.Conexao->inTransaction()) {
+      PausaAntesDeRepetir(tentativa);
+      continue;
+    }
     if (falha.changedElsewhere && recusou)
       AvisaFalhaGravacao(falha, {recusou}, recusou);
     else

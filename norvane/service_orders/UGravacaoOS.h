@@ -75,8 +75,9 @@ struct TResultadoGravacaoOS {
   int Tentativas = 0;
 };
 
-// How many times a unit that met another workstation's rows is run.
-inline constexpr int TentativasGravacaoOS = 4;
+// How many times a unit that met another workstation's rows is run (a closed order holds its cash
+// day, which every money unit of the day holds too).
+inline constexpr int TentativasGravacaoOS = 12;
 
 // The save (see above). Refusals and the failure warning are shown here.
 TResultadoGravacaoOS GravaOrdemServico(TGravacaoOS& G);

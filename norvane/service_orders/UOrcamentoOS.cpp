@@ -22,6 +22,7 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_LoginSuperSenha.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
@@ -812,7 +813,7 @@ void TFrmOrcamentoOS::DeletarClick() {
     // Its lines go with it (the database deletes them).
     Conexao().execute("DELETE FROM ORCAMENTO WHERE CDORCAMENTO = :PCDORCAMENTO", {{"PCDORCAMENTO", cd}});
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + QString::fromStdString(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
   }
   Tb_PedidoVenda.Close();
   Tb_PedidoVenda.Open();
@@ -1107,7 +1108,7 @@ bool TFrmOrcamentoOS::GravarClick() {
   try {
     GravaOrcamentoOS(Conexao(), o, removidos_);
   } catch (const std::exception& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + QString::fromUtf8(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
     return false;
   }
   // 11. Browsing the quote as stored.

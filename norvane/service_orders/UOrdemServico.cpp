@@ -48,6 +48,7 @@
 #include "norvane/service_orders/U_RotinasServico.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -717,6 +718,8 @@ void TFrmOrdemServico::AlterarClick() {
     return;
   }
   const int os = F(Tb_PedidoVenda, "CDORDEMSERVICO").AsInteger();
+  // The stock a workstation that died took for lines of this order it never stored goes back first.
+  DevolveEstoquePendenteDoDocumento(Conexao(), DocumentoOS(os));
   if (NotaDaOSPagaOuFaturada(Conexao(), os)) {
     plat::ShowWarning(QStringLiteral("A OS não pode ser alterada porque a nota referente a ela já foi paga ou faturada!"));
     return;
@@ -769,6 +772,8 @@ void TFrmOrdemServico::DevolveEstoqueNaoGravado() {
                        "AND CDPRODUTO IS NOT NULL",
                        {{"P", os}}))
     diferenca[{int(r[0].asInt()), r[1].asString().trimmed() == QLatin1String("M")}] -= r[2].asDecimal();
+  // One unit: the differences go back and the records of the typing are settled with them.
+  plat::TransactionScope unidade(Conexao());
   for (const auto& [chave, q] : diferenca) {
     if (q.isZero() || chave.first <= 0) continue;
     TContextoMovimentacao x;
@@ -780,6 +785,8 @@ void TFrmOrdemServico::DevolveEstoqueNaoGravado() {
     }
     MovimentaEstoqueProduto(Conexao(), chave.first, x, chave.second ? TEstoqueMovimentado::Medio : TEstoqueMovimentado::Disponivel, q);
   }
+  LiquidaEstoquePendente(Conexao(), DocumentoOS(os));
+  unidade.commit();
 }
 
 void TFrmOrdemServico::CancelarClick() {
@@ -1219,7 +1226,8 @@ bool TFrmOrdemServico::VerificaEstoque() {
   if (e_->ProdutoAnterior > 0 && e_->MedioAnterior != medio && e_->QuantidadeAnterior.sign() > 0) {
     std::optional<TContextoMovimentacao> x;
     if (!e_->MedioAnterior) x = ContextoLinha(Tb_PedidoVenda, l);
-    MovimentaEstoque(Conexao(), e_->ProdutoAnterior, 0, e_->QuantidadeAnterior, e_->MedioAnterior, x);
+    MovimentaEstoqueDigitado(Conexao(), DocumentoOS(F(Tb_PedidoVenda, "CDORDEMSERVICO").AsInteger()),
+                             e_->ProdutoAnterior, 0, e_->QuantidadeAnterior, e_->MedioAnterior, x);
     e_->QuantidadeAnterior = Decimal();
     e_->ProdutoAnterior = 0;
   }
@@ -1232,6 +1240,7 @@ bool TFrmOrdemServico::VerificaEstoque() {
   linha.EstoqueMedio = medio;
   linha.PermiteNegativo = !medio && Config("DEIXAR_BAIXAR_ESTOQUE_NEGATIVO") == kSim;
   if (!medio) linha.Contexto = ContextoLinha(Tb_PedidoVenda, l);
+  linha.Documento = DocumentoOS(F(Tb_PedidoVenda, "CDORDEMSERVICO").AsInteger());
   const TRespostaEstoque r = VerificaEstoqueLinha(Conexao(), linha);
   Edita(l);
   bool aceito = true;
@@ -1345,7 +1354,8 @@ void TFrmOrdemServico::ApagaItemProduto(bool Perguntar) {
   if (produto > 0 && q.sign() > 0 && !(q - anterior).isZero()) {
     std::optional<TContextoMovimentacao> x;
     if (!medio) x = ContextoLinha(Tb_PedidoVenda, l);
-    MovimentaEstoque(Conexao(), produto, 0, q - anterior, medio, x);
+    MovimentaEstoqueDigitado(Conexao(), DocumentoOS(F(Tb_PedidoVenda, "CDORDEMSERVICO").AsInteger()), produto, 0,
+                             q - anterior, medio, x);
   }
   // 3. A saved line is listed for the save.
   if (!anterior.isZero()) {

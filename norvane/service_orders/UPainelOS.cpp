@@ -13,6 +13,7 @@
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/sales/UPainelDocumentos.h"
 #include "norvane/service_orders/U_RotinasServico.h"
 #include "platform/db/Connection.h"
 
@@ -103,13 +104,9 @@ void TFrmPainelOS::RestauraCores() {
 
 void TFrmPainelOS::FormActivate() {
   PainelOSExibido = true;
-  // The limit as the settings row holds it now.
-  int limite = 0;
-  if (plat::Connection* c = Q_OS.GetConnection())
-    if (auto r = c->queryOne("SELECT LIMITE_BOTOES_PN_PEDIDO_OS FROM CONFIGURACAO"); r && !(*r)[0].isNull())
-      limite = int((*r)[0].asInt());
-  // The table holds 500 buttons: a larger limit counts as 500.
-  limite = std::min(limite, MaximoBotoesPainelOS);
+  // The limit as the settings row holds it now; the table holds 500 buttons: a larger limit, or
+  // none set, counts as 500.
+  const int limite = LimiteBotoesPainel(Q_OS.GetConnection(), MaximoBotoesPainelOS);
   Q_OS.Close();
   Q_OS.Open();
   // Each rebuild starts from no buttons: the earlier ones go first.

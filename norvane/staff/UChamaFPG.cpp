@@ -9,6 +9,7 @@
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/staff/UFolhaPagamento.h"
 #include "platform/db/Connection.h"
@@ -82,7 +83,7 @@ void TFrmChamaFPG::bt_criarClick() {
       return;
     }
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + QString::fromUtf8(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
     return;
   }
   DataFolhaPagamento = data;

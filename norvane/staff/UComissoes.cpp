@@ -1,5 +1,7 @@
 #include "norvane/staff/UComissoes.h"
 
+#include "norvane/receivables/U_RotinasFinanceiras.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -41,10 +43,7 @@ Decimal ValorComissao(const Decimal& Valor, const Decimal& Porcentagem) {
   return (Valor * Porcentagem).divide(100, 2, plat::Rounding::HalfAwayFromZero);
 }
 
-std::vector<Decimal> DivideComissao(const Decimal& Total, int N) {
-  if (N < 1) return {};
-  return std::vector<Decimal>(std::size_t(N), Total.divide(N, 2, plat::Rounding::Truncate));
-}
+std::vector<Decimal> DivideComissao(const Decimal& Total, int N) { return DivideEmParcelas(Total, N); }
 
 int GravaServicosEfetuados(plat::Connection& Conexao, const TServicoEfetuado& S) {
   const int cd = ProximoCdServicoEfetuado(Conexao);

@@ -53,8 +53,9 @@ int ProximoCdServicoEfetuado(plat::Connection& Conexao);
 // VALCOMISSAO of a rate in percent: Valor x Porcentagem / 100, half up to the cent.
 plat::Decimal ValorComissao(const plat::Decimal& Valor, const plat::Decimal& Porcentagem);
 
-// The equal split of a commission total among n shares: each Total / n cut to the cent. Empty for
-// n below 1.
+// The split of a commission total among n shares that add up to it: each Total / n cut to the cent,
+// the last share taking what the others leave (100,00 among 3: 33,33, 33,33, 33,34). Empty for n
+// below 1.
 std::vector<plat::Decimal> DivideComissao(const plat::Decimal& Total, int N);
 
 // A base row as a writer fills it; the empty optionals are stored NULL.

@@ -10,6 +10,7 @@
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/staff/UFolhaPagamento.h"
 #include "platform/db/Connection.h"
@@ -119,7 +120,7 @@ void TFrmDiastrab::Bt_AcaoClick() {
   try {
     r = devolver_ ? DevolveDias(*conexao_, escolhido_, *dias) : DescontaDias(*conexao_, escolhido_, *dias);
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + QString::fromUtf8(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
     Rele(escolhido_);
     return;
   }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/purchasing/U_CadastrosCompras.h"
 #include "norvane/receivables/U_ImpressaoFinanceiro.h"
@@ -251,6 +252,21 @@ void TFrmEntradaComissao::RedistribuiComissao(const Decimal& Valor) {
   Tb_ComissaoServico.EnableControls();
 }
 
+void TFrmEntradaComissao::RedistribuiComissao(const std::vector<Decimal>& Valores) {
+  if (!Tb_ComissaoServico.Active()) return;
+  const auto marca = Tb_ComissaoServico.GetBookmark();
+  Tb_ComissaoServico.DisableControls();
+  std::size_t i = 0;
+  for (Tb_ComissaoServico.First(); !Tb_ComissaoServico.Eof() && i < Valores.size(); Tb_ComissaoServico.Next(), ++i) {
+    if (Tb_ComissaoServico.FieldByName(kVALOR).AsDecimal() == Valores[i]) continue;
+    Tb_ComissaoServico.Edit();
+    Tb_ComissaoServico.FieldByName(kVALOR).SetAsDecimal(Valores[i]);
+    Tb_ComissaoServico.Post();
+  }
+  Tb_ComissaoServico.GotoBookmark(marca);
+  Tb_ComissaoServico.EnableControls();
+}
+
 Decimal TFrmEntradaComissao::SomaComissoes() {
   Decimal soma;
   if (!Tb_ComissaoServico.Active()) return soma;
@@ -347,7 +363,7 @@ void TFrmEntradaComissao::DeletarClick() {
       break;
     case TFimGravacaoComissao::AlteradoPorOutro:
     case TFimGravacaoComissao::Recusado:
-      plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(r.Gravacao.Resultado));
+      plat::ShowWarning(TextoFalhaGravacao(r.Gravacao.Resultado));
       break;
   }
   RelerLista();
@@ -395,7 +411,7 @@ bool TFrmEntradaComissao::GravaLinha() {
       break;
   }
   // Nothing stored: the row and its shares stay as typed, in edit, for another Gravar.
-  plat::ShowWarning(MensagemFalhaGravacao + QChar(13) + MotivoFalhaGravacao(r.Gravacao.Resultado));
+  plat::ShowWarning(TextoFalhaGravacao(r.Gravacao.Resultado));
   Tb_servicosEfetuados.Edit();
   return false;
 }

@@ -7,6 +7,7 @@
 // (GravaServicoComPartes), Cancelar throwing every unsaved change away. Nothing is stored before
 // Gravar: a new row and its shares live in the window's cache until then.
 #include <QString>
+#include <vector>
 
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/staff/URegrasComissao.h"
@@ -86,6 +87,9 @@ class TFrmEntradaComissao : public TFrmCadastroBase {
   void IncluiComissaoFuncionario(int CdServicoEfetuado, int CdFunc, const plat::Decimal& Valor);
   // Every listed share's VALOR set to the value.
   void RedistribuiComissao(const plat::Decimal& Valor);
+  // The listed shares' VALOR set in list order from the values (the split of DivideComissao, whose
+  // last value takes the remainder); a share beyond the values keeps its own.
+  void RedistribuiComissao(const std::vector<plat::Decimal>& Valores);
   // True when the listed shares add up exactly to VALCOMISSAO.
   bool ConfereTotalComissao();
   plat::Decimal SomaComissoes();

@@ -4,6 +4,7 @@
 
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/staff/UFuncionarios.h"
+#include "norvane/receivables/U_TravaCaixa.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -279,6 +280,8 @@ QDate FolhaDaUnidade(plat::Connection& c) {
 }
 
 TPagamentoFolha GravaPagamento(plat::Connection& c, int CdFunc, const QDate& Hoje) {
+  // The payment leaves the cash of the day: a closed day refuses it.
+  TravaCaixaDaData(c, Hoje);
   const QDate folha = FolhaDaUnidade(c);
   const auto atual = c.queryOne("SELECT PAGO, ENTRAFOLHA, DTDEMISSAO FROM FUNCIONARIO WHERE CDFUNC = :PCDFUNC",
                                 {{"PCDFUNC", CdFunc}});
@@ -303,6 +306,7 @@ TPagamentoFolha GravaPagamento(plat::Connection& c, int CdFunc, const QDate& Hoj
 }
 
 TPagamentoFolha GravaEstorno(plat::Connection& c, int CdFunc, const QDate& Hoje) {
+  TravaCaixaDaData(c, Hoje);
   const QDate folha = FolhaDaUnidade(c);
   const std::optional<TLinhaFolha> linha = LinhaFolha(c, folha, CdFunc);
   if (!linha) throw TSemPagamento{TResultadoPagamentoFolha::ForaDaFolha};
@@ -436,6 +440,7 @@ TResultadoDias DevolveDias(plat::Connection& c, int CdFunc, int Dias) { return A
 
 TResultadoPagamentoAnual Paga13(plat::Connection& c, const TPagamentoAnual& p) {
   return UnidadeAnual(c, [&](plat::Connection& x) {
+    TravaCaixaDaData(x, p.Hoje);
     const plat::ExecResult r = x.execute(
         "UPDATE FUNCIONARIO SET DTINICIO13 = :PDATA WHERE CDFUNC = :PCDFUNC AND DTINICIO13 = :PLIDO",
         {{"PDATA", p.Data}, {"PCDFUNC", p.CdFunc}, {"PLIDO", p.Lido}});
@@ -452,6 +457,7 @@ TResultadoPagamentoAnual Paga13(plat::Connection& c, const TPagamentoAnual& p) {
 
 TResultadoPagamentoAnual PagaFerias(plat::Connection& c, const TPagamentoAnual& p) {
   return UnidadeAnual(c, [&](plat::Connection& x) {
+    TravaCaixaDaData(x, p.Hoje);
     const plat::ExecResult r = x.execute(
         "UPDATE FUNCIONARIO SET DTINICIOFERIAS = DTVENCFERIAS, DTVENCFERIAS = :PNOVO "
         "WHERE CDFUNC = :PCDFUNC AND DTVENCFERIAS = :PLIDO AND DTINICIOFERIAS IS NOT DISTINCT FROM :PINICIO",

@@ -105,10 +105,15 @@ std::optional<TCalculoDemissao> CalculaDemissao(const TDadosDemissao& d) {
   const int dias13 = r.MesesFerias == 0 ? r.DiasTrabalhados : 30 * r.Meses13 + r.Dias13;
   r.ValorFerias = Centavos(d.Salario * d.QuantSalFerias * Decimal(diasFerias), 360);
   r.Valor13 = Centavos(d.Salario * Decimal(dias13), 360);
-  r.SalarioAReceber = Centavos(d.Salario * Decimal(r.DiasTrabalhados), 30);
   r.Vales = d.Debito;
   r.Comissao = d.TotComissao;
-  r.TotalAPagar = d.TotComissao + r.ValorFerias + r.Valor13 + r.SalarioAReceber - d.Debito;
+  // The total is the formula's, rounded once on the exact shares (over one denominator, 360); the
+  // salary, the last share shown, takes what rounding each share apart would leave, so the shares
+  // still add up to the total.
+  const Decimal exatas = d.Salario * d.QuantSalFerias * Decimal(diasFerias) + d.Salario * Decimal(dias13) +
+                         d.Salario * Decimal(r.DiasTrabalhados) * Decimal(12);
+  r.TotalAPagar = d.TotComissao + Centavos(exatas, 360) - d.Debito;
+  r.SalarioAReceber = r.TotalAPagar - d.TotComissao - r.ValorFerias - r.Valor13 + d.Debito;
   return r;
 }
 

@@ -56,8 +56,10 @@ extern const QString MensagemDataDemissaoAnterior;
 // (DiferencaMesesDias), the days worked in the last month (the dismissal's day, or the days since
 // the admission when both fall in the same month), vacation = S x QUANTSALFERIAS x (30 mf + df) /
 // 360, 13th = S x (30 m13 + d13) / 360, both on the days worked instead when mf is 0, salary = days x
-// S / 30, each rounded to the cent; total = commission + the three - debt. nullopt when the
-// dismissal date is before the admission or a period's start (MensagemDataDemissaoAnterior).
+// S / 30, each rounded to the cent; total = commission + the exact three rounded once to the cent -
+// debt, the salary taking the difference of the rounding so that the shares add up to the total.
+// nullopt when the dismissal date is before the admission or a period's start
+// (MensagemDataDemissaoAnterior).
 std::optional<TCalculoDemissao> CalculaDemissao(const TDadosDemissao& Dados);
 
 // The dismissal to record, with the figures shown on the tab.

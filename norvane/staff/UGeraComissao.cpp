@@ -243,7 +243,7 @@ void TFrmGeraComissao::RecalculaDoServico() {
 
 void TFrmGeraComissao::RedivideComissao() {
   const int n = Tb_ComissaoServico.RecordCount();
-  if (n > 0) RedistribuiComissao(DivideComissao(Tb_servicosEfetuados.FieldByName(kVALCOMISSAO).AsDecimal(), n).front());
+  if (n > 0) RedistribuiComissao(DivideComissao(Tb_servicosEfetuados.FieldByName(kVALCOMISSAO).AsDecimal(), n));
 }
 
 void TFrmGeraComissao::LKP_SERVICOCloseUp() {
@@ -361,9 +361,11 @@ void TFrmGeraComissao::LKP_FuncCloseUp() {
     return;
   }
   const int n = Tb_ComissaoServico.RecordCount();
-  const Decimal parte = DivideComissao(Tb_servicosEfetuados.FieldByName(kVALCOMISSAO).AsDecimal(), n + 1).front();
-  RedistribuiComissao(parte);
-  IncluiComissaoFuncionario(Tb_servicosEfetuados.FieldByName(QStringLiteral("CDSERVICOEFETUADO")).AsInteger(), cd.asInt(), parte);
+  // The shares add up to the commission: the mechanic added last takes the remainder of the cut.
+  const std::vector<Decimal> partes = DivideComissao(Tb_servicosEfetuados.FieldByName(kVALCOMISSAO).AsDecimal(), n + 1);
+  RedistribuiComissao(partes);
+  IncluiComissaoFuncionario(Tb_servicosEfetuados.FieldByName(QStringLiteral("CDSERVICOEFETUADO")).AsInteger(), cd.asInt(),
+                            partes.back());
 }
 
 void TFrmGeraComissao::RemoverFuncClick() {

@@ -15,11 +15,13 @@
 #include "norvane/core/USplash.h"
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/staff/UChamaFPG.h"
 #include "norvane/staff/UImpFPG.h"
 #include "norvane/staff/UImpReciboPgto.h"
 #include "norvane/staff/U_EntradaDecimal.h"
+#include "norvane/receivables/U_TravaCaixa.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/Clock.h"
@@ -102,7 +104,7 @@ TFrmMontaFPG::TFrmMontaFPG(plat::Connection* Conexao, QWidget* parent)
   try {
     PrimeiraAbertura(*conexao_, folha_);
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + QString::fromUtf8(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
   }
   Q_Funcionarios.AfterScroll = [this](plat::ClientDataSet&) { MudaFuncionario(); };
   Q_Funcionarios.Open();
@@ -483,8 +485,12 @@ void TFrmMontaFPG::Pagar_FuncionarioClick() {
   TPagamentoFolha p;
   try {
     p = PagaFuncionario(*conexao_, l->CdFunc, plat::Clock::Now().date());
+  } catch (const TCaixaFechado& e) {
+    plat::ShowWarning(QString::fromStdString(e.what()));
+    ReleListas();
+    return;
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + QString::fromUtf8(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
     ReleListas();
     return;
   }
@@ -523,8 +529,10 @@ void TFrmMontaFPG::Estornar_PagamentoClick() {
     const TPagamentoFolha p = EstornaPagamento(*conexao_, l->CdFunc, plat::Clock::Now().date());
     if (p.Resultado == TResultadoPagamentoFolha::JaFeito) plat::ShowWarning(MensagemJaPagoOutraEstacao);
     if (p.Resultado == TResultadoPagamentoFolha::FolhaFechada) plat::ShowWarning(MensagemFolhaFechada);
+  } catch (const TCaixaFechado& e) {
+    plat::ShowWarning(QString::fromStdString(e.what()));
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + QString::fromUtf8(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
   }
   ReleListas();
   Q_Funcionarios.Refresh();
@@ -547,7 +555,7 @@ void TFrmMontaFPG::Bt_LancarFolhaClick() {
     e = EncerraFolha(*conexao_, folha_, plat::Clock::Now().date());
   } catch (const plat::DbError& erro) {
     FechaSplash();
-    plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + QString::fromUtf8(erro.what()));
+    plat::ShowWarning(TextoFalhaGravacao(erro));
     ReleListas();
     return;
   }

@@ -10,6 +10,7 @@
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/staff/UFolhaPagamento.h"
 #include "norvane/staff/UImpvalelumex9.h"
@@ -324,7 +325,7 @@ void TFrmMontaValeLancar::Montar_ValeClick(bool Gas, bool Marcados) {
   try {
     MontaVales(*conexao_, vales);  // all of them or none
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + QString::fromUtf8(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
     return;
   }
   if (Marcados) {
@@ -455,7 +456,7 @@ void TFrmMontaValeLancar::LancarClick(bool Impressos, bool Marcados) {
       r = LancaVale(*conexao_, d.FieldByName(F("CDMONTAVALE")).AsInteger(), usaRecurso_, Recurso());
     }
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + QString::fromUtf8(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
     ReleListas();
     return;
   }
@@ -509,7 +510,7 @@ void TFrmMontaValeLancar::Estornar_ValeClick() {
   try {
     r = EstornaVale(*conexao_, Q_Vales.FieldByName(F("CDVALE")).AsInteger());
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + QString::fromUtf8(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
     r = TResultadoVale::Feito;
   }
   if (r == TResultadoVale::JaDescontado) plat::ShowWarning(MensagemValeJaDescontado);
@@ -534,7 +535,7 @@ void TFrmMontaValeLancar::Pagar_ValeClick() {
                  Q_Vales.FieldByName(F("VALDESCONTADO")).AsDecimal(), *quantia, plat::Clock::Date(),
                  Q_Vales.FieldByName(F("NOME")).AsString());
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + QString::fromUtf8(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
     r = TResultadoVale::Feito;
   }
   if (r == TResultadoVale::AcimaDoDevido) {

@@ -11,9 +11,11 @@
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_FabricaFormularios.h"
+#include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/staff/UFuncionarios.h"
 #include "norvane/staff/U_EntradaDecimal.h"
+#include "norvane/receivables/U_TravaCaixa.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/Clock.h"
@@ -245,8 +247,10 @@ void TFrmPgFerias13::Bt_Pagar13Click() {
       plat::ShowInformation(QStringLiteral("Pagamento DE 13º Efetuado !"));
     else
       plat::ShowWarning(MensagemJaPagoOutraEstacao);
+  } catch (const TCaixaFechado& e) {
+    plat::ShowWarning(QString::fromStdString(e.what()));
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + QString::fromUtf8(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
   }
   Bt_Pagar13->setEnabled(false);
   Rele();
@@ -279,8 +283,10 @@ void TFrmPgFerias13::Bt_PagarFeriasClick() {
       plat::ShowInformation(QStringLiteral("Pagamento de Férias Efetuado !"));
     else
       plat::ShowWarning(MensagemJaPagoOutraEstacao);
+  } catch (const TCaixaFechado& e) {
+    plat::ShowWarning(QString::fromStdString(e.what()));
   } catch (const plat::DbError& e) {
-    plat::ShowWarning(MensagemFalhaGravacao + QStringLiteral("\r") + QString::fromUtf8(e.what()));
+    plat::ShowWarning(TextoFalhaGravacao(e));
   }
   Rele();
 }

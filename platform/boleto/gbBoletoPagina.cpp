@@ -117,10 +117,13 @@ void DesenhaBoleto(plat::LayoutDocument& doc, const TgbTitulo& t) {
   c.rect(QRectF(kEsq, y, kColDir - kEsq, 5 * kAlturaCampo), plat::LayoutPen::solid(0.2));
   c.text({kEsq + 1, y + 2.5}, QStringLiteral("Instruções (texto de responsabilidade do beneficiário)"), kRotulo);
   QStringList instrucoes = t.Instrucoes;
-  if (t.ValorMoraJuros.sign() > 0)
+  // Interest and discount as the remittance sends them: the same cents, the same kind of discount.
+  if (t.TemJuros())
     instrucoes << QStringLiteral("APÓS %1 COBRAR MORA DE R$ %2 AO DIA").arg(data(t.DataMoraJuros), money(t.ValorMoraJuros));
-  if (t.DataDesconto.isValid() && t.ValorDesconto.sign() > 0)
-    instrucoes << QStringLiteral("ATÉ %1 CONCEDER DESCONTO DE R$ %2").arg(data(t.DataDesconto), money(t.ValorDesconto));
+  if (t.TemDesconto())
+    instrucoes << (t.DescontoPorDia ? QStringLiteral("ATÉ %1 CONCEDER DESCONTO DE R$ %2 POR DIA")
+                                    : QStringLiteral("ATÉ %1 CONCEDER DESCONTO DE R$ %2"))
+                      .arg(data(t.DataDesconto), money(t.ValorDesconto));
   if (t.DataAbatimento.isValid() && t.ValorAbatimento.sign() > 0)
     instrucoes << QStringLiteral("ABATIMENTO DE R$ %1").arg(money(t.ValorAbatimento));
   if (t.DiasProtesto.toInt() > 0)

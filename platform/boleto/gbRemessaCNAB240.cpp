@@ -94,8 +94,11 @@ QByteArray headerLote(const TgbTitulo& t, int numeroArquivo, const QDateTime& da
 }
 
 QByteArray segmentoP(const TgbTitulo& t, int registro) {
-  const bool juros = t.ValorMoraJuros.sign() > 0;
-  const bool desconto = t.DataDesconto.isValid() && t.ValorDesconto.sign() > 0;
+  // Decided on the cents sent: a code of interest or discount never goes with a value of zero.
+  const bool juros = t.TemJuros();
+  const bool desconto = t.TemDesconto();
+  // Discount code: 3 an amount per calendar day of early payment, 1 a fixed amount, both up to the date.
+  const QString codDesconto = !desconto ? QStringLiteral("0") : t.DescontoPorDia ? QStringLiteral("3") : QStringLiteral("1");
   const int diasProtesto = t.DiasProtesto.toInt();
   const QString codProtesto = diasProtesto > 0 ? (SoDigitos(t.CodProtesto).isEmpty() ? "1" : SoDigitos(t.CodProtesto).left(1)) : "3";
   const qint64 diasBaixa = t.DataBaixa.isValid() && t.DataVencimento.isValid()
@@ -124,8 +127,8 @@ QByteArray segmentoP(const TgbTitulo& t, int registro) {
       {110, 8, N, DataRemessa(t.DataDocumento, true), "emissão"},
       {118, 1, N, juros ? "1" : "3", "código dos juros"},
       {119, 8, N, juros ? DataRemessa(t.DataMoraJuros, true) : QString(), "data dos juros"},
-      {127, 15, N, CentavosRemessa(t.ValorMoraJuros), "juros por dia"},
-      {142, 1, N, desconto ? "1" : "0", "código do desconto"},
+      {127, 15, N, juros ? CentavosRemessa(t.ValorMoraJuros) : QString(), "juros por dia"},
+      {142, 1, N, codDesconto, "código do desconto"},
       {143, 8, N, desconto ? DataRemessa(t.DataDesconto, true) : QString(), "data do desconto"},
       {151, 15, N, desconto ? CentavosRemessa(t.ValorDesconto) : QString(), "valor do desconto"},
       {166, 15, N, "", "valor do IOF"},
@@ -142,7 +145,7 @@ QByteArray segmentoP(const TgbTitulo& t, int registro) {
 }
 
 QByteArray segmentoQ(const TgbTitulo& t, int registro) {
-  const QString cep = SoDigitos(t.Sacado.Endereco.CEP).left(8).rightJustified(8, '0');
+  const QString cep = CepSacado(t);
   return MontaRegistro(240, junta({controle("1", "3"), std::vector<CampoRegistro>({
       {9, 5, N, n(registro), "número do registro no lote"},
       {14, 1, A, "Q", "segmento"},

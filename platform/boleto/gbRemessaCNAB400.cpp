@@ -48,7 +48,11 @@ QByteArray transacao(const TgbTitulo& t, int sequencial) {
   const bool protesta = t.DiasProtesto.toInt() > 0;
   const bool pessoaFisica = t.Sacado.TipoInscricao == tiPessoaFisica;
   const QString inscricao = InscricaoSacado(t);
-  const QString cep = SoDigitos(t.Sacado.Endereco.CEP);
+  const QString cep = CepSacado(t);
+  // A discount per day of early payment goes in the daily field; a fixed one in the value up to the
+  // date. Either way the date limits it; nothing of it when its value rounds to 0,00.
+  const bool desconto = t.TemDesconto();
+  const bool porDia = desconto && t.DescontoPorDia;
   return MontaRegistro(400, {
       {1, 1, N, "1", "identificação do registro"},
       {2, 5, N, "", "agência de débito"},
@@ -63,7 +67,7 @@ QByteArray transacao(const TgbTitulo& t, int sequencial) {
       {67, 4, N, "", "percentual da multa"},
       {71, 11, N, numero, "nosso número"},
       {82, 1, A, DigitoNossoNumero237(carteira, numero), "dígito do nosso número"},
-      {83, 10, N, "", "desconto por dia"},
+      {83, 10, N, porDia ? CentavosRemessa(t.ValorDesconto) : QString(), "desconto por dia"},
       {93, 1, N, t.EmissaoBoleto == ebClienteEmite ? "2" : "1", "emissão do boleto"},
       {94, 1, A, "N", "débito automático"},
       {95, 10, A, "", "operação no banco"},
@@ -83,9 +87,9 @@ QByteArray transacao(const TgbTitulo& t, int sequencial) {
       {151, 6, N, DataRemessa(t.DataDocumento, false), "emissão"},
       {157, 2, N, protesta ? "06" : "00", "primeira instrução"},
       {159, 2, N, protesta ? t.DiasProtesto.trimmed() : "00", "segunda instrução"},
-      {161, 13, N, CentavosRemessa(t.ValorMoraJuros), "mora por dia"},
-      {174, 6, N, DataRemessa(t.DataDesconto, false), "data limite do desconto"},
-      {180, 13, N, CentavosRemessa(t.ValorDesconto), "valor do desconto"},
+      {161, 13, N, t.TemJuros() ? CentavosRemessa(t.ValorMoraJuros) : QString(), "mora por dia"},
+      {174, 6, N, DataRemessa(desconto ? t.DataDesconto : QDate(), false), "data limite do desconto"},
+      {180, 13, N, desconto && !porDia ? CentavosRemessa(t.ValorDesconto) : QString(), "valor do desconto"},
       {193, 13, N, "", "valor do IOF"},
       {206, 13, N, CentavosRemessa(t.ValorAbatimento), "valor do abatimento"},
       {219, 2, N, pessoaFisica ? "01" : "02", "tipo de inscrição do pagador"},
@@ -93,7 +97,7 @@ QByteArray transacao(const TgbTitulo& t, int sequencial) {
       {235, 40, A, t.Sacado.Nome, "nome do pagador"},
       {275, 40, A, t.Sacado.Endereco.Rua, "endereço do pagador"},
       {315, 12, A, "", "primeira mensagem"},
-      {327, 8, N, cep.left(8), "CEP do pagador"},
+      {327, 8, N, cep, "CEP do pagador"},
       {335, 60, A, t.Instrucoes.isEmpty() ? QString() : t.Instrucoes.first(), "segunda mensagem"},
       {395, 6, N, seq(sequencial), "sequencial do registro"},
   });

@@ -28,6 +28,14 @@ QString InscricaoSacado(const TgbTitulo& t) {
   return doc;
 }
 
+QString CepSacado(const TgbTitulo& t) {
+  const QString cep = SoDigitos(t.Sacado.Endereco.CEP);
+  if (cep.size() != 8)
+    throw BoletoError(QStringLiteral("%1: CEP do pagador %2 sem 8 dígitos (\"%3\")")
+                          .arg(NomeDoTitulo(t), t.Sacado.Nome.trimmed(), t.Sacado.Endereco.CEP.trimmed()));
+  return cep;
+}
+
 QByteArray RegistrosDoTitulo(const TgbTitulo& t, const std::function<QByteArray()>& monta) {
   try {
     return monta();

@@ -18,6 +18,9 @@ QString CentavosRemessa(const plat::Decimal& valor);      // value in cents, no 
 // when the kind or the document is missing or of the wrong length.
 QString InscricaoSacado(const TgbTitulo& titulo);
 QString NomeDoTitulo(const TgbTitulo& titulo);  // "Título <seu número>"
+// The drawee's CEP as its 8 digits; a CEP of any other number of digits is refused naming the title
+// and the drawee (never padded into another CEP).
+QString CepSacado(const TgbTitulo& titulo);
 // The records of one title; a refusal while building them names the title.
 QByteArray RegistrosDoTitulo(const TgbTitulo& titulo, const std::function<QByteArray()>& monta);
 

@@ -18,6 +18,12 @@ QString TgbBanco::Nome() const {
 
 TgbTitulo::TgbTitulo() = default;
 
+bool TgbTitulo::TemJuros() const { return ValorMoraJuros.rounded(2, plat::Rounding::HalfAwayFromZero).sign() > 0; }
+
+bool TgbTitulo::TemDesconto() const {
+  return DataDesconto.isValid() && ValorDesconto.rounded(2, plat::Rounding::HalfAwayFromZero).sign() > 0;
+}
+
 QString TgbTitulo::DigitoNossoNumero() const { return DigitoNossoNumeroDoBanco(*this); }
 
 QString TgbTitulo::CampoLivre() const { return CampoLivreDoBanco(*this); }

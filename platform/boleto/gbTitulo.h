@@ -65,6 +65,14 @@ class TgbTitulo {
   QStringList Instrucoes;
   plat::Decimal ValorDocumento, ValorMoraJuros, ValorDesconto, ValorAbatimento;
   QDate DataDocumento, DataVencimento, DataMoraJuros, DataDesconto, DataAbatimento, DataBaixa;
+  // ValorDesconto is an amount per day of early payment up to DataDesconto (false: one fixed
+  // amount for a payment up to DataDesconto).
+  bool DescontoPorDia = false;
+
+  // Interest and discount exist as the bank receives them: the value at the cent is above zero
+  // (and the discount has its date). A daily interest that rounds to 0,00 is no interest.
+  bool TemJuros() const;
+  bool TemDesconto() const;
 
   // The nosso número's check digit for the assignor's bank; "Banco nnn não suportado" otherwise.
   QString DigitoNossoNumero() const;

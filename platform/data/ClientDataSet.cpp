@@ -1490,6 +1490,9 @@ void ClientDataSet::applyRow(Row& row, UpdateStatus kind, const ApplyTarget& t,
   // columns it changes (a column someone else changed meanwhile is theirs, and stays so), a delete
   // by all of them. A row changed or removed by someone else since then is not found.
   std::vector<bool> matched(nColumns, false);
+  // Times and time stamps match within the millisecond they were read as.
+  auto fine = [&](std::size_t k) { return KeptFinerThanRead(fields_[t.columnFields[k]]->DataType()); };
+  std::vector<bool> fineMatch;
   std::size_t p = 0;
   Statement* st = nullptr;
   if (kind == UpdateStatus::Modified) {
@@ -1509,8 +1512,8 @@ void ClientDataSet::applyRow(Row& row, UpdateStatus kind, const ApplyTarget& t,
       for (std::size_t k = 0; k < nColumns; ++k)
         if (shape[1 + k] == '1') cols.push_back(t.columns[k]);
       for (std::size_t k = 0; k < nColumns; ++k)
-        if (matched[k]) match.push_back(t.columns[k]);
-      return UpdateSql(t.table, cols, t.keyColumns, keyIsNull(), match);
+        if (matched[k]) match.push_back(t.columns[k]), fineMatch.push_back(fine(k));
+      return UpdateSql(t.table, cols, t.keyColumns, keyIsNull(), match, fineMatch);
     });
     for (std::size_t k = 0; k < nColumns; ++k)
       if (shape[1 + k] == '1') st->setAt(p++, row.values[t.columnFields[k]]);
@@ -1521,16 +1524,19 @@ void ClientDataSet::applyRow(Row& row, UpdateStatus kind, const ApplyTarget& t,
     st = &shapeStatement(t, shape, [&] {
       std::vector<QString> match;
       for (std::size_t k = 0; k < nColumns; ++k)
-        if (matched[k]) match.push_back(t.columns[k]);
-      return DeleteSql(t.table, t.keyColumns, keyIsNull(), match);
+        if (matched[k]) match.push_back(t.columns[k]), fineMatch.push_back(fine(k));
+      return DeleteSql(t.table, t.keyColumns, keyIsNull(), match, fineMatch);
     });
   } else {
     return;
   }
   for (int f : t.keyFields)
     if (!orig[f].isNull()) st->setAt(p++, orig[f]);
-  for (std::size_t k = 0; k < nColumns; ++k)
-    if (matched[k]) st->setAt(p++, orig[t.columnFields[k]]);
+  for (std::size_t k = 0; k < nColumns; ++k) {
+    if (!matched[k]) continue;
+    st->setAt(p++, orig[t.columnFields[k]]);
+    if (fine(k)) st->setAt(p++, NextMillisecond(orig[t.columnFields[k]]));
+  }
   if (st->execute().rowsAffected == 0) throw RowNotFound{};
 }
 

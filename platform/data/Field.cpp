@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSetError.h"
 #include "platform/data/ValueFormat.h"
@@ -84,9 +86,33 @@ QDateTime Field::AsDateTime() const {
 
 QByteArray Field::AsBytes() const { return AsValue().asBytes(); }
 
+namespace {
+
+// A decimal column shown without a display format: at least two decimals, so that money reads
+// "7,50" and "15,00" (never "7,5" or "15"); further digits of the column only when the value uses
+// them (a price of "1,125"); dots between thousands, as the money formats of the forms write them.
+QString DecimalText(const Value& v, int scale) {
+  const Decimal d = v.kind() == Value::Kind::Double
+                        ? Decimal::fromDouble(*v.get<double>(), std::max(scale, 2), Rounding::HalfAwayFromZero)
+                        : v.asDecimal();
+  const std::string exact = d.toString();
+  const std::string::size_type point = exact.find('.');
+  const int used = point == std::string::npos ? 0 : int(exact.size() - point - 1);
+  int decimals = std::max(std::min(2, scale), used);
+  if (scale > 0) decimals = std::min(decimals, std::max(scale, 2));
+  return QString::fromStdString(d.toBr(decimals, true));
+}
+
+}  // namespace
+
 QString Field::DisplayText() const {
   if (OnGetText) return OnGetText(*this);
   if (!displayFormat_.isEmpty()) return FormatValue(AsValue(), displayFormat_);
+  if (type_ == SqlType::Decimal) {
+    const Value& v = AsValue();
+    if (v.kind() == Value::Kind::Decimal || v.kind() == Value::Kind::Int || v.kind() == Value::Kind::Double)
+      return DecimalText(v, scale_);
+  }
   return AsString();
 }
 

@@ -22,7 +22,7 @@ bool IsPlainIdentifier(const QString& name) {
 namespace {
 
 void appendWhere(QString& sql, const std::vector<QString>& keyColumns, const std::vector<bool>& keyIsNull,
-                 const std::vector<QString>& matchColumns) {
+                 const std::vector<QString>& matchColumns, const std::vector<bool>& withinMillisecond) {
   sql += QLatin1String(" WHERE ");
   int k = 0;
   for (std::size_t i = 0; i < keyColumns.size(); ++i) {
@@ -35,9 +35,15 @@ void appendWhere(QString& sql, const std::vector<QString>& keyColumns, const std
     }
   }
   // The values the row had when it was read: a row changed since by someone else matches no more.
-  for (std::size_t i = 0; i < matchColumns.size(); ++i)
-    sql += QLatin1String(" AND ") + QuotedIdentifier(matchColumns[i]) +
-           QStringLiteral(" IS NOT DISTINCT FROM :O%1").arg(i + 1);
+  for (std::size_t i = 0; i < matchColumns.size(); ++i) {
+    const QString col = QuotedIdentifier(matchColumns[i]);
+    if (i < withinMillisecond.size() && withinMillisecond[i]) {
+      // Anywhere in the millisecond it was read as (the engine keeps a finer fraction).
+      sql += QStringLiteral(" AND (%1 IS NOT DISTINCT FROM :O%2 OR (%1 > :O%2 AND %1 < :N%2))").arg(col).arg(i + 1);
+    } else {
+      sql += QLatin1String(" AND ") + col + QStringLiteral(" IS NOT DISTINCT FROM :O%1").arg(i + 1);
+    }
+  }
 }
 
 }  // namespace
@@ -70,22 +76,34 @@ std::string InsertSql(const QString& table, const std::vector<QString>& columns,
   return sql.toStdString();
 }
 
+bool KeptFinerThanRead(SqlType type) { return type == SqlType::Time || type == SqlType::Timestamp; }
+
+Value NextMillisecond(const Value& read) {
+  if (const QTime* t = read.get<QTime>()) {
+    if (t->msecsSinceStartOfDay() >= 86'399'999) return read;
+    return Value(t->addMSecs(1));
+  }
+  if (const QDateTime* dt = read.get<QDateTime>()) return Value(dt->addMSecs(1));
+  return read;
+}
+
 std::string UpdateSql(const QString& table, const std::vector<QString>& columns,
                       const std::vector<QString>& keyColumns, const std::vector<bool>& keyIsNull,
-                      const std::vector<QString>& matchColumns) {
+                      const std::vector<QString>& matchColumns, const std::vector<bool>& withinMillisecond) {
   QString sql = QLatin1String("UPDATE ") + QuotedIdentifier(table) + QLatin1String(" SET ");
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i) sql += QLatin1String(", ");
     sql += QuotedIdentifier(columns[i]) + QStringLiteral(" = :V%1").arg(i + 1);
   }
-  appendWhere(sql, keyColumns, keyIsNull, matchColumns);
+  appendWhere(sql, keyColumns, keyIsNull, matchColumns, withinMillisecond);
   return sql.toStdString();
 }
 
 std::string DeleteSql(const QString& table, const std::vector<QString>& keyColumns,
-                      const std::vector<bool>& keyIsNull, const std::vector<QString>& matchColumns) {
+                      const std::vector<bool>& keyIsNull, const std::vector<QString>& matchColumns,
+                      const std::vector<bool>& withinMillisecond) {
   QString sql = QLatin1String("DELETE FROM ") + QuotedIdentifier(table);
-  appendWhere(sql, keyColumns, keyIsNull, matchColumns);
+  appendWhere(sql, keyColumns, keyIsNull, matchColumns, withinMillisecond);
   return sql.toStdString();
 }
 

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/Column.h"
+#include "platform/db/Value.h"
+
 namespace plat {
 
 class Connection;
@@ -23,12 +26,27 @@ std::string InsertSql(const QString& table, const std::vector<QString>& columns,
 // UPDATE "T" SET "A" = :V1, "B" = :V2 WHERE "K" = :K1 AND "L" IS NULL AND "A" IS NOT DISTINCT FROM :O1
 // (a key column whose value is NULL is matched with IS NULL and takes no parameter; each column of
 // `matchColumns` must still hold the value :On it had when read, NULL included).
+//
+// A TIME or TIMESTAMP column is kept by the engine to the ten-thousandth of a second and read to the
+// millisecond. A match column flagged in `matchWithinMillisecond` therefore matches the stored
+// value anywhere in the millisecond it was read as:
+//   ("A" IS NOT DISTINCT FROM :O1 OR ("A" > :O1 AND "A" < :N1))
+// where :N1 is the next millisecond (NextMillisecond of the value read), so a row written by other
+// tools with a finer fraction can be updated and deleted.
 std::string UpdateSql(const QString& table, const std::vector<QString>& columns,
                       const std::vector<QString>& keyColumns, const std::vector<bool>& keyIsNull,
-                      const std::vector<QString>& matchColumns = {});
+                      const std::vector<QString>& matchColumns = {},
+                      const std::vector<bool>& matchWithinMillisecond = {});
 // DELETE FROM "T" WHERE "K" = :K1 AND "A" IS NOT DISTINCT FROM :O1
 std::string DeleteSql(const QString& table, const std::vector<QString>& keyColumns,
-                      const std::vector<bool>& keyIsNull, const std::vector<QString>& matchColumns = {});
+                      const std::vector<bool>& keyIsNull, const std::vector<QString>& matchColumns = {},
+                      const std::vector<bool>& matchWithinMillisecond = {});
+
+// True for the column types the engine keeps finer than it is read (TIME, TIMESTAMP).
+bool KeptFinerThanRead(SqlType type);
+// The end of the millisecond a time or time stamp was read as (the value itself for any other
+// kind, and for a time of the day's last millisecond, which has no next one in the day).
+Value NextMillisecond(const Value& read);
 
 // The columns of the table's primary key, in key order (empty when it has none).
 std::vector<QString> PrimaryKeyColumns(Connection& conn, const QString& table);

@@ -108,7 +108,14 @@ Value ParseText(const QString& text, SqlType type, int scale) {
     case SqlType::Decimal: {
       const std::optional<Decimal> d = parseNumber(t);
       if (!d) invalid(text, "um número");
-      return Value(toScale(*d, scale));
+      const Decimal kept = toScale(*d, scale);
+      // A typed amount the column would keep as 0 is refused, never stored as nothing.
+      if (kept.isZero() && !d->isZero())
+        throw ValueError(QStringLiteral("'%1' tem mais casas decimais do que o campo guarda (%2) e seria gravado como 0")
+                             .arg(text)
+                             .arg(scale)
+                             .toStdString());
+      return Value(kept);
     }
     case SqlType::Float:
     case SqlType::Double: {

@@ -197,6 +197,9 @@ std::vector<Value> OutputMessage::decode(IAttachment* att, ITransaction* tra) {
       case SQL_TYPE_DATE:
         row.emplace_back(QDate::fromJulianDay(*reinterpret_cast<const ISC_DATE*>(p) + kFbDateBase));
         break;
+      // The engine keeps times to the ten-thousandth of a second; a value is read to the
+      // millisecond it falls in (the fraction below is dropped, never rounded up), and the
+      // changed-row check of the datasets matches a stored value anywhere in that millisecond.
       case SQL_TYPE_TIME:
         row.emplace_back(QTime::fromMSecsSinceStartOfDay(int(*reinterpret_cast<const ISC_TIME*>(p) / 10)));
         break;

@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include <QLocale>
+
 #include <exception>
 
 #include "platform/ui/Dialogs.h"
@@ -13,7 +15,9 @@ Application::ErrorHandler& handler() {
 }
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { UseBrazilianLocale(); }
+
+void UseBrazilianLocale() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
 
 Application::ErrorHandler Application::setErrorHandler(ErrorHandler h) {
   ErrorHandler old = std::move(handler());

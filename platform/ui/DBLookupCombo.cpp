@@ -1,8 +1,116 @@
 #include "platform/ui/DBLookupCombo.h"
 
+#include <QHash>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSet>
+#include <exception>
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormFit.h"
+#include "platform/ui/LookupLists.h"
+
 namespace plat {
 
+namespace {
+
+const char* const kListSource = "plat_listSource";
+const char* const kEmptyHint = "plat_emptyListHint";
+
+QHash<const DBLookupCombo*, std::function<void()>>& emptyActions() {
+  static QHash<const DBLookupCombo*, std::function<void()>> actions;
+  return actions;
+}
+
+// The lookup lists of a window are read again when the window becomes active again: a register
+// filled meanwhile in another window reaches the lists, and what was typed in the window stays
+// (only the lists are read, each once).
+void rereadLookupLists(Form* form) {
+  QSet<const DataSource*> read;
+  for (DBLookupCombo* combo : form->findChildren<DBLookupCombo*>()) {
+    DataSource* source = ListSource(combo);
+    if (!source || read.contains(source)) continue;
+    read.insert(source);
+    try {
+      RereadList(combo);
+    } catch (const std::exception&) {
+      // The list stays as it was read last.
+    }
+  }
+}
+
+[[maybe_unused]] const bool kRereadRegistered = (AddReactivationHook(&rereadLookupLists), true);
+
+// The ways the user opens a list: an empty one with a hint says it instead.
+class EmptyListOpening final : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* combo = static_cast<DBLookupCombo*>(watched);
+    bool opens = false;
+    if (event->type() == QEvent::MouseButtonPress) {
+      opens = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    } else if (event->type() == QEvent::KeyPress) {
+      const auto* k = static_cast<QKeyEvent*>(event);
+      const bool alt = k->modifiers() & Qt::AltModifier;
+      opens = (k->key() == Qt::Key_F4 && !alt) || (alt && (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up)) ||
+              (k->key() == Qt::Key_Space && !combo->isEditable());
+    }
+    return opens && combo->isEnabled() && AnnounceEmptyList(combo);
+  }
+};
+
+QObject* emptyListOpening() {
+  static QPointer<EmptyListOpening> filter;
+  if (!filter) filter = new EmptyListOpening;
+  return filter;
+}
+
+}  // namespace
+
+void SetEmptyListHint(DBLookupCombo* combo, const QString& hint) { combo->setProperty(kEmptyHint, hint); }
+
+QString EmptyListHint(const DBLookupCombo* combo) { return combo->property(kEmptyHint).toString(); }
+
+void SetEmptyListAction(DBLookupCombo* combo, std::function<void()> action) {
+  if (!emptyActions().contains(combo))
+    QObject::connect(combo, &QObject::destroyed, [combo] { emptyActions().remove(combo); });
+  emptyActions().insert(combo, std::move(action));
+}
+
+bool ListIsEmpty(const DBLookupCombo* combo) {
+  return combo->count() == 0 || (combo->count() == 1 && combo->itemText(0).isEmpty());
+}
+
+bool AnnounceEmptyList(DBLookupCombo* combo) {
+  if (!ListIsEmpty(combo)) return false;
+  const QString hint = EmptyListHint(combo);
+  const std::function<void()> action = emptyActions().value(combo);
+  if (hint.isEmpty() && !action) return false;
+  if (!action)
+    ShowInformation(hint);
+  else if (AskYesNo((hint.isEmpty() ? QString() : hint + QLatin1Char('\n')) + QStringLiteral("Deseja cadastrar agora?")))
+    action();
+  return true;
+}
+
+DataSource* ListSource(const DBLookupCombo* combo) {
+  return qobject_cast<DataSource*>(combo->property(kListSource).value<QObject*>());
+}
+
+void RereadList(DBLookupCombo* combo) {
+  DataSource* source = ListSource(combo);
+  if (!source || !source->isActive()) return;
+  ClientDataSet* ds = source->dataSet();
+  if (!ds || ds->State() != DataSetState::Browse || ds->UpdatesPending() || ds->CommandText().trimmed().isEmpty()) return;
+  ds->Refresh();
+}
+
 DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent), link_(new FieldDataLink(this)) {
+  installEventFilter(emptyListOpening());
   connect(link_, &FieldDataLink::reload, this, &DBLookupCombo::showField);
   connect(this, &QComboBox::activated, this, &DBLookupCombo::chosen);
 }
@@ -10,6 +118,7 @@ DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent), link_(new Fie
 void DBLookupCombo::setLookup(DataSource* listSource, const QString& keyField, const QString& displayField) {
   if (list_) disconnect(list_, nullptr, this, nullptr);
   list_ = listSource;
+  setProperty(kListSource, QVariant::fromValue<QObject*>(listSource));
   keyField_ = keyField;
   displayField_ = displayField;
   if (list_) {

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "platform/db/Column.h"
 #include "platform/ui/DataSource.h"
 
 namespace plat {
@@ -211,17 +212,53 @@ void DataGrid::applyWidths() {
   const auto cols = model_->effectiveColumns();
   // The widths follow the columns and the font only: a list read again keeps them (and the widths
   // the user dragged), and is not measured again.
+  // The types of the fields count once the dataset is open; a dataset closed for a moment keeps
+  // the widths it had.
   QString key = font().key();
   for (const GridColumn& c : cols)
     key += QLatin1Char('|') + c.field + QLatin1Char(':') + QString::number(c.width) + QLatin1Char(':') + c.title +
            (c.checkBox ? QStringLiteral(":x") : QString());
+  const ClientDataSet* typed = dataSet();
+  const bool open = typed && typed->Active();
+  if (!open && widthsKey_.section(QLatin1Char('#'), 0, 0) == key) return;
+  key += QLatin1Char('#');
+  if (open)
+    for (const GridColumn& c : cols) {
+      const Field* f = typed->FindField(c.field);
+      key += QString::number(f ? int(f->DataType()) : -1) + QLatin1Char(',');
+    }
   if (key == widthsKey_) return;
   widthsKey_ = key;
-  const int charWidth = fontMetrics().averageCharWidth();
+  const QFontMetrics fm = fontMetrics();
+  const int charWidth = fm.averageCharWidth();
+  // Digits are wider than the average letter: a column of dates, times or numbers is measured by its
+  // digits, and a date column is never narrower than a whole date.
+  const int digitWidth = std::max(charWidth, fm.horizontalAdvance(QLatin1Char('0')));
+  const ClientDataSet* ds = dataSet();
   for (size_t i = 0; i < cols.size(); ++i) {
     const int chars = cols[i].width > 0 ? cols[i].width : 10;
-    const int titleWidth = fontMetrics().horizontalAdvance(cols[i].title) + 12;
-    setColumnWidth(int(i), std::max(chars * charWidth + 8, cols[i].checkBox ? 28 : std::min(titleWidth, 30 * charWidth)));
+    const int titleWidth = fm.horizontalAdvance(cols[i].title) + 12;
+    int width = std::max(chars * charWidth + 8, cols[i].checkBox ? 28 : std::min(titleWidth, 30 * charWidth));
+    if (const Field* f = ds ? ds->FindField(cols[i].field) : nullptr) {
+      switch (f->DataType()) {
+        case SqlType::Date:
+          width = std::max(width, fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 12);
+          break;
+        case SqlType::Timestamp:
+          width = std::max(width, fm.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 12);
+          break;
+        case SqlType::Time:
+          width = std::max(width, fm.horizontalAdvance(QStringLiteral("00:00:00")) + 12);
+          break;
+        default: {
+          Column kind;
+          kind.type = f->DataType();
+          if (kind.isNumeric()) width = std::max(width, chars * digitWidth + 8);
+          break;
+        }
+      }
+    }
+    setColumnWidth(int(i), width);
   }
 }
 

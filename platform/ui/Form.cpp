@@ -7,14 +7,22 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
+#include "platform/ui/FormFit.h"
 #include "platform/ui/Modal.h"
 
 namespace plat {
 
 namespace {
+
+const char* const kNoScrolling = "plat_noScrolling";
 
 // The form whose key preview sees a key sent to `w`: the innermost form around it in its own
 // window. A key belongs to the window that has the focus: a message box or any other dialog over a
@@ -65,13 +73,100 @@ class KeyPreviewFilter final : public QObject {
   QPointer<QWidget> lastReceiver_;
 };
 
+// The scroll area around a form's content: it asks for the content's natural size (a plain
+// scroll area asks for a bounded one) and keeps the content at least at its smallest size.
+class ContentScroller final : public QScrollArea {
+ public:
+  explicit ContentScroller(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("plat_contentScrollArea"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // the controls take the focus, and the focus scrolls
+    setWidgetResizable(true);
+    viewport()->setAutoFillBackground(false);
+  }
+  QSize sizeHint() const override {
+    const int f = 2 * frameWidth();
+    return widget() ? widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(f, f) : QSize(f, f);
+  }
+};
+
+// A control that takes the focus is scrolled into view in every scrolling form content around it.
+void scrollFocusIntoView(QWidget* now) {
+  if (!now) return;
+  for (QWidget* p = now->parentWidget(); p; p = p->parentWidget()) {
+    if (auto* area = dynamic_cast<ContentScroller*>(p); area && area->widget() && area->widget()->isAncestorOf(now))
+      area->ensureWidgetVisible(now, 8, 8);
+    if (p->isWindow()) break;
+  }
+}
+
 void installKeyPreview() {
   static KeyPreviewFilter* filter = nullptr;
   if (!filter && qApp) {
     filter = new KeyPreviewFilter;
     filter->setParent(qApp);
     qApp->installEventFilter(filter);
+    QObject::connect(qApp, &QApplication::focusChanged, filter, [](QWidget*, QWidget* now) { scrollFocusIntoView(now); });
   }
+}
+
+std::vector<ReactivationHook>& reactivationHooks() {
+  static std::vector<ReactivationHook> hooks;
+  return hooks;
+}
+
+// A window becomes active: when it had been active before and another window of the program was
+// active since, the hooks run for it. A message box over the window is no other window.
+void becameActive(Form* form) {
+  static QPointer<Form> lastActive;
+  if (lastActive == form) return;
+  const bool again = form->property("plat_wasActive").toBool();
+  lastActive = form;
+  form->setProperty("plat_wasActive", true);
+  if (again)
+    for (ReactivationHook hook : reactivationHooks()) hook(form);
+}
+
+// The room of a top-level window on its screen.
+QRect screenRoom(const QWidget* w) {
+  QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect();
+}
+
+// A form shown as a window by itself: its content scrolls, and the window, frame and all, stays
+// inside the screen.
+void fitOnScreen(Form* form) {
+  WrapContent(form);
+  const QRect room = screenRoom(form);
+  if (!room.isValid()) return;
+  const QRect frame = form->frameGeometry();
+  const QSize extra = frame.size() - form->size();
+  const QSize now = FittedSize(form, room.size() - extra);
+  if (now != form->size()) form->resize(now);
+  QRect r(frame.topLeft(), now + extra);
+  if (r.right() > room.right()) r.moveRight(room.right());
+  if (r.bottom() > room.bottom()) r.moveBottom(room.bottom());
+  if (r.left() < room.left()) r.moveLeft(room.left());
+  if (r.top() < room.top()) r.moveTop(room.top());
+  if (r.topLeft() != frame.topLeft()) form->move(r.topLeft());
+}
+
+class WindowShowFilter final : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* form = qobject_cast<Form*>(watched); form && form->isWindow()) fitOnScreen(form);
+    return false;
+  }
+};
+
+QObject* windowShowFilter() {
+  static QPointer<WindowShowFilter> filter;
+  if (!filter) {
+    filter = new WindowShowFilter;
+    filter->setParent(qApp);
+  }
+  return filter;
 }
 
 bool keepsEnter(QWidget* w) {
@@ -84,7 +179,10 @@ bool keepsEnter(QWidget* w) {
 
 }  // namespace
 
-Form::Form(QWidget* parent) : QWidget(parent) { installKeyPreview(); }
+Form::Form(QWidget* parent) : QWidget(parent) {
+  installKeyPreview();
+  installEventFilter(windowShowFilter());
+}
 
 Form::~Form() = default;
 
@@ -127,15 +225,76 @@ QWidget* Form::selectNext(QWidget* from, bool forward) {
   return nullptr;
 }
 
+void AddReactivationHook(ReactivationHook hook) { reactivationHooks().push_back(hook); }
+
+void SetScrollsContent(Form* form, bool on) { form->setProperty(kNoScrolling, !on); }
+
+bool ScrollsContent(const Form* form) { return !form->property(kNoScrolling).toBool(); }
+
+QScrollArea* ContentScrollArea(const Form* form) {
+  return form->findChild<QScrollArea*>(QStringLiteral("plat_contentScrollArea"), Qt::FindDirectChildrenOnly);
+}
+
+void WrapContent(Form* form) {
+  if (ContentScrollArea(form) || !ScrollsContent(form)) return;
+  QLayout* own = form->layout();
+  if (!own) return;
+  QWidget* focused = form->focusWidget();
+  const bool visible = form->isVisible();
+  const QList<QWidget*> children = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  auto* content = new QWidget(form);
+  content->setObjectName(QStringLiteral("plat_content"));
+  content->setLayout(own);  // takes the layout and the controls it holds
+  // Controls placed without the layout go along, where they were.
+  for (QWidget* w : children) {
+    if (w == content || w->isWindow() || w->parentWidget() != form) continue;
+    const bool explicitlyHidden = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    const QRect g = w->geometry();
+    w->setParent(content);
+    w->setGeometry(g);
+    if (!explicitlyHidden && visible) w->show();
+  }
+  auto* area = new ContentScroller(form);
+  area->setWidget(content);
+  auto* outer = new QVBoxLayout(form);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  outer->addWidget(area);
+  if (visible) area->show();
+  // A window's smallest size follows its new layout now (the content's own smallest size is the
+  // scroll area's business).
+  outer->activate();
+  if (focused && form->isAncestorOf(focused)) focused->setFocus();
+}
+
+QSize ContentMinimumSize(const Form* form) {
+  QScrollArea* area = ContentScrollArea(form);
+  if (!area || !area->widget()) return form->minimumSizeHint().expandedTo(form->minimumSize());
+  const QWidget* content = area->widget();
+  const int f = 2 * area->frameWidth();
+  return content->minimumSizeHint().expandedTo(content->minimumSize()).expandedTo(form->minimumSize()) + QSize(f, f);
+}
+
+QSize FittedSize(const Form* form, const QSize& room) {
+  QSize wanted = form->testAttribute(Qt::WA_Resized) ? form->size() : form->sizeHint();
+  if (!wanted.isValid()) wanted = form->size();
+  wanted = wanted.expandedTo(ContentMinimumSize(form)).boundedTo(form->maximumSize());
+  if (room.isValid()) wanted = wanted.boundedTo(room);
+  return wanted.expandedTo(form->minimumSize());
+}
+
 QMdiSubWindow* Form::showInMdi(QMdiArea* area, bool maximized) {
-  // The size the form gave itself; the frame would otherwise take the form's smallest layout.
-  const QSize wanted = testAttribute(Qt::WA_Resized) ? size() : QSize();
+  WrapContent(this);
+  // The size the form gave itself (or its natural size), never below what its controls need; the
+  // frame would otherwise take the form's smallest layout.
+  const QSize wanted = FittedSize(this, QSize());
   QMdiSubWindow* frame = area->addSubWindow(this);
   frame->setWindowTitle(windowTitle());
   connect(this, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);
   connect(frame, &QMdiSubWindow::windowStateChanged, this,
           [this](Qt::WindowStates old, Qt::WindowStates now) {
             if ((now & Qt::WindowActive) && !(old & Qt::WindowActive)) {
+              becameActive(this);
               formActivate();
               emit activated();
             }
@@ -145,7 +304,7 @@ QMdiSubWindow* Form::showInMdi(QMdiArea* area, bool maximized) {
   else
     frame->show();
   show();
-  // A window larger than the area is brought down to it (the area scrolls nothing).
+  // A window larger than the area is brought down to it; its content scrolls.
   if (!maximized) {
     if (wanted.isValid() && wanted != size()) frame->resize(frame->size() - size() + wanted);
     const QSize room = area->viewport()->size();
@@ -211,6 +370,7 @@ void Form::closeEvent(QCloseEvent* event) {
 
 void Form::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) {
+    becameActive(this);
     formActivate();
     emit activated();
   }

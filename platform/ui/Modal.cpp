@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/FormFit.h"
 
 namespace plat {
 
@@ -49,9 +50,19 @@ void PlaceOverMainWindow(QWidget* window) {
   QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
-  if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
-  const QSize size = window->size().boundedTo(area.size());
+  // The window's frame (known once it was shown) takes room too.
+  const QSize frame = window->frameGeometry().size() - window->geometry().size();
+  QSize size;
+  if (auto* form = qobject_cast<Form*>(window)) {
+    // A form larger than the screen scrolls its content.
+    WrapContent(form);
+    size = FittedSize(form, area.size() - frame);
+  } else {
+    if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
+    size = window->size().boundedTo(area.size() - frame);
+  }
   if (size != window->size()) window->resize(size);
+  size = window->size() + frame;
   QRect r(QPoint(0, 0), size);
   r.moveCenter(owner ? owner->frameGeometry().center() : area.center());
   // Inside the screen.

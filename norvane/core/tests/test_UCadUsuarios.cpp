@@ -108,8 +108,11 @@ TEST_F(CadUsuario, UsuarioESuasPermissoesSaoGravadosJuntosOuNenhum) {
   f->Tb_UsuarioSuperSenha.FieldByName(QStringLiteral("PERMITE")).SetAsString(QStringLiteral("SIM"));
   dialogos->expectWarning();
   f->GravarClick();
-  EXPECT_EQ(dialogos->last().text,
-            MensagemFalhaGravacao + QChar(13) + QStringLiteral("Um texto é mais longo do que o campo permite."));
+  // the reason names the field, the database's own text comes below it
+  EXPECT_EQ(dialogos->last().text.section(QChar(13), 0, 0),
+            MensagemFalhaGravacao +
+                QStringLiteral(" O texto do campo PERMITE é mais longo do que o campo permite (1 caractere)."));
+  EXPECT_FALSE(dialogos->last().text.section(QChar(13), 1).isEmpty());
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO WHERE LOGIN = 'ANA'"), 0);  // not a user without its rows
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIOSUPERSENHA WHERE CDUSUARIO = 201"), 0);
   EXPECT_FALSE(f->Editando());

@@ -119,9 +119,9 @@ TEST_F(Catalogo, GravaUmItemEAsMarcasDaLista) {
   f->Tb_PermiteAcesso.FieldByName(QStringLiteral("MENU")).SetAsString(QStringLiteral("Item_Novo"));
   dialogos->expectWarning();
   f->GravarClick();
-  EXPECT_EQ(dialogos->last().text, MensagemFalhaGravacao + QChar(13) +
-                                        QStringLiteral("Já existe um registro com este código ou com este valor, que "
-                                                       "não pode se repetir."));
+  EXPECT_EQ(dialogos->last().text.section(QChar(13), 0, 0),
+            MensagemFalhaGravacao + QStringLiteral(" Já existe um registro com este código ou com este valor, que "
+                                                   "não pode se repetir."));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM PERMITEACESSO WHERE MENU = 'Item_Novo'"), 1);
   // One row deleted.
   ASSERT_TRUE(f->Tb_PermiteAcesso.Locate(QStringLiteral("MENU"), QStringLiteral("Item_Novo")));

@@ -22,6 +22,11 @@ using teste::TFrmCadastroTeste;
 const QString MotivoChaveRepetida =
     QStringLiteral("Já existe um registro com este código ou com este valor, que não pode se repetir.");
 
+// The warning's first line (the reason), and what the database said below it.
+QString PrimeiraLinha(const QString& aviso) { return aviso.section(QChar(13), 0, 0); }
+QString TextoDoBanco(const QString& aviso) { return aviso.section(QChar(13), 1); }
+QString Primeira(const QString& motivo) { return MensagemFalhaGravacao + QLatin1Char(' ') + motivo; }
+
 // Two tables of the test's own: groups and the items that reference them.
 void CriaTabelas(plat::Connection& c) {
   c.executeRaw("CREATE TABLE TESTE_GRUPO (CDGRUPO INTEGER NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(30))");
@@ -91,16 +96,16 @@ TEST_F(RotinasCadastro, ApagarRegistroComRelacionamentoAvisaEDevolveOsRegistros)
   grupos.Delete();
   EXPECT_EQ(grupos.RecordCount(), 2);
   EXPECT_FALSE(GravaAlteracoes(grupos));
-  // The warning: two sentences joined by one carriage return, no line feed.
+  // The warning: the reason on the first line, the database's own text below it, no line feed.
   ASSERT_EQ(dialogos.count(), 1);
   const plat::test::ShownBox& aviso = dialogos.last();
   EXPECT_EQ(aviso.kind, plat::DialogKind::Warning);
   EXPECT_EQ(aviso.buttons, plat::DialogButtons::Ok);
-  EXPECT_EQ(aviso.text,
-            QStringLiteral("Não foi possível completar a operação!\rVocê está tentando remover ou alterar um registro "
+  EXPECT_EQ(PrimeiraLinha(aviso.text),
+            QStringLiteral("Não foi possível completar a operação! Você está tentando remover ou alterar um registro "
                            "que possui relacionamentos com outros registros no Banco de Dados. Por favor, remova todos "
-                           "os relacionamentos, antes de tentar novamente!\rO registro está ligado a outros registros "
-                           "do Banco de Dados."));
+                           "os relacionamentos, antes de tentar novamente!"));
+  EXPECT_FALSE(TextoDoBanco(aviso.text).isEmpty()) << aviso.text.toStdString();
   EXPECT_FALSE(aviso.text.contains('\n'));
   // The deleted row is back, nothing is cached, and the database is unchanged.
   EXPECT_EQ(grupos.RecordCount(), 3);
@@ -128,7 +133,7 @@ TEST_F(RotinasCadastro, TresInclusoesComAChaveDaSegundaRepetidaNaoGravamNenhuma)
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TESTE_GRUPO"), 3);
 }
 
-// The reason below the shared text: one line each, whatever refused the save.
+// The true reason on the first line, whatever refused the save; the database's text below it.
 TEST_F(RotinasCadastro, OAvisoDizEmUmaLinhaPropriaPorQueOBancoRecusou) {
   struct Caso {
     const char* nome;
@@ -145,15 +150,19 @@ TEST_F(RotinasCadastro, OAvisoDizEmUmaLinhaPropriaPorQueOBancoRecusou) {
   };
   const Caso casos[] = {
       {"chave repetida", inclui(1, QStringLiteral("DE NOVO")), MotivoChaveRepetida},
-      {"texto longo", inclui(20, QString(31, QLatin1Char('A'))), QStringLiteral("Um texto é mais longo do que o campo permite.")},
+      {"texto longo", inclui(20, QString(31, QLatin1Char('A'))),
+       QStringLiteral("O texto do campo DESCRICAO é mais longo do que o campo permite (30 caracteres).")},
       {"fora do Latin-1", inclui(21, QStringLiteral("GRUPO \u20AC")),
-       QStringLiteral("Um texto tem caractere que o Banco de Dados não aceita (somente os caracteres do Latin-1).")},
+       QStringLiteral("Um texto do campo DESCRICAO tem caractere que o Banco de Dados não aceita (somente os caracteres "
+                      "do Latin-1).")},
       {"relacionamento",
        [](plat::ClientDataSet& g) {
          g.Locate(QStringLiteral("CDGRUPO"), 2);
          g.Delete();
        },
-       QStringLiteral("O registro está ligado a outros registros do Banco de Dados.")},
+       QStringLiteral("Você está tentando remover ou alterar um registro que possui relacionamentos com outros "
+                      "registros no Banco de Dados. Por favor, remova todos os relacionamentos, antes de tentar "
+                      "novamente!")},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -161,7 +170,8 @@ TEST_F(RotinasCadastro, OAvisoDizEmUmaLinhaPropriaPorQueOBancoRecusou) {
     dialogos.expectWarning();
     c.altera(grupos);
     EXPECT_FALSE(GravaAlteracoes(grupos));
-    EXPECT_EQ(dialogos.last().text, MensagemFalhaGravacao + QChar(13) + c.motivo);
+    EXPECT_EQ(PrimeiraLinha(dialogos.last().text), Primeira(c.motivo));
+    EXPECT_FALSE(TextoDoBanco(dialogos.last().text).isEmpty()) << dialogos.last().text.toStdString();
     EXPECT_EQ(grupos.ChangeCount(), 0);
     EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TESTE_GRUPO"), 3);
   }
@@ -185,8 +195,7 @@ TEST_F(RotinasCadastro, RegistroAlteradoEmOutraEstacaoEhLidoDeNovoEOAvisoDizPorQ
   daOutra.Edit();
   daOutra.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("FERRAMENTAS"));
   EXPECT_FALSE(GravaAlteracoes(daOutra));
-  EXPECT_EQ(dialogos.last().text,
-            MensagemFalhaGravacao + QChar(13) + QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+  EXPECT_EQ(dialogos.last().text, Primeira(QStringLiteral("Registro não encontrado ou alterado por outro usuário")));
   // read again: the other workstation's name, on the same row, nothing pending
   EXPECT_EQ(daOutra.FieldByName(QStringLiteral("CDGRUPO")).AsInteger(), 1);
   EXPECT_EQ(daOutra.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("FERRAGENS"));
@@ -263,7 +272,7 @@ TEST_F(RotinasCadastro, ChaveTomadaPorOutraEstacaoFazLerAProximaUmaVez) {
       EXPECT_EQ(Linhas(("SELECT COUNT(*) FROM TESTE_GRUPO WHERE DESCRICAO = 'NOVO' AND CDGRUPO = " +
                         std::to_string(c.chaves.back())).c_str()), 1);
     else
-      EXPECT_EQ(dialogos.last().text, MensagemFalhaGravacao + QChar(13) + MotivoChaveRepetida);
+      EXPECT_EQ(PrimeiraLinha(dialogos.last().text), Primeira(MotivoChaveRepetida));
     banco->execute("DELETE FROM TESTE_GRUPO WHERE DESCRICAO = 'NOVO'");
     grupos.Close();
     grupos.Open();
@@ -427,7 +436,7 @@ TEST_F(RotinasCadastro, FormularioDeCadastroDigitadoGravadoENavegado) {
   QTest::keyClicks(form.EDIT_CHAVE, QStringLiteral("2"));
   form.Gravar->click();
   EXPECT_FALSE(form.UltimaGravacao);
-  EXPECT_EQ(dialogos.last().text, MensagemFalhaGravacao + QChar(13) + MotivoChaveRepetida);
+  EXPECT_EQ(PrimeiraLinha(dialogos.last().text), Primeira(MotivoChaveRepetida));
   EXPECT_EQ(form.Tb_Dados.FieldByName(QStringLiteral("CDGRUPO")).AsInteger(), 1);
   EXPECT_EQ(form.Tb_Dados.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("FERRAGENS"));
   EXPECT_EQ(form.EDIT_CHAVE->text(), QStringLiteral("1"));

@@ -254,9 +254,12 @@ TEST_F(CadFamilia, GravacaoRecusadaPeloBancoAvisaComOMotivoEDescartaAAlteracao) 
   ScriptedDialogs caixas;
   caixas.expectWarning();
   tecla(Qt::Key_F7);
-  EXPECT_TRUE(caixas.last().text.startsWith("Não foi possível completar a operação!\r"));
-  EXPECT_TRUE(caixas.last().text.endsWith("\rUm texto tem caractere que o Banco de Dados não aceita (somente os "
-                                          "caracteres do Latin-1)."));
+  // the reason on the first line, the database's own text below it
+  const QString primeira = caixas.last().text.section(QChar(13), 0, 0);
+  EXPECT_TRUE(primeira.startsWith("Não foi possível completar a operação! Um texto")) << primeira.toStdString();
+  EXPECT_TRUE(primeira.endsWith("tem caractere que o Banco de Dados não aceita (somente os caracteres do Latin-1)."))
+      << primeira.toStdString();
+  EXPECT_FALSE(caixas.last().text.section(QChar(13), 1).isEmpty());
   EXPECT_FALSE(editando());
   EXPECT_EQ(habilitados(), kNavegando);
   EXPECT_EQ(f->Tb_Familia.RecordCount(), 3);

@@ -452,7 +452,7 @@ TEST_F(CadProduto, DeleteRecusadoNaoApagaNadaEAceitoApagaTudo) {
     ScriptedDialogs caixas;
     caixas.expect(DialogKind::Confirmation, DialogResult::Yes).expectWarning();
     tecla(Qt::Key_F6);
-    EXPECT_EQ(caixas.last().text, MensagemFalhaGravacao);
+    EXPECT_TRUE(caixas.last().text.startsWith(MensagemFalhaGravacao)) << caixas.last().text.toStdString();
   }
   EXPECT_EQ(coluna(12, "DESCRICAO").asString(), "CHAVE DE RODA");
   for (const char* t : {"PRECO_PRODUTO", "FICHATECNICA"})
@@ -515,7 +515,7 @@ TEST_F(CadProduto, DeleteDeProdutoEmDocumentoRecusadoComTudoMantido) {
       caixas.expect(DialogKind::Confirmation, DialogResult::Yes);
       if (c.recusa) caixas.expectWarning();
       tecla(Qt::Key_F6);
-      if (c.recusa) EXPECT_EQ(caixas.last().text, MensagemFalhaGravacao);
+      if (c.recusa) EXPECT_TRUE(caixas.last().text.startsWith(MensagemFalhaGravacao)) << caixas.last().text.toStdString();
     }
     if (c.recusa) {
       // nor may its code change under the document
@@ -561,7 +561,7 @@ TEST_F(CadProduto, GravacaoRecusadaNaQuartaParteNaoGuardaNadaEMantemAEdicao) {
     caixas.expectWarning();
     tecla(Qt::Key_F7);
     EXPECT_EQ(caixas.count(), 1);
-    EXPECT_EQ(caixas.last().text, MensagemFalhaGravacao);
+    EXPECT_TRUE(caixas.last().text.startsWith(MensagemFalhaGravacao)) << caixas.last().text.toStdString();
   }
   EXPECT_TRUE(f->Editando());
   EXPECT_EQ(coluna(10, "DESCRICAO").asString(), "FILTRO DE OLEO");
@@ -990,6 +990,22 @@ TEST_F(CadProduto, EditorModalEscondidoDeOutroFormulario) {
   EXPECT_EQ(Formulario("TFrmCadProduto"), nullptr);
   EXPECT_EQ(coluna(codigo, "DESCRICAO").asString(), "PORCA");
   RegistraFormulario("TFrmCadProduto", [] { return new TFrmCadProduto(); });
+}
+
+// The stock fields say which stock the sales take: the available one ("ESTOQUE DISP"); the
+// fiscal one and the average one are named as such, in the form and in the grids.
+TEST_F(CadProduto, CamposDeEstoqueDizemQualEstoqueAsVendasBaixam) {
+  abre();
+  auto* aviso = f->findChild<QLabel*>(QStringLiteral("Lb_EstoqueVendas"));
+  ASSERT_TRUE(aviso);
+  EXPECT_TRUE(aviso->text().contains(QStringLiteral("As vendas baixam o ESTOQUE DISP")));
+  EXPECT_TRUE(f->EDIT_ESTOQUEPREVISTO->toolTip().contains(QStringLiteral("vendas")));
+  EXPECT_TRUE(f->EDIT_ESTOQUE->toolTip().contains(QStringLiteral("fiscal")));
+  EXPECT_TRUE(f->EDIT_ESTMEDIO->toolTip().contains(QStringLiteral("médio")));
+  EXPECT_EQ(f->Grid->columnTitle(QStringLiteral("ESTOQUEPREVISTO")), QStringLiteral(" EST DISP"));
+  EXPECT_EQ(f->Grid->columnTitle(QStringLiteral("ESTOQUE")), QStringLiteral("EST. FISCAL"));
+  EXPECT_EQ(f->grid_medio->columnTitle(QStringLiteral("ESTMEDIO")), QStringLiteral("EST. MÉDIO"));
+  EXPECT_TRUE(f->grid_medio->columnTitle(QStringLiteral("ESTOQUE")).isEmpty());
 }
 
 }  // namespace

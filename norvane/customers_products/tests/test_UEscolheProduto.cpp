@@ -3,6 +3,8 @@
 // filters, the choice into the results and the modes, and each caller of the picker acting as the
 // caller does (the switches it sets, the adjustments after creation, the globals it reads after the
 // modal return).
+#include <algorithm>
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -231,6 +233,65 @@ TEST_F(EscolheProduto, TextosQueNaoQuebramAConsulta) {
   EXPECT_EQ(codigos(p), QList<int>());
   busca(p, "CDPRODUTO", "1");
   EXPECT_EQ(codigos(p), QList<int>({10, 11, 12, 13, 16, 17, 18}));
+  p->close();
+}
+
+TEST_F(EscolheProduto, DescricaoSemAcentoNemCaixaAchaPeloIndice) {
+  db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, HABILITADO, PRECOVENDA)"
+              " VALUES (20, 'PÃO DE FORMA INTEGRAL', 'P-1', 'S', 8.5)");
+  db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, HABILITADO, PRECOVENDA)"
+              " VALUES (21, 'PAO FRANCES', 'P-2', 'S', 0.75)");
+  db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, HABILITADO, PRECOVENDA)"
+              " VALUES (22, 'PASTEL', 'P-3', 'S', 5)");
+  auto* p = abre();
+  // What a cashier types, without accents and in any case, finds both spellings.
+  for (const char* texto : {"pao", "PAO", "PÃO", "Pão"}) {
+    busca(p, "DESCRICAO", QString::fromUtf8(texto));
+    QList<int> achados = codigos(p);
+    std::sort(achados.begin(), achados.end());
+    EXPECT_EQ(achados, QList<int>({20, 21})) << texto;
+  }
+  busca(p, "DESCRICAO", QStringLiteral("pao de f"));
+  EXPECT_EQ(codigos(p), QList<int>({20}));
+  // The search by the beginning of the text is still served by the column's index: it reads no
+  // product row in natural order (the attachment's table statistics).
+  auto sequenciais = [this] {
+    return db->scalar("SELECT COALESCE(SUM(R.MON$RECORD_SEQ_READS), 0) FROM MON$ATTACHMENTS A"
+                      " JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID"
+                      " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID"
+                      " WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = 'PRODUTO'")
+        .asInt();
+  };
+  const auto antes = sequenciais();
+  p->ConsultaProdutos(QStringLiteral("PAO"));
+  EXPECT_EQ(p->Tb_Produto.RecordCount(), 2);
+  EXPECT_EQ(sequenciais(), antes);
+  p->close();
+}
+
+TEST_F(EscolheProduto, CodigoQueNaoEhDeNenhumProdutoNemGradeAchaPeloCodigoDeBarras) {
+  db->execute("UPDATE PRODUTO SET CODIGOBARRA = '7891234567895' WHERE CDPRODUTO = 10");  // EAN-13
+  db->execute("UPDATE PRODUTO SET CODIGOBARRA = '96385074' WHERE CDPRODUTO = 12");       // EAN-8
+  db->execute("UPDATE PRODUTO SET CODIGOBARRA = 'CB-128/XY' WHERE CDPRODUTO = 13");      // Code 128
+  db->execute("UPDATE PRODUTO SET CODIGOBARRA = 'C-200' WHERE CDPRODUTO = 16");
+  auto* p = abre();
+  const std::pair<const char*, int> casos[] = {{"7891234567895", 10}, {"96385074", 12}, {"CB-128/XY", 13}};
+  for (const auto& [codigo, produto] : casos) {
+    busca(p, "NUMORIGINAL", QString::fromLatin1(codigo));
+    EXPECT_EQ(codigos(p), QList<int>({produto})) << codigo;
+    busca(p, "CDPRODUTO", QString::fromLatin1(codigo));
+    EXPECT_EQ(codigos(p), QList<int>({produto})) << codigo;
+  }
+  EXPECT_EQ(caixas->count(), 0);
+  // The original number comes first: C-200 is product 11's number before it is 16's bar code.
+  busca(p, "NUMORIGINAL", QStringLiteral("C-200"));
+  EXPECT_EQ(codigos(p), QList<int>({11}));
+  // A code found nowhere: the warning, the search box selected for the next scan.
+  caixas->expectWarning();
+  busca(p, "NUMORIGINAL", QStringLiteral("7890000000000"));
+  EXPECT_EQ(caixas->last().text, "Produto Não Encontrado");
+  EXPECT_EQ(p->focusWidget(), p->EDIT_BUSCA);
+  EXPECT_EQ(p->EDIT_BUSCA->selectedText(), QStringLiteral("7890000000000"));
   p->close();
 }
 

@@ -88,8 +88,9 @@ TEST_F(ImpInventario, FolhasDeContagemEDeDiferencas) {
     EXPECT_TRUE(folha.contains(QString::fromUtf8(t))) << t << "\n" << folha.toStdString();
   // Without a classification filter the group line is empty.
   EXPECT_TRUE(folha.contains(QRegularExpression(QStringLiteral("GRUPO:\\s*\\n")))) << folha.toStdString();
-  // The alicate: stock 5, first count 3, difference 2.
-  EXPECT_TRUE(folha.contains(QRegularExpression(QStringLiteral("2\\s+AL-20\\s+ALICATE\\s+UN\\s+A2\\s+5\\s+3\\s+2\\b"))))
+  // The alicate: stock 5, first count 3, difference 2 (decimal columns with two decimals).
+  EXPECT_TRUE(folha.contains(
+      QRegularExpression(QStringLiteral("2\\s+AL-20\\s+ALICATE\\s+UN\\s+A2\\s+5,00\\s+3,00\\s+2,00\\b"))))
       << folha.toStdString();
   const QString diferencas = TextoDoPdf(impressos[1].doc);
   EXPECT_TRUE(diferencas.contains(QStringLiteral("DIFERENÇA")));

@@ -100,8 +100,14 @@ TEST_F(UFaturamentoTeste, SharesAddUpToTheCentAndLettersFollow) {
   EXPECT_EQ(texto(ParcelasDaFatura(D("0.01"), 2)), "0.01 0.00 ");
   EXPECT_TRUE(ParcelasDaFatura(D("10"), 0).empty());
   EXPECT_EQ(NumeroDuplicata(512, 1), "512/A");
-  EXPECT_EQ(NumeroDuplicata(123456, 27), "123456/[");
+  // Past Z the letters run as a spreadsheet's columns: never a sign where a letter should be.
+  for (auto [i, letras] : {std::pair{26, "Z"}, {27, "AA"}, {28, "AB"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}})
+    EXPECT_EQ(NumeroDuplicata(123456, i), QStringLiteral("123456/") + QString::fromLatin1(letras)) << i;
+  EXPECT_EQ(NumeroDuplicata(999999999, 27), "999999999/AA");
   EXPECT_EQ(ProximoNumeroDuplicata(512, "512/C"), "512/D");
+  EXPECT_EQ(ProximoNumeroDuplicata(512, "512/Z"), "512/AA");
+  EXPECT_EQ(ProximoNumeroDuplicata(512, "512/AZ"), "512/BA");
+  EXPECT_EQ(ProximoNumeroDuplicata(512, "512/3"), "512/4");
   EXPECT_EQ(ProximoNumeroDuplicata(512, ""), "512/A");
   EXPECT_EQ(ProximoNumeroDuplicata(512, "512"), "512/A");
   EXPECT_EQ(NumeroDaFaturaDigitado(" 77 "), 77);

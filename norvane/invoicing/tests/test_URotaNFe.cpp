@@ -48,6 +48,7 @@
 #include "platform/ui/testing/ModalScript.h"
 #include "norvane/core/UDigitaBusca.h"
 #include "norvane/nfe_services/tests/support/CertificadosDeTeste.h"
+#include "norvane/nfe_services/tests/support/DocumentosDeTeste.h"
 #include "norvane/nfe_services/tests/support/ComponenteDeTeste.h"
 #include "norvane/nfe_services/tests/support/NfxNFeDeTeste.h"
 #include "norvane/nfe_services/tests/support/PastasDeTeste.h"
@@ -73,12 +74,16 @@ namespace {
 
 Decimal D(const char* t) { return Decimal::fromString(t); }
 
+// The schema folder the build ships beside the program.
+std::string PastaSchemasDoPrograma() { return nfe::test::PastaDoBuild() + "/norvane/app/Schemas"; }
+
 struct Linha {
   int produto;
   const char* quant;
   const char* preco;
   const char* sit;
   const char* icms;
+  const char* ipi = "0";
 };
 
 struct URotaNFeTeste : ::testing::Test {
@@ -127,6 +132,8 @@ struct URotaNFeTeste : ::testing::Test {
     fs::create_directories(pasta + "/nfe");
     ConfiguraNFe(db.connection(), *c, QString::fromStdString(pasta + "/nfe"));
     c->Conexao.TempoLimite = 1500;
+    // The notes are checked against the layout's schemas the program ships.
+    c->Configuracoes().Geral().PathSchemas = PastaSchemasDoPrograma();
     return c;
   }
 
@@ -143,6 +150,7 @@ struct URotaNFeTeste : ::testing::Test {
       f("VALORUNIT").SetAsDecimal(D(l.preco));
       f("SITTRIBUTARIA").SetAsString(QString::fromLatin1(l.sit));
       f("ICMS").SetAsDecimal(D(l.icms));
+      f("IPI").SetAsDecimal(D(l.ipi));
       f("UNIDADE").SetAsString(QStringLiteral("UN"));
       f("CDCFOP").SetAsInteger(1);
       EXPECT_TRUE(nota->CalculaItemProduto());
@@ -175,6 +183,27 @@ struct URotaNFeTeste : ::testing::Test {
   void prepara(const QString& ref = {}) {
     TRotaNFe rota(*nota, *componente, db.connection());
     ASSERT_TRUE(rota.PreparaNFe(ref));
+  }
+  // The refusal of building the NF-e of the stored invoice (empty, and a failure, when none came).
+  QString recusaDaMontagem(int cd) {
+    nota->AbreNota(cd);
+    nota->Tb_NotaSaida.Edit();
+    TRotaNFe rota(*nota, *componente, db.connection());
+    try {
+      rota.PreparaNFe();
+    } catch (const ENFeRecusada& e) {
+      return e.Mensagem;
+    }
+    ADD_FAILURE() << "not refused";
+    return {};
+  }
+  // A new invoice of one line on a new component, built and stored signed ('G').
+  int novaNotaPreparada() {
+    nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+    componente = novoComponente();
+    const int cd = novaNota({{1, "1", "10", "000", "18"}});
+    prepara();
+    return cd;
   }
   // A new invoice sent and authorised (no stock question).
   int autorizada() {
@@ -227,6 +256,7 @@ struct URotaNFeTeste : ::testing::Test {
     ModoManutencaoNota = 0;
     auto c = std::make_unique<nfe::test::NfxNFeDeTeste>(pasta + "/nfe", &servidor);
     c->Conexao.TempoLimite = 1500;
+    c->Configuracoes().Geral().PathSchemas = PastaSchemasDoPrograma();
     w->DefineComponente(std::move(c));
     emUso = &w->NfxNFe();
     return w;
@@ -396,15 +426,8 @@ TEST_F(URotaNFeTeste, RecusasDaMontagemNaoGuardamNada) {
     nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
     const int cd = novaNota({{1, "1", "10", "000", "18"}});
     c.prepara(cd);
-    nota->AbreNota(cd);
-    nota->Tb_NotaSaida.Edit();
-    TRotaNFe rota(*nota, *componente, db.connection());
-    try {
-      rota.PreparaNFe();
-      ADD_FAILURE() << "not refused";
-    } catch (const ENFeRecusada& e) {
-      EXPECT_TRUE(e.Mensagem.contains(QString::fromUtf8(c.texto))) << e.Mensagem.toStdString();
-    }
+    const QString recusa = recusaDaMontagem(cd);
+    EXPECT_TRUE(recusa.contains(QString::fromUtf8(c.texto))) << recusa.toStdString();
     EXPECT_TRUE(linha(cd)["XMLNFE"].isNull());
     EXPECT_TRUE(linha(cd)["SITUACAONFE"].isNull());
   }
@@ -565,10 +588,7 @@ TEST_F(URotaNFeTeste, SemRespostaDeixaEEAProximaTentativaConsultaAntesDeReenviar
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
-    componente = novoComponente();
-    const int cd = novaNota({{1, "1", "10", "000", "18"}});
-    prepara();
+    const int cd = novaNotaPreparada();
     const std::string assinado = linha(cd)["XMLNFE"].asStdString();
     const std::string numero = linha(cd)["NUMNOTA"].asStdString();
     c.roteiro();
@@ -1101,7 +1121,10 @@ TEST_F(URotaNFeTeste, OpcoesRecusamInutilizacaoNaoNumericaEConfiguracaoNovaGrava
     EXPECT_EQ(-1, conf.Rg_FormaEmissao->checkedId());
     EXPECT_EQ(-1, conf.Rg_Ambiente->checkedId());
     conf.Edt_SenhaEmail->setText(QStringLiteral("s3nh@smtp"));
+    // The first save of a password defines the shop's NF-e password, typed twice.
+    dialogos.type(QStringLiteral("senha da loja")).type(QStringLiteral("senha da loja"));
     ASSERT_TRUE(conf.Bt_SalvarClick());
+    EXPECT_TRUE(dialogos.last().password);
   }
   Record c = *db->queryOne("SELECT * FROM CONFIGNFE");
   EXPECT_EQ(1, c["CDCONF"].asInt());
@@ -1883,4 +1906,285 @@ TEST_F(URotaNFeTeste, JanelaDeManutencaoTravaANotaImpressaEDeixaAAbertaEditavel)
   }
   w->close();
   ModoManutencaoNota = 0;
+}
+
+TEST_F(URotaNFeTeste, LoteSemResultadoDaNotaFicaPendenteEAPartidaOuAConsultaResolvem) {
+  // The receipt query's answer with a status of the batch and no protocol of the note.
+  auto lote = [&](const char* status, const char* motivo) {
+    return resposta("lote-em-processamento.xml",
+                    {{"<cStat>105</cStat>", std::string("<cStat>") + status + "</cStat>"},
+                     {"<xMotivo>Lote em processamento</xMotivo>", std::string("<xMotivo>") + motivo + "</xMotivo>"}});
+  };
+  struct Caso {
+    const char* nome;
+    std::function<void()> roteiro;
+    bool partidaAutoriza;  // the start-up query finds the note authorised, else unknown
+  };
+  const std::vector<Caso> casos = {
+      {"lote recebido (103) tambem na consulta do recibo",
+       [&] {
+         servidor.Responder(resposta("lote-recebido.xml"));
+         servidor.Responder(lote("103", "Lote recebido com sucesso"));
+       },
+       true},
+      {"lote em processamento (105) ate a ultima consulta",
+       [&] {
+         servidor.Responder(resposta("lote-recebido.xml"));
+         for (int i = 0; i < 3; ++i) servidor.Responder(resposta("lote-em-processamento.xml"));
+       },
+       false},
+      {"situacao do lote sem situacao da nota",
+       [&] {
+         servidor.Responder(resposta("lote-recebido.xml"));
+         servidor.Responder(lote("248", "Rejeicao: UF do Recibo diverge da UF autorizadora"));
+       },
+       false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const int cd = novaNotaPreparada();
+    const std::string assinado = linha(cd)["XMLNFE"].asStdString();
+    const std::string chaveNota = chave(), digestNota = digest();
+    c.roteiro();
+    const TRespostaNFe r = envia();
+    EXPECT_EQ(TResultadoNFe::Pendente, r.Resultado) << r.Mensagem.toStdString();
+    EXPECT_TRUE(r.Mensagem.contains(QStringLiteral("Não a emita de novo"))) << r.Mensagem.toStdString();
+    // Every answer scripted was asked for: nothing is left for the next step.
+    EXPECT_EQ(0, servidor.RespostasPendentes());
+    Record l = linha(cd);
+    EXPECT_EQ("E", l["SITUACAONFE"].asStdString());
+    EXPECT_TRUE(l["CODSTATUSNFE"].isNull());
+    EXPECT_EQ(assinado, l["XMLNFE"].asStdString());
+    // A click on it loads the note as it was signed: it is never built or signed again.
+    componente = novoComponente();
+    prepara();
+    EXPECT_EQ(digestNota, digest());
+
+    // The program starts again.
+    componente = novoComponente();
+    nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+    std::size_t antes = servidor.Requisicoes().size();
+    if (c.partidaAutoriza) {
+      servidor.Responder(nfe::test::Resposta("situacao-autorizada.xml", {{"{CHAVE}", chaveNota}, {"{DIGEST}", digestNota}}));
+      const TPendenciasNFe p = ConsultaPendenciasNFe(db.connection(), *componente);
+      EXPECT_EQ(1, p.Resolvidas);
+      EXPECT_EQ("A", situacao(cd));
+      EXPECT_FALSE(linha(cd)["PROTOCOLOENVIONFE"].isNull());
+      // One query, nothing sent again.
+      ASSERT_EQ(antes + 1, servidor.Requisicoes().size());
+      EXPECT_NE(std::string::npos, servidor.Requisicoes()[antes].corpo.find("consSitNFe"));
+      continue;
+    }
+    servidor.Responder(nfe::test::Resposta("situacao-inexistente.xml", {{"{CHAVE}", chaveNota}}));
+    const TPendenciasNFe p = ConsultaPendenciasNFe(db.connection(), *componente);
+    EXPECT_EQ(0, p.Resolvidas);
+    EXPECT_EQ(1, p.Pendentes.size());
+    EXPECT_EQ("E", situacao(cd));
+    ASSERT_EQ(antes + 1, servidor.Requisicoes().size());
+    // The next send queries first; unknown to the authority, the note signed before goes out.
+    nota->AbreNota(cd);
+    nota->Tb_NotaSaida.Edit();
+    componente = novoComponente();
+    antes = servidor.Requisicoes().size();
+    servidor.Responder(nfe::test::Resposta("situacao-inexistente.xml", {{"{CHAVE}", chaveNota}}));
+    servidor.Responder(nfe::test::Resposta("lote-recebido.xml", {{"{NREC}", "351000012345678"}}));
+    servidor.Responder(nfe::test::Resposta("lote-autorizado.xml", {{"{CHAVE}", chaveNota}, {"{DIGEST}", digestNota},
+                                                                 {"{NREC}", "351000012345678"}}));
+    const TRespostaNFe r2 = envia();
+    EXPECT_EQ(TResultadoNFe::Autorizada, r2.Resultado) << r2.Mensagem.toStdString();
+    ASSERT_EQ(antes + 3, servidor.Requisicoes().size());
+    EXPECT_NE(std::string::npos, servidor.Requisicoes()[antes].corpo.find("consSitNFe"));
+    EXPECT_NE(std::string::npos, assinado.find(nfeEnviada(antes + 1)));
+    EXPECT_EQ("A", situacao(cd));
+  }
+}
+
+TEST_F(URotaNFeTeste, TotaisDaNFeSaoASomaDosItensComIPIESemICMSProprioNoCST60) {
+  // One line at 18 %, one of goods whose ICMS was withheld earlier (CST 60, rate 18 %), one at
+  // 18 % with IPI at 10 %.
+  const int cd = novaNota({{1, "2", "100", "000", "18"}, {2, "1", "150", "060", "18"}, {1, "3", "100", "000", "18", "10"}});
+  // The invoice's own ICMS leaves the CST 60 line out.
+  Record n = linha(cd);
+  EXPECT_EQ(D("500.00"), n["BASECALCICMS"].asDecimal());
+  EXPECT_EQ(D("90.00"), n["VALORICMS"].asDecimal());
+  EXPECT_EQ(D("30.00"), n["VALORIPI"].asDecimal());
+  EXPECT_EQ(D("680.00"), n["VALORTOTALNOTA"].asDecimal());
+  // The note is checked against the layout's schema the program ships (the fixture's component
+  // reads the program's schema folder).
+  ASSERT_EQ(PastaSchemasDoPrograma(), componente->Configuracoes().Geral().PathSchemas);
+  prepara();
+  const std::string xml = linha(cd)["XMLNFE"].asStdString();
+  nfe::TNFe lida;
+  nfe::TNFeR leitor(lida);
+  leitor.Leitor.Arquivo = xml;
+  ASSERT_TRUE(leitor.InterpretarXml());
+  ASSERT_EQ(3, lida.Det.Count());
+  Decimal vBC, vICMS, vIPI, vBCST, vST, vProd, vDesc;
+  for (int i = 0; i < lida.Det.Count(); ++i) {
+    const nfe::TImposto& im = lida.Det[i].Imposto;
+    vBC += im.ICMS.vBC;
+    vICMS += im.ICMS.vICMS;
+    vBCST += im.ICMS.vBCST;
+    vST += im.ICMS.vICMSST;
+    vIPI += im.IPI.vIPI;
+    vProd += lida.Det[i].Prod.vProd;
+    vDesc += lida.Det[i].Prod.vDesc;
+  }
+  const nfe::TICMSTot& t = lida.Total.ICMSTot;
+  EXPECT_EQ(D("500.00"), t.vBC);
+  EXPECT_EQ(vBC, t.vBC);
+  EXPECT_EQ(D("90.00"), t.vICMS);
+  EXPECT_EQ(vICMS, t.vICMS);
+  EXPECT_EQ(D("30.00"), t.vIPI);
+  EXPECT_EQ(vIPI, t.vIPI);
+  EXPECT_EQ(vBCST, t.vBCST);
+  EXPECT_EQ(vST, t.vST);
+  EXPECT_EQ(vProd, t.vProd);
+  EXPECT_EQ(vDesc, t.vDesc);
+  EXPECT_EQ(t.vProd - t.vDesc + t.vST + t.vFrete + t.vSeg + t.vOutro + t.vII + t.vIPI, t.vNF);
+  EXPECT_EQ(D("680.00"), t.vNF);
+  // The CST 60 line carries the retained ST and no own ICMS.
+  const nfe::TICMS& st = lida.Det[1].Imposto.ICMS;
+  EXPECT_EQ(nfe::cst60, st.CST);
+  EXPECT_TRUE(st.vBC.isZero());
+  EXPECT_TRUE(st.vICMS.isZero());
+  EXPECT_EQ(D("150.00"), st.vBCSTRet);
+  EXPECT_EQ(D("27.00"), st.vICMSSTRet);
+  const std::string det2 = nfe::test::Entre(xml, "<det nItem=\"2\">", "</det>");
+  EXPECT_EQ(std::string::npos, det2.find("<vICMS>")) << det2;
+  EXPECT_EQ(std::string::npos, det2.find("<IPI>")) << det2;
+  // The line with IPI sends its group.
+  const nfe::TIPI& ipi = lida.Det[2].Imposto.IPI;
+  EXPECT_EQ(nfe::ipi50, ipi.CST);
+  EXPECT_EQ(D("300.00"), ipi.vBC);
+  EXPECT_EQ(D("10.00"), ipi.pIPI);
+  EXPECT_EQ(D("30.00"), ipi.vIPI);
+  EXPECT_NE(std::string::npos, nfe::test::Entre(xml, "<det nItem=\"3\">", "</det>").find("<IPITrib><CST>50</CST>"));
+  // The signature holds.
+  std::string saida;
+  EXPECT_EQ(0, nfe::test::VerificarComXmlsec1(xml, "infNFe", nfe::test::Certificados().empresa.pem, false, &saida))
+      << saida;
+}
+
+TEST_F(URotaNFeTeste, NotaQueOLeiauteRecusaNaoEAssinadaNemGuardadaEDizOMotivo) {
+  const int cd = novaNota({{1, "1", "10", "000", "18"}});
+  db->execute("UPDATE ITENSNOTASAIDA SET NCM = '8471' WHERE CDNOTASAIDA = :C", {{"C", cd}});
+  const QString recusa = recusaDaMontagem(cd);
+  EXPECT_TRUE(recusa.contains(QStringLiteral("leiaute"))) << recusa.toStdString();
+  // The validator's reason names the element.
+  EXPECT_TRUE(recusa.contains(QStringLiteral("NCM"))) << recusa.toStdString();
+  EXPECT_TRUE(linha(cd)["XMLNFE"].isNull());
+  EXPECT_TRUE(linha(cd)["SITUACAONFE"].isNull());
+  EXPECT_TRUE(servidor.Requisicoes().empty());
+  // Nothing signed reached the NF-e folder either.
+  for (const auto& f : fs::recursive_directory_iterator(pasta + "/nfe"))
+    EXPECT_EQ(std::string::npos, f.path().filename().string().find("-nfe.xml")) << f.path();
+}
+
+TEST_F(URotaNFeTeste, NotaDeNumeroUmMilhaoEmitidaComparadaComoNumero) {
+  db->execute("UPDATE CONFIGURACAO SET NUMNOTAFISCAL = 999999");
+  const int antes = novaNota({{1, "1", "10", "000", "18"}});
+  EXPECT_EQ("999999", linha(antes)["NUMNOTA"].asStdString());
+  nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+  const int cd = novaNota({{1, "1", "10", "000", "18"}});
+  EXPECT_EQ("1000000", linha(cd)["NUMNOTA"].asStdString());
+  prepara();
+  EXPECT_EQ(1000000, nota0().NFe().Ide.nNF);
+  EXPECT_EQ("001000000", chave().substr(25, 9));
+  servidor.Responder(resposta("lote-recebido.xml"));
+  servidor.Responder(resposta("lote-autorizado.xml"));
+  EXPECT_EQ(TResultadoNFe::Autorizada, envia().Resultado);
+  EXPECT_EQ("A", situacao(cd));
+  // A number an invoice holds in another writing is a number in use: the counter skips it.
+  db->execute("INSERT INTO NOTASAIDA (CDNOTASAIDA, NUMNOTA) VALUES (9002, '01000001')");
+  EXPECT_EQ(1000001, db->scalar("SELECT NUMNOTAFISCAL FROM CONFIGURACAO").asInt());
+  nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+  const int seguinte = novaNota({{1, "1", "10", "000", "18"}});
+  EXPECT_EQ("1000002", linha(seguinte)["NUMNOTA"].asStdString());
+  // Another note of the number 1000000 in another writing is refused before it is built.
+  db->execute("UPDATE NOTASAIDA SET NUMNOTA = '01000000' WHERE CDNOTASAIDA = :C", {{"C", seguinte}});
+  nota->AbreNota(seguinte);
+  nota->Tb_NotaSaida.Edit();
+  componente = novoComponente();
+  TRotaNFe rota(*nota, *componente, db.connection());
+  EXPECT_THROW(rota.PreparaNFe(), ENFeRecusada);
+  // The period list orders by the number's value: 999999 before 1000000.
+  const std::vector<Record> ordem = db->query("SELECT NUMNOTA FROM NOTASAIDA WHERE CDNOTASAIDA IN (:A, :B) ORDER BY " +
+                                                  NumeroDaNotaSql(),
+                                              {{"A", antes}, {"B", cd}});
+  ASSERT_EQ(2u, ordem.size());
+  EXPECT_EQ("999999", ordem[0][0].asStdString());
+}
+
+TEST_F(URotaNFeTeste, OutraEstacaoAbreAsSenhasComASenhaDaLojaUmaVez) {
+  // Workstation A saves a proxy password: the shop's NF-e password is defined then.
+  {
+    TFrmConfNFE conf(&db.connection());
+    conf.Edt_SenhaProxy->setText(QStringLiteral("pr0xy"));
+    dialogos.type(QStringLiteral("curta"));
+    dialogos.expectWarning();
+    EXPECT_FALSE(conf.Bt_SalvarClick());
+    EXPECT_TRUE(dialogos.last().text.contains(QStringLiteral("8 caracteres")));
+    dialogos.type(QStringLiteral("loja segura 1")).type(QStringLiteral("loja segura 2")).expectWarning();
+    EXPECT_FALSE(conf.Bt_SalvarClick());
+    EXPECT_TRUE(db->query("SELECT * FROM CHAVENFE").empty());
+    conf.Edt_SenhaProxy->setText(QStringLiteral("pr0xy"));
+    dialogos.type(QStringLiteral("loja segura 1")).type(QStringLiteral("loja segura 1"));
+    ASSERT_TRUE(conf.Bt_SalvarClick());
+  }
+  const Record k = *db->queryOne("SELECT * FROM CHAVENFE");
+  for (const char* c : {"SAL", "CHAVE", "VERIFICADOR"})
+    EXPECT_EQ(std::string::npos, k[c].asStdString().find("loja segura")) << c;
+  // A's own key became the shop's: the certificate password it ciphered before still opens.
+  {
+    auto c = novoComponente();
+    EXPECT_EQ(nfe::test::Certificados().senha, c->Configuracoes().Certificados().Senha().Usar());
+    EXPECT_EQ("pr0xy", c->Configuracoes().WebServices().ProxyPass().Usar());
+  }
+  EXPECT_EQ(0, dialogos.pending());
+
+  // Workstation B: another program folder on the same database. A wrong password opens nothing.
+  const std::string b = pasta + "/estacao-b";
+  fs::create_directories(b);
+  qputenv("NORVANE_HOME", QByteArray::fromStdString(b));
+  dialogos.type(QStringLiteral("errada 123"));
+  EXPECT_THROW(novoComponente(), ESenhaNFe);
+  EXPECT_FALSE(fs::exists(b + "/NFECHAVE.KEY"));
+  dialogos.type(std::nullopt);
+  EXPECT_THROW(novoComponente(), ESenhaNFe);
+  // The right one, once: the settings open, and the next time nothing is asked.
+  dialogos.clearShown();
+  dialogos.type(QStringLiteral("loja segura 1"));
+  auto c = novoComponente();
+  EXPECT_EQ(nfe::test::Certificados().senha, c->Configuracoes().Certificados().Senha().Usar());
+  EXPECT_EQ("pr0xy", c->Configuracoes().WebServices().ProxyPass().Usar());
+  ASSERT_EQ(1, dialogos.count());
+  EXPECT_TRUE(dialogos.last().password);
+  EXPECT_EQ(TituloSenhaLojaNFe, dialogos.last().caption);
+  EXPECT_EQ(QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+            QFile::permissions(QString::fromStdString(b + "/NFECHAVE.KEY")) &
+                (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+  novoComponente();
+  EXPECT_EQ(1, dialogos.count());
+  // B sends a note with the certificate A configured.
+  nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+  componente = std::move(c);
+  novaNota({{1, "1", "10", "000", "18"}});
+  prepara();
+  servidor.Responder(resposta("lote-recebido.xml"));
+  servidor.Responder(resposta("lote-autorizado.xml"));
+  EXPECT_EQ(TResultadoNFe::Autorizada, envia().Resultado);
+}
+
+TEST_F(URotaNFeTeste, SemEnderecoDaAutoridadeDizOQueConfigurarENadaSai) {
+  const int cd = novaNota({{1, "1", "10", "000", "18"}});
+  prepara();
+  componente->Configuracoes().Geral().SetFormaEmissao(nfe::teSVCSP);
+  const TRespostaNFe r = envia();
+  EXPECT_EQ(TResultadoNFe::NaoPreparada, r.Resultado);
+  EXPECT_TRUE(r.Mensagem.startsWith(QStringLiteral("URL não disponível para o estado solicitado."))) << r.Mensagem.toStdString();
+  for (const char* t : {"Configuração de NFE", "FORMA DE EMISSÃO", "AMBIENTE DE ENVIO", "cadastro da empresa", "SP"})
+    EXPECT_TRUE(r.Mensagem.contains(QString::fromUtf8(t))) << t;
+  EXPECT_EQ("G", situacao(cd));
+  EXPECT_TRUE(servidor.Requisicoes().empty());
 }

@@ -253,3 +253,31 @@ TEST_F(UnitSintegraArquivo, LinhasDe126BytesLatin1ComCRLFEArquivoNovoNoRegistro1
 }
 
 }  // namespace
+
+TEST(UnitSintegraRegistro50, MercadoriaComICMSRetidoAntesNaoTemICMSProprio) {
+  // The second product line is of goods whose ICMS was withheld earlier (CST 60), at the rate 18.
+  NotaSaidaSintegra n = NotaSaida();
+  n.Itens[1].SitTributaria = "060";
+  const NotaSaidaSintegra antes = NotaSaida();
+  const QStringList linhas = Registros50NotaSaida(n, "55", "1");
+  ASSERT_EQ(linhas.size(), 3);
+  QString aliquota18, semICMS;
+  for (const QString& l : linhas) {
+    if (CampoDaLinhaSintegra(l, "CFOP") != "5102") continue;
+    (CampoDaLinhaSintegra(l, "Aliquota") == "1800" ? aliquota18 : semICMS) = l;
+  }
+  ASSERT_FALSE(aliquota18.isEmpty());
+  ASSERT_FALSE(semICMS.isEmpty());
+  // The rate-18 record holds only the 600,00 line: 600 less its 60 of discount plus 30 of freight.
+  EXPECT_EQ(CampoDaLinhaSintegra(aliquota18, "BaseICMS"), "0000000057000");
+  EXPECT_EQ(CampoDaLinhaSintegra(aliquota18, "ValorICMS"), "0000000010260");
+  // The CST 60 line: no base, no ICMS, its value among the others.
+  EXPECT_EQ(CampoDaLinhaSintegra(semICMS, "BaseICMS"), "0000000000000");
+  EXPECT_EQ(CampoDaLinhaSintegra(semICMS, "ValorICMS"), "0000000000000");
+  EXPECT_EQ(CampoDaLinhaSintegra(semICMS, "Aliquota"), "0000");
+  EXPECT_NE(CampoDaLinhaSintegra(semICMS, "Outras"), "0000000000000");
+  // Record 54 of that line carries no base either; the other line keeps its own.
+  const QStringList itens = Registros54NotaSaida(n, "55", "1");
+  EXPECT_EQ(CampoDaLinhaSintegra(itens[1], "BaseICMS"), "000000000000");
+  EXPECT_EQ(CampoDaLinhaSintegra(itens[0], "BaseICMS"), CampoDaLinhaSintegra(Registros54NotaSaida(antes, "55", "1")[0], "BaseICMS"));
+}

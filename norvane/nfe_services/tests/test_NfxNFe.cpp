@@ -15,6 +15,7 @@
 #include "support/DocumentosDeTeste.h"
 #include "support/LimiteDeArquivo.h"
 #include "support/NfxNFeDeTeste.h"
+#include "support/PastasDeTeste.h"
 #include "support/ScriptDeTeste.h"
 #include "support/ServidorSefaz.h"
 
@@ -164,6 +165,31 @@ TEST_F(Componente, ValidationSignsUnsignedNotesAndStopsAtTheFirstFailingNote) {
 
   ruim.NFe().Ide.natOp = "Venda de mercadoria";
   nfe.NotasFiscais().ValidarTodas();
+}
+
+TEST_F(Componente, ValidationBeforeSigningChecksTheNoteWithTheSignaturesPlaceHeldAndSignsNothing) {
+  // The schema of the program, which requires the signature.
+  nfe.Configuracoes().Geral().PathSchemas = PastaDoBuild() + "/norvane/app/Schemas";
+  NotaFiscal& boa = nfe.AdicionarNota(1);
+  NotaFiscal& ruim = nfe.AdicionarNota(2);
+  ruim.NFe().Det.Items(0).Prod.NCM = "8471";
+  const std::string texto = TextoDaFalha([&] { nfe.NotasFiscais().ValidarAntesDeAssinar(); });
+  EXPECT_EQ(texto, ruim.FalhaValidacao);
+  EXPECT_TRUE(contem(texto, "Falha na validação dos dados da nota 2")) << texto;
+  EXPECT_TRUE(contem(texto, "NCM")) << texto;
+  EXPECT_TRUE(boa.FalhaValidacao.empty());
+  // Nothing was signed or saved.
+  EXPECT_FALSE(contem(boa.XmlGerado, "<Signature"));
+  EXPECT_FALSE(contem(ruim.XmlGerado, "<Signature"));
+  for (const auto& f : fs::directory_iterator(pasta)) ADD_FAILURE() << f.path();
+
+  // Mended, the notes pass; signed, they pass again with their real signature.
+  ruim.NFe().Det.Items(0).Prod.NCM = "84713012";
+  nfe.NotasFiscais().ValidarAntesDeAssinar();
+  nfe.NotasFiscais().AssinarTodas();
+  nfe.NotasFiscais().ValidarTodas();
+  // A note signed already is left to the check of its signed text.
+  nfe.NotasFiscais().ValidarAntesDeAssinar();
 }
 
 TEST_F(Componente, SavingNamesTheFileByTheKeyAndRefusesAFolderThatDoesNotExist) {

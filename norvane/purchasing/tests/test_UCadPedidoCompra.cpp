@@ -232,7 +232,7 @@ TEST_F(CadPedidoCompra, RecusaNaTerceiraLinhaNaoGravaNadaEOutraTentativaGravaTud
   ScriptedDialogs caixas;
   caixas.expectWarning();
   f->GravarClick();
-  EXPECT_EQ(caixas.last().text, MensagemFalhaGravacao);
+  EXPECT_TRUE(caixas.last().text.startsWith(MensagemFalhaGravacao)) << caixas.last().text.toStdString();
   EXPECT_EQ(pedidos(), 0);
   EXPECT_EQ(itens(), 0);
   EXPECT_TRUE(f->EmEdicao());

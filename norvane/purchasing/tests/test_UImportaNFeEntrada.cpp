@@ -93,6 +93,31 @@ TEST_F(ImportaNFe, NotaAutorizadaPreencheCabecalhoLinhasEGrava) {
   f->CancelarClick();
 }
 
+TEST_F(ImportaNFe, CadaLinhaGuardaOCfopDaSuaLinhaDaNota) {
+  db->execute("INSERT INTO CFOP (CDCFOP, CFOP, DESCRICAO) VALUES (9, '5405', 'VENDA ST')");
+  produto(13, "ARRUELA LISA", "7891000100127", "0.50");
+  abreEntrada();
+  f->AdicionarClick();
+  TNotaXml n = notaBasica();
+  n.vNF = "53.50";  // products 52.00, IPI 1.50
+  n.itens[1].CFOP = "5405";
+  n.itens.push_back({"P-3", "7891000100127", "ARRUELA LISA", "5999", "UN", "4", "0.50"});
+  ASSERT_TRUE(importa(n));
+  // The invoice takes the first line's CFOP; each line its own, by the same look-up; a line whose
+  // CFOP is not registered takes the invoice's.
+  EXPECT_EQ(nota("CDCFOP").AsInteger(), 2);
+  plat::ClientDataSet& l = f->Tb_ItensNotaCompra;
+  ASSERT_EQ(l.RecordCount(), 3);
+  const int esperados[] = {2, 9, 2};
+  int i = 0;
+  for (l.First(); !l.Eof(); l.Next(), ++i) EXPECT_EQ(item("CDCFOP").AsInteger(), esperados[i]) << i;
+  ScriptedDialogs caixas;
+  caixas.expect(DialogKind::Confirmation, DialogResult::Ok);
+  f->GravarClick();
+  EXPECT_EQ(db->scalar("SELECT LIST(CDCFOP, ',') FROM (SELECT CDCFOP FROM ITENSNOTACOMPRA ORDER BY NUMITEM)").asString(),
+            QStringLiteral("2,9,2"));
+}
+
 TEST_F(ImportaNFe, NFeSemProtocoloLayout2SemGtinECodigoDoProduto) {
   produto(13, "SEM NUMERO", "", "1.00");
   abreEntrada();

@@ -83,7 +83,7 @@ struct Remessa {
   static constexpr int kTitulos = 1000;
   plat::test::TestDatabase db;
   QTemporaryDir pasta;
-  std::vector<int> chaves;
+  std::vector<TDuplicataRemessa> chaves;
   Remessa() {
     db->execute(
         "INSERT INTO CEDENTEDUPLICATA (CDCEDENTE, CODIGOCEDENTE, CODIGOBANCO, CODIGOAGENCIA, DIGITOAGENCIA, NUMCONTA,"
@@ -94,7 +94,9 @@ struct Remessa {
         " DIASPROTESTO, CODPROTESTO, INSTRUCOES, DIASABATIMENTO, DIASDESCONTO, DIASBAIXA) VALUES"
         " (1, 9, 'SIMPLES', '00000005000', '', 3, 5, 1, 'NAO RECEBER APOS 30 DIAS', 0, 5, 60)");
     Duplicatas(*db, kTitulos, true);
-    for (int i = 1; i <= kTitulos; ++i) chaves.push_back(i);
+    for (const plat::Record& l : db->query("SELECT CDDUPLICATADAFATURA, NUMDUPLICATA, NOSSONUMERO FROM DUPLICATADAFATURA"
+                                           " ORDER BY CDDUPLICATADAFATURA"))
+      chaves.push_back({int(l[0].asInt()), l[1].asString(), l[2].asString()});
   }
   QString arquivo() const { return pasta.filePath("CB050301.REM"); }
   void reabre() { db->execute("UPDATE DUPLICATADAFATURA SET ENVIADO = NULL"); }
@@ -114,15 +116,15 @@ void BM_Remessa1000Titulos(benchmark::State& state) {
     gb::TgbCobranca cob;
     cob.NomeArquivo = r.arquivo();
     cob.DataArquivo = QDateTime(kHoje, QTime(9, 0));
-    std::vector<int> chaves;
+    std::vector<TDuplicataRemessa> chaves;
     for (const plat::Record& l : r.db->query(SqlDuplicatasCobranca(
              QStringLiteral("D.IMPRESSO = 'S' AND COALESCE(D.ENVIADO, 'N') <> 'S'")).toStdString())) {
       gb::TgbTitulo t = TituloDaRemessa(l, ced, cart, QStringLiteral("NAO RECEBER APOS 30 DIAS"), kHoje);
       ConfereTitulo(t, true);
       cob.AdicionarTitulo(t);
-      chaves.push_back(l["CDDUPLICATADAFATURA"].asInt());
+      chaves.push_back({int(l["CDDUPLICATADAFATURA"].asInt()), l["NUMDUPLICATA"].asString(), l["NOSSONUMERO"].asString()});
     }
-    GravaRemessa(*r.db, cob, chaves, true);
+    GravaRemessa(*r.db, cob, chaves, 1, 237, false);
     bytes = QFileInfo(r.arquivo()).size();
   }
   state.counters["bytes"] = double(bytes);
@@ -144,7 +146,7 @@ void BM_Remessa1000TitulosSoAUnidade(benchmark::State& state) {
     state.PauseTiming();
     r.reabre();
     state.ResumeTiming();
-    GravaRemessa(*r.db, cob, r.chaves, true);
+    GravaRemessa(*r.db, cob, r.chaves, 1, 237, false);
   }
 }
 BENCHMARK(BM_Remessa1000TitulosSoAUnidade)->Unit(benchmark::kMillisecond);
@@ -170,7 +172,7 @@ void RemessaAMao(benchmark::State& state, bool ArquivoInteiro) {
     plat::TransactionScope t(*r.db);
     r.db->execute("UPDATE CONFIGURACAO SET NUMSEQARQREMESSA_BRADESCO = NUMSEQARQREMESSA_BRADESCO + 1");
     plat::Statement marca = r.db->prepare("UPDATE DUPLICATADAFATURA SET ENVIADO = 'S' WHERE CDDUPLICATADAFATURA = :C");
-    for (int cd : r.chaves) marca.set("C", cd).execute();
+    for (const TDuplicataRemessa& d : r.chaves) marca.set("C", d.CdDuplicata).execute();
     if (ArquivoInteiro) {
       QSaveFile f(r.arquivo());
       f.open(QIODevice::WriteOnly);

@@ -97,9 +97,18 @@ TEST_F(AbreCaixa, PrimeiroDiaDeUmaTabelaVazia) {
   EXPECT_EQ(f->caption(), "Abertura/Fechamento Caixa");
   EXPECT_EQ(f->height(), TFrmAbreCaixa::AlturaSemBancos);
   EXPECT_TRUE(f->Tb_caixa.IsEmpty());
-  EXPECT_FALSE(f->Bt_criar->isEnabled());
   EXPECT_EQ(f->Bt_criar->text(), "INICIAR NOVO CAIXA");
+  // The date starts at today, with the focus: the day can be opened from the keyboard at once.
+  EXPECT_EQ(f->edit_data->date(), Hoje);
+  EXPECT_EQ(f->focusWidget(), f->edit_data);
+  EXPECT_TRUE(f->Bt_criar->isEnabled());
+  // The date erased: no day to open; typed again: the button comes back.
   f->edit_data->setFocus();
+  f->edit_data->selectAll();
+  QTest::keyClick(f->edit_data, Qt::Key_Delete);
+  EXPECT_FALSE(f->edit_data->date().isValid());
+  EXPECT_FALSE(f->Bt_criar->isEnabled());
+  f->edit_data->setCursorPosition(0);
   QTest::keyClicks(f->edit_data, "20052024");
   EXPECT_TRUE(f->Bt_criar->isEnabled());
   {
@@ -124,6 +133,7 @@ TEST_F(AbreCaixa, PrimeiroDiaDeUmaTabelaVazia) {
 
 TEST_F(AbreCaixa, SemDataPedeADataDoCaixa) {
   abre();
+  f->edit_data->setDate(QDate());
   ScriptedDialogs dialogos;
   dialogos.expectInformation();
   f->Bt_criarClick();
@@ -223,18 +233,56 @@ TEST_F(AbreCaixa, ListaDosUltimosTrintaDiasComODiaAbertoSelecionado) {
                                   "CHEQUE P.", "CHEQUE V.", "DEVOLVIDO", "DESCONTO", "JUROS", "ENCERRADO"}));
 }
 
-TEST_F(AbreCaixa, EnterNaDataRecarregaAListaDesdeEla) {
+TEST_F(AbreCaixa, EnterNaDataIniciaOCaixaDaData) {
   dia(QDate(2024, 1, 3), "S");
   dia(QDate(2024, 5, 1), "S");
   abre();
   EXPECT_EQ(f->Tb_caixa.RecordCount(), 1);
+  // Enter on the date typed over today's: "INICIAR NOVO CAIXA" for that date, which the list shows.
   f->edit_data->setFocus();
-  QTest::keyClicks(f->edit_data, "01012024");
+  f->edit_data->selectAll();
+  QTest::keyClicks(f->edit_data, "02012024");
+  {
+    ScriptedDialogs nenhum;
+    PressionaTecla(f->edit_data, Qt::Key_Return);
+    EXPECT_EQ(nenhum.count(), 0);
+  }
+  EXPECT_EQ(CaixaAberto(*db), QDate(2024, 1, 2));
+  EXPECT_EQ(f->InicioDaLista(), QDate(2024, 1, 2));
+  EXPECT_EQ(f->Tb_caixa.RecordCount(), 3);
+  EXPECT_EQ(f->Tb_caixa.FieldByName("DATA").AsDate(), QDate(2024, 1, 2));
+  // A second Enter: a day is open already, which is said; nothing more is opened.
+  ScriptedDialogs dialogos;
+  dialogos.expectInformation();
   PressionaTecla(f->edit_data, Qt::Key_Return);
-  EXPECT_EQ(f->InicioDaLista(), QDate(2024, 1, 1));
-  EXPECT_EQ(f->Tb_caixa.RecordCount(), 2);
-  EXPECT_NE(QApplication::focusWidget(), f->edit_data);  // Enter moved on
-  EXPECT_TRUE(f->Bt_criar->isEnabled());
+  EXPECT_EQ(dialogos.last().text, "Existe um Caixa Aberto, ou Existe um caixa na data escolhida!");
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM CAIXADIARIO"), 3);
+}
+
+TEST_F(AbreCaixa, BotaoEF9EncerramODiaAbertoSelecionado) {
+  dia(Hoje.addDays(-1), "S");
+  dia(Hoje, "N");
+  QDate encerrado;
+  int vezes = 0;
+  ServicosCaixa().EncerrarCaixaAberto = [&](plat::ClientDataSet& t) {
+    encerrado = t.FieldByName("DATA").AsDate();
+    ++vezes;
+  };
+  abre();
+  // The closing is on the window, with its key, not only in the list's pop-up menu.
+  EXPECT_TRUE(f->Bt_encerrar->isVisible());
+  EXPECT_EQ(f->Bt_encerrar->text(), "ENCERRAR ESTE CAIXA <F9>");
+  ASSERT_EQ(f->Tb_caixa.FieldByName("DATA").AsDate(), Hoje);  // the open day is selected
+  EXPECT_TRUE(f->Bt_encerrar->isEnabled());
+  QTest::mouseClick(f->Bt_encerrar, Qt::LeftButton);
+  EXPECT_EQ(encerrado, Hoje);
+  PressionaTecla(f->Grid_caixa, Qt::Key_F9);
+  EXPECT_EQ(vezes, 2);
+  // A closed day: neither the button nor the key closes it.
+  f->Tb_caixa.Locate("DATA", plat::Value(Hoje.addDays(-1)));
+  EXPECT_FALSE(f->Bt_encerrar->isEnabled());
+  PressionaTecla(f->Grid_caixa, Qt::Key_F9);
+  EXPECT_EQ(vezes, 2);
 }
 
 TEST_F(AbreCaixa, EscolherNoCalendarioRecarregaALista) {

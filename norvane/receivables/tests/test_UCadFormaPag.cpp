@@ -51,7 +51,10 @@ TEST_F(CadFormaPag, TelaComSeusTitulos) {
   EXPECT_EQ(f->Grid->columnTitle("TIPO"), "TIPO DA FORMA DE PAGAMENTO *");
   EXPECT_EQ(f->Grid->columnTitle("PERMITETROCO"), "PERMITE TROCO *");
   EXPECT_EQ(f->Grid->columnTitle("NUMERO"), "ORDENAÇÃO");
-  EXPECT_EQ(f->Lb_Tipos->text(), "D = DINHEIRO, X = CHEQUE, N = NOTA, C = CARTÃO");
+  // The letters, and on the screen how they combine for a split payment (cash and card: "DC").
+  EXPECT_TRUE(f->Lb_Tipos->text().startsWith("D = DINHEIRO, X = CHEQUE, N = NOTA, C = CARTÃO."));
+  EXPECT_TRUE(f->Lb_Tipos->text().contains("DC = DINHEIRO + CARTÃO"));
+  EXPECT_TRUE(f->EDIT_TIPO->toolTip().contains("dinheiro + cartão = DC"));
   EXPECT_EQ(f->CB_EhBoleto->text(), "FORMA DE PAGAMENTO DO FATURAMENTO");
   EXPECT_EQ(f->CB_PermiteTroco->text(), "PERMITE TROCO");
   // Without the feature switch the account panel is hidden.

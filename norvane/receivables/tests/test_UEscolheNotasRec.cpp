@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "norvane/receivables/UEscolheNotasRec.h"
@@ -160,3 +161,53 @@ TEST_F(UEscolheNotasRec, SemChaveDasDuplicatasOPainelSome) {
 }
 
 }  // namespace
+
+TEST_F(UEscolheNotasRec, CliqueNaCaixaMarcaEF10ReabreComAsMarcas) {
+  TFrmRecebimento f(Hoje, &c);
+  f.show();
+  f.Edit_Codigo->setText("12");
+  f.BuscaPorCodigo();
+  // F10 on the customer found opens the chooser.
+  QTest::keyClick(&f, Qt::Key_F10);
+  TFrmEscolheNotasRec* e = FrmEscolheNotasRec;
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(e->Grid_Notas->rowCount(), 3);
+  // A click on a note's box marks it, a second click clears it; a click elsewhere on the row does not.
+  auto clica = [&e](int Linha, int Coluna) {
+    const QRect r = e->Grid_Notas->visualRect(e->Grid_Notas->model()->index(Linha, Coluna));
+    QTest::mouseClick(e->Grid_Notas->viewport(), Qt::LeftButton, {}, r.center());
+  };
+  clica(1, 0);
+  EXPECT_EQ(e->Grid_Notas->item(1, 0)->checkState(), Qt::Checked);
+  EXPECT_EQ(e->Lb_TotalNotas->text(), "100,00");
+  clica(2, 0);
+  EXPECT_EQ(e->Grid_Notas->item(2, 0)->checkState(), Qt::Checked);
+  EXPECT_EQ(e->Lb_TotalNotas->text(), "150,00");
+  clica(2, 0);
+  EXPECT_EQ(e->Grid_Notas->item(2, 0)->checkState(), Qt::Unchecked);
+  clica(0, 3);
+  EXPECT_EQ(e->Grid_Notas->item(0, 0)->checkState(), Qt::Unchecked);
+  // Space marks the current row.
+  e->Grid_Notas->setFocus();
+  e->Grid_Notas->setCurrentCell(2, 1);
+  QTest::keyClick(e->Grid_Notas, Qt::Key_Space);
+  EXPECT_EQ(e->Grid_Notas->item(2, 0)->checkState(), Qt::Checked);
+  EXPECT_EQ(e->Lb_TotalNotas->text(), "150,00");
+  e->Bt_Salvar->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(f.Edit_TotalNotas->text(), "150,00");
+  ASSERT_TRUE(f.Panel_Pagamento->isEnabled());
+  // F10 again after the choice: the chooser once more, with the marks as they were.
+  QTest::keyClick(&f, Qt::Key_F10);
+  e = FrmEscolheNotasRec;
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->isVisible());
+  EXPECT_EQ(e->Grid_Notas->item(1, 0)->checkState(), Qt::Checked);
+  EXPECT_EQ(e->Grid_Notas->item(2, 0)->checkState(), Qt::Checked);
+  EXPECT_EQ(e->Lb_TotalNotas->text(), "150,00");
+  clica(1, 0);
+  e->Bt_Salvar->click();
+  EXPECT_EQ(f.Edit_TotalNotas->text(), "50,00");
+  EXPECT_EQ(f.Edit_ValorPagamento->text(), "50,00");
+  f.Panel_Pagamento->setEnabled(false);  // leave without the closing question
+}

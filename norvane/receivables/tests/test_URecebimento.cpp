@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QCalendarWidget>
+#include <QLocale>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -195,6 +197,22 @@ TEST_F(URecebimentoForm, DataPagamentoPerguntaCorEReceitasDoDia) {
   EXPECT_EQ(Status(f), QString::fromUtf8("<F12>  Estorna Recebimento|<Ctrl + F10> Busca Biométrica"));
   f.Edit_DataPagamento->setDate(Hoje);
   EXPECT_TRUE(f.Edit_DataPagamento->styleSheet().contains("white"));
+}
+
+// The dates of the receipt are Brazilian: day, month and year in figures, and the calendar's month
+// names in Portuguese, whatever the workstation's own locale.
+TEST_F(URecebimentoForm, DatasEmPortugues) {
+  c.execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES (:D, 'N')", {{"D", Hoje}});
+  TFrmRecebimento f(Hoje, &c);
+  f.show();
+  f.Edit_DataPagamento->setDate(QDate(2026, 12, 17));
+  EXPECT_EQ(f.Edit_DataPagamento->text(), QStringLiteral("17/12/2026"));
+  EXPECT_EQ(f.Edit_DataPagamento->locale().language(), QLocale::Portuguese);
+  ASSERT_TRUE(f.Edit_DataPagamento->calendarWidget());
+  EXPECT_EQ(f.Edit_DataPagamento->calendarWidget()->locale().monthName(12, QLocale::ShortFormat).left(3),
+            QStringLiteral("dez"));
+  EXPECT_FALSE(f.Edit_DataPagamento->text().contains(QStringLiteral("Dec")));
+  f.Edit_DataPagamento->setDate(Hoje);
 }
 
 TEST_F(URecebimentoForm, TrocarDeAbaOuFecharComPagamentoPergunta) {

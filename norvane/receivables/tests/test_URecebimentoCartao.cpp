@@ -170,7 +170,8 @@ TEST_F(URecebimentoCartao, CreditoEmParcelasPorDocumento) {
   const QDate datas[] = {QDate(2024, 4, 20), QDate(2024, 5, 20), QDate(2024, 6, 20)};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(parcelas[std::size_t(i)][1].asInt(), i + 1);
-    EXPECT_EQ(parcelas[std::size_t(i)][2].asDecimal(), Decimal::fromString("26.66"));
+    // 80,00 in 3: 26,66, 26,66 and the last 26,68, adding up to the card amount.
+    EXPECT_EQ(parcelas[std::size_t(i)][2].asDecimal(), Decimal::fromString(i < 2 ? "26.66" : "26.68"));
     EXPECT_EQ(parcelas[std::size_t(i)][3].asDate(), datas[i]);
     EXPECT_EQ(parcelas[std::size_t(i)][4].asString(), "N");
     EXPECT_NE(parcelas[std::size_t(i)][0].asInt(), (*pag)[0].asInt());  // one sequence for both tables

@@ -22,6 +22,7 @@
 #include "platform/boleto/gbBancos.h"
 #include "platform/boleto/gbTitulo.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Record.h"
 #include "platform/print/LayoutOutput.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/IniFile.h"
@@ -332,7 +333,8 @@ TEST_F(DuplicatasAEnviar, RemittanceOf237IsOneUnitWithItsFileNumber) {
   }
   EXPECT_EQ(at(l[4], 1, 1), "9");
   EXPECT_EQ(f->Tb_Impressos.RecordCount(), 0);
-  // The day's second file takes the next sequence; the sent tab sends again with the number kept.
+  // The day's second file takes the next sequence; the sent tab sends again, deliberately, as a
+  // file of its own with the next number (every file its own number).
   f->LocalizarEnviadosClick();
   EXPECT_EQ(f->Tb_Enviados.RecordCount(), 0);
   f->DT_VencInicial->setDate(Hoje);
@@ -344,8 +346,9 @@ TEST_F(DuplicatasAEnviar, RemittanceOf237IsOneUnitWithItsFileNumber) {
     caixas.expectInformation();
     geraRemessa(2, [&](TFrmGeraArqRemessa* d) { EXPECT_EQ(d->Edit_NomeArquivo->text(), pasta + "REMESSA/CB050302.REM"); });
   }
-  EXPECT_EQ(numeroRemessa(), 8);
-  EXPECT_EQ(at(Registros(pasta + "REMESSA/CB050302.REM", 400)[0], 109, 9), "MX0000007");
+  EXPECT_EQ(numeroRemessa(), 9);
+  EXPECT_EQ(at(Registros(pasta + "REMESSA/CB050302.REM", 400)[0], 109, 9), "MX0000008");
+  EXPECT_EQ(Registros(pasta + "REMESSA/CB050302.REM", 400).size(), 5);
 }
 
 TEST_F(DuplicatasAEnviar, CancelledSaveAndWriteErrorLeaveEverythingAsItWas) {
@@ -402,11 +405,12 @@ TEST_F(DuplicatasAEnviar, RemittanceOf001InCnab240LeavesOutWhatTheBankCannotTake
     EXPECT_TRUE(caixas.shown()[1].text.startsWith("Duplicata 1004-1")) << caixas.shown()[1].text.toStdString();
     EXPECT_TRUE(caixas.last().text.contains(" 2 Boletos gerados"));
   }
-  EXPECT_EQ(numeroRemessa(), 7);
+  EXPECT_EQ(numeroRemessa(), 7);  // bank 237's counter is not bank 001's
   const auto l = Registros(esperado, 240);
   ASSERT_EQ(l.size(), 8);  // file and lot headers, P and Q of two titles, lot and file trailers
   EXPECT_EQ(at(l[0], 1, 8), "00100000");
   EXPECT_EQ(at(l[0], 158, 6), "000001");
+  EXPECT_EQ(at(l[1], 184, 8), "00000001");
   for (int i = 0; i < 2; ++i) {
     const plat::Record d = dup(i + 1);
     EXPECT_EQ(at(l[2 + 2 * i], 14, 1), "P");
@@ -418,18 +422,218 @@ TEST_F(DuplicatasAEnviar, RemittanceOf001InCnab240LeavesOutWhatTheBankCannotTake
   EXPECT_EQ(at(l[7], 1, 8), "00199999");
   EXPECT_TRUE(dup(3)["ENVIADO"].isNull());
   EXPECT_TRUE(dup(4)["ENVIADO"].isNull());
+  // The next file of bank 001 takes the next number: the account's own counter grows.
+  db->execute("UPDATE DUPLICATADAFATURA SET NOSSONUMERO = :N WHERE CDDUPLICATADAFATURA = 3",
+              {{"N", dup(1)["NOSSONUMERO"].asString().left(16) + "70"}});
+  db->execute("UPDATE CLIENTE SET TIPO = 'F', CPF_CNPJ = '123.456.789-09', CEP = '01310100' WHERE CDCLIENTE = 3");
+  f->AbreImpressos();
+  f->MarcarTodos(f->Tb_Impressos, true);
+  {
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    geraRemessa(1, [&](TFrmGeraArqRemessa* d) { EXPECT_EQ(d->Edit_NomeArquivo->text(), pasta + "REMESSA/CBR0503.02"); });
+  }
+  const auto segundo = Registros(pasta + "REMESSA/CBR0503.02", 240);
+  ASSERT_EQ(segundo.size(), 8);
+  EXPECT_EQ(at(segundo[0], 158, 6), "000002");
+  EXPECT_EQ(at(segundo[1], 184, 8), "00000002");
+  EXPECT_EQ(db->scalar("SELECT NUMSEQARQREMESSA FROM CEDENTEDUPLICATA WHERE CDCEDENTE = 2").asInt(), 3);
+}
+
+// Each title goes to the bank under the account and wallet its boleto was printed with, whatever is
+// selected now; a selection printed under two accounts is refused, naming them, with nothing sent.
+TEST_F(DuplicatasAEnviar, RemittanceTakesTheWalletOfThePrintAndRefusesTwoAccounts) {
+  abre();
+  escolhe(2, 2);
+  imprime({1, 2});
+  const QString nn1 = dup(1)["NOSSONUMERO"].asString();
+  // Another wallet (and its agreement) selected now: the file still says wallet 17, agreement 1234567.
+  escolhe(2, 1);
+  f->MarcarTodos(f->Tb_Impressos, true);
+  {
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    geraRemessa(1);
+  }
+  const auto l = Registros(pasta + "REMESSA/CBR0503.01", 240);
+  ASSERT_EQ(l.size(), 8);
+  EXPECT_EQ(at(l[0], 33, 20), "001234567001417000  ");
+  EXPECT_EQ(at(l[2], 38, 17), nn1.left(17));
+  EXPECT_EQ(at(l[2], 38, 20).trimmed(), nn1.left(17));
+  EXPECT_EQ(dup(1)["ENVIADO"].asString(), "S");
+  // Duplicate 3 printed under account 1 (237), duplicate 4's payer mended and printed under 2 (001).
+  db->execute("UPDATE CLIENTE SET TIPO = 'F', CPF_CNPJ = '123.456.789-09', CEP = '01310100' WHERE CDCLIENTE = 3");
+  escolhe(1, 1);
+  imprime({3});
+  escolhe(2, 2);
+  imprime({4});
+  f->AbreImpressos();
+  ASSERT_EQ(f->Tb_Impressos.RecordCount(), 2);
+  f->MarcarTodos(f->Tb_Impressos, true);
+  {
+    ScriptedDialogs caixas;
+    caixas.expectWarning();
+    geraRemessa(1);
+    EXPECT_TRUE(caixas.last().text.startsWith("As duplicatas marcadas foram impressas com mais de um banco ou carteira"))
+        << caixas.last().text.toStdString();
+    EXPECT_TRUE(caixas.last().text.contains("1003-1"));
+    EXPECT_TRUE(caixas.last().text.contains("1004-1"));
+  }
+  EXPECT_TRUE(dup(3)["ENVIADO"].isNull());
+  EXPECT_TRUE(dup(4)["ENVIADO"].isNull());
+  EXPECT_EQ(numeroRemessa(), 7);
+  EXPECT_EQ(QDir(pasta + "REMESSA").entryList(QDir::Files).size(), 1);
+}
+
+// Two workstations with the same printed list: the one that sends second finds a duplicate no longer
+// as it read it; nothing is written, its list is read again. The sent tab's resend still works.
+TEST_F(DuplicatasAEnviar, DuplicateSentElsewhereStopsTheRemittanceAndTheListIsReadAgain) {
+  abre();
+  escolhe(1, 1);
+  imprime({1, 2, 3});
+  f->MarcarTodos(f->Tb_Impressos, true);
+  // The other workstation sends duplicate 2 through its own connection and its own remittance.
+  {
+    plat::Connection outra = plat::Connection::attach(db.options());
+    const plat::Record ced = *outra.queryOne("SELECT * FROM CEDENTEDUPLICATA WHERE CDCEDENTE = 1");
+    const plat::Record cart = *outra.queryOne("SELECT * FROM CARTEIRADUPLICATA WHERE CDCARTEIRA = 1");
+    const plat::Record linha =
+        *outra.queryOne(SqlDuplicatasCobranca(QStringLiteral("D.CDDUPLICATADAFATURA = 2")).toStdString());
+    gb::TgbCobranca cob;
+    cob.DataArquivo = QDateTime(Hoje, QTime(9, 0));
+    cob.NomeArquivo = pasta + "OUTRA.REM";
+    cob.AdicionarTitulo(TituloDaRemessa(linha, ced, cart, QString(), Hoje));
+    GravaRemessa(outra, cob, {{2, "1002-1", linha["NOSSONUMERO"].asString()}}, 1, 237, false);
+  }
+  EXPECT_EQ(numeroRemessa(), 8);
+  {
+    ScriptedDialogs caixas;
+    caixas.expectWarning();
+    geraRemessa(1);
+    EXPECT_EQ(caixas.last().text, MensagemRemessaDesatualizada("1002-1"));
+  }
+  EXPECT_EQ(numeroRemessa(), 8);
+  EXPECT_TRUE(dup(1)["ENVIADO"].isNull());
+  EXPECT_TRUE(dup(3)["ENVIADO"].isNull());
+  EXPECT_FALSE(QFile::exists(pasta + "REMESSA/CB050301.REM"));
+  EXPECT_EQ(f->Tb_Impressos.RecordCount(), 2);
+  // The same race inside the unit: a stale duplicate handed to the remittance stops it whole.
+  {
+    plat::Connection outra = plat::Connection::attach(db.options());
+    gb::TgbCobranca cob;
+    cob.DataArquivo = QDateTime(Hoje, QTime(9, 5));
+    cob.NomeArquivo = pasta + "DE-NOVO.REM";
+    const plat::Record ced = *outra.queryOne("SELECT * FROM CEDENTEDUPLICATA WHERE CDCEDENTE = 1");
+    const plat::Record cart = *outra.queryOne("SELECT * FROM CARTEIRADUPLICATA WHERE CDCARTEIRA = 1");
+    for (int cd : {1, 2})
+      cob.AdicionarTitulo(TituloDaRemessa(
+          *outra.queryOne(SqlDuplicatasCobranca(QString("D.CDDUPLICATADAFATURA = %1").arg(cd)).toStdString()), ced, cart,
+          QString(), Hoje));
+    EXPECT_THROW(GravaRemessa(outra, cob,
+                              {{1, "1001-1", dup(1)["NOSSONUMERO"].asString()}, {2, "1002-1", dup(2)["NOSSONUMERO"].asString()}},
+                              1, 237, false),
+                 ERemessaDesatualizada);
+    EXPECT_FALSE(QFile::exists(pasta + "DE-NOVO.REM"));
+  }
+  EXPECT_EQ(numeroRemessa(), 8);
+  EXPECT_TRUE(dup(1)["ENVIADO"].isNull());
+  // The rest goes as read; the sent tab then resends deliberately.
+  f->MarcarTodos(f->Tb_Impressos, true);
+  {
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    geraRemessa(1);
+    EXPECT_TRUE(caixas.last().text.contains(" 2 Boletos gerados"));
+  }
+  f->DT_VencInicial->setDate(Hoje);
+  f->DT_VencFinal->setDate(Hoje.addDays(60));
+  f->LocalizarEnviadosClick();
+  ASSERT_EQ(f->Tb_Enviados.RecordCount(), 3);
+  f->MarcarTodos(f->Tb_Enviados, true);
+  {
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    geraRemessa(2);
+    EXPECT_TRUE(caixas.last().text.contains(" 3 Boletos gerados"));
+  }
+  EXPECT_EQ(Registros(pasta + "REMESSA/CB050302.REM", 400).size(), 5);
+}
+
+// A CEP without its 8 digits is refused at the remittance naming the customer; the others go.
+TEST_F(DuplicatasAEnviar, ShortCepIsRefusedNamingTheCustomer) {
+  db->execute("UPDATE CLIENTE SET CEP = '01310' WHERE CDCLIENTE = 2");
+  abre();
+  escolhe(1, 1);
+  imprime({1, 2});
+  f->MarcarTodos(f->Tb_Impressos, true);
+  {
+    ScriptedDialogs caixas;
+    caixas.expectWarning().expectInformation();
+    geraRemessa(1);
+    EXPECT_EQ(caixas.shown()[0].text,
+              QString::fromUtf8("Duplicata 1002-1: CEP do pagador MERCADO BOM PRECO LTDA sem 8 dígitos (\"01310\")"));
+    EXPECT_TRUE(caixas.last().text.contains(" 1 Boletos gerados"));
+  }
+  const auto l = Registros(pasta + "REMESSA/CB050301.REM", 400);
+  ASSERT_EQ(l.size(), 3);
+  EXPECT_EQ(at(l[1], 327, 8), "01310100");
+  EXPECT_TRUE(dup(2)["ENVIADO"].isNull());
+}
+
+// The wallet's discount in a file read back: a rate per month gives its thirtieth part per day of
+// early payment, in the per-day field, and the boleto says "POR DIA".
+TEST_F(DuplicatasAEnviar, WalletDiscountGoesAsADailyAmountInFileAndBoleto) {
+  db->execute("UPDATE CARTEIRADUPLICATA SET DIASDESCONTO = 5, PORCENTDESCONTO = 6");
+  abre();
+  escolhe(2, 2);
+  std::vector<QString> textos;
+  plat::LayoutOutput::setPrintedPreviewHandler([&](const plat::LayoutDocument& doc, const QString&) {
+    textos.push_back(doc.pageTexts(0).join('\n'));
+    return true;
+  });
+  imprime({1});
+  ASSERT_EQ(textos.size(), 1u);
+  // 150,00 x 6 % / 30 = 0,30 a day up to 10/03/2027.
+  EXPECT_TRUE(textos[0].contains(QString::fromUtf8("ATÉ 10/03/2027 CONCEDER DESCONTO DE R$ 0,30 POR DIA")))
+      << textos[0].toStdString();
+  f->MarcarTodos(f->Tb_Impressos, true);
+  {
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    geraRemessa(1);
+  }
+  const auto l = Registros(pasta + "REMESSA/CBR0503.01", 240);
+  ASSERT_EQ(l.size(), 6);
+  EXPECT_EQ(at(l[2], 142, 1), "3");
+  EXPECT_EQ(at(l[2], 143, 8), "10032027");
+  EXPECT_EQ(at(l[2], 151, 15), "000000000000030");
+  // Interest of 3 % a month: 0,15 a day, code 1.
+  EXPECT_EQ(at(l[2], 118, 1), "1");
+  EXPECT_EQ(at(l[2], 127, 15), "000000000000015");
 }
 
 TEST_F(DuplicatasAEnviar, MarkSentAndReturnToPrintKeepTheNumber) {
   abre();
   escolhe(1, 1);
   imprime({1});
+  marca(f->Tb_AImprimir, {2, 3});
+  // Never printed, they have no boleto: the question names them; No leaves them to print.
+  {
+    ScriptedDialogs caixas;
+    caixas.expect(DialogKind::Confirmation, DialogResult::Yes).expect(DialogKind::Confirmation, DialogResult::No);
+    f->MarcarcomoEnviadaClick();
+    EXPECT_EQ(caixas.shown()[0].text, "Deseja marca como Enviada as duplucatas marcadas?");
+    EXPECT_TRUE(caixas.last().text.startsWith(QString::fromUtf8("A(s) duplicata(s) 1002-1, 1003-1 não tem boleto")))
+        << caixas.last().text.toStdString();
+  }
+  EXPECT_TRUE(dup(2)["ENVIADO"].isNull());
+  EXPECT_EQ(f->Tb_AImprimir.RecordCount(), 3);
   marca(f->Tb_AImprimir, {2});
   {
     ScriptedDialogs caixas;
-    caixas.expect(DialogKind::Confirmation, DialogResult::Yes);
+    caixas.expect(DialogKind::Confirmation, DialogResult::Yes).expect(DialogKind::Confirmation, DialogResult::Yes);
     f->MarcarcomoEnviadaClick();
-    EXPECT_EQ(caixas.last().text, "Deseja marca como Enviada as duplucatas marcadas?");
+    EXPECT_EQ(caixas.count(), 2);
   }
   EXPECT_EQ(dup(2)["ENVIADO"].asString(), "S");
   EXPECT_EQ(dup(2)["IMPRESSO"].asString(), "S");

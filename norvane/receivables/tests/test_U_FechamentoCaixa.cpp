@@ -5,6 +5,7 @@
 // "BANCOS" list, and the day summary read back from its PDF.
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "norvane/core/U_Principal.h"
@@ -17,6 +18,7 @@
 #include "platform/data/Decimal.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/TestDatabase.h"
+#include "norvane/core/tests/TeclasDeTeste.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
@@ -199,10 +201,16 @@ TEST_F(FechamentoCaixa, ChaveDesligadaNaoLancaNoMovimento) {
   lanca("N");
   abre();
   ScriptedDialogs dialogos;
-  dialogos.expect(DialogKind::Information, DialogResult::Yes).expectInformation();
+  dialogos.expect(DialogKind::Information, DialogResult::Yes).expectInformation().expectInformation();
   f->Tb_caixa.Locate("DATA", plat::Value(Dia));
   f->EncerrarEsteCaixa1->trigger();
+  ASSERT_EQ(dialogos.shown().size(), 3u);
   EXPECT_EQ(dialogos.shown()[0].text, "Deseja realmente encerrar o caixa do dia 10/05/2024 ?");
+  // The closing says that nothing went to the cash book, and which setting turns it on.
+  EXPECT_EQ(dialogos.shown()[1].text, MensagemCaixaSemLancamento(Dia));
+  EXPECT_TRUE(dialogos.shown()[1].text.contains("sem lançamentos no Livro Caixa"));
+  EXPECT_TRUE(dialogos.shown()[1].text.contains("Abre_caixa_Lanca_em_Movimento"));
+  EXPECT_TRUE(dialogos.shown()[1].text.contains("Manutenção da Empresa"));
   EXPECT_EQ(dialogos.last().text, "Efetue o backup dos dados em meio externo!");
   EXPECT_EQ(quantos("SELECT COUNT(*) FROM MOVIMENTO"), 0);
   EXPECT_EQ(db->scalar("SELECT LANCADO FROM CAIXADIARIO").asString(), "S");
@@ -214,6 +222,20 @@ TEST_F(FechamentoCaixa, ChaveDesligadaNaoLancaNoMovimento) {
   f->Tb_caixa.Locate("DATA", plat::Value(Dia));
   EXPECT_FALSE(f->EncerrarEsteCaixa1->isEnabled());
   EXPECT_TRUE(f->ImprimirResumodeCaixa1->isEnabled());
+}
+
+TEST_F(FechamentoCaixa, F9NaJanelaEncerraOCaixaComOsLancamentosQuandoLigados) {
+  lanca("S");
+  dinheiro(recebimento("S"), "10");
+  abre();
+  ScriptedDialogs dialogos;
+  dialogos.expect(DialogKind::Information, DialogResult::Yes).expectInformation();
+  PressionaTecla(f->Grid_caixa, Qt::Key_F9);
+  ASSERT_EQ(dialogos.shown().size(), 2u);  // the question and the backup reminder, no notice
+  EXPECT_EQ(dialogos.last().text, "Efetue o backup dos dados em meio externo!");
+  EXPECT_EQ(db->scalar("SELECT LANCADO FROM CAIXADIARIO").asString(), "S");
+  EXPECT_EQ(quantos("SELECT COUNT(*) FROM MOVIMENTO"), 2);
+  EXPECT_FALSE(f->Bt_encerrar->isEnabled());
 }
 
 TEST_F(FechamentoCaixa, NaoNaPerguntaNadaMuda) {
@@ -299,10 +321,12 @@ TEST_F(FechamentoCaixa, AvisoDePedidosAbertosHaMaisDeNDias) {
   // The warning does not stop the closing.
   abre();
   ScriptedDialogs dialogos;
-  dialogos.expect(DialogKind::Information, DialogResult::Yes).expectInformation().expectInformation();
+  // The question, the warning, the notice of no postings (the switch is off here), the backup.
+  dialogos.expect(DialogKind::Information, DialogResult::Yes).expectInformation().expectInformation().expectInformation();
   f->Tb_caixa.Locate("DATA", plat::Value(Dia));
   f->EncerrarEsteCaixa1->trigger();
   EXPECT_EQ(dialogos.shown()[1].text, texto);
+  EXPECT_EQ(dialogos.shown()[2].text, MensagemCaixaSemLancamento(Dia));
   EXPECT_EQ(db->scalar("SELECT LANCADO FROM CAIXADIARIO").asString(), "S");
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "norvane/core/U_Globais.h"
+#include "norvane/receivables/U_TravaCaixa.h"
 #include "norvane/receivables/U_Recebimento.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/DbError.h"
@@ -376,16 +377,23 @@ TEST_F(U_RecebimentoTest, SituacaoDaOrdemDeServico) {
   EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM HISTORICO_SITUACAO_OS").asInt(), 2);
 }
 
-TEST_F(U_RecebimentoTest, CaixaFechadoNaoMuda) {
+TEST_F(U_RecebimentoTest, CaixaFechadoRecusaOPagamentoEOEstorno) {
+  // Money never lands on a closed day: the payment dated on it and the reversal of a receipt of it
+  // are refused, and the day keeps what it was closed with.
   c.execute("INSERT INTO CAIXADIARIO (DATA, LANCADO, RECEBIMENTO) VALUES ('2024-03-19', 'S', 5)");
   TItens notas = NotasAbertasCliente(c, 7, cfg, Hoje), nada;
   Marca(notas, {11});
   TPagamento p = Pagamento("100.00");
   p.Data = QDate(2024, 3, 19);
-  const int rec = PagaPorCliente(c, p, notas, nada, cfg).CdRecebimento;
+  const auto antes = Retrato();
+  EXPECT_THROW(PagaPorCliente(c, p, notas, nada, cfg), TCaixaFechado);
+  EXPECT_EQ(Retrato(), antes);
+  const int rec = PagaPorCliente(c, Pagamento("100.00"), notas, nada, cfg).CdRecebimento;
+  c.execute("UPDATE CAIXADIARIO SET LANCADO = 'S' WHERE DATA = :D", {{"D", Hoje}});
+  EXPECT_THROW(EstornaRecebimento(c, rec, cfg, 0), TCaixaFechado);
+  EXPECT_EQ(Col("SELECT RECEBIMENTO FROM CAIXADIARIO WHERE DATA = '2024-03-20'"), D("100"));
   EXPECT_EQ(Col("SELECT RECEBIMENTO FROM CAIXADIARIO WHERE DATA = '2024-03-19'"), D("5"));
-  EstornaRecebimento(c, rec, cfg, 0);
-  EXPECT_EQ(Col("SELECT RECEBIMENTO FROM CAIXADIARIO WHERE DATA = '2024-03-19'"), D("5"));
+  EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM RECEBIMENTO").asInt(), 1);
 }
 
 }  // namespace

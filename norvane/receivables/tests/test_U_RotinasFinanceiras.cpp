@@ -1,9 +1,10 @@
-// The card instalment rule (dates and value) as plain functions, and the fixed-account look-up on
-// a real database.
+// The card instalment rule (dates and value) as plain functions, the split into instalments that
+// add up, the card instalments written on a real database, and the fixed-account look-up.
 #include <QDate>
 #include <gtest/gtest.h>
 
 #include "norvane/receivables/U_RotinasFinanceiras.h"
+#include "platform/db/Connection.h"
 #include "platform/db/testing/TestDatabase.h"
 
 using plat::Decimal;
@@ -52,6 +53,44 @@ TEST(RotinasFinanceirasParcelas, ValorDaParcelaCortadoNoCentavo) {
     SCOPED_TRACE(std::string(c.total) + " / " + std::to_string(c.parcelas));
     EXPECT_EQ(ValorParcelaCartao(Decimal::fromString(c.total), c.parcelas), Decimal::fromString(c.parcela));
   }
+}
+
+TEST(RotinasFinanceirasParcelas, ParcelasSomamOTotalEAUltimaLevaOResto) {
+  const struct {
+    const char* total;
+    int parcelas;
+    std::vector<const char*> valores;
+  } casos[] = {{"40.00", 3, {"13.33", "13.33", "13.34"}},
+               {"100.00", 3, {"33.33", "33.33", "33.34"}},
+               {"0.05", 7, {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.05"}},
+               {"150.00", 4, {"37.50", "37.50", "37.50", "37.50"}},
+               {"99.99", 1, {"99.99"}},
+               {"10.00", 0, {}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.total) + " / " + std::to_string(c.parcelas));
+    std::vector<Decimal> esperado;
+    for (const char* v : c.valores) esperado.push_back(Decimal::fromString(v));
+    EXPECT_EQ(DivideEmParcelas(Decimal::fromString(c.total), c.parcelas), esperado);
+  }
+}
+
+TEST(RotinasFinanceirasParcelas, ParcelasDoCartaoGravadasSomamOValorDoCartao) {
+  plat::test::TestDatabase db;
+  db->execute("INSERT INTO PAGAMENTOSACARTAO (CDPAGAMENTOACARTAO, VALORTOTAL, CREDITODEBITO, NUMPARCELAS, VALORPARCELA)"
+              " VALUES (1000, 40, 'C', 3, 13.33)");
+  GravaParcelasCartao(*db, 1000, Decimal(40), 3, d(31, 1, 2024));
+  const auto linhas = db->query("SELECT PARCELANUM, VALOR, DTVENCIMENTO, LANCADO FROM PARCELASCARTAO"
+                                " WHERE CDPAGAMENTOACARTAO = 1000 ORDER BY PARCELANUM");
+  ASSERT_EQ(linhas.size(), 3u);
+  const char* valores[] = {"13.33", "13.33", "13.34"};
+  const QDate datas[] = {d(29, 2, 2024), d(31, 3, 2024), d(30, 4, 2024)};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(linhas[std::size_t(i)][0].asInt(), i + 1);
+    EXPECT_EQ(linhas[std::size_t(i)][1].asDecimal(), Decimal::fromString(valores[i]));
+    EXPECT_EQ(linhas[std::size_t(i)][2].asDate(), datas[i]);
+    EXPECT_EQ(linhas[std::size_t(i)][3].asString(), "N");
+  }
+  EXPECT_EQ(db->scalar("SELECT SUM(VALOR) FROM PARCELASCARTAO").asDecimal(), Decimal(40));
 }
 
 TEST(RotinasFinanceirasContaFixa, PrimeiraContaDoCodigoOuZero) {

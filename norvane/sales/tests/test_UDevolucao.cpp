@@ -13,6 +13,7 @@
 #include "PedidoDeTeste.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/receivables/U_FechamentoCaixa.h"
 #include "norvane/sales/UDevolucao.h"
 #include "norvane/sales/UEscolheItensDevolucao.h"
 #include "norvane/sales/UImpCreditoDevolucao.h"
@@ -385,6 +386,57 @@ TEST_F(UDevolucaoTeste, PartialReturnOfAnOrderStillOwed) {
   EXPECT_EQ(Valor("SELECT VALORDEVOLVIDO FROM CAIXADIARIO WHERE LANCADO = 'N'"), Dec("20"));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM DEVOLUCAO WHERE TIPO = 'P'"), 1);
   EXPECT_TRUE(Textos.empty());
+}
+
+// A sale of 10/12, a day already closed, returned in part on 14/12: the closed day's money stays as
+// it was posted (and as its stored total says); the refund is a movement of today.
+TEST_F(UDevolucaoTeste, ReturnOfASaleOfAClosedDayLeavesThatDayAsPosted) {
+  const QDate fechado(2026, 12, 10), hoje(2026, 12, 14);
+  Banco().execute("UPDATE CONFIGURACAO SET PRAZODEVOLUCAO = 30");
+  Banco().execute("INSERT INTO CAIXADIARIO (DATA, LANCADO, VALOREMDINHEIRO, VALOREMNOTA, VENDADODIA) "
+                  "VALUES ('2026-12-10', 'S', 50, 58, 108)");
+  const int vista = PedidoFechado(1, {{1, "5", "10"}});
+  const int prazo = PedidoFechado(7, {{1, "5", "10"}, {2, "2", "4"}});
+  for (const char* sql : {"UPDATE PEDIDOVENDA SET DATA = :D", "UPDATE RECEBIMENTO SET DATA = :D",
+                          "UPDATE DINHEIRO SET DATARECEBIMENTO = :D", "UPDATE NOTA SET DTCAIXA = :D, DTNOTA = :D"})
+    Banco().execute(sql, {{"D", fechado}});
+  for (int pedido : {vista, prazo}) {
+    SCOPED_TRACE(pedido);
+    TFrmDevolucao* f = AbreDevolucao(true);
+    ASSERT_NE(f, nullptr);
+    DevolveLinha(f, pedido);
+    Quantidade(f, "2");
+    EXPECT_TRUE(f->ValidaQuantidadeItem(true));
+    dialogos->expectInformation();
+    ASSERT_TRUE(f->GravarClick());
+    teste_vendas::Processa();
+  }
+  // The closed day: its cash row, receipt and note date untouched; recomputed it still gives what
+  // it posted.
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO WHERE DATARECEBIMENTO = :D", {{"D", fechado}}), Dec("50"));
+  EXPECT_EQ(Valor("SELECT VALORTOTAL FROM RECEBIMENTO"), Dec("50"));
+  EXPECT_EQ(Banco().scalar("SELECT DATA FROM RECEBIMENTO").asDate(), fechado);
+  const TTotaisCaixa antigo = CalculaTotaisCaixa(Banco(), fechado);
+  EXPECT_EQ(antigo.VALOREMDINHEIRO, Dec("50"));
+  EXPECT_EQ(Valor("SELECT VALOREMDINHEIRO FROM CAIXADIARIO WHERE DATA = :D", {{"D", fechado}}), Dec("50"));
+  EXPECT_EQ(Banco().scalar("SELECT LANCADO FROM CAIXADIARIO WHERE DATA = :D", {{"D", fechado}}).asString(), "S");
+  // The orders follow the goods and keep their day.
+  EXPECT_EQ(Valor("SELECT VALORCDESC FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", vista}}), Dec("30"));
+  EXPECT_EQ(Valor("SELECT VALOREMDINHEIRO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", vista}}), Dec("30"));
+  EXPECT_EQ(Valor("SELECT VALOREMNOTA FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", prazo}}), Dec("38"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PEDIDOVENDA WHERE DATA = '2026-12-10' AND QUANTIDADEITENS = 2 AND EFETIVADO = 'S'"),
+            1);
+  // Today: the 20,00 paid back in cash is today's movement and today's totals count it; the part on
+  // account is owed no more, on the same note.
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO WHERE DATARECEBIMENTO = :D", {{"D", hoje}}), Dec("-20"));
+  EXPECT_EQ(CalculaTotaisCaixa(Banco(), hoje).VALOREMDINHEIRO, Dec("-20"));
+  EXPECT_EQ(Valor("SELECT VALORDEVOLVIDO FROM CAIXADIARIO WHERE DATA = :D", {{"D", hoje}}), Dec("40"));
+  EXPECT_EQ(Valor("SELECT VALOR FROM NOTA WHERE CDPEDIDOVENDA = :P", {{"P", prazo}}), Dec("38"));
+  EXPECT_EQ(Valor("SELECT FALTA FROM NOTA WHERE CDPEDIDOVENDA = :P", {{"P", prazo}}), Dec("38"));
+  EXPECT_EQ(Banco().scalar("SELECT DTCAIXA FROM NOTA WHERE CDPEDIDOVENDA = :P", {{"P", prazo}}).asDate(), fechado);
+  EXPECT_EQ(Valor("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 10"), Dec("38"));
+  // The cash sale's customer gets the voucher, as for any paid sale.
+  EXPECT_EQ(Textos.size(), 1u);
 }
 
 TEST_F(UDevolucaoTeste, PaidNoteKeepsNothingOpenAndTheCustomerGetsTheVoucher) {

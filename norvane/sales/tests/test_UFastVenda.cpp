@@ -138,10 +138,16 @@ TEST_F(UFastVendaTeste, QuantidadeEAsteriscoAdicionamNaHoraComOFocoDeVolta) {
 }
 
 TEST_F(UFastVendaTeste, CodigoDesconhecidoOuQuantidadeInvalidaNaoMudaNada) {
+  // A code nothing begins with: said at once, no picker, the code box selected for the next scan.
+  dialogos->expectWarning();
   Digita(QStringLiteral("NAOEXISTE"));
+  EXPECT_EQ(dialogos->last().text, QString::fromUtf8(MsgVendaRapida::ProdutoNaoEncontrado));
+  EXPECT_TRUE(modais->shown().empty());
   EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 0);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSPEDIDOVENDA"), 0);
-  EXPECT_EQ(dialogos->count(), 0);
+  EXPECT_EQ(f->focusWidget(), f->EDIT_NUMORIGINAL);
+  EXPECT_EQ(f->EDIT_NUMORIGINAL->selectedText(), QStringLiteral("NAOEXISTE"));
+  f->LimpaLinha();
   // A quantity that is not a number is refused as an empty one.
   dialogos->expectWarning();
   Digita(QStringLiteral("abc*012345"));
@@ -169,21 +175,63 @@ TEST_F(UFastVendaTeste, EtiquetaDeBalancaVendeOTotalEDigitoErradoNaoELida) {
   ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
   EXPECT_EQ(Num("SELECT VALORTOTAL FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("1.50"));
   EXPECT_EQ(Num("SELECT QUANTIDADE FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("0.5"));
-  // A wrong check digit is no label: the code search with the whole text opens the picker, which
-  // finds nothing; nothing is sold and the line is cleared.
-  modais->then([](QWidget* w) {
-    auto* p = qobject_cast<TFrmFastImportarProduto*>(w);
-    ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(p->PorCodigo);
-    EXPECT_TRUE(FrmFastVenda()->Tb_PRODUTO.IsEmpty());
-    p->GravarClick();
-  });
-  Digita(Etiqueta(QStringLiteral("012345"), QStringLiteral("00150"), false));
+  // A wrong check digit is no label: the code search with the whole text finds nothing, which is
+  // said; nothing is sold and the line starts again with the code selected.
+  const QString errada = Etiqueta(QStringLiteral("012345"), QStringLiteral("00150"), false);
+  dialogos->expectWarning();
+  Digita(errada);
+  EXPECT_EQ(dialogos->last().text, QString::fromUtf8(MsgVendaRapida::ProdutoNaoEncontrado));
   EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
-  EXPECT_TRUE(f->EDIT_NUMORIGINAL->text().isEmpty());
+  EXPECT_EQ(f->EDIT_NUMORIGINAL->selectedText(), errada);
+  EXPECT_TRUE(f->EDIT_DESCRICAO->text().isEmpty());
   // Shorter than the digits: searched as a code.
   Digita(QStringLiteral("012345"));
   EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 2);
+}
+
+TEST_F(UFastVendaTeste, LeitorVendePeloCodigoDeBarrasDoFabricante) {
+  auto& c = principal->DB_Norvane;
+  c.execute("UPDATE PRODUTO SET CODIGOBARRA = '7891234567895' WHERE CDPRODUTO = 10");  // EAN-13
+  InsereProduto(12, "LEITE", "4.50", "10");
+  c.execute("UPDATE PRODUTO SET CODIGOBARRA = '96385074' WHERE CDPRODUTO = 12");  // EAN-8
+  InsereProduto(13, "CABO USB", "15", "5");
+  c.execute("UPDATE PRODUTO SET CODIGOBARRA = 'CB-128/XY' WHERE CDPRODUTO = 13");  // Code 128
+  // The quantity before '*' and the bar code: the line at once, the box empty for the next scan.
+  Digita(QStringLiteral("2*7891234567895"));
+  ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  EXPECT_EQ(Txt("SELECT DESCRICAO FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), QStringLiteral("ARROZ"));
+  EXPECT_EQ(Num("SELECT QUANTIDADE FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("2"));
+  EXPECT_EQ(Estoque(10), D("18"));
+  EXPECT_TRUE(f->EDIT_NUMORIGINAL->text().isEmpty());
+  EXPECT_EQ(f->focusWidget(), f->EDIT_NUMORIGINAL);
+  Digita(QStringLiteral("96385074"));
+  Digita(QStringLiteral("CB-128/XY"));
+  ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 3);
+  EXPECT_EQ(Estoque(12), D("9"));
+  EXPECT_EQ(Estoque(13), D("4"));
+  // 2 x 3,33 + 4,50 + 15,00.
+  EXPECT_EQ(Num("SELECT VALORTOTAL FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("26.16"));
+  // The original number comes before a bar code: "012345" is product 10's, also 13's bar code.
+  c.execute("UPDATE PRODUTO SET CODIGOBARRA = '012345' WHERE CDPRODUTO = 13");
+  Digita(QStringLiteral("012345"));
+  EXPECT_EQ(Estoque(10), D("17"));
+  EXPECT_EQ(Estoque(13), D("4"));
+  EXPECT_EQ(dialogos->count(), 0);
+  EXPECT_TRUE(modais->shown().empty());
+  // A bar code of no product, with a quantity or without: the warning, nothing sold, the code
+  // box selected so that the next scan replaces it; the quantity does not pass to it.
+  for (const QString& texto : {QStringLiteral("3*7890000000000"), QStringLiteral("7890000000000")}) {
+    dialogos->expectWarning();
+    Digita(texto);
+    EXPECT_EQ(dialogos->last().text, QStringLiteral("Produto não encontrado!")) << texto.toStdString();
+    EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 4);
+    EXPECT_EQ(f->focusWidget(), f->EDIT_NUMORIGINAL);
+    EXPECT_EQ(f->EDIT_NUMORIGINAL->selectedText(), texto);
+    EXPECT_TRUE(f->EDIT_QUANTIDADE->text().isEmpty());
+  }
+  EXPECT_TRUE(modais->shown().empty());
+  Digita(QStringLiteral("96385074"));
+  EXPECT_EQ(Num("SELECT SUM(QUANTIDADE) FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P AND CDPRODUTO = 12"), D("2"));
 }
 
 TEST_F(UFastVendaTeste, CodigoDaGradeVendeALinhaDaGradeELinhaDigitadaNaoMexeNoEstoque) {
@@ -541,6 +589,40 @@ TEST_F(UFastVendaTeste, PickerPorDescricaoEscreveNaLinhaComOPrecoDoProduto) {
   Enter(f->EDIT_VALORUNITARIO);
   EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
   EXPECT_EQ(Estoque(10), D("19"));
+}
+
+TEST_F(UFastVendaTeste, PickerAchaSemAcentoEOKLevaALinhaDestacada) {
+  InsereProduto(14, "PÃO DE FORMA INTEGRAL", "7.5", "5");
+  InsereProduto(15, "PASTEL", "15", "5");
+  // "pao" as a cashier types it finds "PÃO ..."; OK takes the highlighted row, though the search
+  // was typed in the description box and the code box is hidden.
+  f->EDIT_DESCRICAO->setFocus();
+  f->EDIT_DESCRICAO->setText(QStringLiteral("pao"));
+  QString preco;
+  modais->then([&preco](QWidget* w) {
+    auto* p = qobject_cast<TFrmFastImportarProduto*>(w);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(FrmFastVenda()->Tb_PRODUTO.RecordCount(), 1);
+    // The price column with two decimals.
+    preco = p->Grid_RelacaoProd->model()->index(0, 2).data().toString();
+    p->BT_OK->click();
+  });
+  QTest::keyClick(f->EDIT_DESCRICAO, Qt::Key_Return);
+  EXPECT_EQ(preco, QStringLiteral("7,50"));
+  EXPECT_EQ(f->EDIT_DESCRICAO->text(), QStringLiteral("PÃO DE FORMA INTEGRAL"));
+  EXPECT_EQ(f->EDIT_VALORUNITARIO->text(), QStringLiteral("7,50"));
+  f->EDIT_QUANTIDADE->setText(QStringLiteral("2"));
+  Enter(f->EDIT_VALORUNITARIO);
+  ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  Digita(QStringLiteral("N15"));
+  ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 2);
+  // Money in the grid and the labels with two decimals: "7,50", "15,00", never "7,5" or "15".
+  QAbstractItemModel* m = f->Grid_RelacaoProdRapido->model();
+  EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("7,50"));
+  EXPECT_EQ(m->index(0, 4).data().toString(), QStringLiteral("15,00"));
+  EXPECT_EQ(m->index(1, 2).data().toString(), QStringLiteral("15,00"));
+  EXPECT_EQ(m->index(1, 4).data().toString(), QStringLiteral("15,00"));
+  EXPECT_EQ(f->lb_SubTotal->text(), QStringLiteral("R$ 30,00"));
 }
 
 TEST_F(UFastVendaTeste, TrocoDoDinheiroEntregueEEscRecusaAbaixoDoTotal) {

@@ -19,7 +19,9 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_RotinasCadastro.h"
+#include "norvane/receivables/U_FechamentoCaixa.h"
 #include "norvane/sales/UGravacaoPedido.h"
+#include "norvane/sales/U_UnidadeGravacao.h"
 #include "norvane/sales/UGravarEncerrar.h"
 #include "norvane/sales/UPedidoVenda.h"
 #include "platform/data/ClientDataSet.h"
@@ -232,11 +234,13 @@ TEST_F(UGravacaoPedido, GravarDeixaAPreVendaAbertaSemLinhasDeDinheiro) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), 0);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM DINHEIRO"), 0);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTA"), 0);
-  // The card row and its instalments whenever the form has the card.
+  // The card row as typed whenever the form has the card, but undated and without instalments
+  // until the sale is closed.
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM PAGAMENTOSACARTAO WHERE CDPEDIDOVENDA = " + std::to_string(pedido->Numero) +
-                  " AND CDRECEBIMENTO = " + std::to_string(pedido->Recebimento) + " AND CDCLIENTE = 10"),
+                  " AND CDRECEBIMENTO = " + std::to_string(pedido->Recebimento) +
+                  " AND CDCLIENTE = 10 AND DATARECEBIMENTO IS NULL"),
             1);
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELASCARTAO"), 3);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELASCARTAO"), 0);
   // The lines as saved: positions, last saved quantities, profit from the product's cost.
   pedido->Itens.First();
   EXPECT_EQ(pedido->Itens.FieldByName("ORDEMNOCUPOM").AsString(), "001");
@@ -309,12 +313,14 @@ TEST_F(UGravacaoPedido, CartaoDeCreditoEmTresVezesDe31DeJaneiro) {
   const long long cartao = Conta("SELECT CDPAGAMENTOACARTAO FROM PAGAMENTOSACARTAO");
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(parcelas[i][0].asInt(), i + 1);
-    EXPECT_EQ(parcelas[i][1].asDecimal(), Dec("33.33"));
+    // 100,00 in 3: the last instalment takes the cent the cut leaves.
+    EXPECT_EQ(parcelas[i][1].asDecimal(), Dec(i < 2 ? "33.33" : "33.34"));
     EXPECT_EQ(parcelas[i][2].asDate(), esperadas[i]);
     EXPECT_EQ(parcelas[i][3].asString(), "N");
     EXPECT_NE(parcelas[i][4].asInt(), cartao);  // one sequence for both tables
   }
   EXPECT_EQ(Valor("SELECT VALORTOTAL FROM RECEBIMENTO"), Dec("100"));
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM PARCELASCARTAO"), Valor("SELECT VALORTOTAL FROM PAGAMENTOSACARTAO"));
   // A debit card payment has no instalments.
   pedido->Novo(10, 3, {{2, "1", "10"}});
   pedido->CartaoCredito("10", 1, "D");
@@ -322,6 +328,69 @@ TEST_F(UGravacaoPedido, CartaoDeCreditoEmTresVezesDe31DeJaneiro) {
   ASSERT_TRUE(GravaPedidoVenda(pedido->G).Gravado);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM PAGAMENTOSACARTAO"), 2);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELASCARTAO"), 3);
+}
+
+TEST_F(UGravacaoPedido, CartaoDeQuarentaEmTresParcelasSomaOValorDoCartao) {
+  // 40,00 by card in 3: 13,33 + 13,33 + 13,34, the sum the card row, the receipt and the cash day carry.
+  pedido->Novo(10, 3, {{1, "4", "10"}});
+  pedido->CartaoCredito("40", 3);
+  pedido->G.EncerrarAoGravar = true;
+  ASSERT_TRUE(GravaPedidoVenda(pedido->G).Gravado);
+  const auto parcelas = Banco().query("SELECT VALOR FROM PARCELASCARTAO ORDER BY PARCELANUM");
+  ASSERT_EQ(parcelas.size(), 3u);
+  EXPECT_EQ(parcelas[0][0].asDecimal(), Dec("13.33"));
+  EXPECT_EQ(parcelas[1][0].asDecimal(), Dec("13.33"));
+  EXPECT_EQ(parcelas[2][0].asDecimal(), Dec("13.34"));
+  EXPECT_EQ(Valor("SELECT VALORTOTAL FROM PAGAMENTOSACARTAO"), Dec("40"));
+  EXPECT_EQ(Valor("SELECT VALORPARCELA FROM PAGAMENTOSACARTAO"), Dec("13.33"));  // as the panel shows it
+  EXPECT_EQ(Valor("SELECT VALOREMCARTAO FROM RECEBIMENTO"), Dec("40"));
+  EXPECT_EQ(CalculaTotaisCaixa(Banco(), QDate(2024, 1, 31)).VALOREMCARTAO_APRAZO, Dec("40"));
+  // A service order's card goes through the same writer: its instalments add up too.
+  Banco().execute("INSERT INTO PAGAMENTOSACARTAO (CDPAGAMENTOACARTAO, CDRECEBIMENTO) VALUES (900, 77)");
+  TCartaoDocumento os;
+  os.Recebimento = 77;
+  os.ColunaDocumento = "CDORDEMSERVICO";
+  os.Documento = 5;
+  os.Valor = Dec("100");
+  os.Data = QDate(2024, 1, 31);
+  os.CreditoDebito = QStringLiteral("C");
+  os.NumParcelas = 3;
+  os.ValorParcela = Dec("33.33");
+  {
+    plat::TransactionScope u(Banco());
+    GravaCartaoDocumento(Banco(), nullptr, os);
+    u.commit();
+  }
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM PARCELASCARTAO WHERE CDPAGAMENTOACARTAO = 900"), Dec("100"));
+  EXPECT_EQ(Valor("SELECT MAX(VALOR) FROM PARCELASCARTAO WHERE CDPAGAMENTOACARTAO = 900"), Dec("33.34"));
+}
+
+TEST_F(UGravacaoPedido, PreVendaSoGravadaNaoLevaDinheiroAoCaixaAteSerEncerrada) {
+  // Saved without closing: the card as typed is kept, undated and without instalments; the cash day
+  // counts nothing of the sale.
+  pedido->Novo(10, 3, {{1, "4", "10"}});
+  pedido->CartaoCredito("40", 3);
+  ASSERT_TRUE(GravaPedidoVenda(pedido->G).Gravado);
+  EXPECT_EQ(pedido->Cab("EFETIVADO"), QStringLiteral("N"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PAGAMENTOSACARTAO WHERE NUMPARCELAS = 3 AND VALORTOTAL = 40"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PAGAMENTOSACARTAO WHERE DATARECEBIMENTO IS NOT NULL"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELASCARTAO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), 0);
+  TTotaisCaixa dia = CalculaTotaisCaixa(Banco(), QDate(2024, 1, 31));
+  EXPECT_TRUE(dia.VALOREMCARTAO_APRAZO.isZero());
+  EXPECT_TRUE(dia.VENDADODIA.isZero());
+  // Closed: the sale, its receipt, its card and instalments enter the day together.
+  pedido->Abre();
+  pedido->G.EncerrarAoGravar = true;
+  ASSERT_TRUE(GravaPedidoVenda(pedido->G).Gravado);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PAGAMENTOSACARTAO"), 1);
+  EXPECT_EQ(Banco().scalar("SELECT DATARECEBIMENTO FROM PAGAMENTOSACARTAO").asDate(), QDate(2024, 1, 31));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELASCARTAO"), 3);
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM PARCELASCARTAO"), Dec("40"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), 1);
+  dia = CalculaTotaisCaixa(Banco(), QDate(2024, 1, 31));
+  EXPECT_EQ(dia.VALOREMCARTAO_APRAZO, Dec("40"));
+  EXPECT_EQ(dia.VENDADODIA, Dec("40"));
 }
 
 TEST_F(UGravacaoPedido, FormaDitaGuardaAFormaCincoEALiberacaoEncerra) {

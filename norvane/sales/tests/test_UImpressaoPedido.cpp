@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "PedidoDeTeste.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/sales/UImpNotaPromissoria.h"
 #include "norvane/sales/UImpPedidoVendaGeral.h"
@@ -18,6 +19,8 @@
 #include "norvane/sales/UImpReimpressaoPedido.h"
 #include "norvane/sales/U_EscolhaImpressao.h"
 #include "norvane/sales/U_ImpressaoPedido.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/db/Connection.h"
 #include "platform/print/LayoutOutput.h"
 
 namespace {
@@ -376,6 +379,59 @@ TEST(UImpPedidoVendaQRepGeral, PaginaInteiraComClientePesosEQuatroFormas) {
                         "VL. EM DINHEIRO", "R$ 100,00", "VL. EM CHEQUE", "R$ 200,00", "VL. À PRAZO", "R$ 300,00",
                         "VL. EM CARTÃO", "R$ 600,06", "AGRADECEMOS A PREFERÊNCIA!", "ASSINATURA:"})
     EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+}
+
+// The page printout of an order read from the database: each line with its product's unit (the
+// lines table keeps none), and the instalments stored for the order, its card's and its notes'.
+class UImpPedidoVendaParcelas : public teste_vendas::TesteDePedido {};
+
+TEST_F(UImpPedidoVendaParcelas, UnidadeDasLinhasEParcelasDoCartaoEDasNotas) {
+  plat::Connection& c = Banco();
+  InsereProduto(801, "CABO DE REDE", "30", "10");
+  c.execute("UPDATE PRODUTO SET UNIDADE = 'MT' WHERE CDPRODUTO = 801");
+  c.execute("INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, EFETIVADO, CDFUNC, CDFORMAPAG, CDRECEBIMENTO, NOMECLIENTE, VALORCDESC,"
+            " VALOREMCARTAO, VALOREMNOTA) VALUES (71, 'S', 1, 1, 9071, 'ANA', 90, 60, 30)");
+  c.execute("INSERT INTO ITENSPEDIDOVENDA (CDITEMPEDIDOVENDA, CDPEDIDOVENDA, CDPRODUTO, DESCRICAO, NUMORIGINAL, QUANTIDADE,"
+            " VALORUNITARIO, VALORTOTAL, VALORCDESC, VALORUNITARIOCDESC) VALUES (1, 71, 801, 'CABO DE REDE', '801', 3, 30, 90,"
+            " 90, 30)");
+  c.execute("INSERT INTO PAGAMENTOSACARTAO (CDPAGAMENTOACARTAO, CDRECEBIMENTO, CDPEDIDOVENDA, VALORTOTAL, DATARECEBIMENTO,"
+            " CREDITODEBITO, NUMPARCELAS, VALORPARCELA) VALUES (5, 9071, 71, 60, '2026-12-17', 'C', 2, 30)");
+  c.execute("INSERT INTO PARCELASCARTAO (CDPARCELASCARTAO, CDPAGAMENTOACARTAO, PARCELANUM, VALOR, DTVENCIMENTO)"
+            " VALUES (1, 5, 1, 30, '2027-01-17')");
+  c.execute("INSERT INTO PARCELASCARTAO (CDPARCELASCARTAO, CDPAGAMENTOACARTAO, PARCELANUM, VALOR, DTVENCIMENTO)"
+            " VALUES (2, 5, 2, 30, '2027-02-17')");
+  c.execute("INSERT INTO NOTA (CDNOTA, CDPEDIDOVENDA, DTVENCIMENTO, VALOR, FALTA, PAGO) VALUES (3, 71, '2027-01-16', 30, 30, 'N')");
+  plat::ClientDataSet pedido, itens;
+  pedido.SetConnection(&c);
+  pedido.SetCommandText(QStringLiteral("SELECT * FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = 71"));
+  pedido.Open();
+  itens.SetConnection(&c);
+  itens.SetCommandText(QStringLiteral("SELECT * FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = 71"));
+  itens.Open();
+  const TPedidoImpressao p = LePedidoImpressao(c, pedido, &itens, nullptr, TFormaPagImpressa::CdFormaPag);
+  ASSERT_EQ(p.Itens.size(), 1u);
+  EXPECT_TEXTO(p.Itens[0].Unidade, QStringLiteral("MT"));
+  ASSERT_EQ(p.Parcelas.size(), 3u);
+  EXPECT_TEXTO(TextoParcela(p.Parcelas[0]), QStringLiteral("CARTÃO DE CRÉDITO 1/2  VENC. 17/01/2027  R$ 30,00"));
+  EXPECT_TEXTO(TextoParcela(p.Parcelas[1]), QStringLiteral("CARTÃO DE CRÉDITO 2/2  VENC. 17/02/2027  R$ 30,00"));
+  EXPECT_TEXTO(TextoParcela(p.Parcelas[2]), QStringLiteral("NOTA 1/1  VENC. 16/01/2027  R$ 30,00"));
+  CabecalhoImpressao = Cabecalho();
+  TClienteImpressao cliente{QStringLiteral("RUA A, 1"), QStringLiteral("CENTRO"), QString(), QString(),
+                            QStringLiteral("CAMPINAS")};
+  const plat::LayoutDocument doc =
+      TFrmImpPedidoVendaQRepGeral::Monta(p, Empresa(), LabelsPaginaInteira(p, cliente, true));
+  const QString t = TextoDoPdf(doc, QStringLiteral("parcelas"));
+  for (const char* s : {"CABO DE REDE", " MT ", "PARCELAS:", "CARTÃO DE CRÉDITO 1/2", "CARTÃO DE CRÉDITO 2/2",
+                        "VENC. 17/02/2027", "NOTA 1/1", "AGRADECEMOS A PREFERÊNCIA!", "ASSINATURA:"})
+    EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+  // An order without instalments prints none, nor their title.
+  TPedidoImpressao semParcelas = p;
+  semParcelas.Parcelas.clear();
+  const QString u = TextoDoPdf(TFrmImpPedidoVendaQRepGeral::Monta(semParcelas, Empresa(),
+                                                                  LabelsPaginaInteira(semParcelas, cliente, true)),
+                               QStringLiteral("semparcelas"));
+  EXPECT_FALSE(u.contains(QStringLiteral("PARCELAS:")));
+  EXPECT_TRUE(u.contains(QStringLiteral(" MT ")));
 }
 
 TEST(UImpPedidoVendaMiniGraficaGeral, RolosDe80E58) {

@@ -771,6 +771,33 @@ TEST_F(UPainelOrcamento, PainelDePedidosLimiteEMenu) {
   EXPECT_EQ(Formulario(QStringLiteral("TFrmPainelPedido")), nullptr);
 }
 
+TEST_F(UPainelOrcamento, SemLimiteConfiguradoOPainelListaOsPedidosEmAberto) {
+  principal->DB_Norvane.execute("UPDATE CONFIGURACAO SET LIMITE_BOTOES_PN_PEDIDO_OS = NULL");
+  for (int i = 1; i <= 3; ++i)
+    Banco().execute("INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, EFETIVADO, CDFUNC, NOMECLIENTE) VALUES (:P, 'N', 1, :N)",
+                    {{"P", i}, {"N", QStringLiteral("CLIENTE %1").arg(i)}});
+  Banco().execute("INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, EFETIVADO, CDFUNC) VALUES (4, 'S', 1)");
+  principal->resize(1200, 800);
+  principal->show();
+  principal->Pre_Vendas_em_AbertoClick();
+  auto* p = Formulario<TFrmPainelPedido>(QStringLiteral("TFrmPainelPedido"));
+  ASSERT_TRUE(p);
+  p->FormActivate();
+  // The new-order button and one button for each open pre-sale; the closed one stays out.
+  ASSERT_EQ(p->Botoes.size(), 4u);
+  EXPECT_EQ(p->Botoes[0]->text(), QStringLiteral("Criar Nova Pré-Venda"));
+  EXPECT_EQ(p->Botoes[1]->text(), QStringLiteral("3 - CLIENTE 3"));
+  EXPECT_EQ(p->Botoes[3]->text(), QStringLiteral("1 - CLIENTE 1"));
+  // A limit of zero, or below, still leaves the new-order button.
+  Configura("LIMITE_BOTOES_PN_PEDIDO_OS", "-3");
+  p->FormActivate();
+  ASSERT_EQ(p->Botoes.size(), 1u);
+  EXPECT_EQ(p->Botoes[0]->text(), QStringLiteral("Criar Nova Pré-Venda"));
+  EXPECT_EQ(LimiteBotoesPainel(nullptr, 500), 500);
+  p->close();
+  teste_vendas::Processa();
+}
+
 class UOrcamentoCliente : public TesteDeOrcamento {};
 
 TEST_F(UOrcamentoCliente, ClienteEscolhidoRecalculaAsLinhasPelaClasse) {

@@ -1,6 +1,7 @@
 // The sales order on a real database, opened from the menu: its tables, the customer picker, the
 // customer checks under a scripted gate, the lines with their stock, and closing and deleting.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <atomic>
@@ -109,6 +110,26 @@ TEST_F(UImportarClientePesquisa, RegraDaBuscaEmTabela) {
       {"%PECAS", "5,7"},
   };
   for (const auto& c : casos) EXPECT_EQ(Lista(QString::fromUtf8(c.texto)), QString::fromLatin1(c.codigos)) << c.texto;
+}
+
+// The names are searched without accents nor case: what the counter types without them finds the
+// customer written with them, by name, trade name or nickname.
+TEST_F(UImportarClientePesquisa, NomeSemAcentoNemCaixaAchaOClienteComAcento) {
+  auto& c = principal->DB_Norvane;
+  c.execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, SITUACAO) VALUES (11, :N, 'ATIVO')", {{"N", QStringLiteral("JOSÉ DAS CONCEIÇÕES")}});
+  c.execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, NOMEFANTASIA, SITUACAO) VALUES (12, 'LOJA', :F, 'ATIVO')",
+            {{"F", QStringLiteral("AÇOUGUE SÃO JOÃO")}});
+  c.execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, APELIDO, SITUACAO) VALUES (13, 'BETO', :A, 'ATIVO')",
+            {{"A", QStringLiteral("Ângelo")}});
+  EXPECT_EQ(Lista(QStringLiteral("JOSE")), QStringLiteral("11"));
+  EXPECT_EQ(Lista(QStringLiteral("jose das conceicoes")), QStringLiteral("11"));
+  EXPECT_EQ(Lista(QStringLiteral("ACOUGUE")), QStringLiteral("12"));
+  EXPECT_EQ(Lista(QStringLiteral("angelo")), QStringLiteral("13"));
+  EXPECT_EQ(Lista(QStringLiteral("JOSÉ")), QStringLiteral("11"));
+  // OK on the first row of the list found that way brings the name as written.
+  modais->then([](QWidget* w) { static_cast<TFrmImportarCliente*>(w)->OkClick(); });
+  EXPECT_EQ(EscolheClienteImportar(QStringLiteral("JOSE"), false), 11);
+  EXPECT_EQ(NomeClienteEscolhido, QStringLiteral("JOSÉ DAS CONCEIÇÕES"));
 }
 
 TEST_F(UImportarClientePesquisa, ProtocoloDeChamada) {
@@ -490,6 +511,43 @@ TEST_F(UPedidoVendaEstoque, CasosDaLinhaEmTabela) {
     c.roda(*this);
     EXPECT_EQ(dialogos->pending(), 0);
   }
+}
+
+// A line refused for its stock leaves the totals counted again from the lines that remain: on the
+// labels, in the amount to pay and in the saved header.
+TEST_F(UPedidoVendaEstoque, LinhaRecusadaPeloEstoqueDeixaOsTotaisRecontados) {
+  InsereProduto(601, "A", "10", "10");
+  InsereProduto(602, "B", "7", "0");
+  Abre();
+  NovaLinha(601);
+  Quantidade("2");
+  EXPECT_EQ(Cabecalho("VALORTOTAL"), D("20"));
+  EXPECT_EQ(f->lb_TotalBruto->text(), QStringLiteral("20,00"));
+  // A new line of a sold-out product: refused, the picker again, cancelled.
+  dialogos->expectWarning();
+  Escolhe(602, "7");
+  Escolhe(0);
+  f->bt_INSERIRClick();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("O estoque deste produto está esgotado!"));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 1);
+  EXPECT_EQ(f->lb_TotalBruto->text(), QStringLiteral("20,00"));
+  EXPECT_EQ(f->EDIT_TOTALAPAGAR->text(), QStringLiteral("20,00"));
+  EXPECT_EQ(Cabecalho("VALORTOTAL"), D("20"));
+  EXPECT_EQ(Cabecalho("QUANTIDADEITENS"), D("1"));
+  // The only line changed to the sold-out product: refused, it goes, and the totals with it.
+  f->Tb_ItensPedidoVenda.First();
+  dialogos->expectWarning();
+  Escolhe(602, "7");
+  Escolhe(0);
+  f->EscolheProdutoDaLinha();
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("O estoque deste produto está esgotado!"));
+  EXPECT_EQ(Estoque(601), D("10"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSPEDIDOVENDA"), 0);
+  EXPECT_EQ(f->lb_TotalBruto->text(), QStringLiteral("0,00"));
+  EXPECT_EQ(f->EDIT_TOTALAPAGAR->text(), QStringLiteral("0,00"));
+  EXPECT_EQ(Cabecalho("VALORTOTAL"), D("0"));
+  EXPECT_EQ(Cabecalho("QUANTIDADEITENS"), D("0"));
+  EXPECT_EQ(dialogos->pending(), 0);
 }
 
 TEST_F(UPedidoVendaEstoque, EnterNaGradeAndaPelasColunasEFicaNaQuantidadeCortada) {

@@ -482,3 +482,38 @@ TEST_F(UPedidoVendaPagamento, CartaoDoPainelEOQueOEncerramentoGrava) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM PAGAMENTOSACARTAO WHERE NUMPARCELAS = 3"), 1);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELASCARTAO"), 3);
 }
+
+// Enter on the last amount of the payment ends it with the question of how the order is saved:
+// never a silent save of an order left open. F9 afterwards asks the same.
+TEST_F(UPedidoVendaPagamento, EnterNoUltimoValorPerguntaSeEncerraOuGrava) {
+  Forma(18, "DIN CHEQUE ENTER", "DX");
+  InsereProduto(671, "A", "100", "10");
+  Abre();
+  NovaLinha(671, "100");
+  InsereCliente(72, "CLIENTE DO ENTER");
+  CdClienteEscolhido = 72;
+  NomeClienteEscolhido = QStringLiteral("CLIENTE DO ENTER");
+  f->EDIT_CLIENTE->setText(NomeClienteEscolhido);
+  f->AplicaClienteEscolhido();
+  TPainelPagamento* p = f->PainelPagamento;
+  Escolhe("DIN CHEQUE ENTER");
+  Digita(p->ed_Dinheiro, "30");
+  // The question comes; left without an answer, nothing is saved.
+  int perguntas = 0;
+  modais->then<TFrmGravarEncerrar>([&perguntas](TFrmGravarEncerrar* d) {
+    ++perguntas;
+    d->close();
+  });
+  EXPECT_TRUE(p->TrataEnter(p->ed_Cheque));
+  EXPECT_EQ(perguntas, 1);
+  EXPECT_TRUE(f->Editando);
+  EXPECT_EQ(f->NumeroUltimaGravacao, 0);  // no save
+  // F9: the same question; "Encerrar" closes the order.
+  modais->then<TFrmGravarEncerrar>([&perguntas](TFrmGravarEncerrar* d) {
+    ++perguntas;
+    d->bt_Encerrar->click();
+  });
+  f->bt_fecharOS->click();  // what F9 presses
+  EXPECT_EQ(perguntas, 2);
+  EXPECT_EQ(principal->DB_Norvane.scalar("SELECT EFETIVADO FROM PEDIDOVENDA").asString(), "S");
+}

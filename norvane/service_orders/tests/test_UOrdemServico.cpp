@@ -272,7 +272,9 @@ TEST_F(UOrdemServico, EncerraReencerraEDeletaEmUmaUnidadeCada) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM SERVICOSEFETUADOS WHERE NUMORDEMSERVICO = " + std::to_string(os) +
                   " AND VALCOMISSAO = 100 AND DTSERVICO = '2026-12-14' AND CDITEMORDEMSERVICO IS NOT NULL"),
             1);
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO WHERE VALOR = 33.33 AND PAGO = 'N'"), 3);
+  // 100,00 among three mechanics: the last share takes the cent, the shares add up to the commission.
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO WHERE VALOR = 33.33 AND PAGO = 'N'"), 2);
+  EXPECT_EQ(Soma("SELECT SUM(VALOR) FROM COMISSAOSERVICOEFETUADO"), Dec("100"));
   // A delivery-manifest row with the same number is not the order's.
   Banco().execute("INSERT INTO SERVICOSEFETUADOS (CDSERVICOEFETUADO, NUMORDEMSERVICO, DESCRICAO) VALUES (900, :P, 'VENDA')",
                   {{"P", os}});

@@ -292,7 +292,7 @@ TEST_F(CadFuncionario, PontoEletronicoSoComAChaveEDigitaisSoComOGravarDaAba) {
     ScriptedDialogs caixas;
     caixas.expectWarning();
     f->Bt_GravarPontoClick();
-    EXPECT_EQ(caixas.last().text, MensagemFalhaGravacao);
+    EXPECT_TRUE(caixas.last().text.startsWith(MensagemFalhaGravacao)) << caixas.last().text.toStdString();
   }
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM BIOMETRIAFUNC WHERE CDFUNC = 5"), 0);
   EXPECT_TRUE(db->scalar("SELECT CDEXPEDIENTE FROM FUNCIONARIO WHERE CDFUNC = 5").isNull());
@@ -404,9 +404,10 @@ TEST_F(CadFuncionario, DemissaoPelaAbaCalculaGravaEBloqueia) {
   EXPECT_EQ(f->Lb_DiasTrabalhados->text(), "20");
   EXPECT_EQ(f->Lb_ValorFerias->text(), "233,33");
   EXPECT_EQ(f->Lb_Valor13->text(), "263,33");
-  EXPECT_EQ(f->Lb_SalarioReceber->text(), "800,00");
+  // The total is the formula's (1296,666... less the debt); the salary takes the cent.
+  EXPECT_EQ(f->Lb_SalarioReceber->text(), "800,01");
   EXPECT_EQ(f->Lb_Vales->text(), "150,00");
-  EXPECT_EQ(f->Edit_TotalPagar->text(), "1146,66");
+  EXPECT_EQ(f->Edit_TotalPagar->text(), "1146,67");
   // A total that is no number, then one below zero: nothing written.
   for (const char* total : {"mil", "-1,00"}) {
     f->Edit_TotalPagar->setText(QString::fromLatin1(total));

@@ -44,22 +44,23 @@ class UComissoes : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(UComissoes, DivisaoCortaNoCentavoENuncaPassaDoTotal) {
+TEST_F(UComissoes, DivisaoCortaNoCentavoEAUltimaParteLevaOResto) {
   struct Caso {
     const char* Total;
     int N;
     const char* Parte;
-  } casos[] = {{"100.00", 3, "33.33"}, {"10.00", 4, "2.50"}, {"0.05", 2, "0.02"}, {"99.99", 1, "99.99"},
-               {"0.02", 3, "0.00"},    {"200.00", 6, "33.33"}};
+    const char* Ultima;
+  } casos[] = {{"100.00", 3, "33.33", "33.34"}, {"10.00", 4, "2.50", "2.50"}, {"0.05", 2, "0.02", "0.03"},
+               {"99.99", 1, "99.99", "99.99"},  {"0.02", 3, "0.00", "0.02"},  {"200.00", 6, "33.33", "33.35"}};
   for (const Caso& c : casos) {
     const std::vector<Decimal> partes = DivideComissao(Dec(c.Total), c.N);
     ASSERT_EQ(int(partes.size()), c.N) << c.Total;
     Decimal soma;
-    for (const Decimal& p : partes) {
-      EXPECT_EQ(p, Dec(c.Parte)) << c.Total << " / " << c.N;
-      soma += p;
+    for (std::size_t i = 0; i < partes.size(); ++i) {
+      EXPECT_EQ(partes[i], Dec(i + 1 < partes.size() ? c.Parte : c.Ultima)) << c.Total << " / " << c.N << " #" << i;
+      soma += partes[i];
     }
-    EXPECT_LE(soma, Dec(c.Total));
+    EXPECT_EQ(soma, Dec(c.Total));
   }
   EXPECT_TRUE(DivideComissao(Dec("10"), 0).empty());
 }
@@ -77,11 +78,11 @@ TEST_F(UComissoes, BaseComPartesGravadasESomaDeTresFuncionarios) {
   const int b = Base(7, 71);
   EXPECT_EQ(b, a + 1);
   EXPECT_EQ(GravaComissaoServico(Banco(), a, {1, 2, 3}, Dec("100.00")),
-            (std::vector<Decimal>{Dec("33.33"), Dec("33.33"), Dec("33.33")}));
+            (std::vector<Decimal>{Dec("33.33"), Dec("33.33"), Dec("33.34")}));
   EXPECT_TRUE(GravaComissaoServico(Banco(), b, {}, Dec("50")).empty());
   u.commit();
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO WHERE PAGO = 'N'"), 3);
-  EXPECT_EQ(Banco().scalar("SELECT SUM(VALOR) FROM COMISSAOSERVICOEFETUADO").asDecimal(), Dec("99.99"));
+  EXPECT_EQ(Banco().scalar("SELECT SUM(VALOR) FROM COMISSAOSERVICOEFETUADO").asDecimal(), Dec("100.00"));
   EXPECT_EQ(Conta("SELECT COUNT(DISTINCT CDCOMISSAOSERVICO) FROM COMISSAOSERVICOEFETUADO"), 3);
 }
 

@@ -34,21 +34,23 @@ TEST(UFuncionariosCalculo, AcertoDaDemissaoPorCaso) {
     int mf, df, m13, d13, dias;
     const char *vFerias, *v13, *vSalario, *total;
   } casos[] = {
-      // Whole months and days of both periods; debt and commission in the total.
+      // Whole months and days of both periods; debt and commission in the total. The exact shares
+      // sum to 1296,666...: the total takes 1296,67 and the salary the cent the shares lost.
       {"periodos", "1200.00", "1", "100.00", "50.25", "10/01/2025", "10/01/2026", "01/01/2026", "20/03/2026",
-       2, 10, 2, 19, 20, "233.33", "263.33", "800.00", "1246.91"},
+       2, 10, 2, 19, 20, "233.33", "263.33", "800.01", "1246.92"},
       // A vacation period under a month: both shares on the days worked, whatever the 13th period.
+      // The two shares rounded up give a cent the formula does not: the salary gives it back.
       {"menos de um mes", "1200.00", "1", "0", "0", "10/01/2025", "01/03/2026", "01/01/2026", "20/03/2026",
-       0, 19, 2, 19, 20, "66.67", "66.67", "800.00", "933.34"},
+       0, 19, 2, 19, 20, "66.67", "66.67", "799.99", "933.33"},
       // Admitted in the dismissal's month: the days since the admission.
       {"mesmo mes", "1200.00", "1", "0", "0", "05/03/2026", "05/03/2026", "05/03/2026", "20/03/2026",
        0, 15, 0, 15, 15, "50.00", "50.00", "600.00", "700.00"},
       // A salary with cents keeps its cents; each share rounded once, the total adds them up.
       {"centavos", "1234.56", "1.33", "0", "0", "10/01/2024", "20/11/2025", "01/01/2026", "20/03/2026",
        4, 0, 2, 19, 20, "547.32", "270.92", "823.04", "1641.28"},
-      // Half a cent goes up.
+      // Half a cent goes up in each share; the total of 0,35 exactly stays 0,35.
       {"meio centavo", "9.00", "1", "0", "0", "10/01/2025", "01/03/2026", "01/01/2026", "01/03/2026",
-       0, 0, 2, 0, 1, "0.03", "0.03", "0.30", "0.36"},
+       0, 0, 2, 0, 1, "0.03", "0.03", "0.29", "0.35"},
       // A debt larger than what is due: a negative total ("Demitir" refuses it).
       {"divida maior", "900.00", "1", "1000.00", "0", "10/01/2025", "10/01/2026", "10/01/2026", "10/02/2026",
        1, 0, 1, 0, 10, "75.00", "75.00", "300.00", "-550.00"},

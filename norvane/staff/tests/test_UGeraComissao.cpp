@@ -120,19 +120,19 @@ class GeraComissao : public TesteDeEntrada<TFrmGeraComissao> {
   }
   // Gravar that the database refuses: the one warning, the row still in edit, the base rows and
   // shares as they were (five and three).
-  // Returns the reason given under the shared text.
+  // Returns the reason given after the shared text on the first line.
   QString gravaRecusada(int cdOrdem) {
     ScriptedDialogs d;
     d.expectWarning();
     f->GravarClick();
     EXPECT_EQ(d.count(), 1);
     if (d.count() != 1) return QString();
-    EXPECT_TRUE(d.last().text.startsWith(MensagemFalhaGravacao + QChar(13))) << d.last().text.toStdString();
+    EXPECT_TRUE(d.last().text.startsWith(MensagemFalhaGravacao)) << d.last().text.toStdString();
     EXPECT_TRUE(f->Editando());
     EXPECT_EQ(quantos("SELECT COUNT(*) FROM SERVICOSEFETUADOS WHERE NUMORDEMSERVICO = " + std::to_string(cdOrdem)), 0);
     EXPECT_EQ(quantos("SELECT COUNT(*) FROM SERVICOSEFETUADOS"), 5);
     EXPECT_EQ(quantos("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO"), 3);
-    return d.last().text.mid(MensagemFalhaGravacao.size() + 1);
+    return d.last().text.section(QChar(13), 0, 0).mid(MensagemFalhaGravacao.size()).trimmed();
   }
 };
 
@@ -261,7 +261,8 @@ TEST_F(GeraComissao, ReparteAoIncluirERemoverEPerguntaQuandoNaoFecha) {
     EXPECT_EQ(d.last().text, QStringLiteral("Deseja realmente remover este funcionário ???"));
   }
   EXPECT_EQ(valoresDasPartes(), (std::vector<Decimal>{Dec("45"), Dec("45")}));
-  // 100,00 in three shares of 33,33: the question, and No keeps the row in edit.
+  // 100,00 in three shares: 33,33, 33,33 and the last 33,34, adding up to the commission, so the
+  // save asks nothing.
   campo("VALSERVICO").SetAsDecimal(Dec("1000"));
   campo("CDTIPO").SetAsInteger(2);
   f->Edit_TotServicoExit();
@@ -270,23 +271,15 @@ TEST_F(GeraComissao, ReparteAoIncluirERemoverEPerguntaQuandoNaoFecha) {
   f->Lkp_TipoExit();
   EXPECT_EQ(campo("VALCOMISSAO").AsDecimal(), Dec("100"));
   escolheFuncionario(3);
-  EXPECT_EQ(valoresDasPartes(), (std::vector<Decimal>{Dec("33.33"), Dec("33.33"), Dec("33.33")}));
-  {
-    ScriptedDialogs d;
-    d.expect(DialogKind::Error, DialogResult::No);
-    f->GravarClick();
-    EXPECT_EQ(d.last().text, QStringLiteral(" O VALOR DO SERVIÇO ESTA DIFERENTE DO TOTAL DA COMISSÃO,DESEJA CONTINUAR? "));
-    EXPECT_EQ(d.last().buttons, plat::DialogButtons::YesNo);
-    EXPECT_TRUE(f->Editando());
-    d.expect(DialogKind::Error, DialogResult::Yes);
-    f->GravarClick();
-  }
+  EXPECT_EQ(valoresDasPartes(), (std::vector<Decimal>{Dec("33.33"), Dec("33.33"), Dec("33.34")}));
+  EXPECT_TRUE(f->ConfereTotalComissao());
+  f->GravarClick();
   EXPECT_FALSE(f->Editando());
-  EXPECT_EQ(partesDe(7), "1:33.33:N 2:33.33:N 3:33.33:N");
+  EXPECT_EQ(partesDe(7), "1:33.33:N 2:33.33:N 3:33.34:N");
   EXPECT_EQ(db->scalar("SELECT VALCOMISSAO FROM SERVICOSEFETUADOS WHERE CDSERVICOEFETUADO = 7").asDecimal(), Dec("100"));
   EXPECT_EQ(db->scalar("SELECT VALORSERVICOFUNC FROM SERVICOSEFETUADOS WHERE CDSERVICOEFETUADO = 7").asDecimal(),
             Dec("333.33"));
-  EXPECT_EQ(totComissao(3), Dec("33.33"));
+  EXPECT_EQ(totComissao(3), Dec("33.34"));
 }
 
 TEST_F(GeraComissao, EscolhaDeMecanicosERecusas) {
@@ -401,8 +394,11 @@ TEST_F(GeraComissao, TextoForaDoLatin1ENumeroQueNaoENumero) {
   }
   // A character the database cannot hold: the warning once, nothing stored, still in edit.
   campo("DESCRICAO").SetAsString(QStringLiteral("TROCA \u2603"));
-  EXPECT_EQ(gravaRecusada(77),
-            QStringLiteral("Um texto tem caractere que o Banco de Dados não aceita (somente os caracteres do Latin-1)."));
+  const QString motivo = gravaRecusada(77);
+  EXPECT_TRUE(motivo.startsWith(QStringLiteral("Um texto"))) << motivo.toStdString();
+  EXPECT_TRUE(motivo.endsWith(
+      QStringLiteral("tem caractere que o Banco de Dados não aceita (somente os caracteres do Latin-1).")))
+      << motivo.toStdString();
   campo("DESCRICAO").SetAsString(QStringLiteral("TROCA DE ÓLEO"));
   f->GravarClick();
   EXPECT_FALSE(f->Editando());

@@ -56,6 +56,28 @@ TEST(gbBoletoPagina, PdfShowsTheSlipAndItsBarCodeReadsBack) {
   EXPECT_EQ(gb::CodigoBancoComDigito("001"), QString("001-9"));
 }
 
+// The instructions say what the remittance sends: the daily discount "por dia", a fixed one without,
+// no interest line for an amount that rounds to 0,00.
+TEST(gbBoletoPagina, InstructionsSayTheDiscountAndInterestTheFileSends) {
+  gb::TgbTitulo t = titulo("237");
+  t.DataDesconto = QDate(2026, 12, 22);
+  t.ValorDesconto = Decimal::fromString("0.20");
+  t.DescontoPorDia = true;
+  t.DataMoraJuros = QDate(2027, 1, 11);
+  t.ValorMoraJuros = Decimal::fromString("0.0049");
+  const auto texto = [](const gb::TgbTitulo& x) { return gb::DocumentoBoleto(x).pageTexts(0).join('\n'); };
+  QString visto = texto(t);
+  EXPECT_TRUE(visto.contains("ATÉ 22/12/2026 CONCEDER DESCONTO DE R$ 0,20 POR DIA")) << visto.toStdString();
+  EXPECT_FALSE(visto.contains("COBRAR MORA"));
+  t.DescontoPorDia = false;
+  t.ValorDesconto = Decimal::fromString("6.00");
+  t.ValorMoraJuros = Decimal::fromString("0.10");
+  visto = texto(t);
+  EXPECT_TRUE(visto.contains("ATÉ 22/12/2026 CONCEDER DESCONTO DE R$ 6,00")) << visto.toStdString();
+  EXPECT_FALSE(visto.contains("POR DIA"));
+  EXPECT_TRUE(visto.contains("APÓS 11/01/2027 COBRAR MORA DE R$ 0,10 AO DIA"));
+}
+
 TEST(gbBoletoPagina, PreviewReportsWhetherItWasPrinted) {
   for (bool imprimiu : {true, false}) {
     QString visto;

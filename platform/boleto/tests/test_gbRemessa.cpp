@@ -1,5 +1,6 @@
 // Remittance files of three titles for banks 237 (CNAB400) and 001 (CNAB240), read back at the
-// positions of the layouts; refusals before anything is written.
+// positions of the layouts; interest and discount decided on the cents sent, a daily discount in
+// its own code; refusals before anything is written (a CEP without its 8 digits among them).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -175,6 +176,84 @@ TEST(gbRemessa, Bank001ThreeTitlesInCnab240) {
   EXPECT_EQ(at(l[8], 30, 17).toLongLong(), total.unscaled(2, plat::Rounding::HalfAwayFromZero));
   EXPECT_EQ(at(l[9], 1, 8), QString("00199999"));
   EXPECT_EQ(at(l[9], 18, 12), QString("000001000010"));
+}
+
+// Interest and discount as the bank receives them: a daily interest that rounds to 0,00 carries no
+// code; a discount per day of early payment goes in the per-day code (240: 3) or field (400: 83),
+// a fixed one in code 1 / the value up to the date; a discount of 0,00 goes as none.
+TEST(gbRemessa, InterestAndDiscountDecidedOnTheCentsSent) {
+  struct Caso {
+    const char* nome;
+    const char* juros;
+    const char* desconto;
+    bool porDia;
+    // CNAB240 segment P: interest code, its date and value; discount code, date and value.
+    const char* cod240, *data240, *valor240, *desc240, *dataDesc240, *valorDesc240;
+    // CNAB400: daily discount, discount date, discount value, interest per day.
+    const char* dia400, *dataDesc400, *valorDesc400, *juros400;
+  } casos[] = {
+      {"juros de meio centavo", "0.0049", "0", false, "3", "00000000", "000000000000000", "0", "00000000",
+       "000000000000000", "0000000000", "000000", "0000000000000", "0000000000000"},
+      {"juros que arredonda a um centavo", "0.005", "0", false, "1", "11012027", "000000000000001", "0", "00000000",
+       "000000000000000", "0000000000", "000000", "0000000000000", "0000000000001"},
+      {"desconto diario", "0", "0.20", true, "3", "00000000", "000000000000000", "3", "22122026", "000000000000020",
+       "0000000020", "221226", "0000000000000", "0000000000000"},
+      {"desconto fixo", "0", "6.00", false, "3", "00000000", "000000000000000", "1", "22122026", "000000000000600",
+       "0000000000", "221226", "0000000000600", "0000000000000"},
+      {"desconto de zero centavo", "0", "0.004", true, "3", "00000000", "000000000000000", "0", "00000000",
+       "000000000000000", "0000000000", "000000", "0000000000000", "0000000000000"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    for (const char* banco : {"001", "237"}) {
+      gb::TgbCobranca c = cobranca(banco);
+      gb::TgbTitulo t = c.Titulos().front();
+      t.DataVencimento = QDate(2027, 1, 10);
+      t.DataMoraJuros = QDate(2027, 1, 11);
+      t.ValorMoraJuros = Decimal::fromString(k.juros);
+      t.DataDesconto = QDate(2026, 12, 22);
+      t.ValorDesconto = Decimal::fromString(k.desconto);
+      t.DescontoPorDia = k.porDia;
+      c.LimparTitulos();
+      c.AdicionarTitulo(t);
+      if (QString(banco) == "001") {
+        const QByteArray p = linhas(c.ConteudoRemessa(), 240)[2];
+        EXPECT_EQ(at(p, 118, 1), QString(k.cod240));
+        EXPECT_EQ(at(p, 119, 8), QString(k.data240));
+        EXPECT_EQ(at(p, 127, 15), QString(k.valor240));
+        EXPECT_EQ(at(p, 142, 1), QString(k.desc240));
+        EXPECT_EQ(at(p, 143, 8), QString(k.dataDesc240));
+        EXPECT_EQ(at(p, 151, 15), QString(k.valorDesc240));
+      } else {
+        const QByteArray r = linhas(c.ConteudoRemessa(), 400)[1];
+        EXPECT_EQ(at(r, 83, 10), QString(k.dia400));
+        EXPECT_EQ(at(r, 174, 6), QString(k.dataDesc400));
+        EXPECT_EQ(at(r, 180, 13), QString(k.valorDesc400));
+        EXPECT_EQ(at(r, 161, 13), QString(k.juros400));
+      }
+    }
+  }
+}
+
+// A CEP of fewer (or more) than 8 digits is refused naming the title and the payer, in both layouts;
+// it is never padded into another CEP.
+TEST(gbRemessa, CepWithoutItsEightDigitsIsRefusedNamingThePayer) {
+  for (const char* banco : {"237", "001"}) {
+    for (const char* cep : {"01310", "013101000", ""}) {
+      gb::TgbCobranca c = cobranca(banco);
+      std::vector<gb::TgbTitulo> ts = c.Titulos();
+      ts[1].Sacado.Endereco.CEP = cep;
+      c.LimparTitulos();
+      for (auto& t : ts) c.AdicionarTitulo(t);
+      try {
+        c.ConteudoRemessa();
+        ADD_FAILURE() << banco << " " << cep;
+      } catch (const BoletoError& e) {
+        EXPECT_TRUE(e.message().startsWith("Título 1001-2")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("CEP do pagador Padaria Pão Quente")) << e.message().toStdString();
+      }
+    }
+  }
 }
 
 TEST(gbRemessa, RefusalsLeaveNoFile) {

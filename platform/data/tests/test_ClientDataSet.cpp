@@ -313,6 +313,48 @@ TEST_F(InMemory, DisplayFormatAndOnGetText) {
   EXPECT_EQ(ds.DisplayTextAt(1, limite.Index()), "250,5");
 }
 
+TEST(DisplayText, DecimalsWithoutAFormatShowTwoDecimalsAtLeast) {
+  // Money (NUMERIC(15,2)) reads "7,50" and "15,00" in every grid and edit; a price or quantity of
+  // more decimals shows at least two and the further ones it uses; integers stay as they are.
+  ClientDataSet ds{nullptr, QStringLiteral("Tb_Valores")};
+  ds.AddFieldDef("VALOR", SqlType::Decimal, 0, 2);
+  ds.AddFieldDef("PRECO", SqlType::Decimal, 0, 8);
+  ds.AddFieldDef("UM", SqlType::Decimal, 0, 1);
+  ds.AddFieldDef("CODIGO", SqlType::Integer);
+  ds.CreateDataSet();
+  const struct {
+    const char* valor;
+    const char* preco;
+    const char* texto_valor;
+    const char* texto_preco;
+  } casos[] = {
+      {"7.5", "15", "7,50", "15,00"},          {"15", "7.5", "15,00", "7,50"},
+      {"59.9", "1.125", "59,90", "1,125"},     {"1234.5", "0.00000001", "1.234,50", "0,00000001"},
+      {"0", "0", "0,00", "0,00"},              {"-3.1", "-2", "-3,10", "-2,00"},
+  };
+  for (const auto& c : casos) {
+    ds.Append();
+    ds.FieldByName("VALOR").SetAsDecimal(Decimal::fromString(c.valor));
+    ds.FieldByName("PRECO").SetAsDecimal(Decimal::fromString(c.preco));
+    ds.FieldByName("UM").SetAsDecimal(Decimal::fromString("2"));
+    ds.FieldByName("CODIGO").SetAsInteger(42);
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("VALOR").DisplayText(), c.texto_valor) << c.valor;
+    EXPECT_EQ(ds.FieldByName("PRECO").DisplayText(), c.texto_preco) << c.preco;
+    EXPECT_EQ(ds.DisplayTextAt(ds.RecNo() - 1, ds.FieldByName("VALOR").Index()), c.texto_valor);
+    // The value as text for editing and for the program is unchanged.
+    EXPECT_EQ(ds.FieldByName("VALOR").AsString(), QString::fromLatin1(c.valor).replace('.', ','));
+  }
+  EXPECT_EQ(ds.FieldByName("UM").DisplayText(), "2,0");
+  EXPECT_EQ(ds.FieldByName("CODIGO").DisplayText(), "42");
+  ds.Append();
+  EXPECT_EQ(ds.FieldByName("VALOR").DisplayText(), "");  // NULL shows nothing
+  ds.Cancel();
+  // A display format of the form still rules.
+  ds.FieldByName("VALOR").SetDisplayFormat("0.0");
+  EXPECT_EQ(ds.FieldByName("VALOR").DisplayText(), "-3,1");
+}
+
 // --- order
 
 TEST_F(InMemory, SortByFieldsAscendingAndDescending) {

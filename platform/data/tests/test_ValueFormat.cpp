@@ -71,6 +71,23 @@ TEST(ParseText, RefusesWhatIsNotOfTheType) {
   EXPECT_TRUE(ParseText("99999999999", SqlType::BigInt) == Value(99999999999LL));
 }
 
+// A typed amount finer than its column keeps: rounded to the column when something is left, refused
+// when it would be kept as 0.
+TEST(ParseText, AnAmountTheColumnWouldKeepAsZeroIsRefused) {
+  EXPECT_THROW(ParseText("0,000000001", SqlType::Decimal, 8), ValueError);
+  EXPECT_THROW(ParseText("-0,000000004", SqlType::Decimal, 8), ValueError);
+  EXPECT_THROW(ParseText("0,004", SqlType::Decimal, 2), ValueError);
+  try {
+    ParseText("0,000000001", SqlType::Decimal, 8);
+  } catch (const ValueError& e) {
+    EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("mais casas decimais")), -1) << e.what();
+  }
+  EXPECT_TRUE(ParseText("0,000000006", SqlType::Decimal, 8) == Value(Decimal::fromString("0.00000001")));
+  EXPECT_TRUE(ParseText("1,000000001", SqlType::Decimal, 8) == Value(Decimal::fromString("1.00000000")));
+  EXPECT_TRUE(ParseText("0", SqlType::Decimal, 8) == Value(Decimal::fromString("0")));
+  EXPECT_TRUE(ParseText("0,000000000", SqlType::Decimal, 8).asDecimal().isZero());
+}
+
 TEST(ConvertForType, ValuesBecomeTheColumnKind) {
   EXPECT_TRUE(ConvertForType(Value(2.375), SqlType::Decimal, 2) == Value(Decimal::fromString("2.38")));
   EXPECT_TRUE(ConvertForType(Value(7), SqlType::VarChar) == Value("7"));

@@ -1,4 +1,7 @@
 #include <QCoreApplication>
+#include <QDate>
+#include <QDateEdit>
+#include <QLocale>
 #include <QEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -41,4 +44,20 @@ TEST(Application, WithoutAHandlerTheErrorIsAnErrorBox) {
   QCoreApplication::sendEvent(&w, &e);
   EXPECT_EQ(dialogs.last().text, "Cannot transliterate character between character sets");
   Application::setErrorHandler(old);
+}
+
+TEST(Application, DatesAreInBrazilianPortugueseWhateverTheWorkstation) {
+  ASSERT_TRUE(qobject_cast<Application*>(QCoreApplication::instance()));
+  EXPECT_EQ(QLocale().language(), QLocale::Portuguese);
+  EXPECT_EQ(QLocale().territory(), QLocale::Brazil);
+  const QDate d(2026, 12, 17);
+  const QString mes = QLocale().toString(d, QStringLiteral("d MMM yyyy"));
+  EXPECT_TRUE(mes.startsWith(QStringLiteral("17 dez"))) << mes.toStdString();
+  EXPECT_FALSE(mes.contains(QStringLiteral("Dec")));
+  EXPECT_EQ(QLocale().toString(d, QLocale::ShortFormat), QStringLiteral("17/12/2026"));
+  // A date edit made now takes the locale: its month names and its order of day and month.
+  QDateEdit e(d);
+  EXPECT_EQ(e.locale().language(), QLocale::Portuguese);
+  e.setDisplayFormat(QStringLiteral("dd MMM yyyy"));
+  EXPECT_TRUE(e.text().startsWith(QStringLiteral("17 dez"))) << e.text().toStdString();
 }

@@ -45,7 +45,7 @@ TEST_F(GridTest, OneRowPerDatasetRowWithTheColumnsTitlesAndValues) {
   EXPECT_EQ(model()->headerData(3, Qt::Horizontal).toString(), "LIMITE");  // no title: the field's label
   EXPECT_EQ(cell(0, 1), "CHAVES");
   EXPECT_EQ(cell(2, 1), "VELAS");
-  EXPECT_EQ(cell(0, 3), "1234,56");
+  EXPECT_EQ(cell(0, 3), "1.234,56");  // money: two decimals, dots between thousands
   EXPECT_EQ(model()->index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
   EXPECT_EQ(grid->columnTitle("DESCRICAO"), "Descrição *");
   EXPECT_EQ(grid->columnFields(), QStringList({"CDFAMILIA", "DESCRICAO", "ATIVO", "LIMITE"}));
