@@ -44,15 +44,6 @@
 
 namespace dia {
 
-// Steps that wait for work under way in other parts of the program. Off: the step goes the way
-// that works today, and its own check waits; on: the step goes as the shop's staff expect.
-// The quick sale's entry line finds a product by its CÓD. BARRA ("2*7891234567895").
-constexpr bool kBalcaoLeCodigoDeBarras = false;
-// The open pre-sales panel lists a saved pre-sale on a new database.
-constexpr bool kPainelListaPreVendas = false;
-// A card amount split into instalments sums to the cent (21,51 in 2: not 2 x 10,75).
-constexpr bool kParcelasDoCartaoSomamOTotal = false;
-
 // ---- The first start ------------------------------------------------------------------------------
 
 void TDiaDaLoja::PrimeiraPartida() {
@@ -263,7 +254,7 @@ void TDiaDaLoja::FormasDePagamento() {
     Tecla(Qt::Key_F4, Qt::NoModifier, r);
     ASSERT_TRUE(r->Editando());
     ASSERT_NO_FATAL_FAILURE(Preenche(r, campos));
-    if (f.Troco) ASSERT_NO_FATAL_FAILURE(Clica(Filho<QWidget>(r, QStringLiteral("CB_PermiteTroco"))));
+    if (f.Troco) { ASSERT_NO_FATAL_FAILURE(Clica(Filho<QWidget>(r, QStringLiteral("CB_PermiteTroco")))); }
     Tecla(Qt::Key_F7);
     ASSERT_FALSE(r->Editando()) << f.Descricao;
     ASSERT_NO_FATAL_FAILURE(Fecha(r));
@@ -276,10 +267,10 @@ void TDiaDaLoja::FormasDePagamento() {
 void TDiaDaLoja::AbreCaixa() {
   modais->then<TFrmAbreCaixa>([this](TFrmAbreCaixa* c) {
     // The day's date, Enter, and the day starts.
-    if (!c->edit_data->date().isValid()) ASSERT_NO_FATAL_FAILURE(Digita(c->edit_data, QStringLiteral("17122026")));
+    if (!c->edit_data->date().isValid()) { ASSERT_NO_FATAL_FAILURE(Digita(c->edit_data, QStringLiteral("17122026"))); }
     ASSERT_EQ(c->edit_data->date(), QDate(2026, 12, 17));
     Tecla(Qt::Key_Return, Qt::NoModifier, c->edit_data);
-    if (Conta("SELECT COUNT(*) FROM CAIXADIARIO") == 0) ASSERT_NO_FATAL_FAILURE(Clica(c->Bt_criar));
+    if (Conta("SELECT COUNT(*) FROM CAIXADIARIO") == 0) { ASSERT_NO_FATAL_FAILURE(Clica(c->Bt_criar)); }
     ASSERT_EQ(Conta("SELECT COUNT(*) FROM CAIXADIARIO WHERE DATA = '2026-12-17' AND LANCADO = 'N'"), 1);
     Tecla(Qt::Key_Escape, Qt::NoModifier, c);
   });
@@ -294,12 +285,8 @@ void TDiaDaLoja::VendaRapida() {
   auto* v = Janela<TFrmFastVenda>(QStringLiteral("TFrmFastVenda"));
   ASSERT_TRUE(v);
   ASSERT_TRUE(v->VendaEmAndamento);
-  // Two bags by their bar code, as the scanner sends it (or, until the entry line reads bar
-  // codes, by the product's own number).
-  const QString codigo = kBalcaoLeCodigoDeBarras
-                             ? QStringLiteral("7891234567895")
-                             : Le("SELECT NUMORIGINAL FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", Arroz}}).asString();
-  ASSERT_FALSE(codigo.isEmpty());
+  // Two bags by their bar code, as the scanner sends it.
+  const QString codigo = QStringLiteral("7891234567895");
   ASSERT_NO_FATAL_FAILURE(Digita(v->EDIT_NUMORIGINAL, QStringLiteral("2*") + codigo));
   Tecla(Qt::Key_Return);
   ASSERT_EQ(v->Tb_ItensPedidoVenda.RecordCount(), 1) << "the code " << codigo.toStdString() << " found no product";
@@ -325,8 +312,9 @@ void TDiaDaLoja::VendaRapida() {
     EXPECT_EQ(t->EDIT_TROCO->text(), QStringLiteral("R$ 26,10"));
     Tecla(Qt::Key_Return);
   });
-  if (!v->edit_formapag->currentText().startsWith(QStringLiteral("DINHEIRO")))
+  if (!v->edit_formapag->currentText().startsWith(QStringLiteral("DINHEIRO"))) {
     ASSERT_NO_FATAL_FAILURE(Escolhe(v->edit_formapag, QStringLiteral("DINHEIRO")));
+  }
   dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::No);  // no printout
   Tecla(Qt::Key_F7, Qt::NoModifier, v->EDIT_NUMORIGINAL);
   ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
@@ -351,7 +339,7 @@ void TDiaDaLoja::VendaRapida() {
 void TDiaDaLoja::EscolheProdutoNoPicker(const QString& descricao) {
   modais->then<TFrmEscolheProduto>([descricao](TFrmEscolheProduto* p) {
     for (QRadioButton* r : p->ItensBusca)
-      if (r->text().startsWith(QStringLiteral("DESCRI"))) ASSERT_NO_FATAL_FAILURE(Clica(r));
+      if (r->text().startsWith(QStringLiteral("DESCRI"))) { ASSERT_NO_FATAL_FAILURE(Clica(r)); }
     ASSERT_NO_FATAL_FAILURE(Digita(p->EDIT_BUSCA, descricao));
     Tecla(Qt::Key_Return);
     ASSERT_TRUE(Espera([p] { return p->Tb_Produto.Active() && !p->Tb_Produto.IsEmpty(); })) << "nothing listed";
@@ -427,21 +415,19 @@ void TDiaDaLoja::PedidoComDesconto() {
             0);
 
   // Found again in the open pre-sales panel (F1) and closed with F9, "Encerrar".
-  TFrmPedidoVenda* aberto = f;
-  if (kPainelListaPreVendas) {
-    ASSERT_NO_FATAL_FAILURE(Fecha(f));
-    Tecla(Qt::Key_F1, Qt::NoModifier, principal.get());
-    auto* painel = Janela<TFrmPainelPedido>(QStringLiteral("TFrmPainelPedido"));
-    ASSERT_TRUE(painel);
-    QPushButton* botao = nullptr;
-    for (QPushButton* b : painel->Botoes)
-      if (NumeroDoBotao(b->text()) == Pedido) botao = b;
-    ASSERT_TRUE(botao) << "the pre-sale is not on the panel";
-    ASSERT_NO_FATAL_FAILURE(Clica(botao));
-    aberto = Janela<TFrmPedidoVenda>(QStringLiteral("TFrmPedidoVenda"));
-    ASSERT_TRUE(aberto);
-    ASSERT_EQ(aberto->Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger(), Pedido);
-  }
+  ASSERT_NO_FATAL_FAILURE(Fecha(f));
+  ASSERT_NO_FATAL_FAILURE(Ativa(principal.get()));
+  Tecla(Qt::Key_F1, Qt::NoModifier, principal.get());
+  auto* painel = Janela<TFrmPainelPedido>(QStringLiteral("TFrmPainelPedido"));
+  ASSERT_TRUE(painel);
+  QPushButton* botao = nullptr;
+  for (QPushButton* b : painel->Botoes)
+    if (NumeroDoBotao(b->text()) == Pedido) botao = b;
+  ASSERT_TRUE(botao) << "the pre-sale is not on the panel";
+  ASSERT_NO_FATAL_FAILURE(Clica(botao));
+  auto* aberto = Janela<TFrmPedidoVenda>(QStringLiteral("TFrmPedidoVenda"));
+  ASSERT_TRUE(aberto);
+  ASSERT_EQ(aberto->Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger(), Pedido);
   // The saved pre-sale shown: F5 alters it.
   if (!aberto->Editando) {
     ASSERT_NO_FATAL_FAILURE(Foca(aberto));
@@ -453,7 +439,7 @@ void TDiaDaLoja::PedidoComDesconto() {
   ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
   EXPECT_EQ(Le("SELECT EFETIVADO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p).asString(), QStringLiteral("S"));
   EXPECT_FALSE(Impressos.isEmpty()) << "the closed order was not printed";
-  // The money: 21,51 in cash, 21,51 by card in 10,75 + 10,76 (or as the card rule splits it).
+  // The money: 21,51 in cash, 21,51 by card in 2 instalments that sum to it.
   EXPECT_EQ(Valor("SELECT R.VALORTOTAL FROM RECEBIMENTO R JOIN PEDIDOVENDA V ON V.CDRECEBIMENTO = R.CDRECEBIMENTO "
                   "WHERE V.CDPEDIDOVENDA = :P",
                   p),
@@ -470,8 +456,7 @@ void TDiaDaLoja::PedidoComDesconto() {
                   "PC.CDPAGAMENTOACARTAO JOIN PEDIDOVENDA V ON V.CDRECEBIMENTO = C.CDRECEBIMENTO WHERE V.CDPEDIDOVENDA = :P",
                   p),
             2);
-  if (kParcelasDoCartaoSomamOTotal)
-    EXPECT_EQ(Valor("SELECT SUM(PC.VALOR) FROM PARCELASCARTAO PC JOIN PAGAMENTOSACARTAO C ON C.CDPAGAMENTOACARTAO = "
+  EXPECT_EQ(Valor("SELECT SUM(PC.VALOR) FROM PARCELASCARTAO PC JOIN PAGAMENTOSACARTAO C ON C.CDPAGAMENTOACARTAO = "
                     "PC.CDPAGAMENTOACARTAO JOIN PEDIDOVENDA V ON V.CDRECEBIMENTO = C.CDRECEBIMENTO "
                     "WHERE V.CDPEDIDOVENDA = :P",
                     p),
@@ -551,13 +536,20 @@ void TDiaDaLoja::FechaCaixa() {
     ASSERT_TRUE(Espera([c] { return c->PopupMenu1->isVisible(); })) << "the list's menu did not open";
     ASSERT_TRUE(c->EncerrarEsteCaixa1->isEnabled());
     dialogos->expect(plat::DialogKind::Information, plat::DialogResult::Yes);  // close the day?
-    dialogos->expectInformation();                                             // the backup reminder
+    // With the cash posting switched off the closing says so before the backup reminder.
+    const bool lanca = Le("SELECT FIRST 1 VER FROM CONFIGUSA WHERE NOMECAMPO = 'Abre_caixa_Lanca_em_Movimento'")
+                           .asString() == QLatin1String("S");
+    if (!lanca) dialogos->expectInformation();
+    dialogos->expectInformation();  // the backup reminder
     for (int i = 0; i < 4 && c->PopupMenu1->activeAction() != c->EncerrarEsteCaixa1; ++i)
       QTest::keyClick(c->PopupMenu1, Qt::Key_Down);
     ASSERT_EQ(c->PopupMenu1->activeAction(), c->EncerrarEsteCaixa1);
     QTest::keyClick(c->PopupMenu1, Qt::Key_Return);
     ASSERT_TRUE(Espera([this] { return Conta("SELECT COUNT(*) FROM CAIXADIARIO WHERE LANCADO = 'S'") == 1; }))
         << "the day was not closed";
+    ASSERT_TRUE(Espera([&] { return dialogos->pending() == 0; })) << "the closing's messages did not come";
+    if (!lanca) { EXPECT_TRUE(dialogos->shown()[dialogos->shown().size() - 2].text.contains(QStringLiteral("Livro Caixa"))); }
+    EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("backup")));
     Tecla(Qt::Key_Escape, Qt::NoModifier, c);
   });
   ASSERT_NO_FATAL_FAILURE(Menu(QStringLiteral("Abertura_Fechamento_Diario")));
