@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -304,15 +303,6 @@ void TDiaDaLoja::Menu(const QString& item) {
   }
   // The menus gone.
   ASSERT_TRUE(Espera([] { return !QApplication::activePopupWidget(); })) << "the menu stayed open";
-}
-
-void TDiaDaLoja::Maximiza(QWidget* janela) {
-  auto* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget());
-  ASSERT_TRUE(moldura) << janela->metaObject()->className() << " is not a child window";
-  if (moldura->isMaximized()) return;
-  // A double click on the title bar, as the user does.
-  QTest::mouseDClick(moldura, Qt::LeftButton, Qt::NoModifier, QPoint(moldura->width() / 2, 8));
-  ASSERT_TRUE(Espera([moldura] { return moldura->isMaximized(); }, 2000)) << "the window was not maximised";
 }
 
 void TDiaDaLoja::Foca(QWidget* janela) {

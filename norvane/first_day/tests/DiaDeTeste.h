@@ -105,8 +105,6 @@ class TDiaDaLoja : public ::testing::Test {
   void Encerra();
   // The menu item named `item` (its object name), reached through the menu bar and its menus.
   void Menu(const QString& item);
-  // The child window maximised from its title bar.
-  void Maximiza(QWidget* janela);
   // The focus inside the window (a click on it when it has none).
   void Foca(QWidget* janela);
   // The window of the class, open.
