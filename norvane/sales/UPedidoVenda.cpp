@@ -300,6 +300,10 @@ void TFrmPedidoVenda::MontaTela() {
                                 {QStringLiteral("VALORUNITARIOCDESC"), 10, QStringLiteral("VALOR")},
                                 {QStringLiteral("VALORCDESC"), 10, QStringLiteral("TOTAL")},
                                 {QStringLiteral("TENTARDESCONTOMAIOR"), 3, QStringLiteral("AN."), true}});
+  // The line's price, quantity and unit discount are typed in their cells; the rest is shown.
+  Grid_RelacaoProd->setCellEditing(true);
+  for (const char* c : {"NUMORIGINAL", "DESCRICAO", "VALORUNITARIOCDESC", "VALORCDESC"})
+    Grid_RelacaoProd->setCellReadOnly(QString::fromLatin1(c));
   dados->addWidget(Grid_RelacaoProd, 1);
   auto* linhas = new QHBoxLayout;
   bt_INSERIR = botao(Panel_Dados, "bt_INSERIR", QStringLiteral("Inserir &Produto"));
@@ -1048,7 +1052,7 @@ void TFrmPedidoVenda::formKeyDown(plat::FormKey& Key) {
       }
       return;
     case Qt::Key_Delete:
-      if (Key.ctrl() && Editando && Grid_RelacaoProd->hasFocus()) {
+      if (Key.ctrl() && Editando && Grid_RelacaoProd->hasFocusInGrid()) {
         Key.handled = true;
         ApagarEsteItemClick();
       }
@@ -1096,14 +1100,16 @@ void TFrmPedidoVenda::formKeyDown(plat::FormKey& Key) {
     }
     if (Key.ctrl() && Editando) {
       Key.handled = true;
-      if (foco == Grid_RelacaoProd)
+      if (Grid_RelacaoProd->hasFocusInGrid())
         EDIT_PORCENTAGEM->setFocus();
       else
         Grid_RelacaoProd->setFocus();
       return;
     }
-    if (foco == Grid_RelacaoProd && Editando) {
+    if (Editando && Grid_RelacaoProd->hasFocusInGrid()) {
+      // A value typed in a cell is in the line: the edit closes, and the line moves on.
       Key.handled = true;
+      Grid_RelacaoProd->closeCellEditor();
       Grid_RelacaoProdEnter();
     } else if (foco == EDIT_CLIENTE) {
       Key.handled = true;
@@ -1140,8 +1146,10 @@ void TFrmPedidoVenda::formKeyDown(plat::FormKey& Key) {
   if (Key.isEscape()) {
     Key.handled = true;
     QWidget* foco = QApplication::focusWidget();
-    if (foco == Grid_RelacaoProd && Editando)
+    if (Editando && Grid_RelacaoProd->hasFocusInGrid()) {
+      Grid_RelacaoProd->closeCellEditor();
       Grid_RelacaoProdEsc();
+    }
     else if (foco == gridPedidoVendas)
       edit_BuscaCliente->setFocus();
     else if (foco == edit_BuscaCliente)
@@ -1742,12 +1750,16 @@ void TFrmPedidoVenda::EscolheProdutoDaLinha() {
       } else if (LinhaInvalida) {
         if (l.State() == plat::DataSetState::Insert) l.Cancel();
       } else {
-        ColunaLinha = Config("PRECO_ITEMPV_LIBERADO") == QLatin1String("S") ? 2 : 3;
+        const int coluna = Config("PRECO_ITEMPV_LIBERADO") == QLatin1String("S") ? 2 : 3;
+        ColunaLinha = coluna;
         if (l.State() != plat::DataSetState::Browse) l.Post();
-        if (LinhaCompleta())
+        if (LinhaCompleta()) {
           GravaItemPedido();
-        else
+          // The grid's cell on the price or the quantity, where the next key types.
+          VaiParaColuna(coluna);
+        } else {
           ApagaItem();
+        }
       }
     }
     if (!l.IsEmpty() && !l.FieldByName(QStringLiteral("CDPRODUTO")).IsNull()) {

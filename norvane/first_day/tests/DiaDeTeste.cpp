@@ -4,12 +4,13 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QDir>
 #include <iostream>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -19,6 +20,7 @@
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/UPrimeiroUsuario.h"
 #include "norvane/core/USplash.h"
+#include "norvane/sales/U_ImpressaoPedido.h"
 #include "norvane/core/tests/TeclasDeTeste.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Login.h"
@@ -36,7 +38,6 @@ namespace dia {
 
 bool Espera(const std::function<bool()>& condicao, int ms) { return QTest::qWaitFor(condicao, ms); }
 
-namespace {
 // The window of the control active, as the one the user works in.
 void Ativa(QWidget* w) {
   QWidget* janela = w->window();
@@ -44,7 +45,6 @@ void Ativa(QWidget* w) {
   janela->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(janela)) << janela->objectName().toStdString() << " is not active";
 }
-}  // namespace
 
 QStringList& ControlesEsmagados() {
   static QStringList s;
@@ -69,7 +69,9 @@ void Clica(QWidget* w) {
     w->setFocus(Qt::TabFocusReason);
     return;
   }
-  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  // A check box or a radio button takes the click on its box.
+  const bool caixa = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, caixa ? QPoint(8, w->height() / 2) : w->rect().center());
 }
 
 void Digita(QWidget* w, const QString& texto) {
@@ -187,6 +189,9 @@ void TDiaDaLoja::SetUp() {
   plat::Clock::set(QDate(2026, 12, 17), QTime(8, 30));
   dialogos = std::make_unique<plat::test::ScriptedDialogs>();
   modais = std::make_unique<plat::test::ModalScript>();
+  // The order printouts are read instead of previewed.
+  DefineDestinoLayout([this](const plat::LayoutDocument&, TSaidaImpressao, const QString& Legenda) { Impressos << Legenda; });
+  DefineDestinoTexto([this](const plat::TextDocument&, TSaidaImpressao, const QString&) { Impressos << QStringLiteral("texto"); });
 }
 
 namespace {
@@ -217,6 +222,8 @@ void TDiaDaLoja::TearDown() {
     plat::SetDialogService(anterior);
   }
   Encerra();
+  DefineDestinoLayout({});
+  DefineDestinoTexto({});
   modais.reset();
   dialogos.reset();
   plat::Clock::reset();
@@ -296,15 +303,6 @@ void TDiaDaLoja::Menu(const QString& item) {
   }
   // The menus gone.
   ASSERT_TRUE(Espera([] { return !QApplication::activePopupWidget(); })) << "the menu stayed open";
-}
-
-void TDiaDaLoja::Maximiza(QWidget* janela) {
-  auto* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget());
-  ASSERT_TRUE(moldura) << janela->metaObject()->className() << " is not a child window";
-  if (moldura->isMaximized()) return;
-  // A double click on the title bar, as the user does.
-  QTest::mouseDClick(moldura, Qt::LeftButton, Qt::NoModifier, QPoint(moldura->width() / 2, 8));
-  ASSERT_TRUE(Espera([moldura] { return moldura->isMaximized(); }, 2000)) << "the window was not maximised";
 }
 
 void TDiaDaLoja::Foca(QWidget* janela) {

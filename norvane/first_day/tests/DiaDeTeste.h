@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWidget>
 #include <functional>
+#include <ostream>
 #include <memory>
 
 #include "norvane/core/U_FabricaFormularios.h"
@@ -22,6 +23,13 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
+
+class TFrmPedidoVenda;
+
+namespace plat {
+// Amounts in a failure message as the shop reads them.
+inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString(); }
+}  // namespace plat
 
 namespace dia {
 
@@ -38,6 +46,8 @@ T* Filho(QObject* pai, const QString& nome) {
 
 // The controls the day found squeezed below their size (reached with the keyboard instead).
 QStringList& ControlesEsmagados();
+// The window of the control active again (after a dialog over it closed).
+void Ativa(QWidget* w);
 // A mouse click in the middle of the control (it takes the focus when it can).
 void Clica(QWidget* w);
 // The control takes the focus as a click gives it, its text is selected and the text typed in.
@@ -75,14 +85,26 @@ class TDiaDaLoja : public ::testing::Test {
   void FormasDePagamento();
   void AbreCaixa();
   void VendaRapida();
+  void PedidoComDesconto();
+  void PedidoAPrazo();
+  void RecebimentoParcial();
+  // A new order for the day's customer, and a line of it.
+  void NovoPedido(TFrmPedidoVenda*& f);
+  void LinhaDoPedido(TFrmPedidoVenda* f, const QString& descricao, const QString& quantidade);
+  void FechaCaixa();
+  void Reinicio();
+  // The closed day's row: its totals to the cent.
+  void ConfereCaixaDoDia();
+
+  // The product picker of a document, next on the modal script: the description searched, Enter
+  // on the first line listed.
+  void EscolheProdutoNoPicker(const QString& descricao);
 
   // The main window started on the program folder (the login dialog answered by the master).
   void Inicia(bool Primeira);
   void Encerra();
   // The menu item named `item` (its object name), reached through the menu bar and its menus.
   void Menu(const QString& item);
-  // The child window maximised from its title bar.
-  void Maximiza(QWidget* janela);
   // The focus inside the window (a click on it when it has none).
   void Foca(QWidget* janela);
   // The window of the class, open.
@@ -108,6 +130,9 @@ class TDiaDaLoja : public ::testing::Test {
   int Arroz = 0, Feijao = 0;
   int ClienteJose = 0;
   int VendaBalcao = 0;
+  int Pedido = 0, PedidoNota = 0;
+
+  QStringList Impressos;  // the printouts sent, by their captions
 
   QString pasta_;
   std::unique_ptr<plat::test::ScriptedDialogs> dialogos;

@@ -7,10 +7,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QCheckBox>
 
 #include "DiaDeTeste.h"
 #include "norvane/core/UCadEmpresa.h"
@@ -19,9 +23,19 @@
 #include "norvane/invoicing/UCadMunicipio.h"
 #include "norvane/receivables/UAbreCaixa.h"
 #include "norvane/receivables/UCadConta.h"
+#include "norvane/receivables/UEscolheNotasRec.h"
+#include "norvane/receivables/URecebimento.h"
 #include "norvane/sales/UFastImportarProduto.h"
 #include "norvane/sales/UFastVenda.h"
+#include "norvane/sales/UGravarEncerrar.h"
+#include "norvane/sales/UImportarCliente.h"
+#include "norvane/sales/UPainelDocumentos.h"
+#include "norvane/sales/UPainelPagamento.h"
+#include "norvane/sales/UPainelPedido.h"
+#include "norvane/sales/UPedidoVenda.h"
+#include "norvane/customers_products/UEscolheProduto.h"
 #include "norvane/sales/UPagoTroco.h"
+#include "platform/ui/DBCurrencyEdit.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DBEdit.h"
@@ -29,11 +43,6 @@
 #include "platform/ui/DBLookupCombo.h"
 
 namespace dia {
-
-// Steps that wait for work under way in other parts of the program. Off: the step goes the way
-// that works today, and its own check waits; on: the step goes as the shop's staff expect.
-// The quick sale's entry line finds a product by its CÓD. BARRA ("2*7891234567895").
-constexpr bool kBalcaoLeCodigoDeBarras = false;
 
 // ---- The first start ------------------------------------------------------------------------------
 
@@ -245,7 +254,7 @@ void TDiaDaLoja::FormasDePagamento() {
     Tecla(Qt::Key_F4, Qt::NoModifier, r);
     ASSERT_TRUE(r->Editando());
     ASSERT_NO_FATAL_FAILURE(Preenche(r, campos));
-    if (f.Troco) ASSERT_NO_FATAL_FAILURE(Clica(Filho<QWidget>(r, QStringLiteral("CB_PermiteTroco"))));
+    if (f.Troco) { ASSERT_NO_FATAL_FAILURE(Clica(Filho<QWidget>(r, QStringLiteral("CB_PermiteTroco")))); }
     Tecla(Qt::Key_F7);
     ASSERT_FALSE(r->Editando()) << f.Descricao;
     ASSERT_NO_FATAL_FAILURE(Fecha(r));
@@ -258,10 +267,10 @@ void TDiaDaLoja::FormasDePagamento() {
 void TDiaDaLoja::AbreCaixa() {
   modais->then<TFrmAbreCaixa>([this](TFrmAbreCaixa* c) {
     // The day's date, Enter, and the day starts.
-    if (!c->edit_data->date().isValid()) ASSERT_NO_FATAL_FAILURE(Digita(c->edit_data, QStringLiteral("17122026")));
+    if (!c->edit_data->date().isValid()) { ASSERT_NO_FATAL_FAILURE(Digita(c->edit_data, QStringLiteral("17122026"))); }
     ASSERT_EQ(c->edit_data->date(), QDate(2026, 12, 17));
     Tecla(Qt::Key_Return, Qt::NoModifier, c->edit_data);
-    if (Conta("SELECT COUNT(*) FROM CAIXADIARIO") == 0) ASSERT_NO_FATAL_FAILURE(Clica(c->Bt_criar));
+    if (Conta("SELECT COUNT(*) FROM CAIXADIARIO") == 0) { ASSERT_NO_FATAL_FAILURE(Clica(c->Bt_criar)); }
     ASSERT_EQ(Conta("SELECT COUNT(*) FROM CAIXADIARIO WHERE DATA = '2026-12-17' AND LANCADO = 'N'"), 1);
     Tecla(Qt::Key_Escape, Qt::NoModifier, c);
   });
@@ -276,12 +285,8 @@ void TDiaDaLoja::VendaRapida() {
   auto* v = Janela<TFrmFastVenda>(QStringLiteral("TFrmFastVenda"));
   ASSERT_TRUE(v);
   ASSERT_TRUE(v->VendaEmAndamento);
-  // Two bags by their bar code, as the scanner sends it (or, until the entry line reads bar
-  // codes, by the product's own number).
-  const QString codigo = kBalcaoLeCodigoDeBarras
-                             ? QStringLiteral("7891234567895")
-                             : Le("SELECT NUMORIGINAL FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", Arroz}}).asString();
-  ASSERT_FALSE(codigo.isEmpty());
+  // Two bags by their bar code, as the scanner sends it.
+  const QString codigo = QStringLiteral("7891234567895");
   ASSERT_NO_FATAL_FAILURE(Digita(v->EDIT_NUMORIGINAL, QStringLiteral("2*") + codigo));
   Tecla(Qt::Key_Return);
   ASSERT_EQ(v->Tb_ItensPedidoVenda.RecordCount(), 1) << "the code " << codigo.toStdString() << " found no product";
@@ -307,8 +312,9 @@ void TDiaDaLoja::VendaRapida() {
     EXPECT_EQ(t->EDIT_TROCO->text(), QStringLiteral("R$ 26,10"));
     Tecla(Qt::Key_Return);
   });
-  if (!v->edit_formapag->currentText().startsWith(QStringLiteral("DINHEIRO")))
+  if (!v->edit_formapag->currentText().startsWith(QStringLiteral("DINHEIRO"))) {
     ASSERT_NO_FATAL_FAILURE(Escolhe(v->edit_formapag, QStringLiteral("DINHEIRO")));
+  }
   dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::No);  // no printout
   Tecla(Qt::Key_F7, Qt::NoModifier, v->EDIT_NUMORIGINAL);
   ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
@@ -328,6 +334,259 @@ void TDiaDaLoja::VendaRapida() {
   EXPECT_EQ(Estoque(Feijao), Dec("9"));
 }
 
+// ---- The sales order ------------------------------------------------------------------------------
+
+void TDiaDaLoja::EscolheProdutoNoPicker(const QString& descricao) {
+  modais->then<TFrmEscolheProduto>([descricao](TFrmEscolheProduto* p) {
+    for (QRadioButton* r : p->ItensBusca)
+      if (r->text().startsWith(QStringLiteral("DESCRI"))) { ASSERT_NO_FATAL_FAILURE(Clica(r)); }
+    ASSERT_NO_FATAL_FAILURE(Digita(p->EDIT_BUSCA, descricao));
+    Tecla(Qt::Key_Return);
+    ASSERT_TRUE(Espera([p] { return p->Tb_Produto.Active() && !p->Tb_Produto.IsEmpty(); })) << "nothing listed";
+    QWidget* foco = p->focusWidget();
+    ASSERT_TRUE(foco && foco != p->EDIT_BUSCA) << "the list did not take the focus";
+    Tecla(Qt::Key_Return, Qt::NoModifier, foco);
+  });
+}
+
+void TDiaDaLoja::NovoPedido(TFrmPedidoVenda*& f) {
+  ASSERT_NO_FATAL_FAILURE(Menu(QStringLiteral("Pre_Venda")));
+  f = Janela<TFrmPedidoVenda>(QStringLiteral("TFrmPedidoVenda"));
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->Editando);
+  // The customer from the picker.
+  modais->then<TFrmImportarCliente>([](TFrmImportarCliente* c) {
+    ASSERT_TRUE(Espera([c] { return c->TB_CLIENTE.Active() && !c->TB_CLIENTE.IsEmpty(); })) << "no customer listed";
+    ASSERT_NO_FATAL_FAILURE(Clica(c->Grid_Clientes));
+    Tecla(Qt::Key_Return);
+  });
+  ASSERT_NO_FATAL_FAILURE(Digita(f->EDIT_CLIENTE, QStringLiteral("JOSÉ")));
+  Tecla(Qt::Key_Return);
+  ASSERT_EQ(modais->pending(), 0);
+  EXPECT_EQ(f->ClienteAtual, ClienteJose);
+}
+
+void TDiaDaLoja::LinhaDoPedido(TFrmPedidoVenda* f, const QString& descricao, const QString& quantidade) {
+  const int linhas = f->Tb_ItensPedidoVenda.RecordCount();
+  // "Inserir Produto", the picker, and the quantity typed in the line's cell.
+  ASSERT_NO_FATAL_FAILURE(EscolheProdutoNoPicker(descricao));
+  ASSERT_NO_FATAL_FAILURE(Clica(f->bt_INSERIR));
+  ASSERT_EQ(modais->pending(), 0) << modais->shown().join(' ').toStdString();
+  ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), linhas + 1);
+  ASSERT_NO_FATAL_FAILURE(Ativa(f));
+  ASSERT_EQ(QApplication::focusWidget(), f->Grid_RelacaoProd);
+  Escreve(f->Grid_RelacaoProd, quantidade);
+  Tecla(Qt::Key_Return);
+}
+
+void TDiaDaLoja::PedidoComDesconto() {
+  TFrmPedidoVenda* f = nullptr;
+  ASSERT_NO_FATAL_FAILURE(NovoPedido(f));
+  Pedido = f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger();
+  const plat::Params p{{"P", Pedido}};
+  ASSERT_NO_FATAL_FAILURE(LinhaDoPedido(f, QStringLiteral("ARROZ"), QStringLiteral("4")));
+  EXPECT_EQ(Valor("SELECT SUM(QUANTIDADE) FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p), Dec("4"));
+  // 2 packs of beans.
+  ASSERT_NO_FATAL_FAILURE(LinhaDoPedido(f, QStringLiteral("FEIJ"), QStringLiteral("2")));
+  ASSERT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 2);
+  EXPECT_EQ(Valor("SELECT SUM(QUANTIDADE) FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p), Dec("6"));
+  EXPECT_EQ(Estoque(Arroz), Dec("14"));
+  EXPECT_EQ(Estoque(Feijao), Dec("7"));
+  EXPECT_EQ(Valor("SELECT VALORTOTAL FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p), Dec("47.80"));
+  // 10 % off: 43,02 to pay.
+  ASSERT_NO_FATAL_FAILURE(Digita(f->EDIT_PORCENTAGEM, QStringLiteral("10")));
+  Tecla(Qt::Key_Return);
+  EXPECT_EQ(Valor("SELECT VALORCDESC FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p), Dec("43.02"));
+  // Half in cash, half by credit card in 2 instalments.
+  ASSERT_NO_FATAL_FAILURE(Escolhe(f->LKP_FORMAPAG, QStringLiteral("DINHEIRO E CART")));
+  ASSERT_NO_FATAL_FAILURE(Digita(f->PainelPagamento->ed_Dinheiro, QStringLiteral("21,51")));
+  Tecla(Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(Digita(f->PainelPagamento->ed_NumParcelas, QStringLiteral("2")));
+  Tecla(Qt::Key_Return);
+  EXPECT_EQ(f->PainelPagamento->ed_Cartao->text(), QStringLiteral("21,51"));
+  // F9: saved as a pre-sale.
+  modais->then<TFrmGravarEncerrar>([](TFrmGravarEncerrar* g) { ASSERT_NO_FATAL_FAILURE(Clica(g->bt_Gravar)); });
+  Tecla(Qt::Key_F9, Qt::NoModifier, f->EDIT_CLIENTE);
+  ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  EXPECT_NE(Le("SELECT EFETIVADO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p).asString(), QStringLiteral("S"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO R JOIN PEDIDOVENDA V ON V.CDRECEBIMENTO = R.CDRECEBIMENTO "
+                  "WHERE V.CDPEDIDOVENDA = :P",
+                  p),
+            0);
+
+  // Found again in the open pre-sales panel (F1) and closed with F9, "Encerrar".
+  ASSERT_NO_FATAL_FAILURE(Fecha(f));
+  ASSERT_NO_FATAL_FAILURE(Ativa(principal.get()));
+  Tecla(Qt::Key_F1, Qt::NoModifier, principal.get());
+  auto* painel = Janela<TFrmPainelPedido>(QStringLiteral("TFrmPainelPedido"));
+  ASSERT_TRUE(painel);
+  QPushButton* botao = nullptr;
+  for (QPushButton* b : painel->Botoes)
+    if (NumeroDoBotao(b->text()) == Pedido) botao = b;
+  ASSERT_TRUE(botao) << "the pre-sale is not on the panel";
+  ASSERT_NO_FATAL_FAILURE(Clica(botao));
+  auto* aberto = Janela<TFrmPedidoVenda>(QStringLiteral("TFrmPedidoVenda"));
+  ASSERT_TRUE(aberto);
+  ASSERT_EQ(aberto->Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger(), Pedido);
+  // The saved pre-sale shown: F5 alters it.
+  if (!aberto->Editando) {
+    ASSERT_NO_FATAL_FAILURE(Foca(aberto));
+    Tecla(Qt::Key_F5);
+  }
+  ASSERT_TRUE(aberto->Editando);
+  modais->then<TFrmGravarEncerrar>([](TFrmGravarEncerrar* g) { ASSERT_NO_FATAL_FAILURE(Clica(g->bt_Encerrar)); });
+  Tecla(Qt::Key_F9, Qt::NoModifier, aberto->EDIT_CLIENTE);
+  ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  EXPECT_EQ(Le("SELECT EFETIVADO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p).asString(), QStringLiteral("S"));
+  EXPECT_FALSE(Impressos.isEmpty()) << "the closed order was not printed";
+  // The money: 21,51 in cash, 21,51 by card in 2 instalments that sum to it.
+  EXPECT_EQ(Valor("SELECT R.VALORTOTAL FROM RECEBIMENTO R JOIN PEDIDOVENDA V ON V.CDRECEBIMENTO = R.CDRECEBIMENTO "
+                  "WHERE V.CDPEDIDOVENDA = :P",
+                  p),
+            Dec("43.02"));
+  EXPECT_EQ(Valor("SELECT SUM(D.VALOR) FROM DINHEIRO D JOIN PEDIDOVENDA V ON V.CDRECEBIMENTO = D.CDRECEBIMENTO "
+                  "WHERE V.CDPEDIDOVENDA = :P",
+                  p),
+            Dec("21.51"));
+  EXPECT_EQ(Valor("SELECT SUM(C.VALORTOTAL) FROM PAGAMENTOSACARTAO C JOIN PEDIDOVENDA V "
+                  "ON V.CDRECEBIMENTO = C.CDRECEBIMENTO WHERE V.CDPEDIDOVENDA = :P",
+                  p),
+            Dec("21.51"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELASCARTAO PC JOIN PAGAMENTOSACARTAO C ON C.CDPAGAMENTOACARTAO = "
+                  "PC.CDPAGAMENTOACARTAO JOIN PEDIDOVENDA V ON V.CDRECEBIMENTO = C.CDRECEBIMENTO WHERE V.CDPEDIDOVENDA = :P",
+                  p),
+            2);
+  EXPECT_EQ(Valor("SELECT SUM(PC.VALOR) FROM PARCELASCARTAO PC JOIN PAGAMENTOSACARTAO C ON C.CDPAGAMENTOACARTAO = "
+                    "PC.CDPAGAMENTOACARTAO JOIN PEDIDOVENDA V ON V.CDRECEBIMENTO = C.CDRECEBIMENTO "
+                    "WHERE V.CDPEDIDOVENDA = :P",
+                    p),
+              Dec("21.51"));
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO"), Dec("45.41"));
+  EXPECT_EQ(Estoque(Arroz), Dec("14"));
+  EXPECT_EQ(Estoque(Feijao), Dec("7"));
+  ASSERT_NO_FATAL_FAILURE(Fecha(aberto));
+}
+
+void TDiaDaLoja::PedidoAPrazo() {
+  TFrmPedidoVenda* f = nullptr;
+  ASSERT_NO_FATAL_FAILURE(NovoPedido(f));
+  PedidoNota = f->Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger();
+  const plat::Params p{{"P", PedidoNota}};
+  ASSERT_NO_FATAL_FAILURE(LinhaDoPedido(f, QStringLiteral("FEIJ"), QStringLiteral("1")));
+  ASSERT_NO_FATAL_FAILURE(Escolhe(f->LKP_FORMAPAG, QStringLiteral("A PRAZO")));
+  modais->then<TFrmGravarEncerrar>([](TFrmGravarEncerrar* g) { ASSERT_NO_FATAL_FAILURE(Clica(g->bt_Encerrar)); });
+  Tecla(Qt::Key_F9, Qt::NoModifier, f->EDIT_CLIENTE);
+  ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  EXPECT_EQ(Le("SELECT EFETIVADO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", p).asString(), QStringLiteral("S"));
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM NOTA WHERE CDPEDIDOVENDA = :P", p), Dec("8.90"));
+  EXPECT_EQ(Estoque(Feijao), Dec("6"));
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO"), Dec("45.41"));
+  ASSERT_NO_FATAL_FAILURE(Fecha(f));
+}
+
+// ---- A receipt of part of the open note ----------------------------------------------------------
+
+void TDiaDaLoja::RecebimentoParcial() {
+  ASSERT_NO_FATAL_FAILURE(Menu(QStringLiteral("Movimentacao_Cliente_Recebimento")));
+  auto* r = Janela<TFrmRecebimento>(QStringLiteral("TFrmRecebimento"));
+  ASSERT_TRUE(r);
+  // The customer by name, F10 for the notes, all of them marked.
+  ASSERT_NO_FATAL_FAILURE(Digita(r->Edit_Nome, QStringLiteral("JOS")));
+  Tecla(Qt::Key_Return);
+  ASSERT_TRUE(Espera([r] { return r->Grid_Clientes->rowCount() > 0; })) << "the customer was not listed";
+  ASSERT_NO_FATAL_FAILURE(Clica(r->Grid_Clientes->viewport()));
+  Tecla(Qt::Key_F10);
+  ASSERT_TRUE(Espera([] { return FrmEscolheNotasRec != nullptr && FrmEscolheNotasRec->isVisible(); }))
+      << "the note chooser did not open";
+  TFrmEscolheNotasRec* e = FrmEscolheNotasRec;
+  ASSERT_EQ(e->Grid_Notas->rowCount(), 1);
+  ASSERT_NO_FATAL_FAILURE(Clica(e->CB_TodasNotas));
+  ASSERT_NO_FATAL_FAILURE(Clica(e->Bt_Salvar));
+  ASSERT_TRUE(Espera([r] { return r->Panel_Pagamento->isEnabled(); })) << "the note did not reach the payment";
+  EXPECT_EQ(r->Edit_TotalAPagar->text(), QStringLiteral("8,90"));
+  // 5,00 of it in cash.
+  ASSERT_NO_FATAL_FAILURE(Escolhe(r->Combo_FormaPag, QStringLiteral("DINHEIRO")));
+  ASSERT_NO_FATAL_FAILURE(Digita(r->Edit_ValorPagamento, QStringLiteral("5,00")));
+  dialogos->expectInformation();                                              // what is paid
+  dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::No);  // no receipt printed
+  ASSERT_NO_FATAL_FAILURE(Clica(r->bt_pagar));
+  ASSERT_EQ(dialogos->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  EXPECT_EQ(Valor("SELECT FALTA FROM NOTA WHERE CDPEDIDOVENDA = :P", {{"P", PedidoNota}}), Dec("3.90"));
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO"), Dec("50.41"));
+  ASSERT_NO_FATAL_FAILURE(Fecha(r));
+}
+
+// ---- The day closed, and the next start ----------------------------------------------------------
+
+void TDiaDaLoja::FechaCaixa() {
+  modais->then<TFrmAbreCaixa>([this](TFrmAbreCaixa* c) {
+    ASSERT_TRUE(Espera([c] { return c->Tb_caixa.Active() && !c->Tb_caixa.IsEmpty(); })) << "the open day is not listed";
+    ASSERT_TRUE(c->Tb_caixa.Locate(QStringLiteral("DATA"), plat::Value(QDate(2026, 12, 17))));
+    // The list's menu (a right click on the day) and "Encerrar Este Caixa".
+    QWidget* lista = c->Grid_caixa->viewport();
+    const QRect linha = c->Grid_caixa->visualRect(c->Grid_caixa->currentIndex());
+    const QPoint ponto = linha.isValid() ? linha.center() : QPoint(20, 10);
+    ASSERT_NO_FATAL_FAILURE(Ativa(c));
+    QTest::mouseClick(lista, Qt::RightButton, Qt::NoModifier, ponto);
+    if (!Espera([c] { return c->PopupMenu1->isVisible(); }, 500)) {
+      // The menu event the window system makes of that click.
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, ponto, lista->mapToGlobal(ponto));
+      QApplication::sendEvent(lista, &menu);
+    }
+    ASSERT_TRUE(Espera([c] { return c->PopupMenu1->isVisible(); })) << "the list's menu did not open";
+    ASSERT_TRUE(c->EncerrarEsteCaixa1->isEnabled());
+    dialogos->expect(plat::DialogKind::Information, plat::DialogResult::Yes);  // close the day?
+    // With the cash posting switched off the closing says so before the backup reminder.
+    const bool lanca = Le("SELECT FIRST 1 VER FROM CONFIGUSA WHERE NOMECAMPO = 'Abre_caixa_Lanca_em_Movimento'")
+                           .asString() == QLatin1String("S");
+    if (!lanca) dialogos->expectInformation();
+    dialogos->expectInformation();  // the backup reminder
+    for (int i = 0; i < 4 && c->PopupMenu1->activeAction() != c->EncerrarEsteCaixa1; ++i)
+      QTest::keyClick(c->PopupMenu1, Qt::Key_Down);
+    ASSERT_EQ(c->PopupMenu1->activeAction(), c->EncerrarEsteCaixa1);
+    QTest::keyClick(c->PopupMenu1, Qt::Key_Return);
+    ASSERT_TRUE(Espera([this] { return Conta("SELECT COUNT(*) FROM CAIXADIARIO WHERE LANCADO = 'S'") == 1; }))
+        << "the day was not closed";
+    ASSERT_TRUE(Espera([&] { return dialogos->pending() == 0; })) << "the closing's messages did not come";
+    if (!lanca) { EXPECT_TRUE(dialogos->shown()[dialogos->shown().size() - 2].text.contains(QStringLiteral("Livro Caixa"))); }
+    EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("backup")));
+    Tecla(Qt::Key_Escape, Qt::NoModifier, c);
+  });
+  ASSERT_NO_FATAL_FAILURE(Menu(QStringLiteral("Abertura_Fechamento_Diario")));
+  ASSERT_EQ(modais->pending(), 0);
+  ConfereCaixaDoDia();
+}
+
+void TDiaDaLoja::ConfereCaixaDoDia() {
+  auto d = Banco().queryOne(
+      "SELECT LANCADO, VALOREMDINHEIRO, VENDADODIA, VALOREMNOTA, RECEBIMENTO FROM CAIXADIARIO "
+      "WHERE DATA = '2026-12-17'");
+  ASSERT_TRUE(d);
+  EXPECT_EQ((*d)[0].asString(), QStringLiteral("S"));
+  // Cash: the counter's 23,90, the order's 21,51 and the 5,00 received; sales: 23,90, 43,02 and
+  // 8,90 on account.
+  EXPECT_EQ((*d)[1].asDecimal(), Dec("50.41"));
+  EXPECT_EQ((*d)[2].asDecimal(), Dec("75.82"));
+  EXPECT_EQ((*d)[3].asDecimal(), Dec("8.90"));
+  EXPECT_EQ((*d)[4].asDecimal(), Dec("5.00"));
+}
+
+void TDiaDaLoja::Reinicio() {
+  ASSERT_NO_FATAL_FAILURE(Encerra());
+  ASSERT_EQ(PreparaPastaDoPrograma(), TPreparoPasta::Pronta);
+  ASSERT_NO_FATAL_FAILURE(Inicia(false));
+  EXPECT_EQ(Le("SELECT RAZAOSOCIAL FROM EMPRESA").asString(), QStringLiteral("MERCEARIA BOA VISTA LTDA"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PRODUTO"), 2);
+  EXPECT_EQ(Estoque(Arroz), Dec("14"));
+  EXPECT_EQ(Estoque(Feijao), Dec("6"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE WHERE CPF_CNPJ = '529.982.247-25'"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PEDIDOVENDA WHERE EFETIVADO = 'S'"), 3);
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM NOTA WHERE CDCLIENTE = :C", {{"C", ClienteJose}}), Dec("8.90"));
+  EXPECT_EQ(Valor("SELECT SUM(FALTA) FROM NOTA WHERE CDCLIENTE = :C", {{"C", ClienteJose}}), Dec("3.90"));
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO"), Dec("50.41"));
+  ConfereCaixaDoDia();
+}
+
 namespace {
 
 TEST_F(TDiaDaLoja, UmDiaInteiroPelasJanelas) {
@@ -338,6 +597,11 @@ TEST_F(TDiaDaLoja, UmDiaInteiroPelasJanelas) {
   ASSERT_NO_FATAL_FAILURE(FormasDePagamento());
   ASSERT_NO_FATAL_FAILURE(AbreCaixa());
   ASSERT_NO_FATAL_FAILURE(VendaRapida());
+  ASSERT_NO_FATAL_FAILURE(PedidoComDesconto());
+  ASSERT_NO_FATAL_FAILURE(PedidoAPrazo());
+  ASSERT_NO_FATAL_FAILURE(RecebimentoParcial());
+  ASSERT_NO_FATAL_FAILURE(FechaCaixa());
+  ASSERT_NO_FATAL_FAILURE(Reinicio());
 }
 
 }  // namespace
