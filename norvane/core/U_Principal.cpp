@@ -19,6 +19,7 @@
 
 #include "norvane/core/BarPopupMenu.h"
 #include "norvane/core/U_AcessoMenu.h"
+#include "norvane/core/U_InativacaoClientes.h"
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
@@ -113,10 +114,6 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent) {
   Q_FUNC_VENDEDOR.SetCommandText(QStringLiteral(
       "SELECT F.NOME FROM FUNCIONARIO F JOIN FUNCAO FU ON FU.CDFUNCAO = F.CDFUNCAO "
       "WHERE F.CDFUNC = :PCDFUNC AND F.DTDEMISSAO IS NULL AND FU.TIPO = 'VE'"));
-  Tb_InativaCliente.SetName(QStringLiteral("Tb_InativaCliente"));
-  Tb_InativaCliente.SetCommandText(QStringLiteral(
-      "SELECT CDCLIENTE, SITUACAO FROM CLIENTE WHERE DTULTIMOMOV < :PDATA_LIMITE "
-      "AND (SITUACAO IS NULL OR SITUACAO <> 'INATIVO')"));
   T_PermiteAcesso.SetName(QStringLiteral("T_PermiteAcesso"));
   t_ConfigAcesso.SetName(QStringLiteral("t_ConfigAcesso"));
 
@@ -128,6 +125,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent) {
 }
 
 TFrmPrincipal::~TFrmPrincipal() {
+  AguardaInativacaoClientes();  // it works on the same database
   if (TemaAtual() == &tb_Skin) DefineTemaAtual(nullptr);
   delete destaque_;  // FormDestroy: the focus highlight lets go of the focus changes
   destaque_ = nullptr;
@@ -449,30 +447,18 @@ void TFrmPrincipal::IniciaSistema() {
   // 1. The automatic backup, on the first start of the day of the one configured workstation.
   if (ServicosPrincipal().BackupAutomatico) ServicosPrincipal().BackupAutomatico();
 
-  // 2. The once-a-day inactivation of customers without movement.
+  // 2. The once-a-day inactivation of customers without movement, in the background on a
+  // connection of its own: the main window does not wait for it.
   const QDate ultimoDia = Tb_Configuracao.FieldByName(QStringLiteral("DT_TRANZACOES_AUTO_INICIO_SIST")).AsDate();
   if (!ultimoDia.isValid() || hoje > ultimoDia) {
-    MostraSplash(QStringLiteral("Inicializando ..."));
     // An empty (or zero) number of days means no inactivation: read as 0 it would make inactive
     // every customer who did not buy today.
     const plat::Field& dias = Tb_Configuracao.FieldByName(QStringLiteral("QNTDIASBLOQCLIENTEINATIVO"));
-    if (!dias.IsNull() && dias.AsInteger() > 0) {
-      Tb_InativaCliente.Close();
-      Tb_InativaCliente.ParamByName(QStringLiteral("PDATA_LIMITE")) = hoje.addDays(-dias.AsInteger());
-      Tb_InativaCliente.Open();
-      Tb_InativaCliente.DisableControls();
-      for (Tb_InativaCliente.First(); !Tb_InativaCliente.Eof(); Tb_InativaCliente.Next()) {
-        Tb_InativaCliente.Edit();
-        Tb_InativaCliente.FieldByName(QStringLiteral("SITUACAO")).SetAsString(QStringLiteral("INATIVO"));
-        Tb_InativaCliente.Post();
-      }
-      Tb_InativaCliente.EnableControls();
-      GravaAlteracoes(Tb_InativaCliente);
-    }
-    Tb_Configuracao.Edit();
-    Tb_Configuracao.FieldByName(QStringLiteral("DT_TRANZACOES_AUTO_INICIO_SIST")).SetAsDate(hoje);
-    Tb_Configuracao.Post();
-    GravaAlteracoes(Tb_Configuracao);
+    const int d = dias.IsNull() ? 0 : dias.AsInteger();
+    if (d > 0)
+      InativaClientesEmSegundoPlano(DB_Norvane.options(), hoje, d);
+    else
+      InativaClientesSemMovimento(DB_Norvane, hoje, 0);  // only the day's mark: one short statement
   }
 
   // 3. Initial values.

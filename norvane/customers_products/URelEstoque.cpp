@@ -228,6 +228,8 @@ bool TFrmRelEstoque::LocalizarClick() {
     p.EntradaMenor = RB_EntradaMenor && RB_EntradaMenor->isChecked();
   }
   inicio_ = p.Data;
+  agrupar_ = p.Agrupar;
+  entradaMenor_ = p.EntradaMenor;
   // The comparison reads its sums behind the wait box.
   struct TEspera {
     bool ativa;
@@ -285,7 +287,11 @@ void TFrmRelEstoque::CarregaDetalhes() {
 void TFrmRelEstoque::AtualizaTotais() {
   const TConfigRelEstoque& cfg = ConfigRelEstoque(membro_);
   if (cfg.Totais == TTotaisRelEstoque::Nenhum) return;
-  const TSomasRelEstoque somas = CalculaTotais(Tb_Relatorio, membro_);
+  // Without an in-memory filter the totals come from their own statement, so the list reads only
+  // the rows it shows; a filter has no statement and its rows are summed as they are read.
+  const TSomasRelEstoque somas = Tb_Relatorio.Active() && !Tb_Relatorio.Filtered()
+                                     ? SomasRelEstoque(*conexao_, membro_, {agrupar_, inicio_, entradaMenor_})
+                                     : CalculaTotais(Tb_Relatorio, membro_);
   textoTotais_ = TextoTotaisRelEstoque(membro_, somas, Tonelagem);
   Pn_total->setText(textoTotais_);
   // The printout's summary: the totals text, or for the simplified table its two sums.

@@ -83,6 +83,8 @@ class TFrmRelEstoque : public TFrmListagem {
   bool detalhesAbertos_ = false;
   QWidget* listasDetalhes_ = nullptr;  // the two lists of the detail panel
   QDate inicio_;          // the comparison's start date of the last load
+  // The choices of the last load (the totals' own statement uses them).
+  bool agrupar_ = false, entradaMenor_ = false;
   int produtoDetalhes_ = -1;  // the product whose lists are loaded
   TMembroRelEstoque membro_;
   QString textoTotais_;

@@ -234,6 +234,38 @@ void CarregaRelEstoque(plat::ClientDataSet& Linhas, TMembroRelEstoque m, const T
   Linhas.Open();
 }
 
+TSomasRelEstoque SomasRelEstoque(plat::Connection& c, TMembroRelEstoque m, const TParametrosRelEstoque& p) {
+  // The joins of the list go to one row each (by key) or none: the products alone give its rows.
+  const QString e = Estoque(m, p.Agrupar);
+  QString sql = QStringLiteral(
+                    "SELECT COUNT(*), SUM(P.PRECOCUSTO * %1), SUM(P.PRECOVENDA * %1), SUM(P.PRECOCOMPRADO * %1), "
+                    "SUM(P.PESOLIQ * %1), SUM(%1), SUM(P.PESOBRUTO * %1) FROM PRODUTO P ")
+                    .arg(e);
+  sql += m == TMembroRelEstoque::Desabilitados ? QStringLiteral("WHERE P.HABILITADO = 'N'")
+                                               : QStringLiteral("WHERE P.HABILITADO = 'S'");
+  const QString cond = Condicao(m, p);
+  if (!cond.isEmpty()) sql += QStringLiteral(" AND ") + cond;
+  plat::Params params;
+  if (m == TMembroRelEstoque::UltData) params.push_back({"PDATA", p.Data});
+  const plat::Record r = *c.queryOne(sql.toStdString(), params);
+  TSomasRelEstoque s;
+  s.Quantidade = int(r[0].asInt());
+  const bool precos = m == TMembroRelEstoque::PrecoCustoVenda || m == TMembroRelEstoque::PrecoVenda;
+  if (precos) {
+    s.Venda = r[2].asDecimal();
+    s.Peso = r[4].asDecimal();
+  }
+  if (m == TMembroRelEstoque::PrecoCustoVenda) {
+    s.Custo = r[1].asDecimal();
+    s.Compra = r[3].asDecimal();
+  }
+  if (m == TMembroRelEstoque::Simplificado) {
+    s.Estoque = r[5].asDecimal();
+    s.PesoTotal = r[6].asDecimal();
+  }
+  return s;
+}
+
 TSomasRelEstoque CalculaTotais(plat::ClientDataSet& Linhas, TMembroRelEstoque m) {
   TSomasRelEstoque s;
   if (!Linhas.Active()) return s;

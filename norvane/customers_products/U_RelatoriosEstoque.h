@@ -88,6 +88,9 @@ struct TSomasRelEstoque {
   plat::Decimal Custo, Venda, Compra, Peso, Estoque, PesoTotal;
 };
 TSomasRelEstoque CalculaTotais(plat::ClientDataSet& Linhas, TMembroRelEstoque Membro);
+// The same sums over every row the member's statement lists, by one aggregate statement (the
+// list's rows need not be read): for the list without an in-memory filter.
+TSomasRelEstoque SomasRelEstoque(plat::Connection& Conexao, TMembroRelEstoque Membro, const TParametrosRelEstoque& P);
 // The totals panel's text; Tonelagem: the weight variant of the cost/sale and sale members.
 QString TextoTotaisRelEstoque(TMembroRelEstoque Membro, const TSomasRelEstoque& Somas, bool Tonelagem);
 // A quantity as a plain number with a decimal comma and no trailing zeros ("12,5", "3").

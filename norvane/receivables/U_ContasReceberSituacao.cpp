@@ -164,7 +164,9 @@ bool TFrmContasReceberSituacao::PesquisarClick() {
     Q_Lista.ParamByName(QStringLiteral("PDTINICIAL")) = DT_INICIAL->date();
     Q_Lista.ParamByName(QStringLiteral("PDTFINAL")) = DT_FINAL->date();
   }
-  LeNoMesmoInstante(*conexao_, [this] { Q_Lista.Open(); });
+  // The list reads its first screen and the rest as it scrolls; its totals come from their own
+  // statement (Totaliza).
+  Q_Lista.Open();
   situacaoListada_ = situacao;
   Totaliza();
   return true;
@@ -172,11 +174,30 @@ bool TFrmContasReceberSituacao::PesquisarClick() {
 
 void TFrmContasReceberSituacao::Totaliza() {
   Total = TotalAVencer = TotalVencido = plat::Decimal();
-  if (Q_Lista.Active()) {
+  const QDate hoje = plat::Clock::Date();
+  if (Q_Lista.Active() && !Q_Lista.AllRowsRead() && !Q_Lista.Filtered()) {
+    // Rows still to read: the sums of the list's statement, by one statement of their own. A row
+    // due today still falls due; one without a due date is never overdue.
+    QString sql = Q_Lista.CommandText();
+    const qsizetype ordem = sql.lastIndexOf(QStringLiteral(" ORDER BY "));
+    if (ordem > 0) sql.truncate(ordem);
+    plat::Params p;
+    for (const QString& nome : Q_Lista.ParamNames()) p.push_back({nome.toStdString(), Q_Lista.ParamByName(nome)});
+    p.push_back({"PHOJE_TOTAIS", hoje});
+    const plat::Record t = *conexao_->queryOne(
+        (QStringLiteral("SELECT SUM(%1), SUM(IIF(L.DTVENCIMENTO < :PHOJE_TOTAIS, L.FALTA, 0)), "
+                        "SUM(IIF(L.DTVENCIMENTO < :PHOJE_TOTAIS, 0, L.FALTA)) FROM (")
+             .arg(situacaoListada_ == 0 ? QStringLiteral("L.FALTA") : QStringLiteral("L.VALOR")) +
+         sql + QStringLiteral(") L"))
+            .toStdString(),
+        p);
+    Total = t[0].asDecimal();
+    TotalVencido = t[1].asDecimal();
+    TotalAVencer = t[2].asDecimal();
+  } else if (Q_Lista.Active()) {
     const int iValor = Q_Lista.FieldByName(QStringLiteral("VALOR")).Index();
     const int iFalta = Q_Lista.FieldByName(QStringLiteral("FALTA")).Index();
     const int iVenc = Q_Lista.FieldByName(QStringLiteral("DTVENCIMENTO")).Index();
-    const QDate hoje = plat::Clock::Date();
     for (int r = 0; r < Q_Lista.DisplayRowCount(); ++r) {
       if (Q_Lista.IsInsertRow(r)) continue;
       const plat::Decimal falta = Q_Lista.DisplayValue(r, iFalta).asDecimal();

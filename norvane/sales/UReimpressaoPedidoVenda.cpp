@@ -56,24 +56,33 @@ QString Marca(const plat::ClientDataSet& ds, const char* campo) {
   return ds.FieldByName(QString::fromLatin1(campo)).AsString().trimmed();
 }
 
+// The list: closed orders, newest first, with the customer's address columns.
+QString SqlDaLista(const QString& Condicao) {
+  return QStringLiteral(
+             "SELECT PV.*, C.ENDERECO AS CLI_ENDERECO, C.BAIRRO AS CLI_BAIRRO, C.CIDADE AS CLI_CIDADE, "
+             "C.PONTORF AS CLI_PONTORF, C.APELIDO AS CLI_APELIDO "
+             "FROM PEDIDOVENDA PV LEFT JOIN CLIENTE C ON C.CDCLIENTE = PV.CDCLIENTE WHERE PV.EFETIVADO = 'S'") +
+         Condicao + QStringLiteral(" ORDER BY PV.CDPEDIDOVENDA DESC");
+}
+
 }  // namespace
 
 struct TFrmReimpressaoPedidoVenda::Totais {
   plat::Decimal Geral;
   plat::Decimal Marcado;
+  // The orders of the list not read yet (numbers below `ate`), summed by their own statement.
+  plat::Value ate;
+  plat::Decimal restoGeral, restoMarcado;
 };
 
 TFrmReimpressaoPedidoVenda::TFrmReimpressaoPedidoVenda(plat::Connection* Conexao, QWidget* parent)
     : plat::Form(parent), conexao_(Conexao ? Conexao : &FrmPrincipal->DB_Norvane), totais_(std::make_unique<Totais>()) {
   setObjectName(QStringLiteral("FrmReimpressaoPedidoVenda"));
-  for (plat::ClientDataSet* ds : {&Tb_PedidoVenda, &Tb_ItensPedidoVenda, &Tb_ItensPVNaoCad, &Tb_Clientes, &Q_FormaPag,
-                                  &Q_Funcionarios})
+  for (plat::ClientDataSet* ds : {&Tb_PedidoVenda, &Tb_ItensPedidoVenda, &Tb_ItensPVNaoCad, &Q_FormaPag, &Q_Funcionarios})
     ds->SetConnection(conexao_);
   Tb_PedidoVenda.SetName(QStringLiteral("Tb_PedidoVenda"));
   Tb_PedidoVenda.SetUpdateTable(QStringLiteral("PEDIDOVENDA"));
   Tb_PedidoVenda.SetKeyFields(QStringLiteral("CDPEDIDOVENDA"));
-  Tb_Clientes.SetCommandText(
-      QStringLiteral("SELECT CDCLIENTE, NOME, NOMEFANTASIA, ENDERECO, BAIRRO, CIDADE, PONTORF, APELIDO FROM CLIENTE"));
   Q_FormaPag.SetCommandText(QStringLiteral("SELECT CDFORMAPAG, DESCRICAO, TIPO FROM FORMAPAG ORDER BY DESCRICAO"));
   Q_Funcionarios.SetCommandText(
       QStringLiteral("SELECT CDFUNC, NOME FROM FUNCIONARIO WHERE DTDEMISSAO IS NULL ORDER BY NOME"));
@@ -82,9 +91,6 @@ TFrmReimpressaoPedidoVenda::TFrmReimpressaoPedidoVenda(plat::Connection* Conexao
                                 QStringLiteral("CDFUNC"), QStringLiteral("NOME"), plat::SqlType::VarChar, 60);
   Tb_PedidoVenda.AddLookupField(QStringLiteral("formapag"), QStringLiteral("CDFORMAPAG"), &Q_FormaPag,
                                 QStringLiteral("CDFORMAPAG"), QStringLiteral("DESCRICAO"), plat::SqlType::VarChar, 60);
-  for (const char* c : {"ENDERECO", "BAIRRO", "CIDADE", "PONTORF", "APELIDO"})
-    Tb_PedidoVenda.AddLookupField(QStringLiteral("CLI_") + QLatin1String(c), QStringLiteral("CDCLIENTE"), &Tb_Clientes,
-                                  QStringLiteral("CDCLIENTE"), QString::fromLatin1(c), plat::SqlType::VarChar, 70);
   // A row cannot be added through the list.
   Tb_PedidoVenda.BeforeInsert = [](plat::ClientDataSet&) { throw plat::Abort(); };
   Tb_PedidoVenda.AfterPost = [this](plat::ClientDataSet&) {
@@ -112,10 +118,9 @@ TFrmReimpressaoPedidoVenda::TFrmReimpressaoPedidoVenda(plat::Connection* Conexao
   Tb_ItensPVNaoCad.SetCommandText(QString::fromLatin1(kItensNaoCad));
   MontaTela();
   // Creation: the looked-up lists, an empty list, zero totals.
-  Tb_Clientes.Open();
   Q_FormaPag.Open();
   Q_Funcionarios.Open();
-  AbreLista(QStringLiteral(" AND 1 = 0"), {}, false);
+  ListaVazia();
   Panel_Itens->setEnabled(false);
   AplicaSkin(this);
   PageControl1->setActivePage(TabSheet_Consulta);
@@ -290,13 +295,7 @@ void TFrmReimpressaoPedidoVenda::MontaTela() {
   connect(mi_MarcarEntregue, &QAction::triggered, this, [this] { MarcarEntregueClick(); });
   connect(mi_DesmarcarEntregue, &QAction::triggered, this, [this] { DesmarcarEntregueClick(); });
   connect(gridPedidos, &plat::DataGrid::titleClicked, this, [this](const QString& campo) {
-    if (campo.startsWith(QLatin1String("CLI_"))) {
-      const TCampoLookup l{campo.mid(4), QStringLiteral("CDCLIENTE"), QStringLiteral("CDCLIENTE")};
-      BuscaNaGradeLookup(Tb_PedidoVenda, Tb_Clientes, campo, l, colunaBusca_, filtroBase_, textoBase_, lb_Totais,
-                         gridPedidos);
-    } else {
-      BuscaNaGrade(Tb_PedidoVenda, campo, colunaBusca_, filtroBase_, textoBase_, lb_Totais, gridPedidos);
-    }
+    BuscaNaGrade(Tb_PedidoVenda, campo, colunaBusca_, filtroBase_, textoBase_, lb_Totais, gridPedidos);
     CalculaTotais();
   });
   // The search boxes are painted while they have the focus.
@@ -311,23 +310,28 @@ std::optional<QDate> TFrmReimpressaoPedidoVenda::DataInicial() const {
   return d;
 }
 
-void TFrmReimpressaoPedidoVenda::AbreLista(const QString& Condicao, const plat::Params& Parametros, bool ComData) {
-  QString sql = QStringLiteral("SELECT PV.* FROM PEDIDOVENDA PV WHERE PV.EFETIVADO = 'S'") + Condicao;
-  plat::Params p = Parametros;
+void TFrmReimpressaoPedidoVenda::AbreLista(const QString& Condicao, const plat::Params& Parametros, bool ComData,
+                                           bool Vazia) {
+  condicao_ = Condicao;
+  parametros_ = Parametros;
   if (ComData) {
     if (const auto d = DataInicial()) {
-      sql += QStringLiteral(" AND PV.DATA >= :PDATA");
-      p.push_back({"PDATA", *d});
+      condicao_ += QStringLiteral(" AND PV.DATA >= :PDATA");
+      parametros_.push_back({"PDATA", *d});
     }
   }
-  sql += QStringLiteral(" ORDER BY PV.CDPEDIDOVENDA DESC");
   percorrendo_ = true;
   Tb_PedidoVenda.Close();
   Tb_PedidoVenda.SetFiltered(false);
   colunaBusca_.clear();
-  Tb_PedidoVenda.SetCommandText(sql);
-  for (const plat::Param& x : p) Tb_PedidoVenda.ParamByName(QString::fromStdString(std::string(x.name))) = x.value;
-  Tb_PedidoVenda.Open();
+  Tb_PedidoVenda.SetCommandText(SqlDaLista(condicao_));
+  for (const plat::Param& x : parametros_)
+    Tb_PedidoVenda.ParamByName(QString::fromStdString(std::string(x.name))) = x.value;
+  totais_->ate = plat::Value();
+  if (Vazia)
+    Tb_PedidoVenda.OpenEmpty();
+  else
+    Tb_PedidoVenda.Open();
   percorrendo_ = false;
   gridPedidos->setEnabled(!Tb_PedidoVenda.IsEmpty());
   ReabreItens();
@@ -350,7 +354,7 @@ void TFrmReimpressaoPedidoVenda::BuscaPorNumero() {
     AbreLista(QString::fromLatin1(kNaoFaturados) + QStringLiteral(" AND PV.CDPEDIDOVENDA = :PCDPEDIDOVENDA"),
               {{"PCDPEDIDOVENDA", n}}, true);
   else
-    AbreLista(QStringLiteral(" AND 1 = 0"), {}, false);
+    ListaVazia();
   if (!Tb_PedidoVenda.IsEmpty()) gridPedidos->setFocus();
 }
 
@@ -367,18 +371,41 @@ void TFrmReimpressaoPedidoVenda::BuscaPorCliente() {
 void TFrmReimpressaoPedidoVenda::CalculaTotais() {
   totais_->Geral = plat::Decimal();
   totais_->Marcado = plat::Decimal();
-  if (Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()) {
-    percorrendo_ = true;
-    const auto marca = Tb_PedidoVenda.GetBookmark();
-    Tb_PedidoVenda.DisableControls();
-    for (Tb_PedidoVenda.First(); !Tb_PedidoVenda.Eof(); Tb_PedidoVenda.Next()) {
-      const plat::Decimal v = Tb_PedidoVenda.FieldByName(QStringLiteral("VALORCDESC")).AsDecimal();
+  plat::ClientDataSet& l = Tb_PedidoVenda;
+  if (l.Active() && !l.IsEmpty()) {
+    // The rows read, as they are now (marks not saved yet included); an in-memory filter has no
+    // statement of its own, so its rows are all read.
+    if (l.Filtered()) l.FetchAll();
+    const int valor = l.FieldByName(QStringLiteral("VALORCDESC")).Index();
+    const int imprime = l.FieldByName(QStringLiteral("IMPRIME")).Index();
+    const int numero = l.FieldByName(QStringLiteral("CDPEDIDOVENDA")).Index();
+    plat::Value ultimo;
+    for (int r = 0; r < l.DisplayRowsRead(); ++r) {
+      if (l.IsInsertRow(r)) continue;
+      const plat::Decimal v = l.DisplayValue(r, valor).asDecimal();
       totais_->Geral += v;
-      if (Marca(Tb_PedidoVenda, "IMPRIME") == QLatin1String("S")) totais_->Marcado += v;
+      if (l.DisplayValue(r, imprime).asString().trimmed() == QLatin1String("S")) totais_->Marcado += v;
+      ultimo = l.DisplayValue(r, numero);
     }
-    Tb_PedidoVenda.GotoBookmark(marca);
-    Tb_PedidoVenda.EnableControls();
-    percorrendo_ = false;
+    // The orders still to read come after the last one read (newest first): their totals by one
+    // statement, asked again only when more rows were read.
+    if (!l.AllRowsRead() && !ultimo.isNull()) {
+      if (!(totais_->ate == ultimo)) {
+        plat::Params p = parametros_;
+        p.push_back({"PULTIMO", ultimo});
+        const plat::Record t = *conexao_->queryOne(
+            (QStringLiteral("SELECT SUM(PV.VALORCDESC), SUM(IIF(PV.IMPRIME = 'S', PV.VALORCDESC, 0)) "
+                            "FROM PEDIDOVENDA PV WHERE PV.EFETIVADO = 'S'") +
+             condicao_ + QStringLiteral(" AND PV.CDPEDIDOVENDA < :PULTIMO"))
+                .toStdString(),
+            p);
+        totais_->restoGeral = t[0].asDecimal();
+        totais_->restoMarcado = t[1].asDecimal();
+        totais_->ate = ultimo;
+      }
+      totais_->Geral += totais_->restoGeral;
+      totais_->Marcado += totais_->restoMarcado;
+    }
   }
   lb_Totais->setText(QStringLiteral("TOTAL GERAL = ") + TextoTotalGeral() +
                      QStringLiteral("                  TOTAL DOS PEDIDOS MARCADOS = ") + TextoTotalMarcado());

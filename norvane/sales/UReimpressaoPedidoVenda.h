@@ -40,10 +40,10 @@ class TFrmReimpressaoPedidoVenda : public plat::Form {
   ~TFrmReimpressaoPedidoVenda() override;
 
   // ---- Datasets
-  plat::ClientDataSet Tb_PedidoVenda;       // the list (cached; saved by GravaLista)
+  // The list (cached; saved by GravaLista), with the customer's address columns joined (CLI_*).
+  plat::ClientDataSet Tb_PedidoVenda;
   plat::ClientDataSet Tb_ItensPedidoVenda;  // the highlighted order's lines with their cost
   plat::ClientDataSet Tb_ItensPVNaoCad;     // its typed lines (loaded for a print)
-  plat::ClientDataSet Tb_Clientes;          // the customers of the looked-up columns
   plat::ClientDataSet Q_FormaPag;           // the payment forms
   plat::ClientDataSet Q_Funcionarios;       // employees not dismissed
   plat::DataSource* Dts_PedidoVenda;
@@ -124,7 +124,9 @@ class TFrmReimpressaoPedidoVenda : public plat::Form {
 
  private:
   void MontaTela();
-  void AbreLista(const QString& Condicao, const plat::Params& Parametros, bool ComData);
+  // Vazia: the list with its columns and no rows, without a query (before the first search).
+  void AbreLista(const QString& Condicao, const plat::Params& Parametros, bool ComData, bool Vazia = false);
+  void ListaVazia() { AbreLista(QString(), {}, false, true); }
   void ReabreItens();
   void DefineNaLista(const char* Campo, const QString& Valor);
   QString Config(const char* Coluna) const;
@@ -132,6 +134,9 @@ class TFrmReimpressaoPedidoVenda : public plat::Form {
   plat::Connection* conexao_;
   struct Totais;
   std::unique_ptr<Totais> totais_;
+  // The condition and parameters of the list open now (its total's own statement uses them).
+  QString condicao_;
+  plat::Params parametros_;
   QString colunaBusca_, filtroBase_, textoBase_;
   bool percorrendo_ = false;
 };

@@ -58,6 +58,9 @@ bool isRowFailure(const DbError& e) {
 // An update or delete that found no row to change.
 struct RowNotFound {};
 
+// The dataset OpenEmpty is opening: its open builds the fields and reads no row.
+thread_local const ClientDataSet* fieldsOnlyFor = nullptr;
+
 // The same value, of the same kind (a number and its text are different values).
 bool sameValue(const Value& a, const Value& b) { return a == b && a.kind() == b.kind(); }
 
@@ -130,6 +133,7 @@ void ClientDataSet::checkBrowseMode() {
 
 void ClientDataSet::SetConnection(Connection* connection) {
   if (connection == conn_) return;
+  closeCursor();  // the rows still to read were the other connection's
   conn_ = connection;
   select_ = Statement();
   selectSql_.clear();
@@ -143,6 +147,7 @@ void ClientDataSet::checkAttachment() {
   const void* att = conn_ ? static_cast<const void*>(conn_->attachment().get()) : nullptr;
   if (att == attachmentSeen_) return;
   attachmentSeen_ = att;
+  closeCursor();
   select_ = Statement();
   selectSql_.clear();
   shapeStatements_.clear();
@@ -362,6 +367,19 @@ void ClientDataSet::Open() {
   if (!view_.empty()) fire(AfterScroll);
 }
 
+void ClientDataSet::OpenEmpty() {
+  Close();
+  if (sql_.trimmed().isEmpty()) fail(QStringLiteral("Não há comando SQL"));
+  fieldsOnlyFor = this;
+  try {
+    Open();
+  } catch (...) {
+    fieldsOnlyFor = nullptr;
+    throw;
+  }
+  fieldsOnlyFor = nullptr;
+}
+
 void ClientDataSet::CreateDataSet() {
   Close();
   if (fieldDefs_.empty()) fail(QStringLiteral("Nenhum campo definido"));
@@ -376,35 +394,134 @@ void ClientDataSet::CreateDataSet() {
   sql_ = sql;
 }
 
-void ClientDataSet::fetchRows() {
+void ClientDataSet::prepareSelect() {
   if (!conn_) fail(QStringLiteral("Conjunto de dados sem conexão com o banco de dados"));
   checkAttachment();
+  closeCursor();
   const std::string sql = sql_.toStdString();
   if (!select_.isValid() || selectSql_ != sql) {
     select_ = conn_->prepare(sql);
     selectSql_ = sql;
   }
-  select_.clearParameters();
-  for (const Param& p : params_) select_.set(p.name, p.value);
-  ResultSet rs = select_.open();
-  columns_ = rs.columnsPtr();
-  buildFields(columns_.get());
-  loadFrom(rs);
 }
 
-void ClientDataSet::loadFrom(ResultSet& rs) {
-  std::vector<std::unique_ptr<Row>> rows;
-  const std::size_t total = fields_.size();
-  while (rs.next()) {
-    auto row = std::make_unique<Row>();
-    row->values = rs.takeValues();
-    for (int i : trimFields_) trimTrailingBlanks(row->values[i]);
-    if (row->values.size() < total) row->values.resize(total);
-    row->id = nextId_++;
-    rows.push_back(std::move(row));
+void ClientDataSet::fetchRows() {
+  prepareSelect();
+  if (fieldsOnlyFor == this) {  // OpenEmpty: the statement only prepared, which reads no table
+    columns_ = select_.columnsPtr();
+    buildFields(columns_.get());
+    forgetUnit();
+    view_.clear();
+    rows_.clear();
+    return;
   }
+  select_.clearParameters();
+  for (const Param& p : params_) select_.set(p.name, p.value);
+  // The cursor stays open only outside a unit (the unit's end would close it under the rows still to
+  // read) and for a plain SELECT (a locking one needs the unit it locks for).
+  const bool onDemand = packetRecords_ > 0 && indexFieldNames_.trimmed().isEmpty() && !conn_->inTransaction() &&
+                        select_.type() == StatementType::Select;
+  ResultSet rs = onDemand ? select_.openReadOnly() : select_.open();
+  columns_ = rs.columnsPtr();
+  buildFields(columns_.get());
   forgetUnit();
-  rows_ = std::move(rows);
+  view_.clear();
+  rows_.clear();
+  cursor_ = std::move(rs);
+  allRead_ = false;
+  readRows(onDemand ? packetRecords_ : -1, false, false);
+}
+
+int ClientDataSet::readRows(int limit, bool intoView, bool tell) {
+  if (allRead_) return 0;
+  const std::size_t total = fields_.size();
+  const bool useFilter = intoView && filtered_ && !filter_.IsEmpty();
+  const std::size_t before = view_.size();
+  const int firstNew = DisplayRowsRead();
+  int read = 0;
+  try {
+    while (limit < 0 || read < limit) {
+      if (!cursor_.next()) {
+        allRead_ = true;
+        break;
+      }
+      ++read;
+      auto row = std::make_unique<Row>();
+      row->values = cursor_.takeValues();
+      for (int i : trimFields_) trimTrailingBlanks(row->values[i]);
+      if (row->values.size() < total) row->values.resize(total);
+      if (!storedKeys_.empty() && storedKeys_.count(storedKey(row->values))) continue;  // shown already
+      row->id = nextId_++;
+      Row* r = row.get();
+      rows_.push_back(std::move(row));
+      if (intoView && (!useFilter || passesFilter(*r))) view_.push_back(r);
+    }
+  } catch (...) {
+    closeCursor();
+    throw;
+  }
+  if (allRead_) closeCursor();
+  if (read > 0) ++generation_;
+  const int added = int(view_.size() - before);
+  if (tell && added > 0) notify(DataEvent::RowsRead, nullptr, firstNew);
+  return added;
+}
+
+bool ClientDataSet::ensureView(std::size_t count, bool tell) {
+  while (view_.size() < count && !allRead_)
+    readRows(std::max(packetSize(), int(count - view_.size())), true, tell);
+  return view_.size() >= count;
+}
+
+int ClientDataSet::findInView(const std::function<bool(Row&)>& match, bool tell) {
+  for (std::size_t r = 0;;) {
+    for (; r < view_.size(); ++r)
+      if (match(*view_[r])) return int(r);
+    if (allRead_) return -1;
+    readRows(packetSize(), true, tell);
+  }
+}
+
+void ClientDataSet::readAll() const {
+  if (!allRead_ && Active()) const_cast<ClientDataSet*>(this)->readRows(-1, true, true);
+}
+
+void ClientDataSet::closeCursor() {
+  cursor_ = ResultSet();  // its read-only transaction ends with it
+  allRead_ = true;
+  storedKeys_.clear();
+  storedKeyFields_.clear();
+}
+
+void ClientDataSet::FetchAll() { readAll(); }
+
+int ClientDataSet::FetchMore(int rows) {
+  if (!Active()) return 0;
+  int added = 0;
+  while (added == 0 && !allRead_) added += readRows(rows > 0 ? rows : packetSize(), true, true);
+  return added;
+}
+
+QString ClientDataSet::storedKey(const std::vector<Value>& values) const {
+  std::vector<const Value*> key;
+  for (int f : storedKeyFields_) key.push_back(&values[f]);
+  return keyText(key);
+}
+
+void ClientDataSet::rememberStored(const std::vector<Value>& values) {
+  if (allRead_ || storedKeyFields_.empty()) return;
+  storedKeys_.insert(storedKey(values));
+}
+
+bool ClientDataSet::IsEmpty() const {
+  if (state_ == DataSetState::Insert) return false;
+  if (view_.empty() && !allRead_ && Active()) const_cast<ClientDataSet*>(this)->ensureView(1);
+  return view_.empty();
+}
+
+int ClientDataSet::RecordCount() const {
+  readAll();
+  return int(view_.size());
 }
 
 void ClientDataSet::openRows() {
@@ -415,9 +532,12 @@ void ClientDataSet::openRows() {
   ++generation_;
   lookupCaches_.clear();
   compileSort();
+  if (!sort_.empty()) readRows(-1, false, false);  // an order in memory needs every row
   if (filtered_) compileFilter();
   else filter_ = FilterExpression();
   rebuildView(nullptr);
+  if (filtered_ && !filter_.IsEmpty()) ensureView(std::size_t(packetSize()), false);
+  if (cur_ < 0 && !view_.empty()) cur_ = 0;
   bof_ = true;
   eof_ = view_.empty();
   if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
@@ -425,6 +545,7 @@ void ClientDataSet::openRows() {
 }
 
 void ClientDataSet::clearRows() {
+  closeCursor();
   rows_.clear();
   forgetUnit();
   view_.clear();
@@ -476,17 +597,20 @@ void ClientDataSet::Refresh() {
   lookupCaches_.clear();
   compileSort();
   rebuildView(nullptr);
+  if (filtered_ && !filter_.IsEmpty()) ensureView(std::size_t(packetSize()), false);
+  if (cur_ < 0 && !view_.empty()) cur_ = 0;
   if (!keyVals.empty()) {
-    for (std::size_t r = 0; r < view_.size(); ++r) {
-      bool same = true;
-      for (std::size_t k = 0; k < keyIdx.size() && same; ++k) same = view_[r]->values[keyIdx[k]] == keyVals[k];
-      if (same) {
-        cur_ = int(r);
-        break;
-      }
-    }
-  } else if (!view_.empty()) {
-    cur_ = std::clamp(oldCur, 0, int(view_.size()) - 1);
+    const int found = findInView(
+        [&](Row& row) {
+          for (std::size_t k = 0; k < keyIdx.size(); ++k)
+            if (!(row.values[keyIdx[k]] == keyVals[k])) return false;
+          return true;
+        },
+        false);
+    if (found >= 0) cur_ = found;
+  } else if (oldCur >= 0) {
+    ensureView(std::size_t(oldCur) + 1, false);
+    if (!view_.empty()) cur_ = std::clamp(oldCur, 0, int(view_.size()) - 1);
   }
   bof_ = eof_ = view_.empty();
   if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
@@ -701,6 +825,10 @@ Value ClientDataSet::Lookup(const QString& keyFields, const std::vector<Value>& 
   std::vector<Value> keys;
   if (!searchValues(idx, keyValues, keys)) return Value();
   const Row* row = findByKey(idx, keys);
+  if (!row && !allRead_) {  // not among the rows read: the rest decides
+    readRows(-1, true, true);
+    row = findByKey(idx, keys);
+  }
   if (!row) return Value();
   return rowValue(const_cast<Row&>(*row), result.index_);
 }
@@ -751,6 +879,7 @@ void ClientDataSet::First() {
 
 void ClientDataSet::Last() {
   checkBrowseMode();
+  readAll();
   fire(BeforeScroll);
   cur_ = int(view_.size()) - 1;
   eof_ = true;
@@ -761,6 +890,7 @@ void ClientDataSet::Last() {
 int ClientDataSet::MoveBy(int distance) {
   checkBrowseMode();
   if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
+  if (distance > 0 && !allRead_) ensureView(std::size_t(std::max(cur_, 0)) + std::size_t(distance) + 1);
   fire(BeforeScroll);
   bof_ = eof_ = false;
   int moved = 0;
@@ -787,6 +917,7 @@ int ClientDataSet::RecNo() const {
 
 void ClientDataSet::SetRecNo(int recNo) {
   checkBrowseMode();
+  if (recNo > 0) ensureView(std::size_t(recNo));
   if (view_.empty()) return;
   const int target = std::clamp(recNo, 1, int(view_.size())) - 1;
   if (target == cur_) return;
@@ -800,10 +931,10 @@ bool ClientDataSet::Locate(const QString& fields, const std::vector<Value>& valu
   const bool partial = options & loPartialKey;
   std::vector<Value> wanted;
   if (!searchValues(idx, values, wanted)) return false;
-  for (std::size_t r = 0; r < view_.size(); ++r) {
+  const int found = findInView([&](Row& row) {
     bool match = true;
     for (std::size_t k = 0; k < idx.size() && match; ++k) {
-      const Value& v = rowValue(*view_[r], idx[k]);
+      const Value& v = rowValue(row, idx[k]);
       const Value& w = wanted[k];
       if (w.isNull()) {
         match = v.isNull();
@@ -815,12 +946,11 @@ bool ClientDataSet::Locate(const QString& fields, const std::vector<Value>& valu
         match = CompareValues(v, w, ci) == 0;
       }
     }
-    if (match) {
-      moveTo(int(r));
-      return true;
-    }
-  }
-  return false;
+    return match;
+  }, true);
+  if (found < 0) return false;
+  moveTo(found);
+  return true;
 }
 
 ClientDataSet::Bookmark ClientDataSet::GetBookmark() const { return cur_ >= 0 ? view_[cur_]->id : 0; }
@@ -852,6 +982,7 @@ void ClientDataSet::Append() { beginInsert(true); }
 // A new row, before the current one or at the end, filled with its defaults by OnNewRecord.
 void ClientDataSet::beginInsert(bool atEnd) {
   checkBrowseMode();
+  if (atEnd) readAll();  // the end of the rows
   fire(BeforeInsert);
   fire(BeforeScroll);
   insertPos_ = atEnd ? int(view_.size()) : std::max(cur_, 0);
@@ -1019,6 +1150,7 @@ void ClientDataSet::Delete() {
     r->status = UpdateStatus::Deleted;
     touchSent(*r);
   }
+  ensureView(std::size_t(cur_) + 1, false);  // the next row takes its place
   cur_ = view_.empty() ? -1 : std::min(cur_, int(view_.size()) - 1);
   bof_ = eof_ = view_.empty();
   ++generation_;
@@ -1087,6 +1219,7 @@ void ClientDataSet::SetIndexFieldNames(const QString& fields) {
     indexFieldNames_ = oldText;
     throw;
   }
+  if (!sort_.empty()) readRows(-1, false, false);
   rebuildView(cur_ >= 0 ? view_[cur_] : nullptr);
   ++generation_;
   notify(DataEvent::DataChanged);
@@ -1113,6 +1246,8 @@ void ClientDataSet::compileFilter() {
 void ClientDataSet::showFromFirst() {
   fire(BeforeScroll);
   rebuildView(nullptr);
+  if (filtered_ && !filter_.IsEmpty()) ensureView(std::size_t(packetSize()), false);
+  if (cur_ < 0 && !view_.empty()) cur_ = 0;
   bof_ = true;
   eof_ = view_.empty();
   ++generation_;
@@ -1220,6 +1355,7 @@ void ClientDataSet::unitCommitted() {
     Row& r = *up;
     if (r.sent) {
       const std::unique_ptr<Sent> s = std::move(r.sent);
+      if (s->exists) rememberStored(s->values);
       const bool wanted = r.status != UpdateStatus::Deleted;
       const std::uint64_t seq = s->seq ? s->seq : r.seq;
       if (!s->exists && !wanted) continue;  // its delete is stored (a deleted row is not shown)
@@ -1281,6 +1417,7 @@ void ClientDataSet::unitRolledBack() {
 
 // After rows came back or went: flags, calculated fields, controls and details follow.
 void ClientDataSet::rowsChanged() {
+  if (view_.empty() && ensureView(1, false)) cur_ = 0;
   bof_ = eof_ = view_.empty();
   ++generation_;
   if (hasCalcFields() && cur_ >= 0) computeCalc(view_[cur_]->values);
@@ -1351,6 +1488,7 @@ void ClientDataSet::MergeChangeLog() {
 void ClientDataSet::EmptyDataSet() {
   checkActive();
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Cancel();
+  closeCursor();
   rows_.clear();
   forgetUnit();
   view_.clear();
@@ -1589,6 +1727,7 @@ ApplyResult ClientDataSet::ApplyUpdates() {
     fail(QStringLiteral("As alterações já enviadas aguardam o fim da transação em que foram gravadas"));
   checkAttachment();
   const ApplyTarget target = resolveApplyTarget();
+  if (!allRead_) storedKeyFields_ = target.keyFields;
   UpdateStatus failedKind = UpdateStatus::Unmodified;
   std::vector<std::pair<Row*, std::vector<std::pair<int, Value>>>> returned;
   bool joined = false;
@@ -1624,10 +1763,15 @@ ApplyResult ClientDataSet::ApplyUpdates() {
   }
   if (!joined) {
     // Stored: the change log becomes the rows as applied.
+    std::vector<Row*> stored;
+    if (!allRead_)
+      for (auto& r : rows_)
+        if (r->status == UpdateStatus::Inserted || r->status == UpdateStatus::Modified) stored.push_back(r.get());
     dropRows(UpdateStatus::Deleted);
     for (auto& r : rows_) acceptRow(*r);
     for (auto& [row, keys] : returned)
       for (auto& [field, value] : keys) row->values[field] = std::move(value);
+    for (Row* r : stored) rememberStored(r->values);
   }
   ++generation_;
   if (!returned.empty()) {
@@ -1669,8 +1813,11 @@ void ClientDataSet::notify(DataEvent event, const Field* field, int row) {
 }
 
 int ClientDataSet::DisplayRowCount() const {
-  return int(view_.size()) + (state_ == DataSetState::Insert ? 1 : 0);
+  readAll();
+  return DisplayRowsRead();
 }
+
+int ClientDataSet::DisplayRowsRead() const { return int(view_.size()) + (state_ == DataSetState::Insert ? 1 : 0); }
 
 int ClientDataSet::DisplayCurrentRow() const { return state_ == DataSetState::Insert ? insertPos_ : cur_; }
 

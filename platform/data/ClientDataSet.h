@@ -41,6 +41,19 @@
 // apply, for the caller to apply again or cancel. Another apply in the same unit sends only what
 // changed since the last one.
 //
+// Reading on demand: an open reads the first packet of rows (PacketRecords: what a grid shows and a
+// margin) and keeps the query's cursor open; the rest is read as the cursor moves past the rows
+// read, as a grid scrolls down (FetchMore) or when an operation needs every row: Last, RecordCount,
+// DisplayRowCount, Append, an in-memory order, a Locate or Lookup that does not find its row among
+// the rows read, a filter until it has a packet of visible rows. Memory grows with what was read.
+// The open cursor runs in a read-only read committed transaction of its own, which locks nothing,
+// waits for nobody and does not hold back the engine's garbage collection; rows read late show
+// what is committed when they are read (another workstation's changes included), and the apply
+// checks them against those values as it does for any row. A row this dataset stored itself while
+// rows were still to be read is not read a second time. An open inside a TransactionScope, a SELECT
+// ... WITH LOCK, an open with an in-memory order or with PacketRecords 0 reads every row at once, as
+// does a window that asks for it (SetPacketRecords(0) or FetchAll).
+//
 // The first open of the process sets the allocator to keep freed memory for reuse (see
 // MemoryPolicy.h), so reopening large datasets does not pay for fresh pages again.
 #include <QString>
@@ -51,6 +64,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/data/DataSetError.h"
@@ -98,6 +112,7 @@ enum class DataEvent {
   Scrolled,      // the current row changed (or the cursor tried to move)
   FieldChanged,  // a field of the row being edited changed (field is set)
   RowChanged,    // the values of one row changed in place (row is set)
+  RowsRead,      // more rows were read at the end: display rows from `row` on are new
   DataChanged    // rows were added, removed, reordered or reloaded: show them again
 };
 
@@ -167,6 +182,9 @@ class ClientDataSet {
 
   // --- open and close
   void Open();
+  // Opens with the fields of the SQL and no rows, without running it: a list before its first
+  // search (the statement is only prepared, which reads no table).
+  void OpenEmpty();
   void Close();
   bool Active() const { return state_ != DataSetState::Inactive; }
   void SetActive(bool active) { active ? Open() : Close(); }
@@ -174,7 +192,21 @@ class ClientDataSet {
   // Refused (DataSetError) while changes are cached: they would be lost.
   void Refresh();
   DataSetState State() const { return state_; }
-  bool IsEmpty() const { return view_.empty() && state_ != DataSetState::Insert; }
+  bool IsEmpty() const;
+
+  // --- reading on demand
+  // How many rows an open reads at first, and each later read at least; 0 or less: every row at
+  // open. Default: DefaultPacketRecords.
+  static constexpr int DefaultPacketRecords = 100;
+  void SetPacketRecords(int rows) { packetRecords_ = rows; }
+  int PacketRecords() const { return packetRecords_; }
+  // Reads every row not read yet (a window that needs all of them: a total of its own, an export).
+  void FetchAll();
+  // Reads up to `rows` more rows (0: a packet); returns how many became visible.
+  int FetchMore(int rows = 0);
+  // True once the query has given all its rows (always for an in-memory dataset).
+  bool AllRowsRead() const { return allRead_; }
+  bool CanFetchMore() const { return Active() && !allRead_; }
 
   // --- fields
   int FieldCount() const { return int(fields_.size()); }
@@ -192,7 +224,7 @@ class ClientDataSet {
   int MoveBy(int distance);  // rows actually moved
   bool Bof() const { return bof_; }
   bool Eof() const { return eof_; }
-  int RecordCount() const { return int(view_.size()); }  // rows visible (filter applied)
+  int RecordCount() const;  // rows visible (filter applied): reads every row
   int RecNo() const;  // 1-based position of the current row; 0 when there is none
   void SetRecNo(int recNo);
   // Moves to the first row whose fields ("NOME" or "CDPEDIDO;CDITEM") equal the values; false and
@@ -269,7 +301,8 @@ class ClientDataSet {
   bool ControlsDisabled() const { return disabled_ > 0; }
 
   // --- rows as a grid shows them: the visible rows, with the row being inserted in its place.
-  int DisplayRowCount() const;
+  int DisplayRowCount() const;  // reads every row
+  int DisplayRowsRead() const;  // the display rows read so far (a grid: see CanFetchMore)
   int DisplayCurrentRow() const;  // -1 when none
   bool IsInsertRow(int displayRow) const;
   const Value& DisplayValue(int displayRow, int fieldIndex);
@@ -336,8 +369,23 @@ class ClientDataSet {
 
   Field* poolField(const QString& name, FieldKind kind);
   void buildFields(const Columns* columns);
+  void prepareSelect();  // the statement of the SQL, prepared on this attachment
   void fetchRows();
-  void loadFrom(ResultSet& rs);
+  // Reads up to `limit` rows (< 0: all) from the open cursor, the visible ones into the view when
+  // `intoView`; returns the rows that became visible.
+  // `tell`: controls learn of the rows read (RowsRead); off where the caller shows everything again.
+  int readRows(int limit, bool intoView, bool tell);
+  // Reads until the view holds `count` rows or every row is read; false when it holds fewer.
+  bool ensureView(std::size_t count, bool tell = true);
+  // The first visible row that matches, reading more rows while none of those read does; -1 when none.
+  int findInView(const std::function<bool(Row&)>& match, bool tell);
+  int packetSize() const { return packetRecords_ > 0 ? packetRecords_ : DefaultPacketRecords; }
+  void readAll() const;  // every row, also from a const query (RecordCount)
+  void closeCursor();
+  // A row this dataset stored while rows were still to be read: the cursor may meet it again (a
+  // new row, a changed key) and leaves it out then.
+  void rememberStored(const std::vector<Value>& values);
+  QString storedKey(const std::vector<Value>& values) const;
   void openRows();  // after rows_ are loaded: view, cursor, events
   void clearRows();
   void resetParamsFromMaster();
@@ -430,6 +478,11 @@ class ClientDataSet {
   std::vector<std::unique_ptr<Row>> sentGone_;
   UnitEndHook unitHook_;  // while changes sent in an open unit wait for its end
   std::vector<Row*> view_;                  // the visible rows, in sort order
+  ResultSet cursor_;                        // the rows still to read
+  bool allRead_ = true;
+  int packetRecords_ = DefaultPacketRecords;
+  std::vector<int> storedKeyFields_;             // key fields of the rows in storedKeys_
+  std::unordered_set<QString> storedKeys_;  // rows stored by this dataset while cursor_ is open
   int cur_ = -1;
   bool bof_ = true, eof_ = true;
   DataSetState state_ = DataSetState::Inactive;

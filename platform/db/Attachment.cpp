@@ -145,16 +145,18 @@ ITransaction* Attachment::startSnapshotTransaction() {
   return guarded([&] { return handle()->startTransaction(&st, unsigned(tpb.size()), tpb.data()); });
 }
 
+ITransaction* Attachment::startReadOnlyTransaction() {
+  static const std::vector<unsigned char> ro = buildTpb(true, 0);
+  FbStatus st;
+  return guarded([&] { return handle()->startTransaction(&st, unsigned(ro.size()), ro.data()); });
+}
+
 ITransaction* Attachment::prepareTransaction() {
   if (ambient_) {
     checkAmbient();
     return ambient_->handle();
   }
-  if (!prepareTra_) {
-    static const std::vector<unsigned char> ro = buildTpb(true, 0);
-    FbStatus st;
-    prepareTra_ = guarded([&] { return handle()->startTransaction(&st, unsigned(ro.size()), ro.data()); });
-  }
+  if (!prepareTra_) prepareTra_ = startReadOnlyTransaction();
   return prepareTra_;
 }
 
@@ -188,14 +190,14 @@ void Attachment::run(const std::function<void(ITransaction*)>& work) {
   own.commit();
 }
 
-std::shared_ptr<TransactionState> Attachment::unitForCursor(bool& owned) {
+std::shared_ptr<TransactionState> Attachment::unitForCursor(bool& owned, bool readOnly) {
   if (ambient_) {
     checkAmbient();
     owned = false;
     return ambient_;
   }
   owned = true;
-  return std::make_shared<TransactionState>(startTransaction());
+  return std::make_shared<TransactionState>(readOnly ? startReadOnlyTransaction() : startTransaction());
 }
 
 }  // namespace plat::detail

@@ -85,6 +85,10 @@ class Attachment {
   // A new read-only snapshot transaction: every statement in it sees the database as it was when it
   // started.
   Firebird::ITransaction* startSnapshotTransaction();
+  // A new read-only read committed transaction (record version, no wait): it sees what is committed
+  // as it reads, locks nothing, and the engine starts it as already committed, so however long it
+  // stays open it holds back neither garbage collection nor the oldest snapshot.
+  Firebird::ITransaction* startReadOnlyTransaction();
   // The transaction to prepare statements in: the ambient one, or a read-only one kept open.
   Firebird::ITransaction* prepareTransaction();
 
@@ -96,7 +100,8 @@ class Attachment {
   // commits when work returns and rolls back when it throws.
   void run(const std::function<void(Firebird::ITransaction*)>& work);
   // The transaction a cursor runs in: the ambient unit, or a new one owned by the cursor.
-  std::shared_ptr<TransactionState> unitForCursor(bool& owned);
+  // readOnly: a cursor's own transaction is read-only read committed (see startReadOnlyTransaction).
+  std::shared_ptr<TransactionState> unitForCursor(bool& owned, bool readOnly = false);
   // Throws when the ambient unit has been undone by an error.
   void checkAmbient() const;
 

@@ -123,12 +123,12 @@ ExecResult PreparedStatement::execute() {
   return result;
 }
 
-std::unique_ptr<Cursor> PreparedStatement::open() {
+std::unique_ptr<Cursor> PreparedStatement::open(bool readOnly) {
   if (!hasCursor_) throw DbError("A instrução não devolve linhas: " + sql_.substr(0, 60));
   if (cursorOpen_) throw DbError("A instrução já tem um cursor aberto");
   IStatement* stmt = handle();
   bool owned = false;
-  std::shared_ptr<TransactionState> unit = att_->unitForCursor(owned);
+  std::shared_ptr<TransactionState> unit = att_->unitForCursor(owned, readOnly);
   IResultSet* rs = nullptr;
   try {
     FbStatus st;

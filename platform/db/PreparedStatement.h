@@ -33,7 +33,8 @@ class PreparedStatement : public AttachmentResource, public std::enable_shared_f
   const ColumnsPtr& columns() const { return out_.columns(); }
 
   ExecResult execute();
-  std::unique_ptr<Cursor> open();
+  // readOnly: outside a unit, in a read-only read committed transaction of its own.
+  std::unique_ptr<Cursor> open(bool readOnly = false);
 
   // For the cursor.
   Firebird::IStatement* handle() const;

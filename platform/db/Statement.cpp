@@ -62,6 +62,11 @@ ResultSet Statement::open() {
   return ResultSet(d_->open());
 }
 
+ResultSet Statement::openReadOnly() {
+  if (!d_) invalid();
+  return ResultSet(d_->open(true));
+}
+
 std::vector<Record> Statement::fetchAll() {
   std::vector<Record> rows;
   for (ResultSet rs = open(); rs.next();) rows.emplace_back(rs.columnsPtr(), rs.takeValues());

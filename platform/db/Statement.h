@@ -69,6 +69,11 @@ class Statement {
   // Opens the cursor of a SELECT. Only one cursor of a statement at a time: the statement may be
   // executed again once the result set is closed.
   ResultSet open();
+  // Opens the cursor for a read that may stay open while the user works (a list read on demand):
+  // outside a scope in a read-only read committed transaction of its own, which takes no locks,
+  // waits for nobody and does not hold back the engine's garbage collection; inside a scope in the
+  // scope's unit, as open(). Only for a plain SELECT (a procedure that writes needs open()).
+  ResultSet openReadOnly();
   // Every row of a SELECT.
   std::vector<Record> fetchAll();
 

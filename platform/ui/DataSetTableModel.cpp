@@ -1,10 +1,18 @@
 #include "platform/ui/DataSetTableModel.h"
 
+#include <QTimer>
+
 namespace plat {
+
+namespace {
+// The model adding the rows just read: a view that asks for more while it is told of them is
+// answered once the insertion is over.
+thread_local const DataSetTableModel* inserting = nullptr;
+}  // namespace
 
 Value GridCell::value(const QString& fieldName) const {
   const Field* f = ds_.FindField(fieldName);
-  if (!f || row_ < 0 || row_ >= ds_.DisplayRowCount()) return Value();
+  if (!f || row_ < 0 || row_ >= ds_.DisplayRowsRead()) return Value();
   return ds_.DisplayValue(row_, f->Index());
 }
 
@@ -59,7 +67,7 @@ void DataSetTableModel::rebuild() {
     if (c.title.isEmpty() && f) c.title = f->DisplayLabel();
     if (c.title.isEmpty()) c.title = c.field;
   }
-  rows_ = ds ? ds->DisplayRowCount() : 0;
+  rows_ = ds ? ds->DisplayRowsRead() : 0;
   current_ = ds ? ds->DisplayCurrentRow() : -1;
   endResetModel();
   emit currentRowChanged(current_);
@@ -71,7 +79,7 @@ void DataSetTableModel::onNotified(DataEvent event, const Field*, int row) {
     case DataEvent::Scrolled: {
       const int old = current_;
       current_ = ds ? ds->DisplayCurrentRow() : -1;
-      if (ds && ds->DisplayRowCount() != rows_) {
+      if (ds && ds->DisplayRowsRead() != rows_) {
         rebuild();
         return;
       }
@@ -86,7 +94,7 @@ void DataSetTableModel::onNotified(DataEvent event, const Field*, int row) {
     }
     case DataEvent::FieldChanged:
     case DataEvent::RowChanged: {
-      if (ds && ds->DisplayRowCount() != rows_) {
+      if (ds && ds->DisplayRowsRead() != rows_) {
         rebuild();
         return;
       }
@@ -95,18 +103,49 @@ void DataSetTableModel::onNotified(DataEvent event, const Field*, int row) {
       return;
     }
     case DataEvent::StateChanged:
-      if (ds && ds->DisplayRowCount() == rows_ && ds->DisplayCurrentRow() == current_) {
+      if (ds && ds->DisplayRowsRead() == rows_ && ds->DisplayCurrentRow() == current_) {
         if (current_ >= 0 && columnCount() > 0) emit dataChanged(index(current_, 0), index(current_, columnCount() - 1));
         return;
       }
       rebuild();
       return;
+    case DataEvent::RowsRead: {
+      const int now = ds ? ds->DisplayRowsRead() : 0;
+      if (row != rows_ || now < rows_) {
+        rebuild();
+        return;
+      }
+      if (now > rows_) {
+        const DataSetTableModel* outer = inserting;
+        inserting = this;
+        beginInsertRows(QModelIndex(), rows_, now - 1);
+        rows_ = now;
+        endInsertRows();
+        inserting = outer;
+      }
+      return;
+    }
     case DataEvent::Opened:
     case DataEvent::Closed:
     case DataEvent::DataChanged:
       rebuild();
       return;
   }
+}
+
+bool DataSetTableModel::canFetchMore(const QModelIndex& parent) const {
+  ClientDataSet* ds = dataSet();
+  return !parent.isValid() && ds && ds->CanFetchMore();
+}
+
+// The view reached the last rows read: the dataset reads the next packet (RowsRead adds the rows).
+void DataSetTableModel::fetchMore(const QModelIndex& parent) {
+  if (parent.isValid()) return;
+  if (inserting == this) {
+    QTimer::singleShot(0, this, [this] { fetchMore(QModelIndex()); });
+    return;
+  }
+  if (ClientDataSet* ds = dataSet()) ds->FetchMore();
 }
 
 int DataSetTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
@@ -117,7 +156,7 @@ int DataSetTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
   ClientDataSet* ds = dataSet();
-  if (!ds || !index.isValid() || index.row() >= rows_ || index.row() >= ds->DisplayRowCount() ||
+  if (!ds || !index.isValid() || index.row() >= rows_ || index.row() >= ds->DisplayRowsRead() ||
       size_t(index.column()) >= effective_.size())
     return {};
   const GridColumn& col = effective_[size_t(index.column())];

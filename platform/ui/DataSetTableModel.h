@@ -1,5 +1,5 @@
 #pragma once
-// The table model of the data grids: one row per dataset row as the dataset shows them (filter and
+// The table model of the data grids: one row per dataset row read so far, as the dataset shows them (filter and
 // order applied, the row being inserted in its place), one column per grid column (a field, a
 // width in characters, a title). It reads the rows without moving the dataset's cursor and follows
 // the dataset's notifications. Check-box columns show a field's checked value ('S') as a ticked
@@ -78,6 +78,9 @@ class DataSetTableModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+  // The rows of a dataset read on demand: the view asks for more as it scrolls to the last ones.
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
 
  signals:
   // The dataset's current row changed (display row, -1 for none).

@@ -87,6 +87,8 @@ void FieldDataLink::onNotified(DataEvent event, const Field* f, int) {
     case DataEvent::DataChanged:
       if (!writing_) emit reload();
       break;
+    case DataEvent::RowsRead:  // rows added after the current one: it shows the same
+      break;
   }
 }
 

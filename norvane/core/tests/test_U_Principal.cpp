@@ -21,6 +21,7 @@
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_FalhaInicio.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_InativacaoClientes.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/core/USplash.h"
 #include "platform/db/DbError.h"
@@ -150,40 +151,41 @@ TEST_F(Partida, InativaClientesSemMovimentoUmaVezPorDia) {
   Cliente(5, hoje.addDays(-90), nullptr);
   Cliente(6, hoje.addDays(-90), "INATIVO");
   Inicia();
+  EXPECT_FALSE(FrmSplash);  // the main window does not wait for it
+  AguardaInativacaoClientes();
   EXPECT_EQ(Situacao(1), QStringLiteral("INATIVO"));
   EXPECT_EQ(Situacao(2), QStringLiteral("ATIVO"));
   EXPECT_EQ(Situacao(3), QStringLiteral("ATIVO"));
   EXPECT_EQ(Situacao(4), QStringLiteral("INATIVO"));
   EXPECT_EQ(Situacao(5), QStringLiteral("INATIVO"));
   EXPECT_EQ(Situacao(6), QStringLiteral("INATIVO"));
-  ASSERT_TRUE(FrmSplash);
-  EXPECT_EQ(FrmSplash->Lb_texto->text(), QStringLiteral("Inicializando ..."));
-  // A dialog shown now (the login, a first-start question) is never covered by the box: the box
-  // steps aside while it is shown and comes back after it.
-  {
-    plat::Form dialogo;
-    new QVBoxLayout(&dialogo);
-    bool escondida = false;
-    QTimer::singleShot(0, &dialogo, [&] {
-      escondida = FrmSplash && !FrmSplash->isVisible();
-      dialogo.setModalResult(plat::mrOk);
-    });
-    plat::ShowModal(&dialogo);
-    EXPECT_TRUE(escondida);
-    ASSERT_TRUE(FrmSplash);
-    EXPECT_TRUE(FrmSplash->isVisible());
-  }
+  EXPECT_EQ(DataNoBanco("SELECT DT_TRANZACOES_AUTO_INICIO_SIST FROM CONFIGURACAO"), hoje);
 
   // Another start the same day changes nothing, not even a customer now due.
   Banco().execute("UPDATE CLIENTE SET DTULTIMOMOV = :D WHERE CDCLIENTE = 2", {{"D", hoje.addDays(-60)}});
   Reinicia();
+  AguardaInativacaoClientes();
   EXPECT_EQ(Situacao(2), QStringLiteral("ATIVO"));
-  EXPECT_FALSE(FrmSplash);
   // The first start of the next day does it.
   plat::Clock::set(hoje.addDays(1), QTime(8, 0));
   Reinicia();
+  AguardaInativacaoClientes();
   EXPECT_EQ(Situacao(2), QStringLiteral("INATIVO"));
   EXPECT_EQ(DataNoBanco("SELECT DT_TRANZACOES_AUTO_INICIO_SIST FROM CONFIGURACAO"), hoje.addDays(1));
+}
+
+// Two workstations starting the same day: the one that finds the day marked undoes its own pass.
+TEST_F(Partida, AInativacaoDoDiaFeitaPorOutraPartidaNaoSeRepete) {
+  Banco().execute("UPDATE CONFIGURACAO SET DT_TRANZACOES_AUTO_INICIO_SIST = NULL");
+  const QDate hoje(2026, 12, 14);
+  Cliente(1, hoje.addDays(-100), "ATIVO");
+  Cliente(2, hoje.addDays(-100), "ATIVO");
+  EXPECT_EQ(InativaClientesSemMovimento(Banco(), hoje, 30), 2);
+  Banco().execute("UPDATE CLIENTE SET SITUACAO = 'ATIVO' WHERE CDCLIENTE = 1");
+  EXPECT_EQ(InativaClientesSemMovimento(Banco(), hoje, 30), -1);
+  EXPECT_EQ(Situacao(1), QStringLiteral("ATIVO"));
+  EXPECT_EQ(InativaClientesSemMovimento(Banco(), hoje.addDays(1), 30), 1);
+  EXPECT_EQ(Situacao(1), QStringLiteral("INATIVO"));
 }
 
 TEST_F(Partida, DiasVaziosOuZeroNaoInativamNinguem) {
@@ -194,6 +196,7 @@ TEST_F(Partida, DiasVaziosOuZeroNaoInativamNinguem) {
     Cliente(1, QDate(2026, 12, 13), "ATIVO");
     Cliente(2, QDate(2020, 1, 1), "ATIVO");
     Reinicia();
+    AguardaInativacaoClientes();
     EXPECT_EQ(Situacao(1), QStringLiteral("ATIVO"));
     EXPECT_EQ(Situacao(2), QStringLiteral("ATIVO"));
     EXPECT_EQ(DataNoBanco("SELECT DT_TRANZACOES_AUTO_INICIO_SIST FROM CONFIGURACAO"), QDate(2026, 12, 14));

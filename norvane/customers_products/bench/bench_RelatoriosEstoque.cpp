@@ -4,16 +4,24 @@
 //      meant to stay within 1.3 times the plain fetch;
 //  (b) the fiscal/real comparison over 10,000 products and 100,000 order lines: the one grouped
 //      query of the whole list against the two sums asked per product row;
+//  (d) "Preço de Custo/Venda" as the window opens it without a product filter, over 100,000 and
+//      1,000,000 products: the list to its first screen and the totals by their own statement,
+//      against the statement's first 50 rows fetched by hand; meant to show the first screen within
+//      50 ms and within 2 times the 50 rows, with the memory it adds. The median of five runs;
 //  (c) the printout of 1,000 listed products ("Preço de Custo/Venda", landscape, with its totals)
 //      laid out and written to a PDF file.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <map>
+#include <memory>
 
 #include "norvane/customers_products/U_RelatoriosEstoque.h"
 #include "norvane/customers_products/U_Listagens.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/bench/ProcessMemory.h"
+#include "platform/db/Statement.h"
 #include "platform/print/LayoutOutput.h"
 #include "platform/db/testing/TestDatabase.h"
 
@@ -55,6 +63,47 @@ void BM_CustoVendaRelatorio100mil(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CustoVendaRelatorio100mil)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+plat::Connection& Catalogo(int N) {
+  static std::map<int, std::unique_ptr<TCatalogo>> catalogos;
+  auto& c = catalogos[N];
+  if (!c) {
+    c = std::make_unique<TCatalogo>(N);
+    c->db->executeRaw("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT RDB$INDEX_NAME FROM RDB$INDICES "
+                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO EXECUTE STATEMENT 'SET STATISTICS INDEX ' || "
+                      "TRIM(N); END");
+  }
+  return *c->db;
+}
+
+// The window's load and totals: the list's first screen, the totals' own statement.
+void BM_CustoVendaPrimeiraTela(benchmark::State& state) {
+  plat::Connection& c = Catalogo(int(state.range(0)));
+  plat::ClientDataSet linhas(&c, QStringLiteral("Tb_Relatorio"));
+  double mb = 0;
+  for (auto _ : state) {
+    plat::bench::PeakMemory pico;
+    CarregaRelEstoque(linhas, TMembroRelEstoque::PrecoCustoVenda, {});
+    for (int r = 0; r < 40 && r < linhas.DisplayRowsRead(); ++r) benchmark::DoNotOptimize(linhas.DisplayTextAt(r, 2));
+    benchmark::DoNotOptimize(SomasRelEstoque(c, TMembroRelEstoque::PrecoCustoVenda, {}).Quantidade);
+    mb = pico.addedMegabytes();
+  }
+  state.counters["MB"] = mb;
+}
+BENCHMARK(BM_CustoVendaPrimeiraTela)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_CustoVendaCinquentaLinhasAMao(benchmark::State& state) {
+  plat::Connection& c = Catalogo(int(state.range(0)));
+  plat::Statement st = c.prepare(SqlRelEstoque(TMembroRelEstoque::PrecoCustoVenda, {}).toStdString());
+  for (auto _ : state) {
+    plat::ResultSet rs = st.open();
+    for (int n = 0; n < 50 && rs.next(); ++n) benchmark::DoNotOptimize(rs.takeValues());
+    rs.close();
+  }
+}
+BENCHMARK(BM_CustoVendaCinquentaLinhasAMao)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // 10,000 products and 100,000 lines on 20,000 orders since the start, half of them not invoiced.
 struct TVendas {

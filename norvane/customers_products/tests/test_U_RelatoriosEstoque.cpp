@@ -156,6 +156,24 @@ TEST_F(RelatoriosEstoque, TotaisSobreAsLinhasListadasETextos) {
   EXPECT_EQ(TextoTotaisRelEstoque(M::Simplificado, s, false), " ESTOQUE TOTAL: 26              PESO TOTAL: 14");
 }
 
+// The totals' own statement gives what the walk over the listed rows gives, for every member with
+// totals and both stock pools.
+TEST_F(RelatoriosEstoque, SomasPelaInstrucaoIguaisAsDasLinhas) {
+  for (M m : {M::PrecoCustoVenda, M::PrecoVenda, M::Simplificado}) {
+    for (bool agrupar : {false, true}) {
+      SCOPED_TRACE(int(m) * 2 + agrupar);
+      TParametrosRelEstoque p;
+      p.Agrupar = agrupar;
+      CarregaRelEstoque(Linhas, m, p);
+      const TSomasRelEstoque linhas = CalculaTotais(Linhas, m);
+      const TSomasRelEstoque instrucao = SomasRelEstoque(*db, m, p);
+      EXPECT_EQ(instrucao.Quantidade, linhas.Quantidade);
+      for (bool tonelagem : {false, true})
+        EXPECT_EQ(TextoTotaisRelEstoque(m, instrucao, tonelagem), TextoTotaisRelEstoque(m, linhas, tonelagem));
+    }
+  }
+}
+
 TEST_F(RelatoriosEstoque, ComparativoDesdeOUltimoInventarioDoSintegra) {
   EXPECT_TRUE(InicioComparativoEstoque(*db).isNull());
   db->execute("INSERT INTO INVENTARIO (CDINVENTARIO, DATA, DATAGERACAO, GEROUSINTEGRA, DATAGEROUSINTEGRA) VALUES "

@@ -8,11 +8,15 @@
 //  (c) every account's movements of the whole book, the first 50 rows read: under 50 ms; Totalizar
 //      over 100,000 visible rows: under 50 ms;
 //  (d) one month of the order receipts by payment kind against its thirty statements run by hand
-//      (fifteen lists and fifteen sums with the shares worked in SQL): within 1.3 times.
+//      (fifteen lists and fifteen sums with the shares worked in SQL): within 1.3 times;
+//  (e) the unpaid notes and duplicates windows' own search to their first screen with the totals,
+//      over the shop above and over 1,000,000 notes, against the statement's first 50 rows; meant
+//      to stay under 50 ms and within 2 times the 50 rows, with the memory it adds (at most 30 MB).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <memory>
 
 #include "norvane/receivables/UContasReceberFaturas.h"
@@ -22,6 +26,7 @@
 #include "norvane/receivables/U_RecebimentoApurado.h"
 #include "norvane/receivables/UrelCaixaGeral.h"
 #include "platform/data/Decimal.h"
+#include "platform/data/bench/ProcessMemory.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/TestDatabase.h"
@@ -149,20 +154,71 @@ void BM_TotalizaCemMilNotas(benchmark::State& state) {
 }
 BENCHMARK(BM_TotalizaCemMilNotas)->Unit(benchmark::kMillisecond);
 
-// For comparison, not bound by a limit: the screens hold their whole list, so a search reads every row.
-void BM_PesquisaNotasNaoPagasInteira(benchmark::State& state) {
-  TFrmContasReceberNotas f(&Loja().connection());
-  for (auto _ : state) f.PesquisarClick();
-  state.counters["linhas"] = f.Q_Lista.RecordCount();
+// The windows' own search to their first screen with the totals (the list reads its first rows,
+// the totals come from their own statement), with the memory it adds; the median of five runs.
+template <class Janela>
+void PesquisaAtePrimeiraTela(benchmark::State& state, plat::Connection& c) {
+  Janela f(&c);
+  double mb = 0;
+  for (auto _ : state) {
+    plat::bench::PeakMemory pico;
+    f.PesquisarClick();
+    benchmark::DoNotOptimize(f.Lb_TotalDuplicatas->text());
+    mb = pico.addedMegabytes();
+  }
+  state.counters["linhas_lidas"] = f.Q_Lista.DisplayRowsRead();
+  state.counters["MB"] = mb;
+  state.counters["limite_ms"] = 50;
 }
-BENCHMARK(BM_PesquisaNotasNaoPagasInteira)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_PesquisaDuplicatasNaoPagasInteira(benchmark::State& state) {
-  TFrmContasReceberFaturas f(&Loja().connection());
-  for (auto _ : state) f.PesquisarClick();
-  state.counters["linhas"] = f.Q_Lista.RecordCount();
+void BM_PesquisaNotasNaoPagas(benchmark::State& state) {
+  PesquisaAtePrimeiraTela<TFrmContasReceberNotas>(state, Loja().connection());
 }
-BENCHMARK(BM_PesquisaDuplicatasNaoPagasInteira)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PesquisaNotasNaoPagas)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_PesquisaDuplicatasNaoPagas(benchmark::State& state) {
+  PesquisaAtePrimeiraTela<TFrmContasReceberFaturas>(state, Loja().connection());
+}
+BENCHMARK(BM_PesquisaDuplicatasNaoPagas)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// 1,000,000 notes of 10,000 customers, two in three not paid, index statistics refreshed.
+plat::Connection& MilhaoDeNotas() {
+  static std::unique_ptr<plat::test::TestDatabase> db = [] {
+    auto d = std::make_unique<plat::test::TestDatabase>();
+    plat::Connection& c = **d;
+    c.executeRaw("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 10000) DO BEGIN "
+                 "INSERT INTO CLIENTE (CDCLIENTE, NOME) VALUES (:I, 'CLIENTE ' || LPAD(:I, 5, '0')); I = I + 1; END END");
+    c.executeRaw("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1000000) DO BEGIN "
+                 "INSERT INTO NOTA (CDNOTA, CDCLIENTE, DTNOTA, DTVENCIMENTO, VALOR, FALTA, PAGO) VALUES (:I, "
+                 "MOD(:I, 10000) + 1, DATEADD(MOD(:I, 1000) DAY TO DATE '2022-01-01'), "
+                 "DATEADD(MOD(:I, 1000) + 30 DAY TO DATE '2022-01-01'), 100, IIF(MOD(:I, 3) = 1, 0, 100), "
+                 "IIF(MOD(:I, 3) = 1, 'S', 'N')); I = I + 1; END END");
+    c.executeRaw("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT RDB$INDEX_NAME FROM RDB$INDICES "
+                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO EXECUTE STATEMENT 'SET STATISTICS INDEX ' || "
+                 "TRIM(N); END");
+    return d;
+  }();
+  return **db;
+}
+
+void BM_PesquisaNotasNaoPagasMilhao(benchmark::State& state) {
+  PesquisaAtePrimeiraTela<TFrmContasReceberNotas>(state, MilhaoDeNotas());
+}
+BENCHMARK(BM_PesquisaNotasNaoPagasMilhao)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_NotasNaoPagasPrimeirasLinhasMilhao(benchmark::State& state) {
+  plat::Connection& c = MilhaoDeNotas();
+  plat::Statement q = c.prepare(SqlContasReceberNotas(0).toStdString());
+  for (auto _ : state) {
+    int n = 0;
+    for (plat::ResultSet rs = q.open(); n < 50 && rs.next();) ++n;
+  }
+}
+BENCHMARK(BM_NotasNaoPagasPrimeirasLinhasMilhao)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_RecebimentosDeUmMes(benchmark::State& state) {
   TFrmRelRecebimento f(&Loja().connection());

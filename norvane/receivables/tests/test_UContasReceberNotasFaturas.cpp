@@ -143,6 +143,31 @@ TEST_F(ContasReceberSituacao, NotesOfEachSituationAndTheirTotals) {
   EXPECT_TRUE(n->DT_INICIAL->isHidden());
 }
 
+// A list read a row at a time: its totals come from their own statement and are those of the
+// whole list, for the notes and the duplicates in each situation.
+TEST_F(ContasReceberSituacao, TotalsOfAListNotReadWholeAreThoseOfTheWholeList) {
+  n = new TFrmContasReceberNotas(&db.connection());
+  d = new TFrmContasReceberFaturas(&db.connection());
+  for (int situacao : {0, 1, 2}) {
+    SCOPED_TRACE(situacao);
+    for (auto* lista : {&n->Q_Lista, &d->Q_Lista}) lista->SetPacketRecords(0);
+    n->CMB_BUSCAChange(situacao);
+    d->CMB_BUSCAChange(situacao);
+    if (situacao == 2)
+      for (plat::DBDateEdit* e : {n->DT_INICIAL, d->DT_INICIAL}) e->setDate(QDate(2024, 7, 1));
+    if (situacao == 2)
+      for (plat::DBDateEdit* e : {n->DT_FINAL, d->DT_FINAL}) e->setDate(QDate(2024, 9, 30));
+    ASSERT_TRUE(n->PesquisarClick());
+    ASSERT_TRUE(d->PesquisarClick());
+    const QStringList inteiras[] = {totais(n.data()), totais(d.data())};
+    for (auto* lista : {&n->Q_Lista, &d->Q_Lista}) lista->SetPacketRecords(1);
+    ASSERT_TRUE(n->PesquisarClick());
+    ASSERT_TRUE(d->PesquisarClick());
+    EXPECT_EQ(totais(n.data()), inteiras[0]);
+    EXPECT_EQ(totais(d.data()), inteiras[1]);
+  }
+}
+
 TEST_F(ContasReceberSituacao, DuplicatesOfEachSituationWithoutThoseOfOrdersPaidAtSight) {
   d = new TFrmContasReceberFaturas(&db.connection());
   EXPECT_EQ(d->caption(), "Contas a Receber (Duplicatas)");

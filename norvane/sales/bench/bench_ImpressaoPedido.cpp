@@ -2,15 +2,19 @@
 //  (a) the text printout of a 100-line order (7 pages) built and rendered (the printer's byte
 //      stream and every page drawn as the preview shows it); meant to stay under 200 ms;
 //  (b) the full-page layout of the same order built and written to PDF; under 200 ms;
-//  (c) the reprint screen's date search over 100,000 closed orders, to the list with its totals;
-//      meant to stay under 100 ms. Two dates: the last day (a few rows) and the first (every row:
-//      the list reads all of them before it shows the first screen, so this one is far above).
+//  (c) the reprint screen on a big shop (100,000 customers, 100,000 or 1,000,000 closed orders not
+//      invoiced, the newest 100,000 with 3 lines each, index statistics refreshed): the window
+//      opened (its empty list without a query), a search of the last day, and a search listing every
+//      order to its first screen with the totals; against the list statement's first 50 rows fetched
+//      by hand. Meant to open within 100 ms and show a first screen within 50 ms and within 2 times
+//      the 50 rows; the memory each adds is reported. The median of five runs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 
 #include "norvane/core/U_Globais.h"
@@ -18,6 +22,8 @@
 #include "norvane/sales/UImpPedidoVendaQRepGeral.h"
 #include "norvane/sales/UReimpressaoPedidoVenda.h"
 #include "norvane/sales/U_EscolhaImpressao.h"
+#include "platform/data/bench/ProcessMemory.h"
+#include "platform/db/Statement.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/print/LayoutOutput.h"
 #include "platform/print/TextRenderer.h"
@@ -90,33 +96,86 @@ void BM_PaginaInteiraEmPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_PaginaInteiraEmPdf)->Unit(benchmark::kMillisecond);
 
-// 100,000 closed orders over 1,000 days, 100 a day, not invoiced.
-void Povoa(plat::Connection& c) {
+// The big shop: customers, closed orders over the days back from 14/12/2026 (100 a day), the newest
+// 100,000 orders with three lines each; one database per order count, kept for the run.
+plat::Connection& Loja(int Pedidos) {
+  static std::map<int, std::unique_ptr<plat::test::TestDatabase>> lojas;
+  auto& db = lojas[Pedidos];
+  if (db) return **db;
+  db = std::make_unique<plat::test::TestDatabase>();
+  plat::Connection& c = **db;
   c.executeRaw(
-      "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
-      "WHILE (I <= 100000) DO BEGIN "
-      "INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, DATA, HORA, CDCLIENTE, NOMECLIENTE, CDFUNC, CDFORMAPAG, EFETIVADO, "
-      "VALORCDESC, JAIMPRESSO, IMPRIME) VALUES (:I, DATEADD(-(:I / 100) DAY TO DATE '2026-12-14'), '10:00', NULL, "
-      "'CLIENTE ' || MOD(:I, 5000), 1, 1, 'S', MOD(:I, 500) + 10, 'N', 'N'); "
+      "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 100000) DO BEGIN "
+      "INSERT INTO CLIENTE (CDCLIENTE, NOME, ENDERECO, BAIRRO, CIDADE, APELIDO, SITUACAO) VALUES (:I, 'CLIENTE ' || :I, "
+      "'RUA ' || MOD(:I, 900), 'BAIRRO ' || MOD(:I, 40), 'CIDADE ' || MOD(:I, 15), 'APELIDO ' || :I, 'ATIVO'); "
       "I = I + 1; END END");
+  c.executeRaw(
+      "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(Pedidos) + ") DO BEGIN "
+      "INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, DATA, HORA, CDCLIENTE, NOMECLIENTE, CDFUNC, CDFORMAPAG, EFETIVADO, "
+      "VALORCDESC, JAIMPRESSO, IMPRIME) VALUES (:I, DATEADD(-((" + std::to_string(Pedidos) +
+      " - :I) / 100) DAY TO DATE '2026-12-14'), '10:00', MOD(:I, 100000) + 1, 'CLIENTE ' || (MOD(:I, 100000) + 1), 1, 1, "
+      "'S', MOD(:I, 500) + 10, 'N', 'N'); I = I + 1; END END");
+  c.executeRaw(
+      "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 300000) DO BEGIN "
+      "INSERT INTO ITENSPEDIDOVENDA (CDITEMPEDIDOVENDA, CDPEDIDOVENDA, CDPRODUTO, NUMORIGINAL, DESCRICAO, QUANTIDADE, "
+      "VALORUNITARIO, VALORTOTAL, DESCONTO, VALORCDESC) VALUES (:I + 1, " + std::to_string(Pedidos) +
+      " - :I / 3, NULL, 'N1', 'PRODUTO', 1, 10, 10, 0, 10); I = I + 1; END END");
+  c.executeRaw("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT RDB$INDEX_NAME FROM RDB$INDICES "
+               "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO EXECUTE STATEMENT 'SET STATISTICS INDEX ' || TRIM(N); END");
+  return c;
 }
 
-void BM_BuscaPorData(benchmark::State& state, const char* Data) {
-  static std::unique_ptr<plat::test::TestDatabase> db;
-  if (!db) {
-    db = std::make_unique<plat::test::TestDatabase>();
-    Povoa(**db);
-  }
-  TFrmReimpressaoPedidoVenda r(&**db);
+void BM_ReimpressaoAbre(benchmark::State& state) {
+  plat::Connection& c = Loja(int(state.range(0)));
+  double mb = 0;
   for (auto _ : state) {
+    plat::bench::PeakMemory pico;
+    TFrmReimpressaoPedidoVenda r(&c);
+    benchmark::DoNotOptimize(r.TextoTotalGeral());
+    mb = pico.addedMegabytes();
+  }
+  state.counters["MB"] = mb;
+}
+BENCHMARK(BM_ReimpressaoAbre)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ReimpressaoBusca(benchmark::State& state, const char* Data) {
+  plat::Connection& c = Loja(int(state.range(0)));
+  TFrmReimpressaoPedidoVenda r(&c);
+  double mb = 0;
+  for (auto _ : state) {
+    plat::bench::PeakMemory pico;
     r.edit_DataInicial->setText(QString::fromLatin1(Data));
     r.BuscaPorData();
     benchmark::DoNotOptimize(r.TextoTotalGeral());
+    mb = pico.addedMegabytes();
   }
-  state.counters["linhas"] = r.Tb_PedidoVenda.RecordCount();
+  state.counters["linhas_lidas"] = r.Tb_PedidoVenda.DisplayRowsRead();
+  state.counters["MB"] = mb;
 }
-BENCHMARK_CAPTURE(BM_BuscaPorData, ultimo_dia, "14/12/2026")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BuscaPorData, todos, "01/01/2020")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ReimpressaoBusca, ultimo_dia, "14/12/2026")->Arg(100000)->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_ReimpressaoBusca, todos, "01/01/1990")->Arg(100000)->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The list statement of "todos" with its joined customer columns, its first 50 rows by hand.
+void BM_ReimpressaoCinquentaLinhasAMao(benchmark::State& state) {
+  plat::Connection& c = Loja(int(state.range(0)));
+  plat::Statement st = c.prepare(
+      "SELECT PV.*, C.ENDERECO AS CLI_ENDERECO, C.BAIRRO AS CLI_BAIRRO, C.CIDADE AS CLI_CIDADE, "
+      "C.PONTORF AS CLI_PONTORF, C.APELIDO AS CLI_APELIDO FROM PEDIDOVENDA PV LEFT JOIN CLIENTE C ON "
+      "C.CDCLIENTE = PV.CDCLIENTE WHERE PV.EFETIVADO = 'S' AND (PV.JAIMPRESSONOTA = 'N' OR PV.JAIMPRESSONOTA IS NULL) "
+      "AND (PV.JAIMPRESSONOTAGRANDE = 'N' OR PV.JAIMPRESSONOTAGRANDE IS NULL) AND PV.DATA >= :PDATA "
+      "ORDER BY PV.CDPEDIDOVENDA DESC");
+  for (auto _ : state) {
+    st.set("PDATA", QDate(1990, 1, 1));
+    plat::ResultSet rs = st.open();
+    for (int n = 0; n < 50 && rs.next(); ++n) benchmark::DoNotOptimize(rs.takeValues());
+    rs.close();
+  }
+}
+BENCHMARK(BM_ReimpressaoCinquentaLinhasAMao)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "norvane/core/USplash.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/core/U_InativacaoClientes.h"
 #include "norvane/core/U_LoginSuperSenha.h"
 #include "norvane/core/U_PastaPrograma.h"
 #include "norvane/core/U_RotinasCadastro.h"
@@ -134,6 +135,7 @@ void TesteDePedido::SetUp() {
   modais = std::make_unique<plat::test::ModalScript>();
   principal = std::make_unique<TFrmPrincipal>();
   ASSERT_TRUE(principal->Cria());
+  AguardaInativacaoClientes();  // the start's background pass is over before the test writes
   FechaSplash();
   CdFuncLogado = 1;
   CdUsuarioLogado = 1;

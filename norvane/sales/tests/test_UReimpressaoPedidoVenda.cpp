@@ -138,6 +138,40 @@ TEST_F(UReimpressaoPedidoVenda, TotaisComMarcasEMarcarTodos) {
   EXPECT_FALSE(r->cb_MarcarTodos->isChecked());
 }
 
+// The window opens with an empty list and no query; the customer's columns come with the orders.
+TEST_F(UReimpressaoPedidoVenda, AbreVaziaSemConsultaEComOsDadosDoClienteNaLista) {
+  EXPECT_TRUE(r->Tb_PedidoVenda.Active());
+  EXPECT_TRUE(r->Tb_PedidoVenda.IsEmpty());
+  EXPECT_FALSE(r->gridPedidos->isEnabled());
+  EXPECT_TEXTO(r->TextoTotalGeral(), QStringLiteral("0,00"));
+  Pedido("10");
+  Data("01/12/2026");
+  ASSERT_FALSE(r->Tb_PedidoVenda.IsEmpty());
+  EXPECT_EQ(r->Tb_PedidoVenda.FieldByName(QStringLiteral("CLI_ENDERECO")).AsString(), QStringLiteral("RUA A"));
+  EXPECT_EQ(r->Tb_PedidoVenda.FieldByName(QStringLiteral("CLI_BAIRRO")).AsString(), QStringLiteral("CENTRO"));
+  EXPECT_EQ(r->Tb_PedidoVenda.FieldByName(QStringLiteral("CLI_CIDADE")).AsString(), QStringLiteral("CAMPINAS"));
+  EXPECT_EQ(r->Tb_PedidoVenda.FieldByName(QStringLiteral("CLI_APELIDO")).AsString(), QStringLiteral("ANINHA"));
+}
+
+// A list longer than its first screen: the totals count every order, the marks of those read as they
+// are now and the stored marks of those not read yet.
+TEST_F(UReimpressaoPedidoVenda, TotaisDeUmaListaAindaNaoLidaInteira) {
+  plat::Connection& c = principal->DB_Norvane;
+  const int primeiro = Pedido("1");
+  c.execute("UPDATE PEDIDOVENDA SET IMPRIME = 'S' WHERE CDPEDIDOVENDA = :P", {{"P", primeiro}});  // oldest: read last
+  for (int i = 0; i < 149; ++i) Pedido("2");
+  Data("01/12/2026");
+  ASSERT_FALSE(r->Tb_PedidoVenda.AllRowsRead());
+  EXPECT_TEXTO(r->TextoTotalGeral(), QStringLiteral("299,00"));
+  EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("1,00"));
+  r->MarcaPedido(true);  // the newest, among the rows read
+  EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("3,00"));
+  EXPECT_FALSE(r->Tb_PedidoVenda.AllRowsRead());
+  r->MarcarTodosClick(true);
+  EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("299,00"));
+  EXPECT_EQ(Listados().size(), 150);
+}
+
 TEST_F(UReimpressaoPedidoVenda, EntregueGravaTambemOutraMarcaEFecharSemGravarNaoGrava) {
   const int a = Pedido("10");
   const int b = Pedido("20");

@@ -3,6 +3,10 @@
 //      same statement;
 //  (b) apply 1,000 cached inserts, against a hand-written prepared insert loop in one transaction.
 // Both are meant to stay within 1.5 times their plain counterpart.
+//  (d) a list's first screen: the dataset's open over 100,000 and 1,000,000 rows (it reads the first
+//      packet and leaves the rest for the scrolling), against the same statement's first 50 rows
+//      fetched by hand; meant to stay within 50 ms and within 2 times the 50 rows, with the memory
+//      it adds (at most 30 MB at 100,000 rows). The median of five runs is reported.
 //  (c) apply 1,000 cached edits (two columns of each row), whose statements find the row by its key
 //      and by the values it was read with, against a hand-written loop of the same updates found by
 //      the key alone (the statements the dataset sent before it guarded against lost updates), and
@@ -13,6 +17,7 @@
 #include <memory>
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/bench/ProcessMemory.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/TestDatabase.h"
@@ -261,6 +266,64 @@ void BM_DataSetApplyUpdates(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kUpdates);
 }
 BENCHMARK(BM_DataSetApplyUpdates)->Unit(benchmark::kMillisecond);
+
+
+// A table of `rows` rows of the ten columns, filled by the engine itself (one per size, kept for the run).
+const char* bigTable(int rows) {
+  static std::vector<int> made;
+  static std::vector<std::string> names;
+  for (std::size_t i = 0; i < made.size(); ++i)
+    if (made[i] == rows) return names[i].c_str();
+  const std::string name = "LISTA_" + std::to_string(rows);
+  Connection& c = database();
+  c.executeRaw("CREATE TABLE " + name + " " + kColumns);
+  c.executeRaw("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(rows) +
+               ") DO BEGIN INSERT INTO " + name +
+               " (ID, NOME, CIDADE, VALOR, QTD, DATA, HORA, FLAG, CODIGO, OBS) VALUES (:I, 'CLIENTE NUMERO ' || :I, "
+               "IIF(MOD(:I, 2) = 0, 'LONDRINA', 'CURITIBA'), MOD(:I * 137, 100000) / 100.0, 1.5, "
+               "DATEADD(MOD(:I, 365) DAY TO DATE '2024-01-01'), TIME '08:00', 'S', :I * 1000003, "
+               "'OBSERVACAO DA LINHA ' || :I); I = I + 1; END END");
+  // index statistics as a shop's database has them after its first days
+  c.executeRaw("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT RDB$INDEX_NAME FROM RDB$INDICES "
+               "WHERE RDB$RELATION_NAME = '" + name + "' INTO :N DO EXECUTE STATEMENT 'SET STATISTICS INDEX ' || TRIM(N); END");
+  made.push_back(rows);
+  names.push_back(name);
+  return names.back().c_str();
+}
+
+void BM_StatementFirst50Rows(benchmark::State& state) {
+  const std::string sql = std::string("SELECT * FROM ") + bigTable(int(state.range(0))) + " ORDER BY ID";
+  Statement st = database().prepare(sql);
+  for (auto _ : state) {
+    int rows = 0;
+    ResultSet rs = st.open();
+    while (rows < 50 && rs.next()) {
+      benchmark::DoNotOptimize(rs.takeValues());
+      ++rows;
+    }
+    rs.close();
+  }
+}
+BENCHMARK(BM_StatementFirst50Rows)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_DataSetFirstScreen(benchmark::State& state) {
+  const std::string sql = std::string("SELECT * FROM ") + bigTable(int(state.range(0))) + " ORDER BY ID";
+  ClientDataSet ds(&database(), "Q_Lista");
+  ds.SetCommandText(QString::fromStdString(sql));
+  double megabytes = 0;
+  for (auto _ : state) {
+    ds.Close();
+    bench::PeakMemory peak;
+    ds.Open();
+    for (int r = 0; r < 40 && r < ds.DisplayRowsRead(); ++r) benchmark::DoNotOptimize(ds.DisplayTextAt(r, 1));
+    megabytes = peak.addedMegabytes();
+  }
+  state.counters["rows_read"] = ds.DisplayRowsRead();
+  state.counters["MB"] = megabytes;
+}
+BENCHMARK(BM_DataSetFirstScreen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -50,6 +51,33 @@ TEST_F(GridTest, OneRowPerDatasetRowWithTheColumnsTitlesAndValues) {
   EXPECT_EQ(grid->columnTitle("DESCRICAO"), "Descrição *");
   EXPECT_EQ(grid->columnFields(), QStringList({"CDFAMILIA", "DESCRICAO", "ATIVO", "LIMITE"}));
   EXPECT_GT(grid->columnWidth(1), grid->columnWidth(0));  // widths in characters
+}
+
+// A list read on demand: the grid shows the rows read and asks for more as it scrolls to the last
+// ones; a move of the dataset past them adds rows to the grid too.
+TEST_F(GridTest, ScrollingToTheLastRowsReadReadsTheNextPacket) {
+  db->executeRaw("EXECUTE BLOCK AS DECLARE I INTEGER = 10; BEGIN WHILE (I < 1000) DO BEGIN "
+                 "INSERT INTO FAMILIA (CDFAMILIA, DESCRICAO) VALUES (:I, 'FAMILIA ' || :I); I = I + 1; END END");
+  tb.Close();
+  tb.SetPacketRecords(50);
+  tb.Open();
+  QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QApplication::processEvents();
+  const int shown = model()->rowCount();  // the first packet, and more if the view asked for it
+  EXPECT_GE(shown, 50);
+  EXPECT_LT(shown, 993);
+  EXPECT_TRUE(model()->canFetchMore(QModelIndex()));
+  grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  EXPECT_GT(model()->rowCount(), shown);
+  EXPECT_EQ(model()->rowCount(), tb.DisplayRowsRead());
+  EXPECT_EQ(cell(99, 1), tb.DisplayTextAt(99, tb.FieldByName("DESCRICAO").Index()));
+  ASSERT_TRUE(tb.Locate("CDFAMILIA", Value(900)));
+  EXPECT_EQ(model()->rowCount(), tb.DisplayRowsRead());
+  EXPECT_EQ(grid->currentIndex().row(), tb.RecNo() - 1);
+  tb.Last();
+  EXPECT_EQ(model()->rowCount(), 993);
+  EXPECT_FALSE(model()->canFetchMore(QModelIndex()));
 }
 
 TEST_F(GridTest, ReopenKeepsTheWidthsAndNewColumnsGetTheirOwn) {
