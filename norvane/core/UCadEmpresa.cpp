@@ -13,7 +13,6 @@
 
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/U_Biblioteca.h"
-#include "norvane/core/U_CamposObrigatorios.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EditMask.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/RequiredFields.h"
 #include "platform/ui/StatusBar.h"
 
 namespace {
@@ -303,13 +303,19 @@ void TFrmCadEmpresa::GravarClick() {
   // 3. The required fields: the warning names the empty ones and the first of them takes the focus.
   const QString cidade = municipios_ ? Lkp_Cidade->currentText() : EDIT_CIDADE->text();
   auto vazio = [](const QString& t) { return t.trimmed().isEmpty(); };
-  if (!CamposObrigatoriosPreenchidos(
-          {{QStringLiteral("Razão Social"), EDIT_RAZAOSOCIAL, vazio(EDIT_RAZAOSOCIAL->text())},
-           {QStringLiteral("Logradouro"), EDIT_ENDERECO, vazio(EDIT_ENDERECO->text())},
-           {QStringLiteral("Bairro"), EDIT_BAIRRO, vazio(EDIT_BAIRRO->text())},
-           {QStringLiteral("Cidade"), municipios_ ? static_cast<QWidget*>(Lkp_Cidade) : EDIT_CIDADE, vazio(cidade)},
-           {QStringLiteral("UF"), EDIT_UF, tb_empresa.FieldByName(QStringLiteral("UF")).AsString().isEmpty()}}))
+  plat::RequiredFields campos;
+  campos.add(EDIT_RAZAOSOCIAL, QStringLiteral("Razão Social"), [&] { return vazio(EDIT_RAZAOSOCIAL->text()); }, false);
+  campos.add(EDIT_ENDERECO, QStringLiteral("Logradouro"), [&] { return vazio(EDIT_ENDERECO->text()); }, false);
+  campos.add(EDIT_BAIRRO, QStringLiteral("Bairro"), [&] { return vazio(EDIT_BAIRRO->text()); }, false);
+  campos.add(municipios_ ? static_cast<QWidget*>(Lkp_Cidade) : EDIT_CIDADE, QStringLiteral("Cidade"),
+             [&] { return vazio(cidade); }, false);
+  campos.add(EDIT_UF, QStringLiteral("UF"), [&] { return tb_empresa.FieldByName(QStringLiteral("UF")).AsString().isEmpty(); },
+             false);
+  if (const QStringList faltam = campos.missing(); !faltam.isEmpty()) {
+    if (FrmPrincipal) FrmPrincipal->AvisoCamposObrigatorios(faltam.join(QStringLiteral(", ")));
+    campos.check();  // the focus on the first empty field
     return;
+  }
   // 4. The CEP: all 8 digits.
   const QString cep = EDIT_CEP->value();
   if (TemEspaco(cep, 8) || cep.size() < 8) {
