@@ -1,6 +1,8 @@
 #include "norvane/core/U_RotinasCadastro.h"
 
+#include <QEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabBar>
@@ -314,6 +316,27 @@ void AbreOrdemServicoEncerrada(int CdOrdemServico) {
       "EDIT_NUMEROKeyPress", CdOrdemServico);
 }
 
+namespace {
+// Takes Enter on the list it watches as the choice of the current line.
+class TEnterEscolhe : public QObject {
+ public:
+  explicit TEnterEscolhe(std::function<void()> Escolhe) : escolhe_(std::move(Escolhe)) {}
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+    if (Evento->type() == QEvent::KeyPress) {
+      const int tecla = static_cast<QKeyEvent*>(Evento)->key();
+      if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        escolhe_();
+        return true;
+      }
+    }
+    return QObject::eventFilter(Objeto, Evento);
+  }
+
+ private:
+  std::function<void()> escolhe_;
+};
+}  // namespace
+
 int EscolheDaListaPorNome(QWidget* Pai, plat::Connection& Conexao, const QString& Titulo, const std::string& Sql,
                           const QString& Texto) {
   plat::Form lista(Pai);
@@ -330,11 +353,18 @@ int EscolheDaListaPorNome(QWidget* Pai, plat::Connection& Conexao, const QString
   grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
   l->addWidget(grade);
   int escolhido = 0;
-  QObject::connect(grade, &plat::DataGrid::rowDoubleClicked, &lista, [&] {
+  auto escolhe = [&] {
     if (!linhas.IsEmpty()) escolhido = int(linhas.Fields(0).AsInteger());
     lista.setModalResult(1);
-  });
+  };
+  QObject::connect(grade, &plat::DataGrid::rowDoubleClicked, &lista, escolhe);
+  // Enter on the list chooses its line as the double click does (it does not move to the next
+  // control), so the keyboard alone picks.
+  lista.setEnterMovesFocus(false);
+  TEnterEscolhe enter(escolhe);
+  grade->installEventFilter(&enter);
   plat::ShowModal(&lista);
+  grade->removeEventFilter(&enter);
   return escolhido;
 }
 
