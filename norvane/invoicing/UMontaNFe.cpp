@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QRegularExpression>
 
 #include "norvane/core/U_Globais.h"
@@ -108,6 +109,9 @@ void ConfiguraNFe(plat::Connection& Conexao, nfe::TNfxNFe& NfxNFe, const QString
   conf.Geral().Salvar = c["SALVA_ARQ_RESP"].asString() == QLatin1String("S");
   if (!c["SALVA_ARQ_RESP_CAMINHO"].asString().trimmed().isEmpty())
     conf.Geral().SetPathSalvar(T(c["SALVA_ARQ_RESP_CAMINHO"]));
+  // The signed note is written there before it leaves: a new program folder has no NF-e folder
+  // yet, and without it the first note would be claimed for sending and never sent.
+  QDir().mkpath(QString::fromStdString(conf.Geral().PathSalvar()));
   conf.Geral().SetModeloDF(nfe::moNFe);
   conf.Geral().VersaoDF = nfe::ve310;
   // Every protocol must be the protocol of the note as it was signed.
