@@ -25,6 +25,7 @@
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Login.h"
 #include "norvane/core/U_PastaPrograma.h"
+#include "norvane/nfe_services/tests/support/ServidorSefaz.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DBEdit.h"
@@ -43,7 +44,10 @@ void Ativa(QWidget* w) {
   QWidget* janela = w->window();
   if (janela->isActiveWindow()) return;
   janela->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(janela)) << janela->objectName().toStdString() << " is not active";
+  // A window over another form's window (a list the form opens) is made the active one as the
+  // window system makes a new window active.
+  if (!Espera([janela] { return janela->isActiveWindow(); }, 500)) QApplication::setActiveWindow(janela);
+  ASSERT_TRUE(Espera([janela] { return janela->isActiveWindow(); })) << janela->objectName().toStdString() << " is not active";
 }
 
 QStringList& ControlesEsmagados() {
@@ -184,6 +188,9 @@ plat::Decimal Dec(const char* texto) { return plat::Decimal::fromString(texto); 
 
 void TDiaDaLoja::SetUp() {
   plat::test::prepareEmbeddedEngine();
+  // The authority's peer is a process of its own, started before any database file is open so
+  // that it holds none of them.
+  sefaz = std::make_unique<nfe::test::ServidorSefaz>();
   pasta_ = QString::fromStdString(plat::test::makeTempFolder("norvane-dia").string()) + '/';
   qputenv("NORVANE_HOME", pasta_.toUtf8());
   plat::Clock::set(QDate(2026, 12, 17), QTime(8, 30));
@@ -222,6 +229,7 @@ void TDiaDaLoja::TearDown() {
     plat::SetDialogService(anterior);
   }
   Encerra();
+  sefaz.reset();
   DefineDestinoLayout({});
   DefineDestinoTexto({});
   modais.reset();

@@ -25,6 +25,9 @@
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 class TFrmPedidoVenda;
+namespace nfe::test {
+class ServidorSefaz;
+}
 
 namespace plat {
 // Amounts in a failure message as the shop reads them.
@@ -88,6 +91,10 @@ class TDiaDaLoja : public ::testing::Test {
   void PedidoComDesconto();
   void PedidoAPrazo();
   void RecebimentoParcial();
+  // The NF-e settings as the shop fills them, and the invoice of the counter order sent, authorised
+  // and its DANFE written.
+  void ConfiguraNFe();
+  void NotaFiscalDoPedido();
   // A new order for the day's customer, and a line of it.
   void NovoPedido(TFrmPedidoVenda*& f);
   void LinhaDoPedido(TFrmPedidoVenda* f, const QString& descricao, const QString& quantidade);
@@ -131,6 +138,8 @@ class TDiaDaLoja : public ::testing::Test {
   int ClienteJose = 0;
   int VendaBalcao = 0;
   int Pedido = 0, PedidoNota = 0;
+  int NotaSaida = 0;
+  QString ChaveNFe;
 
   QStringList Impressos;  // the printouts sent, by their captions
 
@@ -138,6 +147,8 @@ class TDiaDaLoja : public ::testing::Test {
   std::unique_ptr<plat::test::ScriptedDialogs> dialogos;
   std::unique_ptr<plat::test::ModalScript> modais;
   std::unique_ptr<TFrmPrincipal> principal;
+  // The tax authority's peer on 127.0.0.1 the invoice is sent to.
+  std::unique_ptr<nfe::test::ServidorSefaz> sefaz;
 };
 
 }  // namespace dia

@@ -41,6 +41,27 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "norvane/invoicing/UConfNFE.h"
+#include "norvane/invoicing/UNotaFiscalEditavel.h"
+#include "norvane/invoicing/UEscolhaPedidosNota.h"
+#include "norvane/invoicing/UNotaFiscalEditavelEscolhePedidos.h"
+#include "norvane/invoicing/UNotaFiscalEditavel_EnviaNFE.h"
+#include "norvane/nfe_services/NfxNFe.h"
+#include "norvane/nfe_services/NfxNFeDANFERave.h"
+#include "norvane/nfe_services/NfxNFeEnderecos.h"
+#include "norvane/nfe_services/ProtocoloDaNota.h"
+#include "norvane/nfe_services/tests/support/CertificadosDeTeste.h"
+#include "norvane/nfe_services/tests/support/ComponenteDeTeste.h"
+#include "norvane/nfe_services/tests/support/PastasDeTeste.h"
+#include "norvane/nfe_services/tests/support/PdfDeTeste.h"
+#include "norvane/nfe_services/tests/support/ServidorSefaz.h"
+#include <QButtonGroup>
+#include <QLabel>
+#include <QRegularExpression>
+#include <iostream>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
 
 namespace dia {
 
@@ -516,6 +537,151 @@ void TDiaDaLoja::RecebimentoParcial() {
   ASSERT_NO_FATAL_FAILURE(Fecha(r));
 }
 
+// ---- The NF-e settings, and the invoice of the closed order ------------------------------------
+
+void TDiaDaLoja::ConfiguraNFe() {
+  // The shop's A1 certificate installed in the program's certificate folder, and the NF-e schemas
+  // the program ships beside it.
+  const nfe::test::CertificadosDeTeste& certificados = nfe::test::Certificados();
+  ASSERT_TRUE(QDir().mkpath(pasta_ + QStringLiteral("Certificados")));
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(certificados.empresa.p12), pasta_ + QStringLiteral("Certificados/loja.pfx")));
+  ASSERT_TRUE(QFile::link(QString::fromStdString(nfe::test::PastaDoBuild() + "/norvane/app/Schemas"),
+                          pasta_ + QStringLiteral("Schemas")));
+  modais->then<TFrmConfNFE>([&](TFrmConfNFE* c) {
+    ASSERT_NO_FATAL_FAILURE(Clica(Filho<QWidget>(c, QStringLiteral("Ck_UsaNFe"))));
+    ASSERT_NO_FATAL_FAILURE(MostraAba(c->Edt_SenhaCertificado));
+    ASSERT_NO_FATAL_FAILURE(Digita(Filho<QWidget>(c, QStringLiteral("Edt_CERTIFICADO_CAMINHO")),
+                                   pasta_ + QStringLiteral("Certificados/loja.pfx")));
+    ASSERT_NO_FATAL_FAILURE(Digita(c->Edt_SenhaCertificado, QString::fromStdString(certificados.senha)));
+    ASSERT_NO_FATAL_FAILURE(Digita(c->Edt_NumSerie, QString::fromStdString(certificados.empresa.serial)));
+    QAbstractButton* normal = c->Rg_FormaEmissao->button(0);
+    ASSERT_NO_FATAL_FAILURE(MostraAba(normal));
+    ASSERT_NO_FATAL_FAILURE(Clica(normal));
+    QAbstractButton* homologacao = c->Rg_Ambiente->button(1);
+    ASSERT_EQ(homologacao->text(), QStringLiteral("HOMOLOGAÇÃO"));
+    ASSERT_NO_FATAL_FAILURE(MostraAba(homologacao));
+    ASSERT_NO_FATAL_FAILURE(Clica(homologacao));
+    // The first save with a password defines the shop's NF-e password, typed twice.
+    dialogos->type(QStringLiteral("boavista2026")).type(QStringLiteral("boavista2026"));
+    ASSERT_NO_FATAL_FAILURE(Clica(c->Bt_Salvar));
+  });
+  ASSERT_NO_FATAL_FAILURE(Menu(QStringLiteral("Configuracao_Nota_Fiscal_Saida_NFE")));
+  ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  auto c = Banco().queryOne("SELECT CERTIFICADO_NUMSERIE, CERTIFICADO_SENHA, FROMA_EMISSAO, HAMBIERNTE_ENVIO "
+                            "FROM CONFIGNFE WHERE CDCONF = 1");
+  ASSERT_TRUE(c);
+  EXPECT_EQ((*c)[0].asString(), QString::fromStdString(certificados.empresa.serial));
+  // The password is stored ciphered, never as typed.
+  EXPECT_FALSE((*c)[1].asString().isEmpty());
+  EXPECT_NE((*c)[1].asString(), QString::fromStdString(certificados.senha));
+  EXPECT_EQ((*c)[2].asInt(), 1);
+  EXPECT_EQ((*c)[3].asInt(), 2);
+  EXPECT_EQ(Le("SELECT USANFE FROM CONFIGURACAO").asString(), QStringLiteral("S"));
+}
+
+void TDiaDaLoja::NotaFiscalDoPedido() {
+  ASSERT_NO_FATAL_FAILURE(Menu(QStringLiteral("Nota_Fiscal_Pedido_a_Vista")));
+  auto* w = Janela<TFrmNotaFiscalEditavel>(QStringLiteral("TFrmNotaFiscalEditavel"));
+  ASSERT_TRUE(w);
+  // The machine reaches the authority's addresses at its peer on 127.0.0.1, whose certificate
+  // comes from the test CA; the DANFE goes to a PDF file in the NF-e folder, from the report
+  // project the program ships.
+  nfe::NotaUtil::DefinirArquivoEnderecos(nfe::test::ArquivoEnderecosDoProjeto());
+  w->NfxNFe().Conexao.ConectarA = sefaz->ConectarA();
+  w->NfxNFe().Conexao.CertificadosAC = nfe::test::ServidorSefaz::ArquivoAC();
+  w->NfxNFe().Conexao.TempoLimite = 5000;
+  w->NfxNFeDANFERave->RavFile = nfe::test::ProjetoDANFE();
+  w->NfxNFeDANFERave->MostrarPreview = false;
+  w->DANFEEmPDF = true;
+  ASSERT_TRUE(w->Bt_NFe->isVisible()) << "the NF-e button is hidden";
+  NotaSaida = w->Tb_NotaSaida.FieldByName(QStringLiteral("CDNOTASAIDA")).AsInteger();
+  ASSERT_GT(NotaSaida, 0);
+  // The addressee: the customer's name, Ctrl+Space and the list's line.
+  modais->then([](QWidget* lista) {
+    auto* grade = Filho<QAbstractItemView>(lista, QStringLiteral("Grid_Lista"));
+    ASSERT_TRUE(grade);
+    ASSERT_NO_FATAL_FAILURE(Clica(grade->viewport()));
+    Tecla(Qt::Key_Return, Qt::NoModifier, grade);
+  });
+  auto* nome = Filho<QWidget>(w, QStringLiteral("EDIT_NOME"));
+  ASSERT_NO_FATAL_FAILURE(MostraAba(nome));
+  ASSERT_NO_FATAL_FAILURE(Digita(nome, QStringLiteral("JOS")));
+  Tecla(Qt::Key_Space, Qt::ControlModifier);
+  ASSERT_EQ(modais->pending(), 0);
+  EXPECT_EQ(w->Tb_NotaSaida.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger(), ClienteJose);
+  EXPECT_EQ(w->Tb_NotaSaida.FieldByName(QStringLiteral("UF")).AsString(), QStringLiteral("SP"));
+  // F8: the closed orders, the order found by its number and marked.
+  modais->then<TFrmNotaFiscalEditavelEscolhePedidos>([this](TFrmNotaFiscalEditavelEscolhePedidos* e) {
+    ASSERT_NO_FATAL_FAILURE(Clica(e->radNumPedido));
+    ASSERT_NO_FATAL_FAILURE(Digita(e->Edit_Numero_Cosnulta, QString::number(Pedido)));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(e->Escolha().Tb_Pedido.RecordCount(), 1);
+    ASSERT_EQ(QApplication::focusWidget(), e->Grid_Pedido);
+    ASSERT_NO_FATAL_FAILURE(Clica(e->Cqbox_marcar));
+    EXPECT_EQ(e->Lb_Total->text(), QStringLiteral("43,02"));
+    ASSERT_NO_FATAL_FAILURE(Clica(e->bt_salvar));
+  });
+  ASSERT_NO_FATAL_FAILURE(Foca(w));
+  Tecla(Qt::Key_F8);
+  ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  ASSERT_EQ(w->Tb_ItensNota.RecordCount(), 2);
+  // The nature of the operation, and the CFOP of the header for every line (the question Yes).
+  ASSERT_NO_FATAL_FAILURE(Preenche(w, {{QStringLiteral("EDIT_NATUREZA"), QStringLiteral("venda de mercadoria")}}));
+  dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::Yes);
+  ASSERT_NO_FATAL_FAILURE(Escolhe(w->Cb_CFOP, QStringLiteral("5102")));
+  ASSERT_EQ(dialogos->pending(), 0);
+  for (w->Tb_ItensNota.First(); !w->Tb_ItensNota.Eof(); w->Tb_ItensNota.Next())
+    EXPECT_EQ(w->Tb_ItensNota.FieldByName(QStringLiteral("CFOP_ITEM")).AsString(), QStringLiteral("5102"));
+  const plat::Params n{{"N", NotaSaida}};
+  EXPECT_EQ(Valor("SELECT VALORTOTALNOTA FROM NOTASAIDA WHERE CDNOTASAIDA = :N", n), Dec("43.02"));
+  // "NF-E": the note built, signed and stored; "Enviar Nota Fiscal" sends it, the authority
+  // answers the batch received and then authorised; the DANFE is written and the stock question
+  // answered No (the order has taken its goods already).
+  std::string pdf;
+  modais->then<TFrmNotaFiscalEditavel_EnviaNFE>([&](TFrmNotaFiscalEditavel_EnviaNFE* a) {
+    EXPECT_EQ(Le("SELECT SITUACAONFE FROM NOTASAIDA WHERE CDNOTASAIDA = :N", n).asString(), QStringLiteral("G"));
+    nfe::NotaFiscal& nf = w->NfxNFe().NotasFiscais().Items(0);
+    const std::vector<std::pair<std::string, std::string>> trocas = {
+        {"{CHAVE}", nfe::ChaveDaNota(nf)}, {"{DIGEST}", nf.NFe().signature.DigestValue}, {"{NREC}", "351000012345678"}};
+    sefaz->Responder(nfe::test::Resposta("lote-recebido.xml", trocas));
+    sefaz->Responder(nfe::test::Resposta("lote-autorizado.xml", trocas));
+    dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::No);
+    ASSERT_NO_FATAL_FAILURE(Clica(a->Bt_EnviarNFE));
+    EXPECT_TRUE(a->MemoResp->toPlainText().contains(QStringLiteral("135150000000101"))) << a->MemoResp->toPlainText().toStdString();
+    // The printout reads the stored note again into the component.
+    pdf = w->NfxNFeDANFERave->NomeArquivoPDF(w->NfxNFe().NotasFiscais().Items(0).NFe());
+    Tecla(Qt::Key_Escape, Qt::NoModifier, a);
+    if (a->isVisible()) ASSERT_NO_FATAL_FAILURE(Clica(a->bt_sair));
+  });
+  ASSERT_NO_FATAL_FAILURE(Clica(w->Bt_NFe));
+  ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  ASSERT_EQ(dialogos->pending(), 0);
+  auto r = Banco().queryOne("SELECT SITUACAONFE, PROTOCOLOENVIONFE, CHAVEACESSONFE, XMLNFE, VALORTOTALNOTA, CDCLIENTE "
+                            "FROM NOTASAIDA WHERE CDNOTASAIDA = :N",
+                            n);
+  ASSERT_TRUE(r);
+  EXPECT_EQ((*r)[0].asString(), QStringLiteral("A"));
+  EXPECT_EQ((*r)[1].asString(), QStringLiteral("135150000000101"));
+  // The key as the note's id carries it: "NFe" and the 44 digits.
+  ChaveNFe = (*r)[2].asString().right(44);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{44}$")).match(ChaveNFe).hasMatch()) << ChaveNFe.toStdString();
+  EXPECT_EQ(ChaveNFe, QString::fromStdString(nfe::ChaveDaNota(w->NfxNFe().NotasFiscais().Items(0))));
+  EXPECT_TRUE((*r)[3].asString().contains(QStringLiteral("<nfeProc"))) << "the authorised XML is not stored";
+  EXPECT_EQ((*r)[4].asDecimal(), Dec("43.02"));
+  EXPECT_EQ((*r)[5].asInt(), ClienteJose);
+  // The order belongs to the note now.
+  EXPECT_EQ(Conta("SELECT CDNOTASAIDA FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", Pedido}}), NotaSaida);
+  // The DANFE: a PDF with the key and the protocol.
+  ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(pdf))) << pdf;
+  const QString texto = nfe::test::TextoDoPdf(pdf).simplified().remove(QLatin1Char(' '));
+  EXPECT_TRUE(texto.contains(ChaveNFe)) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("135150000000101")));
+  // The stock is what the orders left.
+  EXPECT_EQ(Estoque(Arroz), Dec("14"));
+  EXPECT_EQ(Estoque(Feijao), Dec("6"));
+  ASSERT_NO_FATAL_FAILURE(Fecha(w));
+}
+
 // ---- The day closed, and the next start ----------------------------------------------------------
 
 void TDiaDaLoja::FechaCaixa() {
@@ -584,6 +750,16 @@ void TDiaDaLoja::Reinicio() {
   EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM NOTA WHERE CDCLIENTE = :C", {{"C", ClienteJose}}), Dec("8.90"));
   EXPECT_EQ(Valor("SELECT SUM(FALTA) FROM NOTA WHERE CDCLIENTE = :C", {{"C", ClienteJose}}), Dec("3.90"));
   EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO"), Dec("50.41"));
+  // The invoice: authorised, with its key and protocol, for the order.
+  auto nota = Banco().queryOne("SELECT SITUACAONFE, PROTOCOLOENVIONFE, CHAVEACESSONFE, VALORTOTALNOTA FROM NOTASAIDA "
+                               "WHERE CDNOTASAIDA = :N",
+                               {{"N", NotaSaida}});
+  ASSERT_TRUE(nota);
+  EXPECT_EQ((*nota)[0].asString(), QStringLiteral("A"));
+  EXPECT_EQ((*nota)[1].asString(), QStringLiteral("135150000000101"));
+  EXPECT_TRUE((*nota)[2].asString().endsWith(ChaveNFe));
+  EXPECT_EQ((*nota)[3].asDecimal(), Dec("43.02"));
+  EXPECT_EQ(Conta("SELECT CDNOTASAIDA FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", Pedido}}), NotaSaida);
   ConfereCaixaDoDia();
 }
 
@@ -600,6 +776,8 @@ TEST_F(TDiaDaLoja, UmDiaInteiroPelasJanelas) {
   ASSERT_NO_FATAL_FAILURE(PedidoComDesconto());
   ASSERT_NO_FATAL_FAILURE(PedidoAPrazo());
   ASSERT_NO_FATAL_FAILURE(RecebimentoParcial());
+  ASSERT_NO_FATAL_FAILURE(ConfiguraNFe());
+  ASSERT_NO_FATAL_FAILURE(NotaFiscalDoPedido());
   ASSERT_NO_FATAL_FAILURE(FechaCaixa());
   ASSERT_NO_FATAL_FAILURE(Reinicio());
 }
