@@ -935,6 +935,17 @@ void TFrmOrdemServico::formKeyDown(plat::FormKey& Key) {
     return;
   }
   switch (Key.key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Enter in the customer's boxes opens the picker (the form would take it as "next control").
+      if (Editando && focusWidget() == EDIT_CLIENTE) {
+        Key.handled = true;
+        EscolheCliente();
+      } else if (Editando && focusWidget() == EDIT_CPF_CNPJ) {
+        Key.handled = true;
+        EscolheClientePorCPF();
+      }
+      break;
     case Qt::Key_F11:
       if (Editando) bt_ServicoNaoCadClick();
       Key.handled = true;
