@@ -95,6 +95,9 @@ class TDiaDaLoja : public ::testing::Test {
   // and its DANFE written.
   void ConfiguraNFe();
   void NotaFiscalDoPedido();
+  // A service the shop offers, and a service order for the customer: a product line and a
+  // service line, closed and paid in cash on the open day.
+  void OrdemDeServico();
   // A new order for the day's customer, and a line of it.
   void NovoPedido(TFrmPedidoVenda*& f);
   void LinhaDoPedido(TFrmPedidoVenda* f, const QString& descricao, const QString& quantidade);
@@ -139,6 +142,7 @@ class TDiaDaLoja : public ::testing::Test {
   int VendaBalcao = 0;
   int Pedido = 0, PedidoNota = 0;
   int NotaSaida = 0;
+  int Ordem = 0;
   QString ChaveNFe;
 
   QStringList Impressos;  // the printouts sent, by their captions

@@ -42,6 +42,8 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "norvane/invoicing/UConfNFE.h"
+#include "norvane/service_orders/UEscolheServico.h"
+#include "norvane/service_orders/UOrdemServico.h"
 #include "norvane/invoicing/UNotaFiscalEditavel.h"
 #include "norvane/invoicing/UEscolhaPedidosNota.h"
 #include "norvane/invoicing/UNotaFiscalEditavelEscolhePedidos.h"
@@ -682,6 +684,71 @@ void TDiaDaLoja::NotaFiscalDoPedido() {
   ASSERT_NO_FATAL_FAILURE(Fecha(w));
 }
 
+// ---- A service order ----------------------------------------------------------------------------
+
+void TDiaDaLoja::OrdemDeServico() {
+  ASSERT_NO_FATAL_FAILURE(Registra(QStringLiteral("Cadastro_de_Servicos"), QStringLiteral("TFrmCadServico"),
+                                   {{QStringLiteral("Edit_Descricao"), QStringLiteral("entrega em domicílio")},
+                                    {QStringLiteral("Edit_Valor"), QStringLiteral("10")}}));
+  ASSERT_EQ(Valor("SELECT VALOR FROM SERVICO WHERE DESCRICAO = 'ENTREGA EM DOMICÍLIO'"), Dec("10"));
+
+  ASSERT_NO_FATAL_FAILURE(Menu(QStringLiteral("Ordem_de_Servico")));
+  auto* o = Janela<TFrmOrdemServico>(QStringLiteral("TFrmOrdemServico"));
+  ASSERT_TRUE(o);
+  ASSERT_TRUE(o->Editando);
+  Ordem = o->Tb_PedidoVenda.FieldByName(QStringLiteral("CDORDEMSERVICO")).AsInteger();
+  ASSERT_GT(Ordem, 0);
+  const plat::Params p{{"O", Ordem}};
+  // The customer from the picker.
+  modais->then<TFrmImportarCliente>([](TFrmImportarCliente* c) {
+    ASSERT_TRUE(Espera([c] { return c->TB_CLIENTE.Active() && !c->TB_CLIENTE.IsEmpty(); })) << "no customer listed";
+    ASSERT_NO_FATAL_FAILURE(Clica(c->Grid_Clientes));
+    Tecla(Qt::Key_Return);
+  });
+  ASSERT_NO_FATAL_FAILURE(Digita(o->EDIT_CLIENTE, QStringLiteral("JOSÉ")));
+  Tecla(Qt::Key_Return);
+  ASSERT_EQ(modais->pending(), 0) << modais->shown().join(' ').toStdString();
+  EXPECT_EQ(o->Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger(), ClienteJose);
+  // A bag of rice delivered, and the delivery.
+  ASSERT_NO_FATAL_FAILURE(EscolheProdutoNoPicker(QStringLiteral("ARROZ")));
+  ASSERT_NO_FATAL_FAILURE(Clica(o->bt_InserirProduto));
+  ASSERT_EQ(modais->pending(), 0) << modais->shown().join(' ').toStdString();
+  ASSERT_EQ(o->Tb_ItensPedidoVenda.RecordCount(), 1);
+  EXPECT_EQ(Estoque(Arroz), Dec("13"));
+  modais->then<TFrmEscolheServico>([](TFrmEscolheServico* e) {
+    ASSERT_NO_FATAL_FAILURE(Digita(e->EDIT_BUSCA, QStringLiteral("ENTREGA")));
+    Tecla(Qt::Key_Return);
+    ASSERT_TRUE(Espera([e] { return e->Tb_Servico.Active() && !e->Tb_Servico.IsEmpty(); })) << "nothing listed";
+    ASSERT_NO_FATAL_FAILURE(Clica(e->GRID->viewport()));
+    Tecla(Qt::Key_Return);
+  });
+  ASSERT_NO_FATAL_FAILURE(Clica(o->bt_InserirServico));
+  ASSERT_EQ(modais->pending(), 0) << modais->shown().join(' ').toStdString();
+  ASSERT_EQ(o->tb_ServicosPedidoVenda.RecordCount(), 1);
+  // Done today, paid in cash: F9 closes it.
+  ASSERT_NO_FATAL_FAILURE(Digita(o->EDIT_DATASAIDA, QStringLiteral("17122026")));
+  ASSERT_NO_FATAL_FAILURE(Escolhe(o->LKP_FORMAPAG, QStringLiteral("DINHEIRO")));
+  dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes);
+  Tecla(Qt::Key_F9, Qt::NoModifier, o->EDIT_CLIENTE);
+  ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  ASSERT_EQ(dialogos->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  EXPECT_FALSE(o->Editando);
+  auto r = Banco().queryOne("SELECT EFETIVADO, VALORCDESC, VALORTOTALSOPRODUTOS, VALORTOTALSOSERVICOS, CDRECEBIMENTO "
+                            "FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :O",
+                            p);
+  ASSERT_TRUE(r);
+  EXPECT_EQ((*r)[0].asString(), QStringLiteral("S"));
+  EXPECT_EQ((*r)[1].asDecimal(), Dec("17.50"));
+  EXPECT_EQ((*r)[2].asDecimal(), Dec("7.50"));
+  EXPECT_EQ((*r)[3].asDecimal(), Dec("10"));
+  // The money in the day's cash: 50,41 before, 17,50 now.
+  EXPECT_EQ(Valor("SELECT SUM(D.VALOR) FROM DINHEIRO D WHERE D.CDRECEBIMENTO = :R", {{"R", (*r)[4]}}), Dec("17.50"));
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO"), Dec("67.91"));
+  EXPECT_EQ(Estoque(Arroz), Dec("13"));
+  EXPECT_EQ(Estoque(Feijao), Dec("6"));
+  ASSERT_NO_FATAL_FAILURE(Fecha(o));
+}
+
 // ---- The day closed, and the next start ----------------------------------------------------------
 
 void TDiaDaLoja::FechaCaixa() {
@@ -729,10 +796,10 @@ void TDiaDaLoja::ConfereCaixaDoDia() {
       "WHERE DATA = '2026-12-17'");
   ASSERT_TRUE(d);
   EXPECT_EQ((*d)[0].asString(), QStringLiteral("S"));
-  // Cash: the counter's 23,90, the order's 21,51 and the 5,00 received; sales: 23,90, 43,02 and
-  // 8,90 on account.
-  EXPECT_EQ((*d)[1].asDecimal(), Dec("50.41"));
-  EXPECT_EQ((*d)[2].asDecimal(), Dec("75.82"));
+  // Cash: the counter's 23,90, the order's 21,51, the 5,00 received and the service order's 17,50
+  // (7,50 of rice and 10,00 of delivery); sales: 23,90, 43,02, 8,90 on account and 17,50.
+  EXPECT_EQ((*d)[1].asDecimal(), Dec("67.91"));
+  EXPECT_EQ((*d)[2].asDecimal(), Dec("93.32"));
   EXPECT_EQ((*d)[3].asDecimal(), Dec("8.90"));
   EXPECT_EQ((*d)[4].asDecimal(), Dec("5.00"));
 }
@@ -743,13 +810,22 @@ void TDiaDaLoja::Reinicio() {
   ASSERT_NO_FATAL_FAILURE(Inicia(false));
   EXPECT_EQ(Le("SELECT RAZAOSOCIAL FROM EMPRESA").asString(), QStringLiteral("MERCEARIA BOA VISTA LTDA"));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM PRODUTO"), 2);
-  EXPECT_EQ(Estoque(Arroz), Dec("14"));
+  EXPECT_EQ(Estoque(Arroz), Dec("13"));
   EXPECT_EQ(Estoque(Feijao), Dec("6"));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE WHERE CPF_CNPJ = '529.982.247-25'"), 1);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM PEDIDOVENDA WHERE EFETIVADO = 'S'"), 3);
   EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM NOTA WHERE CDCLIENTE = :C", {{"C", ClienteJose}}), Dec("8.90"));
   EXPECT_EQ(Valor("SELECT SUM(FALTA) FROM NOTA WHERE CDCLIENTE = :C", {{"C", ClienteJose}}), Dec("3.90"));
-  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO"), Dec("50.41"));
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO"), Dec("67.91"));
+  // The service order: closed, for the customer, 17,50 in cash.
+  auto os = Banco().queryOne("SELECT EFETIVADO, CDCLIENTE, VALORCDESC, VALOREMDINHEIRO FROM ORDEMSERVICO "
+                             "WHERE CDORDEMSERVICO = :O",
+                             {{"O", Ordem}});
+  ASSERT_TRUE(os);
+  EXPECT_EQ((*os)[0].asString(), QStringLiteral("S"));
+  EXPECT_EQ((*os)[1].asInt(), ClienteJose);
+  EXPECT_EQ((*os)[2].asDecimal(), Dec("17.50"));
+  EXPECT_EQ((*os)[3].asDecimal(), Dec("17.50"));
   // The invoice: authorised, with its key and protocol, for the order.
   auto nota = Banco().queryOne("SELECT SITUACAONFE, PROTOCOLOENVIONFE, CHAVEACESSONFE, VALORTOTALNOTA FROM NOTASAIDA "
                                "WHERE CDNOTASAIDA = :N",
@@ -778,6 +854,7 @@ TEST_F(TDiaDaLoja, UmDiaInteiroPelasJanelas) {
   ASSERT_NO_FATAL_FAILURE(RecebimentoParcial());
   ASSERT_NO_FATAL_FAILURE(ConfiguraNFe());
   ASSERT_NO_FATAL_FAILURE(NotaFiscalDoPedido());
+  ASSERT_NO_FATAL_FAILURE(OrdemDeServico());
   ASSERT_NO_FATAL_FAILURE(FechaCaixa());
   ASSERT_NO_FATAL_FAILURE(Reinicio());
 }
