@@ -109,6 +109,8 @@ class TDiaDaLoja : public ::testing::Test {
   // The product picker of a document, next on the modal script: the description searched, Enter
   // on the first line listed.
   void EscolheProdutoNoPicker(const QString& descricao);
+  // The customer picker, next on the modal script: Enter on the first customer listed.
+  void EscolheClienteNoPicker();
 
   // The main window started on the program folder (the login dialog answered by the master).
   void Inicia(bool Primeira);

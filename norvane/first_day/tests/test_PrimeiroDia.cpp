@@ -372,17 +372,21 @@ void TDiaDaLoja::EscolheProdutoNoPicker(const QString& descricao) {
   });
 }
 
+void TDiaDaLoja::EscolheClienteNoPicker() {
+  modais->then<TFrmImportarCliente>([](TFrmImportarCliente* c) {
+    ASSERT_TRUE(Espera([c] { return c->TB_CLIENTE.Active() && !c->TB_CLIENTE.IsEmpty(); })) << "no customer listed";
+    ASSERT_NO_FATAL_FAILURE(Clica(c->Grid_Clientes));
+    Tecla(Qt::Key_Return);
+  });
+}
+
 void TDiaDaLoja::NovoPedido(TFrmPedidoVenda*& f) {
   ASSERT_NO_FATAL_FAILURE(Menu(QStringLiteral("Pre_Venda")));
   f = Janela<TFrmPedidoVenda>(QStringLiteral("TFrmPedidoVenda"));
   ASSERT_TRUE(f);
   ASSERT_TRUE(f->Editando);
   // The customer from the picker.
-  modais->then<TFrmImportarCliente>([](TFrmImportarCliente* c) {
-    ASSERT_TRUE(Espera([c] { return c->TB_CLIENTE.Active() && !c->TB_CLIENTE.IsEmpty(); })) << "no customer listed";
-    ASSERT_NO_FATAL_FAILURE(Clica(c->Grid_Clientes));
-    Tecla(Qt::Key_Return);
-  });
+  ASSERT_NO_FATAL_FAILURE(EscolheClienteNoPicker());
   ASSERT_NO_FATAL_FAILURE(Digita(f->EDIT_CLIENTE, QStringLiteral("JOSÉ")));
   Tecla(Qt::Key_Return);
   ASSERT_EQ(modais->pending(), 0);
@@ -700,11 +704,7 @@ void TDiaDaLoja::OrdemDeServico() {
   ASSERT_GT(Ordem, 0);
   const plat::Params p{{"O", Ordem}};
   // The customer from the picker.
-  modais->then<TFrmImportarCliente>([](TFrmImportarCliente* c) {
-    ASSERT_TRUE(Espera([c] { return c->TB_CLIENTE.Active() && !c->TB_CLIENTE.IsEmpty(); })) << "no customer listed";
-    ASSERT_NO_FATAL_FAILURE(Clica(c->Grid_Clientes));
-    Tecla(Qt::Key_Return);
-  });
+  ASSERT_NO_FATAL_FAILURE(EscolheClienteNoPicker());
   ASSERT_NO_FATAL_FAILURE(Digita(o->EDIT_CLIENTE, QStringLiteral("JOSÉ")));
   Tecla(Qt::Key_Return);
   ASSERT_EQ(modais->pending(), 0) << modais->shown().join(' ').toStdString();
