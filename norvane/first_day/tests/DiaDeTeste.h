@@ -25,6 +25,7 @@
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 class TFrmPedidoVenda;
+class TFrmEntProduto;
 namespace nfe::test {
 class ServidorSefaz;
 }
@@ -98,6 +99,12 @@ class TDiaDaLoja : public ::testing::Test {
   // A service the shop offers, and a service order for the customer: a product line and a
   // service line, closed and paid in cash on the open day.
   void OrdemDeServico();
+  // A supplier registered, and its invoice of goods received: two lines, the payable in two
+  // instalments; the lines applied to the stock from the price comparison list.
+  void EntradaDeMercadorias();
+  // A line of the goods receipt: the product from the picker, the tax situation, quantity and unit
+  // price typed in the grid.
+  void LinhaDaEntrada(TFrmEntProduto* f, const QString& descricao, const QString& quantidade, const QString& unitario);
   // A new order for the day's customer, and a line of it.
   void NovoPedido(TFrmPedidoVenda*& f);
   void LinhaDoPedido(TFrmPedidoVenda* f, const QString& descricao, const QString& quantidade);
@@ -145,6 +152,7 @@ class TDiaDaLoja : public ::testing::Test {
   int Pedido = 0, PedidoNota = 0;
   int NotaSaida = 0;
   int Ordem = 0;
+  int Fornecedor = 0, NotaCompra = 0;
   QString ChaveNFe;
 
   QStringList Impressos;  // the printouts sent, by their captions

@@ -42,6 +42,8 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "norvane/invoicing/UConfNFE.h"
+#include "norvane/purchasing/UEntProduto.h"
+#include "norvane/purchasing/UGera_aPagar.h"
 #include "norvane/service_orders/UEscolheServico.h"
 #include "norvane/service_orders/UOrdemServico.h"
 #include "norvane/invoicing/UNotaFiscalEditavel.h"
@@ -749,6 +751,103 @@ void TDiaDaLoja::OrdemDeServico() {
   ASSERT_NO_FATAL_FAILURE(Fecha(o));
 }
 
+// ---- Goods received from a supplier ----------------------------------------------------------
+
+void TDiaDaLoja::LinhaDaEntrada(TFrmEntProduto* f, const QString& descricao, const QString& quantidade,
+                                const QString& unitario) {
+  plat::DataGrid* g = f->Grid_Itens_Nota;
+  const int linhas = f->Tb_ItensNotaCompra.RecordCount();
+  // Space on the line's first column: the product picker.
+  ASSERT_NO_FATAL_FAILURE(EscolheProdutoNoPicker(descricao));
+  ASSERT_EQ(QApplication::focusWidget(), g);
+  Tecla(Qt::Key_Space, Qt::NoModifier, g);
+  ASSERT_EQ(modais->pending(), 0) << modais->shown().join(' ').toStdString();
+  ASSERT_FALSE(f->Tb_ItensNotaCompra.FieldByName(QStringLiteral("CDPRODUTO")).IsNull()) << "no product on the line";
+  // The tax situation of the line.
+  ASSERT_NO_FATAL_FAILURE(Escolhe(f->Lkp_SitTribItem, QStringLiteral("000")));
+  // Back in the grid, Enter through the columns to QUANT, the quantity, Enter, the unit price,
+  // Enter, and Enter on the ICMS opens the next line.
+  ASSERT_NO_FATAL_FAILURE(Clica(g->viewport()));
+  const int quant = int(g->columnFields().indexOf(QStringLiteral("QUANT")));
+  g->setCurrentIndex(g->model()->index(g->currentIndex().row(), 0));
+  for (int i = 0; i < 12 && g->currentIndex().column() < quant; ++i) Tecla(Qt::Key_Return, Qt::NoModifier, g);
+  ASSERT_EQ(g->currentIndex().column(), quant);
+  // The first key typed on a cell opens its editor, which takes the rest.
+  auto digitaNaCelula = [](const QString& texto) {
+    for (QChar c : texto) Escreve(QApplication::focusWidget(), QString(c));
+  };
+  digitaNaCelula(quantidade);
+  Tecla(Qt::Key_Return);
+  digitaNaCelula(unitario);
+  Tecla(Qt::Key_Return);
+  Tecla(Qt::Key_Return);
+  ASSERT_GE(f->Tb_ItensNotaCompra.RecordCount(), linhas);
+}
+
+void TDiaDaLoja::EntradaDeMercadorias() {
+  ASSERT_NO_FATAL_FAILURE(Registra(QStringLiteral("Cadastro_de_Fornecedores"), QStringLiteral("TFrmCadFornecedor"),
+                                   {{QStringLiteral("Lkp_Tipo"), QStringLiteral("JUR")},
+                                    {QStringLiteral("Edit_RazaoSocial"), QStringLiteral("distribuidora cerealista ltda")},
+                                    {QStringLiteral("Edit_Nome"), QStringLiteral("cerealista")},
+                                    {QStringLiteral("Edit_CPF_CNPJ"), QStringLiteral("22333444000181")},
+                                    {QStringLiteral("Edit_IE_RG"), QStringLiteral("222333444555")},
+                                    {QStringLiteral("Edit_Endereco"), QStringLiteral("rodovia dos cereais")},
+                                    {QStringLiteral("Edit_Bairro"), QStringLiteral("distrito industrial")},
+                                    {QStringLiteral("Edit_Cidade"), QStringLiteral("campinas")},
+                                    {QStringLiteral("EDIT_UF"), QStringLiteral("SP")}}));
+  Fornecedor = int(Conta("SELECT MIN(CDFORNECEDOR) FROM FORNECEDOR WHERE NOME = 'CEREALISTA'"));
+  ASSERT_GT(Fornecedor, 0);
+
+  ASSERT_NO_FATAL_FAILURE(Menu(QStringLiteral("Movimentacao_Estoque_Entrada_de_Produtos")));
+  auto* f = Janela<TFrmEntProduto>(QStringLiteral("TFrmEntProduto"));
+  ASSERT_TRUE(f);
+  ASSERT_NO_FATAL_FAILURE(Foca(f));
+  Tecla(Qt::Key_F4);
+  ASSERT_TRUE(f->Editando());
+  ASSERT_NO_FATAL_FAILURE(Preenche(f, {{QStringLiteral("Edit_NumNota"), QStringLiteral("4521")},
+                                       {QStringLiteral("Lkp_Serie"), QStringLiteral("1")},
+                                       {QStringLiteral("Lkp_Fornecedor"), QStringLiteral("CEREALISTA")},
+                                       {QStringLiteral("Lkp_Cfop"), QStringLiteral("1102")},
+                                       {QStringLiteral("Edit_DtEmissao"), QStringLiteral("16122026")},
+                                       {QStringLiteral("Edit_DtEntrada"), QStringLiteral("17122026")},
+                                       {QStringLiteral("Edit_DebitoIcms"), QStringLiteral("0")},
+                                       {QStringLiteral("Edit_ValorTotal"), QStringLiteral("80,05")}}));
+  // The lines: 10 bags of rice at 5,00 and 5 packs of beans at 6,01.
+  ASSERT_NO_FATAL_FAILURE(Clica(f->Bt_InserirProdutos));
+  ASSERT_NO_FATAL_FAILURE(LinhaDaEntrada(f, QStringLiteral("ARROZ"), QStringLiteral("10"), QStringLiteral("5")));
+  ASSERT_NO_FATAL_FAILURE(LinhaDaEntrada(f, QStringLiteral("FEIJ"), QStringLiteral("5"), QStringLiteral("6,01")));
+  EXPECT_EQ(f->Lb_TotalProdutos->text(), QStringLiteral("TOTAL PRODUTOS: 80,05"));
+  // The payable: two instalments 30 days apart, generated in its dialog.
+  modais->then<TFrmGera_aPagar>([](TFrmGera_aPagar* a) {
+    ASSERT_NO_FATAL_FAILURE(Digita(a->Edit_QuantParcelas, QStringLiteral("2")));
+    ASSERT_NO_FATAL_FAILURE(Digita(a->Edit_Prazo, QStringLiteral("30")));
+    ASSERT_NO_FATAL_FAILURE(Clica(a->Bt_Gerar));
+    ASSERT_NO_FATAL_FAILURE(Clica(a->Bt_OK));
+  });
+  ASSERT_NO_FATAL_FAILURE(Clica(f->Bt_GerarAPagar));
+  ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  // F7 saves it; the lines wait in the price comparison list.
+  ASSERT_NO_FATAL_FAILURE(Foca(f));
+  dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::Ok);
+  Tecla(Qt::Key_F7);
+  ASSERT_EQ(dialogos->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  ASSERT_FALSE(f->Editando()) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  auto n = Banco().queryOne("SELECT CDNOTACOMPRA, VALORTOTALNOTA, CDSERIE, CDCFOP FROM NOTACOMPRA WHERE NUMNOTA = '4521'");
+  ASSERT_TRUE(n);
+  NotaCompra = int((*n)[0].asInt());
+  EXPECT_EQ((*n)[1].asDecimal(), Dec("80.05"));
+  EXPECT_EQ((*n)[2].asInt(), Conta("SELECT CDSERIE FROM SERIE WHERE SERIE = '1'"));
+  EXPECT_EQ((*n)[3].asInt(), Conta("SELECT MIN(CDCFOP) FROM CFOP WHERE CFOP = '1102'"));
+  const plat::Params c{{"C", NotaCompra}};
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSNOTACOMPRA WHERE CDNOTACOMPRA = :C", c), 2);
+  // 80,05 in two: 40,02 and the 40,03 left on the last.
+  auto parcelas = Banco().query("SELECT VALOR, DTVENCIMENTO FROM APAGAR WHERE CDNOTACOMPRA = :C ORDER BY DTVENCIMENTO", c);
+  ASSERT_EQ(parcelas.size(), 2u);
+  EXPECT_EQ(parcelas[0][0].asDecimal(), Dec("40.02"));
+  EXPECT_EQ(parcelas[1][0].asDecimal(), Dec("40.03"));
+  ASSERT_NO_FATAL_FAILURE(Fecha(f));
+}
+
 // ---- The day closed, and the next start ----------------------------------------------------------
 
 void TDiaDaLoja::FechaCaixa() {
@@ -855,6 +954,7 @@ TEST_F(TDiaDaLoja, UmDiaInteiroPelasJanelas) {
   ASSERT_NO_FATAL_FAILURE(ConfiguraNFe());
   ASSERT_NO_FATAL_FAILURE(NotaFiscalDoPedido());
   ASSERT_NO_FATAL_FAILURE(OrdemDeServico());
+  ASSERT_NO_FATAL_FAILURE(EntradaDeMercadorias());
   ASSERT_NO_FATAL_FAILURE(FechaCaixa());
   ASSERT_NO_FATAL_FAILURE(Reinicio());
 }
