@@ -43,6 +43,7 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "norvane/invoicing/UConfNFE.h"
 #include "norvane/purchasing/UEntProduto.h"
+#include "norvane/purchasing/UFrmListaComparativa.h"
 #include "norvane/purchasing/UGera_aPagar.h"
 #include "norvane/service_orders/UEscolheServico.h"
 #include "norvane/service_orders/UOrdemServico.h"
@@ -846,6 +847,52 @@ void TDiaDaLoja::EntradaDeMercadorias() {
   EXPECT_EQ(parcelas[0][0].asDecimal(), Dec("40.02"));
   EXPECT_EQ(parcelas[1][0].asDecimal(), Dec("40.03"));
   ASSERT_NO_FATAL_FAILURE(Fecha(f));
+  // Saving moved no stock.
+  EXPECT_EQ(Estoque(Arroz), Dec("13"));
+  EXPECT_EQ(Estoque(Feijao), Dec("6"));
+
+  // The price comparison list: the invoice, Enter to its lines, and "Atualizar Produtos".
+  ASSERT_NO_FATAL_FAILURE(Menu(QStringLiteral("Movimentacao_Estoque_Lista_Comparativa")));
+  auto* l = Janela<TFrmListaComparativa>(QStringLiteral("TFrmListaComparativa"));
+  ASSERT_TRUE(l);
+  ASSERT_TRUE(Espera([l] { return l->Tb_NotasCompra.Active() && l->Tb_NotasCompra.RecordCount() == 1; }))
+      << "the invoice is not listed";
+  ASSERT_NO_FATAL_FAILURE(Clica(l->Grid_Notas->viewport()));
+  Tecla(Qt::Key_Return, Qt::NoModifier, l->Grid_Notas);
+  ASSERT_EQ(l->PageControl->activePage(), l->TabSheet_Produtos);
+  ASSERT_EQ(l->Tb_itens.RecordCount(), 2);
+  // The list proposes new sale prices from the cost; the shop keeps its own, typed in the
+  // "PREÇO VENDA" column (Enter, Enter reach it; Enter there goes to the next line).
+  ASSERT_NO_FATAL_FAILURE(Clica(l->Grid_Itens->viewport()));
+  plat::DataGrid* g = l->Grid_Itens;
+  const int preco = int(g->columnFields().indexOf(QStringLiteral("PRECOVENDA_NOVO")));
+  for (int linha = 0; linha < 2; ++linha) {
+    const QString precoDaLoja =
+        l->Tb_itens.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger() == Arroz ? QStringLiteral("7,50") : QStringLiteral("8,90");
+    Tecla(Qt::Key_Home, Qt::NoModifier, g);
+    for (int i = 0; i < 3 && g->currentIndex().column() != preco; ++i) Tecla(Qt::Key_Return, Qt::NoModifier, g);
+    ASSERT_EQ(g->currentIndex().column(), preco);
+    for (QChar ch : precoDaLoja) Escreve(QApplication::focusWidget(), QString(ch));
+    Tecla(Qt::Key_Return);
+  }
+  // Each line ticked in its CORRIGIDO box: End, Space.
+  Tecla(Qt::Key_Home, Qt::ControlModifier, g);
+  for (int linha = 0; linha < 2; ++linha) {
+    if (linha > 0) Tecla(Qt::Key_Down, Qt::NoModifier, g);
+    Tecla(Qt::Key_End, Qt::NoModifier, g);
+    Tecla(Qt::Key_Space, Qt::NoModifier, g);
+  }
+  dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes);
+  dialogos->expectInformation();  // every line applied: the invoice leaves the list
+  ASSERT_NO_FATAL_FAILURE(Clica(l->BitBtn1));
+  ASSERT_EQ(dialogos->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  EXPECT_EQ(Le("SELECT CORRIGIDO FROM NOTACOMPRA WHERE CDNOTACOMPRA = :C", c).asString(), QStringLiteral("S"));
+  ASSERT_NO_FATAL_FAILURE(Fecha(l));
+  // 13 + 10 bags of rice, 6 + 5 packs of beans; the prices as they were.
+  EXPECT_EQ(Estoque(Arroz), Dec("23"));
+  EXPECT_EQ(Estoque(Feijao), Dec("11"));
+  EXPECT_EQ(Valor("SELECT PRECOVENDA FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", Arroz}}), Dec("7.50"));
+  EXPECT_EQ(Valor("SELECT PRECOVENDA FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", Feijao}}), Dec("8.90"));
 }
 
 // ---- The day closed, and the next start ----------------------------------------------------------
@@ -909,8 +956,8 @@ void TDiaDaLoja::Reinicio() {
   ASSERT_NO_FATAL_FAILURE(Inicia(false));
   EXPECT_EQ(Le("SELECT RAZAOSOCIAL FROM EMPRESA").asString(), QStringLiteral("MERCEARIA BOA VISTA LTDA"));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM PRODUTO"), 2);
-  EXPECT_EQ(Estoque(Arroz), Dec("13"));
-  EXPECT_EQ(Estoque(Feijao), Dec("6"));
+  EXPECT_EQ(Estoque(Arroz), Dec("23"));
+  EXPECT_EQ(Estoque(Feijao), Dec("11"));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE WHERE CPF_CNPJ = '529.982.247-25'"), 1);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM PEDIDOVENDA WHERE EFETIVADO = 'S'"), 3);
   EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM NOTA WHERE CDCLIENTE = :C", {{"C", ClienteJose}}), Dec("8.90"));
@@ -925,6 +972,11 @@ void TDiaDaLoja::Reinicio() {
   EXPECT_EQ((*os)[1].asInt(), ClienteJose);
   EXPECT_EQ((*os)[2].asDecimal(), Dec("17.50"));
   EXPECT_EQ((*os)[3].asDecimal(), Dec("17.50"));
+  // The goods receipt: applied, its payable in two instalments.
+  EXPECT_EQ(Le("SELECT CORRIGIDO FROM NOTACOMPRA WHERE CDNOTACOMPRA = :C", {{"C", NotaCompra}}).asString(),
+            QStringLiteral("S"));
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM APAGAR WHERE CDNOTACOMPRA = :C", {{"C", NotaCompra}}), Dec("80.05"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM APAGAR WHERE CDNOTACOMPRA = :C", {{"C", NotaCompra}}), 2);
   // The invoice: authorised, with its key and protocol, for the order.
   auto nota = Banco().queryOne("SELECT SITUACAONFE, PROTOCOLOENVIONFE, CHAVEACESSONFE, VALORTOTALNOTA FROM NOTASAIDA "
                                "WHERE CDNOTASAIDA = :N",
