@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QDir>
 #include <iostream>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -149,6 +150,19 @@ void Escolhe(QComboBox* combo, const QString& texto) {
   }
   ASSERT_TRUE(confere()) << combo->objectName().toStdString() << " has no line " << texto.toStdString() << " (shows "
                          << combo->currentText().toStdString() << ")";
+}
+
+void MenuDaLista(QAbstractItemView* lista, const QModelIndex& linha, QMenu* menu) {
+  QWidget* area = lista->viewport();
+  const QRect r = lista->visualRect(linha);
+  const QPoint ponto = r.isValid() ? r.center() : QPoint(20, 10);
+  QTest::mouseClick(area, Qt::RightButton, Qt::NoModifier, ponto);
+  if (!Espera([menu] { return menu->isVisible(); }, 500)) {
+    // The menu event the window system makes of that click.
+    QContextMenuEvent evento(QContextMenuEvent::Mouse, ponto, area->mapToGlobal(ponto));
+    QApplication::sendEvent(area, &evento);
+  }
+  ASSERT_TRUE(Espera([menu] { return menu->isVisible(); })) << "the list's menu did not open";
 }
 
 void MostraAba(QWidget* w) {

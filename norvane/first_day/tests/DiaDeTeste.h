@@ -6,7 +6,9 @@
 // that check each step.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -65,6 +67,9 @@ void Escolhe(QComboBox* combo, const QString& texto);
 
 plat::Decimal Dec(const char* texto);
 
+// The menu of a list opened by a right click on its line, and shown.
+void MenuDaLista(QAbstractItemView* lista, const QModelIndex& linha, QMenu* menu);
+
 // The tabs that hold the control brought forward with a click on each.
 void MostraAba(QWidget* w);
 // A field of a window by its control's name and what goes into it: typed into an edit, the line
@@ -102,6 +107,8 @@ class TDiaDaLoja : public ::testing::Test {
   // A supplier registered, and its invoice of goods received: two lines, the payable in two
   // instalments; the lines applied to the stock from the price comparison list.
   void EntradaDeMercadorias();
+  // The first instalment of the supplier's payable paid, from the payables list.
+  void PagaParcela();
   // A line of the goods receipt: the product from the picker, the tax situation, quantity and unit
   // price typed in the grid.
   void LinhaDaEntrada(TFrmEntProduto* f, const QString& descricao, const QString& quantidade, const QString& unitario);

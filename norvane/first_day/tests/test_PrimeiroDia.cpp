@@ -42,7 +42,9 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "norvane/invoicing/UConfNFE.h"
+#include "norvane/purchasing/UCadApagar.h"
 #include "norvane/purchasing/UEntProduto.h"
+#include "norvane/purchasing/UPagaContasAPagar.h"
 #include "norvane/purchasing/UFrmListaComparativa.h"
 #include "norvane/purchasing/UGera_aPagar.h"
 #include "norvane/service_orders/UEscolheServico.h"
@@ -895,6 +897,44 @@ void TDiaDaLoja::EntradaDeMercadorias() {
   EXPECT_EQ(Valor("SELECT PRECOVENDA FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", Feijao}}), Dec("8.90"));
 }
 
+void TDiaDaLoja::PagaParcela() {
+  ASSERT_NO_FATAL_FAILURE(Menu(QStringLiteral("Movimentacao_Fincanceira_Contas_a_Pagar")));
+  auto* a = Janela<TFrmCadApagar>(QStringLiteral("TFrmCadApagar"));
+  ASSERT_TRUE(a);
+  // The open instalments due up to the end of February, by due date.
+  ASSERT_NO_FATAL_FAILURE(Digita(a->Dt_Final, QStringLiteral("28022027")));
+  ASSERT_NO_FATAL_FAILURE(Clica(a->Bt_Localizar));
+  ASSERT_EQ(a->Tb_Apagar.RecordCount(), 2) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  a->Tb_Apagar.First();
+  ASSERT_EQ(a->Tb_Apagar.FieldByName(QStringLiteral("VALOR")).AsDecimal(), Dec("40.02"));
+  // The list's menu on the first one, "Quitar Esta Duplicata", and "Quitar" in its dialog.
+  modais->then<TFrmPagaContasAPagar>([this](TFrmPagaContasAPagar* d) {
+    EXPECT_EQ(d->Lb_ValorPago->text(), QStringLiteral("40,02"));
+    dialogos->expectInformation();
+    ASSERT_NO_FATAL_FAILURE(Clica(d->BT_GERAR));
+    EXPECT_TRUE(d->Pago);
+  });
+  ASSERT_NO_FATAL_FAILURE(Clica(a->Grid->viewport()));
+  ASSERT_NO_FATAL_FAILURE(MenuDaLista(a->Grid, a->Grid->model()->index(0, 0), a->PopupMenu1));
+  ASSERT_TRUE(a->QuitarEstaDuplicata1->isEnabled());
+  for (int i = 0; i < 9 && a->PopupMenu1->activeAction() != a->QuitarEstaDuplicata1; ++i)
+    QTest::keyClick(a->PopupMenu1, Qt::Key_Down);
+  ASSERT_EQ(a->PopupMenu1->activeAction(), a->QuitarEstaDuplicata1);
+  QTest::keyClick(a->PopupMenu1, Qt::Key_Return);
+  ASSERT_TRUE(Espera([this] { return modais->pending() == 0; })) << "the payment dialog did not open";
+  ASSERT_EQ(dialogos->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  ASSERT_NO_FATAL_FAILURE(Fecha(a));
+  const plat::Params c{{"C", NotaCompra}};
+  auto parcelas = Banco().query("SELECT PAGO, VALORPAGO, DTPGTO FROM APAGAR WHERE CDNOTACOMPRA = :C ORDER BY DTVENCIMENTO", c);
+  ASSERT_EQ(parcelas.size(), 2u);
+  EXPECT_EQ(parcelas[0][0].asString(), QStringLiteral("S"));
+  EXPECT_EQ(parcelas[0][1].asDecimal(), Dec("40.02"));
+  EXPECT_EQ(parcelas[0][2].asDate(), QDate(2026, 12, 17));
+  EXPECT_NE(parcelas[1][0].asString(), QStringLiteral("S"));
+  // The payment is posted to the cash book.
+  EXPECT_GE(Conta("SELECT COUNT(*) FROM MOVIMENTO WHERE DTMOVIMENTO = '2026-12-17' AND VALOR = 40.02"), 1);
+}
+
 // ---- The day closed, and the next start ----------------------------------------------------------
 
 void TDiaDaLoja::FechaCaixa() {
@@ -902,17 +942,8 @@ void TDiaDaLoja::FechaCaixa() {
     ASSERT_TRUE(Espera([c] { return c->Tb_caixa.Active() && !c->Tb_caixa.IsEmpty(); })) << "the open day is not listed";
     ASSERT_TRUE(c->Tb_caixa.Locate(QStringLiteral("DATA"), plat::Value(QDate(2026, 12, 17))));
     // The list's menu (a right click on the day) and "Encerrar Este Caixa".
-    QWidget* lista = c->Grid_caixa->viewport();
-    const QRect linha = c->Grid_caixa->visualRect(c->Grid_caixa->currentIndex());
-    const QPoint ponto = linha.isValid() ? linha.center() : QPoint(20, 10);
     ASSERT_NO_FATAL_FAILURE(Ativa(c));
-    QTest::mouseClick(lista, Qt::RightButton, Qt::NoModifier, ponto);
-    if (!Espera([c] { return c->PopupMenu1->isVisible(); }, 500)) {
-      // The menu event the window system makes of that click.
-      QContextMenuEvent menu(QContextMenuEvent::Mouse, ponto, lista->mapToGlobal(ponto));
-      QApplication::sendEvent(lista, &menu);
-    }
-    ASSERT_TRUE(Espera([c] { return c->PopupMenu1->isVisible(); })) << "the list's menu did not open";
+    ASSERT_NO_FATAL_FAILURE(MenuDaLista(c->Grid_caixa, c->Grid_caixa->currentIndex(), c->PopupMenu1));
     ASSERT_TRUE(c->EncerrarEsteCaixa1->isEnabled());
     dialogos->expect(plat::DialogKind::Information, plat::DialogResult::Yes);  // close the day?
     // With the cash posting switched off the closing says so before the backup reminder.
@@ -943,7 +974,9 @@ void TDiaDaLoja::ConfereCaixaDoDia() {
   ASSERT_TRUE(d);
   EXPECT_EQ((*d)[0].asString(), QStringLiteral("S"));
   // Cash: the counter's 23,90, the order's 21,51, the 5,00 received and the service order's 17,50
-  // (7,50 of rice and 10,00 of delivery); sales: 23,90, 43,02, 8,90 on account and 17,50.
+  // (7,50 of rice and 10,00 of delivery); sales: 23,90, 43,02, 8,90 on account and 17,50. The
+  // invoice moves no money, and the supplier's instalment is paid through the cash book, not the
+  // counter's cash.
   EXPECT_EQ((*d)[1].asDecimal(), Dec("67.91"));
   EXPECT_EQ((*d)[2].asDecimal(), Dec("93.32"));
   EXPECT_EQ((*d)[3].asDecimal(), Dec("8.90"));
@@ -977,6 +1010,8 @@ void TDiaDaLoja::Reinicio() {
             QStringLiteral("S"));
   EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM APAGAR WHERE CDNOTACOMPRA = :C", {{"C", NotaCompra}}), Dec("80.05"));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM APAGAR WHERE CDNOTACOMPRA = :C", {{"C", NotaCompra}}), 2);
+  EXPECT_EQ(Valor("SELECT SUM(VALORPAGO) FROM APAGAR WHERE CDNOTACOMPRA = :C AND PAGO = 'S'", {{"C", NotaCompra}}),
+            Dec("40.02"));
   // The invoice: authorised, with its key and protocol, for the order.
   auto nota = Banco().queryOne("SELECT SITUACAONFE, PROTOCOLOENVIONFE, CHAVEACESSONFE, VALORTOTALNOTA FROM NOTASAIDA "
                                "WHERE CDNOTASAIDA = :N",
@@ -1007,6 +1042,7 @@ TEST_F(TDiaDaLoja, UmDiaInteiroPelasJanelas) {
   ASSERT_NO_FATAL_FAILURE(NotaFiscalDoPedido());
   ASSERT_NO_FATAL_FAILURE(OrdemDeServico());
   ASSERT_NO_FATAL_FAILURE(EntradaDeMercadorias());
+  ASSERT_NO_FATAL_FAILURE(PagaParcela());
   ASSERT_NO_FATAL_FAILURE(FechaCaixa());
   ASSERT_NO_FATAL_FAILURE(Reinicio());
 }
