@@ -28,6 +28,7 @@
 
 class TFrmPedidoVenda;
 class TFrmEntProduto;
+class TFrmNotaFiscalEditavel;
 namespace nfe::test {
 class ServidorSefaz;
 }
@@ -101,6 +102,12 @@ class TDiaDaLoja : public ::testing::Test {
   // and its DANFE written.
   void ConfiguraNFe();
   void NotaFiscalDoPedido();
+  // The invoice of the counter sale: the authority takes the batch and does not answer its query;
+  // the note stays pending, and the next send settles it from the authority's situation.
+  void NotaFiscalPendente();
+  // The invoice window of the menu's cash orders with the closed order `pedido` (its total
+  // `total`) chosen for the customer, the nature and CFOP filled; the window's note in `nota`.
+  void NotaDoPedido(TFrmNotaFiscalEditavel*& w, int pedido, const char* total, int& nota);
   // A service the shop offers, and a service order for the customer: a product line and a
   // service line, closed and paid in cash on the open day.
   void OrdemDeServico();
@@ -157,7 +164,7 @@ class TDiaDaLoja : public ::testing::Test {
   int ClienteJose = 0;
   int VendaBalcao = 0;
   int Pedido = 0, PedidoNota = 0;
-  int NotaSaida = 0;
+  int NotaSaida = 0, NotaPendente = 0;
   int Ordem = 0;
   int Fornecedor = 0, NotaCompra = 0;
   QString ChaveNFe;

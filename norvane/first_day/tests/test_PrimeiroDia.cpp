@@ -590,9 +590,16 @@ void TDiaDaLoja::ConfiguraNFe() {
   EXPECT_EQ(Le("SELECT USANFE FROM CONFIGURACAO").asString(), QStringLiteral("S"));
 }
 
-void TDiaDaLoja::NotaFiscalDoPedido() {
+// What the authority's answers carry of the window's signed note: its key and digest, and the
+// receipt number of its batch.
+std::vector<std::pair<std::string, std::string>> DaNota(TFrmNotaFiscalEditavel* w) {
+  nfe::NotaFiscal& nf = w->NfxNFe().NotasFiscais().Items(0);
+  return {{"{CHAVE}", nfe::ChaveDaNota(nf)}, {"{DIGEST}", nf.NFe().signature.DigestValue}, {"{NREC}", "351000012345678"}};
+}
+
+void TDiaDaLoja::NotaDoPedido(TFrmNotaFiscalEditavel*& w, int pedido, const char* total, int& nota) {
   ASSERT_NO_FATAL_FAILURE(Menu(QStringLiteral("Nota_Fiscal_Pedido_a_Vista")));
-  auto* w = Janela<TFrmNotaFiscalEditavel>(QStringLiteral("TFrmNotaFiscalEditavel"));
+  w = Janela<TFrmNotaFiscalEditavel>(QStringLiteral("TFrmNotaFiscalEditavel"));
   ASSERT_TRUE(w);
   // The machine reaches the authority's addresses at its peer on 127.0.0.1, whose certificate
   // comes from the test CA; the DANFE goes to a PDF file in the NF-e folder, from the report
@@ -600,13 +607,13 @@ void TDiaDaLoja::NotaFiscalDoPedido() {
   nfe::NotaUtil::DefinirArquivoEnderecos(nfe::test::ArquivoEnderecosDoProjeto());
   w->NfxNFe().Conexao.ConectarA = sefaz->ConectarA();
   w->NfxNFe().Conexao.CertificadosAC = nfe::test::ServidorSefaz::ArquivoAC();
-  w->NfxNFe().Conexao.TempoLimite = 5000;
+  w->NfxNFe().Conexao.TempoLimite = 1500;
   w->NfxNFeDANFERave->RavFile = nfe::test::ProjetoDANFE();
   w->NfxNFeDANFERave->MostrarPreview = false;
   w->DANFEEmPDF = true;
   ASSERT_TRUE(w->Bt_NFe->isVisible()) << "the NF-e button is hidden";
-  NotaSaida = w->Tb_NotaSaida.FieldByName(QStringLiteral("CDNOTASAIDA")).AsInteger();
-  ASSERT_GT(NotaSaida, 0);
+  nota = w->Tb_NotaSaida.FieldByName(QStringLiteral("CDNOTASAIDA")).AsInteger();
+  ASSERT_GT(nota, 0);
   // The addressee: the customer's name, Ctrl+Space and the list's line.
   modais->then([](QWidget* lista) {
     auto* grade = Filho<QAbstractItemView>(lista, QStringLiteral("Grid_Lista"));
@@ -622,14 +629,14 @@ void TDiaDaLoja::NotaFiscalDoPedido() {
   EXPECT_EQ(w->Tb_NotaSaida.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger(), ClienteJose);
   EXPECT_EQ(w->Tb_NotaSaida.FieldByName(QStringLiteral("UF")).AsString(), QStringLiteral("SP"));
   // F8: the closed orders, the order found by its number and marked.
-  modais->then<TFrmNotaFiscalEditavelEscolhePedidos>([this](TFrmNotaFiscalEditavelEscolhePedidos* e) {
+  modais->then<TFrmNotaFiscalEditavelEscolhePedidos>([pedido, total](TFrmNotaFiscalEditavelEscolhePedidos* e) {
     ASSERT_NO_FATAL_FAILURE(Clica(e->radNumPedido));
-    ASSERT_NO_FATAL_FAILURE(Digita(e->Edit_Numero_Cosnulta, QString::number(Pedido)));
+    ASSERT_NO_FATAL_FAILURE(Digita(e->Edit_Numero_Cosnulta, QString::number(pedido)));
     Tecla(Qt::Key_Return);
     ASSERT_EQ(e->Escolha().Tb_Pedido.RecordCount(), 1);
     ASSERT_EQ(QApplication::focusWidget(), e->Grid_Pedido);
     ASSERT_NO_FATAL_FAILURE(Clica(e->Cqbox_marcar));
-    EXPECT_EQ(e->Lb_Total->text(), QStringLiteral("43,02"));
+    EXPECT_EQ(e->Lb_Total->text(), QString::fromLatin1(total).replace(QLatin1Char('.'), QLatin1Char(',')));
     ASSERT_NO_FATAL_FAILURE(Clica(e->bt_salvar));
   });
   ASSERT_NO_FATAL_FAILURE(Foca(w));
@@ -643,20 +650,27 @@ void TDiaDaLoja::NotaFiscalDoPedido() {
   ASSERT_EQ(dialogos->pending(), 0);
   for (w->Tb_ItensNota.First(); !w->Tb_ItensNota.Eof(); w->Tb_ItensNota.Next())
     EXPECT_EQ(w->Tb_ItensNota.FieldByName(QStringLiteral("CFOP_ITEM")).AsString(), QStringLiteral("5102"));
+  EXPECT_EQ(Valor("SELECT VALORTOTALNOTA FROM NOTASAIDA WHERE CDNOTASAIDA = :N", {{"N", nota}}), Dec(total));
+}
+
+void TDiaDaLoja::NotaFiscalDoPedido() {
+  TFrmNotaFiscalEditavel* w = nullptr;
+  ASSERT_NO_FATAL_FAILURE(NotaDoPedido(w, Pedido, "43.02", NotaSaida));
   const plat::Params n{{"N", NotaSaida}};
-  EXPECT_EQ(Valor("SELECT VALORTOTALNOTA FROM NOTASAIDA WHERE CDNOTASAIDA = :N", n), Dec("43.02"));
   // "NF-E": the note built, signed and stored; "Enviar Nota Fiscal" sends it, the authority
-  // answers the batch received and then authorised; the DANFE is written and the stock question
-  // answered No (the order has taken its goods already).
+  // answers the batch received and then authorised; the DANFE is written, and the stock question
+  // answered Yes and the note confirmed printed: the order is marked invoiced and the fiscal stock
+  // takes the goods (the stock sales take moved with the order already).
   std::string pdf;
+  const plat::Decimal fiscalArroz = Valor("SELECT ESTOQUE FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", Arroz}});
+  const plat::Decimal fiscalFeijao = Valor("SELECT ESTOQUE FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", Feijao}});
   modais->then<TFrmNotaFiscalEditavel_EnviaNFE>([&](TFrmNotaFiscalEditavel_EnviaNFE* a) {
     EXPECT_EQ(Le("SELECT SITUACAONFE FROM NOTASAIDA WHERE CDNOTASAIDA = :N", n).asString(), QStringLiteral("G"));
-    nfe::NotaFiscal& nf = w->NfxNFe().NotasFiscais().Items(0);
-    const std::vector<std::pair<std::string, std::string>> trocas = {
-        {"{CHAVE}", nfe::ChaveDaNota(nf)}, {"{DIGEST}", nf.NFe().signature.DigestValue}, {"{NREC}", "351000012345678"}};
+    const auto trocas = DaNota(w);
     sefaz->Responder(nfe::test::Resposta("lote-recebido.xml", trocas));
     sefaz->Responder(nfe::test::Resposta("lote-autorizado.xml", trocas));
-    dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::No);
+    dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes);  // "Efetuar Baixa de Produtos?"
+    dialogos->expect(plat::DialogKind::Information, plat::DialogResult::Yes);   // printed?
     ASSERT_NO_FATAL_FAILURE(Clica(a->Bt_EnviarNFE));
     EXPECT_TRUE(a->MemoResp->toPlainText().contains(QStringLiteral("135150000000101"))) << a->MemoResp->toPlainText().toStdString();
     // The printout reads the stored note again into the component.
@@ -680,8 +694,13 @@ void TDiaDaLoja::NotaFiscalDoPedido() {
   EXPECT_TRUE((*r)[3].asString().contains(QStringLiteral("<nfeProc"))) << "the authorised XML is not stored";
   EXPECT_EQ((*r)[4].asDecimal(), Dec("43.02"));
   EXPECT_EQ((*r)[5].asInt(), ClienteJose);
-  // The order belongs to the note now.
+  // The order belongs to the note now, invoiced; the fiscal stock took 4 and 2.
   EXPECT_EQ(Conta("SELECT CDNOTASAIDA FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", Pedido}}), NotaSaida);
+  EXPECT_EQ(Le("SELECT JAIMPRESSONOTAGRANDE FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", Pedido}}).asString(),
+            QStringLiteral("S"));
+  EXPECT_EQ(Le("SELECT BAIXADO_PROD FROM NOTASAIDA WHERE CDNOTASAIDA = :N", n).asString(), QStringLiteral("S"));
+  EXPECT_EQ(Valor("SELECT ESTOQUE FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", Arroz}}), fiscalArroz - Dec("4"));
+  EXPECT_EQ(Valor("SELECT ESTOQUE FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", Feijao}}), fiscalFeijao - Dec("2"));
   // The DANFE: a PDF with the key and the protocol.
   ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(pdf))) << pdf;
   const QString texto = nfe::test::TextoDoPdf(pdf).simplified().remove(QLatin1Char(' '));
@@ -690,6 +709,49 @@ void TDiaDaLoja::NotaFiscalDoPedido() {
   // The stock is what the orders left.
   EXPECT_EQ(Estoque(Arroz), Dec("14"));
   EXPECT_EQ(Estoque(Feijao), Dec("6"));
+  ASSERT_NO_FATAL_FAILURE(Fecha(w));
+}
+
+void TDiaDaLoja::NotaFiscalPendente() {
+  TFrmNotaFiscalEditavel* w = nullptr;
+  ASSERT_NO_FATAL_FAILURE(NotaDoPedido(w, VendaBalcao, "23.90", NotaPendente));
+  const plat::Params n{{"N", NotaPendente}};
+  auto situacao = [&] { return Le("SELECT SITUACAONFE FROM NOTASAIDA WHERE CDNOTASAIDA = :N", n).asString(); };
+  modais->then<TFrmNotaFiscalEditavel_EnviaNFE>([&](TFrmNotaFiscalEditavel_EnviaNFE* a) {
+    const auto trocas = DaNota(w);
+    // The batch is taken; the query of the batch and the query of the note get no answer in time.
+    sefaz->Responder(nfe::test::Resposta("lote-recebido.xml", trocas));
+    sefaz->Responder(nfe::test::Resposta("lote-autorizado.xml", trocas), 200, 3);
+    sefaz->Responder(nfe::test::Resposta("situacao-autorizada.xml", trocas), 200, 3);
+    dialogos->expectWarning();
+    ASSERT_NO_FATAL_FAILURE(Clica(a->Bt_EnviarNFE));
+    ASSERT_EQ(dialogos->pending(), 0);
+    EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("sem resposta"))) << dialogos->last().text.toStdString();
+    // Pending: sent, its outcome unknown, nothing of an authorisation stored.
+    EXPECT_EQ(situacao(), QStringLiteral("E"));
+    EXPECT_TRUE(Le("SELECT PROTOCOLOENVIONFE FROM NOTASAIDA WHERE CDNOTASAIDA = :N", n).isNull());
+    // The next send asks the authority about the note before anything else: authorised, the
+    // authorisation adopted and nothing sent again.
+    const std::size_t antes = sefaz->Requisicoes().size();
+    sefaz->Responder(nfe::test::Resposta("situacao-autorizada.xml", trocas));
+    dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes);  // "Efetuar Baixa de Produtos?"
+    dialogos->expect(plat::DialogKind::Information, plat::DialogResult::Yes);   // printed?
+    ASSERT_NO_FATAL_FAILURE(Clica(a->Bt_EnviarNFE));
+    const auto pedidos = sefaz->Requisicoes();
+    ASSERT_EQ(pedidos.size(), antes + 1);
+    EXPECT_NE(pedidos.back().corpo.find("consSitNFe"), std::string::npos);
+    Tecla(Qt::Key_Escape, Qt::NoModifier, a);
+    if (a->isVisible()) ASSERT_NO_FATAL_FAILURE(Clica(a->bt_sair));
+  });
+  ASSERT_NO_FATAL_FAILURE(Clica(w->Bt_NFe));
+  ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  ASSERT_EQ(dialogos->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
+  EXPECT_EQ(situacao(), QStringLiteral("A"));
+  EXPECT_EQ(Le("SELECT PROTOCOLOENVIONFE FROM NOTASAIDA WHERE CDNOTASAIDA = :N", n).asString(),
+            QStringLiteral("135150000000777"));
+  EXPECT_EQ(Conta("SELECT CDNOTASAIDA FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", VendaBalcao}}), NotaPendente);
+  EXPECT_EQ(Le("SELECT JAIMPRESSONOTAGRANDE FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", VendaBalcao}}).asString(),
+            QStringLiteral("S"));
   ASSERT_NO_FATAL_FAILURE(Fecha(w));
 }
 
@@ -1012,16 +1074,27 @@ void TDiaDaLoja::Reinicio() {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM APAGAR WHERE CDNOTACOMPRA = :C", {{"C", NotaCompra}}), 2);
   EXPECT_EQ(Valor("SELECT SUM(VALORPAGO) FROM APAGAR WHERE CDNOTACOMPRA = :C AND PAGO = 'S'", {{"C", NotaCompra}}),
             Dec("40.02"));
-  // The invoice: authorised, with its key and protocol, for the order.
-  auto nota = Banco().queryOne("SELECT SITUACAONFE, PROTOCOLOENVIONFE, CHAVEACESSONFE, VALORTOTALNOTA FROM NOTASAIDA "
-                               "WHERE CDNOTASAIDA = :N",
-                               {{"N", NotaSaida}});
-  ASSERT_TRUE(nota);
-  EXPECT_EQ((*nota)[0].asString(), QStringLiteral("A"));
-  EXPECT_EQ((*nota)[1].asString(), QStringLiteral("135150000000101"));
-  EXPECT_TRUE((*nota)[2].asString().endsWith(ChaveNFe));
-  EXPECT_EQ((*nota)[3].asDecimal(), Dec("43.02"));
-  EXPECT_EQ(Conta("SELECT CDNOTASAIDA FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", Pedido}}), NotaSaida);
+  // The invoices, each authorised with its protocol for its order: the one sent and authorised,
+  // and the one left pending and settled by the next query.
+  struct TNotaDoDia {
+    int Nota, Pedido;
+    const char* Protocolo;
+    const char* Total;
+  };
+  for (const TNotaDoDia& t : {TNotaDoDia{NotaSaida, Pedido, "135150000000101", "43.02"},
+                              TNotaDoDia{NotaPendente, VendaBalcao, "135150000000777", "23.90"}}) {
+    auto nota = Banco().queryOne("SELECT SITUACAONFE, PROTOCOLOENVIONFE, CHAVEACESSONFE, VALORTOTALNOTA FROM NOTASAIDA "
+                                 "WHERE CDNOTASAIDA = :N",
+                                 {{"N", t.Nota}});
+    ASSERT_TRUE(nota);
+    EXPECT_EQ((*nota)[0].asString(), QStringLiteral("A"));
+    EXPECT_EQ((*nota)[1].asString(), QString::fromLatin1(t.Protocolo));
+    EXPECT_EQ((*nota)[2].asString().size(), 47);
+    EXPECT_EQ((*nota)[3].asDecimal(), Dec(t.Total));
+    EXPECT_EQ(Conta("SELECT CDNOTASAIDA FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", t.Pedido}}), t.Nota);
+  }
+  EXPECT_TRUE(Le("SELECT CHAVEACESSONFE FROM NOTASAIDA WHERE CDNOTASAIDA = :N", {{"N", NotaSaida}}).asString().endsWith(ChaveNFe));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTASAIDA WHERE SITUACAONFE = 'E'"), 0);
   ConfereCaixaDoDia();
 }
 
@@ -1040,6 +1113,7 @@ TEST_F(TDiaDaLoja, UmDiaInteiroPelasJanelas) {
   ASSERT_NO_FATAL_FAILURE(RecebimentoParcial());
   ASSERT_NO_FATAL_FAILURE(ConfiguraNFe());
   ASSERT_NO_FATAL_FAILURE(NotaFiscalDoPedido());
+  ASSERT_NO_FATAL_FAILURE(NotaFiscalPendente());
   ASSERT_NO_FATAL_FAILURE(OrdemDeServico());
   ASSERT_NO_FATAL_FAILURE(EntradaDeMercadorias());
   ASSERT_NO_FATAL_FAILURE(PagaParcela());
