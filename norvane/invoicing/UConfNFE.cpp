@@ -2,11 +2,13 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QDate>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +20,8 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/invoicing/USenhaNFe.h"
+#include "norvane/nfe_model/DataHoraNFe.h"
+#include "norvane/nfe_services/CertificadoA1.h"
 #include "norvane/nfe_services/NfxNFe.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBCheckBox.h"
@@ -25,6 +29,7 @@
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/PageControl.h"
 
 REGISTRA_FORMULARIO(TFrmConfNFE);
@@ -117,6 +122,7 @@ TFrmConfNFE::TFrmConfNFE(plat::Connection* Conexao, QWidget* parent)
     Edt_NumSerie = Edit(certificado, g, 2, QStringLiteral("Nº DE SÉRIE (Consultar Internet Exploerer)"),
                         "CERTIFICADO_NUMSERIE", Dts_ConfigNFE);
     auto* serie = new QPushButton(QStringLiteral("..."), certificado);
+    serie->setObjectName(QStringLiteral("Bt_EscolheCertificado"));
     g->addWidget(serie, 2, 2);
     connect(arquivo, &QPushButton::clicked, this, [this] {
       EscolheArquivoDoCampo("CERTIFICADO_CAMINHO", QStringLiteral("Selecione o Certificado"),
@@ -232,13 +238,71 @@ void TFrmConfNFE::EscolheArquivoDoCampo(const char* Campo, const QString& Titulo
   Tb_ConfigNFE.FieldByName(QString::fromLatin1(Campo)).SetAsString(escolhido);
 }
 
+namespace {
+
+QString Validade(nfe::TDateTime Data) {
+  const nfe::TDataHoraPartes d = nfe::DecodificarDataHora(Data);
+  return QDate(d.ano, d.mes, d.dia).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The certificate choice of the settings: the certificates of the store, one line each (subject,
+// serial, expiry); Enter or a double click on a line chooses it, Esc leaves without a choice.
+int EscolheCertificadoDaLista(QWidget* Pai, const std::string& Titulo, const std::string& Texto,
+                              const std::vector<std::shared_ptr<const nfe::TCertificadoA1>>& Lista) {
+  plat::Form janela(Pai);
+  janela.setObjectName(QStringLiteral("FrmEscolheCertificado"));
+  janela.setCaption(QString::fromStdString(Titulo));
+  janela.setEnterMovesFocus(false);
+  auto* v = new QVBoxLayout(&janela);
+  v->addWidget(new QLabel(QString::fromStdString(Texto), &janela));
+  auto* linhas = new QListWidget(&janela);
+  linhas->setObjectName(QStringLiteral("Lista_Certificados"));
+  for (const auto& c : Lista)
+    linhas->addItem(QString::fromStdString(c->SubjectName()) + QStringLiteral("  -  Nº DE SÉRIE ") +
+                    QString::fromStdString(c->NumeroSerie()) + QStringLiteral("  -  VÁLIDO ATÉ ") +
+                    Validade(c->DataVenc()));
+  linhas->setCurrentRow(0);
+  v->addWidget(linhas);
+  int escolhido = -1;
+  QObject::connect(linhas, &QListWidget::itemActivated, &janela, [&] {
+    escolhido = linhas->currentRow();
+    janela.setModalResult(plat::mrOk);
+  });
+  plat::ShowModal(&janela);
+  return escolhido;
+}
+
+}  // namespace
+
 void TFrmConfNFE::Bt_EscolheCertificadoClick() {
   nfe::TNfxNFe componente;
+  nfe::TCertificadosConf& certificados = componente.Configuracoes().Certificados();
+  plat::Field& serie = Tb_ConfigNFE.FieldByName(QStringLiteral("CERTIFICADO_NUMSERIE"));
   try {
-    const std::string serie = componente.Configuracoes().Certificados().EscolherCertificado();
-    if (serie.empty()) return;
+    // The files of the store open with the password typed in the box, else with the stored one.
+    const QString guardada = Tb_ConfigNFE.FieldByName(QStringLiteral("CERTIFICADO_SENHA")).AsString();
+    if (!Edt_SenhaCertificado->text().isEmpty())
+      certificados.SetSenha(Edt_SenhaCertificado->text().toStdString());
+    else if (!guardada.isEmpty() && conexao_)
+      certificados.SetSenha(DecifraSenhaNFe(*conexao_, guardada, QStringLiteral("CERTIFICADO_SENHA")).Usar());
+    certificados.SetNumeroSerie(serie.AsString().toStdString());
+    bool vazia = false;
+    certificados.Escolha = [this, &vazia](const std::string& Titulo, const std::string& Texto,
+                                          const std::vector<std::shared_ptr<const nfe::TCertificadoA1>>& Lista) {
+      vazia = Lista.empty();
+      return vazia ? -1 : EscolheCertificadoDaLista(this, Titulo, Texto, Lista);
+    };
+    const std::string escolhida = certificados.EscolherCertificado();
+    if (vazia) {
+      // Nothing to offer: where the certificate goes, and what opens it.
+      plat::ShowWarning(QStringLiteral("Nenhum certificado A1 foi encontrado na pasta de certificados do programa (") +
+                        QString::fromStdString(certificados.PastaDoRepositorio()) +
+                        QStringLiteral(").\rCopie para ela o arquivo .pfx do certificado e digite a SENHA dele acima."));
+      return;
+    }
+    if (escolhida.empty() || QString::fromStdString(escolhida) == serie.AsString()) return;
     if (!EstaEditando(Tb_ConfigNFE)) Tb_ConfigNFE.Edit();
-    Tb_ConfigNFE.FieldByName(QStringLiteral("CERTIFICADO_NUMSERIE")).SetAsString(QString::fromStdString(serie));
+    serie.SetAsString(QString::fromStdString(escolhida));
   } catch (const std::exception& e) {
     plat::ShowError(QString::fromUtf8(e.what()));
   }
