@@ -64,6 +64,7 @@
 #include "norvane/nfe_services/tests/support/ServidorSefaz.h"
 #include <QButtonGroup>
 #include <QLabel>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <iostream>
 #include <QDir>
@@ -554,8 +555,6 @@ void TDiaDaLoja::ConfiguraNFe() {
   // The shop's A1 certificate installed in the program's certificate folder, and the NF-e schemas
   // the program ships beside it.
   const nfe::test::CertificadosDeTeste& certificados = nfe::test::Certificados();
-  ASSERT_TRUE(QDir().mkpath(pasta_ + QStringLiteral("Certificados")));
-  ASSERT_TRUE(QFile::copy(QString::fromStdString(certificados.empresa.p12), pasta_ + QStringLiteral("Certificados/loja.pfx")));
   ASSERT_TRUE(QFile::link(QString::fromStdString(nfe::test::PastaDoBuild() + "/norvane/app/Schemas"),
                           pasta_ + QStringLiteral("Schemas")));
   modais->then<TFrmConfNFE>([&](TFrmConfNFE* c) {
@@ -564,7 +563,26 @@ void TDiaDaLoja::ConfiguraNFe() {
     ASSERT_NO_FATAL_FAILURE(Digita(Filho<QWidget>(c, QStringLiteral("Edt_CERTIFICADO_CAMINHO")),
                                    pasta_ + QStringLiteral("Certificados/loja.pfx")));
     ASSERT_NO_FATAL_FAILURE(Digita(c->Edt_SenhaCertificado, QString::fromStdString(certificados.senha)));
-    ASSERT_NO_FATAL_FAILURE(Digita(c->Edt_NumSerie, QString::fromStdString(certificados.empresa.serial)));
+    // The serial's "...": with no certificate in the program's certificate folder yet, the window
+    // says where the file goes; once it is there, the choice lists it and Enter takes it.
+    auto* escolhe = Filho<QWidget>(c, QStringLiteral("Bt_EscolheCertificado"));
+    dialogos->expectWarning();
+    ASSERT_NO_FATAL_FAILURE(Clica(escolhe));
+    ASSERT_EQ(dialogos->pending(), 0);
+    EXPECT_TRUE(dialogos->last().text.contains(pasta_ + QStringLiteral("Certificados"))) << dialogos->last().text.toStdString();
+    ASSERT_TRUE(QDir().mkpath(pasta_ + QStringLiteral("Certificados")));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(certificados.empresa.p12), pasta_ + QStringLiteral("Certificados/loja.pfx")));
+    modais->then([](QWidget* escolha) {
+      auto* lista = Filho<QListWidget>(escolha, QStringLiteral("Lista_Certificados"));
+      ASSERT_TRUE(lista);
+      ASSERT_EQ(lista->count(), 1);
+      ASSERT_NO_FATAL_FAILURE(Ativa(lista));
+      QTest::mouseClick(lista->viewport(), Qt::LeftButton, Qt::NoModifier, lista->visualItemRect(lista->item(0)).center());
+      Tecla(Qt::Key_Return, Qt::NoModifier, lista);
+    });
+    ASSERT_NO_FATAL_FAILURE(Clica(escolhe));
+    ASSERT_EQ(modais->pending(), 0);
+    EXPECT_EQ(c->Edt_NumSerie->text(), QString::fromStdString(certificados.empresa.serial));
     QAbstractButton* normal = c->Rg_FormaEmissao->button(0);
     ASSERT_NO_FATAL_FAILURE(MostraAba(normal));
     ASSERT_NO_FATAL_FAILURE(Clica(normal));
