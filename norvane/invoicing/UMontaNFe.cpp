@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include "norvane/core/U_Globais.h"
 #include "norvane/invoicing/UNotaFiscalSaida.h"
@@ -245,6 +246,17 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
   if (linhas.empty()) throw ENFeRecusada(QStringLiteral("A NF-e precisa de ao menos um produto: esta nota só tem serviços."));
   if (linhas.size() != Totais.Produtos.size())
     throw ENFeRecusada(QStringLiteral("Os valores das linhas não correspondem à nota gravada: calcule a nota novamente."));
+  // The nature of the operation and each line's CFOP are the user's to fill: named as the invoice
+  // window shows them, before anything is built.
+  if (natureza.isEmpty())
+    throw ENFeRecusada(QStringLiteral("Preencha a NATUREZA DE OPERAÇÃO da nota (ex.: VENDA DE MERCADORIA)."));
+  QStringList semCfop;
+  for (std::size_t i = 0; i < linhas.size(); ++i)
+    if (linhas[i]["CFOPTEXTO"].asString().trimmed().isEmpty()) semCfop << QString::number(i + 1);
+  if (!semCfop.isEmpty())
+    throw ENFeRecusada(QStringLiteral("Escolha o CFOP da nota em \"Escolha o CFOP\" (vale para todos os itens) ou o de "
+                                      "cada produto: falta nos itens ") +
+                       semCfop.join(QStringLiteral(", ")) + QStringLiteral("."));
   // Every tax situation is checked before the first item is filled.
   for (std::size_t i = 0; i < linhas.size(); ++i) {
     const QString c = linhas[i]["SITTRIBUTARIA"].asString().trimmed();
