@@ -106,8 +106,11 @@ class TDiaDaLoja : public ::testing::Test {
   // the note stays pending, and the next send settles it from the authority's situation.
   void NotaFiscalPendente();
   // The invoice window of the menu's cash orders with the closed order `pedido` (its total
-  // `total`) chosen for the customer, the nature and CFOP filled; the window's note in `nota`.
+  // `total`) chosen for the customer; the window's note in `nota`.
   void NotaDoPedido(TFrmNotaFiscalEditavel*& w, int pedido, const char* total, int& nota);
+  // The invoice's nature of the operation typed, and its CFOP chosen for every line.
+  void NaturezaECfop(TFrmNotaFiscalEditavel* w);
+  void CfopDaNota(TFrmNotaFiscalEditavel* w);
   // A service the shop offers, and a service order for the customer: a product line and a
   // service line, closed and paid in cash on the open day.
   void OrdemDeServico();

@@ -661,20 +661,40 @@ void TDiaDaLoja::NotaDoPedido(TFrmNotaFiscalEditavel*& w, int pedido, const char
   Tecla(Qt::Key_F8);
   ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
   ASSERT_EQ(w->Tb_ItensNota.RecordCount(), 2);
+  EXPECT_EQ(Valor("SELECT VALORTOTALNOTA FROM NOTASAIDA WHERE CDNOTASAIDA = :N", {{"N", nota}}), Dec(total));
+}
+
+void TDiaDaLoja::NaturezaECfop(TFrmNotaFiscalEditavel* w) {
   // The nature of the operation, and the CFOP of the header for every line (the question Yes).
   ASSERT_NO_FATAL_FAILURE(Preenche(w, {{QStringLiteral("EDIT_NATUREZA"), QStringLiteral("venda de mercadoria")}}));
+  ASSERT_NO_FATAL_FAILURE(CfopDaNota(w));
+}
+
+void TDiaDaLoja::CfopDaNota(TFrmNotaFiscalEditavel* w) {
   dialogos->expect(plat::DialogKind::Warning, plat::DialogResult::Yes);
   ASSERT_NO_FATAL_FAILURE(Escolhe(w->Cb_CFOP, QStringLiteral("5102")));
   ASSERT_EQ(dialogos->pending(), 0);
   for (w->Tb_ItensNota.First(); !w->Tb_ItensNota.Eof(); w->Tb_ItensNota.Next())
     EXPECT_EQ(w->Tb_ItensNota.FieldByName(QStringLiteral("CFOP_ITEM")).AsString(), QStringLiteral("5102"));
-  EXPECT_EQ(Valor("SELECT VALORTOTALNOTA FROM NOTASAIDA WHERE CDNOTASAIDA = :N", {{"N", nota}}), Dec(total));
 }
 
 void TDiaDaLoja::NotaFiscalDoPedido() {
   TFrmNotaFiscalEditavel* w = nullptr;
   ASSERT_NO_FATAL_FAILURE(NotaDoPedido(w, Pedido, "43.02", NotaSaida));
   const plat::Params n{{"N", NotaSaida}};
+  // "NF-E" before the nature of the operation and the CFOP are filled: each refusal names the box.
+  dialogos->expectWarning();
+  ASSERT_NO_FATAL_FAILURE(Clica(w->Bt_NFe));
+  ASSERT_EQ(dialogos->pending(), 0);
+  EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("NATUREZA DE OPERAÇÃO"))) << dialogos->last().text.toStdString();
+  ASSERT_NO_FATAL_FAILURE(Preenche(w, {{QStringLiteral("EDIT_NATUREZA"), QStringLiteral("venda de mercadoria")}}));
+  dialogos->expectWarning();
+  ASSERT_NO_FATAL_FAILURE(Clica(w->Bt_NFe));
+  ASSERT_EQ(dialogos->pending(), 0);
+  EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("\"Escolha o CFOP\""))) << dialogos->last().text.toStdString();
+  EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("itens 1, 2"))) << dialogos->last().text.toStdString();
+  EXPECT_NE(Le("SELECT SITUACAONFE FROM NOTASAIDA WHERE CDNOTASAIDA = :N", n).asString(), QStringLiteral("G"));
+  ASSERT_NO_FATAL_FAILURE(CfopDaNota(w));
   // "NF-E": the note built, signed and stored; "Enviar Nota Fiscal" sends it, the authority
   // answers the batch received and then authorised; the DANFE is written, and the stock question
   // answered Yes and the note confirmed printed: the order is marked invoiced and the fiscal stock
@@ -733,6 +753,7 @@ void TDiaDaLoja::NotaFiscalDoPedido() {
 void TDiaDaLoja::NotaFiscalPendente() {
   TFrmNotaFiscalEditavel* w = nullptr;
   ASSERT_NO_FATAL_FAILURE(NotaDoPedido(w, VendaBalcao, "23.90", NotaPendente));
+  ASSERT_NO_FATAL_FAILURE(NaturezaECfop(w));
   const plat::Params n{{"N", NotaPendente}};
   auto situacao = [&] { return Le("SELECT SITUACAONFE FROM NOTASAIDA WHERE CDNOTASAIDA = :N", n).asString(); };
   modais->then<TFrmNotaFiscalEditavel_EnviaNFE>([&](TFrmNotaFiscalEditavel_EnviaNFE* a) {
