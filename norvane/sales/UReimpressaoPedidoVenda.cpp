@@ -564,6 +564,8 @@ void TFrmReimpressaoPedidoVenda::ImprimirPrecoCustoClick() {
   percorrendo_ = false;
   p.ValorTotalProdutos = p.ValorTotal = p.ValorCDesc = custo;
   p.DescontoTotal = plat::Decimal();
+  // The instalments are of the sale's amounts, not of the cost: left out.
+  p.Parcelas.clear();
   CabecalhoDoPedido(*conexao_, Tb_PedidoVenda);
   try {
     TFrmImpPedidoVendaQRepGeral::Mostra(p, LeEmpresaImpressao(*conexao_),

@@ -253,6 +253,9 @@ TEST_F(UReimpressaoPedidoVenda, LoteSemMarcadosNaoImprimeEGrava) {
 
 TEST_F(UReimpressaoPedidoVenda, PrecoDeCustoSoParaMasterENadaGrava) {
   const int n = Pedido("20");
+  principal->DB_Norvane.execute("INSERT INTO NOTA (CDNOTA, CDPEDIDOVENDA, DTVENCIMENTO, VALOR, FALTA, PAGO) "
+                                "VALUES (950, :N, '2027-01-10', 20, 20, 'N')",
+                                {{"N", n}});
   Data("01/12/2026");
   ASSERT_TRUE(Vai(n));
   r->HabilitaMenu();
@@ -269,6 +272,7 @@ TEST_F(UReimpressaoPedidoVenda, PrecoDeCustoSoParaMasterENadaGrava) {
   EXPECT_GE(t.count(QStringLiteral("7,50")), 2);  // unit and discounted unit
   EXPECT_GE(t.count(QStringLiteral("15,00")), 3);  // the line, the sub-total and the total
   EXPECT_TRUE(t.contains(QStringLiteral("0,00")));
+  EXPECT_FALSE(t.join('|').contains(QStringLiteral("PARCELAS:")));  // the sale's instalments are not the cost's
   // Nothing changed in the list or the database.
   EXPECT_EQ(r->Tb_PedidoVenda.FieldByName(QStringLiteral("VALORCDESC")).AsDecimal(), Dec("20"));
   EXPECT_TEXTO(r->TextoTotalGeral(), QStringLiteral("20,00"));
@@ -279,6 +283,7 @@ TEST_F(UReimpressaoPedidoVenda, PrecoDeCustoSoParaMasterENadaGrava) {
   ASSERT_EQ(Layouts.size(), 2u);
   EXPECT_EQ(Layouts[1].Saida, TSaidaImpressao::Previa);
   EXPECT_TRUE(Layouts[1].Documento.pageTexts(0).contains(QStringLiteral("20,00")));
+  EXPECT_TRUE(Layouts[1].Documento.pageTexts(0).contains(QStringLiteral("PARCELAS:")));
   EXPECT_TEXTO(Coluna("JAIMPRESSO", n), QStringLiteral("S"));
 }
 
