@@ -564,6 +564,8 @@ void TFrmReimpressaoPedidoVenda::ImprimirPrecoCustoClick() {
   percorrendo_ = false;
   p.ValorTotalProdutos = p.ValorTotal = p.ValorCDesc = custo;
   p.DescontoTotal = plat::Decimal();
+  // The instalments are of the sale's amounts, not of the cost: left out.
+  p.Parcelas.clear();
   CabecalhoDoPedido(*conexao_, Tb_PedidoVenda);
   try {
     TFrmImpPedidoVendaQRepGeral::Mostra(p, LeEmpresaImpressao(*conexao_),
@@ -596,12 +598,12 @@ void TFrmReimpressaoPedidoVenda::ImprimirEntregasClick() {
     e.Hora = Tb_PedidoVenda.FieldByName(QStringLiteral("HORA")).AsTime().toString(QStringLiteral("hh:mm:ss"));
     e.Observacao = campo("OBSERVACAO");
     for (const auto& r : conexao_->query(
-             "SELECT I.CDPRODUTO, I.DESCRICAO, I.QUANTIDADE, P.MARCA, P.QUANTIDADEEMB FROM ITENSPEDIDOVENDA I "
+             "SELECT I.CDPRODUTO, I.DESCRICAO, I.QUANTIDADE, P.MARCA, P.QUANTIDADEEMB, P.UNIDADE FROM ITENSPEDIDOVENDA I "
              "LEFT JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO WHERE I.CDPEDIDOVENDA = :P AND I.CDPRODUTO IS NOT NULL "
              "ORDER BY I.CDITEMPEDIDOVENDA",
              {{"P", Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue()}}))
       e.Linhas.push_back({r[0].asString(), r[1].asString(), TextoDecimal(r[2].asDecimal()), r[3].asString(),
-                          r[4].isNull() ? QString() : TextoDecimal(r[4].asDecimal())});
+                          r[4].isNull() ? QString() : TextoDecimal(r[4].asDecimal()), r[5].asString().trimmed()});
     pedidos.push_back(std::move(e));
   }
   Tb_PedidoVenda.GotoBookmark(atual);
