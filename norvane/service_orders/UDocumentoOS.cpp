@@ -123,11 +123,20 @@ QPushButton* TFrmDocumentoOS::Botao(const char* Nome, const QString& Texto, QLay
   return b;
 }
 
-plat::DBGrid* TFrmDocumentoOS::CriaGrade(const char* Nome, plat::DataSource* Fonte) {
-  auto* g = new plat::DBGrid(Panel_Dados);
+plat::DBGrid* TFrmDocumentoOS::CriaGrade(const char* Nome, plat::DataSource* Fonte, QWidget* Pai) {
+  auto* g = new plat::DBGrid(Pai ? Pai : Panel_Dados);
   g->setObjectName(QString::fromLatin1(Nome));
   g->setDataSource(Fonte);
   return g;
+}
+
+QVBoxLayout* TFrmDocumentoOS::MontaAbaDocumento() {
+  TabSheet_Itens = new QWidget;
+  auto* aba = new QVBoxLayout(TabSheet_Itens);
+  Panel_Dados = new QWidget(TabSheet_Itens);
+  Panel_Dados->setObjectName(QStringLiteral("Panel_Dados"));
+  aba->addWidget(Panel_Dados);
+  return new QVBoxLayout(Panel_Dados);
 }
 
 void TFrmDocumentoOS::MontaMenuCliente(std::initializer_list<QLineEdit*> Edits) {

@@ -184,7 +184,10 @@ class TFrmDocumentoOS : public plat::Form {
   // first); returns the window's layout.
   QVBoxLayout* MontaTopo(QLabel* Data);
   QPushButton* Botao(const char* Nome, const QString& Texto, QLayout* Onde);
-  plat::DBGrid* CriaGrade(const char* Nome, plat::DataSource* Fonte);
+  // A grid on Fonte, in Pai (none: the document's data panel).
+  plat::DBGrid* CriaGrade(const char* Nome, plat::DataSource* Fonte, QWidget* Pai = nullptr);
+  // The document's tab with its data panel; returns the panel's layout.
+  QVBoxLayout* MontaAbaDocumento();
   // The customer menu on the given edits.
   void MontaMenuCliente(std::initializer_list<QLineEdit*> Edits);
   // The line grids' menu with "Apagar este item"; "Cadastrar Novo Serviço" by AcrescentaCadastroServico.

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -190,9 +191,7 @@ void TFrmOrcamentoOS::MontaTela() {
   botao(BT_INSERIR_CONSULTA, "BT_INSERIR_CONSULTA", "Ins&erir", busca);
   botao(BT_SAIR_CONSULTA, "BT_SAIR_CONSULTA", "&Sair", busca);
   lista->addLayout(busca);
-  gridOrcamentos = new plat::DBGrid(TabSheet_Orcamento);
-  gridOrcamentos->setObjectName(QStringLiteral("gridOrcamentos"));
-  gridOrcamentos->setDataSource(Dts_PedidoVenda);
+  gridOrcamentos = CriaGrade("gridOrcamentos", Dts_PedidoVenda, TabSheet_Orcamento);
   gridOrcamentos->setColumns({{QStringLiteral("CDORCAMENTO"), 8, QStringLiteral("Nº")},
                               {QStringLiteral("NOMECLIENTE"), 35, QStringLiteral("NOME DO CLIENTE")},
                               {QStringLiteral("PLACA"), 8, QStringLiteral("PLACA")},
@@ -217,11 +216,7 @@ void TFrmOrcamentoOS::MontaTela() {
   connect(BT_SAIR_CONSULTA, &QPushButton::clicked, this, &TFrmOrcamentoOS::SairClick);
 
   // The quote.
-  TabSheet_Itens = new QWidget;
-  auto* itens = new QVBoxLayout(TabSheet_Itens);
-  Panel_Dados = new QWidget(TabSheet_Itens);
-  Panel_Dados->setObjectName(QStringLiteral("Panel_Dados"));
-  auto* dados = new QVBoxLayout(Panel_Dados);
+  QVBoxLayout* dados = MontaAbaDocumento();
   auto* g = new QGridLayout;
   EDIT_NUMERO = campo("EDIT_NUMERO", "CDORCAMENTO");
   EDIT_NUMERO->setReadOnly(true);
@@ -416,7 +411,6 @@ void TFrmOrcamentoOS::MontaTela() {
   });
   connect(LKP_FORMAPAG, &QComboBox::activated, this, [this] { LKP_FORMAPAGCloseUp(); });
   connect(bt_GerarPedido, &QPushButton::clicked, this, &TFrmOrcamentoOS::bt_GerarPedidoClick);
-  itens->addWidget(Panel_Dados);
   PageControl1->addTab(TabSheet_Itens, QStringLiteral("Itens "));
 
   // Toolbar.
@@ -968,10 +962,7 @@ TOrcamentoOS TFrmOrcamentoOS::OrcamentoDaTela() {
 bool TFrmOrcamentoOS::GravarClick() {
   if (!Editando || Gravando) return false;
   Gravando = true;
-  struct Fim {
-    bool& f;
-    ~Fim() { f = false; }
-  } fim{Gravando};
+  const auto fim = qScopeGuard([this] { Gravando = false; });
   // 1. The pending input.
   EDIT_CLIENTEExit();
   Posta(tb_ServicosPedidoVenda);

@@ -21,24 +21,12 @@
 #include "norvane/service_orders/UDocumentoOS.h"
 #include "norvane/service_orders/UGravacaoOrcamentoOS.h"
 
-class QAction;
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QWidget;
 class TFrmOrdemServico;
 
 namespace plat {
-class Connection;
 class DBDateEdit;
 class DBEdit;
-class DBGrid;
-class DBLookupCombo;
-class DataSource;
-class PageControl;
-class StatusBar;
 }  // namespace plat
 
 class TFrmOrcamentoOS : public TFrmDocumentoOS {

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <map>
@@ -178,9 +179,7 @@ void TFrmOrdemServico::MontaTela() {
   edit_numero->setObjectName(QStringLiteral("edit_numero"));
   busca->addWidget(edit_numero);
   lista->addLayout(busca);
-  gridPedidoVendas = new plat::DBGrid(TabSheet_OS);
-  gridPedidoVendas->setObjectName(QStringLiteral("gridPedidoVendas"));
-  gridPedidoVendas->setDataSource(Dts_PedidoVenda);
+  gridPedidoVendas = CriaGrade("gridPedidoVendas", Dts_PedidoVenda, TabSheet_OS);
   gridPedidoVendas->setColumns({{QStringLiteral("CDORDEMSERVICO"), 8, QStringLiteral("Nº")},
                                 {QStringLiteral("DATA"), 10, QStringLiteral("DATA")},
                                 {QStringLiteral("NOMECLIENTE"), 40, QStringLiteral("CLIENTE")},
@@ -192,11 +191,7 @@ void TFrmOrdemServico::MontaTela() {
   connect(gridPedidoVendas, &plat::DataGrid::rowDoubleClicked, this, &TFrmOrdemServico::gridPedidoVendasDblClick);
 
   // The order.
-  TabSheet_Itens = new QWidget;
-  auto* itens = new QVBoxLayout(TabSheet_Itens);
-  Panel_Dados = new QWidget(TabSheet_Itens);
-  Panel_Dados->setObjectName(QStringLiteral("Panel_Dados"));
-  auto* dados = new QVBoxLayout(Panel_Dados);
+  QVBoxLayout* dados = MontaAbaDocumento();
   auto* cliente = new QGridLayout;
   EDIT_CLIENTE = edit("EDIT_CLIENTE", cliente, 0, 0, QStringLiteral("CLIENTE"));
   EDIT_CPF_CNPJ = edit("EDIT_CPF_CNPJ", cliente, 0, 2, QStringLiteral("CPF/CNPJ"));
@@ -307,7 +302,6 @@ void TFrmOrdemServico::MontaTela() {
   connect(EDIT_CARTAO, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_CARTAOExit);
   connect(EDIT_PARCELAS, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_PARCELASExit);
   connect(CB_TIPOCARTAO, &QComboBox::currentIndexChanged, this, &TFrmOrdemServico::CB_TIPOCARTAOChange);
-  itens->addWidget(Panel_Dados);
   PageControl1->addTab(TabSheet_Itens, QStringLiteral("Itens"));
 
   // The frame's buttons.
@@ -1664,10 +1658,7 @@ void TFrmOrdemServico::bt_fecharOSClick() {
 void TFrmOrdemServico::GravarClick() {
   if (!Editando || GravandoOS) return;
   GravandoOS = true;
-  struct Fim {
-    bool& f;
-    ~Fim() { f = false; }
-  } fim{GravandoOS};
+  const auto fim = qScopeGuard([this] { GravandoOS = false; });
   // 1. The pending entries, the one-kind distribution.
   AplicaEntradas();
   // 2. The checks, which write nothing.
@@ -1771,9 +1762,7 @@ bool TFrmOrdemServico::ImprimeOS() {
   FrmOSAtual = this;
   FrmOSChamador = this;
   IgnoraValidacaoItens = true;
-  struct Fim {
-    ~Fim() { IgnoraValidacaoItens = false; }
-  } fim;
+  const auto fim = qScopeGuard([] { IgnoraValidacaoItens = false; });
   PreencheCabecalhoOS();
   bool impresso = false;
   if (Config("IMP_OS_MATRICIAL") == kSim) {
@@ -1800,9 +1789,7 @@ void TFrmOrdemServico::ImprimirOrdemServicoMecanicosClick() {
   if (!PodeImprimir()) return;
   FrmOSChamador = this;
   IgnoraValidacaoItens = true;
-  struct Fim {
-    ~Fim() { IgnoraValidacaoItens = false; }
-  } fim;
+  const auto fim = qScopeGuard([] { IgnoraValidacaoItens = false; });
   const int cliente = F(Tb_PedidoVenda, "CDCLIENTE").AsInteger();
   PreencheClienteCabecalhoOS(Conexao(), cliente, EDIT_CLIENTE->text().trimmed(), 1, false);
   CabecalhoImpressao.Placa = Txt(Tb_PedidoVenda, "PLACA");

@@ -21,25 +21,10 @@
 #include "norvane/service_orders/UDocumentoOS.h"
 #include "norvane/service_orders/UServicoNaoCadastrado.h"
 
-class QAction;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPoint;
 class QComboBox;
-class QPushButton;
-class QWidget;
+class QPoint;
 struct TItemApagado;
 
-namespace plat {
-class Connection;
-class Decimal;
-class DBGrid;
-class DBLookupCombo;
-class DataSource;
-class PageControl;
-class StatusBar;
-}  // namespace plat
 
 class TFrmOrdemServico;
 
