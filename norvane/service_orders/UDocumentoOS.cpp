@@ -81,6 +81,8 @@ TFrmDocumentoOS::TFrmDocumentoOS(const TTipoDocumentoOS& Tipo, plat::Connection*
 }
 
 TFrmDocumentoOS::~TFrmDocumentoOS() {
+  // The hints follow the focus only while the document's own steps are there to give them.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   if (FrmOSChamador == this) FrmOSChamador = nullptr;
   const QString classe = QString::fromLatin1(tipo_.Classe);
   if (Formulario(classe) == this) DefineFormulario(classe, nullptr);
@@ -198,9 +200,44 @@ void TFrmDocumentoOS::MontaRodape(QVBoxLayout* Raiz) {
   });
 }
 
+void TFrmDocumentoOS::LigaCadastroCliente() {
+  setTabOrder(EDIT_CLIENTE, bt_CadastrarCliente);
+  connect(bt_CadastrarCliente, &QPushButton::clicked, this, &TFrmDocumentoOS::bt_CadastrarClienteClick);
+}
+
 void TFrmDocumentoOS::DefineTitulo(const QString& Titulo) {
   setCaption(Titulo);
   if (FrmPrincipal && tag() > 0) FrmPrincipal->RenomeiaJanela(tag(), Titulo);
+}
+
+// ---- Keys ------------------------------------------------------------------------------------------
+
+bool TFrmDocumentoOS::AcionaBotao(plat::FormKey& Key, QPushButton* Botao) {
+  Key.handled = true;
+  if (Botao->isEnabled()) Botao->click();
+  return true;
+}
+
+void TFrmDocumentoOS::MostraDicas(std::initializer_list<std::pair<bool, const char*>> Teclas) {
+  if (!StatusBar1) return;
+  QStringList dicas;
+  for (const auto& [vale, texto] : Teclas)
+    if (vale) dicas << QString::fromUtf8(texto);
+  StatusBar1->setPanels(dicas);
+}
+
+// ---- Payment ---------------------------------------------------------------------------------------
+
+void TFrmDocumentoOS::ZeraValoresPagamento() {
+  Edita(Tb_PedidoVenda);
+  for (const char* c : {"VALOREMDINHEIRO", "VALOREMCHEQUE", "VALOREMCARTAO", "VALOREMNOTA"})
+    F(Tb_PedidoVenda, c).SetAsDecimal(Decimal());
+}
+
+bool TFrmDocumentoOS::ExigeDocumentoParaDeletar() {
+  if (TemDocumento()) return true;
+  plat::ShowError(QStringLiteral("O Banco de Dados está vazio!"));
+  return false;
 }
 
 // ---- Modes -----------------------------------------------------------------------------------------
@@ -365,7 +402,7 @@ void TFrmDocumentoOS::RetirarClienteClick() {
 }
 
 void TFrmDocumentoOS::LimpaCliente() {
-  if (Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()) {
+  if (TemDocumento()) {
     Edita(Tb_PedidoVenda);
     F(Tb_PedidoVenda, "CDCLIENTE").Clear();
     F(Tb_PedidoVenda, "NOMECLIENTE").SetAsString(QString());

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QString>
 #include <initializer_list>
+#include <utility>
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Form.h"
@@ -163,6 +164,8 @@ class TFrmDocumentoOS : public plat::Form {
   void EscolheServicoLinha();
 
   plat::Connection& Conexao() const { return *conexao_; }
+  // Tb_PedidoVenda is open on a document.
+  bool TemDocumento() const { return Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty(); }
 
  protected:
   TFrmDocumentoOS(const TTipoDocumentoOS& Tipo, plat::Connection* Conexao, QWidget* parent);
@@ -204,6 +207,8 @@ class TFrmDocumentoOS : public plat::Form {
   }
   // The status bar; the focused edit light yellow; the hints follow the focus.
   void MontaRodape(QVBoxLayout* Raiz);
+  // Tab from the customer edit goes to the customer register button, which opens the register.
+  void LigaCadastroCliente();
   void DefineTitulo(const QString& Titulo);
 
   // ---- Datasets
@@ -228,6 +233,18 @@ class TFrmDocumentoOS : public plat::Form {
   int EscolheClientePorCpfCnpj(const QString& Digitado);
   // The customer of the print header: a registered customer's data, else only the typed name.
   void PreencheClienteDoCabecalho(int Fones, bool ComNumero);
+
+  // ---- Keys
+  // A key of a frame button: taken; the button clicked when it is enabled.
+  bool AcionaBotao(plat::FormKey& Key, QPushButton* Botao);
+  // The status bar's hints: the text of each key that applies.
+  void MostraDicas(std::initializer_list<std::pair<bool, const char*>> Teclas);
+
+  // ---- Payment
+  // The document's cash, cheque, card and note amounts to zero (the row left in edit).
+  void ZeraValoresPagamento();
+  // No document to delete: the error and false.
+  bool ExigeDocumentoParaDeletar();
 
   // ---- Modes
   void EntraEdicao();

@@ -245,8 +245,7 @@ void TFrmOrcamentoOS::MontaTela() {
   }
   g->addWidget(bt_CadastrarCliente, 0, 6);
   dados->addLayout(g);
-  setTabOrder(EDIT_CLIENTE, bt_CadastrarCliente);
-  connect(bt_CadastrarCliente, &QPushButton::clicked, this, &TFrmOrcamentoOS::bt_CadastrarClienteClick);
+  LigaCadastroCliente();
   MontaMenuCliente({EDIT_CLIENTE});
   connect(EDIT_CLIENTE, &QLineEdit::returnPressed, this, [this] {
     const QString t = EDIT_CLIENTE->text().trimmed();
@@ -532,7 +531,7 @@ void TFrmOrcamentoOS::AbreLinhas(int CdOrcamento) {
 }
 
 void TFrmOrcamentoOS::MostraOrcamento() {
-  const bool tem = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
+  const bool tem = TemDocumento();
   AbreLinhas(tem ? F(Tb_PedidoVenda, "CDORCAMENTO").AsInteger() : 0);
   EDIT_CLIENTE->setText(tem ? Txt(Tb_PedidoVenda, "NOMECLIENTE") : QString());
   EDIT_CPF_CNPJ->setText(tem ? Txt(Tb_PedidoVenda, "CPF_CNPJ") : QString());
@@ -555,7 +554,7 @@ void TFrmOrcamentoOS::AtualizaTitulo() {
 }
 
 void TFrmOrcamentoOS::AtualizaEstado() {
-  const bool tem = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
+  const bool tem = TemDocumento();
   Panel_Dados->setEnabled(Editando);
   Inserir->setEnabled(!Editando);
   BT_INSERIR_CONSULTA->setEnabled(!Editando);
@@ -569,12 +568,11 @@ void TFrmOrcamentoOS::AtualizaEstado() {
 }
 
 void TFrmOrcamentoOS::AtualizaDicas() {
-  if (!StatusBar1) return;
   QWidget* foco = focusWidget();
   auto em = [foco](QWidget* w) { return foco && (foco == w || w->isAncestorOf(foco)); };
   const bool grades = em(grid_RelacaoProd) || em(grid_RelacaoServ);
   // The keys that work from where the focus is, each with the button or step it runs.
-  const std::pair<bool, const char*> teclas[] = {
+  MostraDicas({
       {Inserir->isEnabled(), "<F4> Inserir"},
       {Alterar->isEnabled(), "<F5> Alterar"},
       {Deletar->isEnabled(), "<F6> Deletar"},
@@ -588,11 +586,7 @@ void TFrmOrcamentoOS::AtualizaDicas() {
       {Editando, "<Ctrl + F10> Itens do Estoque Médio"},
       {Editando && em(grid_RelacaoServ), "<Ctrl + Enter> Produtos"},
       {Editando && em(grid_RelacaoProd), "<Ctrl + Enter> Totais"},
-      {Editando && !grades, "<Ctrl + Enter> Serviços"}};
-  QStringList dicas;
-  for (const auto& [vale, texto] : teclas)
-    if (vale) dicas << QString::fromUtf8(texto);
-  StatusBar1->setPanels(dicas);
+      {Editando && !grades, "<Ctrl + Enter> Serviços"}});
 }
 
 // ---- Toolbar ---------------------------------------------------------------------------------------
@@ -630,7 +624,7 @@ void TFrmOrcamentoOS::AdicionarClick() {
 
 void TFrmOrcamentoOS::AlterarClick() {
   if (Editando) return;
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) {
+  if (!TemDocumento()) {
     plat::ShowError(QStringLiteral("Banco de dados vazio!"));
     return;
   }
@@ -691,10 +685,7 @@ void TFrmOrcamentoOS::CancelarClick() {
 
 void TFrmOrcamentoOS::DeletarClick() {
   if (Editando) return;
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) {
-    plat::ShowError(QStringLiteral("O Banco de Dados está vazio!"));
-    return;
-  }
+  if (!ExigeDocumentoParaDeletar()) return;
   if (!plat::AskYesNo(QStringLiteral("Deseja realmente deletar este orçamento?"))) return;
   const int cd = F(Tb_PedidoVenda, "CDORCAMENTO").AsInteger();
   try {
@@ -802,10 +793,7 @@ void TFrmOrcamentoOS::EnterNaGrade(plat::DBGrid* Grade, bool Produtos) {
 }
 
 void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
-  auto aciona = [&Key](QPushButton* b, auto&& f) {
-    Key.handled = true;
-    if (b->isEnabled()) f();
-  };
+  auto aciona = [this, &Key](QPushButton* b) { AcionaBotao(Key, b); };
   QWidget* foco = focusWidget();
   if (Key.key == Qt::Key_Down && !Key.ctrl()) {
     ModoCadastrado = true;
@@ -819,10 +807,10 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
   }
   if (!Editando) {
     switch (Key.key) {
-      case Qt::Key_F4: aciona(Inserir, [this] { AdicionarClick(); }); return;
-      case Qt::Key_F5: aciona(Alterar, [this] { AlterarClick(); }); return;
-      case Qt::Key_F6: aciona(Deletar, [this] { DeletarClick(); }); return;
-      case Qt::Key_F11: aciona(Imprimir, [this] { ImprimirOSClick(); }); return;
+      case Qt::Key_F4: aciona(Inserir); return;
+      case Qt::Key_F5: aciona(Alterar); return;
+      case Qt::Key_F6: aciona(Deletar); return;
+      case Qt::Key_F11: aciona(Imprimir); return;
       default: break;
     }
     if (Key.isEnter() && foco == gridOrcamentos) {
@@ -839,9 +827,9 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
     return;
   }
   switch (Key.key) {
-    case Qt::Key_F7: aciona(Gravar, [this] { GravarClick(); }); return;
-    case Qt::Key_F8: aciona(Cancelar, [this] { CancelarClick(); }); return;
-    case Qt::Key_F9: aciona(bt_GerarPedido, [this] { bt_GerarPedidoClick(); }); return;
+    case Qt::Key_F7: aciona(Gravar); return;
+    case Qt::Key_F8: aciona(Cancelar); return;
+    case Qt::Key_F9: aciona(bt_GerarPedido); return;
     case Qt::Key_F12:
       if (foco == grid_RelacaoServ) {
         Key.handled = true;
@@ -1043,7 +1031,7 @@ void TFrmOrcamentoOS::EscolheClientePorCPF() {
 }
 
 void TFrmOrcamentoOS::EDIT_CLIENTEExit() {
-  if (!Editando || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!Editando || !TemDocumento()) return;
   const QString t = EDIT_CLIENTE->text().trimmed();
   if (t.isEmpty()) {
     if (ClienteAtual != 0 || !Txt(Tb_PedidoVenda, "NOMECLIENTE").isEmpty()) AplicaCliente(0, QString(), QString());
@@ -1063,7 +1051,7 @@ void TFrmOrcamentoOS::EDIT_CLIENTEExit() {
 }
 
 void TFrmOrcamentoOS::EDIT_CPF_CNPJExit() {
-  if (!Editando || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!Editando || !TemDocumento()) return;
   const QString t = EDIT_CPF_CNPJ->text().trimmed();
   if (!t.isEmpty() && t != CpfCnpjAceito && !Gravando) {
     EscolheClientePorCPF();
@@ -1133,7 +1121,7 @@ bool TFrmOrcamentoOS::VerificaLimiteCredito() {
 // ---- Discount, outside services and payment --------------------------------------------------------
 
 bool TFrmOrcamentoOS::ValidaDescontoGeral() {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return false;
+  if (!TemDocumento()) return false;
   const QString aviso = ValidaDescontoGeralOrcamentoOS(Dec(Tb_PedidoVenda, "DESCONTO"), Dec(Tb_PedidoVenda, "VALORTOTAL"),
                                                        Numero(Config("LIMITE_DESC_VALOR")).value_or(Decimal()),
                                                        Numero(Config("LIMITE_DESC_PORCENT")).value_or(Decimal()));
@@ -1192,9 +1180,7 @@ void TFrmOrcamentoOS::LKP_FORMAPAGCloseUp() {
   LeTipoFormaPag();
   AjustaPrazoPagamento();
   if (antes != LetrasFormaPag) {
-    Edita(Tb_PedidoVenda);
-    for (const char* c : {"VALOREMDINHEIRO", "VALOREMCHEQUE", "VALOREMCARTAO", "VALOREMNOTA"})
-      F(Tb_PedidoVenda, c).SetAsDecimal(Decimal());
+    ZeraValoresPagamento();
     if (LetrasFormaPag == QLatin1String("C")) F(Tb_PedidoVenda, "VALOREMCARTAO").SetAsDecimal(Dec(Tb_PedidoVenda, "VALORCDESC"));
     Posta(Tb_PedidoVenda);
   }
@@ -1230,7 +1216,7 @@ void TFrmOrcamentoOS::AjustaPrazoPagamento() {
 }
 
 void TFrmOrcamentoOS::DistribuiPagamento() {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!TemDocumento()) return;
   TOrcamentoOS o;
   const std::pair<const char*, Decimal*> valores[] = {{"VALOREMDINHEIRO", &o.VALOREMDINHEIRO},
                                                       {"VALOREMCHEQUE", &o.VALOREMCHEQUE},
@@ -1260,7 +1246,7 @@ bool TFrmOrcamentoOS::ConfirmaGravacao() {
 // ---- Totals ----------------------------------------------------------------------------------------
 
 void TFrmOrcamentoOS::RecalculaTotais(bool Todas) {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!TemDocumento()) return;
   if (Todas && Tb_ItensPedidoVenda.Active() && !Tb_ItensPedidoVenda.IsEmpty()) {
     // Every product line again (a new customer may change its discount class).
     Posta(Tb_ItensPedidoVenda);
@@ -1289,7 +1275,7 @@ void TFrmOrcamentoOS::RecalculaTotais(bool Todas) {
 }
 
 void TFrmOrcamentoOS::MostraTotais() {
-  const bool tem = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
+  const bool tem = TemDocumento();
   auto v = [this, tem](const char* c) { return tem ? Dec(Tb_PedidoVenda, c) : Decimal(); };
   lb_SubTotal->setText(Moeda(v("VALORTOTAL")));
   lb_TotalBruto->setText(Moeda(v("VALORTOTALPRODUTOS")));
@@ -1723,7 +1709,7 @@ void TFrmOrcamentoOS::ImprimirOSClick() {
 }
 
 void TFrmOrcamentoOS::ImprimeOrcamento(bool ComPreco) {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!TemDocumento()) return;
   if (Tb_ItensPedidoVenda.IsEmpty() && tb_ServicosPedidoVenda.IsEmpty()) return;
   suprime_ = true;
   PreencheClienteDoCabecalho(1, false);

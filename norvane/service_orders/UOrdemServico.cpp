@@ -217,16 +217,14 @@ void TFrmOrdemServico::MontaTela() {
   connect(Bt_ImpReciboEntrega, &QPushButton::clicked, this, &TFrmOrdemServico::Bt_ImpReciboEntregaClick);
   connect(Bt_ImpNumOS, &QPushButton::clicked, this, &TFrmOrdemServico::Bt_ImpNumOSClick);
   dados->addLayout(cliente);
-  // Tab from the customer edit goes to the register button.
-  setTabOrder(EDIT_CLIENTE, bt_CadastrarCliente);
-  connect(bt_CadastrarCliente, &QPushButton::clicked, this, &TFrmOrdemServico::bt_CadastrarClienteClick);
+  LigaCadastroCliente();
   connect(bt_HistoricoCliente, &QPushButton::clicked, this, &TFrmOrdemServico::HistoricoClienteClick);
   MontaMenuCliente({EDIT_CLIENTE, EDIT_CPF_CNPJ});
   connect(EDIT_CLIENTE, &QLineEdit::returnPressed, this, &TFrmOrdemServico::EscolheCliente);
   connect(EDIT_CPF_CNPJ, &QLineEdit::returnPressed, this, &TFrmOrdemServico::EscolheClientePorCPF);
   connect(EDIT_CPF_CNPJ, &QLineEdit::editingFinished, this, [this] {
     // Left with a changed text (Enter has its own call).
-    if (EDIT_CPF_CNPJ->hasFocus() || !Editando || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+    if (EDIT_CPF_CNPJ->hasFocus() || !Editando || !TemDocumento()) return;
     if (EDIT_CPF_CNPJ->text().trimmed() != Txt(Tb_PedidoVenda, "CPF_CNPJ")) EscolheClientePorCPF();
   });
   connect(EDIT_PLACA, &QLineEdit::textChanged, this, [this] { AtualizaTitulo(); });
@@ -357,14 +355,14 @@ void TFrmOrdemServico::FormCreate() {
 void TFrmOrdemServico::AtualizaTitulo() {
   QString t = QStringLiteral("OS");
   if (!EDIT_PLACA->text().trimmed().isEmpty()) t += QStringLiteral(" - ") + EDIT_PLACA->text().trimmed();
-  if (!EDIT_CLIENTE->text().trimmed().isEmpty() && Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty())
+  if (!EDIT_CLIENTE->text().trimmed().isEmpty() && TemDocumento())
     t += QStringLiteral(" - ") + Txt(Tb_PedidoVenda, "NOMECLIENTE");
   DefineTitulo(t);
   bt_HistoricoCliente->setEnabled(ClienteAtual > 0);
 }
 
 void TFrmOrdemServico::AtualizaEstado() {
-  const bool temOrdem = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty() &&
+  const bool temOrdem = TemDocumento() &&
                         Tb_PedidoVenda.State() != plat::DataSetState::Insert;
   Panel_Dados->setEnabled(Editando);
   Inserir->setEnabled(!Editando && ModoOS != QLatin1Char('D') && ModoOS != QLatin1Char('C'));
@@ -388,39 +386,32 @@ void TFrmOrdemServico::AtualizaEstado() {
 }
 
 void TFrmOrdemServico::AtualizaDicas() {
-  QStringList dicas;
-  auto se = [&dicas](bool Vale, const char* Texto) {
-    if (Vale) dicas << QString::fromUtf8(Texto);
-  };
-  se(Inserir->isEnabled(), "<F4> Inserir");
-  se(Alterar->isEnabled(), "<F5> Alterar");
-  se(Deletar->isEnabled(), "<F6> Deletar");
-  se(Gravar->isEnabled(), "<F7> Gravar");
-  se(Cancelar->isEnabled(), "<F8> Cancelar");
-  se(bt_fecharOS->isEnabled(), "<F9> Encerrar");
-  se(Cheques->isEnabled(), "<F10> Cheques");
-  se(ImprimirOS->isEnabled(), "<F12> Imprimir");
-  if (Editando) {
-    se(ApagarEsteItem->isEnabled(), "<Ctrl + Del> Apagar Item");
-    se(CadastrarFuncionarios->isEnabled(), "<Ctrl + Insert> Funcionários");
-    dicas << QStringLiteral("<F11> Serviço não Cad.") << QStringLiteral("<Ctrl + Espaço> Cadastro de Cliente");
-    // Where Ctrl+Enter goes from here.
-    QWidget* foco = focusWidget();
-    if (foco == grid_RelacaoServ)
-      dicas << QStringLiteral("<Ctrl + Enter> Produtos");
-    else if (foco == grid_RelacaoProd)
-      dicas << QStringLiteral("<Ctrl + Enter> Totais");
-    else
-      dicas << QStringLiteral("<Ctrl + Enter> Serviços");
-  }
-  StatusBar1->setPanels(dicas);
+  // While editing, also where Ctrl+Enter goes from here.
+  QWidget* foco = focusWidget();
+  const bool servicos = foco == grid_RelacaoServ;
+  const bool produtos = foco == grid_RelacaoProd;
+  MostraDicas({{Inserir->isEnabled(), "<F4> Inserir"},
+               {Alterar->isEnabled(), "<F5> Alterar"},
+               {Deletar->isEnabled(), "<F6> Deletar"},
+               {Gravar->isEnabled(), "<F7> Gravar"},
+               {Cancelar->isEnabled(), "<F8> Cancelar"},
+               {bt_fecharOS->isEnabled(), "<F9> Encerrar"},
+               {Cheques->isEnabled(), "<F10> Cheques"},
+               {ImprimirOS->isEnabled(), "<F12> Imprimir"},
+               {Editando && ApagarEsteItem->isEnabled(), "<Ctrl + Del> Apagar Item"},
+               {Editando && CadastrarFuncionarios->isEnabled(), "<Ctrl + Insert> Funcionários"},
+               {Editando, "<F11> Serviço não Cad."},
+               {Editando, "<Ctrl + Espaço> Cadastro de Cliente"},
+               {Editando && servicos, "<Ctrl + Enter> Produtos"},
+               {Editando && produtos, "<Ctrl + Enter> Totais"},
+               {Editando && !servicos && !produtos, "<Ctrl + Enter> Serviços"}});
 }
 
 // ---- Datasets ----------------------------------------------------------------------------------------
 
 void TFrmOrdemServico::AbreDetalhes() {
-  const Value os = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty() ? F(Tb_PedidoVenda, "CDORDEMSERVICO").AsValue() : Value(0);
-  const Value rec = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty() ? F(Tb_PedidoVenda, "CDRECEBIMENTO").AsValue() : Value(0);
+  const Value os = TemDocumento() ? F(Tb_PedidoVenda, "CDORDEMSERVICO").AsValue() : Value(0);
+  const Value rec = TemDocumento() ? F(Tb_PedidoVenda, "CDRECEBIMENTO").AsValue() : Value(0);
   auto abre = [](ClientDataSet& ds, const QString& sql, const char* param, const Value& v) {
     ds.Close();
     ds.SetCommandText(sql);
@@ -460,7 +451,7 @@ void TFrmOrdemServico::AbreOrdem(int Cd) {
 }
 
 void TFrmOrdemServico::MostraOrdem() {
-  const bool tem = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
+  const bool tem = TemDocumento();
   bt_fecharOS->setText(tem && Txt(Tb_PedidoVenda, "EFETIVADO") == kSim ? kEncerrada : kEncerrar);
   EDIT_CLIENTE->setText(tem ? Txt(Tb_PedidoVenda, "NOMECLIENTE") : QString());
   EDIT_CPF_CNPJ->setText(tem ? Txt(Tb_PedidoVenda, "CPF_CNPJ") : QString());
@@ -474,7 +465,7 @@ void TFrmOrdemServico::MostraOrdem() {
 }
 
 void TFrmOrdemServico::MostraTotais() {
-  const bool tem = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
+  const bool tem = TemDocumento();
   auto mostra = [&](QLabel* l, const char* c) { l->setText(tem ? Moeda(Dec(Tb_PedidoVenda, c)) : QString()); };
   mostra(lb_Produtos, "VALORCDESCPRODUTOS");
   mostra(lb_Servicos, "VALORCDESCSERVICOS");
@@ -558,7 +549,7 @@ void TFrmOrdemServico::EDIT_NUMEROKeyPress() {
 }
 
 void TFrmOrdemServico::gridPedidoVendasDblClick() {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!TemDocumento()) return;
   if (ModoOS == QLatin1Char('C')) {
     LancaCheques();
     return;
@@ -606,7 +597,7 @@ void TFrmOrdemServico::AdicionarClick() {
 
 void TFrmOrdemServico::AlterarClick() {
   // 1-3.
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) {
+  if (!TemDocumento()) {
     plat::ShowWarning(QStringLiteral("Banco de dados vazio!"));
     return;
   }
@@ -777,10 +768,7 @@ bool TFrmOrdemServico::TeclaNavegacao(plat::FormKey& Key) {
 }
 
 void TFrmOrdemServico::formKeyDown(plat::FormKey& Key) {
-  auto aciona = [&Key](QPushButton* b) {
-    if (b->isEnabled()) b->click();
-    Key.handled = true;
-  };
+  auto aciona = [this, &Key](QPushButton* b) { AcionaBotao(Key, b); };
   if (TeclaNavegacao(Key)) {
     Key.handled = true;
     return;
@@ -918,7 +906,7 @@ void TFrmOrdemServico::EscolheCliente() {
 }
 
 void TFrmOrdemServico::EscolheClientePorCPF() {
-  if (!Editando || GravandoOS || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!Editando || GravandoOS || !TemDocumento()) return;
   if (Txt(Tb_PedidoVenda, "EFETIVADO") == kSim) {
     plat::ShowWarning(QStringLiteral("O cliente não pode ser alterado porque a OS já foi encerrada."));
     EDIT_CPF_CNPJ->setText(Txt(Tb_PedidoVenda, "CPF_CNPJ"));
@@ -955,7 +943,7 @@ void TFrmOrdemServico::EscolheClientePorCPF() {
 }
 
 void TFrmOrdemServico::EDIT_CLIENTEExit() {
-  if (!Editando || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!Editando || !TemDocumento()) return;
   if (Txt(Tb_PedidoVenda, "EFETIVADO") == kSim) return;
   const QString t = EDIT_CLIENTE->text().trimmed();
   if (t == Txt(Tb_PedidoVenda, "NOMECLIENTE")) return;
@@ -1331,7 +1319,7 @@ void TFrmOrdemServico::AtualizaMecanicos() {
 // ---- Totals and payment -----------------------------------------------------------------------------
 
 void TFrmOrdemServico::RecalculaTotais() {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!TemDocumento()) return;
   std::vector<Decimal> produtos, servicos;
   for (ClientDataSet* ds : {&Tb_ItensPedidoVenda, &tb_ServicosPedidoVenda}) {
     Posta(*ds);
@@ -1395,16 +1383,14 @@ void TFrmOrdemServico::EDIT_TERCEIROSExit() {
 }
 
 QString TFrmOrdemServico::TipoFormaPag() const {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return {};
+  if (!TemDocumento()) return {};
   const Value forma = Tb_PedidoVenda.FieldByName(QStringLiteral("CDFORMAPAG")).AsValue();
   return Conexao().scalar("SELECT TIPO FROM FORMAPAG WHERE CDFORMAPAG = :P", {{"P", forma}}).asString().trimmed();
 }
 
 void TFrmOrdemServico::LKP_FORMAPAGCloseUp() {
   if (!Editando) return;
-  Edita(Tb_PedidoVenda);
-  for (const char* c : {"VALOREMDINHEIRO", "VALOREMCHEQUE", "VALOREMCARTAO", "VALOREMNOTA"})
-    F(Tb_PedidoVenda, c).SetAsDecimal(Decimal());
+  ZeraValoresPagamento();
   Posta(Tb_PedidoVenda);
   const TFormasPagamento f = IdentificaFormasPagamento(TipoFormaPag());
   if (f.Cartao && Tb_PagamentoCartao.IsEmpty()) {
@@ -1573,7 +1559,7 @@ void TFrmOrdemServico::LancaCheques() {
     DeletarClick();
     return;
   }
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!TemDocumento()) return;
   // 1. An open cash day.
   if (!ExigeCaixaAbertoOuAbreCaixa(Conexao(), TMomentoCaixa::LancarCheque)) return;
   // 2. The order's cheques in the dialog, which works on this window.
@@ -1692,10 +1678,7 @@ void TFrmOrdemServico::GravarClick() {
 }
 
 void TFrmOrdemServico::DeletarClick() {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) {
-    plat::ShowError(QStringLiteral("O Banco de Dados está vazio!"));
-    return;
-  }
+  if (!ExigeDocumentoParaDeletar()) return;
   if (Txt(Tb_PedidoVenda, "JAIMPRESSONOTAGRANDE") == kSim) {
     plat::ShowError(QStringLiteral("A OS não pode ser deletada porque a nota fiscal já foi impressa!"));
     return;
@@ -1729,7 +1712,7 @@ bool TFrmOrdemServico::PainelGeralVisivel() const {
 }
 
 bool TFrmOrdemServico::PodeImprimir() const {
-  if (ModoOS == QLatin1Char('C') || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return false;
+  if (ModoOS == QLatin1Char('C') || !TemDocumento()) return false;
   return (Tb_ItensPedidoVenda.Active() && !Tb_ItensPedidoVenda.IsEmpty()) ||
          (tb_ServicosPedidoVenda.Active() && !tb_ServicosPedidoVenda.IsEmpty());
 }
@@ -1818,7 +1801,7 @@ bool TFrmOrdemServico::GravaAntesDeImprimir() {
 }
 
 void TFrmOrdemServico::Bt_ImpReciboEntregaClick() {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty() || !GravaAntesDeImprimir()) return;
+  if (!TemDocumento() || !GravaAntesDeImprimir()) return;
   const int cliente = F(Tb_PedidoVenda, "CDCLIENTE").AsInteger();
   const QString nome = EDIT_CLIENTE->text().trimmed();
   if (cliente != 0)
@@ -1833,12 +1816,12 @@ void TFrmOrdemServico::Bt_ImpReciboEntregaClick() {
 }
 
 void TFrmOrdemServico::Bt_ImpNumOSClick() {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty() || !GravaAntesDeImprimir()) return;
+  if (!TemDocumento() || !GravaAntesDeImprimir()) return;
   TFrmImpOrdemServicoNumero(Conexao(), Tb_PedidoVenda, Tb_ItensPedidoVenda, tb_ServicosPedidoVenda).Imprime();
 }
 
 void TFrmOrdemServico::Bt_DadosSegurClick() {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!TemDocumento()) return;
   FrmOSChamador = this;
   auto* d = new TFrmOrdemServico_DadosSeguradora(*this);
   plat::ShowModal(d);
