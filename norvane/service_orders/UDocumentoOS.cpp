@@ -210,6 +210,54 @@ void TFrmDocumentoOS::DefineTitulo(const QString& Titulo) {
   if (FrmPrincipal && tag() > 0) FrmPrincipal->RenomeiaJanela(tag(), Titulo);
 }
 
+// ---- Line grids -----------------------------------------------------------------------------------
+
+bool TFrmDocumentoOS::FocoEm(QWidget* w) const {
+  QWidget* foco = focusWidget();
+  return foco && (foco == w || w->isAncestorOf(foco));
+}
+
+void TFrmDocumentoOS::PoeCursor(plat::DBGrid* Grade, int Linha, int Coluna) {
+  const bool antes = suprime_;
+  suprime_ = true;
+  Grade->setCurrentIndex(Grade->tableModel()->index(Linha, Coluna));
+  suprime_ = antes;
+}
+
+bool TFrmDocumentoOS::EscNaGrade(plat::DBGrid* Grade, QWidget* SeNaPrimeira) {
+  const QModelIndex atual = Grade->currentIndex();
+  ClientDataSet* l = Grade->tableModel()->dataSet();
+  Grade->closeCellEditor();
+  if (l && l->State() == plat::DataSetState::Edit) l->Cancel();
+  if (!atual.isValid() || atual.column() == 0)
+    SeNaPrimeira->setFocus();
+  else
+    PoeCursor(Grade, atual.row(), ColunaAnterior(atual.column()));
+  return true;
+}
+
+void TFrmDocumentoOS::SaltaComCtrlEnter(QWidget* Totais) {
+  if (FocoEm(grid_RelacaoServ))
+    grid_RelacaoProd->setFocus();
+  else if (FocoEm(grid_RelacaoProd))
+    Totais->setFocus();
+  else
+    grid_RelacaoServ->setFocus();
+}
+
+bool TFrmDocumentoOS::NenhumProdutoEscolhido(bool Vazia) {
+  if (CdProdutoEscolhido != 0) return false;
+  ClientDataSet& l = Tb_ItensPedidoVenda;
+  if (Vazia) {
+    if (l.State() == plat::DataSetState::Insert)
+      l.Cancel();
+    else
+      ApagaItemProduto(false);
+  }
+  RefazTotais();
+  return true;
+}
+
 // ---- Keys ------------------------------------------------------------------------------------------
 
 bool TFrmDocumentoOS::AcionaBotao(plat::FormKey& Key, QPushButton* Botao) {

@@ -145,6 +145,8 @@ class TFrmDocumentoOS : public plat::Form {
   virtual void bt_ServicoNaoCadClick() = 0;
   // "Apagar este item" on the grid that has the focus.
   virtual void ApagarEsteItemClick() = 0;
+  // The current product line goes (asked first when Perguntar).
+  virtual void ApagaItemProduto(bool Perguntar = true) = 0;
 
   // ---- What both documents do the same way
   // "Retirar Cliente": refused while the payment form is on account; else the customer goes.
@@ -234,6 +236,22 @@ class TFrmDocumentoOS : public plat::Form {
   // The customer of the print header: a registered customer's data, else only the typed name.
   void PreencheClienteDoCabecalho(int Fones, bool ComNumero);
 
+  // ---- Line grids
+  // The focus is on the widget or inside it (a grid's cell being typed).
+  bool FocoEm(QWidget* w) const;
+  // The grid's cursor to that cell without the column checks of the lines.
+  void PoeCursor(plat::DBGrid* Grade, int Linha, int Coluna);
+  // The column Esc goes back to from Coluna.
+  virtual int ColunaAnterior(int Coluna) const { return Coluna - 1; }
+  // Esc in a grid: the line's pending change dropped (a line being typed stays to its own checks),
+  // the cursor one column back; from the first column the focus goes to SeNaPrimeira.
+  bool EscNaGrade(plat::DBGrid* Grade, QWidget* SeNaPrimeira);
+  // Ctrl+Enter: from the services to the products, from the products to Totais, else to the services.
+  void SaltaComCtrlEnter(QWidget* Totais);
+  // The product picker chose nothing: a line left without a product (Vazia) goes, and the totals
+  // again. True when nothing was chosen.
+  bool NenhumProdutoEscolhido(bool Vazia);
+
   // ---- Keys
   // A key of a frame button: taken; the button clicked when it is enabled.
   bool AcionaBotao(plat::FormKey& Key, QPushButton* Botao);
@@ -251,6 +269,10 @@ class TFrmDocumentoOS : public plat::Form {
   void EntraNavegacao();
 
   void formCloseQuery(bool& CanClose) override;
+
+  // The column checks of the lines are held off while the program itself moves the cursor or
+  // rebuilds the lines.
+  bool suprime_ = false;
 
  private:
   void MontaBotoesIniciais(QBoxLayout* Barra);

@@ -568,8 +568,7 @@ void TFrmOrcamentoOS::AtualizaEstado() {
 }
 
 void TFrmOrcamentoOS::AtualizaDicas() {
-  QWidget* foco = focusWidget();
-  auto em = [foco](QWidget* w) { return foco && (foco == w || w->isAncestorOf(foco)); };
+  auto em = [this](QWidget* w) { return FocoEm(w); };
   const bool grades = em(grid_RelacaoProd) || em(grid_RelacaoServ);
   // The keys that work from where the focus is, each with the button or step it runs.
   MostraDicas({
@@ -728,23 +727,8 @@ void TFrmOrcamentoOS::formClose(plat::CloseAction& Action) {
   if (PainelOrcamentoAtivo && !GerandoPedido && FrmPrincipal) FrmPrincipal->Orcamentos_em_AbertoClick();
 }
 
-bool TFrmOrcamentoOS::EscNaGrade(plat::DBGrid* Grade, QWidget* SeNaPrimeira) {
-  const QModelIndex atual = Grade->currentIndex();
-  plat::ClientDataSet* l = Grade->tableModel()->dataSet();
-  Grade->closeCellEditor();
-  if (l && l->State() == plat::DataSetState::Edit) l->Cancel();
-  if (!atual.isValid() || atual.column() == 0) {
-    SeNaPrimeira->setFocus();
-    return true;
-  }
-  // One column back; from the sixth to the fourth.
-  const int coluna = atual.column() == 5 ? 3 : atual.column() - 1;
-  const bool antes = suprime_;
-  suprime_ = true;
-  Grade->setCurrentIndex(Grade->tableModel()->index(atual.row(), coluna));
-  suprime_ = antes;
-  return true;
-}
+// One column back; from the sixth to the fourth.
+int TFrmOrcamentoOS::ColunaAnterior(int Coluna) const { return Coluna == 5 ? 3 : Coluna - 1; }
 
 void TFrmOrcamentoOS::EnterNaGrade(plat::DBGrid* Grade, bool Produtos) {
   ClientDataSet& l = Produtos ? Tb_ItensPedidoVenda : tb_ServicosPedidoVenda;
@@ -786,10 +770,7 @@ void TFrmOrcamentoOS::EnterNaGrade(plat::DBGrid* Grade, bool Produtos) {
     return;
   }
   if (proxima >= Grade->tableModel()->columnCount()) return;
-  const bool antes = suprime_;
-  suprime_ = true;
-  Grade->setCurrentIndex(Grade->tableModel()->index(Grade->currentIndex().row(), proxima));
-  suprime_ = antes;
+  PoeCursor(Grade, Grade->currentIndex().row(), proxima);
 }
 
 void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
@@ -859,7 +840,7 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
     default: break;
   }
   // A grid counts as focused also while one of its cells is being typed in.
-  auto naGrade = [foco](plat::DBGrid* g) { return foco && (foco == g || g->isAncestorOf(foco)); };
+  auto naGrade = [this](plat::DBGrid* g) { return FocoEm(g); };
   if (Key.isEnter() && !Key.ctrl() && (naGrade(grid_RelacaoProd) || naGrade(grid_RelacaoServ))) {
     Key.handled = true;
     EnterNaGrade(naGrade(grid_RelacaoProd) ? grid_RelacaoProd : grid_RelacaoServ, naGrade(grid_RelacaoProd));
@@ -881,9 +862,7 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
   }
   if (Key.isEnter() && Key.ctrl()) {
     Key.handled = true;
-    if (naGrade(grid_RelacaoServ)) grid_RelacaoProd->setFocus();
-    else if (naGrade(grid_RelacaoProd)) EDIT_DESCONTO->setFocus();
-    else grid_RelacaoServ->setFocus();
+    SaltaComCtrlEnter(EDIT_DESCONTO);
     return;
   }
   if (!Key.isEscape()) return;
@@ -898,11 +877,7 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
 void TFrmOrcamentoOS::FocaCelula(plat::DBGrid* Grade, const QString& Campo) {
   const int coluna = Grade->tableModel()->columnOfField(Campo);
   if (coluna < 0) return;
-  const bool antes = suprime_;
-  suprime_ = true;
-  const int linha = Grade->currentIndex().isValid() ? Grade->currentIndex().row() : 0;
-  Grade->setCurrentIndex(Grade->tableModel()->index(linha, coluna));
-  suprime_ = antes;
+  PoeCursor(Grade, Grade->currentIndex().isValid() ? Grade->currentIndex().row() : 0, coluna);
 }
 
 // ---- Save ------------------------------------------------------------------------------------------
@@ -1341,15 +1316,9 @@ void TFrmOrcamentoOS::EscolheProdutoLinha() {
   const int lembrado = produtoAnterior_;
   const bool medioAntes = Txt(l, "TIPOESTOQUE") == QLatin1String("M");
   AbreEscolhaProduto(F(l, "CDPRODUTO").AsInteger(), medioAntes, true);
-  if (CdProdutoEscolhido == 0) {
-    // Nothing chosen: a line without a product (or one sold out) goes.
-    if (F(l, "CDPRODUTO").IsNull() || F(l, "VALORCDESC").IsNull() || Dec(l, "QUANTIDADE").isZero()) {
-      if (l.State() == plat::DataSetState::Insert) l.Cancel();
-      else ApagaItemProduto(false);
-    }
-    RecalculaTotais();
+  // Nothing chosen: a line without a product (or one sold out) goes.
+  if (NenhumProdutoEscolhido(F(l, "CDPRODUTO").IsNull() || F(l, "VALORCDESC").IsNull() || Dec(l, "QUANTIDADE").isZero()))
     return;
-  }
   suprime_ = true;
   AplicaProdutoEscolhido();
   F(l, "NUMORIGINAL").SetAsString(NumOriginalProdutoEscolhido.left(18));

@@ -139,7 +139,7 @@ class TFrmOrcamentoOS : public TFrmDocumentoOS {
   void CalculaLinhaProduto(bool ColunaPreco = false);
   void CalculaLinhaServico() override;
   bool VerificaEstoque();
-  void ApagaItemProduto(bool Perguntar = true);
+  void ApagaItemProduto(bool Perguntar = true) override;
   void ApagaItemServico(bool Perguntar = true);
   void ApagarEsteItemClick() override;
   // The header totals from the lines (the full recalculation); Todas: every product line recomputed.
@@ -186,7 +186,7 @@ class TFrmOrcamentoOS : public TFrmDocumentoOS {
   void AtualizaDicas() override;
   // Esc in a grid: the line's pending edit cancelled and the cursor one column back (the sixth to the
   // fourth); in the first column the focus goes to SeNaPrimeira.
-  bool EscNaGrade(plat::DBGrid* Grade, QWidget* SeNaPrimeira);
+  int ColunaAnterior(int Coluna) const override;
   // Enter in a lines grid: the column's check, then the next column of the line (products: price →
   // quantity → discount → net value; services: price → quantity → total), staying when the check
   // refused the value; from the last of these columns a new line. Produtos: the products grid.
@@ -204,5 +204,4 @@ class TFrmOrcamentoOS : public TFrmDocumentoOS {
   plat::Decimal quantidadeAnterior_;
   QString clienteRecalculado_;
   bool clienteMudou_ = false;
-  bool suprime_ = false;
 };

@@ -710,9 +710,8 @@ bool TFrmOrdemServico::eventFilter(QObject* Objeto, QEvent* Evento) {
 }
 
 plat::DBGrid* TFrmOrdemServico::GradeAtual() const {
-  QWidget* foco = focusWidget();
-  if (foco == grid_RelacaoServ || (foco && grid_RelacaoServ->isAncestorOf(foco))) return grid_RelacaoServ;
-  if (foco == grid_RelacaoProd || (foco && grid_RelacaoProd->isAncestorOf(foco))) return grid_RelacaoProd;
+  if (FocoEm(grid_RelacaoServ)) return grid_RelacaoServ;
+  if (FocoEm(grid_RelacaoProd)) return grid_RelacaoProd;
   return nullptr;
 }
 
@@ -721,12 +720,7 @@ bool TFrmOrdemServico::TeclaNavegacao(plat::FormKey& Key) {
   if (Key.isEnter() && Key.ctrl()) {
     if (!Editando) return false;
     // Services, products, discount percentage, services again.
-    if (foco == grid_RelacaoServ)
-      grid_RelacaoProd->setFocus();
-    else if (foco == grid_RelacaoProd)
-      EDIT_PORCENTAGEM->setFocus();
-    else
-      grid_RelacaoServ->setFocus();
+    SaltaComCtrlEnter(EDIT_PORCENTAGEM);
     AtualizaDicas();
     return true;
   }
@@ -736,20 +730,7 @@ bool TFrmOrdemServico::TeclaNavegacao(plat::FormKey& Key) {
   }
   const bool depoisDeEscNoCartao = escNoTipoCartao_;
   escNoTipoCartao_ = foco == CB_TIPOCARTAO;
-  if (plat::DBGrid* g = GradeAtual()) {
-    ClientDataSet& ds = *g->dataSet();
-    // A pending change of the line is dropped; a line being typed stays to its own checks.
-    if (ds.State() == plat::DataSetState::Edit) ds.Cancel();
-    const QModelIndex i = g->currentIndex();
-    if (i.isValid() && i.column() > 0) {
-      g->setCurrentIndex(i.sibling(i.row(), i.column() - 1));
-    } else if (g == grid_RelacaoServ) {
-      EDIT_CLIENTE->setFocus();
-    } else {
-      grid_RelacaoServ->setFocus();
-    }
-    return true;
-  }
+  if (plat::DBGrid* g = GradeAtual()) return EscNaGrade(g, g == grid_RelacaoServ ? static_cast<QWidget*>(EDIT_CLIENTE) : grid_RelacaoServ);
   if (foco == gridPedidoVendas) {
     if (EstaEditando(Tb_PedidoVenda)) Tb_PedidoVenda.Cancel();
     edit_numero->setFocus();
@@ -1020,16 +1001,7 @@ void TFrmOrdemServico::EscolheProdutoLinha() {
   e_->QuantidadeAnterior = F(l, "VALORCDESC").IsNull() ? Decimal() : Dec(l, "QUANTIDADE");
   AbreEscolhaProduto(e_->ProdutoAnterior, e_->MedioAnterior, Txt(Tb_PedidoVenda, "EFETIVADO") != kSim);
   // 7. Nothing chosen: a line without a product goes.
-  if (CdProdutoEscolhido == 0) {
-    if (F(l, "CDPRODUTO").IsNull()) {
-      if (l.State() == plat::DataSetState::Insert)
-        l.Cancel();
-      else
-        ApagaItemProduto(false);
-    }
-    RecalculaTotais();
-    return;
-  }
+  if (NenhumProdutoEscolhido(F(l, "CDPRODUTO").IsNull())) return;
   // 2-3. The product and pool chosen.
   AplicaProdutoEscolhido();
   // 6. The stock.

@@ -140,7 +140,7 @@ class TFrmOrdemServico : public TFrmDocumentoOS, public TChamadorServicoNaoCadas
   void DefineQuantidadeProduto(const QString& Quantidade);
   void DefineDescontoProduto(const QString& Desconto);
   bool VerificaEstoque();
-  void ApagaItemProduto(bool Perguntar = true);
+  void ApagaItemProduto(bool Perguntar = true) override;
   void bt_InserirServicoClick();  // appends a registered-service line and opens the picker
   void bt_ServicoNaoCadClick() override;
   void ApagaServicoClick(bool Perguntar = true);
