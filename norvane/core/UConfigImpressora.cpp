@@ -22,6 +22,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldDataLink.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/TabCaptions.h"
 
 namespace {
 
@@ -173,12 +174,7 @@ TFrmConfImpressora::TFrmConfImpressora(plat::ClientDataSet* Configuracao, QWidge
   TabImpressoras = new QWidget;
   TabImpressoras->setObjectName(QStringLiteral("TabImpressoras"));
   PageControl1->addTab(TabImpressoras, QStringLiteral("Impressoras"));
-  {
-    QFont f = PageControl1->tabBar()->font();
-    f.setBold(true);
-    PageControl1->tabBar()->setFont(f);
-    PageControl1->tabBar()->setTabTextColor(0, Qt::white);
-  }
+  plat::BoldWhiteTabCaptions(PageControl1);
   layout->addWidget(PageControl1);
 
   auto* pagina = new QGridLayout(TabImpressoras);

@@ -11,6 +11,7 @@
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/TabCaptions.h"
 
 REGISTRA_FORMULARIO(TFrmConfFiscalImpostos);
 
@@ -34,15 +35,12 @@ TFrmConfFiscalImpostos::TFrmConfFiscalImpostos(plat::Connection* Conexao, QWidge
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, PageControl1);
   QWidget* abas[3];
   const char* titulos[] = {"CFOP/Impostos  ", "MVA", "Substituição Tributária"};
-  QFont negrito = PageControl1->tabBar()->font();
-  negrito.setBold(true);
-  PageControl1->tabBar()->setFont(negrito);
   for (int i = 0; i < 3; ++i) {
     abas[i] = new QWidget;
     new QVBoxLayout(abas[i]);
     PageControl1->addTab(abas[i], QString::fromUtf8(titulos[i]));
-    PageControl1->tabBar()->setTabTextColor(i, Qt::white);
   }
+  plat::BoldWhiteTabCaptions(PageControl1);
   auto ajuda = [this](QFormLayout* g, const char* assunto) {
     auto* b = new QPushButton(QStringLiteral("?"), g->parentWidget());
     b->setObjectName(QStringLiteral("BT_Ajuda_") + QString::fromLatin1(assunto));

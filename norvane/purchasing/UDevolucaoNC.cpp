@@ -211,7 +211,7 @@ void TFrmDevolucaoNC::CalculaTotalDevolucao() {
 void TFrmDevolucaoNC::MostraTotalDevolucao() {
   plat::ClientDataSet& l = Tb_ItensDevolucaoNC;
   if (l.IsEmpty()) {
-    LB_TOTAL->setText(QStringLiteral("R$ 0.0"));
+    LB_TOTAL->setText(TextoTotalDevolucao(Decimal()));
     return;
   }
   // Read as the grid shows the lines, so the cursor stays where it is (a line being left).

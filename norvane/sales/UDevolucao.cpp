@@ -177,7 +177,7 @@ bool TFrmDevolucao::ValidaQuantidadeItem(bool NaQuantidade) {
 void TFrmDevolucao::TotalizaDevolucao() {
   plat::ClientDataSet& l = Tb_ItensDevolucao;
   if (l.IsEmpty()) {
-    LB_TOTAL->setText(QStringLiteral("R$ 0.0"));
+    LB_TOTAL->setText(TextoTotalDevolucao(Decimal()));
     return;
   }
   Decimal t;

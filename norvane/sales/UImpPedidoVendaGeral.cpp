@@ -13,8 +13,14 @@ constexpr TextStyle k12 = TextStyle::cpi12();
 constexpr TextStyle k12Negrito = TextStyle::cpi12(true);
 constexpr TextStyle k10 = TextStyle::cpi10();
 constexpr TextStyle kExpandido = TextStyle::expanded();
-// The column separators of the table of lines, from the widths of its titles.
-constexpr int kBarrasTabela[] = {1, 14, 20, 47, 53, 63, 72, 82, 93};
+// The column separators of the table of lines, from the widths of its titles (the unit's column
+// of 4 taken from the description's).
+constexpr int kBarrasTabela[] = {1, 14, 20, 24, 47, 53, 63, 72, 82, 93};
+// Characters of the description in its column.
+constexpr int kDescricao = 21;
+// The instalments, two to a line inside the frame: where each starts and its width.
+constexpr int kColunasParcelas[] = {3, 48};
+constexpr int kLarguraParcela = 44;
 
 class TMontagem {
  public:
@@ -96,7 +102,8 @@ class TMontagem {
     const std::pair<int, QString> titulos[] = {
         {2, o_.QuelaMoti ? QStringLiteral("   CODIGO   ") : QStringLiteral(" N. ORIGINAL")},
         {15, QStringLiteral(" QTDE")},
-        {21, QStringLiteral(" DESCRICAO PRODUTO        ")},
+        {21, QStringLiteral("UN ")},
+        {25, QStringLiteral(" DESCRICAO PRODUTO    ")},
         {48, QStringLiteral("LOCAL")},
         {54, QStringLiteral(" VL UNIT ")},
         {64, QStringLiteral("DESCONTO")},
@@ -120,7 +127,8 @@ class TMontagem {
     else
       doc_.writeRight(L, 13, x.NumOriginal, k12);
     doc_.writeCentered(L, 17, x.Quantidade, k12);
-    doc_.write(L, 21, Esquerda(x.Descricao, 24), k12);
+    doc_.write(L, 21, Esquerda(x.Unidade.trimmed(), 3), k12);
+    doc_.write(L, 25, Esquerda(x.Descricao, kDescricao), k12);
     doc_.write(L, 48, x.Localizacao, k12);
     Valor(L, 54, x.ValorUnitario);
     Valor(L, 64, x.DescontoUnit);
@@ -168,6 +176,18 @@ class TMontagem {
     }
     Barras(f - 1, f + 4, {1, 93});
     doc_.write(f + 5, 1, kTracos, k12);
+    Parcelas(f + 6);
+  }
+
+  // The instalments under the footer, framed: the title, then two to a line.
+  void Parcelas(int g) {
+    if (p_.Parcelas.empty()) return;
+    doc_.write(g, 2, QStringLiteral(" PARCELAS:"), k12Negrito);
+    const int linhas = (int(p_.Parcelas.size()) + 1) / 2;
+    for (std::size_t i = 0; i < p_.Parcelas.size(); ++i)
+      doc_.write(g + 1 + int(i / 2), kColunasParcelas[i % 2], LinhaParcela(p_.Parcelas[i], kLarguraParcela), k12);
+    Barras(g, g + linhas, {1, 93});
+    doc_.write(g + linhas + 1, 1, kTracos, k12);
   }
 
   const TPedidoImpressao& p_;

@@ -5,10 +5,12 @@
 // found: the default printer), with the preview on unless the caller turns it off.
 //
 // The page: the company line with the page number, the order's number, date and time, the customer
-// block, the table of lines (registered lines first, then the typed ones) 15 rows a page with a
-// continuation line before each new page, the totals, the payment form, the signature, the
-// observation (or the weights) and the amounts of each kind paid. Rows are counted 1, 2, 3 ... over
-// registered and typed lines together, and a new page starts only when rows follow.
+// block, the table of lines (registered lines first, then the typed ones; each with its quantity
+// and unit) 15 rows a page with a continuation line before each new page, the totals, the payment
+// form, the signature, the observation (or the weights), the amounts of each kind paid and, when
+// the order has instalments, a block of them (kind and number, due date, amount) under the footer.
+// Rows are counted 1, 2, 3 ... over registered and typed lines together, and a new page starts only
+// when rows follow.
 #include <QString>
 
 #include "norvane/core/U_Globais.h"

@@ -1,5 +1,7 @@
 #include "norvane/sales/UImpPedidoVendaMiniGeral.h"
 
+#include <algorithm>
+
 #include "norvane/core/UConfigImpressora.h"
 #include "norvane/core/U_Biblioteca.h"
 #include "platform/data/ClientDataSet.h"
@@ -27,7 +29,26 @@ plat::TextPageSettings Configuracao(int Modo) {
   return s;
 }
 
-QString Valor11(const plat::Decimal& v) { return AlinhaDireita(FormataMascara(v), 11); }
+// Amounts right-aligned in their width; a wider amount is written whole.
+QString Valor11(const plat::Decimal& v) { return FormataMascara(v).rightJustified(11, QLatin1Char(' ')); }
+
+// The characters of a ticket line.
+constexpr int kColunasTicket = 42;
+
+// A line's row across the ticket: quantity in 5, unit in 4, the description, the unit price in 7
+// and the total in 10. The description takes what the other fields leave (16 as a rule) and is the
+// only field cut: a wide quantity or amount is written whole.
+QString LinhaDoTicket(const TLinhaImpressao& x) {
+  // A blank always parts a wide quantity from the unit and a wide total from the price.
+  QString quantidade = EspacosADireita(5, x.Quantidade);
+  if (!quantidade.endsWith(QLatin1Char(' '))) quantidade += QLatin1Char(' ');
+  QString total = FormataMascara(x.ValorTotal).rightJustified(10, QLatin1Char(' '));
+  if (!total.startsWith(QLatin1Char(' '))) total.prepend(QLatin1Char(' '));
+  const QString antes = quantidade + EspacosADireita(4, Esquerda(x.Unidade.trimmed(), 3));
+  const QString depois = TFrmImpPedidoVendaMiniGeral::PrecoDoTicket(x.ValorUnitario) + total;
+  const int descricao = std::max(0, kColunasTicket - int(antes.size()) - int(depois.size()));
+  return antes + EspacosADireita(descricao, Esquerda(x.Descricao, descricao - 2)) + depois;
+}
 
 }  // namespace
 
@@ -41,34 +62,36 @@ QString TFrmImpPedidoVendaMiniGeral::PrecoDoTicket(const plat::Decimal& Valor) {
 
 plat::TextDocument TFrmImpPedidoVendaMiniGeral::MontaPedidoMini(const TPedidoImpressao& P, const TEmpresaImpressao& E,
                                                                 const TCabecalhoImpressao& C, int Modo) {
-  plat::TextDocument d(Configuracao(Modo));
-  d.write(1, 1, E.NomeFantasia);
-  d.write(2, 6, E.Telefone + QStringLiteral(" / ") + E.Fax);
-  d.write(3, 1, kTracos);
+  plat::TextDocument pagina(Configuracao(Modo));
+  // Every text within the ticket's width (the roll is that wide, whatever the page's columns).
+  auto escreve = [&pagina](int Linha, int Coluna, const QString& Texto) {
+    pagina.write(Linha, Coluna, Esquerda(Texto, kColunasTicket - Coluna + 1));
+  };
+  escreve(1, 1, E.NomeFantasia);
+  escreve(2, 6, E.Telefone + QStringLiteral(" / ") + E.Fax);
+  escreve(3, 1, kTracos);
   int l = 4;
-  d.write(l++, 1, QStringLiteral("N. PED. : ") + QString::number(P.CdPedidoVenda));
-  d.write(l++, 1,
+  escreve(l++, 1, QStringLiteral("N. PED. : ") + QString::number(P.CdPedidoVenda));
+  escreve(l++, 1,
           QStringLiteral("DATA    : ") + P.Data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  ") +
               P.Hora.toString(QStringLiteral("hh:mm")));
-  d.write(l++, 1, QStringLiteral("OPER.   : ") + Esquerda(P.NomeFunc, 28));
-  d.write(l++, 1, QStringLiteral("CLIENTE : ") + Esquerda(C.NomeCliente, 28));
-  if (!P.NomeDependente.isEmpty()) d.write(l++, 1, QStringLiteral("DEPEND  : ") + Esquerda(P.NomeDependente, 28));
-  d.write(l++, 1, QStringLiteral("FONE    : ") + C.Fone);
-  d.write(l++, 1, QStringLiteral("ENDERECO: ") + C.Endereco);
-  d.write(l++, 1, QStringLiteral("BAIRRO  : ") + C.Bairro);
-  d.write(l++, 1, kTracos);
-  d.write(l++, 2, QStringLiteral(" QTD  DESCRICAO       VL UNIT  VL TOTAL "));
-  d.write(l++, 1, kTracos);
-  for (const TLinhaImpressao& x : P.Itens)
-    d.write(l++, 3,
-            EspacosADireita(5, x.Quantidade) + EspacosADireita(16, Esquerda(x.Descricao, 14)) + PrecoDoTicket(x.ValorUnitario) +
-                AlinhaDireita(FormataMascara(x.ValorTotal), 10));
+  escreve(l++, 1, QStringLiteral("OPER.   : ") + Esquerda(P.NomeFunc, 28));
+  escreve(l++, 1, QStringLiteral("CLIENTE : ") + Esquerda(C.NomeCliente, 28));
+  if (!P.NomeDependente.isEmpty()) escreve(l++, 1, QStringLiteral("DEPEND  : ") + Esquerda(P.NomeDependente, 28));
+  escreve(l++, 1, QStringLiteral("FONE    : ") + C.Fone);
+  escreve(l++, 1, QStringLiteral("ENDERECO: ") + C.Endereco);
+  escreve(l++, 1, QStringLiteral("BAIRRO  : ") + C.Bairro);
+  escreve(l++, 1, kTracos);
+  escreve(l++, 1, QStringLiteral("QTD  UN  DESCRICAO       VL UNIT  VL TOTAL"));
+  escreve(l++, 1, kTracos);
+  // The row is built to the ticket's width; only a quantity and amounts wider than it could pass.
+  for (const TLinhaImpressao& x : P.Itens) pagina.write(l++, 1, LinhaDoTicket(x));
   const int s = l;
-  d.write(s, 1, kTracos);
-  d.write(s + 1, 1, QStringLiteral("SUB-TOTAL ") + Valor11(P.ValorTotal));
-  d.write(s + 2, 1, QStringLiteral("DESCONTO  ") + Valor11(P.DescontoTotal));
-  d.write(s + 3, 1, QStringLiteral("TOTAL     ") + Valor11(P.ValorCDesc));
-  d.write(s + 4, 9, QStringLiteral("FORMA PAGAMENTO: ") + P.FormaPag);
+  escreve(s, 1, kTracos);
+  escreve(s + 1, 1, QStringLiteral("SUB-TOTAL ") + Valor11(P.ValorTotal));
+  escreve(s + 2, 1, QStringLiteral("DESCONTO  ") + Valor11(P.DescontoTotal));
+  escreve(s + 3, 1, QStringLiteral("TOTAL     ") + Valor11(P.ValorCDesc));
+  escreve(s + 4, 9, QStringLiteral("FORMA PAGAMENTO: ") + P.FormaPag);
   const std::pair<QString, const plat::Decimal*> valores[] = {
       {QStringLiteral("DINHEIRO: "), &P.ValorEmDinheiro}, {QStringLiteral("CHEQUE:   "), &P.ValorEmCheque},
       {QStringLiteral("CARTÃO:   "), &P.ValorEmCartao},   {QStringLiteral("A PRAZO:  "), &P.ValorEmNota},
@@ -77,15 +100,20 @@ plat::TextDocument TFrmImpPedidoVendaMiniGeral::MontaPedidoMini(const TPedidoImp
   int k = 0;
   for (const auto& [legenda, v] : valores) {
     if (v->sign() <= 0) continue;
-    d.write(s + 5 + k, 1, legenda + Valor11(*v));
+    escreve(s + 5 + k, 1, legenda + Valor11(*v));
     ++k;
   }
-  d.write(s + 5 + k, 1, kTracos);
-  d.write(s + 7 + k, 1, QStringLiteral("      _______________________________    "));
-  d.write(s + 8 + k, 1, QStringLiteral("                 Assinatura              "));
-  d.write(s + 10 + k, 1, QStringLiteral("----------< Sistema NORVANE >------------"));
-  d.write(s + 11 + k, 1, QStringLiteral("******* NAO E DOCUMENTO FISCAL *********"));
-  return d;
+  // The instalments under the amounts paid, one to a line.
+  if (!P.Parcelas.empty()) {
+    escreve(s + 5 + k++, 1, QStringLiteral("PARCELAS:"));
+    for (const TParcelaImpressao& x : P.Parcelas) escreve(s + 5 + k++, 1, LinhaParcela(x, kColunasTicket));
+  }
+  escreve(s + 5 + k, 1, kTracos);
+  escreve(s + 7 + k, 1, QStringLiteral("      _______________________________    "));
+  escreve(s + 8 + k, 1, QStringLiteral("                 Assinatura              "));
+  escreve(s + 10 + k, 1, QStringLiteral("----------< Sistema NORVANE >------------"));
+  escreve(s + 11 + k, 1, QStringLiteral("******* NAO E DOCUMENTO FISCAL *********"));
+  return pagina;
 }
 
 plat::TextDocument TFrmImpPedidoVendaMiniGeral::MontaDebitos(const TDebitosCliente& D, const TEmpresaImpressao& E,

@@ -3,6 +3,10 @@
 // the default printer in the printer kind of the small-printer setting: the order ticket
 // (ImprimePedidoMini) and the customer's debit statement (ImprimeDebitos). Pages of 50 lines by 80
 // columns at 6 lines per inch, expanded by default.
+//
+// The ticket keeps every line within the 42 characters of the roll: each order line with its
+// quantity and unit, the description cut to what the amounts leave (the amounts are never cut), and
+// the order's instalments (kind and number, due date, amount) under the amounts paid.
 #include <QDateTime>
 #include <QString>
 

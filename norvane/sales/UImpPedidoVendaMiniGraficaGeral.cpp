@@ -1,9 +1,11 @@
 #include "norvane/sales/UImpPedidoVendaMiniGraficaGeral.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/print/BandedReport.h"
 #include "platform/print/LayoutCanvas.h"
+#include "platform/print/TextMetrics.h"
 
 namespace {
 
@@ -24,6 +26,28 @@ struct TModelo {
 TModelo Modelo(TRoloPedido Rolo) {
   if (Rolo == TRoloPedido::Mm58) return {48, LayoutFont{QStringLiteral("Arial Narrow"), 6}, 3, true};
   return {70.6, LayoutFont{QStringLiteral("Arial Narrow"), 7.5}, 3.6, false};
+}
+
+// The width of a box that shows a text whole (amounts and dates are never cut): its column's
+// width, or the text's with a blank before it when wider.
+double LarguraInteira(const QString& Texto, const LayoutFont& f, double Coluna = 0) {
+  return std::max(Coluna, plat::TextMetrics::widthMm(QLatin1Char(' ') + Texto, f));
+}
+
+// An instalment across the roll: its amount at the right and its due date before it, both whole;
+// its kind and number in the width left, the kind cut when they do not fit.
+void LinhaParcelaRolo(LayoutCanvas& c, double y, double w, double h, const TParcelaImpressao& x, const LayoutFont& f) {
+  const QString valor = FormataMascara(x.Valor);
+  const QString data = x.Vencimento.toString(QStringLiteral("dd/MM/yyyy"));
+  const double largValor = LarguraInteira(valor, f);
+  const double largData = LarguraInteira(data, f);
+  const double largLegenda = std::max(0.0, w - largValor - largData);
+  QString legenda = LegendaParcela(x);
+  for (int n = int(legenda.size()); n > 0 && plat::TextMetrics::widthMm(legenda, f) > largLegenda; --n)
+    legenda = LegendaParcela(x, n);
+  CaixaDeTexto(c, 0, y, largLegenda, h, legenda, f);
+  CaixaDeTexto(c, w - largValor - largData, y, largData, h, data, f, HAlign::Right);
+  CaixaDeTexto(c, w - largValor, y, largValor, h, valor, f, HAlign::Right);
 }
 
 }  // namespace
@@ -84,7 +108,7 @@ plat::LayoutDocument MontaRoloPedido(const TPedidoImpressao& P, const TEmpresaIm
     const LayoutFont t = m.micro ? f : n;
     CaixaDeTexto(c, 0, 0, 14, h, QStringLiteral("N ORIG"), t);
     CaixaDeTexto(c, 15, 0, w - 15, h, QStringLiteral("DESC"), t);
-    CaixaDeTexto(c, 0, h, w * 0.3, h, QStringLiteral("QTD"), t);
+    CaixaDeTexto(c, 0, h, w * 0.3, h, QStringLiteral("QTD UN"), t);
     CaixaDeTexto(c, w * 0.3, h, w * 0.35, h, m.micro ? QStringLiteral("V UNT") : QStringLiteral("VL UNT"), t, HAlign::Right);
     CaixaDeTexto(c, w * 0.65, h, w * 0.35, h, m.micro ? QStringLiteral("V TOTAL") : QStringLiteral("VL TOTAL"), t, HAlign::Right);
     c.horizontalLine(0, w, 2 * h + 0.5, kTraco);
@@ -94,19 +118,27 @@ plat::LayoutDocument MontaRoloPedido(const TPedidoImpressao& P, const TEmpresaIm
     const TLinhaImpressao& x = P.Itens[std::size_t(b.value(QStringLiteral("I")).toInt())];
     CaixaDeTexto(c, 0, 0, 14, h, x.NumOriginal, f, HAlign::Right);
     CaixaDeTexto(c, 15, 0, w - 15, h, x.Descricao, f);
-    CaixaDeTexto(c, 0, h, w * 0.3, h, x.Quantidade, f);
-    CaixaDeTexto(c, w * 0.3, h, w * 0.35, h, FormataMascara(x.ValorUnitario), f, HAlign::Right);
-    CaixaDeTexto(c, w * 0.65, h, w * 0.35, h, FormataMascara(x.ValorCDesc), f, HAlign::Right);
+    // The amounts in their columns, wider ones whole at the quantity's cost.
+    const QString unitario = FormataMascara(x.ValorUnitario), total = FormataMascara(x.ValorCDesc);
+    const double largTotal = LarguraInteira(total, f, w * 0.35);
+    const double largUnitario = LarguraInteira(unitario, f, w * 0.35);
+    const double largQtd = std::max(0.0, w - largTotal - largUnitario);
+    CaixaDeTexto(c, 0, h, largQtd, h, QuantidadeComUnidade(x.Quantidade, x.Unidade), f);
+    CaixaDeTexto(c, largQtd, h, largUnitario, h, unitario, f, HAlign::Right);
+    CaixaDeTexto(c, w - largTotal, h, largTotal, h, total, f, HAlign::Right);
   };
   const TFormasPagamentoImpressas pares =
       PreencheFormasPagamento(P.ValorEmDinheiro, P.ValorEmCheque, P.ValorEmNota, P.ValorEmCartao, true);
-  r.summary.heightMm = 13 * h;
+  // The instalments under the payment lines: a title, then one to a line.
+  const double alturaParcelas = P.Parcelas.empty() ? 0 : double(P.Parcelas.size() + 1) * h;
+  r.summary.heightMm = 13 * h + alturaParcelas;
   r.summary.draw = [=, &P](LayoutCanvas& c, const plat::BandInfo&) {
     c.horizontalLine(0, w, 0.5, kTraco);
     double y = 1;
     auto par = [&](const QString& legenda, const QString& valor, bool negrito) {
-      CaixaDeTexto(c, 0, y, w * 0.6, h, legenda, n, HAlign::Right);
-      CaixaDeTexto(c, w * 0.6, y, w * 0.4, h, valor, negrito ? n : f, HAlign::Right);
+      const double largValor = LarguraInteira(valor, negrito ? n : f, w * 0.4);
+      CaixaDeTexto(c, 0, y, w - largValor, h, legenda, n, HAlign::Right);
+      CaixaDeTexto(c, w - largValor, y, largValor, h, valor, negrito ? n : f, HAlign::Right);
       y += h;
     };
     par(QStringLiteral("SUB-TOTAL:"), FormataMascara(P.ValorTotalProdutos), false);
@@ -116,6 +148,14 @@ plat::LayoutDocument MontaRoloPedido(const TPedidoImpressao& P, const TEmpresaIm
     CaixaDeTexto(c, w * 0.36, y, w * 0.64, h, P.FormaPag, f, m.micro ? HAlign::Left : HAlign::Right);
     y += h;
     for (const TParFormaPagamento& p : pares) par(p.Legenda, p.Valor, false);
+    if (!P.Parcelas.empty()) {
+      CaixaDeTexto(c, 0, y, w, h, QStringLiteral("PARCELAS:"), n);
+      y += h;
+      for (const TParcelaImpressao& x : P.Parcelas) {
+        LinhaParcelaRolo(c, y, w, h, x, f);
+        y += h;
+      }
+    }
     y += h;
     CaixaDeTexto(c, 0, y, w, h, m.micro ? QStringLiteral("SISTEMA NORVANE") : QStringLiteral("-------- SISTEMA NORVANE --------"), f,
           HAlign::Center);

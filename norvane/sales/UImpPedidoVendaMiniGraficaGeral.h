@@ -2,8 +2,9 @@
 // "Impressão de Pedido" on an 80-millimetre roll: a page 70.6 mm wide and 297 long (top margin 10,
 // left 3), narrow sans-serif letters, printed at once on the default printer. The company logo
 // beside its name and phone, the order and customer lines, "P E D I D O" in a frame, each line of
-// the order on two lines (code and description; quantity, unit price and total), the totals, the
-// payment form and lines, and the closing lines.
+// the order on two lines (code and description; quantity with the unit, unit price and total), the
+// totals, the payment form and lines, the order's instalments (kind and number, due date and amount
+// on one line, only the kind cut to the roll's width), and the closing lines.
 //
 // The 58-millimetre roll (UImpPedidoVendaMicroQRepGeral) is the same layout in its narrow variant,
 // built here too.

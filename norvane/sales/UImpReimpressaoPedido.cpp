@@ -79,7 +79,8 @@ plat::LayoutDocument TFrmImpReimpressaoPedido::Monta(const QString& NomeFantasia
     c.horizontalLine(0, w, 26.5, kTraco);
     double y = kCabecalhoBloco;
     for (const TLinhaEntrega& l : p.Linhas) {
-      const QString textos[] = {l.CdProduto, l.Descricao, l.Quantidade, l.Marca, l.QuantidadeEmb};
+      const QString textos[] = {l.CdProduto, l.Descricao, QuantidadeComUnidade(l.Quantidade, l.Unidade), l.Marca,
+                                l.QuantidadeEmb};
       int i = 0;
       for (const TColunaEntrega& k : kColunas) {
         CaixaDeTexto(c, k.x + 2, y, k.w - 3, kAlturaLinha, textos[i++], kFonte);

@@ -3,7 +3,7 @@
 // Letter paper (portrait, margins 10 mm at top and bottom, 3 at each side). Every page shows the
 // date and time at the right; the first page the company and the title; each order a framed block
 // with its number, customer, nickname, address, district, city, date, time and reference point,
-// its lines (code, description, quantity, brand, packing quantity), the signature, the receipt
+// its lines (code, description, quantity with the unit, brand, packing quantity), the signature, the receipt
 // statement, the grade box and the order's observation.
 #include <QDateTime>
 #include <QString>
@@ -13,6 +13,7 @@
 
 struct TLinhaEntrega {
   QString CdProduto, Descricao, Quantidade, Marca, QuantidadeEmb;
+  QString Unidade;  // the product's, printed after the quantity
 };
 struct TPedidoEntrega {
   QString Numero, Cliente, Apelido, Endereco, Bairro, Cidade, Data, Hora, PontoRF, Observacao;

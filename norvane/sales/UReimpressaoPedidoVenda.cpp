@@ -2,13 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
-#include <QPalette>
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -52,37 +52,31 @@ const char* const kNaoFaturadosCliente =
     " AND (PV.JAIMPRESSONOTA <> 'S' OR PV.JAIMPRESSONOTA IS NULL)"
     " AND (PV.JAIMPRESSONOTAGRANDE <> 'S' OR PV.JAIMPRESSONOTAGRANDE IS NULL)";
 
-QString Marca(const plat::ClientDataSet& ds, const char* campo) {
-  return ds.FieldByName(QString::fromLatin1(campo)).AsString().trimmed();
-}
-
 // The list: closed orders, newest first, with the customer's address columns.
-QString SqlDaLista(const QString& Condicao) {
-  return QStringLiteral(
-             "SELECT PV.*, C.ENDERECO AS CLI_ENDERECO, C.BAIRRO AS CLI_BAIRRO, C.CIDADE AS CLI_CIDADE, "
-             "C.PONTORF AS CLI_PONTORF, C.APELIDO AS CLI_APELIDO "
-             "FROM PEDIDOVENDA PV LEFT JOIN CLIENTE C ON C.CDCLIENTE = PV.CDCLIENTE WHERE PV.EFETIVADO = 'S'") +
-         Condicao + QStringLiteral(" ORDER BY PV.CDPEDIDOVENDA DESC");
+TListaReimpressao Lista() {
+  return {"FrmReimpressaoPedidoVenda", QStringLiteral("Impressão de Pedidos"), QStringLiteral("IMPRESSÃO DE PEDIDOS"),
+          "PEDIDOVENDA", "PV", "CDPEDIDOVENDA",
+          "SELECT PV.*, C.ENDERECO AS CLI_ENDERECO, C.BAIRRO AS CLI_BAIRRO, C.CIDADE AS CLI_CIDADE, "
+          "C.PONTORF AS CLI_PONTORF, C.APELIDO AS CLI_APELIDO "
+          "FROM PEDIDOVENDA PV LEFT JOIN CLIENTE C ON C.CDCLIENTE = PV.CDCLIENTE",
+          " WHERE PV.EFETIVADO = 'S'", "edit_DataInicial", QStringLiteral("NÚMERO"), "edit_numero",
+          "edit_BuscaCliente", "cb_MarcarTodos", "gridPedidos", "lb_Totais", "bt_ImprimirPedido",
+          QStringLiteral("Imprimir &Pedido"), "bt_Sair"};
 }
 
 }  // namespace
 
-struct TFrmReimpressaoPedidoVenda::Totais {
-  plat::Decimal Geral;
-  plat::Decimal Marcado;
-  // The orders of the list not read yet (numbers below `ate`), summed by their own statement.
-  plat::Value ate;
-  plat::Decimal restoGeral, restoMarcado;
-};
-
 TFrmReimpressaoPedidoVenda::TFrmReimpressaoPedidoVenda(plat::Connection* Conexao, QWidget* parent)
-    : plat::Form(parent), conexao_(Conexao ? Conexao : &FrmPrincipal->DB_Norvane), totais_(std::make_unique<Totais>()) {
-  setObjectName(QStringLiteral("FrmReimpressaoPedidoVenda"));
-  for (plat::ClientDataSet* ds : {&Tb_PedidoVenda, &Tb_ItensPedidoVenda, &Tb_ItensPVNaoCad, &Q_FormaPag, &Q_Funcionarios})
-    ds->SetConnection(conexao_);
-  Tb_PedidoVenda.SetName(QStringLiteral("Tb_PedidoVenda"));
-  Tb_PedidoVenda.SetUpdateTable(QStringLiteral("PEDIDOVENDA"));
-  Tb_PedidoVenda.SetKeyFields(QStringLiteral("CDPEDIDOVENDA"));
+    : TFrmReimpressaoBase(Lista(), Conexao ? Conexao : &FrmPrincipal->DB_Norvane, parent),
+      edit_DataInicial(edit_Data),
+      edit_numero(edit_Numero),
+      edit_BuscaCliente(edit_Cliente),
+      cb_MarcarTodos(cb_Todos),
+      bt_ImprimirPedido(bt_Imprimir),
+      bt_Sair(bt_Fechar),
+      gridPedidos(grid_Lista),
+      lb_Totais(lb_Total) {
+  for (plat::ClientDataSet* ds : {&Tb_ItensPVNaoCad, &Q_FormaPag, &Q_Funcionarios}) ds->SetConnection(conexao_);
   Q_FormaPag.SetCommandText(QStringLiteral("SELECT CDFORMAPAG, DESCRICAO, TIPO FROM FORMAPAG ORDER BY DESCRICAO"));
   Q_Funcionarios.SetCommandText(
       QStringLiteral("SELECT CDFUNC, NOME FROM FUNCIONARIO WHERE DTDEMISSAO IS NULL ORDER BY NOME"));
@@ -93,9 +87,6 @@ TFrmReimpressaoPedidoVenda::TFrmReimpressaoPedidoVenda(plat::Connection* Conexao
                                 QStringLiteral("CDFORMAPAG"), QStringLiteral("DESCRICAO"), plat::SqlType::VarChar, 60);
   // A row cannot be added through the list.
   Tb_PedidoVenda.BeforeInsert = [](plat::ClientDataSet&) { throw plat::Abort(); };
-  Tb_PedidoVenda.AfterPost = [this](plat::ClientDataSet&) {
-    if (!percorrendo_) CalculaTotais();
-  };
   Tb_PedidoVenda.AfterScroll = [this](plat::ClientDataSet&) {
     if (!percorrendo_) {
       ReabreItens();
@@ -129,9 +120,8 @@ TFrmReimpressaoPedidoVenda::TFrmReimpressaoPedidoVenda(plat::Connection* Conexao
 
 TFrmReimpressaoPedidoVenda::~TFrmReimpressaoPedidoVenda() {
   EsvaziaVariavelDoFormulario(this);
-  delete gridPedidos;
+  FechaLista();
   delete gridItens;
-  delete Dts_PedidoVenda;
   delete Dts_ItensPedidoVenda;
 }
 
@@ -142,82 +132,28 @@ QString TFrmReimpressaoPedidoVenda::Config(const char* Coluna) const {
 }
 
 void TFrmReimpressaoPedidoVenda::MontaTela() {
-  setCaption(QStringLiteral("Impressão de Pedidos"));
-  setKeyPreview(true);
-  auto* raiz = new QVBoxLayout(this);
-  auto* titulo = new QLabel(QStringLiteral("IMPRESSÃO DE PEDIDOS"), this);
-  titulo->setObjectName(QStringLiteral("lb_tit"));
-  titulo->setAlignment(Qt::AlignCenter);
-  raiz->addWidget(titulo);
-  PageControl1 = new plat::PageControl(this);
-  raiz->addWidget(PageControl1, 1);
-
-  // "Consulta "
-  TabSheet_Consulta = new QWidget;
-  auto* consulta = new QVBoxLayout(TabSheet_Consulta);
-  auto* buscas = new QHBoxLayout;
-  buscas->addWidget(new QLabel(QStringLiteral("DATA INICIAL"), TabSheet_Consulta));
-  edit_DataInicial = NovaCaixaTexto(TabSheet_Consulta, "edit_DataInicial", 10);
-  buscas->addWidget(edit_DataInicial);
-  buscas->addWidget(new QLabel(QStringLiteral("NÚMERO"), TabSheet_Consulta));
-  edit_numero = NovaCaixaTexto(TabSheet_Consulta, "edit_numero", 9);
-  buscas->addWidget(edit_numero);
-  buscas->addWidget(new QLabel(QStringLiteral("CLIENTE"), TabSheet_Consulta));
-  edit_BuscaCliente = NovaCaixaTexto(TabSheet_Consulta, "edit_BuscaCliente", 60);
-  MaiusculasAoDigitar(edit_BuscaCliente);
-  MaiusculasAoDigitar(edit_numero);
-  buscas->addWidget(edit_BuscaCliente, 1);
-  cb_MarcarTodos = new QCheckBox(QStringLiteral("Marcar/Desmarcar Todos"), TabSheet_Consulta);
-  cb_MarcarTodos->setObjectName(QStringLiteral("cb_MarcarTodos"));
-  buscas->addWidget(cb_MarcarTodos);
-  consulta->addLayout(buscas);
-  gridPedidos = new plat::DBGrid(TabSheet_Consulta);
-  gridPedidos->setObjectName(QStringLiteral("gridPedidos"));
-  Dts_PedidoVenda = new plat::DataSource(&Tb_PedidoVenda, this);
-  gridPedidos->setDataSource(Dts_PedidoVenda);
-  auto check = [](const char* campo, const QString& titulo, const char* marcado = "S", const char* limpo = "N") {
-    plat::GridColumn c;
-    c.field = QString::fromLatin1(campo);
-    c.title = titulo;
-    c.width = 4;
-    c.checkBox = true;
-    c.checkedValue = QString::fromLatin1(marcado);
-    c.uncheckedValue = QString::fromLatin1(limpo);
-    return c;
-  };
-  // The mark column is a wide fixed-length text: its values come padded with blanks.
-  plat::GridColumn marca = check("IMPRIME", QStringLiteral("--"));
-  marca.checkedValue = QStringLiteral("S").leftJustified(300);
-  marca.uncheckedValue = QStringLiteral("N").leftJustified(300);
-  gridPedidos->setColumns({marca,
-                           {QStringLiteral("CDPEDIDOVENDA"), 8, QStringLiteral("Nº")},
-                           {QStringLiteral("DATA"), 10, QStringLiteral("DATA")},
-                           {QStringLiteral("NOMECLIENTE"), 35, QStringLiteral("NOME DO CLIENTE")},
-                           {QStringLiteral("nomefunc"), 20, QStringLiteral("FUNCIONÁRIO")},
-                           {QStringLiteral("VALORCDESC"), 12, QStringLiteral("VL. C/ DESC.")},
-                           check("JAIMPRESSO", QStringLiteral("IMPRESSO")),
-                           check("JAIMPRESSONOTA", QStringLiteral("NF IMPRESSA")),
-                           {QStringLiteral("HORA"), 8, QStringLiteral("HORA")},
-                           check("EFETIVADO", QStringLiteral("FECHADO"), "S", "X"),
-                           check("ENTREGUE", QStringLiteral("ENTREGUE *")),
-                           {QStringLiteral("CLI_ENDERECO"), 30, QStringLiteral("ENDEREÇO *")},
-                           {QStringLiteral("CLI_BAIRRO"), 20, QStringLiteral("BAIRRO *")},
-                           {QStringLiteral("CLI_CIDADE"), 20, QStringLiteral("CIDADE *")},
-                           {QStringLiteral("formapag"), 20, QStringLiteral("formapag")}});
-  consulta->addWidget(gridPedidos, 1);
-  lb_Totais = new QLabel(TabSheet_Consulta);
-  lb_Totais->setObjectName(QStringLiteral("lb_Totais"));
-  consulta->addWidget(lb_Totais);
-  auto* botoes = new QHBoxLayout;
-  bt_ImprimirPedido = NovoBotao(TabSheet_Consulta, "bt_ImprimirPedido", QStringLiteral("Imprimir &Pedido"));
-  bt_Alternar = NovoBotao(TabSheet_Consulta, "bt_Alternar", QStringLiteral("&Alternar"));
-  bt_Sair = NovoBotao(TabSheet_Consulta, "bt_Sair", QStringLiteral("&Sair"));
-  botoes->addWidget(bt_ImprimirPedido);
-  botoes->addWidget(bt_Alternar);
-  botoes->addStretch(1);
-  botoes->addWidget(bt_Sair);
-  consulta->addLayout(botoes);
-  PageControl1->addTab(TabSheet_Consulta, QStringLiteral("Consulta "));
+  lb_Cabecalho->setObjectName(QStringLiteral("lb_tit"));
+  lb_Cabecalho->setAlignment(Qt::AlignCenter);
+  // "Consulta ": the mark column is a wide fixed-length text: its values come padded with blanks.
+  MontaLista({Caixa("IMPRIME", QStringLiteral("--"), 4, QStringLiteral("S").leftJustified(300), QStringLiteral("N").leftJustified(300)),
+              {QStringLiteral("CDPEDIDOVENDA"), 8, QStringLiteral("Nº")},
+              {QStringLiteral("DATA"), 10, QStringLiteral("DATA")},
+              {QStringLiteral("NOMECLIENTE"), 35, QStringLiteral("NOME DO CLIENTE")},
+              {QStringLiteral("nomefunc"), 20, QStringLiteral("FUNCIONÁRIO")},
+              {QStringLiteral("VALORCDESC"), 12, QStringLiteral("VL. C/ DESC.")},
+              Caixa("JAIMPRESSO", QStringLiteral("IMPRESSO"), 4),
+              Caixa("JAIMPRESSONOTA", QStringLiteral("NF IMPRESSA"), 4),
+              {QStringLiteral("HORA"), 8, QStringLiteral("HORA")},
+              Caixa("EFETIVADO", QStringLiteral("FECHADO"), 4, "S", "X"),
+              Caixa("ENTREGUE", QStringLiteral("ENTREGUE *"), 4),
+              {QStringLiteral("CLI_ENDERECO"), 30, QStringLiteral("ENDEREÇO *")},
+              {QStringLiteral("CLI_BAIRRO"), 20, QStringLiteral("BAIRRO *")},
+              {QStringLiteral("CLI_CIDADE"), 20, QStringLiteral("CIDADE *")},
+              {QStringLiteral("formapag"), 20, QStringLiteral("formapag")}},
+             [this](QHBoxLayout* botoes) {
+               bt_Alternar = NovoBotao(TabSheet_Consulta, "bt_Alternar", QStringLiteral("&Alternar"));
+               botoes->addWidget(bt_Alternar);
+             });
 
   MenuLista = new QMenu(this);
   mi_ImprimirGrade = MenuLista->addAction(QStringLiteral("Imprimir Pedido Grade (Imp. Jato de Tinta)"));
@@ -233,18 +169,9 @@ void TFrmReimpressaoPedidoVenda::MontaTela() {
   });
 
   // "Itens "
-  TabSheet_Itens = new QWidget;
-  auto* itens = new QVBoxLayout(TabSheet_Itens);
-  Panel_Itens = new QWidget(TabSheet_Itens);
-  auto* painel = new QVBoxLayout(Panel_Itens);
-  auto rotulo = [this](const char* nome) {
-    auto* l = new QLabel(Panel_Itens);
-    l->setObjectName(QString::fromLatin1(nome));
-    return l;
-  };
-  lb_Numero = rotulo("lb_Numero");
-  lb_Dependente = rotulo("lb_Dependente");
-  lb_Data = rotulo("lb_Data");
+  QVBoxLayout* painel = MontaAbaItens();
+  lb_Dependente = Rotulo("lb_Dependente");
+  lb_Data = Rotulo("lb_Data");
   for (QLabel* l : {lb_Numero, lb_Dependente, lb_Data}) painel->addWidget(l);
   gridItens = new plat::DBGrid(Panel_Itens);
   gridItens->setObjectName(QStringLiteral("gridItens"));
@@ -259,20 +186,10 @@ void TFrmReimpressaoPedidoVenda::MontaTela() {
                          {QStringLiteral("VALORCDESC"), 10, QStringLiteral("VL. C/ DESC.")}});
   gridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
   painel->addWidget(gridItens, 1);
-  lb_FormaPag = rotulo("lb_FormaPag");
-  lb_Prazo = rotulo("lb_Prazo");
-  lb_SubTotal = rotulo("lb_SubTotal");
-  lb_Desconto = rotulo("lb_Desconto");
-  lb_TotalAPagar = rotulo("lb_TotalAPagar");
-  lb_Dinheiro = rotulo("lb_Dinheiro");
-  lb_Cheque = rotulo("lb_Cheque");
-  lb_APrazo = rotulo("lb_APrazo");
-  lb_Cartao = rotulo("lb_Cartao");
-  lb_CartaoParcelas = rotulo("lb_CartaoParcelas");
   for (QLabel* l : {lb_FormaPag, lb_Prazo, lb_SubTotal, lb_Desconto, lb_TotalAPagar, lb_Dinheiro, lb_Cheque, lb_APrazo,
                     lb_Cartao, lb_CartaoParcelas})
     painel->addWidget(l);
-  itens->addWidget(Panel_Itens, 1);
+  abaItens_->addWidget(Panel_Itens, 1);
   PageControl1->addTab(TabSheet_Itens, QStringLiteral("Itens "));
 
   // Wiring.
@@ -282,12 +199,7 @@ void TFrmReimpressaoPedidoVenda::MontaTela() {
   connect(edit_DataInicial, &QLineEdit::editingFinished, this, [this] {
     if (DataInicial()) BuscaPorData();
   });
-  connect(edit_numero, &QLineEdit::returnPressed, this, [this] { BuscaPorNumero(); });
-  connect(edit_BuscaCliente, &QLineEdit::returnPressed, this, [this] { BuscaPorCliente(); });
-  connect(cb_MarcarTodos, &QCheckBox::clicked, this, [this](bool v) { MarcarTodosClick(v); });
-  connect(bt_ImprimirPedido, &QPushButton::clicked, this, [this] { ImprimirPedidoClick(); });
   connect(bt_Alternar, &QPushButton::clicked, this, [this] { AlternarClick(); });
-  connect(bt_Sair, &QPushButton::clicked, this, [this] { close(); });
   connect(gridPedidos, &plat::DataGrid::rowDoubleClicked, this, [this] { AlternarClick(); });
   connect(mi_ImprimirGrade, &QAction::triggered, this, [this] { ImprimirGradeClick(); });
   connect(mi_ImprimirCusto, &QAction::triggered, this, [this] { ImprimirPrecoCustoClick(); });
@@ -310,36 +222,26 @@ std::optional<QDate> TFrmReimpressaoPedidoVenda::DataInicial() const {
   return d;
 }
 
-void TFrmReimpressaoPedidoVenda::AbreLista(const QString& Condicao, const plat::Params& Parametros, bool ComData,
-                                           bool Vazia) {
-  condicao_ = Condicao;
-  parametros_ = Parametros;
+void TFrmReimpressaoPedidoVenda::AbreBusca(const QString& Condicao, const plat::Params& Parametros, bool ComData) {
+  QString condicao = Condicao;
+  plat::Params parametros = Parametros;
   if (ComData) {
     if (const auto d = DataInicial()) {
-      condicao_ += QStringLiteral(" AND PV.DATA >= :PDATA");
-      parametros_.push_back({"PDATA", *d});
+      condicao += QStringLiteral(" AND PV.DATA >= :PDATA");
+      parametros.push_back({"PDATA", *d});
     }
   }
-  percorrendo_ = true;
-  Tb_PedidoVenda.Close();
-  Tb_PedidoVenda.SetFiltered(false);
-  colunaBusca_.clear();
-  Tb_PedidoVenda.SetCommandText(SqlDaLista(condicao_));
-  for (const plat::Param& x : parametros_)
-    Tb_PedidoVenda.ParamByName(QString::fromStdString(std::string(x.name))) = x.value;
-  totais_->ate = plat::Value();
-  if (Vazia)
-    Tb_PedidoVenda.OpenEmpty();
-  else
-    Tb_PedidoVenda.Open();
-  percorrendo_ = false;
-  gridPedidos->setEnabled(!Tb_PedidoVenda.IsEmpty());
-  ReabreItens();
-  MostraItens();
-  CalculaTotais();
+  AbreLista(condicao, parametros);
 }
 
-void TFrmReimpressaoPedidoVenda::BuscaPorData() { AbreLista(QString::fromLatin1(kNaoFaturados), {}, true); }
+void TFrmReimpressaoPedidoVenda::ListaAberta() { colunaBusca_.clear(); }
+
+void TFrmReimpressaoPedidoVenda::MostraDocumento() {
+  ReabreItens();
+  MostraItens();
+}
+
+void TFrmReimpressaoPedidoVenda::BuscaPorData() { AbreBusca(QString::fromLatin1(kNaoFaturados), {}, true); }
 
 void TFrmReimpressaoPedidoVenda::BuscaPorNumero() {
   const QString t = edit_numero->text().trimmed();
@@ -351,7 +253,7 @@ void TFrmReimpressaoPedidoVenda::BuscaPorNumero() {
   bool ok = false;
   const int n = t.toInt(&ok);
   if (ok)
-    AbreLista(QString::fromLatin1(kNaoFaturados) + QStringLiteral(" AND PV.CDPEDIDOVENDA = :PCDPEDIDOVENDA"),
+    AbreBusca(QString::fromLatin1(kNaoFaturados) + QStringLiteral(" AND PV.CDPEDIDOVENDA = :PCDPEDIDOVENDA"),
               {{"PCDPEDIDOVENDA", n}}, true);
   else
     ListaVazia();
@@ -361,87 +263,12 @@ void TFrmReimpressaoPedidoVenda::BuscaPorNumero() {
 void TFrmReimpressaoPedidoVenda::BuscaPorCliente() {
   const QString t = edit_BuscaCliente->text().trimmed();
   if (t.isEmpty()) return;
-  AbreLista(QString::fromLatin1(kNaoFaturadosCliente) + QStringLiteral(" AND PV.NOMECLIENTE STARTING WITH :PNOME"),
+  AbreBusca(QString::fromLatin1(kNaoFaturadosCliente) + QStringLiteral(" AND PV.NOMECLIENTE STARTING WITH :PNOME"),
             {{"PNOME", t}}, true);
   if (!Tb_PedidoVenda.IsEmpty()) gridPedidos->setFocus();
 }
 
-// ---- Totals and marks ------------------------------------------------------------------------------
-
-void TFrmReimpressaoPedidoVenda::CalculaTotais() {
-  totais_->Geral = plat::Decimal();
-  totais_->Marcado = plat::Decimal();
-  plat::ClientDataSet& l = Tb_PedidoVenda;
-  if (l.Active() && !l.IsEmpty()) {
-    // The rows read, as they are now (marks not saved yet included); an in-memory filter has no
-    // statement of its own, so its rows are all read.
-    if (l.Filtered()) l.FetchAll();
-    const int valor = l.FieldByName(QStringLiteral("VALORCDESC")).Index();
-    const int imprime = l.FieldByName(QStringLiteral("IMPRIME")).Index();
-    const int numero = l.FieldByName(QStringLiteral("CDPEDIDOVENDA")).Index();
-    plat::Value ultimo;
-    for (int r = 0; r < l.DisplayRowsRead(); ++r) {
-      if (l.IsInsertRow(r)) continue;
-      const plat::Decimal v = l.DisplayValue(r, valor).asDecimal();
-      totais_->Geral += v;
-      if (l.DisplayValue(r, imprime).asString().trimmed() == QLatin1String("S")) totais_->Marcado += v;
-      ultimo = l.DisplayValue(r, numero);
-    }
-    // The orders still to read come after the last one read (newest first): their totals by one
-    // statement, asked again only when more rows were read.
-    if (!l.AllRowsRead() && !ultimo.isNull()) {
-      if (!(totais_->ate == ultimo)) {
-        plat::Params p = parametros_;
-        p.push_back({"PULTIMO", ultimo});
-        const plat::Record t = *conexao_->queryOne(
-            (QStringLiteral("SELECT SUM(PV.VALORCDESC), SUM(IIF(PV.IMPRIME = 'S', PV.VALORCDESC, 0)) "
-                            "FROM PEDIDOVENDA PV WHERE PV.EFETIVADO = 'S'") +
-             condicao_ + QStringLiteral(" AND PV.CDPEDIDOVENDA < :PULTIMO"))
-                .toStdString(),
-            p);
-        totais_->restoGeral = t[0].asDecimal();
-        totais_->restoMarcado = t[1].asDecimal();
-        totais_->ate = ultimo;
-      }
-      totais_->Geral += totais_->restoGeral;
-      totais_->Marcado += totais_->restoMarcado;
-    }
-  }
-  lb_Totais->setText(QStringLiteral("TOTAL GERAL = ") + TextoTotalGeral() +
-                     QStringLiteral("                  TOTAL DOS PEDIDOS MARCADOS = ") + TextoTotalMarcado());
-}
-
-QString TFrmReimpressaoPedidoVenda::TextoTotalGeral() const { return FormataMascara(totais_->Geral); }
-QString TFrmReimpressaoPedidoVenda::TextoTotalMarcado() const { return FormataMascara(totais_->Marcado); }
-
-void TFrmReimpressaoPedidoVenda::DefineNaLista(const char* Campo, const QString& Valor) {
-  if (!EstaEditando(Tb_PedidoVenda)) Tb_PedidoVenda.Edit();
-  Tb_PedidoVenda.FieldByName(QString::fromLatin1(Campo)).SetAsString(Valor);
-  Tb_PedidoVenda.Post();
-}
-
-void TFrmReimpressaoPedidoVenda::MarcaPedido(bool Marcado) {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
-  DefineNaLista("IMPRIME", Marcado ? QStringLiteral("S") : QStringLiteral("N"));
-}
-
-void TFrmReimpressaoPedidoVenda::MarcarTodosClick(bool Marcado) {
-  if (cb_MarcarTodos->isChecked() != Marcado) cb_MarcarTodos->setChecked(Marcado);
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) {
-    CalculaTotais();
-    return;
-  }
-  percorrendo_ = true;
-  const auto marca = Tb_PedidoVenda.GetBookmark();
-  Tb_PedidoVenda.DisableControls();
-  for (Tb_PedidoVenda.First(); !Tb_PedidoVenda.Eof(); Tb_PedidoVenda.Next())
-    if ((Marca(Tb_PedidoVenda, "IMPRIME") == QLatin1String("S")) != Marcado)
-      DefineNaLista("IMPRIME", Marcado ? QStringLiteral("S") : QStringLiteral("N"));
-  Tb_PedidoVenda.GotoBookmark(marca);
-  Tb_PedidoVenda.EnableControls();
-  percorrendo_ = false;
-  CalculaTotais();
-}
+// ---- Marks ------------------------------------------------------------------------------------------
 
 bool TFrmReimpressaoPedidoVenda::GravaLista() {
   if (!Tb_PedidoVenda.Active()) return true;
@@ -470,19 +297,10 @@ void TFrmReimpressaoPedidoVenda::HabilitaMenu() {
   mi_ImprimirCusto->setEnabled(tem && UsuarioMaster == QLatin1String("S"));
 }
 
-void TFrmReimpressaoPedidoVenda::ReabreItens() {
-  const plat::Value numero = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()
-                                 ? Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue()
-                                 : plat::Value(0);
-  for (plat::ClientDataSet* ds : {&Tb_ItensPedidoVenda, &Tb_ItensPVNaoCad}) {
-    ds->Close();
-    ds->ParamByName(QStringLiteral("PCDPEDIDOVENDA")) = numero;
-    ds->Open();
-  }
-}
+void TFrmReimpressaoPedidoVenda::ReabreItens() { ReabreLinhas({&Tb_ItensPedidoVenda, &Tb_ItensPVNaoCad}, "PCDPEDIDOVENDA"); }
 
 namespace {
-// A.1: the print header from the order's registered customer (none: empty).
+// The print header from the order's registered customer (none: empty).
 void CabecalhoDoPedido(plat::Connection& c, plat::ClientDataSet& Pedido) {
   CabecalhoImpressao.Limpa();
   const int cliente = int(Pedido.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger());
@@ -515,26 +333,11 @@ void TFrmReimpressaoPedidoVenda::ImprimeUmPedido(const QString& Letra) {
 
 void TFrmReimpressaoPedidoVenda::ImprimirPedidoClick() {
   if (!Tb_PedidoVenda.Active()) return;
-  // 1. The marked orders, in the order of the list; a column search in force is dropped.
+  // 1-2. The marked orders, in the order of the list (a column search in force is dropped); one
+  // printed before is asked about, and No takes it out of the batch.
   Tb_PedidoVenda.SetFiltered(false);
   colunaBusca_.clear();
-  std::vector<plat::ClientDataSet::Bookmark> marcados;
-  percorrendo_ = true;
-  for (Tb_PedidoVenda.First(); !Tb_PedidoVenda.Eof(); Tb_PedidoVenda.Next())
-    if (Marca(Tb_PedidoVenda, "IMPRIME") == QLatin1String("S")) marcados.push_back(Tb_PedidoVenda.GetBookmark());
-  percorrendo_ = false;
-  // 2. An order printed before is asked about; No takes it out of the batch.
-  std::vector<plat::ClientDataSet::Bookmark> lote;
-  for (const auto m : marcados) {
-    if (!Tb_PedidoVenda.GotoBookmark(m)) continue;
-    if (Marca(Tb_PedidoVenda, "JAIMPRESSO") == QLatin1String("S") &&
-        !plat::AskYesNo(QStringLiteral("O Pedido Nº ") + Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsString() +
-                        QStringLiteral(" já foi impresso!\rDeseja imprimi-lo novamente?"))) {
-      MarcaPedido(false);
-      continue;
-    }
-    lote.push_back(m);
-  }
+  const std::vector<plat::ClientDataSet::Bookmark> lote = LoteParaImprimir();
   // 3. Each order, recorded right after its own printout.
   for (const auto m : lote)
     if (Tb_PedidoVenda.GotoBookmark(m)) ImprimeUmPedido();
@@ -564,6 +367,8 @@ void TFrmReimpressaoPedidoVenda::ImprimirPrecoCustoClick() {
   percorrendo_ = false;
   p.ValorTotalProdutos = p.ValorTotal = p.ValorCDesc = custo;
   p.DescontoTotal = plat::Decimal();
+  // The instalments are of the sale's amounts, not of the cost: left out.
+  p.Parcelas.clear();
   CabecalhoDoPedido(*conexao_, Tb_PedidoVenda);
   try {
     TFrmImpPedidoVendaQRepGeral::Mostra(p, LeEmpresaImpressao(*conexao_),
@@ -581,7 +386,7 @@ void TFrmReimpressaoPedidoVenda::ImprimirEntregasClick() {
   percorrendo_ = true;
   const auto atual = Tb_PedidoVenda.GetBookmark();
   for (Tb_PedidoVenda.First(); !Tb_PedidoVenda.Eof(); Tb_PedidoVenda.Next()) {
-    if (Marca(Tb_PedidoVenda, "IMPRIME") != QLatin1String("S")) continue;
+    if (Texto("IMPRIME") != QLatin1String("S")) continue;
     marcados.push_back(Tb_PedidoVenda.GetBookmark());
     auto campo = [this](const char* n) { return Tb_PedidoVenda.FieldByName(QString::fromLatin1(n)).AsString(); };
     TPedidoEntrega e;
@@ -596,12 +401,12 @@ void TFrmReimpressaoPedidoVenda::ImprimirEntregasClick() {
     e.Hora = Tb_PedidoVenda.FieldByName(QStringLiteral("HORA")).AsTime().toString(QStringLiteral("hh:mm:ss"));
     e.Observacao = campo("OBSERVACAO");
     for (const auto& r : conexao_->query(
-             "SELECT I.CDPRODUTO, I.DESCRICAO, I.QUANTIDADE, P.MARCA, P.QUANTIDADEEMB FROM ITENSPEDIDOVENDA I "
+             "SELECT I.CDPRODUTO, I.DESCRICAO, I.QUANTIDADE, P.MARCA, P.QUANTIDADEEMB, P.UNIDADE FROM ITENSPEDIDOVENDA I "
              "LEFT JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO WHERE I.CDPEDIDOVENDA = :P AND I.CDPRODUTO IS NOT NULL "
              "ORDER BY I.CDITEMPEDIDOVENDA",
              {{"P", Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsValue()}}))
       e.Linhas.push_back({r[0].asString(), r[1].asString(), TextoDecimal(r[2].asDecimal()), r[3].asString(),
-                          r[4].isNull() ? QString() : TextoDecimal(r[4].asDecimal())});
+                          r[4].isNull() ? QString() : TextoDecimal(r[4].asDecimal()), r[5].asString().trimmed()});
     pedidos.push_back(std::move(e));
   }
   Tb_PedidoVenda.GotoBookmark(atual);
@@ -649,22 +454,10 @@ void TFrmReimpressaoPedidoVenda::MostraItens() {
       conexao_->scalar("SELECT TIPO FROM FORMAPAG WHERE CDFORMAPAG = :P", {{"P", campo("CDFORMAPAG").AsValue()}})
           .asString()
           .trimmed();
-  if (tipo.size() >= 2) {
-    const std::tuple<QChar, QLabel*, QString, const char*> paineis[] = {
-        {QLatin1Char('D'), lb_Dinheiro, QStringLiteral("VL. DINHEIRO "), "VALOREMDINHEIRO"},
-        {QLatin1Char('X'), lb_Cheque, QStringLiteral("VL. CHEQUE "), "VALOREMCHEQUE"},
-        {QLatin1Char('N'), lb_APrazo, QStringLiteral("VL. A PRAZO "), "VALOREMNOTA"},
-        {QLatin1Char('C'), lb_Cartao, QStringLiteral("VL. CARTÃO "), "VALOREMCARTAO"},
-    };
-    for (const auto& [letra, rotulo, texto, coluna] : paineis) {
-      if (!tipo.contains(letra)) continue;
-      rotulo->setText(texto + FormataMascara(campo(coluna).AsDecimal()));
-      rotulo->show();
-    }
-    if (tipo.contains(QLatin1Char('C'))) {
-      lb_CartaoParcelas->setText(QStringLiteral("Nº PARCELAS / VL. PARCELA / TIPO"));
-      lb_CartaoParcelas->show();
-    }
+  MostraPagamentos(tipo);
+  if (tipo.size() >= 2 && tipo.contains(QLatin1Char('C'))) {
+    lb_CartaoParcelas->setText(QStringLiteral("Nº PARCELAS / VL. PARCELA / TIPO"));
+    lb_CartaoParcelas->show();
   }
 }
 
@@ -679,38 +472,13 @@ void TFrmReimpressaoPedidoVenda::AlternarClick() {
 }
 
 void TFrmReimpressaoPedidoVenda::formKeyDown(plat::FormKey& Key) {
-  if (Key.key == Qt::Key_F11) {
-    Key.handled = true;
-    if (bt_ImprimirPedido->isEnabled()) ImprimirPedidoClick();
-    return;
-  }
-  if (Key.isEnter() && QApplication::focusWidget() == gridPedidos) {
+  QWidget* foco = QApplication::focusWidget();
+  if (Key.isEnter() && foco == gridPedidos) {
     Key.handled = true;
     AlternarClick();
     return;
   }
-  if (Key.isEscape()) {
-    QWidget* foco = QApplication::focusWidget();
-    if (foco == gridPedidos) {
-      Key.handled = true;
-      if (EstaEditando(Tb_PedidoVenda)) Tb_PedidoVenda.Cancel();
-      if (gridPedidos->currentIndex().column() <= 0)
-        edit_BuscaCliente->setFocus();
-      else
-        gridPedidos->setCurrentIndex(gridPedidos->currentIndex().siblingAtColumn(gridPedidos->currentIndex().column() - 1));
-      return;
-    }
-    if (foco == edit_DataInicial || foco == edit_numero || foco == edit_BuscaCliente || foco == cb_MarcarTodos) {
-      Key.handled = true;
-      focusPreviousChild();
-      return;
-    }
-    Key.handled = true;
-    if (PageControl1->activePage() == TabSheet_Itens)
-      PageControl1->setActivePage(TabSheet_Consulta);
-    else
-      close();
-  }
+  TeclaDaLista(Key, foco, edit_BuscaCliente, {edit_DataInicial, edit_numero, edit_BuscaCliente, cb_MarcarTodos});
 }
 
 bool TFrmReimpressaoPedidoVenda::eventFilter(QObject* watched, QEvent* event) {

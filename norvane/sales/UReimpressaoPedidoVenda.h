@@ -11,94 +11,57 @@
 // read-only view of the highlighted order).
 #include <QDate>
 #include <QString>
-#include <memory>
 #include <optional>
 
-#include "platform/data/ClientDataSet.h"
-#include "platform/ui/Form.h"
+#include "norvane/sales/UReimpressaoBase.h"
 
 class QAction;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
-class QWidget;
 
-namespace plat {
-class Connection;
-class DBGrid;
-class DataSource;
-class Decimal;
-class PageControl;
-}  // namespace plat
-
-class TFrmReimpressaoPedidoVenda : public plat::Form {
+class TFrmReimpressaoPedidoVenda : public TFrmReimpressaoBase {
   Q_OBJECT
  public:
   explicit TFrmReimpressaoPedidoVenda(plat::Connection* Conexao = nullptr, QWidget* parent = nullptr);
   ~TFrmReimpressaoPedidoVenda() override;
 
   // ---- Datasets
-  // The list (cached; saved by GravaLista), with the customer's address columns joined (CLI_*).
-  plat::ClientDataSet Tb_PedidoVenda;
-  plat::ClientDataSet Tb_ItensPedidoVenda;  // the highlighted order's lines with their cost
-  plat::ClientDataSet Tb_ItensPVNaoCad;     // its typed lines (loaded for a print)
-  plat::ClientDataSet Q_FormaPag;           // the payment forms
-  plat::ClientDataSet Q_Funcionarios;       // employees not dismissed
-  plat::DataSource* Dts_PedidoVenda;
-  plat::DataSource* Dts_ItensPedidoVenda;
+  // The list Tb_PedidoVenda (cached; saved by GravaLista) carries the customer's address columns
+  // joined (CLI_*); Tb_ItensPedidoVenda the highlighted order's lines with their cost.
+  plat::ClientDataSet Tb_ItensPVNaoCad;  // its typed lines (loaded for a print)
+  plat::ClientDataSet Q_FormaPag;        // the payment forms
+  plat::ClientDataSet Q_Funcionarios;    // employees not dismissed
 
   // ---- Controls
-  plat::PageControl* PageControl1;
-  QWidget* TabSheet_Consulta;  // "Consulta "
-  QWidget* TabSheet_Itens;     // "Itens "
-  QLineEdit* edit_DataInicial;   // "DATA INICIAL" (dd/MM/yyyy)
-  QLineEdit* edit_numero;        // "NÚMERO"
-  QLineEdit* edit_BuscaCliente;  // "CLIENTE"
-  QCheckBox* cb_MarcarTodos;     // "Marcar/Desmarcar Todos"
-  QPushButton* bt_ImprimirPedido;  // "Imprimir &Pedido" (F11)
-  QPushButton* bt_Sair;
+  QLineEdit*& edit_DataInicial;     // "DATA INICIAL" (dd/MM/yyyy)
+  QLineEdit*& edit_numero;          // "NÚMERO"
+  QLineEdit*& edit_BuscaCliente;    // "CLIENTE"
+  QCheckBox*& cb_MarcarTodos;       // "Marcar/Desmarcar Todos"
+  QPushButton*& bt_ImprimirPedido;  // "Imprimir &Pedido" (F11)
+  QPushButton*& bt_Sair;
   QPushButton* bt_Alternar;
-  plat::DBGrid* gridPedidos;
+  plat::DBGrid*& gridPedidos;
   plat::DBGrid* gridItens;
-  QLabel* lb_Totais;
+  QLabel*& lb_Totais;
   QMenu* MenuLista;
   QAction* mi_ImprimirGrade;     // "Imprimir Pedido Grade (Imp. Jato de Tinta)"
   QAction* mi_ImprimirCusto;     // "Imprimir Pedido Preço de Custo "
   QAction* mi_ImprimirEntregas;  // "Imprimir Relação de Entregas (Pedidos Marcados)"
   QAction* mi_MarcarEntregue;    // "Marcar Pedido como ENTREGUE"
   QAction* mi_DesmarcarEntregue; // "Desmarcar Pedido como ENTREGUE"
-  // The "Itens " tab.
-  QWidget* Panel_Itens;
-  QLabel* lb_Numero;
+  // The "Itens " tab, beside the labels of the base.
   QLabel* lb_Dependente;
   QLabel* lb_Data;
-  QLabel* lb_FormaPag;
-  QLabel* lb_Prazo;
-  QLabel* lb_SubTotal;
-  QLabel* lb_Desconto;
-  QLabel* lb_TotalAPagar;
-  QLabel* lb_Dinheiro;
-  QLabel* lb_Cheque;
-  QLabel* lb_APrazo;
-  QLabel* lb_Cartao;
-  QLabel* lb_CartaoParcelas;
 
   // ---- Searches
   void BuscaPorData();
-  void BuscaPorNumero();
-  void BuscaPorCliente();
+  void BuscaPorNumero() override;
+  void BuscaPorCliente() override;
   // The date of the date box (none when empty or not a date).
   std::optional<QDate> DataInicial() const;
 
-  // ---- Totals and marks
-  void CalculaTotais();
-  QString TextoTotalGeral() const;    // "60,00"
-  QString TextoTotalMarcado() const;
+  // ---- Marks
   // Marks or unmarks the highlighted order (a tick in the list).
-  void MarcaPedido(bool Marcado);
-  void MarcarTodosClick(bool Marcado);
+  void MarcaPedido(bool Marcado) { MarcaLinha(Marcado); }
   void MarcarEntregueClick();
   void DesmarcarEntregueClick();
   // Saves the list's pending changes (GravaAlteracoes); true when stored.
@@ -107,7 +70,7 @@ class TFrmReimpressaoPedidoVenda : public plat::Form {
   // ---- Printing
   // The highlighted order with the printout of the order printer letter (or the letter given).
   void ImprimeUmPedido(const QString& Letra = QString());
-  void ImprimirPedidoClick();       // the batch of the marked orders (F11)
+  void ImprimirPedidoClick() override;  // the batch of the marked orders (F11)
   void ImprimirGradeClick();        // full page
   void ImprimirPrecoCustoClick();   // full page at cost prices, nothing saved
   void ImprimirEntregasClick();     // the delivery list of the marked orders
@@ -121,22 +84,15 @@ class TFrmReimpressaoPedidoVenda : public plat::Form {
   void formKeyDown(plat::FormKey& Key) override;
   void formClose(plat::CloseAction& Action) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void ListaAberta() override;
+  void MostraDocumento() override;
 
  private:
   void MontaTela();
-  // Vazia: the list with its columns and no rows, without a query (before the first search).
-  void AbreLista(const QString& Condicao, const plat::Params& Parametros, bool ComData, bool Vazia = false);
-  void ListaVazia() { AbreLista(QString(), {}, false, true); }
+  // ComData: under the date of the date box, when it holds one.
+  void AbreBusca(const QString& Condicao, const plat::Params& Parametros, bool ComData);
   void ReabreItens();
-  void DefineNaLista(const char* Campo, const QString& Valor);
   QString Config(const char* Coluna) const;
 
-  plat::Connection* conexao_;
-  struct Totais;
-  std::unique_ptr<Totais> totais_;
-  // The condition and parameters of the list open now (its total's own statement uses them).
-  QString condicao_;
-  plat::Params parametros_;
   QString colunaBusca_, filtroBase_, textoBase_;
-  bool percorrendo_ = false;
 };

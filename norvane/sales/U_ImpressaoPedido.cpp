@@ -1,5 +1,7 @@
 #include "norvane/sales/U_ImpressaoPedido.h"
 
+#include <algorithm>
+
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/core/U_Relatorios.h"
@@ -145,11 +147,26 @@ std::vector<TParcelaImpressao> LeParcelasImpressao(plat::Connection& Conexao, in
   return parcelas;
 }
 
+QString LegendaParcela(const TParcelaImpressao& x, int Largura) {
+  const QString numero = x.De > 0 ? QStringLiteral(" %1/%2").arg(x.Numero).arg(x.De) : QString();
+  if (Largura < 0) return x.Tipo + numero;
+  return x.Tipo.left(std::max(0, Largura - int(numero.size()))).trimmed() + numero;
+}
+
 QString TextoParcela(const TParcelaImpressao& x) {
-  QString t = x.Tipo;
-  if (x.De > 0) t += QStringLiteral(" %1/%2").arg(x.Numero).arg(x.De);
+  QString t = LegendaParcela(x);
   if (x.Vencimento.isValid()) t += QStringLiteral("  VENC. ") + x.Vencimento.toString(QStringLiteral("dd/MM/yyyy"));
   return t + QStringLiteral("  R$ ") + QString::fromStdString(x.Valor.toBr(2, true));
+}
+
+QString LinhaParcela(const TParcelaImpressao& x, int Largura) {
+  // The amount right-aligned in 9 (up to "99.999,99") with a blank before it; the date in 10 with
+  // a blank before it; the kind and number in what is left.
+  const QString valor = FormataMascara(x.Valor);
+  const QString fimValor = valor.rightJustified(std::max<qsizetype>(9, valor.size() + 1), QLatin1Char(' '));
+  const QString data = x.Vencimento.isValid() ? x.Vencimento.toString(QStringLiteral("dd/MM/yyyy")) : QString(10, ' ');
+  const int legenda = std::max(0, Largura - int(fimValor.size()) - int(data.size()) - 1);
+  return LegendaParcela(x, legenda).leftJustified(legenda, QLatin1Char(' '), true) + QLatin1Char(' ') + data + fimValor;
 }
 
 plat::TextPageSettings PaginaTextoPedido() {
@@ -199,6 +216,11 @@ QString TextoDecimal(const plat::Decimal& Valor) {
     if (t.endsWith(QLatin1Char('.'))) t.chop(1);
   }
   return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString QuantidadeComUnidade(const QString& Quantidade, const QString& Unidade) {
+  const QString u = Unidade.trimmed();
+  return u.isEmpty() ? Quantidade : Quantidade + QLatin1Char(' ') + u;
 }
 
 TFormasPagamentoImpressas PreencheFormasPagamento(const plat::Decimal& Dinheiro, const plat::Decimal& Cheque,

@@ -60,6 +60,13 @@ struct TParcelaImpressao {
 std::vector<TParcelaImpressao> LeParcelasImpressao(plat::Connection& Conexao, int CdRecebimento, int CdPedidoVenda);
 // "CARTÃO DE CRÉDITO 1/2  VENC. 17/01/2027  R$ 29,95".
 QString TextoParcela(const TParcelaImpressao& Parcela);
+// The kind and number of an instalment ("NOTA 1/2") in at most Largura characters: the kind is cut
+// to make room, the number is kept (Largura below 0: whole).
+QString LegendaParcela(const TParcelaImpressao& Parcela, int Largura = -1);
+// An instalment on a line of Largura characters of a text printout: its kind and number, its due
+// date and, ending at the last column, its amount ("1.234,56"). Only the kind is cut; the date and
+// the amount are always whole.
+QString LinhaParcela(const TParcelaImpressao& Parcela, int Largura);
 
 struct TPedidoImpressao {
   int CdPedidoVenda = 0;
@@ -117,6 +124,8 @@ inline const QString MascaraValor = QStringLiteral("##,#0.00");
 QString FormataMascara(const plat::Decimal& Valor);
 // A quantity or weight as its field shows it: decimal comma, no trailing zeros ("12,5", "11").
 QString TextoDecimal(const plat::Decimal& Valor);
+// A line's quantity followed by its unit ("3 MT"; the quantity alone when the line has no unit).
+QString QuantidadeComUnidade(const QString& Quantidade, const QString& Unidade);
 
 // ---- Report layouts ---------------------------------------------------------------------------------
 

@@ -104,7 +104,7 @@ TTelaDevolucao MontaTelaDevolucao(QWidget* Dono, plat::ClientDataSet& Itens, con
   auto* total = new QHBoxLayout;
   total->addStretch(1);
   total->addWidget(new QLabel(Textos.RotuloTotal, t.Panel_Dados));
-  t.LB_TOTAL = new QLabel(QStringLiteral("R$ 0.0"), t.Panel_Dados);
+  t.LB_TOTAL = new QLabel(TextoTotalDevolucao(plat::Decimal()), t.Panel_Dados);
   t.LB_TOTAL->setObjectName(QStringLiteral("LB_TOTAL"));
   total->addWidget(t.LB_TOTAL);
   dados->addLayout(total);

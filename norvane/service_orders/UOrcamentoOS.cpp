@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -78,23 +79,22 @@ namespace {
 using plat::ClientDataSet;
 using plat::Decimal;
 using plat::Value;
+using namespace CamposOS;
 
-const QString kSim = QStringLiteral("S");
-const QString kCancelaAlteracoes =
-    QStringLiteral("Os dados estão sendo alterados no momento !\rDeseja realmente CANCELAR AS ALTERAÇÕES feitas ?");
 
-plat::Field& F(ClientDataSet& ds, const char* nome) { return ds.FieldByName(QString::fromLatin1(nome)); }
-Decimal Dec(ClientDataSet& ds, const char* nome) { return F(ds, nome).AsDecimal(); }
-QString Txt(ClientDataSet& ds, const char* nome) { return F(ds, nome).AsString().trimmed(); }
-void Edita(ClientDataSet& ds) {
-  if (ds.State() == plat::DataSetState::Browse) ds.Edit();
-}
-void Posta(ClientDataSet& ds) {
-  if (EstaEditando(ds)) ds.Post();
-}
-bool TemLinha(ClientDataSet& ds) { return ds.Active() && (!ds.IsEmpty() || ds.State() == plat::DataSetState::Insert); }
 std::optional<Decimal> Numero(const QString& t) { return Decimal::parseBr(t.trimmed().toStdString()); }
-QString Moeda(const Decimal& v) { return QString::fromStdString(v.toBr(2)); }
+
+// The quote among the service documents: its lines read the stock only to limit themselves; a line
+// not on the average stock is on the available one ('D').
+const TTipoDocumentoOS kOrcamentoOS{"TFrmOrcamentoOS",
+                                    "Orçamentos",
+                                    "ORÇAMENTOS",
+                                    "ORCAMENTO",
+                                    "CDORCAMENTO",
+                                    "CDITEMORCAMENTO",
+                                    "EXECUTE PROCEDURE INCREMENTA_ITENSORCAMENTO",
+                                    "D",
+                                    true};
 
 // A line of the window's datasets as the save and the conversion take it.
 TLinhaOrcamentoOS LinhaDoDataSet(ClientDataSet& l, bool Produto) {
@@ -126,22 +126,11 @@ const char* const kColunasTotais[] = {"VALORTOTALSOPRODUTOS", "VALORTOTALSOSERVI
 }  // namespace
 
 TFrmOrcamentoOS::TFrmOrcamentoOS(plat::Connection* Conexao, QWidget* parent)
-    : plat::Form(parent),
-      Tb_PedidoVenda(nullptr, QStringLiteral("Tb_PedidoVenda")),
-      Tb_ItensPedidoVenda(nullptr, QStringLiteral("Tb_ItensPedidoVenda")),
-      tb_ServicosPedidoVenda(nullptr, QStringLiteral("tb_ServicosPedidoVenda")),
-      Tb_Cliente(nullptr, QStringLiteral("Tb_Cliente")),
-      Q_FormaPag(nullptr, QStringLiteral("Q_FormaPag")),
+    : TFrmDocumentoOS(kOrcamentoOS, Conexao, parent),
       Q_Prazo(nullptr, QStringLiteral("Q_Prazo")),
-      Q_Funcionario(nullptr, QStringLiteral("Q_Funcionario")),
-      Q_Tipo(nullptr, QStringLiteral("Q_Tipo")),
-      conexao_(Conexao ? Conexao : &FrmPrincipal->DB_Norvane) {
+      Q_Funcionario(nullptr, QStringLiteral("Q_Funcionario")) {
   setObjectName(QStringLiteral("FrmOrcamentoOS"));
-  setDefaultCloseAction(plat::CloseAction::Free);
-  setKeyPreview(true);
-  for (ClientDataSet* ds : {&Tb_PedidoVenda, &Tb_ItensPedidoVenda, &tb_ServicosPedidoVenda, &Tb_Cliente, &Q_FormaPag,
-                            &Q_Prazo, &Q_Funcionario, &Q_Tipo})
-    ds->SetConnection(conexao_);
+  for (ClientDataSet* ds : {&Q_Prazo, &Q_Funcionario}) ds->SetConnection(&this->Conexao());
   Q_FormaPag.SetCommandText(QStringLiteral("SELECT CDFORMAPAG, DESCRICAO, TIPO FROM FORMAPAG ORDER BY CDFORMAPAG"));
   Q_Funcionario.SetCommandText(QStringLiteral("SELECT NOME, CDFUNC, APELIDO FROM FUNCIONARIO ORDER BY NOME"));
   Q_Tipo.SetCommandText(QStringLiteral("SELECT CDTIPO, DESCRICAO FROM TIPO ORDER BY DESCRICAO"));
@@ -153,48 +142,27 @@ TFrmOrcamentoOS::TFrmOrcamentoOS(plat::Connection* Conexao, QWidget* parent)
   tb_ServicosPedidoVenda.AddLookupField(QStringLiteral("desctipo"), QStringLiteral("CDTIPO"), &Q_Tipo,
                                         QStringLiteral("CDTIPO"), QStringLiteral("DESCRICAO"), plat::SqlType::VarChar, 50);
   MontaTela();
-  for (auto [nome, ds] : {std::pair{"Tb_PedidoVenda", &Tb_PedidoVenda}, std::pair{"Tb_ItensPedidoVenda", &Tb_ItensPedidoVenda},
-                          std::pair{"tb_ServicosPedidoVenda", &tb_ServicosPedidoVenda}})
-    PublicaDataSet(this, QString::fromLatin1(nome), ds);
   FormCreate();
 }
 
 TFrmOrcamentoOS::~TFrmOrcamentoOS() {
   if (FrmOrcamentoChamador == this) FrmOrcamentoChamador = nullptr;
-  if (FrmOSChamador == this) FrmOSChamador = nullptr;
-  if (Formulario(QStringLiteral("TFrmOrcamentoOS")) == this) DefineFormulario(QStringLiteral("TFrmOrcamentoOS"), nullptr);
 }
 
 // ---- Screen ----------------------------------------------------------------------------------------
 
 void TFrmOrcamentoOS::MontaTela() {
-  setCaption(QStringLiteral("Orçamentos"));
-  auto* raiz = new QVBoxLayout(this);
-  lb_tit = new QLabel(QStringLiteral("ORÇAMENTOS"), this);
   lb_Data = new QLabel(this);
-  auto* topo = new QHBoxLayout;
-  topo->addWidget(lb_tit);
-  topo->addStretch();
-  topo->addWidget(lb_Data);
-  raiz->addLayout(topo);
-  PageControl1 = new plat::PageControl(this);
-  raiz->addWidget(PageControl1);
+  QVBoxLayout* raiz = MontaTopo(lb_Data);
   auto botao = [this](QPushButton*& b, const char* nome, const char* texto, QLayout* onde) {
-    b = new QPushButton(QString::fromUtf8(texto), this);
-    b->setObjectName(QString::fromLatin1(nome));
-    onde->addWidget(b);
+    b = Botao(nome, QString::fromUtf8(texto), onde);
   };
   auto linha = [this](const char* nome) {
     auto* e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(nome));
     return e;
   };
-  Dts_PedidoVenda = new plat::DataSource(&Tb_PedidoVenda, this);
-  Dts_ItensPedidoVenda = new plat::DataSource(&Tb_ItensPedidoVenda, this);
-  dts_ServicosPedidoVenda = new plat::DataSource(&tb_ServicosPedidoVenda, this);
-  Dts_FormaPag = new plat::DataSource(&Q_FormaPag, this);
   Dts_Prazo = new plat::DataSource(&Q_Prazo, this);
-  Dts_Tipo = new plat::DataSource(&Q_Tipo, this);
   auto campo = [this](const char* nome, const char* coluna) {
     auto* e = new plat::DBEdit(this);
     e->setObjectName(QString::fromLatin1(nome));
@@ -223,9 +191,7 @@ void TFrmOrcamentoOS::MontaTela() {
   botao(BT_INSERIR_CONSULTA, "BT_INSERIR_CONSULTA", "Ins&erir", busca);
   botao(BT_SAIR_CONSULTA, "BT_SAIR_CONSULTA", "&Sair", busca);
   lista->addLayout(busca);
-  gridOrcamentos = new plat::DBGrid(TabSheet_Orcamento);
-  gridOrcamentos->setObjectName(QStringLiteral("gridOrcamentos"));
-  gridOrcamentos->setDataSource(Dts_PedidoVenda);
+  gridOrcamentos = CriaGrade("gridOrcamentos", Dts_PedidoVenda, TabSheet_Orcamento);
   gridOrcamentos->setColumns({{QStringLiteral("CDORCAMENTO"), 8, QStringLiteral("Nº")},
                               {QStringLiteral("NOMECLIENTE"), 35, QStringLiteral("NOME DO CLIENTE")},
                               {QStringLiteral("PLACA"), 8, QStringLiteral("PLACA")},
@@ -250,11 +216,7 @@ void TFrmOrcamentoOS::MontaTela() {
   connect(BT_SAIR_CONSULTA, &QPushButton::clicked, this, &TFrmOrcamentoOS::SairClick);
 
   // The quote.
-  TabSheet_Itens = new QWidget;
-  auto* itens = new QVBoxLayout(TabSheet_Itens);
-  Panel_Dados = new QWidget(TabSheet_Itens);
-  Panel_Dados->setObjectName(QStringLiteral("Panel_Dados"));
-  auto* dados = new QVBoxLayout(Panel_Dados);
+  QVBoxLayout* dados = MontaAbaDocumento();
   auto* g = new QGridLayout;
   EDIT_NUMERO = campo("EDIT_NUMERO", "CDORCAMENTO");
   EDIT_NUMERO->setReadOnly(true);
@@ -283,15 +245,8 @@ void TFrmOrcamentoOS::MontaTela() {
   }
   g->addWidget(bt_CadastrarCliente, 0, 6);
   dados->addLayout(g);
-  setTabOrder(EDIT_CLIENTE, bt_CadastrarCliente);
-  connect(bt_CadastrarCliente, &QPushButton::clicked, this, &TFrmOrcamentoOS::bt_CadastrarClienteClick);
-  PopupMenuCliente = new QMenu(this);
-  RetirarCliente = PopupMenuCliente->addAction(QStringLiteral("Retirar Cliente"));
-  RetirarCliente->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  connect(RetirarCliente, &QAction::triggered, this, &TFrmOrcamentoOS::RetirarClienteClick);
-  EDIT_CLIENTE->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(EDIT_CLIENTE, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& p) { PopupMenuCliente->popup(EDIT_CLIENTE->mapToGlobal(p)); });
+  LigaCadastroCliente();
+  MontaMenuCliente({EDIT_CLIENTE});
   connect(EDIT_CLIENTE, &QLineEdit::returnPressed, this, [this] {
     const QString t = EDIT_CLIENTE->text().trimmed();
     if (Editando && !t.isEmpty() && t != ClienteAceito)
@@ -315,9 +270,7 @@ void TFrmOrcamentoOS::MontaTela() {
   connect(EDIT_PLACA, &QLineEdit::textChanged, this, [this] { AtualizaTitulo(); });
 
   // The lines.
-  grid_RelacaoProd = new plat::DBGrid(Panel_Dados);
-  grid_RelacaoProd->setObjectName(QStringLiteral("grid_RelacaoProd"));
-  grid_RelacaoProd->setDataSource(Dts_ItensPedidoVenda);
+  grid_RelacaoProd = CriaGrade("grid_RelacaoProd", Dts_ItensPedidoVenda);
   grid_RelacaoProd->setColumns({{QStringLiteral("NUMORIGINAL"), 12, QStringLiteral("Nº ORIG.")},
                                 {QStringLiteral("DESCRICAO"), 35, QStringLiteral("DESCRIÇÃO")},
                                 {QStringLiteral("VALORUNITARIO"), 10, QStringLiteral("VL. UNIT.")},
@@ -326,9 +279,7 @@ void TFrmOrcamentoOS::MontaTela() {
                                 {QStringLiteral("DESCONTO"), 10, QStringLiteral("DESC.")},
                                 {QStringLiteral("VALORCDESC"), 10, QStringLiteral("VL. C/ DESC.")},
                                 {QStringLiteral("CDFUNC"), 6, QStringLiteral("VEND.")}});
-  grid_RelacaoServ = new plat::DBGrid(Panel_Dados);
-  grid_RelacaoServ->setObjectName(QStringLiteral("grid_RelacaoServ"));
-  grid_RelacaoServ->setDataSource(dts_ServicosPedidoVenda);
+  grid_RelacaoServ = CriaGrade("grid_RelacaoServ", dts_ServicosPedidoVenda);
   grid_RelacaoServ->setColumns({{QStringLiteral("DESCRICAO"), 35, QStringLiteral("DESCRIÇÃO")},
                                 {QStringLiteral("desctipo"), 15, QStringLiteral("TIPO")},
                                 {QStringLiteral("VALORUNITARIO"), 10, QStringLiteral("VL. UNIT.")},
@@ -390,13 +341,9 @@ void TFrmOrcamentoOS::MontaTela() {
   dados->addWidget(grid_RelacaoProd);
   dados->addWidget(grid_RelacaoServ);
   dados->addLayout(botoesLinhas);
-  PopupMenuItens = new QMenu(this);
-  ApagarEsteItem = PopupMenuItens->addAction(QStringLiteral("Apagar este item"));
-  ApagarEsteItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  CadastrarNovoServico = PopupMenuItens->addAction(QStringLiteral("Cadastrar Novo Serviço"));
+  MontaMenuItens();
+  AcrescentaCadastroServico();
   CadastrarNovoServico->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
-  connect(ApagarEsteItem, &QAction::triggered, this, &TFrmOrcamentoOS::ApagarEsteItemClick);
-  connect(CadastrarNovoServico, &QAction::triggered, this, &TFrmOrcamentoOS::CadastrarNovoServicoClick);
   for (plat::DBGrid* grade : {grid_RelacaoProd, grid_RelacaoServ}) {
     grade->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grade, &QWidget::customContextMenuRequested, this, [this, grade](const QPoint& p) {
@@ -418,11 +365,7 @@ void TFrmOrcamentoOS::MontaTela() {
   lb_TotalAPagar = new QLabel(this);
   EDIT_DESCONTO = linha("EDIT_DESCONTO");
   EDIT_TERCEIROS = linha("EDIT_TERCEIROS");
-  LKP_FORMAPAG = new plat::DBLookupCombo(this);
-  LKP_FORMAPAG->setObjectName(QStringLiteral("LKP_FORMAPAG"));
-  LKP_FORMAPAG->setDataSource(Dts_PedidoVenda);
-  LKP_FORMAPAG->setDataField(QStringLiteral("CDFORMAPAG"));
-  LKP_FORMAPAG->setLookup(Dts_FormaPag, QStringLiteral("CDFORMAPAG"), QStringLiteral("DESCRICAO"));
+  MontaFormaPag();
   LKP_PRAZO = new plat::DBLookupCombo(this);
   LKP_PRAZO->setObjectName(QStringLiteral("LKP_PRAZO"));
   LKP_PRAZO->setDataSource(Dts_PedidoVenda);
@@ -467,50 +410,20 @@ void TFrmOrcamentoOS::MontaTela() {
   });
   connect(LKP_FORMAPAG, &QComboBox::activated, this, [this] { LKP_FORMAPAGCloseUp(); });
   connect(bt_GerarPedido, &QPushButton::clicked, this, &TFrmOrcamentoOS::bt_GerarPedidoClick);
-  itens->addWidget(Panel_Dados);
   PageControl1->addTab(TabSheet_Itens, QStringLiteral("Itens "));
-  PageControl1->setChangingHandler([this](bool& Permite) {
-    if (!Editando) return;
-    if (plat::AskYesNo(kCancelaAlteracoes))
-      CancelarClick();
-    else
-      Permite = false;
-  });
 
   // Toolbar.
   auto* barra = new QHBoxLayout;
-  botao(Inserir, "Inserir", "Inserir", barra);
-  botao(Alterar, "Alterar", "Alterar", barra);
-  botao(Deletar, "Deletar", "Deletar", barra);
-  botao(Gravar, "Gravar", "Gravar", barra);
-  botao(Cancelar, "Cancelar", "Cancelar", barra);
-  botao(Imprimir, "Imprimir", "Imprimir", barra);
-  botao(Sair, "Sair", "Sair", barra);
+  MontaBotoes(barra, [&] { botao(Imprimir, "Imprimir", "Imprimir", barra); });
   raiz->addLayout(barra);
-  connect(Inserir, &QPushButton::clicked, this, &TFrmOrcamentoOS::AdicionarClick);
-  connect(Alterar, &QPushButton::clicked, this, &TFrmOrcamentoOS::AlterarClick);
-  connect(Deletar, &QPushButton::clicked, this, &TFrmOrcamentoOS::DeletarClick);
   connect(Gravar, &QPushButton::clicked, this, [this] { GravarClick(); });
-  connect(Cancelar, &QPushButton::clicked, this, &TFrmOrcamentoOS::CancelarClick);
   connect(Imprimir, &QPushButton::clicked, this, &TFrmOrcamentoOS::ImprimirOSClick);
-  connect(Sair, &QPushButton::clicked, this, &TFrmOrcamentoOS::SairClick);
   PopupMenuImpressao = new QMenu(this);
   ImpressaoComPreco = PopupMenuImpressao->addAction(QStringLiteral("Impressão com Preço"));
   ImpressaoSemPreco = PopupMenuImpressao->addAction(QStringLiteral("Impressão Sem Preço"));
   connect(ImpressaoComPreco, &QAction::triggered, this, [this] { ImprimeOrcamento(true); });
   connect(ImpressaoSemPreco, &QAction::triggered, this, [this] { ImprimeOrcamento(false); });
-  StatusBar1 = new plat::StatusBar(this);
-  raiz->addWidget(StatusBar1);
-  new plat::FocusHighlight(plat::ColorFromBgr(plat::kFocusColorBgr), this);
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Agora) {
-    if (Agora && isAncestorOf(Agora)) AtualizaDicas();
-  });
-}
-
-QString TFrmOrcamentoOS::Config(const char* Coluna) const {
-  if (!FrmPrincipal || !FrmPrincipal->Tb_Configuracao.Active()) return {};
-  const plat::Field* f = FrmPrincipal->Tb_Configuracao.FindField(QString::fromLatin1(Coluna));
-  return f ? f->AsString().trimmed() : QString();
+  MontaRodape(raiz);
 }
 
 void TFrmOrcamentoOS::FormCreate() {
@@ -544,14 +457,13 @@ void TFrmOrcamentoOS::BuscaOrcamentos(TBuscaOrcamentoOS Busca, const QString& Te
   Tb_PedidoVenda.Close();
   if (!f.Erro.isEmpty()) {
     plat::ShowError(f.Erro);
-    Tb_PedidoVenda.SetCommandText(QStringLiteral("SELECT * FROM ORCAMENTO WHERE CDORCAMENTO = :PCDORCAMENTO"));
-    Tb_PedidoVenda.ParamByName(QStringLiteral("PCDORCAMENTO")) = Value(0);
+    AbreDocumento(Value(0));
   } else {
     Tb_PedidoVenda.SetCommandText(QStringLiteral("SELECT * FROM ORCAMENTO WHERE ") + QString::fromStdString(f.Condicao) +
                                   QStringLiteral(" ORDER BY ") + QString::fromStdString(f.Ordem));
     for (const plat::Param& p : f.Parametros) Tb_PedidoVenda.ParamByName(QString::fromStdString(p.name)) = p.value;
+    Tb_PedidoVenda.Open();
   }
-  Tb_PedidoVenda.Open();
   MostraOrcamento();
   AtualizaEstado();
 }
@@ -597,12 +509,7 @@ void TFrmOrcamentoOS::gridOrcamentosDblClick() {
   AlterarClick();
 }
 
-void TFrmOrcamentoOS::AbreCabecalho(int CdOrcamento) {
-  Tb_PedidoVenda.Close();
-  Tb_PedidoVenda.SetCommandText(QStringLiteral("SELECT * FROM ORCAMENTO WHERE CDORCAMENTO = :PCDORCAMENTO"));
-  Tb_PedidoVenda.ParamByName(QStringLiteral("PCDORCAMENTO")) = Value(CdOrcamento);
-  Tb_PedidoVenda.Open();
-}
+void TFrmOrcamentoOS::AbreCabecalho(int CdOrcamento) { AbreDocumento(Value(CdOrcamento)); }
 
 void TFrmOrcamentoOS::AbreLinhas(int CdOrcamento) {
   suprime_ = true;
@@ -624,7 +531,7 @@ void TFrmOrcamentoOS::AbreLinhas(int CdOrcamento) {
 }
 
 void TFrmOrcamentoOS::MostraOrcamento() {
-  const bool tem = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
+  const bool tem = TemDocumento();
   AbreLinhas(tem ? F(Tb_PedidoVenda, "CDORCAMENTO").AsInteger() : 0);
   EDIT_CLIENTE->setText(tem ? Txt(Tb_PedidoVenda, "NOMECLIENTE") : QString());
   EDIT_CPF_CNPJ->setText(tem ? Txt(Tb_PedidoVenda, "CPF_CNPJ") : QString());
@@ -643,12 +550,11 @@ void TFrmOrcamentoOS::AtualizaTitulo() {
   placa.remove(QLatin1Char('-'));
   if (!placa.trimmed().isEmpty()) t += QStringLiteral(" - ") + EDIT_PLACA->text().trimmed();
   if (!EDIT_CLIENTE->text().trimmed().isEmpty()) t += QStringLiteral(" - ") + EDIT_CLIENTE->text().trimmed();
-  setCaption(t);
-  if (FrmPrincipal && tag() > 0) FrmPrincipal->RenomeiaJanela(tag(), t);
+  DefineTitulo(t);
 }
 
 void TFrmOrcamentoOS::AtualizaEstado() {
-  const bool tem = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
+  const bool tem = TemDocumento();
   Panel_Dados->setEnabled(Editando);
   Inserir->setEnabled(!Editando);
   BT_INSERIR_CONSULTA->setEnabled(!Editando);
@@ -662,12 +568,10 @@ void TFrmOrcamentoOS::AtualizaEstado() {
 }
 
 void TFrmOrcamentoOS::AtualizaDicas() {
-  if (!StatusBar1) return;
-  QWidget* foco = focusWidget();
-  auto em = [foco](QWidget* w) { return foco && (foco == w || w->isAncestorOf(foco)); };
+  auto em = [this](QWidget* w) { return FocoEm(w); };
   const bool grades = em(grid_RelacaoProd) || em(grid_RelacaoServ);
   // The keys that work from where the focus is, each with the button or step it runs.
-  const std::pair<bool, const char*> teclas[] = {
+  MostraDicas({
       {Inserir->isEnabled(), "<F4> Inserir"},
       {Alterar->isEnabled(), "<F5> Alterar"},
       {Deletar->isEnabled(), "<F6> Deletar"},
@@ -681,23 +585,7 @@ void TFrmOrcamentoOS::AtualizaDicas() {
       {Editando, "<Ctrl + F10> Itens do Estoque Médio"},
       {Editando && em(grid_RelacaoServ), "<Ctrl + Enter> Produtos"},
       {Editando && em(grid_RelacaoProd), "<Ctrl + Enter> Totais"},
-      {Editando && !grades, "<Ctrl + Enter> Serviços"}};
-  QStringList dicas;
-  for (const auto& [vale, texto] : teclas)
-    if (vale) dicas << QString::fromUtf8(texto);
-  StatusBar1->setPanels(dicas);
-}
-
-void TFrmOrcamentoOS::EntraEdicao() {
-  Editando = true;
-  PageControl1->setCurrentWidget(TabSheet_Itens);
-  AtualizaEstado();
-  EDIT_CLIENTE->setFocus();
-}
-
-void TFrmOrcamentoOS::EntraNavegacao() {
-  Editando = false;
-  AtualizaEstado();
+      {Editando && !grades, "<Ctrl + Enter> Serviços"}});
 }
 
 // ---- Toolbar ---------------------------------------------------------------------------------------
@@ -722,12 +610,7 @@ void TFrmOrcamentoOS::AdicionarClick() {
   Tb_PedidoVenda.Post();
   AbreLinhas(cd);
   removidos_.clear();
-  ClienteAtual = 0;
-  Tb_Cliente.Close();
-  EDIT_CLIENTE->clear();
-  EDIT_CPF_CNPJ->clear();
-  ClienteAceito.clear();
-  CpfCnpjAceito.clear();
+  MostraSemCliente();
   clienteRecalculado_.clear();
   Alterando = false;
   Gravado = false;
@@ -740,7 +623,7 @@ void TFrmOrcamentoOS::AdicionarClick() {
 
 void TFrmOrcamentoOS::AlterarClick() {
   if (Editando) return;
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) {
+  if (!TemDocumento()) {
     plat::ShowError(QStringLiteral("Banco de dados vazio!"));
     return;
   }
@@ -799,14 +682,9 @@ void TFrmOrcamentoOS::CancelarClick() {
   EntraNavegacao();
 }
 
-void TFrmOrcamentoOS::SairClick() { close(); }
-
 void TFrmOrcamentoOS::DeletarClick() {
   if (Editando) return;
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) {
-    plat::ShowError(QStringLiteral("O Banco de Dados está vazio!"));
-    return;
-  }
+  if (!ExigeDocumentoParaDeletar()) return;
   if (!plat::AskYesNo(QStringLiteral("Deseja realmente deletar este orçamento?"))) return;
   const int cd = F(Tb_PedidoVenda, "CDORCAMENTO").AsInteger();
   try {
@@ -843,42 +721,14 @@ bool TFrmOrcamentoOS::eventFilter(QObject* Objeto, QEvent* Evento) {
   return plat::Form::eventFilter(Objeto, Evento);
 }
 
-void TFrmOrcamentoOS::formCloseQuery(bool& CanClose) {
-  if (!Editando) return;
-  if (Tb_ItensPedidoVenda.IsEmpty() && tb_ServicosPedidoVenda.IsEmpty()) {
-    CancelarClick();
-    return;
-  }
-  if (!plat::AskYesNo(QStringLiteral("Os dados estão sendo alterados no momento !\rDeseja realmente CANCELAR AS ALTERAÇÕES FEITAS ?"))) {
-    CanClose = false;
-    return;
-  }
-  CancelarClick();
-}
-
 void TFrmOrcamentoOS::formClose(plat::CloseAction& Action) {
   Action = plat::CloseAction::Free;
   for (ClientDataSet* ds : {&Tb_ItensPedidoVenda, &tb_ServicosPedidoVenda, &Tb_PedidoVenda}) ds->Close();
   if (PainelOrcamentoAtivo && !GerandoPedido && FrmPrincipal) FrmPrincipal->Orcamentos_em_AbertoClick();
 }
 
-bool TFrmOrcamentoOS::EscNaGrade(plat::DBGrid* Grade, QWidget* SeNaPrimeira) {
-  const QModelIndex atual = Grade->currentIndex();
-  plat::ClientDataSet* l = Grade->tableModel()->dataSet();
-  Grade->closeCellEditor();
-  if (l && l->State() == plat::DataSetState::Edit) l->Cancel();
-  if (!atual.isValid() || atual.column() == 0) {
-    SeNaPrimeira->setFocus();
-    return true;
-  }
-  // One column back; from the sixth to the fourth.
-  const int coluna = atual.column() == 5 ? 3 : atual.column() - 1;
-  const bool antes = suprime_;
-  suprime_ = true;
-  Grade->setCurrentIndex(Grade->tableModel()->index(atual.row(), coluna));
-  suprime_ = antes;
-  return true;
-}
+// One column back; from the sixth to the fourth.
+int TFrmOrcamentoOS::ColunaAnterior(int Coluna) const { return Coluna == 5 ? 3 : Coluna - 1; }
 
 void TFrmOrcamentoOS::EnterNaGrade(plat::DBGrid* Grade, bool Produtos) {
   ClientDataSet& l = Produtos ? Tb_ItensPedidoVenda : tb_ServicosPedidoVenda;
@@ -920,17 +770,11 @@ void TFrmOrcamentoOS::EnterNaGrade(plat::DBGrid* Grade, bool Produtos) {
     return;
   }
   if (proxima >= Grade->tableModel()->columnCount()) return;
-  const bool antes = suprime_;
-  suprime_ = true;
-  Grade->setCurrentIndex(Grade->tableModel()->index(Grade->currentIndex().row(), proxima));
-  suprime_ = antes;
+  PoeCursor(Grade, Grade->currentIndex().row(), proxima);
 }
 
 void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
-  auto aciona = [&Key](QPushButton* b, auto&& f) {
-    Key.handled = true;
-    if (b->isEnabled()) f();
-  };
+  auto aciona = [this, &Key](QPushButton* b) { AcionaBotao(Key, b); };
   QWidget* foco = focusWidget();
   if (Key.key == Qt::Key_Down && !Key.ctrl()) {
     ModoCadastrado = true;
@@ -944,10 +788,10 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
   }
   if (!Editando) {
     switch (Key.key) {
-      case Qt::Key_F4: aciona(Inserir, [this] { AdicionarClick(); }); return;
-      case Qt::Key_F5: aciona(Alterar, [this] { AlterarClick(); }); return;
-      case Qt::Key_F6: aciona(Deletar, [this] { DeletarClick(); }); return;
-      case Qt::Key_F11: aciona(Imprimir, [this] { ImprimirOSClick(); }); return;
+      case Qt::Key_F4: aciona(Inserir); return;
+      case Qt::Key_F5: aciona(Alterar); return;
+      case Qt::Key_F6: aciona(Deletar); return;
+      case Qt::Key_F11: aciona(Imprimir); return;
       default: break;
     }
     if (Key.isEnter() && foco == gridOrcamentos) {
@@ -964,9 +808,9 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
     return;
   }
   switch (Key.key) {
-    case Qt::Key_F7: aciona(Gravar, [this] { GravarClick(); }); return;
-    case Qt::Key_F8: aciona(Cancelar, [this] { CancelarClick(); }); return;
-    case Qt::Key_F9: aciona(bt_GerarPedido, [this] { bt_GerarPedidoClick(); }); return;
+    case Qt::Key_F7: aciona(Gravar); return;
+    case Qt::Key_F8: aciona(Cancelar); return;
+    case Qt::Key_F9: aciona(bt_GerarPedido); return;
     case Qt::Key_F12:
       if (foco == grid_RelacaoServ) {
         Key.handled = true;
@@ -996,7 +840,7 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
     default: break;
   }
   // A grid counts as focused also while one of its cells is being typed in.
-  auto naGrade = [foco](plat::DBGrid* g) { return foco && (foco == g || g->isAncestorOf(foco)); };
+  auto naGrade = [this](plat::DBGrid* g) { return FocoEm(g); };
   if (Key.isEnter() && !Key.ctrl() && (naGrade(grid_RelacaoProd) || naGrade(grid_RelacaoServ))) {
     Key.handled = true;
     EnterNaGrade(naGrade(grid_RelacaoProd) ? grid_RelacaoProd : grid_RelacaoServ, naGrade(grid_RelacaoProd));
@@ -1018,9 +862,7 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
   }
   if (Key.isEnter() && Key.ctrl()) {
     Key.handled = true;
-    if (naGrade(grid_RelacaoServ)) grid_RelacaoProd->setFocus();
-    else if (naGrade(grid_RelacaoProd)) EDIT_DESCONTO->setFocus();
-    else grid_RelacaoServ->setFocus();
+    SaltaComCtrlEnter(EDIT_DESCONTO);
     return;
   }
   if (!Key.isEscape()) return;
@@ -1035,11 +877,7 @@ void TFrmOrcamentoOS::formKeyDown(plat::FormKey& Key) {
 void TFrmOrcamentoOS::FocaCelula(plat::DBGrid* Grade, const QString& Campo) {
   const int coluna = Grade->tableModel()->columnOfField(Campo);
   if (coluna < 0) return;
-  const bool antes = suprime_;
-  suprime_ = true;
-  const int linha = Grade->currentIndex().isValid() ? Grade->currentIndex().row() : 0;
-  Grade->setCurrentIndex(Grade->tableModel()->index(linha, coluna));
-  suprime_ = antes;
+  PoeCursor(Grade, Grade->currentIndex().isValid() ? Grade->currentIndex().row() : 0, coluna);
 }
 
 // ---- Save ------------------------------------------------------------------------------------------
@@ -1087,10 +925,7 @@ TOrcamentoOS TFrmOrcamentoOS::OrcamentoDaTela() {
 bool TFrmOrcamentoOS::GravarClick() {
   if (!Editando || Gravando) return false;
   Gravando = true;
-  struct Fim {
-    bool& f;
-    ~Fim() { f = false; }
-  } fim{Gravando};
+  const auto fim = qScopeGuard([this] { Gravando = false; });
   // 1. The pending input.
   EDIT_CLIENTEExit();
   Posta(tb_ServicosPedidoVenda);
@@ -1123,13 +958,6 @@ bool TFrmOrcamentoOS::GravarClick() {
 }
 
 // ---- Customer --------------------------------------------------------------------------------------
-
-void TFrmOrcamentoOS::CarregaCliente(int CdCliente) {
-  Tb_Cliente.Close();
-  Tb_Cliente.SetCommandText(QStringLiteral("SELECT *  FROM CLIENTE WHERE CDCLIENTE=:PCDCLIENTE"));
-  Tb_Cliente.ParamByName(QStringLiteral("PCDCLIENTE")) = Value(CdCliente);
-  Tb_Cliente.Open();
-}
 
 void TFrmOrcamentoOS::CarregaClientePorNome(const QString& Nome) {
   Tb_Cliente.Close();
@@ -1171,23 +999,14 @@ void TFrmOrcamentoOS::EscolheCliente() {
 
 void TFrmOrcamentoOS::EscolheClientePorCPF() {
   if (!Editando || Gravando) return;
-  const QString digitado = EDIT_CPF_CNPJ->text().trimmed();
-  auto* picker = new TFrmImportarCPF_CNPJ(&Conexao());
-  QPointer<QWidget> w = picker;
-  IniciaNaListaCPF_CNPJ = !Tb_Cliente.IsEmpty() && !digitado.isEmpty() ? 1 : 0;
-  picker->PesquisaCPF_CNPJ(digitado);
-  CpfCnpjClienteEscolhido = digitado;
-  picker->EDIT_CLIENTE_IMPORTAR->setText(digitado);
-  plat::ShowModal(w);
-  if (w) delete w.data();
-  const int cd = CdClienteEscolhido;
+  const int cd = EscolheClientePorCpfCnpj(EDIT_CPF_CNPJ->text().trimmed());
   QString nome;
   if (cd > 0) nome = Conexao().scalar("SELECT NOME FROM CLIENTE WHERE CDCLIENTE = :P", {{"P", cd}}).asString().trimmed();
   AplicaCliente(cd > 0 ? cd : 0, nome, CpfCnpjClienteEscolhido.trimmed());
 }
 
 void TFrmOrcamentoOS::EDIT_CLIENTEExit() {
-  if (!Editando || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!Editando || !TemDocumento()) return;
   const QString t = EDIT_CLIENTE->text().trimmed();
   if (t.isEmpty()) {
     if (ClienteAtual != 0 || !Txt(Tb_PedidoVenda, "NOMECLIENTE").isEmpty()) AplicaCliente(0, QString(), QString());
@@ -1207,7 +1026,7 @@ void TFrmOrcamentoOS::EDIT_CLIENTEExit() {
 }
 
 void TFrmOrcamentoOS::EDIT_CPF_CNPJExit() {
-  if (!Editando || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!Editando || !TemDocumento()) return;
   const QString t = EDIT_CPF_CNPJ->text().trimmed();
   if (!t.isEmpty() && t != CpfCnpjAceito && !Gravando) {
     EscolheClientePorCPF();
@@ -1219,26 +1038,14 @@ void TFrmOrcamentoOS::EDIT_CPF_CNPJExit() {
   CpfCnpjAceito = t;
 }
 
-void TFrmOrcamentoOS::RetirarClienteClick() {
-  if (LetrasFormaPag.contains(QLatin1Char('N'))) {
-    plat::ShowWarning(QStringLiteral("O cliente não pode ser retirado porque a forma de pagamento foi PEDIDO."));
-    return;
-  }
-  Edita(Tb_PedidoVenda);
-  F(Tb_PedidoVenda, "CDCLIENTE").Clear();
-  F(Tb_PedidoVenda, "NOMECLIENTE").SetAsString(QString());
-  F(Tb_PedidoVenda, "CPF_CNPJ").SetAsString(QString());
-  Posta(Tb_PedidoVenda);
-  ClienteAtual = 0;
+bool TFrmOrcamentoOS::FormaPagamentoAPrazo() const { return LetrasFormaPag.contains(QLatin1Char('N')); }
+
+void TFrmOrcamentoOS::MostraSemCliente() {
+  TFrmDocumentoOS::MostraSemCliente();
   Tb_Cliente.Close();
-  EDIT_CLIENTE->clear();
-  EDIT_CPF_CNPJ->clear();
   ClienteAceito.clear();
   CpfCnpjAceito.clear();
-  AtualizaTitulo();
 }
-
-void TFrmOrcamentoOS::bt_CadastrarClienteClick() { AbreCadastroCliente(ClienteAtual, EDIT_CLIENTE->text()); }
 
 bool TFrmOrcamentoOS::ValidaCliente() {
   // 1-2. The fields into the quote; a name not in the register is a walk-in customer.
@@ -1289,7 +1096,7 @@ bool TFrmOrcamentoOS::VerificaLimiteCredito() {
 // ---- Discount, outside services and payment --------------------------------------------------------
 
 bool TFrmOrcamentoOS::ValidaDescontoGeral() {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return false;
+  if (!TemDocumento()) return false;
   const QString aviso = ValidaDescontoGeralOrcamentoOS(Dec(Tb_PedidoVenda, "DESCONTO"), Dec(Tb_PedidoVenda, "VALORTOTAL"),
                                                        Numero(Config("LIMITE_DESC_VALOR")).value_or(Decimal()),
                                                        Numero(Config("LIMITE_DESC_PORCENT")).value_or(Decimal()));
@@ -1348,9 +1155,7 @@ void TFrmOrcamentoOS::LKP_FORMAPAGCloseUp() {
   LeTipoFormaPag();
   AjustaPrazoPagamento();
   if (antes != LetrasFormaPag) {
-    Edita(Tb_PedidoVenda);
-    for (const char* c : {"VALOREMDINHEIRO", "VALOREMCHEQUE", "VALOREMCARTAO", "VALOREMNOTA"})
-      F(Tb_PedidoVenda, c).SetAsDecimal(Decimal());
+    ZeraValoresPagamento();
     if (LetrasFormaPag == QLatin1String("C")) F(Tb_PedidoVenda, "VALOREMCARTAO").SetAsDecimal(Dec(Tb_PedidoVenda, "VALORCDESC"));
     Posta(Tb_PedidoVenda);
   }
@@ -1386,19 +1191,17 @@ void TFrmOrcamentoOS::AjustaPrazoPagamento() {
 }
 
 void TFrmOrcamentoOS::DistribuiPagamento() {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!TemDocumento()) return;
   TOrcamentoOS o;
+  const std::pair<const char*, Decimal*> valores[] = {{"VALOREMDINHEIRO", &o.VALOREMDINHEIRO},
+                                                      {"VALOREMCHEQUE", &o.VALOREMCHEQUE},
+                                                      {"VALOREMCARTAO", &o.VALOREMCARTAO},
+                                                      {"VALOREMNOTA", &o.VALOREMNOTA}};
   o.VALORCDESC = Dec(Tb_PedidoVenda, "VALORCDESC");
-  o.VALOREMDINHEIRO = Dec(Tb_PedidoVenda, "VALOREMDINHEIRO");
-  o.VALOREMCHEQUE = Dec(Tb_PedidoVenda, "VALOREMCHEQUE");
-  o.VALOREMCARTAO = Dec(Tb_PedidoVenda, "VALOREMCARTAO");
-  o.VALOREMNOTA = Dec(Tb_PedidoVenda, "VALOREMNOTA");
+  for (const auto& [c, v] : valores) *v = Dec(Tb_PedidoVenda, c);
   DistribuiPagamentoOrcamentoOS(o, LetrasFormaPag);
   Edita(Tb_PedidoVenda);
-  F(Tb_PedidoVenda, "VALOREMDINHEIRO").SetAsDecimal(o.VALOREMDINHEIRO);
-  F(Tb_PedidoVenda, "VALOREMCHEQUE").SetAsDecimal(o.VALOREMCHEQUE);
-  F(Tb_PedidoVenda, "VALOREMCARTAO").SetAsDecimal(o.VALOREMCARTAO);
-  F(Tb_PedidoVenda, "VALOREMNOTA").SetAsDecimal(o.VALOREMNOTA);
+  for (const auto& [c, v] : valores) F(Tb_PedidoVenda, c).SetAsDecimal(*v);
   Posta(Tb_PedidoVenda);
 }
 
@@ -1418,7 +1221,7 @@ bool TFrmOrcamentoOS::ConfirmaGravacao() {
 // ---- Totals ----------------------------------------------------------------------------------------
 
 void TFrmOrcamentoOS::RecalculaTotais(bool Todas) {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!TemDocumento()) return;
   if (Todas && Tb_ItensPedidoVenda.Active() && !Tb_ItensPedidoVenda.IsEmpty()) {
     // Every product line again (a new customer may change its discount class).
     Posta(Tb_ItensPedidoVenda);
@@ -1447,7 +1250,7 @@ void TFrmOrcamentoOS::RecalculaTotais(bool Todas) {
 }
 
 void TFrmOrcamentoOS::MostraTotais() {
-  const bool tem = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
+  const bool tem = TemDocumento();
   auto v = [this, tem](const char* c) { return tem ? Dec(Tb_PedidoVenda, c) : Decimal(); };
   lb_SubTotal->setText(Moeda(v("VALORTOTAL")));
   lb_TotalBruto->setText(Moeda(v("VALORTOTALPRODUTOS")));
@@ -1461,24 +1264,17 @@ void TFrmOrcamentoOS::MostraTotais() {
 
 // ---- Product lines ---------------------------------------------------------------------------------
 
-namespace {
-void IniciaLinha(ClientDataSet& l, ClientDataSet& o, plat::Connection& c) {
-  l.Append();
-  F(l, "CDITEMORCAMENTO").SetValue(c.execute("EXECUTE PROCEDURE INCREMENTA_ITENSORCAMENTO").outputs["CODIGO"]);
-  F(l, "CDORCAMENTO").SetValue(F(o, "CDORCAMENTO").AsValue());
-  F(l, "DESCONTO").SetAsDecimal(Decimal());
-  F(l, "QUANTIDADE").SetAsDecimal(Decimal(1));
-  F(l, "QUANTANTERIOR").SetAsDecimal(Decimal());
+void TFrmOrcamentoOS::IniciaLinha(ClientDataSet& l) {
+  NovaLinha(l);
   F(l, "CDFUNC").SetValue(CodigoOuNulo(CdFuncLogado));
 }
-}  // namespace
 
 void TFrmOrcamentoOS::NovaLinhaProduto() {
   if (!Editando) return;
   ClientDataSet& l = Tb_ItensPedidoVenda;
   suprime_ = true;
   Posta(l);
-  IniciaLinha(l, Tb_PedidoVenda, Conexao());
+  IniciaLinha(l);
   const QString letra = Config("ESTOQUE_DISPONIVEL_MEDIO");
   F(l, "TIPOESTOQUE").SetAsString(letra.isEmpty() ? QStringLiteral("D") : letra.left(1));
   suprime_ = false;
@@ -1519,31 +1315,14 @@ void TFrmOrcamentoOS::EscolheProdutoLinha() {
   if (Txt(l, "CADASTRADO") == QLatin1String("N")) return;
   const int lembrado = produtoAnterior_;
   const bool medioAntes = Txt(l, "TIPOESTOQUE") == QLatin1String("M");
-  CdProdutoAtual = F(l, "CDPRODUTO").AsInteger();
-  LinhaEstoqueMedio = medioAntes ? 1 : 0;
-  PermiteEstoqueMedio = 1;
-  TipoEstoqueVenda = medioAntes ? QStringLiteral("M") : QStringLiteral("D");
-  TipoEstoqueVendaDefinido = 1;
-  MostraEscolha(QStringLiteral("TFrmEscolheProduto"));
-  TipoEstoqueVendaDefinido = 0;
-  if (CdProdutoEscolhido == 0) {
-    // Nothing chosen: a line without a product (or one sold out) goes.
-    if (F(l, "CDPRODUTO").IsNull() || F(l, "VALORCDESC").IsNull() || Dec(l, "QUANTIDADE").isZero()) {
-      if (l.State() == plat::DataSetState::Insert) l.Cancel();
-      else ApagaItemProduto(false);
-    }
-    RecalculaTotais();
+  AbreEscolhaProduto(F(l, "CDPRODUTO").AsInteger(), medioAntes, true);
+  // Nothing chosen: a line without a product (or one sold out) goes.
+  if (NenhumProdutoEscolhido(F(l, "CDPRODUTO").IsNull() || F(l, "VALORCDESC").IsNull() || Dec(l, "QUANTIDADE").isZero()))
     return;
-  }
   suprime_ = true;
-  Edita(l);
-  F(l, "CDPRODUTO").SetAsInteger(CdProdutoEscolhido);
-  F(l, "VALORUNITARIO").SetAsDecimal(PrecoVendaProdutoEscolhido);
-  F(l, "DESCRICAO").SetAsString(DescProdutoEscolhido.left(50));
+  AplicaProdutoEscolhido();
   F(l, "NUMORIGINAL").SetAsString(NumOriginalProdutoEscolhido.left(18));
   const bool medio = LinhaEstoqueMedio == 1;
-  F(l, "TIPOESTOQUE").SetAsString(medio ? QStringLiteral("M") : QStringLiteral("D"));
-  if (Dec(l, "QUANTIDADE").sign() <= 0) F(l, "QUANTIDADE").SetAsDecimal(Decimal(1));
   suprime_ = false;
   // Another product, or another stock kind: the quantity the line held no longer counts as its own.
   if (CdProdutoEscolhido != lembrado || medio != medioAntes) {
@@ -1601,16 +1380,9 @@ bool TFrmOrcamentoOS::VerificaEstoque() {
 void TFrmOrcamentoOS::CalculaLinhaProduto(bool ColunaPreco) {
   ClientDataSet& l = Tb_ItensPedidoVenda;
   if (!TemLinha(l)) return;
-  TLinhaProdutoOS linha;
-  linha.DESCRICAO = Txt(l, "DESCRICAO");
-  linha.QUANTIDADE = Dec(l, "QUANTIDADE");
-  linha.VALORUNITARIO = Dec(l, "VALORUNITARIO");
-  linha.VALORTOTAL = Dec(l, "VALORTOTAL");
-  linha.DESCONTO = Dec(l, "DESCONTO");
+  TLinhaProdutoOS linha = LinhaProduto();
   const int produto = F(l, "CDPRODUTO").AsInteger();
   TCalculoLinhaOS estado;
-  estado.Master = UsuarioMaster == kSim;
-  estado.PermiteDescontoCliente = Config("PERMITE_DESCONTO_CLIENTE_CAD") == kSim;
   estado.ClienteMudou = clienteMudou_;
   estado.ColunaPreco = ColunaPreco;
   estado.Inalterada = produto == produtoAnterior_ && linha.QUANTIDADE == quantidadeAnterior_ && !F(l, "VALORCDESC").IsNull() &&
@@ -1622,15 +1394,7 @@ void TFrmOrcamentoOS::CalculaLinhaProduto(bool ColunaPreco) {
     Posta(l);
     return;
   }
-  const QString aviso = ::CalculaLinhaProduto(linha, LeProdutoPreco(Conexao(), produto),
-                                              LeClienteDesconto(Conexao(), &Tb_Cliente, ClienteAtual), estado);
-  if (!aviso.isEmpty()) plat::ShowWarning(aviso);
-  Edita(l);
-  F(l, "VALORUNITARIO").SetAsDecimal(linha.VALORUNITARIO);
-  F(l, "VALORTOTAL").SetAsDecimal(linha.VALORTOTAL);
-  F(l, "DESCONTO").SetAsDecimal(linha.DESCONTO);
-  F(l, "VALORCDESC").SetAsDecimal(linha.VALORCDESC);
-  Posta(l);
+  ValoraLinhaProduto(linha, estado);
 }
 
 void TFrmOrcamentoOS::DefinePrecoProduto(const QString& Valor) {
@@ -1711,7 +1475,7 @@ void TFrmOrcamentoOS::NovaLinhaServico() {
   ClientDataSet& l = tb_ServicosPedidoVenda;
   suprime_ = true;
   Posta(l);
-  IniciaLinha(l, Tb_PedidoVenda, Conexao());
+  IniciaLinha(l);
   suprime_ = false;
   if (ModoCadastrado) {
     F(l, "CADASTRADO").SetAsString(kSim);
@@ -1730,31 +1494,7 @@ void TFrmOrcamentoOS::bt_ServicoNaoCadClick() {
   NovaLinhaServico();
 }
 
-void TFrmOrcamentoOS::EscolheServicoLinha() {
-  ClientDataSet& l = tb_ServicosPedidoVenda;
-  if (!Editando || !TemLinha(l)) return;
-  CdServicoAtual = F(l, "CDSERVICO").AsInteger();
-  MostraEscolha(QStringLiteral("TFrmEscolheServico"));
-  if (CdServicoEscolhido == -1) {
-    // The picker's not-registered button: a typed-in service line instead.
-    if (l.State() == plat::DataSetState::Insert) l.Cancel();
-    bt_ServicoNaoCadClick();
-    return;
-  }
-  if (CdServicoEscolhido <= 0) {
-    if (l.State() == plat::DataSetState::Insert || F(l, "CDSERVICO").IsNull()) l.Cancel();
-    RecalculaTotais();
-    return;
-  }
-  Edita(l);
-  F(l, "CDSERVICO").SetAsInteger(CdServicoEscolhido);
-  F(l, "CDTIPO").SetAsInteger(CdTipoServicoEscolhido);
-  F(l, "VALORUNITARIO").SetAsDecimal(ValorServicoEscolhido);
-  F(l, "DESCRICAO").SetAsString(DescServicoEscolhido.left(50));
-  CalculaLinhaServico();
-  RecalculaTotais();
-  FocaCelula(grid_RelacaoServ, QStringLiteral("VALORUNITARIO"));
-}
+void TFrmOrcamentoOS::ServicoEscolhido() { FocaCelula(grid_RelacaoServ, QStringLiteral("VALORUNITARIO")); }
 
 void TFrmOrcamentoOS::CalculaLinhaServico() {
   ClientDataSet& l = tb_ServicosPedidoVenda;
@@ -1764,17 +1504,7 @@ void TFrmOrcamentoOS::CalculaLinhaServico() {
     plat::ShowWarning(QStringLiteral("A quantidade não pode ser menor ou igual a zero!"));
     F(l, "QUANTIDADE").SetAsDecimal(quantidadeAnterior_.sign() > 0 ? quantidadeAnterior_ : Decimal(1));
   }
-  if (Dec(l, "VALORUNITARIO").sign() <= 0 && Txt(l, "CADASTRADO") != QLatin1String("N")) {
-    plat::ShowWarning(F(l, "VALORUNITARIO").IsNull() ? QStringLiteral("O valor do serviço não pode ficar vazio!")
-                                                     : QStringLiteral("O valor do serviço não pode ser menor ou igual a zero!"));
-    F(l, "VALORUNITARIO").SetAsDecimal(Decimal(1));
-    F(l, "DESCONTO").SetAsDecimal(Decimal());
-  }
-  if (F(l, "DESCONTO").IsNull()) F(l, "DESCONTO").SetAsDecimal(Decimal());
-  const Decimal total = (Dec(l, "QUANTIDADE") * Dec(l, "VALORUNITARIO")).rounded(2, plat::Rounding::HalfAwayFromZero);
-  F(l, "VALORTOTAL").SetAsDecimal(total);
-  F(l, "VALORCDESC").SetAsDecimal(total - Dec(l, "DESCONTO"));
-  Posta(l);
+  ValoraLinhaServico();
 }
 
 void TFrmOrcamentoOS::DefinePrecoServico(const QString& Valor) {
@@ -1815,10 +1545,6 @@ void TFrmOrcamentoOS::ApagarEsteItemClick() {
   if (QApplication::focusWidget() == grid_RelacaoServ) ApagaItemServico();
   else ApagaItemProduto();
 }
-
-void TFrmOrcamentoOS::CadastrarNovoServicoClick() { CadastraNovoServico(); }
-
-void TFrmOrcamentoOS::ItensEstoqueMedioClick() { MostraItensEstoqueMedio(Conexao(), Tb_ItensPedidoVenda); }
 
 // ---- Order generation ------------------------------------------------------------------------------
 
@@ -1952,16 +1678,10 @@ void TFrmOrcamentoOS::ImprimirOSClick() {
 }
 
 void TFrmOrcamentoOS::ImprimeOrcamento(bool ComPreco) {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!TemDocumento()) return;
   if (Tb_ItensPedidoVenda.IsEmpty() && tb_ServicosPedidoVenda.IsEmpty()) return;
   suprime_ = true;
-  const QString nome = EDIT_CLIENTE->text().trimmed();
-  const int cliente = F(Tb_PedidoVenda, "CDCLIENTE").AsInteger();
-  if ((!nome.isEmpty() || !Txt(Tb_PedidoVenda, "NOMECLIENTE").isEmpty()) && cliente != 0)
-    PreencheClienteCabecalhoOS(Conexao(), cliente, nome, 1, false);
-  else
-    CabecalhoImpressao.Limpa();
-  if (CabecalhoImpressao.NomeCliente.isEmpty()) CabecalhoImpressao.NomeCliente = nome;
+  PreencheClienteDoCabecalho(1, false);
   CabecalhoImpressao.Placa = Txt(Tb_PedidoVenda, "PLACA");
   CabecalhoImpressao.Frota = Txt(Tb_PedidoVenda, "FROTA");
   CabecalhoImpressao.Motorista = Txt(Tb_PedidoVenda, "MOTORISTA");

@@ -18,57 +18,32 @@
 #include <memory>
 #include <vector>
 
+#include "norvane/service_orders/UDocumentoOS.h"
 #include "norvane/service_orders/UGravacaoOrcamentoOS.h"
-#include "platform/data/ClientDataSet.h"
-#include "platform/ui/Form.h"
 
-class QAction;
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QWidget;
 class TFrmOrdemServico;
 
 namespace plat {
-class Connection;
 class DBDateEdit;
 class DBEdit;
-class DBGrid;
-class DBLookupCombo;
-class DataSource;
-class PageControl;
-class StatusBar;
 }  // namespace plat
 
-class TFrmOrcamentoOS : public plat::Form {
+class TFrmOrcamentoOS : public TFrmDocumentoOS {
   Q_OBJECT
  public:
   explicit TFrmOrcamentoOS(plat::Connection* Conexao = nullptr, QWidget* parent = nullptr);
   ~TFrmOrcamentoOS() override;
 
-  // ---- Datasets
-  plat::ClientDataSet Tb_PedidoVenda;          // the quotes listed (ORCAMENTO), the edited quote on its row
-  plat::ClientDataSet Tb_ItensPedidoVenda;     // product lines, with the product's location and unit
-  plat::ClientDataSet tb_ServicosPedidoVenda;  // service lines (no product)
-  plat::ClientDataSet Tb_Cliente;              // the customer record the form holds for the quote
-  plat::ClientDataSet Q_FormaPag;              // payment forms by code
+  // ---- Datasets: the document's (the quotes listed, the edited quote on its row; the product lines
+  // with the product's location and unit; the service lines; the customer record; the payment forms;
+  // the service types) and
   plat::ClientDataSet Q_Prazo;                 // the payment terms the form allows
   plat::ClientDataSet Q_Funcionario;           // employees by name (the salesman's name)
-  plat::ClientDataSet Q_Tipo;                  // service types by description
-  plat::DataSource* Dts_PedidoVenda;
-  plat::DataSource* Dts_ItensPedidoVenda;
-  plat::DataSource* dts_ServicosPedidoVenda;
-  plat::DataSource* Dts_FormaPag;
   plat::DataSource* Dts_Prazo;
-  plat::DataSource* Dts_Tipo;
 
   // ---- Controls
-  plat::PageControl* PageControl1;
   QWidget* TabSheet_Orcamento;  // "Orçamento ": the list
-  QWidget* TabSheet_Itens;      // "Itens ": the quote
-  QLabel* lb_tit;               // "ORÇAMENTOS"
   QLabel* lb_Data;              // today, dd/MM/yy
   QLineEdit* edit_Numero;       // "Nº"
   QLineEdit* edit_BuscaCliente; // "CLIENTE"
@@ -77,76 +52,45 @@ class TFrmOrcamentoOS : public plat::Form {
   QPushButton* BT_INSERIR_CONSULTA;  // "Ins&erir"
   QPushButton* BT_SAIR_CONSULTA;     // "&Sair"
   plat::DBGrid* gridOrcamentos;
-  QWidget* Panel_Dados;         // enabled while editing
   plat::DBEdit* EDIT_NUMERO;    // "Nº" (read-only)
-  QLineEdit* EDIT_CLIENTE;
-  QPushButton* bt_CadastrarCliente;
-  QLineEdit* EDIT_CPF_CNPJ;
   plat::DBEdit* EDIT_PLACA;
   plat::DBEdit* EDIT_AUTORIZADOPOR;
   plat::DBEdit* EDIT_MOTORISTA;
   plat::DBEdit* EDIT_FROTA;
   plat::DBDateEdit* EDIT_DATAENTRADA;
-  plat::DBGrid* grid_RelacaoProd;
-  plat::DBGrid* grid_RelacaoServ;
   QPushButton* bt_ProdutoNaoCad;   // "I&nserir Produto Não Cadastrado"
   QPushButton* bt_ApagarProduto;   // "A&pagar Produto"
-  QPushButton* bt_ServicoNaoCad;   // "&Inserir Serviço Não Cadastrado"
-  QPushButton* bt_ApagarServico;   // "&Apagar Serviço"
-  QLabel* lb_SubTotal;
-  QLineEdit* EDIT_DESCONTO;
-  QLineEdit* EDIT_TERCEIROS;
   QLabel* lb_TotalBruto;
   QLabel* lb_DescTotal;
-  QLabel* lb_Produtos;
-  QLabel* lb_Servicos;
-  QLabel* lb_TotalAPagar;
-  plat::DBLookupCombo* LKP_FORMAPAG;  // "FORMA PGTO."
   plat::DBLookupCombo* LKP_PRAZO;     // "PRAZO PGTO."
   plat::DBDateEdit* EDIT_DATAVALIDADE;  // "DT. VALID."
   plat::DBEdit* EDIT_OBSERVACAO;       // "OBSERVAÇÕES"
   QPushButton* bt_GerarPedido;         // "&Gerar OS"
-  QPushButton* Inserir;
-  QPushButton* Alterar;
-  QPushButton* Deletar;
-  QPushButton* Gravar;
-  QPushButton* Cancelar;
   QPushButton* Imprimir;
-  QPushButton* Sair;
   QMenu* PopupMenuImpressao;
   QAction* ImpressaoComPreco;  // "Impressão com Preço"
   QAction* ImpressaoSemPreco;  // "Impressão Sem Preço"
-  QMenu* PopupMenuItens;
-  QAction* ApagarEsteItem;        // "Apagar este item", Ctrl+Del
-  QAction* CadastrarNovoServico;  // "Cadastrar Novo Serviço", Shift+Insert (services grid)
-  QMenu* PopupMenuCliente;
-  QAction* RetirarCliente;        // "Retirar Cliente", Ctrl+Del
-  plat::StatusBar* StatusBar1 = nullptr;
 
   // ---- Form state
-  bool Editando = false;
   bool Alterando = false;
   bool Gravando = false;
   bool Gravado = false;        // the last save completed (read by the order generation)
   bool GerandoPedido = false;  // the window closes after a conversion: the panel is not shown again
   bool ModoCadastrado = true;  // registered-line mode: new lines open the pickers
-  int ClienteAtual = 0;        // the registered customer; 0: none
   QString ClienteAceito;       // the customer field's last accepted text
   QString CpfCnpjAceito;       // the CPF/CNPJ field's last accepted text
   QString LetrasFormaPag;      // FORMAPAG.TIPO of the chosen payment form
   bool DescontoRecusado = false;
-  QDate DataCaixa;             // the open cash day when the window opened (invalid: none)
   // The order window of the last conversion (tests).
   TFrmOrdemServico* OrdemGerada = nullptr;
 
   // ---- Entry points
  public slots:
-  void AdicionarClick();
-  void AlterarClick();
-  void CancelarClick();
+  void AdicionarClick() override;
+  void AlterarClick() override;
+  void CancelarClick() override;
   bool GravarClick();
-  void DeletarClick();
-  void SairClick();
+  void DeletarClick() override;
   void ImprimirOSClick();
   void bt_GerarPedidoClick();
 
@@ -160,16 +104,14 @@ class TFrmOrcamentoOS : public plat::Form {
   void gridOrcamentosDblClick();
   // Shows the current quote of the list on the quote tab (as after scrolling).
   void MostraOrcamento();
-  void AtualizaTitulo();
-  void AtualizaEstado();
+  void AtualizaTitulo() override;
+  void AtualizaEstado() override;
 
   // ---- Customer and payment
   void EscolheCliente();
   void EscolheClientePorCPF();
   void EDIT_CLIENTEExit();
   void EDIT_CPF_CNPJExit();
-  void RetirarClienteClick();
-  void bt_CadastrarClienteClick();
   bool ValidaCliente();
   bool VerificaLimiteCredito();
   bool ValidaDescontoGeral();  // true: refused
@@ -186,9 +128,8 @@ class TFrmOrcamentoOS : public plat::Form {
   void NovaLinhaProduto();
   void NovaLinhaServico();
   void EscolheProdutoLinha();
-  void EscolheServicoLinha();
   void bt_ProdutoNaoCadClick();
-  void bt_ServicoNaoCadClick();
+  void bt_ServicoNaoCadClick() override;
   // The column checks of the current line, as when the cursor leaves the column with the value typed.
   void DefinePrecoProduto(const QString& Valor);
   void DefineQuantidadeProduto(const QString& Valor);
@@ -196,13 +137,11 @@ class TFrmOrcamentoOS : public plat::Form {
   void DefinePrecoServico(const QString& Valor);
   void DefineQuantidadeServico(const QString& Valor);
   void CalculaLinhaProduto(bool ColunaPreco = false);
-  void CalculaLinhaServico();
+  void CalculaLinhaServico() override;
   bool VerificaEstoque();
-  void ApagaItemProduto(bool Perguntar = true);
+  void ApagaItemProduto(bool Perguntar = true) override;
   void ApagaItemServico(bool Perguntar = true);
-  void ApagarEsteItemClick();
-  void CadastrarNovoServicoClick();
-  void ItensEstoqueMedioClick();
+  void ApagarEsteItemClick() override;
   // The header totals from the lines (the full recalculation); Todas: every product line recomputed.
   void RecalculaTotais(bool Todas = false);
   void MostraTotais();
@@ -218,11 +157,16 @@ class TFrmOrcamentoOS : public plat::Form {
 
   // The quote on screen as the save and the conversion take it.
   TOrcamentoOS OrcamentoDaTela();
-  plat::Connection& Conexao() const { return *conexao_; }
 
  protected:
+  // TFrmDocumentoOS: on account is a payment form with a note ('N'); a service chosen puts the
+  // cursor on its price.
+  bool FormaPagamentoAPrazo() const override;
+  void RefazTotais() override { RecalculaTotais(); }
+  void MostraSemCliente() override;
+  void ServicoEscolhido() override;
+
   void formKeyDown(plat::FormKey& Key) override;
-  void formCloseQuery(bool& CanClose) override;
   void formClose(plat::CloseAction& Action) override;
   bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
@@ -234,34 +178,30 @@ class TFrmOrcamentoOS : public plat::Form {
   // when it found quotes; an empty text moves to SeVazio (none: to the list when it has quotes).
   void BuscaDoCampo(QLineEdit* Campo, TBuscaOrcamentoOS Busca, const QString& Texto, QWidget* SeVazio);
   void AbreCabecalho(int CdOrcamento);
-  void CarregaCliente(int CdCliente);
   void CarregaClientePorNome(const QString& Nome);
-  void EntraEdicao();
-  void EntraNavegacao();
   void AplicaCliente(int CdCliente, const QString& Nome, const QString& CpfCnpj);
-  QString Config(const char* Coluna) const;
   // The grid's cursor to the field's column on its current row, without the column checks.
   void FocaCelula(plat::DBGrid* Grade, const QString& Campo);
+  // The status bar: the keys that apply where the focus is.
+  void AtualizaDicas() override;
   // Esc in a grid: the line's pending edit cancelled and the cursor one column back (the sixth to the
   // fourth); in the first column the focus goes to SeNaPrimeira.
-  // The status bar: the keys that apply where the focus is.
-  void AtualizaDicas();
-  bool EscNaGrade(plat::DBGrid* Grade, QWidget* SeNaPrimeira);
+  int ColunaAnterior(int Coluna) const override;
   // Enter in a lines grid: the column's check, then the next column of the line (products: price →
   // quantity → discount → net value; services: price → quantity → total), staying when the check
   // refused the value; from the last of these columns a new line. Produtos: the products grid.
   void EnterNaGrade(plat::DBGrid* Grade, bool Produtos);
   // The typed-in line dialog on the new line l, modal; a line it did not confirm is cancelled.
   void DigitaLinha(plat::ClientDataSet& l, QWidget* Dialogo);
+  // A new line of the quote on l, typed by the logged employee (none when nobody is logged).
+  void IniciaLinha(plat::ClientDataSet& l);
   // The quantity typed on the current line of l: above 0 it is taken (true); otherwise the warning and
   // the remembered quantity back.
   bool AceitaQuantidade(plat::ClientDataSet& l, const QString& Valor);
 
-  plat::Connection* conexao_;
   std::vector<int> removidos_;
   int produtoAnterior_ = 0;
   plat::Decimal quantidadeAnterior_;
   QString clienteRecalculado_;
   bool clienteMudou_ = false;
-  bool suprime_ = false;
 };

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <map>
@@ -70,22 +71,24 @@ namespace {
 using plat::ClientDataSet;
 using plat::Decimal;
 using plat::Value;
+using namespace CamposOS;
 
-const QString kSim = QStringLiteral("S");
 const QString kEncerrar = QStringLiteral("&Encerrar Ordem de Serviço");
 const QString kEncerrada = QStringLiteral("Ordem de Serviço &Encerrada");
 
-plat::Field& F(ClientDataSet& ds, const char* nome) { return ds.FieldByName(QString::fromLatin1(nome)); }
-Decimal Dec(ClientDataSet& ds, const char* nome) { return F(ds, nome).AsDecimal(); }
-QString Txt(ClientDataSet& ds, const char* nome) { return F(ds, nome).AsString().trimmed(); }
-void Edita(ClientDataSet& ds) {
-  if (ds.State() == plat::DataSetState::Browse) ds.Edit();
-}
-void Posta(ClientDataSet& ds) {
-  if (EstaEditando(ds)) ds.Post();
-}
 Decimal Numero(const QString& t) { return Decimal::parseBr(t.trimmed().toStdString()).value_or(Decimal()); }
-QString Moeda(const Decimal& v) { return QString::fromStdString(v.toBr(2)); }
+
+// The service order among the service documents: its lines take their goods from the available
+// stock ('R') as they are typed.
+const TTipoDocumentoOS kOrdemServico{"TFrmOrdemServico",
+                                     "OS",
+                                     "ORDEM DE SERVIÇO",
+                                     "ORDEMSERVICO",
+                                     "CDORDEMSERVICO",
+                                     "CDITEMORDEMSERVICO",
+                                     "EXECUTE PROCEDURE INCREMENTA_ITENSORDEMSERVICO",
+                                     "R",
+                                     false};
 
 const char* const kLinhas = "SELECT * FROM ITENSORDEMSERVICO WHERE CDORDEMSERVICO = :PCDORDEMSERVICO AND ";
 
@@ -120,29 +123,18 @@ class TFrmOrdemServico::TChamadorChequeOS : public TChamadorCheque {
 };
 
 TFrmOrdemServico::TFrmOrdemServico(plat::Connection* Conexao, QWidget* parent)
-    : plat::Form(parent),
-      Tb_PedidoVenda(nullptr, QStringLiteral("Tb_PedidoVenda")),
-      Tb_ItensPedidoVenda(nullptr, QStringLiteral("Tb_ItensPedidoVenda")),
-      tb_ServicosPedidoVenda(nullptr, QStringLiteral("tb_ServicosPedidoVenda")),
+    : TFrmDocumentoOS(kOrdemServico, Conexao, parent),
       tb_FuncionariosServico(nullptr, QStringLiteral("tb_FuncionariosServico")),
       Tb_Cheque(nullptr, QStringLiteral("Tb_Cheque")),
       Tb_PagamentoCartao(nullptr, QStringLiteral("Tb_PagamentoCartao")),
-      Tb_Cliente(nullptr, QStringLiteral("Tb_Cliente")),
-      Q_FormaPag(nullptr, QStringLiteral("Q_FormaPag")),
       Q_Mecanicos(nullptr, QStringLiteral("Q_Mecanicos")),
-      Q_Tipo(nullptr, QStringLiteral("Q_Tipo")),
       tb_Banco(nullptr, QStringLiteral("tb_Banco")),
       Tb_SituacaoCheque(nullptr, QStringLiteral("Tb_SituacaoCheque")),
-      conexao_(Conexao ? Conexao : &FrmPrincipal->DB_Norvane),
       e_(std::make_unique<Estado>()),
       chamadorCheque_(std::make_unique<TChamadorChequeOS>(*this)) {
   setObjectName(QStringLiteral("FrmOrdemServico"));
-  setDefaultCloseAction(plat::CloseAction::Free);
-  setKeyPreview(true);
-  for (ClientDataSet* ds : {&Tb_PedidoVenda, &Tb_ItensPedidoVenda, &tb_ServicosPedidoVenda, &tb_FuncionariosServico,
-                            &Tb_Cheque, &Tb_PagamentoCartao, &Tb_Cliente, &Q_FormaPag, &Q_Mecanicos, &Q_Tipo,
-                            &tb_Banco, &Tb_SituacaoCheque})
-    ds->SetConnection(conexao_);
+  for (ClientDataSet* ds : {&tb_FuncionariosServico, &Tb_Cheque, &Tb_PagamentoCartao, &Q_Mecanicos, &tb_Banco, &Tb_SituacaoCheque})
+    ds->SetConnection(&this->Conexao());
   tb_Banco.SetCommandText(QStringLiteral("SELECT * FROM BANCO ORDER BY DESCRICAO"));
   Tb_SituacaoCheque.SetCommandText(QStringLiteral("SELECT * FROM SITUACAOCHEQUE"));
   PreparaTbCheque(Tb_Cheque, tb_Banco, Tb_SituacaoCheque);
@@ -154,40 +146,22 @@ TFrmOrdemServico::TFrmOrdemServico(plat::Connection* Conexao, QWidget* parent)
   tb_FuncionariosServico.AddLookupField(QStringLiteral("apelidofunc"), QStringLiteral("CDFUNC"), &Q_Mecanicos,
                                         QStringLiteral("CDFUNC"), QStringLiteral("APELIDO"), plat::SqlType::VarChar, 30);
   MontaTela();
-  for (auto [nome, ds] : {std::pair{"Tb_PedidoVenda", &Tb_PedidoVenda}, std::pair{"Tb_ItensPedidoVenda", &Tb_ItensPedidoVenda},
-                          std::pair{"tb_ServicosPedidoVenda", &tb_ServicosPedidoVenda},
-                          std::pair{"tb_FuncionariosServico", &tb_FuncionariosServico}, std::pair{"Tb_Cheque", &Tb_Cheque}})
-    PublicaDataSet(this, QString::fromLatin1(nome), ds);
+  PublicaDataSet(this, QStringLiteral("tb_FuncionariosServico"), &tb_FuncionariosServico);
+  PublicaDataSet(this, QStringLiteral("Tb_Cheque"), &Tb_Cheque);
   FormCreate();
 }
 
 TFrmOrdemServico::~TFrmOrdemServico() {
   if (FrmOSAtual == this) FrmOSAtual = nullptr;
   if (FrmOSMecanicos == this) FrmOSMecanicos = nullptr;
-  if (FrmOSChamador == this) FrmOSChamador = nullptr;
-  if (Formulario(QStringLiteral("TFrmOrdemServico")) == this) DefineFormulario(QStringLiteral("TFrmOrdemServico"), nullptr);
 }
 
 // ---- Screen ----------------------------------------------------------------------------------------
 
 void TFrmOrdemServico::MontaTela() {
-  setCaption(QStringLiteral("OS"));
-  auto* raiz = new QVBoxLayout(this);
-  lb_tit = new QLabel(QStringLiteral("ORDEM DE SERVIÇO"), this);
   lb_DataCaixa = new QLabel(this);
-  auto* topo = new QHBoxLayout;
-  topo->addWidget(lb_tit);
-  topo->addStretch();
-  topo->addWidget(lb_DataCaixa);
-  raiz->addLayout(topo);
-  PageControl1 = new plat::PageControl(this);
-  raiz->addWidget(PageControl1);
-  auto botao = [this](const char* nome, const QString& texto, QLayout* onde) {
-    auto* b = new QPushButton(texto, this);
-    b->setObjectName(QString::fromLatin1(nome));
-    onde->addWidget(b);
-    return b;
-  };
+  QVBoxLayout* raiz = MontaTopo(lb_DataCaixa);
+  auto botao = [this](const char* nome, const QString& texto, QLayout* onde) { return Botao(nome, texto, onde); };
   auto edit = [this](const char* nome, QGridLayout* g, int linha, int coluna, const QString& rotulo) {
     auto* e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(nome));
@@ -205,10 +179,7 @@ void TFrmOrdemServico::MontaTela() {
   edit_numero->setObjectName(QStringLiteral("edit_numero"));
   busca->addWidget(edit_numero);
   lista->addLayout(busca);
-  gridPedidoVendas = new plat::DBGrid(TabSheet_OS);
-  gridPedidoVendas->setObjectName(QStringLiteral("gridPedidoVendas"));
-  Dts_PedidoVenda = new plat::DataSource(&Tb_PedidoVenda, this);
-  gridPedidoVendas->setDataSource(Dts_PedidoVenda);
+  gridPedidoVendas = CriaGrade("gridPedidoVendas", Dts_PedidoVenda, TabSheet_OS);
   gridPedidoVendas->setColumns({{QStringLiteral("CDORDEMSERVICO"), 8, QStringLiteral("Nº")},
                                 {QStringLiteral("DATA"), 10, QStringLiteral("DATA")},
                                 {QStringLiteral("NOMECLIENTE"), 40, QStringLiteral("CLIENTE")},
@@ -220,11 +191,7 @@ void TFrmOrdemServico::MontaTela() {
   connect(gridPedidoVendas, &plat::DataGrid::rowDoubleClicked, this, &TFrmOrdemServico::gridPedidoVendasDblClick);
 
   // The order.
-  TabSheet_Itens = new QWidget;
-  auto* itens = new QVBoxLayout(TabSheet_Itens);
-  Panel_Dados = new QWidget(TabSheet_Itens);
-  Panel_Dados->setObjectName(QStringLiteral("Panel_Dados"));
-  auto* dados = new QVBoxLayout(Panel_Dados);
+  QVBoxLayout* dados = MontaAbaDocumento();
   auto* cliente = new QGridLayout;
   EDIT_CLIENTE = edit("EDIT_CLIENTE", cliente, 0, 0, QStringLiteral("CLIENTE"));
   EDIT_CPF_CNPJ = edit("EDIT_CPF_CNPJ", cliente, 0, 2, QStringLiteral("CPF/CNPJ"));
@@ -250,24 +217,14 @@ void TFrmOrdemServico::MontaTela() {
   connect(Bt_ImpReciboEntrega, &QPushButton::clicked, this, &TFrmOrdemServico::Bt_ImpReciboEntregaClick);
   connect(Bt_ImpNumOS, &QPushButton::clicked, this, &TFrmOrdemServico::Bt_ImpNumOSClick);
   dados->addLayout(cliente);
-  // Tab from the customer edit goes to the register button.
-  setTabOrder(EDIT_CLIENTE, bt_CadastrarCliente);
-  connect(bt_CadastrarCliente, &QPushButton::clicked, this, &TFrmOrdemServico::bt_CadastrarClienteClick);
+  LigaCadastroCliente();
   connect(bt_HistoricoCliente, &QPushButton::clicked, this, &TFrmOrdemServico::HistoricoClienteClick);
-  PopupMenuCliente = new QMenu(this);
-  RetirarCliente = PopupMenuCliente->addAction(QStringLiteral("Retirar Cliente"));
-  RetirarCliente->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  connect(RetirarCliente, &QAction::triggered, this, &TFrmOrdemServico::RetirarClienteClick);
-  for (QLineEdit* e : {EDIT_CLIENTE, EDIT_CPF_CNPJ}) {
-    e->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(e, &QWidget::customContextMenuRequested, this,
-            [this, e](const QPoint& p) { PopupMenuCliente->popup(e->mapToGlobal(p)); });
-  }
+  MontaMenuCliente({EDIT_CLIENTE, EDIT_CPF_CNPJ});
   connect(EDIT_CLIENTE, &QLineEdit::returnPressed, this, &TFrmOrdemServico::EscolheCliente);
   connect(EDIT_CPF_CNPJ, &QLineEdit::returnPressed, this, &TFrmOrdemServico::EscolheClientePorCPF);
   connect(EDIT_CPF_CNPJ, &QLineEdit::editingFinished, this, [this] {
     // Left with a changed text (Enter has its own call).
-    if (EDIT_CPF_CNPJ->hasFocus() || !Editando || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+    if (EDIT_CPF_CNPJ->hasFocus() || !Editando || !TemDocumento()) return;
     if (EDIT_CPF_CNPJ->text().trimmed() != Txt(Tb_PedidoVenda, "CPF_CNPJ")) EscolheClientePorCPF();
   });
   connect(EDIT_PLACA, &QLineEdit::textChanged, this, [this] { AtualizaTitulo(); });
@@ -286,29 +243,19 @@ void TFrmOrdemServico::MontaTela() {
   connect(bt_Funcionarios, &QPushButton::clicked, this, &TFrmOrdemServico::CadastrarMecanicosClick);
   connect(bt_ApagarServico, &QPushButton::clicked, this, [this] { ApagaServicoClick(); });
 
-  grid_RelacaoServ = new plat::DBGrid(Panel_Dados);
-  grid_RelacaoServ->setObjectName(QStringLiteral("grid_RelacaoServ"));
-  dts_ServicosPedidoVenda = new plat::DataSource(&tb_ServicosPedidoVenda, this);
-  grid_RelacaoServ->setDataSource(dts_ServicosPedidoVenda);
+  grid_RelacaoServ = CriaGrade("grid_RelacaoServ", dts_ServicosPedidoVenda);
   dados->addWidget(grid_RelacaoServ);
-  grid_RelacaoProd = new plat::DBGrid(Panel_Dados);
-  grid_RelacaoProd->setObjectName(QStringLiteral("grid_RelacaoProd"));
-  Dts_ItensPedidoVenda = new plat::DataSource(&Tb_ItensPedidoVenda, this);
-  grid_RelacaoProd->setDataSource(Dts_ItensPedidoVenda);
+  grid_RelacaoProd = CriaGrade("grid_RelacaoProd", Dts_ItensPedidoVenda);
   dados->addWidget(grid_RelacaoProd);
-  PopupMenuItens = new QMenu(this);
-  ApagarEsteItem = PopupMenuItens->addAction(QStringLiteral("Apagar este item"));
-  ApagarEsteItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  MontaMenuItens();
   CadastrarFuncionarios = PopupMenuItens->addAction(QStringLiteral("Cadastrar Funcionários do Serviço"));
   CadastrarFuncionarios->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
   InserirServicoNaoCadastrado = PopupMenuItens->addAction(QStringLiteral("Inserir Serviço não Cadastrado"));
-  CadastrarNovoServico = PopupMenuItens->addAction(QStringLiteral("Cadastrar Novo Serviço"));
+  AcrescentaCadastroServico();
   ImprimirOSMecanicos = PopupMenuItens->addAction(QStringLiteral("Imprimir Ordem Serviço Mecânicos"));
   connect(ImprimirOSMecanicos, &QAction::triggered, this, &TFrmOrdemServico::ImprimirOrdemServicoMecanicosClick);
-  connect(ApagarEsteItem, &QAction::triggered, this, &TFrmOrdemServico::ApagarEsteItemClick);
   connect(CadastrarFuncionarios, &QAction::triggered, this, &TFrmOrdemServico::CadastrarMecanicosClick);
   connect(InserirServicoNaoCadastrado, &QAction::triggered, this, &TFrmOrdemServico::bt_ServicoNaoCadClick);
-  connect(CadastrarNovoServico, &QAction::triggered, this, &TFrmOrdemServico::CadastrarNovoServicoClick);
   for (plat::DBGrid* g : {grid_RelacaoServ, grid_RelacaoProd}) {
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& p) { MostraMenuItens(g, p); });
@@ -331,12 +278,7 @@ void TFrmOrdemServico::MontaTela() {
   EDIT_TERCEIROS = edit("EDIT_TERCEIROS", totais, 1, 4, QStringLiteral("TERCEIROS"));
   totais->addWidget(new QLabel(QStringLiteral("TOTAL A PAGAR"), this), 2, 0);
   totais->addWidget(lb_TotalAPagar, 2, 1);
-  LKP_FORMAPAG = new plat::DBLookupCombo(this);
-  LKP_FORMAPAG->setObjectName(QStringLiteral("LKP_FORMAPAG"));
-  Dts_FormaPag = new plat::DataSource(&Q_FormaPag, this);
-  LKP_FORMAPAG->setDataSource(Dts_PedidoVenda);
-  LKP_FORMAPAG->setDataField(QStringLiteral("CDFORMAPAG"));
-  LKP_FORMAPAG->setLookup(Dts_FormaPag, QStringLiteral("CDFORMAPAG"), QStringLiteral("DESCRICAO"));
+  MontaFormaPag();
   totais->addWidget(new QLabel(QStringLiteral("FORMA DE PAGAMENTO"), this), 2, 2);
   totais->addWidget(LKP_FORMAPAG, 2, 3);
   EDIT_DINHEIRO = edit("EDIT_DINHEIRO", totais, 3, 0, QStringLiteral("DINHEIRO"));
@@ -349,7 +291,6 @@ void TFrmOrdemServico::MontaTela() {
   CB_TIPOCARTAO->addItems({QString::fromUtf8(TextoCredito), QString::fromUtf8(TextoDebito)});
   totais->addWidget(CB_TIPOCARTAO, 4, 4);
   dados->addLayout(totais);
-  Dts_Tipo = new plat::DataSource(&Q_Tipo, this);
   connect(EDIT_DESCONTO, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_DESCONTOExit);
   connect(EDIT_PORCENTAGEM, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_PORCENTAGEMExit);
   connect(EDIT_TERCEIROS, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_TERCEIROSExit);
@@ -359,51 +300,21 @@ void TFrmOrdemServico::MontaTela() {
   connect(EDIT_CARTAO, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_CARTAOExit);
   connect(EDIT_PARCELAS, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_PARCELASExit);
   connect(CB_TIPOCARTAO, &QComboBox::currentIndexChanged, this, &TFrmOrdemServico::CB_TIPOCARTAOChange);
-  itens->addWidget(Panel_Dados);
   PageControl1->addTab(TabSheet_Itens, QStringLiteral("Itens"));
-  // Leaving the order while it is edited cancels it, when the user says so.
-  PageControl1->setChangingHandler([this](bool& Permite) {
-    if (!Editando) return;
-    if (plat::AskYesNo(QStringLiteral("Os dados estão sendo alterados no momento !\rDeseja realmente CANCELAR AS ALTERAÇÕES feitas ?")))
-      CancelarClick();
-    else
-      Permite = false;
-  });
 
   // The frame's buttons.
   auto* botoes = new QHBoxLayout;
-  Inserir = botao("Inserir", QStringLiteral("Inserir"), botoes);
-  Alterar = botao("Alterar", QStringLiteral("Alterar"), botoes);
-  Deletar = botao("Deletar", QStringLiteral("Deletar"), botoes);
-  Gravar = botao("Gravar", QStringLiteral("Gravar"), botoes);
-  Cancelar = botao("Cancelar", QStringLiteral("Cancelar"), botoes);
-  Cheques = botao("Cheques", QStringLiteral("Che&ques"), botoes);
-  ImprimirOS = botao("ImprimirOS", QStringLiteral("Imprimir"), botoes);
-  connect(ImprimirOS, &QPushButton::clicked, this, &TFrmOrdemServico::ImprimirOSClick);
-  bt_fecharOS = botao("bt_fecharOS", kEncerrar, botoes);
-  Sair = botao("Sair", QStringLiteral("Sair"), botoes);
+  MontaBotoes(botoes, [&] {
+    Cheques = botao("Cheques", QStringLiteral("Che&ques"), botoes);
+    ImprimirOS = botao("ImprimirOS", QStringLiteral("Imprimir"), botoes);
+    bt_fecharOS = botao("bt_fecharOS", kEncerrar, botoes);
+  });
   raiz->addLayout(botoes);
-  connect(Inserir, &QPushButton::clicked, this, &TFrmOrdemServico::AdicionarClick);
-  connect(Alterar, &QPushButton::clicked, this, &TFrmOrdemServico::AlterarClick);
-  connect(Deletar, &QPushButton::clicked, this, &TFrmOrdemServico::DeletarClick);
+  connect(ImprimirOS, &QPushButton::clicked, this, &TFrmOrdemServico::ImprimirOSClick);
   connect(Gravar, &QPushButton::clicked, this, &TFrmOrdemServico::GravarClick);
-  connect(Cancelar, &QPushButton::clicked, this, &TFrmOrdemServico::CancelarClick);
   connect(Cheques, &QPushButton::clicked, this, &TFrmOrdemServico::LancaCheques);
   connect(bt_fecharOS, &QPushButton::clicked, this, &TFrmOrdemServico::bt_fecharOSClick);
-  connect(Sair, &QPushButton::clicked, this, &TFrmOrdemServico::SairClick);
-  StatusBar1 = new plat::StatusBar(this);
-  raiz->addWidget(StatusBar1);
-  // The focused edit light yellow, white again when left; the Ctrl+Enter hint follows the focus.
-  new plat::FocusHighlight(plat::ColorFromBgr(plat::kFocusColorBgr), this);
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Agora) {
-    if (Agora && isAncestorOf(Agora)) AtualizaDicas();
-  });
-}
-
-QString TFrmOrdemServico::Config(const char* Coluna) const {
-  if (!FrmPrincipal || !FrmPrincipal->Tb_Configuracao.Active()) return {};
-  const plat::Field* f = FrmPrincipal->Tb_Configuracao.FindField(QString::fromLatin1(Coluna));
-  return f ? f->AsString().trimmed() : QString();
+  MontaRodape(raiz);
 }
 
 void TFrmOrdemServico::FormCreate() {
@@ -436,9 +347,7 @@ void TFrmOrdemServico::FormCreate() {
   Q_Tipo.Open();
   tb_Banco.Open();
   Tb_SituacaoCheque.Open();
-  Tb_PedidoVenda.SetCommandText(QStringLiteral("SELECT * FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :PCDORDEMSERVICO"));
-  Tb_PedidoVenda.ParamByName(QStringLiteral("PCDORDEMSERVICO")) = Value(0);
-  Tb_PedidoVenda.Open();
+  AbreDocumento(Value(0));
   AbreDetalhes();
   EntraNavegacao();
 }
@@ -446,15 +355,14 @@ void TFrmOrdemServico::FormCreate() {
 void TFrmOrdemServico::AtualizaTitulo() {
   QString t = QStringLiteral("OS");
   if (!EDIT_PLACA->text().trimmed().isEmpty()) t += QStringLiteral(" - ") + EDIT_PLACA->text().trimmed();
-  if (!EDIT_CLIENTE->text().trimmed().isEmpty() && Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty())
+  if (!EDIT_CLIENTE->text().trimmed().isEmpty() && TemDocumento())
     t += QStringLiteral(" - ") + Txt(Tb_PedidoVenda, "NOMECLIENTE");
-  setCaption(t);
-  if (FrmPrincipal && tag() > 0) FrmPrincipal->RenomeiaJanela(tag(), t);
+  DefineTitulo(t);
   bt_HistoricoCliente->setEnabled(ClienteAtual > 0);
 }
 
 void TFrmOrdemServico::AtualizaEstado() {
-  const bool temOrdem = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty() &&
+  const bool temOrdem = TemDocumento() &&
                         Tb_PedidoVenda.State() != plat::DataSetState::Insert;
   Panel_Dados->setEnabled(Editando);
   Inserir->setEnabled(!Editando && ModoOS != QLatin1Char('D') && ModoOS != QLatin1Char('C'));
@@ -478,39 +386,32 @@ void TFrmOrdemServico::AtualizaEstado() {
 }
 
 void TFrmOrdemServico::AtualizaDicas() {
-  QStringList dicas;
-  auto se = [&dicas](bool Vale, const char* Texto) {
-    if (Vale) dicas << QString::fromUtf8(Texto);
-  };
-  se(Inserir->isEnabled(), "<F4> Inserir");
-  se(Alterar->isEnabled(), "<F5> Alterar");
-  se(Deletar->isEnabled(), "<F6> Deletar");
-  se(Gravar->isEnabled(), "<F7> Gravar");
-  se(Cancelar->isEnabled(), "<F8> Cancelar");
-  se(bt_fecharOS->isEnabled(), "<F9> Encerrar");
-  se(Cheques->isEnabled(), "<F10> Cheques");
-  se(ImprimirOS->isEnabled(), "<F12> Imprimir");
-  if (Editando) {
-    se(ApagarEsteItem->isEnabled(), "<Ctrl + Del> Apagar Item");
-    se(CadastrarFuncionarios->isEnabled(), "<Ctrl + Insert> Funcionários");
-    dicas << QStringLiteral("<F11> Serviço não Cad.") << QStringLiteral("<Ctrl + Espaço> Cadastro de Cliente");
-    // Where Ctrl+Enter goes from here.
-    QWidget* foco = focusWidget();
-    if (foco == grid_RelacaoServ)
-      dicas << QStringLiteral("<Ctrl + Enter> Produtos");
-    else if (foco == grid_RelacaoProd)
-      dicas << QStringLiteral("<Ctrl + Enter> Totais");
-    else
-      dicas << QStringLiteral("<Ctrl + Enter> Serviços");
-  }
-  StatusBar1->setPanels(dicas);
+  // While editing, also where Ctrl+Enter goes from here.
+  QWidget* foco = focusWidget();
+  const bool servicos = foco == grid_RelacaoServ;
+  const bool produtos = foco == grid_RelacaoProd;
+  MostraDicas({{Inserir->isEnabled(), "<F4> Inserir"},
+               {Alterar->isEnabled(), "<F5> Alterar"},
+               {Deletar->isEnabled(), "<F6> Deletar"},
+               {Gravar->isEnabled(), "<F7> Gravar"},
+               {Cancelar->isEnabled(), "<F8> Cancelar"},
+               {bt_fecharOS->isEnabled(), "<F9> Encerrar"},
+               {Cheques->isEnabled(), "<F10> Cheques"},
+               {ImprimirOS->isEnabled(), "<F12> Imprimir"},
+               {Editando && ApagarEsteItem->isEnabled(), "<Ctrl + Del> Apagar Item"},
+               {Editando && CadastrarFuncionarios->isEnabled(), "<Ctrl + Insert> Funcionários"},
+               {Editando, "<F11> Serviço não Cad."},
+               {Editando, "<Ctrl + Espaço> Cadastro de Cliente"},
+               {Editando && servicos, "<Ctrl + Enter> Produtos"},
+               {Editando && produtos, "<Ctrl + Enter> Totais"},
+               {Editando && !servicos && !produtos, "<Ctrl + Enter> Serviços"}});
 }
 
 // ---- Datasets ----------------------------------------------------------------------------------------
 
 void TFrmOrdemServico::AbreDetalhes() {
-  const Value os = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty() ? F(Tb_PedidoVenda, "CDORDEMSERVICO").AsValue() : Value(0);
-  const Value rec = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty() ? F(Tb_PedidoVenda, "CDRECEBIMENTO").AsValue() : Value(0);
+  const Value os = TemDocumento() ? F(Tb_PedidoVenda, "CDORDEMSERVICO").AsValue() : Value(0);
+  const Value rec = TemDocumento() ? F(Tb_PedidoVenda, "CDRECEBIMENTO").AsValue() : Value(0);
   auto abre = [](ClientDataSet& ds, const QString& sql, const char* param, const Value& v) {
     ds.Close();
     ds.SetCommandText(sql);
@@ -544,16 +445,13 @@ void TFrmOrdemServico::AbreDetalhes() {
 }
 
 void TFrmOrdemServico::AbreOrdem(int Cd) {
-  Tb_PedidoVenda.Close();
-  Tb_PedidoVenda.SetCommandText(QStringLiteral("SELECT * FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :PCDORDEMSERVICO"));
-  Tb_PedidoVenda.ParamByName(QStringLiteral("PCDORDEMSERVICO")) = Value(Cd);
-  Tb_PedidoVenda.Open();
+  AbreDocumento(Value(Cd));
   AbreDetalhes();
   MostraOrdem();
 }
 
 void TFrmOrdemServico::MostraOrdem() {
-  const bool tem = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
+  const bool tem = TemDocumento();
   bt_fecharOS->setText(tem && Txt(Tb_PedidoVenda, "EFETIVADO") == kSim ? kEncerrada : kEncerrar);
   EDIT_CLIENTE->setText(tem ? Txt(Tb_PedidoVenda, "NOMECLIENTE") : QString());
   EDIT_CPF_CNPJ->setText(tem ? Txt(Tb_PedidoVenda, "CPF_CNPJ") : QString());
@@ -567,7 +465,7 @@ void TFrmOrdemServico::MostraOrdem() {
 }
 
 void TFrmOrdemServico::MostraTotais() {
-  const bool tem = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
+  const bool tem = TemDocumento();
   auto mostra = [&](QLabel* l, const char* c) { l->setText(tem ? Moeda(Dec(Tb_PedidoVenda, c)) : QString()); };
   mostra(lb_Produtos, "VALORCDESCPRODUTOS");
   mostra(lb_Servicos, "VALORCDESCSERVICOS");
@@ -651,7 +549,7 @@ void TFrmOrdemServico::EDIT_NUMEROKeyPress() {
 }
 
 void TFrmOrdemServico::gridPedidoVendasDblClick() {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!TemDocumento()) return;
   if (ModoOS == QLatin1Char('C')) {
     LancaCheques();
     return;
@@ -662,26 +560,12 @@ void TFrmOrdemServico::gridPedidoVendasDblClick() {
 
 // ---- Adding, altering, cancelling ----------------------------------------------------------------
 
-void TFrmOrdemServico::EntraEdicao() {
-  Editando = true;
-  AtualizaEstado();
-  EDIT_CLIENTE->setFocus();
-}
-
-void TFrmOrdemServico::EntraNavegacao() {
-  Editando = false;
-  AtualizaEstado();
-}
-
 void TFrmOrdemServico::AdicionarClick() {
   // 1. The keys of the order and of its receipt.
   const Value os = Conexao().execute("EXECUTE PROCEDURE INCREMENTA_ORDEMSERVICO").outputs["CODIGO"];
   const Value rec = Conexao().execute("EXECUTE PROCEDURE INCREMENTA_RECEBIMENTO").outputs["CODIGO"];
   // 2. The new row.
-  Tb_PedidoVenda.Close();
-  Tb_PedidoVenda.SetCommandText(QStringLiteral("SELECT * FROM ORDEMSERVICO WHERE CDORDEMSERVICO = :PCDORDEMSERVICO"));
-  Tb_PedidoVenda.ParamByName(QStringLiteral("PCDORDEMSERVICO")) = os;
-  Tb_PedidoVenda.Open();
+  AbreDocumento(os);
   Tb_PedidoVenda.Append();
   const QDate hoje = plat::Clock::Date();
   F(Tb_PedidoVenda, "CDORDEMSERVICO").SetValue(os);
@@ -713,7 +597,7 @@ void TFrmOrdemServico::AdicionarClick() {
 
 void TFrmOrdemServico::AlterarClick() {
   // 1-3.
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) {
+  if (!TemDocumento()) {
     plat::ShowWarning(QStringLiteral("Banco de dados vazio!"));
     return;
   }
@@ -811,22 +695,6 @@ void TFrmOrdemServico::CancelarClick() {
   EntraNavegacao();
 }
 
-void TFrmOrdemServico::SairClick() { close(); }
-
-void TFrmOrdemServico::formCloseQuery(bool& CanClose) {
-  if (!Editando) return;
-  const bool linhas = !Tb_ItensPedidoVenda.IsEmpty() || !tb_ServicosPedidoVenda.IsEmpty();
-  if (!linhas) {
-    CancelarClick();
-    return;
-  }
-  if (!plat::AskYesNo(QStringLiteral("Os dados estão sendo alterados no momento !\rDeseja realmente CANCELAR AS ALTERAÇÕES FEITAS ?"))) {
-    CanClose = false;
-    return;
-  }
-  CancelarClick();
-}
-
 void TFrmOrdemServico::formClose(plat::CloseAction& Action) {
   Action = plat::CloseAction::Free;
   // Opened from the panel of open orders: the panel comes back.
@@ -842,9 +710,8 @@ bool TFrmOrdemServico::eventFilter(QObject* Objeto, QEvent* Evento) {
 }
 
 plat::DBGrid* TFrmOrdemServico::GradeAtual() const {
-  QWidget* foco = focusWidget();
-  if (foco == grid_RelacaoServ || (foco && grid_RelacaoServ->isAncestorOf(foco))) return grid_RelacaoServ;
-  if (foco == grid_RelacaoProd || (foco && grid_RelacaoProd->isAncestorOf(foco))) return grid_RelacaoProd;
+  if (FocoEm(grid_RelacaoServ)) return grid_RelacaoServ;
+  if (FocoEm(grid_RelacaoProd)) return grid_RelacaoProd;
   return nullptr;
 }
 
@@ -853,12 +720,7 @@ bool TFrmOrdemServico::TeclaNavegacao(plat::FormKey& Key) {
   if (Key.isEnter() && Key.ctrl()) {
     if (!Editando) return false;
     // Services, products, discount percentage, services again.
-    if (foco == grid_RelacaoServ)
-      grid_RelacaoProd->setFocus();
-    else if (foco == grid_RelacaoProd)
-      EDIT_PORCENTAGEM->setFocus();
-    else
-      grid_RelacaoServ->setFocus();
+    SaltaComCtrlEnter(EDIT_PORCENTAGEM);
     AtualizaDicas();
     return true;
   }
@@ -868,20 +730,7 @@ bool TFrmOrdemServico::TeclaNavegacao(plat::FormKey& Key) {
   }
   const bool depoisDeEscNoCartao = escNoTipoCartao_;
   escNoTipoCartao_ = foco == CB_TIPOCARTAO;
-  if (plat::DBGrid* g = GradeAtual()) {
-    ClientDataSet& ds = *g->dataSet();
-    // A pending change of the line is dropped; a line being typed stays to its own checks.
-    if (ds.State() == plat::DataSetState::Edit) ds.Cancel();
-    const QModelIndex i = g->currentIndex();
-    if (i.isValid() && i.column() > 0) {
-      g->setCurrentIndex(i.sibling(i.row(), i.column() - 1));
-    } else if (g == grid_RelacaoServ) {
-      EDIT_CLIENTE->setFocus();
-    } else {
-      grid_RelacaoServ->setFocus();
-    }
-    return true;
-  }
+  if (plat::DBGrid* g = GradeAtual()) return EscNaGrade(g, g == grid_RelacaoServ ? static_cast<QWidget*>(EDIT_CLIENTE) : grid_RelacaoServ);
   if (foco == gridPedidoVendas) {
     if (EstaEditando(Tb_PedidoVenda)) Tb_PedidoVenda.Cancel();
     edit_numero->setFocus();
@@ -900,10 +749,7 @@ bool TFrmOrdemServico::TeclaNavegacao(plat::FormKey& Key) {
 }
 
 void TFrmOrdemServico::formKeyDown(plat::FormKey& Key) {
-  auto aciona = [&Key](QPushButton* b) {
-    if (b->isEnabled()) b->click();
-    Key.handled = true;
-  };
+  auto aciona = [this, &Key](QPushButton* b) { AcionaBotao(Key, b); };
   if (TeclaNavegacao(Key)) {
     Key.handled = true;
     return;
@@ -973,37 +819,16 @@ bool TFrmOrdemServico::PedeSuperSenha(int Acao, const QString& Mensagem, const Q
   return true;
 }
 
-void TFrmOrdemServico::LimpaCliente() {
-  if (Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()) {
-    Edita(Tb_PedidoVenda);
-    F(Tb_PedidoVenda, "CDCLIENTE").Clear();
-    F(Tb_PedidoVenda, "NOMECLIENTE").SetAsString(QString());
-    F(Tb_PedidoVenda, "CPF_CNPJ").SetAsString(QString());
-    Posta(Tb_PedidoVenda);
-  }
-  ClienteAtual = 0;
+void TFrmOrdemServico::MostraSemCliente() {
+  TFrmDocumentoOS::MostraSemCliente();
   NomeClienteEscolhido_.clear();
-  EDIT_CLIENTE->clear();
-  EDIT_CPF_CNPJ->clear();
 }
 
-void TFrmOrdemServico::RetirarClienteClick() {
-  if (IdentificaFormasPagamento(TipoFormaPag()).APrazo) {
-    plat::ShowWarning(QStringLiteral("O cliente não pode ser retirado porque a forma de pagamento foi PEDIDO."));
-    return;
-  }
-  LimpaCliente();
-  AtualizaTitulo();
-}
-
-void TFrmOrdemServico::bt_CadastrarClienteClick() { AbreCadastroCliente(ClienteAtual, EDIT_CLIENTE->text()); }
+bool TFrmOrdemServico::FormaPagamentoAPrazo() const { return IdentificaFormasPagamento(TipoFormaPag()).APrazo; }
 
 void TFrmOrdemServico::HistoricoClienteClick() {
   if (ClienteAtual <= 0) return;
-  Tb_Cliente.Close();
-  Tb_Cliente.SetCommandText(QStringLiteral("SELECT * FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE"));
-  Tb_Cliente.ParamByName(QStringLiteral("PCDCLIENTE")) = Value(ClienteAtual);
-  Tb_Cliente.Open();
+  CarregaCliente(ClienteAtual);
   AbreHistoricoCliente(ClienteAtual, Txt(Tb_PedidoVenda, "NOMECLIENTE"));
 }
 
@@ -1073,22 +898,13 @@ void TFrmOrdemServico::EscolheCliente() {
 }
 
 void TFrmOrdemServico::EscolheClientePorCPF() {
-  if (!Editando || GravandoOS || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!Editando || GravandoOS || !TemDocumento()) return;
   if (Txt(Tb_PedidoVenda, "EFETIVADO") == kSim) {
     plat::ShowWarning(QStringLiteral("O cliente não pode ser alterado porque a OS já foi encerrada."));
     EDIT_CPF_CNPJ->setText(Txt(Tb_PedidoVenda, "CPF_CNPJ"));
     return;
   }
-  const QString digitado = EDIT_CPF_CNPJ->text().trimmed();
-  auto* picker = new TFrmImportarCPF_CNPJ(&Conexao());
-  QPointer<QWidget> w = picker;
-  IniciaNaListaCPF_CNPJ = Tb_Cliente.Active() && !Tb_Cliente.IsEmpty() && !digitado.isEmpty() ? 1 : 0;
-  picker->PesquisaCPF_CNPJ(digitado);
-  CpfCnpjClienteEscolhido = digitado;
-  picker->EDIT_CLIENTE_IMPORTAR->setText(digitado);
-  plat::ShowModal(w);
-  if (w) delete w.data();
-  const int cd = CdClienteEscolhido;
+  const int cd = EscolheClientePorCpfCnpj(EDIT_CPF_CNPJ->text().trimmed());
   Edita(Tb_PedidoVenda);
   F(Tb_PedidoVenda, "CPF_CNPJ").SetAsString(CpfCnpjClienteEscolhido.left(18));
   QString situacao;
@@ -1119,7 +935,7 @@ void TFrmOrdemServico::EscolheClientePorCPF() {
 }
 
 void TFrmOrdemServico::EDIT_CLIENTEExit() {
-  if (!Editando || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!Editando || !TemDocumento()) return;
   if (Txt(Tb_PedidoVenda, "EFETIVADO") == kSim) return;
   const QString t = EDIT_CLIENTE->text().trimmed();
   if (t == Txt(Tb_PedidoVenda, "NOMECLIENTE")) return;
@@ -1169,22 +985,18 @@ TContextoMovimentacao ContextoLinha(ClientDataSet& o, ClientDataSet& l) {
   x.CdClienteHist = F(o, "CDCLIENTE").AsValue();
   return x;
 }
-void NovaLinha(ClientDataSet& l, ClientDataSet& o, plat::Connection& c) {
-  l.Append();
-  F(l, "CDITEMORDEMSERVICO").SetValue(c.execute("EXECUTE PROCEDURE INCREMENTA_ITENSORDEMSERVICO").outputs["CODIGO"]);
-  F(l, "CDORDEMSERVICO").SetValue(F(o, "CDORDEMSERVICO").AsValue());
-  F(l, "DESCONTO").SetAsDecimal(Decimal());
-  F(l, "QUANTIDADE").SetAsDecimal(Decimal(1));
-  F(l, "QUANTANTERIOR").SetAsDecimal(Decimal());
+}  // namespace
+
+void TFrmOrdemServico::NovaLinhaOS(ClientDataSet& l) {
+  NovaLinha(l);
   F(l, "CADASTRADO").SetAsString(kSim);
   F(l, "CDFUNC").SetAsInteger(CdFuncLogado);
 }
-}  // namespace
 
 void TFrmOrdemServico::bt_InserirProdutoClick() {
   if (!Editando) return;
   Posta(Tb_ItensPedidoVenda);
-  NovaLinha(Tb_ItensPedidoVenda, Tb_PedidoVenda, Conexao());
+  NovaLinhaOS(Tb_ItensPedidoVenda);
   F(Tb_ItensPedidoVenda, "TIPOESTOQUE").SetAsString(QStringLiteral("R"));
   e_->ProdutoAnterior = 0;
   e_->QuantidadeAnterior = Decimal();
@@ -1198,31 +1010,11 @@ void TFrmOrdemServico::EscolheProdutoLinha() {
   e_->ProdutoAnterior = F(l, "CDPRODUTO").AsInteger();
   e_->MedioAnterior = Txt(l, "TIPOESTOQUE") == QLatin1String("M");
   e_->QuantidadeAnterior = F(l, "VALORCDESC").IsNull() ? Decimal() : Dec(l, "QUANTIDADE");
-  CdProdutoAtual = e_->ProdutoAnterior;
-  LinhaEstoqueMedio = e_->MedioAnterior ? 1 : 0;
-  PermiteEstoqueMedio = Txt(Tb_PedidoVenda, "EFETIVADO") == kSim ? 0 : 1;
-  TipoEstoqueVenda = e_->MedioAnterior ? QStringLiteral("M") : QStringLiteral("D");
-  TipoEstoqueVendaDefinido = 1;
-  MostraEscolha(QStringLiteral("TFrmEscolheProduto"));
-  TipoEstoqueVendaDefinido = 0;
+  AbreEscolhaProduto(e_->ProdutoAnterior, e_->MedioAnterior, Txt(Tb_PedidoVenda, "EFETIVADO") != kSim);
   // 7. Nothing chosen: a line without a product goes.
-  if (CdProdutoEscolhido == 0) {
-    if (F(l, "CDPRODUTO").IsNull()) {
-      if (l.State() == plat::DataSetState::Insert)
-        l.Cancel();
-      else
-        ApagaItemProduto(false);
-    }
-    RecalculaTotais();
-    return;
-  }
+  if (NenhumProdutoEscolhido(F(l, "CDPRODUTO").IsNull())) return;
   // 2-3. The product and pool chosen.
-  Edita(l);
-  F(l, "CDPRODUTO").SetAsInteger(CdProdutoEscolhido);
-  F(l, "VALORUNITARIO").SetAsDecimal(PrecoVendaProdutoEscolhido);
-  F(l, "DESCRICAO").SetAsString(DescProdutoEscolhido.left(50));
-  F(l, "TIPOESTOQUE").SetAsString(LinhaEstoqueMedio == 1 ? QStringLiteral("M") : QStringLiteral("R"));
-  if (Dec(l, "QUANTIDADE").sign() <= 0) F(l, "QUANTIDADE").SetAsDecimal(Decimal(1));
+  AplicaProdutoEscolhido();
   // 6. The stock.
   VerificaEstoque();
 }
@@ -1321,34 +1113,14 @@ void TFrmOrdemServico::DefineDescontoProduto(const QString& Desconto) {
 void TFrmOrdemServico::CalculaLinhaProduto() {
   ClientDataSet& l = Tb_ItensPedidoVenda;
   if (l.IsEmpty() && l.State() != plat::DataSetState::Insert) return;
-  TLinhaProdutoOS linha;
-  linha.DESCRICAO = Txt(l, "DESCRICAO");
-  linha.QUANTIDADE = Dec(l, "QUANTIDADE");
-  linha.VALORUNITARIO = Dec(l, "VALORUNITARIO");
-  linha.VALORTOTAL = Dec(l, "VALORTOTAL");
-  linha.DESCONTO = Dec(l, "DESCONTO");
+  TLinhaProdutoOS linha = LinhaProduto();
   TCalculoLinhaOS estado;
-  estado.Master = UsuarioMaster == kSim;
-  estado.PermiteDescontoCliente = Config("PERMITE_DESCONTO_CLIENTE_CAD") == kSim;
-  const int produto = F(l, "CDPRODUTO").AsInteger();
-  estado.Inalterada = produto == e_->ProdutoAnterior && linha.QUANTIDADE == e_->QuantidadeAnterior &&
+  estado.Inalterada = F(l, "CDPRODUTO").AsInteger() == e_->ProdutoAnterior && linha.QUANTIDADE == e_->QuantidadeAnterior &&
                       !F(l, "VALORCDESC").IsNull();
   // The customer row the discount rules read.
-  if (ClienteAtual > 0 && (!Tb_Cliente.Active() || Tb_Cliente.IsEmpty() || F(Tb_Cliente, "CDCLIENTE").AsInteger() != ClienteAtual)) {
-    Tb_Cliente.Close();
-    Tb_Cliente.SetCommandText(QStringLiteral("SELECT * FROM CLIENTE WHERE CDCLIENTE = :PCDCLIENTE"));
-    Tb_Cliente.ParamByName(QStringLiteral("PCDCLIENTE")) = Value(ClienteAtual);
-    Tb_Cliente.Open();
-  }
-  const QString aviso = ::CalculaLinhaProduto(linha, LeProdutoPreco(Conexao(), produto),
-                                              LeClienteDesconto(Conexao(), &Tb_Cliente, ClienteAtual), estado);
-  if (!aviso.isEmpty()) plat::ShowWarning(aviso);
-  Edita(l);
-  F(l, "VALORUNITARIO").SetAsDecimal(linha.VALORUNITARIO);
-  F(l, "VALORTOTAL").SetAsDecimal(linha.VALORTOTAL);
-  F(l, "DESCONTO").SetAsDecimal(linha.DESCONTO);
-  F(l, "VALORCDESC").SetAsDecimal(linha.VALORCDESC);
-  Posta(l);
+  if (ClienteAtual > 0 && (!Tb_Cliente.Active() || Tb_Cliente.IsEmpty() || F(Tb_Cliente, "CDCLIENTE").AsInteger() != ClienteAtual))
+    CarregaCliente(ClienteAtual);
+  ValoraLinhaProduto(linha, estado);
 }
 
 void TFrmOrdemServico::ApagaItemProduto(bool Perguntar) {
@@ -1393,39 +1165,15 @@ const std::vector<TItemApagado>& TFrmOrdemServico::ItensApagados() const { retur
 void TFrmOrdemServico::bt_InserirServicoClick() {
   if (!Editando) return;
   Posta(tb_ServicosPedidoVenda);
-  NovaLinha(tb_ServicosPedidoVenda, Tb_PedidoVenda, Conexao());
+  NovaLinhaOS(tb_ServicosPedidoVenda);
   EscolheServicoLinha();
-}
-
-void TFrmOrdemServico::EscolheServicoLinha() {
-  ClientDataSet& l = tb_ServicosPedidoVenda;
-  if (!Editando) return;
-  CdServicoAtual = F(l, "CDSERVICO").AsInteger();
-  MostraEscolha(QStringLiteral("TFrmEscolheServico"));
-  if (CdServicoEscolhido == -1) {
-    if (l.State() == plat::DataSetState::Insert) l.Cancel();
-    bt_ServicoNaoCadClick();
-    return;
-  }
-  if (CdServicoEscolhido == 0) {
-    if (l.State() == plat::DataSetState::Insert || F(l, "CDSERVICO").IsNull()) l.Cancel();
-    RecalculaTotais();
-    return;
-  }
-  Edita(l);
-  F(l, "CDSERVICO").SetAsInteger(CdServicoEscolhido);
-  F(l, "CDTIPO").SetAsInteger(CdTipoServicoEscolhido);
-  F(l, "VALORUNITARIO").SetAsDecimal(ValorServicoEscolhido);
-  F(l, "DESCRICAO").SetAsString(DescServicoEscolhido.left(50));
-  CalculaLinhaServico();
-  RecalculaTotais();
 }
 
 void TFrmOrdemServico::bt_ServicoNaoCadClick() {
   if (!Editando) return;
   ClientDataSet& l = tb_ServicosPedidoVenda;
   Posta(l);
-  NovaLinha(l, Tb_PedidoVenda, Conexao());
+  NovaLinhaOS(l);
   F(l, "CADASTRADO").SetAsString(QStringLiteral("N"));
   F(l, "CDSERVICO").SetAsInteger(0);
   FrmOSChamador = this;
@@ -1443,18 +1191,7 @@ int TFrmOrdemServico::ColunasGradeServicos() const { return 5; }
 void TFrmOrdemServico::CalculaLinhaServico() {
   ClientDataSet& l = tb_ServicosPedidoVenda;
   if (l.IsEmpty() && l.State() != plat::DataSetState::Insert) return;
-  Edita(l);
-  if (Dec(l, "VALORUNITARIO").sign() <= 0 && Txt(l, "CADASTRADO") != QLatin1String("N")) {
-    plat::ShowWarning(F(l, "VALORUNITARIO").IsNull() ? QStringLiteral("O valor do serviço não pode ficar vazio!")
-                                                     : QStringLiteral("O valor do serviço não pode ser menor ou igual a zero!"));
-    F(l, "VALORUNITARIO").SetAsDecimal(Decimal(1));
-    F(l, "DESCONTO").SetAsDecimal(Decimal());
-  }
-  if (F(l, "DESCONTO").IsNull()) F(l, "DESCONTO").SetAsDecimal(Decimal());
-  const Decimal total = (Dec(l, "QUANTIDADE") * Dec(l, "VALORUNITARIO")).rounded(2, plat::Rounding::HalfAwayFromZero);
-  F(l, "VALORTOTAL").SetAsDecimal(total);
-  F(l, "VALORCDESC").SetAsDecimal(total - Dec(l, "DESCONTO"));
-  Posta(l);
+  ValoraLinhaServico();
 }
 
 void TFrmOrdemServico::ApagaServicoClick(bool Perguntar) {
@@ -1522,10 +1259,6 @@ void TFrmOrdemServico::ApagarEsteItemClick() {
   AtualizaEstado();
 }
 
-void TFrmOrdemServico::CadastrarNovoServicoClick() { CadastraNovoServico(); }
-
-void TFrmOrdemServico::ItensEstoqueMedioClick() { MostraItensEstoqueMedio(Conexao(), Tb_ItensPedidoVenda); }
-
 void TFrmOrdemServico::AdicionaMecanico(int CdFunc) {
   ClientDataSet& l = tb_ServicosPedidoVenda;
   if (l.IsEmpty()) return;
@@ -1569,7 +1302,7 @@ void TFrmOrdemServico::AtualizaMecanicos() {
 // ---- Totals and payment -----------------------------------------------------------------------------
 
 void TFrmOrdemServico::RecalculaTotais() {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!TemDocumento()) return;
   std::vector<Decimal> produtos, servicos;
   for (ClientDataSet* ds : {&Tb_ItensPedidoVenda, &tb_ServicosPedidoVenda}) {
     Posta(*ds);
@@ -1633,16 +1366,14 @@ void TFrmOrdemServico::EDIT_TERCEIROSExit() {
 }
 
 QString TFrmOrdemServico::TipoFormaPag() const {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return {};
+  if (!TemDocumento()) return {};
   const Value forma = Tb_PedidoVenda.FieldByName(QStringLiteral("CDFORMAPAG")).AsValue();
-  return conexao_->scalar("SELECT TIPO FROM FORMAPAG WHERE CDFORMAPAG = :P", {{"P", forma}}).asString().trimmed();
+  return Conexao().scalar("SELECT TIPO FROM FORMAPAG WHERE CDFORMAPAG = :P", {{"P", forma}}).asString().trimmed();
 }
 
 void TFrmOrdemServico::LKP_FORMAPAGCloseUp() {
   if (!Editando) return;
-  Edita(Tb_PedidoVenda);
-  for (const char* c : {"VALOREMDINHEIRO", "VALOREMCHEQUE", "VALOREMCARTAO", "VALOREMNOTA"})
-    F(Tb_PedidoVenda, c).SetAsDecimal(Decimal());
+  ZeraValoresPagamento();
   Posta(Tb_PedidoVenda);
   const TFormasPagamento f = IdentificaFormasPagamento(TipoFormaPag());
   if (f.Cartao && Tb_PagamentoCartao.IsEmpty()) {
@@ -1811,7 +1542,7 @@ void TFrmOrdemServico::LancaCheques() {
     DeletarClick();
     return;
   }
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!TemDocumento()) return;
   // 1. An open cash day.
   if (!ExigeCaixaAbertoOuAbreCaixa(Conexao(), TMomentoCaixa::LancarCheque)) return;
   // 2. The order's cheques in the dialog, which works on this window.
@@ -1896,10 +1627,7 @@ void TFrmOrdemServico::bt_fecharOSClick() {
 void TFrmOrdemServico::GravarClick() {
   if (!Editando || GravandoOS) return;
   GravandoOS = true;
-  struct Fim {
-    bool& f;
-    ~Fim() { f = false; }
-  } fim{GravandoOS};
+  const auto fim = qScopeGuard([this] { GravandoOS = false; });
   // 1. The pending entries, the one-kind distribution.
   AplicaEntradas();
   // 2. The checks, which write nothing.
@@ -1933,10 +1661,7 @@ void TFrmOrdemServico::GravarClick() {
 }
 
 void TFrmOrdemServico::DeletarClick() {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) {
-    plat::ShowError(QStringLiteral("O Banco de Dados está vazio!"));
-    return;
-  }
+  if (!ExigeDocumentoParaDeletar()) return;
   if (Txt(Tb_PedidoVenda, "JAIMPRESSONOTAGRANDE") == kSim) {
     plat::ShowError(QStringLiteral("A OS não pode ser deletada porque a nota fiscal já foi impressa!"));
     return;
@@ -1970,19 +1695,13 @@ bool TFrmOrdemServico::PainelGeralVisivel() const {
 }
 
 bool TFrmOrdemServico::PodeImprimir() const {
-  if (ModoOS == QLatin1Char('C') || !Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return false;
+  if (ModoOS == QLatin1Char('C') || !TemDocumento()) return false;
   return (Tb_ItensPedidoVenda.Active() && !Tb_ItensPedidoVenda.IsEmpty()) ||
          (tb_ServicosPedidoVenda.Active() && !tb_ServicosPedidoVenda.IsEmpty());
 }
 
 void TFrmOrdemServico::PreencheCabecalhoOS() {
-  const QString nome = EDIT_CLIENTE->text().trimmed();
-  const int cliente = F(Tb_PedidoVenda, "CDCLIENTE").AsInteger();
-  if ((!nome.isEmpty() || !Txt(Tb_PedidoVenda, "NOMECLIENTE").isEmpty()) && cliente != 0)
-    PreencheClienteCabecalhoOS(Conexao(), cliente, nome, 3, true);
-  else
-    CabecalhoImpressao.Limpa();
-  if (CabecalhoImpressao.NomeCliente.isEmpty()) CabecalhoImpressao.NomeCliente = nome;
+  PreencheClienteDoCabecalho(3, true);
   auto campo = [this](const char* Nome) {
     const plat::Field* f = Tb_PedidoVenda.FindField(QString::fromLatin1(Nome));
     return f ? f->AsString().trimmed() : QString();
@@ -2009,9 +1728,7 @@ bool TFrmOrdemServico::ImprimeOS() {
   FrmOSAtual = this;
   FrmOSChamador = this;
   IgnoraValidacaoItens = true;
-  struct Fim {
-    ~Fim() { IgnoraValidacaoItens = false; }
-  } fim;
+  const auto fim = qScopeGuard([] { IgnoraValidacaoItens = false; });
   PreencheCabecalhoOS();
   bool impresso = false;
   if (Config("IMP_OS_MATRICIAL") == kSim) {
@@ -2038,9 +1755,7 @@ void TFrmOrdemServico::ImprimirOrdemServicoMecanicosClick() {
   if (!PodeImprimir()) return;
   FrmOSChamador = this;
   IgnoraValidacaoItens = true;
-  struct Fim {
-    ~Fim() { IgnoraValidacaoItens = false; }
-  } fim;
+  const auto fim = qScopeGuard([] { IgnoraValidacaoItens = false; });
   const int cliente = F(Tb_PedidoVenda, "CDCLIENTE").AsInteger();
   PreencheClienteCabecalhoOS(Conexao(), cliente, EDIT_CLIENTE->text().trimmed(), 1, false);
   CabecalhoImpressao.Placa = Txt(Tb_PedidoVenda, "PLACA");
@@ -2069,7 +1784,7 @@ bool TFrmOrdemServico::GravaAntesDeImprimir() {
 }
 
 void TFrmOrdemServico::Bt_ImpReciboEntregaClick() {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty() || !GravaAntesDeImprimir()) return;
+  if (!TemDocumento() || !GravaAntesDeImprimir()) return;
   const int cliente = F(Tb_PedidoVenda, "CDCLIENTE").AsInteger();
   const QString nome = EDIT_CLIENTE->text().trimmed();
   if (cliente != 0)
@@ -2084,12 +1799,12 @@ void TFrmOrdemServico::Bt_ImpReciboEntregaClick() {
 }
 
 void TFrmOrdemServico::Bt_ImpNumOSClick() {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty() || !GravaAntesDeImprimir()) return;
+  if (!TemDocumento() || !GravaAntesDeImprimir()) return;
   TFrmImpOrdemServicoNumero(Conexao(), Tb_PedidoVenda, Tb_ItensPedidoVenda, tb_ServicosPedidoVenda).Imprime();
 }
 
 void TFrmOrdemServico::Bt_DadosSegurClick() {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
+  if (!TemDocumento()) return;
   FrmOSChamador = this;
   auto* d = new TFrmOrdemServico_DadosSeguradora(*this);
   plat::ShowModal(d);

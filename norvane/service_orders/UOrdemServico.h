@@ -18,29 +18,13 @@
 #include <memory>
 #include <vector>
 
+#include "norvane/service_orders/UDocumentoOS.h"
 #include "norvane/service_orders/UServicoNaoCadastrado.h"
-#include "platform/data/ClientDataSet.h"
-#include "platform/ui/Form.h"
 
-class QAction;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPoint;
 class QComboBox;
-class QPushButton;
-class QWidget;
+class QPoint;
 struct TItemApagado;
 
-namespace plat {
-class Connection;
-class Decimal;
-class DBGrid;
-class DBLookupCombo;
-class DataSource;
-class PageControl;
-class StatusBar;
-}  // namespace plat
 
 class TFrmOrdemServico;
 
@@ -50,93 +34,53 @@ class TFrmOrdemServico;
 extern TFrmOrdemServico* FrmOSAtual;
 extern TFrmOrdemServico* FrmOSMecanicos;
 
-class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado {
+class TFrmOrdemServico : public TFrmDocumentoOS, public TChamadorServicoNaoCadastrado {
   Q_OBJECT
  public:
   explicit TFrmOrdemServico(plat::Connection* Conexao = nullptr, QWidget* parent = nullptr);
   ~TFrmOrdemServico() override;
 
-  // ---- Datasets (published for the dialogs and the other forms)
-  plat::ClientDataSet Tb_PedidoVenda;          // the order row (mode 'V') or the list
-  plat::ClientDataSet Tb_ItensPedidoVenda;     // product lines of the order
-  plat::ClientDataSet tb_ServicosPedidoVenda;  // service lines of the order
+  // ---- Datasets (published for the dialogs and the other forms): the document's (the order row in
+  // mode 'V' or the list, its product and service lines, its customer, the payment forms, the
+  // service types) and
   plat::ClientDataSet tb_FuncionariosServico;  // mechanics of all its service lines
   plat::ClientDataSet Tb_Cheque;               // the cheques of its receipt key
   plat::ClientDataSet Tb_PagamentoCartao;      // the card payment of its receipt key
-  plat::ClientDataSet Tb_Cliente;              // the order's customer
-  plat::ClientDataSet Q_FormaPag;              // payment forms by key
   plat::ClientDataSet Q_Mecanicos;             // employees not dismissed whose function is 'ME', by name
-  plat::ClientDataSet Q_Tipo;                  // service types by description
   plat::ClientDataSet tb_Banco;                // banks, for the cheque dialog
   plat::ClientDataSet Tb_SituacaoCheque;       // cheque situations, for the cheque grid
-  plat::DataSource* Dts_PedidoVenda;
-  plat::DataSource* Dts_ItensPedidoVenda;
-  plat::DataSource* dts_ServicosPedidoVenda;
-  plat::DataSource* Dts_FormaPag;
-  plat::DataSource* Dts_Tipo;
 
   // ---- Controls
-  plat::PageControl* PageControl1;
   QWidget* TabSheet_OS;     // "OS": the list
-  QWidget* TabSheet_Itens;  // "Itens"
-  QLabel* lb_tit;
   QLabel* lb_DataCaixa;
   plat::DBGrid* gridPedidoVendas;
   QLineEdit* edit_numero;
-  QWidget* Panel_Dados;
-  QLineEdit* EDIT_CLIENTE;
-  QLineEdit* EDIT_CPF_CNPJ;
   QLineEdit* EDIT_PLACA;
   QLineEdit* EDIT_DATASAIDA;  // dd/MM/yyyy
-  plat::DBGrid* grid_RelacaoProd;
-  plat::DBGrid* grid_RelacaoServ;
-  QLineEdit* EDIT_DESCONTO;
   QLineEdit* EDIT_PORCENTAGEM;
-  QLineEdit* EDIT_TERCEIROS;
-  QLabel* lb_Produtos;
-  QLabel* lb_Servicos;
-  QLabel* lb_SubTotal;
-  QLabel* lb_TotalAPagar;
-  plat::DBLookupCombo* LKP_FORMAPAG;
   QLineEdit* EDIT_DINHEIRO;
   QLineEdit* EDIT_CHEQUE;
   QLineEdit* EDIT_NOTA;
   QLineEdit* EDIT_CARTAO;
   QLineEdit* EDIT_PARCELAS;
   QComboBox* CB_TIPOCARTAO;  // "CRÉDITO" / "DÉBITO"
-  QPushButton* Inserir;
-  QPushButton* Alterar;
-  QPushButton* Deletar;
-  QPushButton* Gravar;
-  QPushButton* Cancelar;
   QPushButton* Cheques;
-  QPushButton* Sair;
   QPushButton* bt_fecharOS;        // "&Encerrar Ordem de Serviço"
   QPushButton* bt_InserirProduto;  // "Inserir &Produto"
   QPushButton* bt_InserirServico;  // "Inserir Serviç&o"
-  QPushButton* bt_ServicoNaoCad;   // "Inserir &Serviço"
   QPushButton* bt_Funcionarios;    // "&Funcionários do Serviço"
-  QPushButton* bt_ApagarServico;   // "&Apagar Serviço"
-  QPushButton* bt_CadastrarCliente;  // "Cadastro de Cliente" (Ctrl+Space; Tab from the customer edit)
   QPushButton* bt_HistoricoCliente;  // "Histórico do Cliente"
   QPushButton* ImprimirOS;           // "Imprimir" (F12)
   QPushButton* Bt_ImpReciboEntrega;  // "Imprirmir recibo de entrega"
   QPushButton* Bt_ImpNumOS;          // "Imprimir Nº da OS"
   QPushButton* Bt_DadosSegur;        // "Dados Seguradora"
-  // The line grids' menu and the customer edits' menu.
-  QMenu* PopupMenuItens;
-  QAction* ApagarEsteItem;             // "Apagar este item", Ctrl+Del
+  // The line grids' menu has also
   QAction* CadastrarFuncionarios;      // "Cadastrar Funcionários do Serviço", Ctrl+Insert
   QAction* InserirServicoNaoCadastrado;  // "Inserir Serviço não Cadastrado"
-  QAction* CadastrarNovoServico;       // "Cadastrar Novo Serviço"
   QAction* ImprimirOSMecanicos;        // "Imprimir Ordem Serviço Mecânicos"
-  QMenu* PopupMenuCliente;
-  QAction* RetirarCliente;             // "Retirar Cliente", Ctrl+Del
-  plat::StatusBar* StatusBar1;
 
   // ---- Window state
   QChar ModoOS;                // 'V', 'A', 'D', 'C'; null for a form made without a mode
-  bool Editando = false;
   bool Encerrando = false;      // only while the close button runs
   bool Reencerramento = false;  // the order was closed when altering began
   bool AbertaParaAlteracao = false;
@@ -147,9 +91,7 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   // The customer-changed mark: set when the chosen customer's name differs from the one typed,
   // cleared when a product line's stock is accepted.
   bool ClienteAlterado = false;
-  int ClienteAtual = 0;
   QString NomeClienteEscolhido_;
-  QDate DataCaixa;
 
   // ---- Entry points and actions
  public slots:
@@ -159,13 +101,12 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   void ModoChequesOS();
   void EDIT_NUMEROKeyPress();
   void gridPedidoVendasDblClick();
-  void AdicionarClick();
-  void AlterarClick();
-  void CancelarClick();
+  void AdicionarClick() override;
+  void AlterarClick() override;
+  void CancelarClick() override;
   void GravarClick();
-  void DeletarClick();
+  void DeletarClick() override;
   void bt_fecharOSClick();
-  void SairClick();
 
  public:
   // Shows the order of that key (no row when there is none), with its lines, mechanics, cheques and
@@ -177,10 +118,9 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   void AplicaEntradas();
   bool ValidaOS(bool Avisos = true);
   bool TemItemEstoqueMedio();
-  void AtualizaTitulo();
-  void AtualizaEstado();
-  // The status bar's key hints valid in the current state and focus.
-  void AtualizaDicas();
+  void AtualizaTitulo() override;
+  void AtualizaEstado() override;
+  void AtualizaDicas() override;
 
   // ---- Customer
   void EscolheCliente();
@@ -189,11 +129,6 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   void EscolheClientePorCPF();
   void EDIT_CLIENTEExit();  // a typed name: a registered customer by exact name, else walk-in
   bool ValidaCliente();
-  void LimpaCliente();
-  void RetirarClienteClick();
-  // "Cadastro de Cliente": the customer register on the chosen customer (altering) or on a new
-  // one with the typed name.
-  void bt_CadastrarClienteClick();
   // The customer's history report, for a registered customer.
   void HistoricoClienteClick();
   bool PedeSuperSenha(int Acao, const QString& Mensagem, const QString& Obs = QString());
@@ -205,24 +140,19 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   void DefineQuantidadeProduto(const QString& Quantidade);
   void DefineDescontoProduto(const QString& Desconto);
   bool VerificaEstoque();
-  void ApagaItemProduto(bool Perguntar = true);
+  void ApagaItemProduto(bool Perguntar = true) override;
   void bt_InserirServicoClick();  // appends a registered-service line and opens the picker
-  void EscolheServicoLinha();
-  void bt_ServicoNaoCadClick();
+  void bt_ServicoNaoCadClick() override;
   void ApagaServicoClick(bool Perguntar = true);
   void CadastrarMecanicosClick();
   // "Apagar este item" on the grid that has (or last had) the focus.
-  void ApagarEsteItemClick();
-  // "Cadastrar Novo Serviço": the service register on a new service, modal.
-  void CadastrarNovoServicoClick();
-  // Ctrl+F10: the product lines taken from the average stock, in their list.
-  void ItensEstoqueMedioClick();
+  void ApagarEsteItemClick() override;
   // Adds or removes a mechanic of the current service line (what the mechanics dialog does).
   void AdicionaMecanico(int CdFunc);
   void RemoveMecanico(int CdFunc);
   void AtualizaMecanicos();
   void CalculaLinhaProduto();
-  void CalculaLinhaServico();
+  void CalculaLinhaServico() override;
   void RecalculaTotais();
   const std::vector<TItemApagado>& ItensApagados() const;
 
@@ -259,8 +189,6 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   QString TipoFormaPag() const;
   void LancaCheques();
 
-  plat::Connection& Conexao() const { return *conexao_; }
-
   // TChamadorServicoNaoCadastrado
   plat::DataSource* FonteServicos() override { return dts_ServicosPedidoVenda; }
   plat::DataSource* FonteTiposServico() override { return Dts_Tipo; }
@@ -268,9 +196,13 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
 
  protected:
   void formKeyDown(plat::FormKey& Key) override;
-  void formCloseQuery(bool& CanClose) override;
   void formClose(plat::CloseAction& Action) override;
   bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+  // TFrmDocumentoOS: on account is the payment form's note kind; without a customer the chosen
+  // name is forgotten too.
+  bool FormaPagamentoAPrazo() const override;
+  void RefazTotais() override { RecalculaTotais(); }
+  void MostraSemCliente() override;
 
  private:
   void MontaTela();
@@ -288,17 +220,15 @@ class TFrmOrdemServico : public plat::Form, public TChamadorServicoNaoCadastrado
   void AbreLista(const QString& Condicao, const plat::Params& Parametros, const QString& Titulo);
   void AbreDetalhes();
   void MostraOrdem();
-  void EntraEdicao();
-  void EntraNavegacao();
   void MostraTotais();
-  QString Config(const char* Coluna) const;
   // The checks of the chosen customer; by CPF/CNPJ without the bounced-cheque and inactivity ones.
   bool ChecagensCliente(bool PorCpfCnpj = false);
   void DevolveEstoqueNaoGravado();
+  // A new line of the order on l: registered, typed by the logged employee.
+  void NovaLinhaOS(plat::ClientDataSet& l);
   // VALORPARCELA := the card amount over the instalments (cut to the cent).
   void AjustaParcelaCartao(const plat::Decimal& Valor);
 
-  plat::Connection* conexao_;
   struct Estado;
   std::unique_ptr<Estado> e_;
   class TChamadorChequeOS;

@@ -38,9 +38,6 @@ namespace {
 using plat::ClientDataSet;
 using plat::Decimal;
 
-const QString kSim = QStringLiteral("S");
-const QString kNao = QStringLiteral("N");
-
 QString Txt(ClientDataSet& ds, const char* nome) {
   const plat::Field* f = ds.FindField(QString::fromLatin1(nome));
   return f ? f->AsString().trimmed() : QString();
@@ -49,26 +46,25 @@ QString Txt(ClientDataSet& ds, const char* nome) {
 // Every list reads closed orders that are on no invoice (an empty invoice mark counts as 'N':
 // orders made from quotes leave it empty) from the date on, newest first; the columns are those
 // the list and the order tab show and the printout reads (the order row carries many more).
-const char* const kLista =
-    "SELECT CDORDEMSERVICO, DATA, HORA, NOMECLIENTE, CDCLIENTE, CDFUNC, CDFUNCMEC, PLACA, AUTORIZADOPOR, MOTORISTA, "
-    "FROTA, DATAENTRADA, DATASAIDA, OBSERVACAOIMPRESSAO, VALORTOTAL, DESCONTO, VALORTERCEIROS, VALORCDESC, "
-    "VALORTOTALSOPRODUTOS, VALORTOTALSOSERVICOS, DESCONTOPRODUTOS, DESCONTOSERVICOS, VALORTOTALPRODUTOS, CDFORMAPAG, "
-    "CDPRAZO, CDRECEBIMENTO, VALOREMDINHEIRO, VALOREMCHEQUE, VALOREMNOTA, VALOREMCARTAO, EFETIVADO, JAIMPRESSO, "
-    "JAIMPRESSONOTA, JAIMPRESSONOTAGRANDE, IMPRIME FROM ORDEMSERVICO WHERE DATA >= :PDATA AND EFETIVADO = 'S' "
-    "AND COALESCE(NULLIF(TRIM(JAIMPRESSONOTA), ''), 'N') = 'N' "
-    "AND COALESCE(NULLIF(TRIM(JAIMPRESSONOTAGRANDE), ''), 'N') = 'N'";
+TListaReimpressao Lista() {
+  return {"FrmReimpressaoOrdemServico", QStringLiteral("Impressão de Ordens de Serviço"),
+          QStringLiteral("IMPRESSÃO DE ORDENS DE SERVIÇO"), "ORDEMSERVICO", "", "CDORDEMSERVICO",
+          "SELECT CDORDEMSERVICO, DATA, HORA, NOMECLIENTE, CDCLIENTE, CDFUNC, CDFUNCMEC, PLACA, AUTORIZADOPOR, MOTORISTA, "
+          "FROTA, DATAENTRADA, DATASAIDA, OBSERVACAOIMPRESSAO, VALORTOTAL, DESCONTO, VALORTERCEIROS, VALORCDESC, "
+          "VALORTOTALSOPRODUTOS, VALORTOTALSOSERVICOS, DESCONTOPRODUTOS, DESCONTOSERVICOS, VALORTOTALPRODUTOS, CDFORMAPAG, "
+          "CDPRAZO, CDRECEBIMENTO, VALOREMDINHEIRO, VALOREMCHEQUE, VALOREMNOTA, VALOREMCARTAO, EFETIVADO, JAIMPRESSO, "
+          "JAIMPRESSONOTA, JAIMPRESSONOTAGRANDE, IMPRIME FROM ORDEMSERVICO",
+          " WHERE DATA >= :PDATA AND EFETIVADO = 'S' "
+          "AND COALESCE(NULLIF(TRIM(JAIMPRESSONOTA), ''), 'N') = 'N' "
+          "AND COALESCE(NULLIF(TRIM(JAIMPRESSONOTAGRANDE), ''), 'N') = 'N'",
+          "edit_data", QStringLiteral("Nº"), "EDIT_NUMERO", "EDIT_CLIENTE", "Cqbox_todos", "gridPedidoVendas",
+          "Painel_Total", "ImprimirPedido", QStringLiteral("Imprimir &OS"), "wwNavButton1"};
+}
 
 }  // namespace
 
-struct TFrmReimpressaoOrdemServico::Totais {
-  Decimal Geral;
-  Decimal Marcado;
-};
-
 TFrmReimpressaoOrdemServico::TFrmReimpressaoOrdemServico(plat::Connection* Conexao, QWidget* parent)
-    : plat::Form(parent),
-      Tb_PedidoVenda(nullptr, QStringLiteral("Tb_PedidoVenda")),
-      Tb_ItensPedidoVenda(nullptr, QStringLiteral("Tb_ItensPedidoVenda")),
+    : TFrmReimpressaoBase(Lista(), Conexao ? Conexao : &FrmPrincipal->DB_Norvane, parent),
       tb_ServicosPedidoVenda(nullptr, QStringLiteral("tb_ServicosPedidoVenda")),
       Tb_FormaPag(nullptr, QStringLiteral("Tb_FormaPag")),
       Tb_Mecanico(nullptr, QStringLiteral("Tb_Mecanico")),
@@ -76,17 +72,18 @@ TFrmReimpressaoOrdemServico::TFrmReimpressaoOrdemServico(plat::Connection* Conex
       Tb_TipoServico(nullptr, QStringLiteral("Tb_TipoServico")),
       TB_PrazoPgto(nullptr, QStringLiteral("TB_PrazoPgto")),
       tb_PagamentosaCartao(nullptr, QStringLiteral("tb_PagamentosaCartao")),
-      conexao_(Conexao ? Conexao : &FrmPrincipal->DB_Norvane),
-      totais_(std::make_unique<Totais>()) {
-  setObjectName(QStringLiteral("FrmReimpressaoOrdemServico"));
-  setCaption(QStringLiteral("Impressão de Ordens de Serviço"));
+      edit_data(edit_Data),
+      EDIT_NUMERO(edit_Numero),
+      EDIT_CLIENTE(edit_Cliente),
+      Cqbox_todos(cb_Todos),
+      ImprimirPedido(bt_Imprimir),
+      wwNavButton1(bt_Fechar),
+      gridPedidoVendas(grid_Lista),
+      Painel_Total(lb_Total) {
   setDefaultCloseAction(plat::CloseAction::Free);
-  setKeyPreview(true);
-  for (ClientDataSet* ds : {&Tb_PedidoVenda, &Tb_ItensPedidoVenda, &tb_ServicosPedidoVenda, &Tb_FormaPag, &Tb_Mecanico,
-                            &Tb_Funcionario, &Tb_TipoServico, &TB_PrazoPgto, &tb_PagamentosaCartao})
+  for (ClientDataSet* ds : {&tb_ServicosPedidoVenda, &Tb_FormaPag, &Tb_Mecanico, &Tb_Funcionario, &Tb_TipoServico,
+                            &TB_PrazoPgto, &tb_PagamentosaCartao})
     ds->SetConnection(conexao_);
-  Tb_PedidoVenda.SetUpdateTable(QStringLiteral("ORDEMSERVICO"));
-  Tb_PedidoVenda.SetKeyFields(QStringLiteral("CDORDEMSERVICO"));
   Tb_FormaPag.SetCommandText(QStringLiteral("SELECT DESCRICAO, CDFORMAPAG, TIPO FROM FORMAPAG ORDER BY CDFORMAPAG"));
   Tb_Mecanico.SetCommandText(QStringLiteral(
       "SELECT F.CDFUNC, F.NOME FROM FUNCIONARIO F JOIN FUNCAO C ON C.CDFUNCAO = F.CDFUNCAO "
@@ -119,7 +116,7 @@ TFrmReimpressaoOrdemServico::TFrmReimpressaoOrdemServico(plat::Connection* Conex
   TB_PrazoPgto.Open();
   Tb_Funcionario.Open();
   Tb_TipoServico.Open();
-  AbreLista(QStringLiteral(" AND CDORDEMSERVICO = 0"), {});
+  ListaVazia();
   Panel_Itens->setEnabled(false);
   AplicaSkin(this);
   PintaComCorDoTema({Cqbox_todos}, QStringLiteral("CLARO"));
@@ -130,101 +127,46 @@ TFrmReimpressaoOrdemServico::TFrmReimpressaoOrdemServico(plat::Connection* Conex
 }
 
 TFrmReimpressaoOrdemServico::~TFrmReimpressaoOrdemServico() {
+  FechaLista();
   if (Formulario(QStringLiteral("TFrmReimpressaoOrdemServico")) == this)
     DefineFormulario(QStringLiteral("TFrmReimpressaoOrdemServico"), nullptr);
 }
 
 void TFrmReimpressaoOrdemServico::MontaTela() {
-  auto* raiz = new QVBoxLayout(this);
-  auto* titulo = new QLabel(QStringLiteral("IMPRESSÃO DE ORDENS DE SERVIÇO"), this);
-  raiz->addWidget(titulo);
-  PageControl1 = new plat::PageControl(this);
-  raiz->addWidget(PageControl1, 1);
-
-  // "Consulta "
-  TabSheet_Consulta = new QWidget;
-  auto* consulta = new QVBoxLayout(TabSheet_Consulta);
-  auto* buscas = new QHBoxLayout;
-  buscas->addWidget(new QLabel(QStringLiteral("DATA INICIAL"), TabSheet_Consulta));
-  edit_data = NovaCaixaTexto(TabSheet_Consulta, "edit_data", 10);
-  buscas->addWidget(edit_data);
-  buscas->addWidget(new QLabel(QStringLiteral("Nº"), TabSheet_Consulta));
-  EDIT_NUMERO = NovaCaixaTexto(TabSheet_Consulta, "EDIT_NUMERO", 9);
-  MaiusculasAoDigitar(EDIT_NUMERO);
-  buscas->addWidget(EDIT_NUMERO);
-  buscas->addWidget(new QLabel(QStringLiteral("CLIENTE"), TabSheet_Consulta));
-  EDIT_CLIENTE = NovaCaixaTexto(TabSheet_Consulta, "EDIT_CLIENTE", 60);
-  MaiusculasAoDigitar(EDIT_CLIENTE);
-  buscas->addWidget(EDIT_CLIENTE, 1);
-  buscas->addWidget(new QLabel(QStringLiteral("PLACA"), TabSheet_Consulta));
+  // "Consulta ": the plate after the other searches.
+  buscas_->addWidget(new QLabel(QStringLiteral("PLACA"), TabSheet_Consulta));
   edit_placa_consulta = new plat::DBEdit(TabSheet_Consulta);
   edit_placa_consulta->setObjectName(QStringLiteral("edit_placa_consulta"));
   edit_placa_consulta->setEditMask(QStringLiteral(">LLL-9999;0;_"));
-  buscas->addWidget(edit_placa_consulta);
-  Cqbox_todos = new QCheckBox(QStringLiteral("Marcar/Desmarcar Todos"), TabSheet_Consulta);
-  Cqbox_todos->setObjectName(QStringLiteral("Cqbox_todos"));
-  buscas->addWidget(Cqbox_todos);
-  consulta->addLayout(buscas);
-  gridPedidoVendas = new plat::DBGrid(TabSheet_Consulta);
-  gridPedidoVendas->setObjectName(QStringLiteral("gridPedidoVendas"));
-  Dts_PedidoVenda = new plat::DataSource(&Tb_PedidoVenda, this);
-  gridPedidoVendas->setDataSource(Dts_PedidoVenda);
-  auto check = [](const char* campo, const QString& titulo, const char* limpo = "N") {
-    plat::GridColumn c;
-    c.field = QString::fromLatin1(campo);
-    c.title = titulo;
-    c.width = 1;
-    c.checkBox = true;
-    c.uncheckedValue = QString::fromLatin1(limpo);
-    return c;
-  };
-  gridPedidoVendas->setColumns({check("IMPRIME", QStringLiteral("--")),
-                                {QStringLiteral("CDORDEMSERVICO"), 5, QStringLiteral("Nº")},
-                                {QStringLiteral("DATA"), 9, QStringLiteral("DATA")},
-                                {QStringLiteral("NOMECLIENTE"), 30, QStringLiteral("NOME DO CLIENTE")},
-                                {QStringLiteral("nomefunc"), 10, QStringLiteral("FUNCIONÁRIO")},
-                                {QStringLiteral("VALORCDESC"), 10, QStringLiteral("VL. C/ DESC.")},
-                                check("JAIMPRESSO", QStringLiteral("IMPRESSO")),
-                                check("JAIMPRESSONOTA", QStringLiteral("NF IMPRESSA")),
-                                {QStringLiteral("HORA"), 8, QStringLiteral("HORA")},
-                                check("EFETIVADO", QStringLiteral("FECHADO"), "X")});
-  consulta->addWidget(gridPedidoVendas, 1);
-  Painel_Total = new QLabel(TabSheet_Consulta);
-  Painel_Total->setObjectName(QStringLiteral("Painel_Total"));
-  consulta->addWidget(Painel_Total);
-  auto* botoes = new QHBoxLayout;
-  ImprimirPedido = NovoBotao(TabSheet_Consulta, "ImprimirPedido", QStringLiteral("Imprimir &OS"));
-  wwNavButton1 = NovoBotao(TabSheet_Consulta, "wwNavButton1", QStringLiteral("&Sair"));
+  buscas_->addWidget(edit_placa_consulta);
+  MontaLista({Caixa("IMPRIME", QStringLiteral("--"), 1),
+              {QStringLiteral("CDORDEMSERVICO"), 5, QStringLiteral("Nº")},
+              {QStringLiteral("DATA"), 9, QStringLiteral("DATA")},
+              {QStringLiteral("NOMECLIENTE"), 30, QStringLiteral("NOME DO CLIENTE")},
+              {QStringLiteral("nomefunc"), 10, QStringLiteral("FUNCIONÁRIO")},
+              {QStringLiteral("VALORCDESC"), 10, QStringLiteral("VL. C/ DESC.")},
+              Caixa("JAIMPRESSO", QStringLiteral("IMPRESSO"), 1),
+              Caixa("JAIMPRESSONOTA", QStringLiteral("NF IMPRESSA"), 1),
+              {QStringLiteral("HORA"), 8, QStringLiteral("HORA")},
+              Caixa("EFETIVADO", QStringLiteral("FECHADO"), 1, QStringLiteral("S"), QStringLiteral("X"))});
   wwNavButton1->setToolTip(QStringLiteral("Fecha esta janela de cadastro"));
-  botoes->addWidget(ImprimirPedido);
-  botoes->addStretch(1);
-  botoes->addWidget(wwNavButton1);
-  consulta->addLayout(botoes);
   StatusFuncoes = new plat::StatusBar(TabSheet_Consulta);
-  consulta->addWidget(StatusFuncoes);
-  PageControl1->addTab(TabSheet_Consulta, QStringLiteral("Consulta "));
+  consulta_->addWidget(StatusFuncoes);
 
   // "Itens ": read-only.
-  TabSheet_Itens = new QWidget;
-  auto* itens = new QVBoxLayout(TabSheet_Itens);
-  Panel_Itens = new QWidget(TabSheet_Itens);
-  auto* painel = new QVBoxLayout(Panel_Itens);
+  QVBoxLayout* painel = MontaAbaItens();
   painel->addWidget(new QLabel(QStringLiteral("ORDEM DE SERVIÇO"), Panel_Itens));
-  auto rotulo = [this](const char* nome) {
-    auto* l = new QLabel(Panel_Itens);
-    l->setObjectName(QString::fromLatin1(nome));
-    return l;
-  };
+  lb_Cliente = Rotulo("lb_Cliente");
+  lb_Mecanico = Rotulo("lb_Mecanico");
+  lb_Placa = Rotulo("lb_Placa");
+  lb_AutorizadoPor = Rotulo("lb_AutorizadoPor");
   auto* cabecalho = new QGridLayout;
   int coluna = 0;
-  for (auto [texto, destino, nome] : {std::tuple{"CLIENTE", &lb_Cliente, "lb_Cliente"},
-                                      std::tuple{"MECÂNICO", &lb_Mecanico, "lb_Mecanico"},
-                                      std::tuple{"PLACA", &lb_Placa, "lb_Placa"},
-                                      std::tuple{"AUTORIZADO POR", &lb_AutorizadoPor, "lb_AutorizadoPor"},
-                                      std::tuple{"Nº", &lb_Numero, "lb_Numero"}}) {
+  for (auto [texto, rotulo] : {std::pair{"CLIENTE", lb_Cliente}, std::pair{"MECÂNICO", lb_Mecanico},
+                                std::pair{"PLACA", lb_Placa}, std::pair{"AUTORIZADO POR", lb_AutorizadoPor},
+                                std::pair{"Nº", lb_Numero}}) {
     cabecalho->addWidget(new QLabel(QString::fromUtf8(texto), Panel_Itens), 0, coluna);
-    *destino = rotulo(nome);
-    cabecalho->addWidget(*destino, 1, coluna++);
+    cabecalho->addWidget(rotulo, 1, coluna++);
   }
   painel->addLayout(cabecalho);
   painel->addWidget(new QLabel(QStringLiteral("SERVIÇOS"), Panel_Itens));
@@ -254,17 +196,7 @@ void TFrmReimpressaoOrdemServico::MontaTela() {
                              {QStringLiteral("VALORCDESC"), 10, QStringLiteral("VL. C/ DESC.")}});
   painel->addWidget(grid_Produtos, 1);
   auto* rodape = new QGridLayout;
-  lb_SubTotal = rotulo("lb_SubTotal");
-  lb_Desconto = rotulo("lb_Desconto");
-  lb_Terceiros = rotulo("lb_Terceiros");
-  lb_TotalAPagar = rotulo("lb_TotalAPagar");
-  lb_FormaPag = rotulo("lb_FormaPag");
-  lb_Prazo = rotulo("lb_Prazo");
-  lb_Dinheiro = rotulo("lb_Dinheiro");
-  lb_Cheque = rotulo("lb_Cheque");
-  lb_APrazo = rotulo("lb_APrazo");
-  lb_Cartao = rotulo("lb_Cartao");
-  lb_CartaoParcelas = rotulo("lb_CartaoParcelas");
+  lb_Terceiros = Rotulo("lb_Terceiros");
   int l = 0;
   for (QLabel* x : {lb_SubTotal, lb_Desconto, lb_Terceiros, lb_TotalAPagar}) rodape->addWidget(x, 0, l++);
   l = 0;
@@ -277,7 +209,7 @@ void TFrmReimpressaoOrdemServico::MontaTela() {
   bt_Encerrada->setEnabled(false);
   rodape->addWidget(bt_Encerrada, l, 0, 1, 4);
   painel->addLayout(rodape);
-  itens->addWidget(Panel_Itens);
+  abaItens_->addWidget(Panel_Itens);
   PageControl1->addTab(TabSheet_Itens, QStringLiteral("Itens "));
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
     if (i == 1) MostraOrdem();
@@ -287,12 +219,7 @@ void TFrmReimpressaoOrdemServico::MontaTela() {
   connect(edit_data, &QLineEdit::returnPressed, this, [this] {
     if (Tb_PedidoVenda.IsEmpty()) BuscaPorData();
   });
-  connect(EDIT_NUMERO, &QLineEdit::returnPressed, this, &TFrmReimpressaoOrdemServico::BuscaPorNumero);
-  connect(EDIT_CLIENTE, &QLineEdit::returnPressed, this, &TFrmReimpressaoOrdemServico::BuscaPorCliente);
   connect(edit_placa_consulta, &QLineEdit::returnPressed, this, &TFrmReimpressaoOrdemServico::BuscaPorPlaca);
-  connect(Cqbox_todos, &QCheckBox::clicked, this, &TFrmReimpressaoOrdemServico::MarcarTodosClick);
-  connect(ImprimirPedido, &QPushButton::clicked, this, &TFrmReimpressaoOrdemServico::ImprimirPedidoClick);
-  connect(wwNavButton1, &QPushButton::clicked, this, [this] { close(); });
   connect(gridPedidoVendas, &QAbstractItemView::doubleClicked, this, [this] {
     if (Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()) PageControl1->setActivePageIndex(1);
   });
@@ -315,51 +242,36 @@ std::optional<QDate> TFrmReimpressaoOrdemServico::DataInicial() const {
   return d;
 }
 
-void TFrmReimpressaoOrdemServico::AbreLista(const QString& Condicao, const plat::Params& Parametros) {
-  percorrendo_ = true;
-  Tb_PedidoVenda.Close();
-  Tb_PedidoVenda.SetCommandText(QString::fromLatin1(kLista) + Condicao + QStringLiteral(" ORDER BY CDORDEMSERVICO DESC"));
+void TFrmReimpressaoOrdemServico::AbreBusca(const QString& Condicao, const plat::Params& Parametros) {
+  plat::Params p = Parametros;
   // No date: no lower bound.
-  Tb_PedidoVenda.ParamByName(QStringLiteral("PDATA")) = DataInicial().value_or(QDate(1900, 1, 1));
-  for (const plat::Param& x : Parametros)
-    Tb_PedidoVenda.ParamByName(QString::fromStdString(std::string(x.name))) = x.value;
-  Tb_PedidoVenda.Open();
-  for (plat::Field* f : Tb_PedidoVenda.FieldList())
-    if (f->FieldName() != QLatin1String("IMPRIME")) f->SetReadOnly(true);
-  LigaMarca();
-  percorrendo_ = false;
-  DepoisDeCarregar();
-
+  p.push_back({"PDATA", DataInicial().value_or(QDate(1900, 1, 1))});
+  AbreLista(Condicao, p);
 }
 
-void TFrmReimpressaoOrdemServico::LigaMarca() {
-  // A changed mark adds its order to the marked total or takes it away.
+void TFrmReimpressaoOrdemServico::ListaAberta() {
+  for (plat::Field* f : Tb_PedidoVenda.FieldList())
+    if (f->FieldName() != QLatin1String("IMPRIME")) f->SetReadOnly(true);
+  // A mark changed in the grid adds its order to the marked total or takes it away at once.
   Tb_PedidoVenda.FieldByName(QStringLiteral("IMPRIME")).OnChange = [this](plat::Field& f) {
     if (Tb_PedidoVenda.IsEmpty()) return;
     const Decimal v = Tb_PedidoVenda.FieldByName(QStringLiteral("VALORCDESC")).AsDecimal();
-    if (f.AsString().trimmed() == kSim)
-      totais_->Marcado += v;
-    else
-      totais_->Marcado -= v;
-    Painel_Total->setText(TextoTotais());
+    SomaAoMarcado(f.AsString().trimmed() == QLatin1String("S") ? v : -v);
   };
 }
 
-void TFrmReimpressaoOrdemServico::DepoisDeCarregar() {
-  const bool linhas = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty();
-  gridPedidoVendas->setEnabled(linhas);
-  if (linhas) gridPedidoVendas->setFocus();
-  CalculaTotais();
+void TFrmReimpressaoOrdemServico::MostraDocumento() {
+  if (Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()) gridPedidoVendas->setFocus();
   MostraOrdem();
 }
 
 void TFrmReimpressaoOrdemServico::BuscaPorData() {
   if (!DataInicial()) {
     // An empty date box leaves the list; the grid and the totals follow it all the same.
-    DepoisDeCarregar();
+    DepoisDeAbrir();
     return;
   }
-  AbreLista(QString(), {});
+  AbreBusca(QString(), {});
 }
 
 void TFrmReimpressaoOrdemServico::BuscaPorNumero() {
@@ -370,8 +282,11 @@ void TFrmReimpressaoOrdemServico::BuscaPorNumero() {
   }
   bool ok = false;
   const int numero = t.toInt(&ok);
-  // Text that is not a whole number finds nothing.
-  AbreLista(QStringLiteral(" AND CDORDEMSERVICO = :PNUMERO"), {{"PNUMERO", ok ? numero : -1}});
+  // Text that is not a whole number finds nothing (and asks nothing).
+  if (ok)
+    AbreBusca(QStringLiteral(" AND CDORDEMSERVICO = :PNUMERO"), {{"PNUMERO", numero}});
+  else
+    ListaVazia();
 }
 
 void TFrmReimpressaoOrdemServico::BuscaPorCliente() {
@@ -380,7 +295,7 @@ void TFrmReimpressaoOrdemServico::BuscaPorCliente() {
     edit_placa_consulta->setFocus();
     return;
   }
-  AbreLista(QStringLiteral(" AND NOMECLIENTE STARTING WITH :PNOME"), {{"PNOME", t}});
+  AbreBusca(QStringLiteral(" AND NOMECLIENTE STARTING WITH :PNOME"), {{"PNOME", t}});
   EDIT_NUMERO->clear();
   edit_placa_consulta->clear();
 }
@@ -392,58 +307,7 @@ void TFrmReimpressaoOrdemServico::BuscaPorPlaca() {
     if (!Tb_PedidoVenda.IsEmpty()) gridPedidoVendas->setFocus();
     return;
   }
-  AbreLista(QStringLiteral(" AND PLACA STARTING WITH :PPLACA"), {{"PPLACA", t}});
-}
-
-// ---- Totals and marks ------------------------------------------------------------------------------
-
-void TFrmReimpressaoOrdemServico::CalculaTotais() {
-  totais_->Geral = Decimal();
-  totais_->Marcado = Decimal();
-  if (Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()) {
-    percorrendo_ = true;
-    const int atual = Tb_PedidoVenda.RecNo();
-    Tb_PedidoVenda.DisableControls();
-    for (Tb_PedidoVenda.First(); !Tb_PedidoVenda.Eof(); Tb_PedidoVenda.Next()) {
-      const Decimal v = Tb_PedidoVenda.FieldByName(QStringLiteral("VALORCDESC")).AsDecimal();
-      totais_->Geral += v;
-      if (Txt(Tb_PedidoVenda, "IMPRIME") == kSim) totais_->Marcado += v;
-    }
-    Tb_PedidoVenda.SetRecNo(atual);
-    Tb_PedidoVenda.EnableControls();
-    percorrendo_ = false;
-  }
-  Painel_Total->setText(TextoTotais());
-}
-
-QString TFrmReimpressaoOrdemServico::TextoTotais() const {
-  return QStringLiteral("TOTAL GERAL = ") + MoedaOS(totais_->Geral) +
-         QStringLiteral("                  TOTAL DOS PEDIDOS MARCADOS = ") + MoedaOS(totais_->Marcado);
-}
-
-void TFrmReimpressaoOrdemServico::DefineMarca(const QString& Valor) {
-  if (Tb_PedidoVenda.State() == plat::DataSetState::Browse) Tb_PedidoVenda.Edit();
-  Tb_PedidoVenda.FieldByName(QStringLiteral("IMPRIME")).SetAsString(Valor);
-  Tb_PedidoVenda.Post();
-}
-
-void TFrmReimpressaoOrdemServico::MarcaOrdem(bool Marcado) {
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
-  DefineMarca(Marcado ? kSim : kNao);
-}
-
-void TFrmReimpressaoOrdemServico::MarcarTodosClick(bool Marcado) {
-  if (Cqbox_todos->isChecked() != Marcado) Cqbox_todos->setChecked(Marcado);
-  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
-  percorrendo_ = true;
-  const int atual = Tb_PedidoVenda.RecNo();
-  Tb_PedidoVenda.DisableControls();
-  for (Tb_PedidoVenda.First(); !Tb_PedidoVenda.Eof(); Tb_PedidoVenda.Next()) DefineMarca(Marcado ? kSim : kNao);
-  Tb_PedidoVenda.SetRecNo(atual);
-  Tb_PedidoVenda.EnableControls();
-  percorrendo_ = false;
-  // Each order counted once, whatever was marked before.
-  CalculaTotais();
+  AbreBusca(QStringLiteral(" AND PLACA STARTING WITH :PPLACA"), {{"PPLACA", t}});
 }
 
 // ---- Printing --------------------------------------------------------------------------------------
@@ -467,12 +331,12 @@ bool TFrmReimpressaoOrdemServico::ImprimeUmaOrdem() {
   AbreItens();
   // 1. The customer and vehicle part of the print header, always from this order.
   const int cliente = Tb_PedidoVenda.FieldByName(QStringLiteral("CDCLIENTE")).AsInteger();
-  PreencheClienteCabecalhoOS(*conexao_, cliente, Txt(Tb_PedidoVenda, "NOMECLIENTE"), 1, false);
-  CabecalhoImpressao.Placa = Txt(Tb_PedidoVenda, "PLACA");
-  CabecalhoImpressao.Frota = Txt(Tb_PedidoVenda, "FROTA");
-  CabecalhoImpressao.Motorista = Txt(Tb_PedidoVenda, "MOTORISTA");
-  CabecalhoImpressao.DataEntrada = Txt(Tb_PedidoVenda, "DATAENTRADA");
-  CabecalhoImpressao.DataSaida = Txt(Tb_PedidoVenda, "DATASAIDA");
+  PreencheClienteCabecalhoOS(*conexao_, cliente, Texto("NOMECLIENTE"), 1, false);
+  CabecalhoImpressao.Placa = Texto("PLACA");
+  CabecalhoImpressao.Frota = Texto("FROTA");
+  CabecalhoImpressao.Motorista = Texto("MOTORISTA");
+  CabecalhoImpressao.DataEntrada = Texto("DATAENTRADA");
+  CabecalhoImpressao.DataSaida = Texto("DATASAIDA");
   // 2. The printout reads this form's order and lines.
   return TFrmImpReimpressaoOS(*conexao_).Imprime(Tb_PedidoVenda, Tb_ItensPedidoVenda, tb_ServicosPedidoVenda);
 }
@@ -480,30 +344,15 @@ bool TFrmReimpressaoOrdemServico::ImprimeUmaOrdem() {
 void TFrmReimpressaoOrdemServico::ImprimirPedidoClick() {
   if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.IsEmpty()) return;
   // 1-2. The marked orders; one already printed is printed again only when the user says so.
-  std::vector<int> marcadas;
-  percorrendo_ = true;
-  Tb_PedidoVenda.DisableControls();
-  for (Tb_PedidoVenda.First(); !Tb_PedidoVenda.Eof(); Tb_PedidoVenda.Next()) {
-    if (Txt(Tb_PedidoVenda, "IMPRIME") != kSim) continue;
-    const int os = Tb_PedidoVenda.FieldByName(QStringLiteral("CDORDEMSERVICO")).AsInteger();
-    if (Txt(Tb_PedidoVenda, "JAIMPRESSO") == kSim &&
-        !plat::AskYesNo(QStringLiteral("O Pedido Nº ") + QString::number(os) +
-                        QStringLiteral(" já foi impresso!\rDeseja imprimi-lo novamente?"))) {
-      DefineMarca(kNao);
-      continue;
-    }
-    marcadas.push_back(os);
-  }
-  Tb_PedidoVenda.EnableControls();
-  percorrendo_ = false;
+  const std::vector<ClientDataSet::Bookmark> marcadas = LoteParaImprimir();
   if (marcadas.empty()) {
     Painel_Total->setText(TextoTotais());
     return;
   }
   // 3. Each order printed, and its printed flag stored right after, on its own.
-  for (int os : marcadas) {
-    Tb_PedidoVenda.Locate(QStringLiteral("CDORDEMSERVICO"), {plat::Value(os)});
-    if (!ImprimeUmaOrdem()) continue;
+  for (const auto m : marcadas) {
+    if (!Tb_PedidoVenda.GotoBookmark(m) || !ImprimeUmaOrdem()) continue;
+    const int os = Tb_PedidoVenda.FieldByName(QStringLiteral("CDORDEMSERVICO")).AsInteger();
     if (!GravaImpressa(os)) {
       // The run stops here; the orders not yet printed stay marked for the next run.
       Painel_Total->setText(TextoTotais());
@@ -514,22 +363,15 @@ void TFrmReimpressaoOrdemServico::ImprimirPedidoClick() {
     plat::Field& impresso = Tb_PedidoVenda.FieldByName(QStringLiteral("JAIMPRESSO"));
     impresso.SetReadOnly(false);
     Tb_PedidoVenda.Edit();
-    impresso.SetAsString(kSim);
-    Tb_PedidoVenda.FieldByName(QStringLiteral("IMPRIME")).SetAsString(kNao);
+    impresso.SetAsString(QStringLiteral("S"));
+    Tb_PedidoVenda.FieldByName(QStringLiteral("IMPRIME")).SetAsString(QStringLiteral("N"));
     Tb_PedidoVenda.Post();
     impresso.SetReadOnly(true);
     percorrendo_ = false;
   }
   // 4-5. Every mark back at 'N': the marks never reached the database, so the list is read again
   // as it is stored, from its first row.
-  Tb_PedidoVenda.CancelUpdates();
-  percorrendo_ = true;
-  Tb_PedidoVenda.Close();
-  Tb_PedidoVenda.Open();
-  for (plat::Field* f : Tb_PedidoVenda.FieldList())
-    if (f->FieldName() != QLatin1String("IMPRIME")) f->SetReadOnly(true);
-  LigaMarca();
-  percorrendo_ = false;
+  ReleLista();
   Cqbox_todos->setChecked(false);
   Tb_PedidoVenda.First();
   CalculaTotais();
@@ -539,14 +381,7 @@ void TFrmReimpressaoOrdemServico::ImprimirPedidoClick() {
 // ---- The order tab ---------------------------------------------------------------------------------
 
 void TFrmReimpressaoOrdemServico::AbreItens() {
-  const int os = Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()
-                     ? Tb_PedidoVenda.FieldByName(QStringLiteral("CDORDEMSERVICO")).AsInteger()
-                     : 0;
-  for (ClientDataSet* ds : {&Tb_ItensPedidoVenda, &tb_ServicosPedidoVenda}) {
-    ds->Close();
-    ds->ParamByName(QStringLiteral("PCDORDEMSERVICO")) = os;
-    ds->Open();
-  }
+  ReabreLinhas({&Tb_ItensPedidoVenda, &tb_ServicosPedidoVenda}, "PCDORDEMSERVICO");
 }
 
 void TFrmReimpressaoOrdemServico::MostraOrdem() {
@@ -558,14 +393,14 @@ void TFrmReimpressaoOrdemServico::MostraOrdem() {
     l->clear();
   for (QLabel* l : {lb_Dinheiro, lb_Cheque, lb_APrazo, lb_Cartao, lb_CartaoParcelas}) l->setVisible(false);
   if (!tem) return;
-  lb_Cliente->setText(Txt(Tb_PedidoVenda, "NOMECLIENTE"));
+  lb_Cliente->setText(Texto("NOMECLIENTE"));
   const plat::Value mec = Tb_Mecanico.Lookup(QStringLiteral("CDFUNC"), {Tb_PedidoVenda.FieldByName(QStringLiteral("CDFUNCMEC")).AsValue()},
                                              QStringLiteral("NOME"));
   lb_Mecanico->setText(mec.asString());
-  const QString placa = Txt(Tb_PedidoVenda, "PLACA");
+  const QString placa = Texto("PLACA");
   lb_Placa->setText(placa.size() > 3 ? placa.left(3) + QLatin1Char('-') + placa.mid(3) : placa);
-  lb_AutorizadoPor->setText(Txt(Tb_PedidoVenda, "AUTORIZADOPOR"));
-  lb_Numero->setText(Txt(Tb_PedidoVenda, "CDORDEMSERVICO"));
+  lb_AutorizadoPor->setText(Texto("AUTORIZADOPOR"));
+  lb_Numero->setText(Texto("CDORDEMSERVICO"));
   lb_SubTotal->setText(QStringLiteral("SUBTOTAL R$ ") + dinheiro("VALORTOTAL"));
   lb_Desconto->setText(QStringLiteral("DESCONTO R$ ") + dinheiro("DESCONTO"));
   lb_Terceiros->setText(QStringLiteral("TERCEIROS R$ ") + dinheiro("VALORTERCEIROS"));
@@ -579,18 +414,7 @@ void TFrmReimpressaoOrdemServico::MostraOrdem() {
                                         QStringLiteral("DESCRICAO"))
                         .asString());
   // The amount of each kind, only for a form of two or more kinds.
-  if (tipo.size() >= 2) {
-    const std::tuple<QChar, QLabel*, const char*, const char*> kinds[] = {
-        {QLatin1Char('D'), lb_Dinheiro, "VL. DINHEIRO ", "VALOREMDINHEIRO"},
-        {QLatin1Char('X'), lb_Cheque, "VL. CHEQUE ", "VALOREMCHEQUE"},
-        {QLatin1Char('N'), lb_APrazo, "VL. A PRAZO ", "VALOREMNOTA"},
-        {QLatin1Char('C'), lb_Cartao, "VL. CARTÃO ", "VALOREMCARTAO"}};
-    for (const auto& [letra, rotulo, texto, campo] : kinds) {
-      if (!tipo.contains(letra)) continue;
-      rotulo->setText(QString::fromUtf8(texto) + dinheiro(campo));
-      rotulo->setVisible(true);
-    }
-  }
+  MostraPagamentos(tipo);
   if (tipo.contains(QLatin1Char('C'))) {
     tb_PagamentosaCartao.Close();
     tb_PagamentosaCartao.ParamByName(QStringLiteral("PCDRECEBIMENTO")) =
@@ -620,11 +444,6 @@ void TFrmReimpressaoOrdemServico::formActivate() {
 
 void TFrmReimpressaoOrdemServico::formKeyDown(plat::FormKey& Key) {
   QWidget* foco = focusWidget();
-  if (Key.key == Qt::Key_F11) {
-    if (ImprimirPedido->isEnabled()) ImprimirPedidoClick();
-    Key.handled = true;
-    return;
-  }
   if (Key.isEnter()) {
     if (foco == gridPedidoVendas) {
       if (Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty()) PageControl1->setActivePageIndex(1);
@@ -637,22 +456,7 @@ void TFrmReimpressaoOrdemServico::formKeyDown(plat::FormKey& Key) {
     }
     return;
   }
-  if (!Key.isEscape()) return;
-  Key.handled = true;
-  if (foco == gridPedidoVendas) {
-    if (Tb_PedidoVenda.State() != plat::DataSetState::Browse) Tb_PedidoVenda.Cancel();
-    const QModelIndex i = gridPedidoVendas->currentIndex();
-    if (i.isValid() && i.column() > 0)
-      gridPedidoVendas->setCurrentIndex(i.siblingAtColumn(i.column() - 1));
-    else
-      edit_placa_consulta->setFocus();
-  } else if (foco == EDIT_NUMERO || foco == EDIT_CLIENTE || foco == edit_placa_consulta || foco == Cqbox_todos) {
-    selectNext(foco, false);
-  } else if (PageControl1->activePageIndex() == 1) {
-    PageControl1->setActivePageIndex(0);
-  } else {
-    close();
-  }
+  TeclaDaLista(Key, foco, edit_placa_consulta, {EDIT_NUMERO, EDIT_CLIENTE, edit_placa_consulta, Cqbox_todos});
 }
 
 void TFrmReimpressaoOrdemServico::formClose(plat::CloseAction& Action) {

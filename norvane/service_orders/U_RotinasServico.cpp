@@ -13,6 +13,7 @@
 #include "norvane/core/U_RotinasCadastro.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TabCaptions.h"
 
 QWidget* FrmOSChamador = nullptr;
 bool ServicoNaoCadastradoGravado = false;
@@ -108,9 +109,4 @@ void MostraItensEstoqueMedio(plat::Connection& Conexao, plat::ClientDataSet& l) 
   if (w) delete w.data();
 }
 
-void AbasEmBrancoNegrito(QTabWidget* Abas) {
-  QFont negrito = Abas->tabBar()->font();
-  negrito.setBold(true);
-  Abas->tabBar()->setFont(negrito);
-  for (int i = 0; i < Abas->count(); ++i) Abas->tabBar()->setTabTextColor(i, Qt::white);
-}
+void AbasEmBrancoNegrito(QTabWidget* Abas) { plat::BoldWhiteTabCaptions(Abas); }

@@ -34,7 +34,7 @@ bool ChaveConfigUsa(const QString& NomeCampo);
 bool VerificaUsoDoRegistro(plat::Connection& Conexao, const QString& Sql, const plat::Value& Chave,
                            const std::function<QString(plat::ClientDataSet&)>& Mensagem);
 
-// The captions of a window's tabs drawn in bold white (the tabs present when called).
+// The captions of a window's tabs drawn in bold white on a dark face (the tabs present when called).
 void AbasEmBrancoNegrito(QTabWidget* Abas);
 
 // Colours a window of the service-order quote from skin row 2 of SKIN (read for the moment,

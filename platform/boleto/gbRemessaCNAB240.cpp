@@ -1,6 +1,6 @@
 #include "platform/boleto/gbRemessaCNAB240.h"
 
-#include "platform/boleto/BoletoError.h"
+#include "platform/boleto/gbArquivoRemessa.h"
 #include "platform/boleto/gbBancos.h"
 #include "platform/boleto/gbCodigoBarras.h"
 #include "platform/boleto/gbRegistro.h"
@@ -13,7 +13,6 @@ namespace {
 
 constexpr TipoCampo N = TipoCampo::Numerico;
 constexpr TipoCampo A = TipoCampo::Alfa;
-const QByteArray kCRLF("\r\n");
 const QString kBanco = QStringLiteral("001");
 
 QString n(qint64 v) { return QString::number(v); }
@@ -199,20 +198,17 @@ QByteArray trailerArquivo(int lotes, int registros) {
 }  // namespace
 
 QByteArray RemessaCNAB240Banco001(const std::vector<TgbTitulo>& titulos, int numeroArquivo, const QDateTime& data) {
-  if (titulos.empty()) throw BoletoError(QStringLiteral("Nenhum título para a remessa"));
-  QByteArray out = headerArquivo(titulos.front(), numeroArquivo, data) + kCRLF;
-  out += headerLote(titulos.front(), numeroArquivo, data) + kCRLF;
-  int registro = 0;
-  plat::Decimal total;
-  for (const TgbTitulo& t : titulos) {
-    out += RegistrosDoTitulo(t, [&] { return segmentoP(t, registro + 1) + kCRLF + segmentoQ(t, registro + 2) + kCRLF; });
-    registro += 2;
-    total += t.ValorDocumento;
-  }
-  const int registrosLote = registro + 2;
-  out += trailerLote(registrosLote, int(titulos.size()), total) + kCRLF;
-  out += trailerArquivo(1, registrosLote + 2) + kCRLF;
-  return out;
+  // One lot: its records are numbered from 1 and counted with the lot's own header and trailer; the
+  // file's trailer counts every record of the file, itself included.
+  TLayoutRemessa layout;
+  layout.Tamanho = 240;
+  layout.Cabecalhos = {headerArquivo, headerLote};
+  layout.Detalhe = {segmentoP, segmentoQ};
+  layout.Trailers = {
+      [](const TTotaisRemessa& t) { return trailerLote(t.Detalhes + 2, t.Titulos, t.Valor); },
+      [](const TTotaisRemessa& t) { return trailerArquivo(1, t.Registros + 1); },
+  };
+  return MontaArquivoRemessa(layout, titulos, numeroArquivo, data);
 }
 
 }  // namespace gb

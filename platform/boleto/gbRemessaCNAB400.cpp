@@ -1,6 +1,6 @@
 #include "platform/boleto/gbRemessaCNAB400.h"
 
-#include "platform/boleto/BoletoError.h"
+#include "platform/boleto/gbArquivoRemessa.h"
 #include "platform/boleto/gbBancos.h"
 #include "platform/boleto/gbCodigoBarras.h"
 #include "platform/boleto/gbRegistro.h"
@@ -13,7 +13,6 @@ namespace {
 
 constexpr TipoCampo N = TipoCampo::Numerico;
 constexpr TipoCampo A = TipoCampo::Alfa;
-const QString kCRLF = QStringLiteral("\r\n");
 
 QString seq(int n) { return QString::number(n); }
 
@@ -114,20 +113,14 @@ QByteArray trailer(int sequencial) {
 }  // namespace
 
 QByteArray RemessaCNAB400Banco237(const std::vector<TgbTitulo>& titulos, int numeroArquivo, const QDateTime& data) {
-  if (titulos.empty()) throw BoletoError(QStringLiteral("Nenhum título para a remessa"));
-  const QByteArray crlf = kCRLF.toLatin1();
-  QByteArray out;
-  out.reserve(int(titulos.size() + 2) * (400 + 2));
-  out += header(titulos.front(), numeroArquivo, data);
-  out += crlf;
-  int sequencial = 1;
-  for (const TgbTitulo& t : titulos) {
-    ++sequencial;
-    out += RegistrosDoTitulo(t, [&] { return transacao(t, sequencial) + crlf; });
-  }
-  out += trailer(++sequencial);
-  out += crlf;
-  return out;
+  // One sequence over the file: the header is 1, the trailer the last.
+  TLayoutRemessa layout;
+  layout.Tamanho = 400;
+  layout.SequenciaDesdeOsCabecalhos = true;
+  layout.Cabecalhos = {header};
+  layout.Detalhe = {transacao};
+  layout.Trailers = {[](const TTotaisRemessa& t) { return trailer(t.Registros + 1); }};
+  return MontaArquivoRemessa(layout, titulos, numeroArquivo, data);
 }
 
 }  // namespace gb

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPixmap>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
@@ -171,9 +172,18 @@ class JanelasNaTela : public TesteComPrincipal {
     }
   }
 
+  // With NORVANE_TEST_SHOTS naming a folder, the screen as the window first shows is kept there as
+  // <class>.png (and each further tab page as <class>-<tab control>-<page>.png), for a person to look the windows over.
+  static void Retrata(QWidget* janela, const QString& classe) {
+    const QString pasta = qEnvironmentVariable("NORVANE_TEST_SHOTS");
+    if (pasta.isEmpty()) return;
+    janela->window()->grab().save(pasta + QLatin1Char('/') + classe + QStringLiteral(".png"));
+  }
+
   // The window on every page of its tab controls.
   void Verifica(QWidget* janela, const QString& classe) {
     vistas.insert(classe);
+    Retrata(janela, classe);
     const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
     try {
       VerificaControles(janela, classe, tela);
@@ -183,7 +193,9 @@ class JanelasNaTela : public TesteComPrincipal {
           if (!t->isTabVisible(i) || !t->isTabEnabled(i)) continue;
           MostraPaginas(t);
           t->setCurrentIndex(i);
-          if (t->isVisible()) VerificaControles(janela, classe, tela);
+          if (!t->isVisible()) continue;
+          VerificaControles(janela, classe, tela);
+          if (i > 0) Retrata(janela, QStringLiteral("%1-%2-%3").arg(classe, Nome(t)).arg(i));
         }
       }
     } catch (const std::exception& e) {

@@ -220,7 +220,7 @@ TEST_F(DevolucaoNC, OfereceSoOQueRestaEValidaAQuantidade) {
   novaDevolucao();
   EXPECT_EQ(f->caption(), "Devolução");
   EXPECT_EQ(f->EDIT_VENDEDOR->text(), "COMPRADOR UM");
-  EXPECT_EQ(f->LB_TOTAL->text(), "R$ 0.0");
+  EXPECT_EQ(f->LB_TOTAL->text(), "R$ 0,00");
   devolveLinhas("1234", {1});
   ASSERT_EQ(f->Tb_ItensDevolucaoNC.RecordCount(), 1);
   EXPECT_EQ(campo("QUANTIDADE").AsDecimal(), D("6"));

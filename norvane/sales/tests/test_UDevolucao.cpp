@@ -287,7 +287,7 @@ TEST_F(UDevolucaoTeste, MenuOpensTheTotalAndThePartialReturn) {
   EXPECT_EQ(f->EDIT_VENDEDOR->text(), QStringLiteral("VENDEDOR UM"));
   EXPECT_FALSE(f->Inserir->isEnabled());
   EXPECT_TRUE(f->Gravar->isEnabled());
-  EXPECT_EQ(f->LB_TOTAL->text(), QStringLiteral("R$ 0.0"));
+  EXPECT_EQ(f->LB_TOTAL->text(), QStringLiteral("R$ 0,00"));
   f->CancelarClick();
   EXPECT_TRUE(f->Inserir->isEnabled());
   // The same instance takes the partial entry.

@@ -1,12 +1,17 @@
 // The order printouts as they come out: the text printout's character grid line by line (one page,
 // the page break at 15 rows, registered and typed lines counted together, the plate, the full
 // title and the product-code column), the small-printer ticket and the debit statement, and the
-// three report layouts and the promissory note read back from their PDF.
+// three report layouts and the promissory note read back from their PDF; the lines' units and the
+// order's instalments on every printout of the printer letter, and the ticket and rolls kept to
+// their width with the amounts whole.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+#include <tuple>
 
 #include "PedidoDeTeste.h"
 #include "norvane/core/U_Globais.h"
@@ -22,6 +27,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/print/LayoutOutput.h"
+#include "platform/print/TextMetrics.h"
 
 namespace {
 
@@ -138,11 +144,11 @@ TEST(UImpPedidoVendaGeral, QuinzeLinhasNumaPaginaComCabecalhoTotaisERodape) {
   for (int l = 3; l <= 7; ++l) EXPECT_EQ(Em(d, 1, l, 93, 1), QStringLiteral("|")) << l;
   // B2
   EXPECT_TEXTO(d.line(1, 8), kTracos);
-  EXPECT_TEXTO(d.line(1, 9), QStringLiteral("| N. ORIGINAL| QTDE| DESCRICAO PRODUTO        |LOCAL| VL UNIT |DESCONTO|VL C/DESC| "
+  EXPECT_TEXTO(d.line(1, 9), QStringLiteral("| N. ORIGINAL| QTDE|UN | DESCRICAO PRODUTO    |LOCAL| VL UNIT |DESCONTO|VL C/DESC| "
                                          "VL TOTAL |"));
   EXPECT_TEXTO(d.line(1, 10), kTracos);
   // B3: 15 rows from line 11.
-  EXPECT_TEXTO(d.line(1, 11), QStringLiteral("|          N1|  2  |PRODUTO NUMERO 1 COM NOM  |A1   |   10,00 |    1,00|    9,00 "
+  EXPECT_TEXTO(d.line(1, 11), QStringLiteral("|          N1|  2  |UN |PRODUTO NUMERO 1 COM  |A1   |   10,00 |    1,00|    9,00 "
                                              "|    18,00 |"));
   EXPECT_EQ(LinhasDaTabela(d, 1, 11), 15);
   // B5 on the line after the last row.
@@ -271,9 +277,9 @@ TEST(UImpPedidoVendaMiniGeral, TicketComPrecoSemCorteEValoresPagos) {
       QStringLiteral("ENDERECO: RUA DAS FLORES, 10"),
       QStringLiteral("BAIRRO  : CENTRO"),
       QString(42, '-'),
-      QStringLiteral("  QTD  DESCRICAO       VL UNIT  VL TOTAL"),
+      QStringLiteral("QTD  UN  DESCRICAO       VL UNIT  VL TOTAL"),
       QString(42, '-'),
-      QStringLiteral("  2    PRODUTO NUMERO  1234,56  2.469,12"),
+      QStringLiteral("2    UN  PRODUTO NUMERO  1234,56  2.469,12"),
       QString(42, '-'),
       QStringLiteral("SUB-TOTAL    1.234,56"),
       QStringLiteral("DESCONTO        34,50"),
@@ -383,7 +389,22 @@ TEST(UImpPedidoVendaQRepGeral, PaginaInteiraComClientePesosEQuatroFormas) {
 
 // The page printout of an order read from the database: each line with its product's unit (the
 // lines table keeps none), and the instalments stored for the order, its card's and its notes'.
-class UImpPedidoVendaParcelas : public teste_vendas::TesteDePedido {};
+class UImpPedidoVendaParcelas : public teste_vendas::TesteDePedido {
+ protected:
+  // The order's header and its registered lines, as an order window holds them.
+  void AbrePedido(int CdPedidoVenda) {
+    pedido.SetConnection(&Banco());
+    pedido.SetCommandText(QStringLiteral("SELECT * FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA"));
+    pedido.SetParam(QStringLiteral("PCDPEDIDOVENDA"), CdPedidoVenda);
+    pedido.Open();
+    itens.SetConnection(&Banco());
+    itens.SetCommandText(
+        QStringLiteral("SELECT * FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :PCDPEDIDOVENDA ORDER BY CDITEMPEDIDOVENDA"));
+    itens.SetParam(QStringLiteral("PCDPEDIDOVENDA"), CdPedidoVenda);
+    itens.Open();
+  }
+  plat::ClientDataSet pedido, itens;
+};
 
 TEST_F(UImpPedidoVendaParcelas, UnidadeDasLinhasEParcelasDoCartaoEDasNotas) {
   plat::Connection& c = Banco();
@@ -401,13 +422,7 @@ TEST_F(UImpPedidoVendaParcelas, UnidadeDasLinhasEParcelasDoCartaoEDasNotas) {
   c.execute("INSERT INTO PARCELASCARTAO (CDPARCELASCARTAO, CDPAGAMENTOACARTAO, PARCELANUM, VALOR, DTVENCIMENTO)"
             " VALUES (2, 5, 2, 30, '2027-02-17')");
   c.execute("INSERT INTO NOTA (CDNOTA, CDPEDIDOVENDA, DTVENCIMENTO, VALOR, FALTA, PAGO) VALUES (3, 71, '2027-01-16', 30, 30, 'N')");
-  plat::ClientDataSet pedido, itens;
-  pedido.SetConnection(&c);
-  pedido.SetCommandText(QStringLiteral("SELECT * FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = 71"));
-  pedido.Open();
-  itens.SetConnection(&c);
-  itens.SetCommandText(QStringLiteral("SELECT * FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = 71"));
-  itens.Open();
+  AbrePedido(71);
   const TPedidoImpressao p = LePedidoImpressao(c, pedido, &itens, nullptr, TFormaPagImpressa::CdFormaPag);
   ASSERT_EQ(p.Itens.size(), 1u);
   EXPECT_TEXTO(p.Itens[0].Unidade, QStringLiteral("MT"));
@@ -517,6 +532,228 @@ TEST(UImpReimpressaoPedido, RelacaoDeEntregasUmBlocoPorPedido) {
   EXPECT_TRUE(t.contains(QStringLiteral("PARAFUSO 4")));
   EXPECT_FALSE(t.contains(QStringLiteral("PARAFUSO 3")));
   EXPECT_TRUE(t.contains(QStringLiteral("QNT.EMB.")));
+}
+
+// ---- Units and instalments on the text, ticket and roll printouts --------------------------------
+
+// An order of two lines in different units (2 UN, 1,5 MT) paid in two card instalments.
+TPedidoImpressao PedidoComUnidadesEParcelas() {
+  TPedidoImpressao p = Pedido(2, 0);
+  p.Itens[1].Unidade = QStringLiteral("MT");
+  p.Itens[1].Quantidade = QStringLiteral("1,5");
+  p.Itens[1].QuantidadeValor = Dec("1.5");
+  p.ValorEmNota = 0;
+  p.ValorEmCartao = Dec("1200.06");
+  p.Parcelas = {{QStringLiteral("CARTÃO DE CRÉDITO"), 1, 2, QDate(2027, 1, 17), Dec("617.29")},
+                {QStringLiteral("CARTÃO DE CRÉDITO"), 2, 2, QDate(2027, 2, 17), Dec("582.77")}};
+  return p;
+}
+
+// The texts of a layout's pages as lines: the texts drawn on one baseline (within half a
+// millimetre), left to right, joined by " | ".
+QStringList LinhasDoLayout(const plat::LayoutDocument& Doc) {
+  QStringList linhas;
+  for (int pagina = 0; pagina < Doc.pageCount(); ++pagina) {
+    std::vector<const plat::layout_op::Text*> textos;
+    for (const plat::LayoutOp& op : Doc.ops(pagina))
+      if (const auto* t = std::get_if<plat::layout_op::Text>(&op)) textos.push_back(t);
+    std::stable_sort(textos.begin(), textos.end(), [](auto* a, auto* b) { return a->anchor.y() < b->anchor.y(); });
+    for (std::size_t i = 0; i < textos.size();) {
+      std::vector<const plat::layout_op::Text*> linha;
+      const double y = textos[i]->anchor.y();
+      while (i < textos.size() && textos[i]->anchor.y() - y < 0.5) linha.push_back(textos[i++]);
+      std::sort(linha.begin(), linha.end(), [](auto* a, auto* b) { return a->anchor.x() < b->anchor.x(); });
+      QStringList partes;
+      for (auto* t : linha) partes << t->text;
+      linhas << partes.join(QStringLiteral(" | "));
+    }
+  }
+  return linhas;
+}
+
+QStringList LinhasDoTexto(const plat::TextDocument& Doc) {
+  QStringList linhas;
+  for (int p = 1; p <= Doc.pageCount(); ++p) linhas << Doc.lines(p);
+  return linhas;
+}
+
+struct TCasoImpressao {
+  const char* Nome;
+  std::function<QStringList(const TPedidoImpressao&)> Linhas;
+  // How each line's quantity and unit read on the printout.
+  const char* Unidade1;
+  const char* Unidade2;
+};
+
+class ImpressaoComUnidadesEParcelas : public ::testing::TestWithParam<TCasoImpressao> {};
+
+TEST_P(ImpressaoComUnidadesEParcelas, UnidadeJuntoDaQuantidadeECadaParcelaComDataEValor) {
+  const TPedidoImpressao p = PedidoComUnidadesEParcelas();
+  const QStringList linhas = GetParam().Linhas(p);
+  const QString todas = linhas.join('\n');
+  for (const char* u : {GetParam().Unidade1, GetParam().Unidade2})
+    EXPECT_TRUE(todas.contains(QString::fromUtf8(u))) << u << "\n" << todas.toStdString();
+  // Each instalment on one line: its number, its due date and its amount to the cent.
+  const std::tuple<const char*, const char*, const char*> parcelas[] = {{"1/2", "17/01/2027", "617,29"},
+                                                                       {"2/2", "17/02/2027", "582,77"}};
+  for (const auto& [numero, data, valor] : parcelas) {
+    const bool achou = std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) {
+      return l.contains(QString::fromLatin1(numero)) && l.contains(QString::fromLatin1(data)) &&
+             l.contains(QString::fromLatin1(valor)) && l.contains(QStringLiteral("CART"));
+    });
+    EXPECT_TRUE(achou) << numero << "\n" << todas.toStdString();
+  }
+  EXPECT_TRUE(todas.contains(QStringLiteral("PARCELAS:")));
+  // Without instalments, no block.
+  TPedidoImpressao semParcelas = p;
+  semParcelas.Parcelas.clear();
+  EXPECT_FALSE(GetParam().Linhas(semParcelas).join('\n').contains(QStringLiteral("PARCELAS:")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Impressoes, ImpressaoComUnidadesEParcelas,
+    ::testing::Values(
+        TCasoImpressao{"Texto",
+                       [](const TPedidoImpressao& p) {
+                         return LinhasDoTexto(TFrmImpPedidoVendaGeral::MontaPedido(p, Empresa(), Cabecalho(),
+                                                                                   TOpcoesImpressaoPedido{}));
+                       },
+                       "|  2  |UN |PRODUTO NUMERO 1", "| 1,5 |MT |PRODUTO NUMERO 2"},
+        TCasoImpressao{"Ticket",
+                       [](const TPedidoImpressao& p) {
+                         return LinhasDoTexto(TFrmImpPedidoVendaMiniGeral::MontaPedidoMini(p, Empresa(), Cabecalho(), 1));
+                       },
+                       "2    UN  PRODUTO NUMERO", "1,5  MT  PRODUTO NUMERO"},
+        TCasoImpressao{"Rolo80",
+                       [](const TPedidoImpressao& p) {
+                         return LinhasDoLayout(TFrmImpPedidoVendaMiniGraficaGeral::Monta(p, Empresa(), TLabelsPedido{}));
+                       },
+                       "2 UN | 10,00", "1,5 MT | 10,00"},
+        TCasoImpressao{"Rolo58",
+                       [](const TPedidoImpressao& p) {
+                         return LinhasDoLayout(TFrmImpPedidoVendaMicroQRepGeral::Monta(p, Empresa(), TLabelsPedido{}));
+                       },
+                       "2 UN | 10,00", "1,5 MT | 10,00"}),
+    [](const ::testing::TestParamInfo<TCasoImpressao>& i) { return std::string(i.param.Nome); });
+
+TEST(UImpPedidoVendaGeral, ParcelasDuasPorLinhaSobORodapeDentroDaMoldura) {
+  TPedidoImpressao p = PedidoComUnidadesEParcelas();
+  p.Parcelas.push_back({QStringLiteral("NOTA"), 1, 1, QDate(2027, 3, 16), Dec("12345.67")});
+  const plat::TextDocument d = TFrmImpPedidoVendaGeral::MontaPedido(p, Empresa(), Cabecalho(), TOpcoesImpressaoPedido{});
+  // Two rows: the footer from line 16 (f) to its dashes on 21, the block from 22.
+  EXPECT_TEXTO(d.line(1, 21), kTracos);
+  EXPECT_TEXTO(d.line(1, 22), QStringLiteral("| PARCELAS:") + QString(81, ' ') + QLatin1Char('|'));
+  EXPECT_TEXTO(d.line(1, 23), QStringLiteral("| CARTÃO DE CRÉDITO 1/2    17/01/2027   617,29 CARTÃO DE CRÉDITO 2/2    "
+                                             "17/02/2027   582,77 |"));
+  EXPECT_TEXTO(d.line(1, 24), QStringLiteral("| NOTA 1/1                16/03/2027 12.345,67") + QString(46, ' ') +
+                                  QLatin1Char('|'));
+  EXPECT_TEXTO(d.line(1, 25), kTracos);
+  for (const QString& l : d.lines(1)) EXPECT_LE(l.size(), 93) << l.toStdString();
+}
+
+// The ticket and the rolls keep to their width: the description is cut, the amounts and the
+// instalments' dates and amounts are whole.
+TPedidoImpressao PedidoLargo() {
+  TPedidoImpressao p = PedidoComUnidadesEParcelas();
+  p.Itens[0].Descricao = QStringLiteral("PARAFUSO SEXTAVADO ZINCADO DE ROSCA INTEIRA COM PORCA");
+  p.Itens[0].Quantidade = QStringLiteral("1250,75");
+  p.Itens[0].ValorUnitario = Dec("98765.43");
+  p.Itens[0].ValorTotal = p.Itens[0].ValorCDesc = Dec("123530196.38");
+  p.Parcelas.push_back({QStringLiteral("CARTÃO DE CRÉDITO"), 12, 12, QDate(2027, 12, 17), Dec("10293849.70")});
+  p.FormaPag = QStringLiteral("CARTAO DE CREDITO PARCELADO EM DOZE VEZES SEM JUROS");
+  return p;
+}
+
+TEST(UImpPedidoVendaMiniGeral, TicketNaoPassaDe42Colunas) {
+  TCabecalhoImpressao c = Cabecalho();
+  c.Endereco = QStringLiteral("AVENIDA DOUTOR JOSE BONIFACIO COUTINHO NOGUEIRA, 1500 BLOCO B");
+  const plat::TextDocument d = TFrmImpPedidoVendaMiniGeral::MontaPedidoMini(PedidoLargo(), Empresa(), c, 1);
+  const QStringList linhas = d.lines(1);
+  for (const QString& l : linhas) EXPECT_LE(l.size(), 42) << l.toStdString();
+  const QString t = linhas.join('\n');
+  for (const char* s : {"1250,75 UN  PARAF  98765,43 123.530.196,38", "CARTÃO DE C 12/12 17/12/2027 10.293.849,70",
+                        "CARTÃO DE CRÉDITO 1/2  17/01/2027   617,29"})
+    EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+}
+
+TEST(UImpPedidoVendaMiniGraficaGeral, RolosNaoPassamDaLarguraEValoresInteiros) {
+  const TPedidoImpressao p = PedidoLargo();
+  for (const plat::LayoutDocument& doc : {TFrmImpPedidoVendaMiniGraficaGeral::Monta(p, Empresa(), TLabelsPedido{}),
+                                          TFrmImpPedidoVendaMicroQRepGeral::Monta(p, Empresa(), TLabelsPedido{})}) {
+    const QRectF area = doc.contentMm();
+    for (int pagina = 0; pagina < doc.pageCount(); ++pagina)
+      for (const plat::LayoutOp& op : doc.ops(pagina)) {
+        const auto* t = std::get_if<plat::layout_op::Text>(&op);
+        if (!t) continue;
+        const double largura = plat::TextMetrics::widthMm(t->text, t->font);
+        const double esquerda = t->align == plat::HAlign::Left     ? t->anchor.x()
+                                : t->align == plat::HAlign::Center ? t->anchor.x() - largura / 2
+                                                                   : t->anchor.x() - largura;
+        EXPECT_GE(esquerda, area.left() - 0.01) << t->text.toStdString() << " " << doc.pageSizeMm().width();
+        EXPECT_LE(esquerda + largura, area.right() + 0.01) << t->text.toStdString() << " " << doc.pageSizeMm().width();
+      }
+    const QStringList linhas = LinhasDoLayout(doc);
+    const QString todas = linhas.join('\n');
+    for (const char* s : {"98.765,43", "123.530.196,38", "17/12/2027 | 10.293.849,70", "17/01/2027 | 617,29"})
+      EXPECT_TRUE(todas.contains(QString::fromUtf8(s))) << s << " " << doc.pageSizeMm().width() << "\n"
+                                                        << todas.toStdString();
+    // The twelfth instalment keeps its number whatever of its kind is cut.
+    EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [](const QString& l) {
+      return l.contains(QStringLiteral(" 12/12 | 17/12/2027"));
+    })) << todas.toStdString();
+  }
+}
+
+// Every printout of the printer letter reads the units and instalments of an order the same way:
+// two lines in different units, two notes on account.
+TEST_F(UImpPedidoVendaParcelas, CadaImpressaoDaLetraComUnidadesENotas) {
+  plat::Connection& c = Banco();
+  InsereProduto(811, "CABO PARALELO", "4.5", "100");
+  InsereProduto(812, "TOMADA DUPLA", "12.3", "100");
+  c.execute("UPDATE PRODUTO SET UNIDADE = 'MT' WHERE CDPRODUTO = 811");
+  c.execute("UPDATE PRODUTO SET UNIDADE = 'PC' WHERE CDPRODUTO = 812");
+  c.execute("INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, EFETIVADO, CDFUNC, CDFORMAPAG, CDFORMAPAGDITO, NOMECLIENTE, DATA, HORA,"
+            " VALORTOTAL, VALORTOTALPRODUTOS, VALORCDESC, VALOREMNOTA) VALUES (72, 'S', 1, 1, 1, 'ANA', '2026-12-17', '10:00',"
+            " 47.1, 47.1, 47.1, 47.1)");
+  c.execute("INSERT INTO ITENSPEDIDOVENDA (CDITEMPEDIDOVENDA, CDPEDIDOVENDA, CDPRODUTO, DESCRICAO, NUMORIGINAL, QUANTIDADE,"
+            " VALORUNITARIO, VALORTOTAL, VALORCDESC, VALORUNITARIOCDESC) VALUES (1, 72, 811, 'CABO PARALELO', '811', 5, 4.5,"
+            " 22.5, 22.5, 4.5)");
+  c.execute("INSERT INTO ITENSPEDIDOVENDA (CDITEMPEDIDOVENDA, CDPEDIDOVENDA, CDPRODUTO, DESCRICAO, NUMORIGINAL, QUANTIDADE,"
+            " VALORUNITARIO, VALORTOTAL, VALORCDESC, VALORUNITARIOCDESC) VALUES (2, 72, 812, 'TOMADA DUPLA', '812', 2, 12.3,"
+            " 24.6, 24.6, 12.3)");
+  c.execute("INSERT INTO NOTA (CDNOTA, CDPEDIDOVENDA, DTVENCIMENTO, VALOR, FALTA, PAGO) VALUES (11, 72, '2027-01-16', 23.56, 23.56,"
+            " 'N')");
+  c.execute("INSERT INTO NOTA (CDNOTA, CDPEDIDOVENDA, DTVENCIMENTO, VALOR, FALTA, PAGO) VALUES (12, 72, '2027-02-16', 23.54, 23.54,"
+            " 'N')");
+  AbrePedido(72);
+  CabecalhoImpressao = Cabecalho();
+  TPedidoParaImprimir x;
+  x.Conexao = &c;
+  x.Pedido = &pedido;
+  x.Itens = &itens;
+  struct TCaso {
+    const char* Letra;
+    const char* Unidades[2];
+  };
+  const TCaso casos[] = {{"M", {"|  5  |MT |CABO PARALELO", "|  2  |PC |TOMADA DUPLA"}},
+                         {"I", {"5    MT  CABO PARALELO", "2    PC  TOMADA DUPLA"}},
+                         {"G", {"5 MT | 4,50", "2 PC | 12,30"}},
+                         {"C", {"5 MT | 4,50", "2 PC | 12,30"}}};
+  for (const TCaso& k : casos) {
+    Textos.clear();
+    Layouts.clear();
+    ASSERT_TRUE(ImprimePedidoPelaLetra(QString::fromLatin1(k.Letra), x).has_value()) << k.Letra;
+    QStringList linhas;
+    if (!Textos.empty()) linhas = LinhasDoTexto(Textos.back().Documento);
+    if (!Layouts.empty()) linhas = LinhasDoLayout(Layouts.back().Documento);
+    const QString t = linhas.join('\n');
+    for (const char* u : k.Unidades) EXPECT_TRUE(t.contains(QString::fromUtf8(u))) << k.Letra << " " << u << "\n" << t.toStdString();
+    for (const auto& [numero, data, valor] : {std::tuple{"NOTA 1/2", "16/01/2027", "23,56"}, {"NOTA 2/2", "16/02/2027", "23,54"}})
+      EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) {
+        return l.contains(QString::fromLatin1(numero)) && l.contains(QString::fromLatin1(data)) &&
+               l.contains(QString::fromLatin1(valor));
+      })) << k.Letra << " " << numero << "\n" << t.toStdString();
+  }
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // The order reprint screen: its three searches (parameters; a number that is not a whole number
 // lists nothing), the totals and marks, the delivered flag saved with the other pending ticks, the
-// batch print with its re-print question, the cost-price print that saves nothing, the delivery list
-// of the marked orders, and a failed save of the list.
+// batch print with its re-print question and the lines' units and the order's notes on it, the
+// cost-price print that saves nothing, the delivery list of the marked orders, and a failed save of
+// the list.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <tuple>
 
 #include "PedidoDeTeste.h"
 #include "norvane/core/U_FabricaFormularios.h"
@@ -220,6 +222,26 @@ TEST_F(UReimpressaoPedidoVenda, LoteComUmJaImpressoRespondidoNao) {
   EXPECT_TEXTO(r->TextoTotalGeral(), QStringLiteral("100,00"));
 }
 
+// The reprint prints through the order printouts: the line's unit and the order's notes.
+TEST_F(UReimpressaoPedidoVenda, ReimpressaoComUnidadeEParcelas) {
+  principal->DB_Norvane.execute("UPDATE PRODUTO SET UNIDADE = 'CX' WHERE CDPRODUTO = 301");
+  const int n = Pedido("20");
+  for (const auto& [k, data, valor] : {std::tuple{1, "2027-01-10", "10.05"}, {2, "2027-02-10", "9.95"}})
+    principal->DB_Norvane.execute("INSERT INTO NOTA (CDNOTA, CDPEDIDOVENDA, DTVENCIMENTO, VALOR, FALTA, PAGO) "
+                                  "VALUES (:K, :N, :D, :V, :V, 'N')",
+                                  {{"K", 900 + k}, {"N", n}, {"D", QDate::fromString(QString::fromLatin1(data), Qt::ISODate)},
+                                   {"V", Dec(valor)}});
+  Data("01/12/2026");
+  ASSERT_TRUE(Vai(n));
+  r->MarcaPedido(true);
+  r->ImprimirPedidoClick();
+  ASSERT_EQ(Textos.size(), 1u);
+  const QString t = Textos[0].Documento.plainText();
+  EXPECT_TRUE(t.contains(QStringLiteral("|  2  |CX |ARRUELA"))) << t.toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("NOTA 1/2                 10/01/2027    10,05"))) << t.toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("NOTA 2/2                 10/02/2027     9,95"))) << t.toStdString();
+}
+
 TEST_F(UReimpressaoPedidoVenda, LoteSemMarcadosNaoImprimeEGrava) {
   Pedido("10");
   Data("01/12/2026");
@@ -231,6 +253,9 @@ TEST_F(UReimpressaoPedidoVenda, LoteSemMarcadosNaoImprimeEGrava) {
 
 TEST_F(UReimpressaoPedidoVenda, PrecoDeCustoSoParaMasterENadaGrava) {
   const int n = Pedido("20");
+  principal->DB_Norvane.execute("INSERT INTO NOTA (CDNOTA, CDPEDIDOVENDA, DTVENCIMENTO, VALOR, FALTA, PAGO) "
+                                "VALUES (950, :N, '2027-01-10', 20, 20, 'N')",
+                                {{"N", n}});
   Data("01/12/2026");
   ASSERT_TRUE(Vai(n));
   r->HabilitaMenu();
@@ -247,6 +272,7 @@ TEST_F(UReimpressaoPedidoVenda, PrecoDeCustoSoParaMasterENadaGrava) {
   EXPECT_GE(t.count(QStringLiteral("7,50")), 2);  // unit and discounted unit
   EXPECT_GE(t.count(QStringLiteral("15,00")), 3);  // the line, the sub-total and the total
   EXPECT_TRUE(t.contains(QStringLiteral("0,00")));
+  EXPECT_FALSE(t.join('|').contains(QStringLiteral("PARCELAS:")));  // the sale's instalments are not the cost's
   // Nothing changed in the list or the database.
   EXPECT_EQ(r->Tb_PedidoVenda.FieldByName(QStringLiteral("VALORCDESC")).AsDecimal(), Dec("20"));
   EXPECT_TEXTO(r->TextoTotalGeral(), QStringLiteral("20,00"));
@@ -257,10 +283,12 @@ TEST_F(UReimpressaoPedidoVenda, PrecoDeCustoSoParaMasterENadaGrava) {
   ASSERT_EQ(Layouts.size(), 2u);
   EXPECT_EQ(Layouts[1].Saida, TSaidaImpressao::Previa);
   EXPECT_TRUE(Layouts[1].Documento.pageTexts(0).contains(QStringLiteral("20,00")));
+  EXPECT_TRUE(Layouts[1].Documento.pageTexts(0).contains(QStringLiteral("PARCELAS:")));
   EXPECT_TEXTO(Coluna("JAIMPRESSO", n), QStringLiteral("S"));
 }
 
 TEST_F(UReimpressaoPedidoVenda, RelacaoDeEntregasDosMarcadosDesmarcaDepois) {
+  principal->DB_Norvane.execute("UPDATE PRODUTO SET UNIDADE = 'CX' WHERE CDPRODUTO = 301");
   std::vector<int> pedidos;
   for (int i = 0; i < 6; ++i) pedidos.push_back(Pedido("10"));
   Data("01/12/2026");
@@ -275,6 +303,7 @@ TEST_F(UReimpressaoPedidoVenda, RelacaoDeEntregasDosMarcadosDesmarcaDepois) {
   EXPECT_EQ(t.count(QStringLiteral("Nº PEDIDO:")), 5);
   EXPECT_TRUE(t.contains(QStringLiteral("ANINHA")));
   EXPECT_TRUE(t.contains(QStringLiteral("MARCA X")));
+  EXPECT_EQ(t.count(QStringLiteral("2 CX")), 5);  // the quantity with the product's unit
   EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("0,00"));
   // Unmarked in the list only, until the next save.
   EXPECT_GT(r->Tb_PedidoVenda.ChangeCount(), 0);

@@ -503,6 +503,30 @@ TEST_F(ReimpressaoOS, GravacaoRecusadaNoMeioParaComUmaMensagem) {
   EXPECT_EQ(f->Tb_PedidoVenda.FieldByName(QStringLiteral("IMPRIME")).AsString().trimmed(), QStringLiteral("N"));
 }
 
+// The window opens on an empty list; a list longer than its first screen is not read whole for its
+// totals: they count every order, the marks of those read as they are now and the stored marks of
+// those not read yet.
+TEST_F(ReimpressaoOS, TotaisDeUmaListaAindaNaoLidaInteira) {
+  for (int os = 1; os <= 150; ++os) Ordem(os, "2026-12-01", os == 1 ? "1" : "2", "N");
+  Banco().execute("UPDATE ORDEMSERVICO SET IMPRIME = 'S' WHERE CDORDEMSERVICO = 1");  // the oldest: read last
+  TFrmReimpressaoOrdemServico* f = Abre();
+  EXPECT_TRUE(f->Tb_PedidoVenda.Active());
+  EXPECT_TRUE(f->Tb_PedidoVenda.IsEmpty());
+  EXPECT_FALSE(f->gridPedidoVendas->isEnabled());
+  EXPECT_EQ(f->TextoTotalGeral(), QStringLiteral("0,00"));
+  f->edit_data->setText(QStringLiteral("01/12/2026"));
+  f->BuscaPorData();
+  ASSERT_FALSE(f->Tb_PedidoVenda.AllRowsRead());
+  EXPECT_EQ(f->TextoTotalGeral(), QStringLiteral("299,00"));
+  EXPECT_EQ(f->TextoTotalMarcado(), QStringLiteral("1,00"));
+  f->MarcaOrdem(true);  // the newest, among the rows read
+  EXPECT_EQ(f->TextoTotalMarcado(), QStringLiteral("3,00"));
+  EXPECT_FALSE(f->Tb_PedidoVenda.AllRowsRead());
+  f->MarcarTodosClick(true);
+  EXPECT_EQ(f->TextoTotalMarcado(), QStringLiteral("299,00"));
+  EXPECT_EQ(f->Tb_PedidoVenda.RecordCount(), 150);
+}
+
 TEST_F(ReimpressaoOS, MenuAbreAJanelaDeImpressao) {
   ASSERT_TRUE(FormularioDisponivel(QStringLiteral("TFrmReimpressaoOrdemServico")));
   QAction* item = principal->ItemDeMenu(QStringLiteral("Impressao_de_Ordens_de_Servico"));

@@ -1,8 +1,12 @@
+#include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "platform/ui/PageControl.h"
+#include "platform/ui/TabCaptions.h"
 
 using plat::PageControl;
 
@@ -58,4 +62,23 @@ TEST_F(Pages, ThePageChosenByTheProgramIsNotAsked) {
   EXPECT_EQ(pc.activePage(), cadastro);
   pc.setActivePageIndex(0);
   EXPECT_EQ(pc.activePage(), consulta);
+}
+
+// Captions drawn in bold white sit on a dark face, so they can be read on the light desktop style:
+// behind the caption of every tab, selected or not, the face is dark and the caption's own pixels
+// are light.
+TEST_F(Pages, BoldWhiteCaptionsStandOnADarkFace) {
+  plat::BoldWhiteTabCaptions(&pc);
+  QCoreApplication::processEvents();
+  const QImage tabs = pc.tabBar()->grab().toImage();
+  for (int i = 0; i < pc.count(); ++i) {
+    SCOPED_TRACE(i);
+    const QRect r = pc.tabBar()->tabRect(i);
+    EXPECT_LT(tabs.pixelColor(r.left() + 3, r.center().y()).lightness(), 140);
+    int claros = 0;
+    for (int x = r.left(); x < r.right(); ++x)
+      for (int y = r.top(); y < r.bottom(); ++y)
+        if (tabs.pixelColor(x, y).lightness() > 200) ++claros;
+    EXPECT_GT(claros, 10) << "the caption shows";
+  }
 }
