@@ -66,7 +66,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
-#include <iostream>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -714,7 +713,9 @@ void TDiaDaLoja::NotaFiscalDoPedido() {
     // The printout reads the stored note again into the component.
     pdf = w->NfxNFeDANFERave->NomeArquivoPDF(w->NfxNFe().NotasFiscais().Items(0).NFe());
     Tecla(Qt::Key_Escape, Qt::NoModifier, a);
-    if (a->isVisible()) ASSERT_NO_FATAL_FAILURE(Clica(a->bt_sair));
+    if (a->isVisible()) {
+      ASSERT_NO_FATAL_FAILURE(Clica(a->bt_sair));
+    }
   });
   ASSERT_NO_FATAL_FAILURE(Clica(w->Bt_NFe));
   ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
@@ -780,7 +781,9 @@ void TDiaDaLoja::NotaFiscalPendente() {
     ASSERT_EQ(pedidos.size(), antes + 1);
     EXPECT_NE(pedidos.back().corpo.find("consSitNFe"), std::string::npos);
     Tecla(Qt::Key_Escape, Qt::NoModifier, a);
-    if (a->isVisible()) ASSERT_NO_FATAL_FAILURE(Clica(a->bt_sair));
+    if (a->isVisible()) {
+      ASSERT_NO_FATAL_FAILURE(Clica(a->bt_sair));
+    }
   });
   ASSERT_NO_FATAL_FAILURE(Clica(w->Bt_NFe));
   ASSERT_EQ(modais->pending(), 0) << (dialogos->count() ? dialogos->last().text.toStdString() : std::string());
