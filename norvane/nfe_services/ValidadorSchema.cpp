@@ -3,8 +3,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
+#include <sys/stat.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,8 +38,8 @@ void juntarErros(void* destino, xmlErrorPtr erro) {
 }
 
 struct SchemaCompilado {
-  std::uintmax_t tamanho = 0;
-  std::filesystem::file_time_type alteracao;
+  off_t tamanho = 0;
+  struct timespec alteracao {};
   std::shared_ptr<xmlSchema> schema;
 };
 
@@ -53,15 +53,28 @@ CacheDeSchemas& cache() {
   return c;
 }
 
+// The last document signed, with its tree.
+struct ArvoreGuardada {
+  std::mutex trava;
+  std::string texto;
+  std::shared_ptr<xmlDoc> arvore;
+};
+
+ArvoreGuardada& arvoreGuardada() {
+  static ArvoreGuardada a;
+  return a;
+}
+
 std::shared_ptr<xmlSchema> schemaDe(const std::string& arquivo) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const auto tamanho = fs::file_size(arquivo, ec);
-  const auto alteracao = fs::last_write_time(arquivo, ec);
+  // One look at the file tells both that it is there and whether it changed.
+  struct stat info {};
+  if (::stat(arquivo.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    throw ENfxNFeException("Arquivo " + arquivo + " não encontrado");
   CacheDeSchemas& c = cache();
   std::lock_guard<std::mutex> lock(c.trava);
   auto it = c.schemas.find(arquivo);
-  if (it != c.schemas.end() && it->second.tamanho == tamanho && it->second.alteracao == alteracao)
+  if (it != c.schemas.end() && it->second.tamanho == info.st_size && it->second.alteracao.tv_sec == info.st_mtim.tv_sec &&
+      it->second.alteracao.tv_nsec == info.st_mtim.tv_nsec)
     return it->second.schema;
 
   std::string erros;
@@ -71,16 +84,39 @@ std::shared_ptr<xmlSchema> schemaDe(const std::string& arquivo) {
   xmlSchemaFreeParserCtxt(p);
   if (schema == nullptr) throw ENfxNFeException("Schema " + arquivo + " inválido: " + erros);
   std::shared_ptr<xmlSchema> compilado(schema, xmlSchemaFree);
-  c.schemas[arquivo] = SchemaCompilado{tamanho, alteracao, compilado};
+  c.schemas[arquivo] = SchemaCompilado{info.st_size, info.st_mtim, compilado};
   return compilado;
 }
 
+bool validarArvore(xmlSchema* schema, xmlDoc* doc, std::string& mensagem) {
+  xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(schema);
+  xmlSchemaSetValidStructuredErrors(v, guardarPrimeiroErro, &mensagem);
+  const int resultado = xmlSchemaValidateDoc(v, doc);
+  xmlSchemaFreeValidCtxt(v);
+  if (resultado != 0 && mensagem.empty()) mensagem = "Documento não confere com o schema";
+  return resultado == 0;
+}
+
 }  // namespace
+
+void GuardarArvoreDoDocumento(std::string texto, std::shared_ptr<_xmlDoc> arvore) {
+  ArvoreGuardada& g = arvoreGuardada();
+  std::lock_guard<std::mutex> lock(g.trava);
+  g.texto = std::move(texto);
+  g.arvore = std::move(arvore);
+}
 
 bool ValidarContraSchema(const std::string& documento, const std::string& arquivoSchema, std::string& mensagem) {
   IniciarBibliotecasXml();
   mensagem.clear();
   const std::shared_ptr<xmlSchema> schema = schemaDe(arquivoSchema);
+
+  {
+    // The text just signed: its tree is the one parsing it would give.
+    ArvoreGuardada& g = arvoreGuardada();
+    std::lock_guard<std::mutex> lock(g.trava);
+    if (g.arvore && g.texto == documento) return validarArvore(schema.get(), g.arvore.get(), mensagem);
+  }
 
   xmlParserCtxtPtr parser = xmlNewParserCtxt();
   xmlDocPtr doc = xmlCtxtReadMemory(parser, documento.data(), static_cast<int>(documento.size()), nullptr, "UTF-8",
@@ -92,14 +128,9 @@ bool ValidarContraSchema(const std::string& documento, const std::string& arquiv
     return false;
   }
   xmlFreeParserCtxt(parser);
-
-  xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(schema.get());
-  xmlSchemaSetValidStructuredErrors(v, guardarPrimeiroErro, &mensagem);
-  const int resultado = xmlSchemaValidateDoc(v, doc);
-  xmlSchemaFreeValidCtxt(v);
+  const bool valido = validarArvore(schema.get(), doc, mensagem);
   xmlFreeDoc(doc);
-  if (resultado != 0 && mensagem.empty()) mensagem = "Documento não confere com o schema";
-  return resultado == 0;
+  return valido;
 }
 
 }  // namespace nfe
