@@ -159,6 +159,18 @@ INSTANTIATE_TEST_SUITE_P(
                        xml.replace(xml.find("<ide>"), 5, "<ide><!-- fora da forma canônica -->");
                        return xml;
                      }},
+        CasoIdentico{"prefixo_ds", [] {
+                       std::string xml = comTemplate(nfe::test::NotaComItens(1, 2), "</NFe>");
+                       const size_t ini = xml.find("<Signature"), fim = xml.find("</NFe>");
+                       std::string assinatura = xml.substr(ini, fim - ini), com;
+                       for (size_t i = 0; i < assinatura.size(); ++i) {
+                         com += assinatura[i];
+                         if (assinatura[i] == '<') com += assinatura[i + 1] == '/' ? "/ds:" : "ds:";
+                         if (assinatura[i] == '<' && assinatura[i + 1] == '/') ++i;
+                       }
+                       com.replace(com.find("xmlns="), 6, "xmlns:ds=");
+                       return xml.replace(ini, fim - ini, com);
+                     }},
         CasoIdentico{"evento", [] { return comTemplate(nfe::test::Evento("110110"), "</evento>"); }},
         CasoIdentico{"inutilizacao", [] { return comTemplate(nfe::test::Inutilizacao(), "</inutNFe>"); }},
         CasoIdentico{"assinada_antes", [] {
