@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 #include "norvane/nfe_services/AssinadorXml.h"
 #include "norvane/nfe_services/ENfxNFeException.h"
@@ -65,6 +66,16 @@ ArvoreGuardada& arvoreGuardada() {
   return a;
 }
 
+// The text after its XML declaration of version 1.0, when it begins with one: the declaration
+// does not change the tree a validation checks (the text is always read as UTF-8).
+std::string_view semDeclaracao(std::string_view texto) {
+  if (texto.starts_with("<?xml version=\"1.0\"")) {
+    const size_t fim = texto.find("?>");
+    if (fim != std::string_view::npos) return texto.substr(fim + 2);
+  }
+  return texto;
+}
+
 std::shared_ptr<xmlSchema> schemaDe(const std::string& arquivo) {
   // One look at the file tells both that it is there and whether it changed.
   struct stat info {};
@@ -112,10 +123,12 @@ bool ValidarContraSchema(const std::string& documento, const std::string& arquiv
   const std::shared_ptr<xmlSchema> schema = schemaDe(arquivoSchema);
 
   {
-    // The text just signed: its tree is the one parsing it would give.
+    // The text just signed (with or without its declaration): its tree is the one parsing it
+    // would give.
     ArvoreGuardada& g = arvoreGuardada();
     std::lock_guard<std::mutex> lock(g.trava);
-    if (g.arvore && g.texto == documento) return validarArvore(schema.get(), g.arvore.get(), mensagem);
+    if (g.arvore && semDeclaracao(g.texto) == semDeclaracao(documento))
+      return validarArvore(schema.get(), g.arvore.get(), mensagem);
   }
 
   xmlParserCtxtPtr parser = xmlNewParserCtxt();

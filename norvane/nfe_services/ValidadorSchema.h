@@ -15,8 +15,8 @@ namespace nfe {
 bool ValidarContraSchema(const std::string& documento, const std::string& arquivoSchema, std::string& mensagem);
 
 // Keeps `arvore` as the tree of `texto` (a document just signed, serialised from that tree): a
-// validation of exactly that text checks the tree instead of parsing the text again. One document
-// is kept; the next one replaces it.
+// validation of exactly that text, with or without its XML declaration, checks the tree instead of
+// parsing the text again. One document is kept; the next one replaces it.
 void GuardarArvoreDoDocumento(std::string texto, std::shared_ptr<_xmlDoc> arvore);
 
 }  // namespace nfe
