@@ -39,11 +39,24 @@ std::string gruposDeQuatro(std::string_view texto, size_t grupos) {
 // The signed text on one line: no line breaks anywhere, no blanks from the signature value to the
 // end of the Signature element, and one X509Certificate (the last one written) in KeyInfo. False
 // when the text already was so (the signer's own output always is, but for a template written
-// with blanks or a signer that wrote more certificates).
+// with blanks, a signer that wrote more certificates or a break in the signed text).
 bool posProcessarAssinatura(std::string& texto) {
   bool mudou = false;
+  // The breaks of the document were taken out before signing: one still here is a character of a
+  // text (written as a reference in the document), part of what was signed. It goes back to a
+  // reference, which reads as the same character, so the signature still holds.
   if (texto.find('\n') != std::string::npos || texto.find('\r') != std::string::npos) {
-    std::erase_if(texto, [](char c) { return c == '\n' || c == '\r'; });
+    std::string umaLinha;
+    umaLinha.reserve(texto.size() + 64);
+    for (const char c : texto) {
+      if (c == '\n')
+        umaLinha += "&#10;";
+      else if (c == '\r')
+        umaLinha += "&#13;";
+      else
+        umaLinha += c;
+    }
+    texto = std::move(umaLinha);
     mudou = true;
   }
   const size_t ini = texto.find("<SignatureValue>");

@@ -260,6 +260,19 @@ TEST(AssinaturaXml, AccentedTextStaysUtf8AndSigned) {
   EXPECT_EQ(0, VerificarComXmlsec1(assinado, "infNFe", c.empresa.pem, false, &saida)) << saida;
 }
 
+// A line break written as a character reference is signed content: the signed text stays on one
+// line with the break written as a reference again, and the signature holds.
+TEST(AssinaturaXml, LineBreakWrittenAsAReferenceStaysSigned) {
+  const auto& c = Certificados();
+  auto cert = abrir(c.empresa);
+  const std::string assinado = assinar(nfe::test::NotaSimples("LINHA UM&#10;LINHA DOIS&#13;"), *cert);
+  EXPECT_EQ(std::string::npos, assinado.find('\n'));
+  EXPECT_EQ(std::string::npos, assinado.find('\r'));
+  EXPECT_NE(std::string::npos, assinado.find("<xNome>LINHA UM&#10;LINHA DOIS&#13;</xNome>"));
+  std::string saida;
+  EXPECT_EQ(0, VerificarComXmlsec1(assinado, "infNFe", c.empresa.pem, false, &saida)) << saida;
+}
+
 TEST(AssinaturaXml, WritersTemplateIsUsedAndNoSecondOneIsAdded) {
   const auto& c = Certificados();
   auto cert = abrir(c.empresa);
