@@ -29,6 +29,7 @@
 #include "norvane/nfe_services/FormaCanonicaXml.h"
 #include "norvane/nfe_services/NfxNFeUtil.h"
 #include "norvane/nfe_services/ProvedoresOpenSsl.h"
+#include "norvane/nfe_services/TextoXml.h"
 
 namespace nfe {
 namespace {
@@ -172,7 +173,14 @@ xmlNode* prepararKeyInfo(xmlNode* assinatura) {
   return xmlSecTmplKeyInfoAddX509Data(keyInfo);
 }
 
-std::string serializar(xmlDoc* doc, size_t tamanhoPrevisto) {
+// The document's text: written straight from the tree when `direto` and the tree is one that
+// writer covers, else by libxml2's serialiser (the general path always takes it).
+std::string serializar(xmlDoc* doc, size_t tamanhoPrevisto, bool direto) {
+  if (direto) {
+    std::string texto;
+    texto.reserve(tamanhoPrevisto);
+    if (EscreverTextoXml(doc, texto)) return texto;
+  }
   xmlBufferPtr buf = xmlBufferCreateSize(tamanhoPrevisto);
   xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", XML_SAVE_NO_DECL);
   xmlSaveDoc(ctx, doc);
@@ -412,7 +420,7 @@ std::string assinar(const std::string& documento, const TCertificadoA1& certific
     assinarTemplateDoLeiaute(d, t, chave);
   else
     assinarComXmlsec(d, chave);
-  std::string texto = serializar(d.doc.get(), documento.size() + 2 * chave.certificadoBase64.size() + 1024);
+  std::string texto = serializar(d.doc.get(), documento.size() + 2 * chave.certificadoBase64.size() + 1024, doLeiaute);
   if (doLeiaute && arvore != nullptr) {
     // The tree as parsing the text gives it: the Ids registered for the reference are dropped.
     for (xmlAttr* a : d.idsRegistrados) xmlRemoveID(d.doc.get(), a);

@@ -44,6 +44,14 @@ struct SchemaCompilado {
   std::shared_ptr<xmlSchema> schema;
 };
 
+// A validation context of the schema, kept for the next validation (a new one costs a good part of
+// a small document's check).
+struct ContextoDeValidacao {
+  std::mutex trava;
+  std::shared_ptr<xmlSchema> schema;
+  xmlSchemaValidCtxtPtr ctx = nullptr;
+};
+
 struct CacheDeSchemas {
   std::mutex trava;
   std::map<std::string, SchemaCompilado> schemas;
@@ -99,11 +107,18 @@ std::shared_ptr<xmlSchema> schemaDe(const std::string& arquivo) {
   return compilado;
 }
 
-bool validarArvore(xmlSchema* schema, xmlDoc* doc, std::string& mensagem) {
-  xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(schema);
-  xmlSchemaSetValidStructuredErrors(v, guardarPrimeiroErro, &mensagem);
-  const int resultado = xmlSchemaValidateDoc(v, doc);
-  xmlSchemaFreeValidCtxt(v);
+bool validarArvore(const std::shared_ptr<xmlSchema>& schema, xmlDoc* doc, std::string& mensagem) {
+  static ContextoDeValidacao guardado;
+  std::lock_guard<std::mutex> lock(guardado.trava);
+  if (guardado.schema != schema) {
+    if (guardado.ctx) xmlSchemaFreeValidCtxt(guardado.ctx);
+    guardado.ctx = xmlSchemaNewValidCtxt(schema.get());
+    guardado.schema = guardado.ctx ? schema : nullptr;
+  }
+  if (guardado.ctx == nullptr) throw ENfxNFeException("Não foi possível validar o documento.");
+  xmlSchemaSetValidStructuredErrors(guardado.ctx, guardarPrimeiroErro, &mensagem);
+  const int resultado = xmlSchemaValidateDoc(guardado.ctx, doc);
+  xmlSchemaSetValidStructuredErrors(guardado.ctx, nullptr, nullptr);
   if (resultado != 0 && mensagem.empty()) mensagem = "Documento não confere com o schema";
   return resultado == 0;
 }
@@ -128,7 +143,7 @@ bool ValidarContraSchema(const std::string& documento, const std::string& arquiv
     ArvoreGuardada& g = arvoreGuardada();
     std::lock_guard<std::mutex> lock(g.trava);
     if (g.arvore && semDeclaracao(g.texto) == semDeclaracao(documento))
-      return validarArvore(schema.get(), g.arvore.get(), mensagem);
+      return validarArvore(schema, g.arvore.get(), mensagem);
   }
 
   xmlParserCtxtPtr parser = xmlNewParserCtxt();
@@ -141,7 +156,7 @@ bool ValidarContraSchema(const std::string& documento, const std::string& arquiv
     return false;
   }
   xmlFreeParserCtxt(parser);
-  const bool valido = validarArvore(schema.get(), doc, mensagem);
+  const bool valido = validarArvore(schema, doc, mensagem);
   xmlFreeDoc(doc);
   return valido;
 }

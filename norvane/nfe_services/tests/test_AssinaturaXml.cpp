@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [] {
                        std::string xml = comTemplate(nfe::test::NotaSimples("JOSÉ &amp; FILHOS &lt;CONFECÇÕES&gt; \"A\""), "</NFe>");
                        xml.replace(xml.find("versao=\"3.10\""), 13,
-                                   "versao=\"3.10\" b=\"x&amp;y&lt;z&quot;w&#9;t&#10;n&#13;r\" a=\"1\"");
+                                   "versao=\"3.10\" b=\"x&amp;y&lt;z&quot;w&#9;t&#10;n&#13;r&gt;\" a=\"1\" c=\"ação\"");
                        xml.replace(xml.find("<natOp>"), 7, "<natOp>tab\tcr&#13;gt>");
                        return xml;
                      }},
