@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "norvane/core/UBuscaNaGrade.h"
@@ -100,8 +101,21 @@ QString ColunasListaProdutos() {
       "P.PRECOCUSTOREALNOTA, P.HABILITAAGRUPAMENTO, P.USOECONSUMO");
 }
 
+QString OrdemConsultaProdutos(const QString& Ordem) {
+  // A name of the program's own lists only, never text the user typed.
+  static const QRegularExpression nome(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+  if (!nome.match(Ordem).hasMatch()) return QString();
+  // The column alone, so that its index gives the rows in order and the first screen comes
+  // without the database sorting every row the condition takes. But the code: a code is searched
+  // as text, which no index serves, and walking the key's index would fetch every product one by
+  // one; the database reads the table and sorts what the condition takes (an expression of the
+  // column, which no index serves, makes it sort).
+  if (Ordem.compare(QLatin1String("CDPRODUTO"), Qt::CaseInsensitive) == 0) return QStringLiteral(" ORDER BY P.CDPRODUTO + 0");
+  return QStringLiteral(" ORDER BY P.") + Ordem.toUpper();
+}
+
 QString SqlConsultaProdutos(bool ModoEntrada, const QString& Coluna, bool ComTexto, bool Exato,
-                            const QString& CondicaoFiltro) {
+                            const QString& CondicaoFiltro, const QString& Ordem) {
   QString sql = QStringLiteral("SELECT ") + ColunasListaProdutos() + QStringLiteral(" FROM PRODUTO P WHERE ");
   sql += ModoEntrada ? QStringLiteral("P.CDPRODUTO > 0")
                      : QStringLiteral("P.HABILITADO = 'S' AND (P.IMOBILIZADO <> 'S' OR P.IMOBILIZADO IS NULL)");
@@ -115,14 +129,16 @@ QString SqlConsultaProdutos(bool ModoEntrada, const QString& Coluna, bool ComTex
                   : QStringLiteral(" STARTING WITH CAST(:") + kParametroTexto + QStringLiteral(" AS VARCHAR(%1))").arg(kTamanhoPadrao));
   // One parenthesised condition: a combined filter with OR never reaches past the conditions above.
   if (!CondicaoFiltro.isEmpty()) sql += QStringLiteral(" AND (") + CondicaoFiltro + QLatin1Char(')');
-  return sql;
+  return sql + OrdemConsultaProdutos(Ordem);
 }
 
-QString SqlConsultaProdutosPelaGrade() {
+QString SqlConsultaProdutosPelaGrade(const QString& Ordem) {
+  // An inner join: the grid rows' condition already leaves out products without one, and so the
+  // grid's index on the number leads, instead of every product read to find the few.
   return QStringLiteral("SELECT DISTINCT ") + ColunasListaProdutos() +
-         QStringLiteral(" FROM PRODUTO P LEFT JOIN PRODUTOGRADE G ON G.CDPRODUTO = P.CDPRODUTO"
+         QStringLiteral(" FROM PRODUTO P JOIN PRODUTOGRADE G ON G.CDPRODUTO = P.CDPRODUTO"
                         " WHERE P.HABILITADO = 'S' AND G.NUMORIGINAL STARTING WITH CAST(:") +
-         kParametroTexto + QStringLiteral(" AS VARCHAR(%1))").arg(kTamanhoPadrao);
+         kParametroTexto + QStringLiteral(" AS VARCHAR(%1))").arg(kTamanhoPadrao) + OrdemConsultaProdutos(Ordem);
 }
 
 QString ParametroBusca(const QString& Texto, bool Exato) {
@@ -518,7 +534,8 @@ void TFrmEscolheProduto::Ativa() {
 void TFrmEscolheProduto::AplicaTipoBusca(int Indice) {
   if (Indice < 0 || Indice >= int(tipos_.size())) return;
   ColunaBusca = tipos_[size_t(Indice)].Coluna;
-  if (Tb_Produto.Active()) Tb_Produto.SetIndexFieldNames(ColunaBusca);
+  // A list already shown comes again in the order of the new search column.
+  if (Tb_Produto.Active() && ordem_ != ColunaBusca) ReordenaLista(ColunaBusca);
   for (int i = 0; i < int(ItensBusca.size()); ++i)
     ItensBusca[size_t(i)]->setStyleSheet(i == Indice ? QStringLiteral("color: red;") : QStringLiteral("color: navy;"));
 }
@@ -574,16 +591,24 @@ void TFrmEscolheProduto::ConsultaProdutos(const QString& Texto) {
     ~Reativa() { ds.EnableControls(); }
   } reativa{Tb_Produto};
   Tb_Produto.Close();
+  // No order in memory: the database gives the rows in the order of the search column, and the
+  // list shows the first of them while the rest are read as the grid scrolls.
+  Tb_Produto.SetIndexFieldNames(QString());
+  ordem_ = ColunaBusca;
   // The statement prepared for the last search serves the next one of the same shape.
-  const QString sql = SqlConsultaProdutos(ModoEntradaProduto == 1, ColunaBusca, comTexto, exato, CondicaoFiltro.Texto);
-  if (Tb_Produto.CommandText() != sql) Tb_Produto.SetCommandText(sql);
+  auto abre = [this](const QString& Sql) {
+    consulta_ = Sql;
+    const QString sql = Sql + OrdemConsultaProdutos(ordem_);
+    if (Tb_Produto.CommandText() != sql) Tb_Produto.SetCommandText(sql);
+  };
+  abre(SqlConsultaProdutos(ModoEntradaProduto == 1, ColunaBusca, comTexto, exato, CondicaoFiltro.Texto));
   if (comTexto) Tb_Produto.ParamByName(kParametroTexto) = parametroTexto();
   CondicaoFiltro.AplicaParametros(Tb_Produto);
   Tb_Produto.Open();
   if (Tb_Produto.IsEmpty() && comTexto && ColunaBusca == QLatin1String("NUMORIGINAL")) {
     // An original number found in no product: the products whose grid rows carry it.
     Tb_Produto.Close();
-    if (Tb_Produto.CommandText() != SqlConsultaProdutosPelaGrade()) Tb_Produto.SetCommandText(SqlConsultaProdutosPelaGrade());
+    abre(SqlConsultaProdutosPelaGrade());
     Tb_Produto.ParamByName(kParametroTexto) = ParametroBusca(Texto, false);
     Tb_Produto.Open();
   }
@@ -591,14 +616,45 @@ void TFrmEscolheProduto::ConsultaProdutos(const QString& Texto) {
       (ColunaBusca == QLatin1String("NUMORIGINAL") || ColunaBusca == QLatin1String("CDPRODUTO"))) {
     // A code found in no product and no grid row: the maker's bar code (CÓD. BARRA) a scanner read.
     Tb_Produto.Close();
-    const QString barras =
-        SqlConsultaProdutos(ModoEntradaProduto == 1, QStringLiteral("CODIGOBARRA"), true, false, CondicaoFiltro.Texto);
-    if (Tb_Produto.CommandText() != barras) Tb_Produto.SetCommandText(barras);
+    abre(SqlConsultaProdutos(ModoEntradaProduto == 1, QStringLiteral("CODIGOBARRA"), true, false, CondicaoFiltro.Texto));
     Tb_Produto.ParamByName(kParametroTexto) = ParametroBusca(Texto, false);
     CondicaoFiltro.AplicaParametros(Tb_Produto);
     Tb_Produto.Open();
   }
-  Tb_Produto.SetIndexFieldNames(ColunaBusca);
+}
+
+void TFrmEscolheProduto::ReordenaLista(const QString& Coluna) {
+  if (!Tb_Produto.Active() || consulta_.isEmpty() || OrdemConsultaProdutos(Coluna).isEmpty()) return;
+  const plat::Value produto =
+      Tb_Produto.IsEmpty() ? plat::Value() : Tb_Produto.FieldByName(QStringLiteral("CDPRODUTO")).AsValue();
+  const QString anterior = ordem_;
+  Tb_Produto.DisableControls();
+  struct Reativa {
+    plat::ClientDataSet& ds;
+    ~Reativa() { ds.EnableControls(); }
+  } reativa{Tb_Produto};
+  // The parameters keep their values: the same conditions, another order.
+  auto reabre = [this](const QString& Ordem) {
+    Tb_Produto.Close();
+    ordem_ = Ordem;
+    Tb_Produto.SetCommandText(consulta_ + OrdemConsultaProdutos(Ordem));
+    Tb_Produto.Open();
+  };
+  try {
+    reabre(Coluna);
+  } catch (const std::exception&) {
+    // A column the database cannot sort by: the list as it was.
+    reabre(anterior);
+  }
+  // The highlighted product stays highlighted when it is among the rows the new order gave the
+  // first screen; finding it further down would read the list to there.
+  if (produto.isNull()) return;
+  const int codigo = Tb_Produto.FieldByName(QStringLiteral("CDPRODUTO")).Index();
+  for (int linha = 0; linha < Tb_Produto.DisplayRowsRead(); ++linha)
+    if (Tb_Produto.DisplayValue(linha, codigo) == produto) {
+      Tb_Produto.GotoDisplayRow(linha);
+      return;
+    }
 }
 
 void TFrmEscolheProduto::BuscaClick() {
@@ -648,7 +704,6 @@ void TFrmEscolheProduto::ListaProdutoSimilar() {
   ColunaBusca = QStringLiteral("CDPRODUTO");
   ConsultaProdutos(QString::number(ProdutoSimilarEscolhido));
   ColunaBusca = coluna;
-  Tb_Produto.SetIndexFieldNames(ColunaBusca);
   if (!Tb_Produto.IsEmpty()) FocaGrade();
 }
 
@@ -831,11 +886,7 @@ void TFrmEscolheProduto::OrdenaPorColuna(const QString& Campo) {
     return;
   }
   if (!f || !Tb_Produto.Active()) return;
-  try {
-    Tb_Produto.SetIndexFieldNames(Campo);
-  } catch (const std::exception&) {
-    // the list stays as it was
-  }
+  ReordenaLista(f->FieldName());
 }
 
 // ---- The menu ------------------------------------------------------------------------------------

@@ -52,12 +52,15 @@ QString ColunasListaProdutos();
 // The SELECT of ConsultaProdutos: the base condition (goods-receipt mode: P.CDPRODUTO > 0; else
 // the enabled products that are not fixed assets); with a text, the search column equal to
 // :PTEXTO (Exato) or beginning with it (STARTING WITH :PTEXTO); then the filter condition, when
-// not empty, joined as one parenthesised condition.
+// not empty, joined as one parenthesised condition; then, with `Ordem` (a column of PRODUTO),
+// ORDER BY it, so that the first screen is the statement's first rows.
 QString SqlConsultaProdutos(bool ModoEntrada, const QString& Coluna, bool ComTexto, bool Exato,
-                            const QString& CondicaoFiltro);
+                            const QString& CondicaoFiltro, const QString& Ordem = QString());
 // The fallback of an original number found in no product: the distinct enabled products with a
-// size/colour grid row whose NUMORIGINAL begins with :PTEXTO.
-QString SqlConsultaProdutosPelaGrade();
+// size/colour grid row whose NUMORIGINAL begins with :PTEXTO, in the order of `Ordem` as above.
+QString SqlConsultaProdutosPelaGrade(const QString& Ordem = QString());
+// " ORDER BY P.<Ordem>"; empty for a name that is no plain column name.
+QString OrdemConsultaProdutos(const QString& Ordem);
 // The value of :PTEXTO for a search: the text (cut at 255 characters when it begins a column).
 QString ParametroBusca(const QString& Texto, bool Exato);
 
@@ -87,9 +90,11 @@ class TFrmEscolheProduto : public plat::Form {
   explicit TFrmEscolheProduto(plat::Connection* Conexao = nullptr, QWidget* parent = nullptr);
   ~TFrmEscolheProduto() override;
 
-  // Rebuilds and reopens the list for the text (may be empty) under the search column and filter.
-  // A code (CÓDIGO or Nº ORIGINAL) found in no product, nor in a grid row, is then looked up as the
-  // beginning of a bar code (CÓD. BARRA). Descriptions compare without case or accents.
+  // Rebuilds and reopens the list for the text (may be empty) under the search column and filter,
+  // in the order of the search column, which the database gives: the list shows the statement's
+  // first rows and reads the rest as the grid scrolls. A code (CÓDIGO or Nº ORIGINAL) found in no
+  // product, nor in a grid row, is then looked up as the beginning of a bar code (CÓD. BARRA).
+  // Descriptions compare and sort without case or accents.
   Q_INVOKABLE void ConsultaProdutos(const QString& Texto);
   // Modo "Num": the text looked up as the beginning of a similar number; any other mode ("Cod"):
   // the similar numbers of the product whose code is the text. A row picked lists that product.
@@ -185,8 +190,11 @@ class TFrmEscolheProduto : public plat::Form {
   void AbreMenuFiltro(const QPoint& Posicao, bool SoFiltros);
   // Sets which menu items show, as AbreMenuFiltro does.
   void PreparaMenuFiltro(bool SoFiltros);
-  // A click on a grid's title: sort by it, refused for lookup and calculated columns.
+  // A click on a grid's title: the list asked again in the order of that column, refused for
+  // lookup and calculated columns.
   void OrdenaPorColuna(const QString& Campo);
+  // The column the list is ordered by (empty before the first search).
+  const QString& OrdemDaLista() const { return ordem_; }
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -204,6 +212,9 @@ class TFrmEscolheProduto : public plat::Form {
   void CopiaLinha(bool Completa);
   void ListaProdutoSimilar();
   void AbreCadastroDesabilitado(int CdProduto);
+  // The list open again in the order of the column, with the same conditions, on the same product
+  // when the first rows read hold it.
+  void ReordenaLista(const QString& Coluna);
   void FocaGrade();
   void FocaBusca();
   bool GradeComFoco() const;
@@ -213,6 +224,8 @@ class TFrmEscolheProduto : public plat::Form {
   std::vector<plat::DataGrid*> Grades() const;
 
   plat::Connection* conexao_;
+  QString consulta_;  // the list's statement without its order
+  QString ordem_;     // the column it is ordered by
   std::vector<TTipoBuscaProduto> tipos_;
   bool soCodigo_ = false;
   bool medio_ = false;

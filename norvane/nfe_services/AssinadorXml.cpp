@@ -1,10 +1,13 @@
 #include "norvane/nfe_services/AssinadorXml.h"
 
+#include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/valid.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xmlIO.h>
 #include <openssl/evp.h>
+#include <openssl/rsa.h>
 #include <openssl/x509.h>
 #include <xmlsec/base64.h>
 #include <xmlsec/errors.h>
@@ -19,10 +22,14 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "norvane/nfe_services/CertificadoA1.h"
 #include "norvane/nfe_services/ENfxNFeException.h"
+#include "norvane/nfe_services/FormaCanonicaXml.h"
+#include "norvane/nfe_services/NfxNFeUtil.h"
 #include "norvane/nfe_services/ProvedoresOpenSsl.h"
+#include "norvane/nfe_services/TextoXml.h"
 
 namespace nfe {
 namespace {
@@ -39,24 +46,31 @@ struct ContextoAssinatura {
   void operator()(xmlSecDSigCtx* c) const { xmlSecDSigCtxDestroy(c); }
 };
 
-// The signing key of the certificate last used, for the whole process. Only the user-interface
-// thread signs, the lock only keeps a stray caller from corrupting it.
+// The signing key of the certificate last used, for the whole process: xmlsec's key for the
+// general path, and for the layout's template OpenSSL's RSA-SHA1 context (PKCS#1 v1.5) set up
+// once, with the certificate's Base64 for KeyInfo. Only the user-interface thread signs, the lock
+// only keeps a stray caller from corrupting it.
 struct ChaveDoProcesso {
   std::mutex trava;
-  std::string impressaoDigital;  // serial number and SHA-256 of the certificate it was built from
+  X509* certificado = nullptr;  // a copy of the certificate it was built from
   xmlSecKeyPtr chave = nullptr;
+  EVP_PKEY_CTX* contextoRsa = nullptr;  // null when the key is no RSA key
+  std::string certificadoBase64;
+
+  void Limpar() {
+    if (chave) xmlSecKeyDestroy(chave);
+    if (contextoRsa) EVP_PKEY_CTX_free(contextoRsa);
+    if (certificado) X509_free(certificado);
+    chave = nullptr;
+    contextoRsa = nullptr;
+    certificado = nullptr;
+    certificadoBase64.clear();
+  }
 };
 
 ChaveDoProcesso& chaveDoProcesso() {
   static ChaveDoProcesso c;
   return c;
-}
-
-std::string impressaoDigital(const TCertificadoA1& cert) {
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  X509_digest(cert.Certificado(), EVP_sha256(), md, &n);
-  return cert.NumeroSerie() + ":" + std::string(reinterpret_cast<char*>(md), n);
 }
 
 // A key with the certificate's private key and, as the one certificate written into KeyInfo, the
@@ -93,32 +107,52 @@ xmlSecKeyPtr criarChave(const TCertificadoA1& cert) {
   return chave;
 }
 
-// The process's key for `cert`, built anew when another certificate signs. The caller holds the
-// lock while it signs with it.
-xmlSecKeyPtr chaveParaAssinar(const TCertificadoA1& cert, ChaveDoProcesso& p) {
-  const std::string id = impressaoDigital(cert);
-  if (p.chave == nullptr || p.impressaoDigital != id) {
-    if (p.chave) xmlSecKeyDestroy(p.chave);
-    p.chave = criarChave(cert);
-    p.impressaoDigital = p.chave ? id : std::string();
+// RSA-SHA1 with PKCS#1 v1.5 padding over a SHA-1 digest, with the certificate's key; null when the
+// key is no RSA key.
+EVP_PKEY_CTX* criarContextoRsa(const TCertificadoA1& cert) {
+  EVP_PKEY* pkey = cert.ChavePrivada();
+  if (pkey == nullptr || EVP_PKEY_is_a(pkey, "RSA") != 1) return nullptr;
+  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(pkey, nullptr);
+  if (ctx == nullptr) return nullptr;
+  if (EVP_PKEY_sign_init(ctx) != 1 || EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) != 1 ||
+      EVP_PKEY_CTX_set_signature_md(ctx, EVP_sha1()) != 1) {
+    EVP_PKEY_CTX_free(ctx);
+    return nullptr;
   }
-  return p.chave;
+  return ctx;
 }
 
-// Every "Id" attribute becomes an XML ID, so that Reference URI="#..." finds its element.
-void registrarIds(xmlDoc* doc, xmlNode* no) {
+// The process's key for `cert`, built anew when another certificate signs (compared whole, not by
+// its address, which a later certificate may take). The caller holds the lock while it signs.
+ChaveDoProcesso& chaveParaAssinar(const TCertificadoA1& cert) {
+  ChaveDoProcesso& p = chaveDoProcesso();
+  if (p.certificado != nullptr && cert.Certificado() != nullptr && X509_cmp(p.certificado, cert.Certificado()) == 0)
+    return p;
+  p.Limpar();
+  p.chave = criarChave(cert);
+  if (p.chave == nullptr) return p;
+  p.certificado = X509_dup(cert.Certificado());
+  p.contextoRsa = criarContextoRsa(cert);
+  p.certificadoBase64 = cert.CertificadoBase64();
+  if (p.certificado == nullptr) p.Limpar();
+  return p;
+}
+
+// Every "Id" attribute becomes an XML ID, so that Reference URI="#..." finds its element. The
+// attributes registered here are returned, so that the tree can be given back as parsed.
+void registrarIds(xmlDoc* doc, xmlNode* no, std::vector<xmlAttr*>& registrados) {
   for (xmlNode* n = no; n != nullptr; n = n->next) {
     if (n->type != XML_ELEMENT_NODE) continue;
     for (xmlAttr* a = n->properties; a != nullptr; a = a->next) {
-      if (a->ns == nullptr && xmlStrEqual(a->name, BAD_CAST "Id")) {
+      if (a->ns == nullptr && xmlStrEqual(a->name, BAD_CAST "Id") && a->atype != XML_ATTRIBUTE_ID) {
         xmlChar* valor = xmlNodeListGetString(doc, a->children, 1);
         if (valor != nullptr) {
-          if (xmlGetID(doc, valor) == nullptr) xmlAddID(nullptr, doc, valor, a);
+          if (xmlGetID(doc, valor) == nullptr && xmlAddID(nullptr, doc, valor, a) != nullptr) registrados.push_back(a);
           xmlFree(valor);
         }
       }
     }
-    registrarIds(doc, n->children);
+    registrarIds(doc, n->children, registrados);
   }
 }
 
@@ -131,22 +165,267 @@ xmlNode* filhoDsig(xmlNode* pai, const xmlChar* nome) {
 // The signer's certificate goes into KeyInfo/X509Data: whatever KeyInfo held (an empty request of
 // the template, or the certificates of an earlier signer) is replaced by one X509Data element that
 // asks for the certificate of this signature.
-bool prepararKeyInfo(xmlNode* assinatura) {
+xmlNode* prepararKeyInfo(xmlNode* assinatura) {
   xmlNode* keyInfo = filhoDsig(assinatura, xmlSecNodeKeyInfo);
   if (keyInfo == nullptr) keyInfo = xmlSecTmplSignatureEnsureKeyInfo(assinatura, nullptr);
-  if (keyInfo == nullptr) return false;
+  if (keyInfo == nullptr) return nullptr;
   xmlNodeSetContent(keyInfo, nullptr);
-  return xmlSecTmplKeyInfoAddX509Data(keyInfo) != nullptr;
+  return xmlSecTmplKeyInfoAddX509Data(keyInfo);
 }
 
-std::string serializar(xmlDoc* doc) {
-  xmlBufferPtr buf = xmlBufferCreate();
+// The document's text: written straight from the tree when `direto` and the tree is one that
+// writer covers, else by libxml2's serialiser (the general path always takes it).
+std::string serializar(xmlDoc* doc, size_t tamanhoPrevisto, bool direto) {
+  if (direto) {
+    std::string texto;
+    texto.reserve(tamanhoPrevisto);
+    if (EscreverTextoXml(doc, texto)) return texto;
+  }
+  xmlBufferPtr buf = xmlBufferCreateSize(tamanhoPrevisto);
   xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", XML_SAVE_NO_DECL);
   xmlSaveDoc(ctx, doc);
   xmlSaveClose(ctx);
   std::string texto(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<size_t>(xmlBufferLength(buf)));
   xmlBufferFree(buf);
   while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r')) texto.pop_back();
+  return texto;
+}
+
+struct Documento {
+  std::unique_ptr<xmlDoc, DocumentoXml> doc;
+  xmlNode* assinatura = nullptr;
+  xmlNode* x509Data = nullptr;
+  std::vector<xmlAttr*> idsRegistrados;
+};
+
+// The document's tree, through a parser kept by the thread (a new parser for every note costs as
+// much as a good part of the reading).
+xmlDoc* lerDocumento(const std::string& documento) {
+  struct Leitor {
+    xmlParserCtxtPtr ctx = xmlNewParserCtxt();
+    ~Leitor() {
+      if (ctx) xmlFreeParserCtxt(ctx);
+    }
+  };
+  thread_local Leitor leitor;
+  const int tamanho = static_cast<int>(documento.size());
+  if (leitor.ctx == nullptr) return xmlReadMemory(documento.data(), tamanho, nullptr, "UTF-8", XML_PARSE_NONET);
+  return xmlCtxtReadMemory(leitor.ctx, documento.data(), tamanho, nullptr, "UTF-8", XML_PARSE_NONET);
+}
+
+// Parses the document, finds its Signature, registers the Ids and readies KeyInfo.
+Documento abrirDocumento(const std::string& documento) {
+  Documento d;
+  d.doc.reset(lerDocumento(documento));
+  if (!d.doc || xmlDocGetRootElement(d.doc.get()) == nullptr)
+    throw ENfxNFeException("Não foi possível carregar o arquivo: " + documento);
+  d.assinatura = xmlSecFindNode(xmlDocGetRootElement(d.doc.get()), xmlSecNodeSignature, xmlSecDSigNs);
+  if (d.assinatura == nullptr) throw ENfxNFeException("É preciso carregar o template antes de assinar.");
+  registrarIds(d.doc.get(), xmlDocGetRootElement(d.doc.get()), d.idsRegistrados);
+  d.x509Data = prepararKeyInfo(d.assinatura);
+  if (d.x509Data == nullptr) throw ENfxNFeException("Assinatura Falhou.");
+  return d;
+}
+
+// ---- The layout's template ----------------------------------------------------------------------
+
+// The element children of `pai`, at most `maximo`; false when it holds more, or anything but
+// elements and blank text (a comment, an instruction, text, an entity), which the general path
+// then handles.
+bool filhosElementos(const xmlNode* pai, xmlNode** filhos, int maximo, int& quantos) {
+  quantos = 0;
+  for (xmlNode* n = pai->children; n != nullptr; n = n->next) {
+    if (n->type == XML_ELEMENT_NODE) {
+      if (quantos == maximo) return false;
+      filhos[quantos++] = n;
+    } else if (n->type != XML_TEXT_NODE || !xmlIsBlankNode(n)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool eDsig(const xmlNode* n, const xmlChar* nome) { return xmlSecCheckNodeName(const_cast<xmlNode*>(n), nome, xmlSecDSigNs) != 0; }
+
+// An element without element content whose Algorithm is `algoritmo`.
+bool metodo(xmlNode* n, const xmlChar* nome, std::string_view algoritmo) {
+  if (!eDsig(n, nome)) return false;
+  int quantos = 0;
+  xmlNode* filhos[1];
+  if (!filhosElementos(n, filhos, 0, quantos)) return false;
+  xmlChar* valor = xmlGetNoNsProp(n, BAD_CAST "Algorithm");
+  const bool igual = valor != nullptr && std::string_view(reinterpret_cast<const char*>(valor)) == algoritmo;
+  xmlFree(valor);
+  return igual;
+}
+
+struct TemplateDoLeiaute {
+  xmlNode* signedInfo = nullptr;
+  xmlNode* digestValue = nullptr;
+  xmlNode* signatureValue = nullptr;
+  xmlNode* referenciado = nullptr;
+};
+
+// Whether the Signature is the layout's template: SignedInfo with the inclusive canonical form,
+// RSA-SHA1 and one Reference to "#Id" (letters, digits, '_', '-', '.') whose transforms are the
+// enveloped signature and the inclusive canonical form and whose digest is SHA-1; then
+// SignatureValue and KeyInfo, nothing else.
+bool lerTemplateDoLeiaute(xmlDoc* doc, xmlNode* assinatura, TemplateDoLeiaute& t) {
+  using NotaUtil::kAlgoritmoC14N;
+  xmlNode* partes[3];
+  int n = 0;
+  if (!filhosElementos(assinatura, partes, 3, n) || n != 3 || !eDsig(partes[0], xmlSecNodeSignedInfo) ||
+      !eDsig(partes[1], xmlSecNodeSignatureValue) || !eDsig(partes[2], xmlSecNodeKeyInfo))
+    return false;
+  t.signedInfo = partes[0];
+  t.signatureValue = partes[1];
+  xmlNode* info[3];
+  if (!filhosElementos(t.signedInfo, info, 3, n) || n != 3 ||
+      !metodo(info[0], xmlSecNodeCanonicalizationMethod, kAlgoritmoC14N) ||
+      !metodo(info[1], xmlSecNodeSignatureMethod, NotaUtil::kAlgoritmoRsaSha1) || !eDsig(info[2], xmlSecNodeReference))
+    return false;
+  xmlNode* referencia = info[2];
+  xmlNode* ref[3];
+  if (!filhosElementos(referencia, ref, 3, n) || n != 3 || !eDsig(ref[0], xmlSecNodeTransforms) ||
+      !metodo(ref[1], xmlSecNodeDigestMethod, NotaUtil::kAlgoritmoSha1) || !eDsig(ref[2], xmlSecNodeDigestValue))
+    return false;
+  t.digestValue = ref[2];
+  xmlNode* transformacoes[2];
+  if (!filhosElementos(ref[0], transformacoes, 2, n) || n != 2 ||
+      !metodo(transformacoes[0], xmlSecNodeTransform, NotaUtil::kAlgoritmoEnveloped) ||
+      !metodo(transformacoes[1], xmlSecNodeTransform, kAlgoritmoC14N))
+    return false;
+  // DigestValue and SignatureValue hold no more than text (an earlier signer's values).
+  for (const xmlNode* valor : {t.digestValue, t.signatureValue})
+    for (const xmlNode* c = valor->children; c != nullptr; c = c->next)
+      if (c->type != XML_TEXT_NODE) return false;
+  xmlChar* uri = xmlGetNoNsProp(referencia, BAD_CAST "URI");
+  bool simples = uri != nullptr && uri[0] == '#' && uri[1] != '\0';
+  for (const xmlChar* c = uri ? uri + 1 : nullptr; simples && *c; ++c)
+    simples = (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9') || *c == '_' ||
+              *c == '-' || *c == '.';
+  xmlAttr* id = simples ? xmlGetID(doc, uri + 1) : nullptr;
+  xmlFree(uri);
+  if (!simples) return false;
+  // An Id of the template that names no element: the general path refuses it.
+  if (id == nullptr || id->type != XML_ATTRIBUTE_NODE || id->parent == nullptr) return false;
+  t.referenciado = id->parent;
+  return true;
+}
+
+// What a canonical form covers: the subtree of `raiz` less the subtree of `fora` (when given).
+struct Subarvore {
+  const xmlNode* raiz;
+  const xmlNode* fora;
+};
+
+// The visibility the canonical form asks of each node: an attribute or namespace by its element.
+int visivel(void* dados, xmlNodePtr no, xmlNodePtr pai) {
+  const auto* s = static_cast<const Subarvore*>(dados);
+  const xmlNode* n = (no->type == XML_NAMESPACE_DECL || no->type == XML_ATTRIBUTE_NODE) ? pai : no;
+  bool dentro = false;
+  for (; n != nullptr; n = n->parent) {
+    if (n == s->fora) return 0;
+    if (n == s->raiz) dentro = true;
+  }
+  return dentro ? 1 : 0;
+}
+
+int escreverNoResumo(void* contexto, const char* bytes, int tamanho) {
+  return EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(contexto), bytes, static_cast<size_t>(tamanho)) == 1 ? tamanho : -1;
+}
+
+// SHA-1 of the inclusive canonical form (without comments) of a subtree: written straight from the
+// tree when the document holds only what that writer covers (`coberto`), else by libxml2.
+bool resumoCanonico(xmlDoc* doc, const Subarvore& s, bool coberto, unsigned char (&resumo)[20]) {
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  if (!md || EVP_DigestInit_ex(md.get(), EVP_sha1(), nullptr) != 1) return false;
+  if (coberto) {
+    std::string forma;
+    forma.reserve(8192);
+    EscreverFormaCanonica(s.raiz, s.fora, forma);
+    unsigned int n = 0;
+    return EVP_DigestUpdate(md.get(), forma.data(), forma.size()) == 1 &&
+           EVP_DigestFinal_ex(md.get(), resumo, &n) == 1 && n == 20;
+  }
+  xmlOutputBufferPtr saida = xmlOutputBufferCreateIO(escreverNoResumo, nullptr, md.get(), nullptr);
+  if (saida == nullptr) return false;
+  const int escrito = xmlC14NExecute(doc, visivel, const_cast<Subarvore*>(&s), XML_C14N_1_0, nullptr, 0, saida);
+  if (xmlOutputBufferClose(saida) < 0 || escrito < 0) return false;
+  unsigned int n = 0;
+  return EVP_DigestFinal_ex(md.get(), resumo, &n) == 1 && n == 20;
+}
+
+std::string base64(const unsigned char* bytes, size_t n) {
+  std::string b64(4 * ((n + 2) / 3) + 1, '\0');
+  const int m = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), bytes, static_cast<int>(n));
+  b64.resize(static_cast<size_t>(m));
+  return b64;
+}
+
+// The layout's signature on the tree: the digest of the referenced element without the
+// Signature, SignedInfo in its canonical form signed with RSA-SHA1, the certificate in X509Data.
+void assinarTemplateDoLeiaute(Documento& d, const TemplateDoLeiaute& t, ChaveDoProcesso& chave) {
+  unsigned char resumo[20];
+  const bool coberto = FormaCanonicaCobre(d.doc.get());
+  if (!resumoCanonico(d.doc.get(), Subarvore{t.referenciado, d.assinatura}, coberto, resumo))
+    throw ENfxNFeException("Assinatura Falhou.");
+  xmlNodeSetContent(t.digestValue, BAD_CAST base64(resumo, sizeof resumo).c_str());
+  if (!resumoCanonico(d.doc.get(), Subarvore{t.signedInfo, nullptr}, coberto, resumo))
+    throw ENfxNFeException("Assinatura Falhou.");
+  unsigned char assinatura[1024];
+  size_t tamanho = sizeof assinatura;
+  if (EVP_PKEY_sign(chave.contextoRsa, assinatura, &tamanho, resumo, sizeof resumo) != 1)
+    throw ENfxNFeException("Assinatura Falhou.");
+  xmlNodeSetContent(t.signatureValue, BAD_CAST base64(assinatura, tamanho).c_str());
+  xmlNode* certificado = xmlSecAddChild(d.x509Data, xmlSecNodeX509Certificate, xmlSecDSigNs);
+  if (certificado == nullptr) throw ENfxNFeException("Assinatura Falhou.");
+  xmlNodeSetContent(certificado, BAD_CAST chave.certificadoBase64.c_str());
+}
+
+// ---- The general path ---------------------------------------------------------------------------
+
+void assinarComXmlsec(Documento& d, ChaveDoProcesso& chave) {
+  std::unique_ptr<xmlSecDSigCtx, ContextoAssinatura> ctx(xmlSecDSigCtxCreate(nullptr));
+  if (!ctx) throw ENfxNFeException("Assinatura Falhou.");
+  // The context signs with the process's key but does not own it.
+  struct Devolver {
+    xmlSecDSigCtx* c;
+    ~Devolver() { c->signKey = nullptr; }
+  } devolver{ctx.get()};
+  ctx->signKey = chave.chave;
+  ctx->keyInfoWriteCtx.base64LineSize = kLinhaBase64;
+  // Only a reference to an element of this document, with the transforms and digest of the layout.
+  ctx->enabledReferenceUris = xmlSecTransformUriTypeSameDocument;
+  if (xmlSecDSigCtxEnableReferenceTransform(ctx.get(), xmlSecTransformEnvelopedId) < 0 ||
+      xmlSecDSigCtxEnableReferenceTransform(ctx.get(), xmlSecTransformInclC14NId) < 0 ||
+      xmlSecDSigCtxEnableReferenceTransform(ctx.get(), xmlSecTransformInclC14NWithCommentsId) < 0 ||
+      xmlSecDSigCtxEnableReferenceTransform(ctx.get(), xmlSecTransformExclC14NId) < 0 ||
+      xmlSecDSigCtxEnableReferenceTransform(ctx.get(), xmlSecTransformSha1Id) < 0)
+    throw ENfxNFeException("Assinatura Falhou.");
+  if (xmlSecDSigCtxSign(ctx.get(), d.assinatura) < 0) throw ENfxNFeException("Assinatura Falhou.");
+}
+
+std::string assinar(const std::string& documento, const TCertificadoA1& certificado, bool geral,
+                    std::shared_ptr<_xmlDoc>* arvore) {
+  IniciarBibliotecasXml();
+  Documento d = abrirDocumento(documento);
+  ChaveDoProcesso& processo = chaveDoProcesso();
+  std::lock_guard<std::mutex> lock(processo.trava);
+  ChaveDoProcesso& chave = chaveParaAssinar(certificado);
+  if (chave.chave == nullptr) throw ENfxNFeException("Erro ao criar a chave do CSP.");
+  TemplateDoLeiaute t;
+  const bool doLeiaute = !geral && chave.contextoRsa != nullptr && lerTemplateDoLeiaute(d.doc.get(), d.assinatura, t);
+  if (doLeiaute)
+    assinarTemplateDoLeiaute(d, t, chave);
+  else
+    assinarComXmlsec(d, chave);
+  std::string texto = serializar(d.doc.get(), documento.size() + 2 * chave.certificadoBase64.size() + 1024, doLeiaute);
+  if (doLeiaute && arvore != nullptr) {
+    // The tree as parsing the text gives it: the Ids registered for the reference are dropped.
+    for (xmlAttr* a : d.idsRegistrados) xmlRemoveID(d.doc.get(), a);
+    *arvore = std::shared_ptr<_xmlDoc>(d.doc.release(), xmlFreeDoc);
+  }
   return texto;
 }
 
@@ -172,42 +451,13 @@ void IniciarBibliotecasXml() {
   if (!xmlsecPronto) throw ENfxNFeException("Não foi possível iniciar a biblioteca de assinatura XML.");
 }
 
-std::string AssinarDocumentoComTemplate(const std::string& documento, const TCertificadoA1& certificado) {
-  IniciarBibliotecasXml();
-  std::unique_ptr<xmlDoc, DocumentoXml> doc(xmlReadMemory(documento.data(), static_cast<int>(documento.size()),
-                                                          nullptr, "UTF-8", XML_PARSE_NONET));
-  if (!doc || xmlDocGetRootElement(doc.get()) == nullptr)
-    throw ENfxNFeException("Não foi possível carregar o arquivo: " + documento);
+std::string AssinarDocumentoComTemplate(const std::string& documento, const TCertificadoA1& certificado,
+                                        std::shared_ptr<_xmlDoc>* arvore) {
+  return assinar(documento, certificado, false, arvore);
+}
 
-  xmlNode* assinatura = xmlSecFindNode(xmlDocGetRootElement(doc.get()), xmlSecNodeSignature, xmlSecDSigNs);
-  if (assinatura == nullptr) throw ENfxNFeException("É preciso carregar o template antes de assinar.");
-  registrarIds(doc.get(), xmlDocGetRootElement(doc.get()));
-  if (!prepararKeyInfo(assinatura)) throw ENfxNFeException("Assinatura Falhou.");
-
-  ChaveDoProcesso& processo = chaveDoProcesso();
-  std::lock_guard<std::mutex> lock(processo.trava);
-  xmlSecKeyPtr chave = chaveParaAssinar(certificado, processo);
-  if (chave == nullptr) throw ENfxNFeException("Erro ao criar a chave do CSP.");
-
-  std::unique_ptr<xmlSecDSigCtx, ContextoAssinatura> ctx(xmlSecDSigCtxCreate(nullptr));
-  if (!ctx) throw ENfxNFeException("Assinatura Falhou.");
-  // The context signs with the process's key but does not own it.
-  struct Devolver {
-    xmlSecDSigCtx* c;
-    ~Devolver() { c->signKey = nullptr; }
-  } devolver{ctx.get()};
-  ctx->signKey = chave;
-  ctx->keyInfoWriteCtx.base64LineSize = kLinhaBase64;
-  // Only a reference to an element of this document, with the transforms and digest of the layout.
-  ctx->enabledReferenceUris = xmlSecTransformUriTypeSameDocument;
-  if (xmlSecDSigCtxEnableReferenceTransform(ctx.get(), xmlSecTransformEnvelopedId) < 0 ||
-      xmlSecDSigCtxEnableReferenceTransform(ctx.get(), xmlSecTransformInclC14NId) < 0 ||
-      xmlSecDSigCtxEnableReferenceTransform(ctx.get(), xmlSecTransformInclC14NWithCommentsId) < 0 ||
-      xmlSecDSigCtxEnableReferenceTransform(ctx.get(), xmlSecTransformExclC14NId) < 0 ||
-      xmlSecDSigCtxEnableReferenceTransform(ctx.get(), xmlSecTransformSha1Id) < 0)
-    throw ENfxNFeException("Assinatura Falhou.");
-  if (xmlSecDSigCtxSign(ctx.get(), assinatura) < 0) throw ENfxNFeException("Assinatura Falhou.");
-  return serializar(doc.get());
+std::string AssinarDocumentoComXmlsec(const std::string& documento, const TCertificadoA1& certificado) {
+  return assinar(documento, certificado, true, nullptr);
 }
 
 }  // namespace nfe

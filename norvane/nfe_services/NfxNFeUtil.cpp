@@ -36,28 +36,47 @@ std::string gruposDeQuatro(std::string_view texto, size_t grupos) {
   return r;
 }
 
-std::string removerTodos(std::string texto, std::string_view oque) {
-  for (size_t p = texto.find(oque); p != std::string::npos; p = texto.find(oque, p)) texto.erase(p, oque.size());
-  return texto;
-}
-
 // The signed text on one line: no line breaks anywhere, no blanks from the signature value to the
-// end of the Signature element, and one X509Certificate (the last one written) in KeyInfo.
-std::string posProcessarAssinatura(std::string texto) {
-  texto = removerTodos(std::move(texto), "\n");
-  texto = removerTodos(std::move(texto), "\r");
+// end of the Signature element, and one X509Certificate (the last one written) in KeyInfo. False
+// when the text already was so (the signer's own output always is, but for a template written
+// with blanks, a signer that wrote more certificates or a break in the signed text).
+bool posProcessarAssinatura(std::string& texto) {
+  bool mudou = false;
+  // The breaks of the document were taken out before signing: one still here is a character of a
+  // text (written as a reference in the document), part of what was signed. It goes back to a
+  // reference, which reads as the same character, so the signature still holds.
+  if (texto.find('\n') != std::string::npos || texto.find('\r') != std::string::npos) {
+    std::string umaLinha;
+    umaLinha.reserve(texto.size() + 64);
+    for (const char c : texto) {
+      if (c == '\n')
+        umaLinha += "&#10;";
+      else if (c == '\r')
+        umaLinha += "&#13;";
+      else
+        umaLinha += c;
+    }
+    texto = std::move(umaLinha);
+    mudou = true;
+  }
   const size_t ini = texto.find("<SignatureValue>");
   if (ini != std::string::npos) {
     size_t fim = texto.find("</Signature>", ini);
     if (fim == std::string::npos) fim = texto.size();
-    std::string trecho = texto.substr(ini, fim - ini);
-    trecho.erase(std::remove(trecho.begin(), trecho.end(), ' '), trecho.end());
-    texto.replace(ini, fim - ini, trecho);
+    const auto comeco = texto.begin() + static_cast<std::ptrdiff_t>(ini);
+    const auto final = texto.begin() + static_cast<std::ptrdiff_t>(fim);
+    if (std::find(comeco, final, ' ') != final) {
+      texto.erase(std::remove(comeco, final, ' '), final);
+      mudou = true;
+    }
   }
   const size_t primeiro = texto.find("<X509Certificate>");
   const size_t ultimo = texto.rfind("<X509Certificate>");
-  if (primeiro != std::string::npos && ultimo != primeiro) texto.erase(primeiro, ultimo - primeiro);
-  return texto;
+  if (primeiro != std::string::npos && ultimo != primeiro) {
+    texto.erase(primeiro, ultimo - primeiro);
+    mudou = true;
+  }
+  return mudou;
 }
 
 }  // namespace
@@ -154,7 +173,8 @@ bool AssinarXml(const std::string& documento, const TCertificadoA1& certificado,
   mensagem.clear();
   // Line breaks go before the digest is computed: removed afterwards they would change the
   // signed text.
-  std::string texto = removerTodos(removerTodos(documento, "\n"), "\r");
+  std::string texto = documento;
+  std::erase_if(texto, [](char c) { return c == '\n' || c == '\r'; });
 
   if (texto.find("<Signature") == std::string::npos) {
     const int tipo = TipoDoDocumento(texto);
@@ -169,22 +189,21 @@ bool AssinarXml(const std::string& documento, const TCertificadoA1& certificado,
     const std::string_view fechamento = FechamentoDoDocumento(tipo);
     const size_t corte = texto.find(fechamento);
     if (corte == std::string::npos) throw ENfxNFeException("Não foi possível carregar o arquivo: " + texto);
-    texto = texto.substr(0, corte) + TemplateAssinatura(uri) + std::string(fechamento) +
-            texto.substr(corte + fechamento.size());
+    texto.insert(corte, TemplateAssinatura(uri));
   }
 
   std::string declaracao;
   if (const size_t fim = texto.find("?>"); fim != std::string::npos && texto.compare(0, 5, "<?xml") == 0)
     declaracao = texto.substr(0, fim + 2);
 
-  std::string resultado = posProcessarAssinatura(AssinarDocumentoComTemplate(texto, certificado));
-  if (!declaracao.empty()) {
-    const size_t fim = resultado.find("?>");
-    if (fim == std::string::npos)
-      resultado = declaracao + resultado;
-    else if (resultado.compare(0, fim + 2, declaracao) != 0)
-      resultado.replace(0, fim + 2, declaracao);
-  }
+  std::shared_ptr<_xmlDoc> arvore;
+  std::string resultado = AssinarDocumentoComTemplate(texto, certificado, &arvore);
+  // A text changed after serialising is no longer the tree's: it is parsed again when validated.
+  if (posProcessarAssinatura(resultado)) arvore.reset();
+  // The signer writes no declaration: the document's own goes in front.
+  if (!declaracao.empty()) resultado.insert(0, declaracao);
+  // The validation that usually follows checks the signed tree instead of parsing the text again.
+  if (arvore) GuardarArvoreDoDocumento(resultado, std::move(arvore));
   assinado = std::move(resultado);
   return true;
 }
@@ -199,12 +218,16 @@ bool ValidarXml(const std::string& documento, std::string& mensagem, TdfeVersaoD
   } else {
     pasta = PastaDoPrograma() + "Schemas/";
   }
-  std::error_code ec;
-  if (!std::filesystem::is_directory(pasta, ec))
-    throw ENfxNFeException("Diretório de Schemas não encontrado\r\n" + pasta);
   const std::string arquivo = ArquivoSchema(pasta, tipo, modelo, versao);
-  if (!std::filesystem::is_regular_file(arquivo, ec)) throw ENfxNFeException("Arquivo " + arquivo + " não encontrado");
-  return ValidarContraSchema(documento, arquivo, mensagem);
+  try {
+    // The schema file is looked at once, by the validator; the folder only when the file is missing.
+    return ValidarContraSchema(documento, arquivo, mensagem);
+  } catch (const ENfxNFeException&) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(pasta, ec))
+      throw ENfxNFeException("Diretório de Schemas não encontrado\r\n" + pasta);
+    throw;
+  }
 }
 
 std::string DadosContingencia(const TNFe& nfe) {

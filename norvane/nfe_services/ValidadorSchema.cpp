@@ -3,11 +3,12 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
+#include <sys/stat.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 #include "norvane/nfe_services/AssinadorXml.h"
 #include "norvane/nfe_services/ENfxNFeException.h"
@@ -38,9 +39,17 @@ void juntarErros(void* destino, xmlErrorPtr erro) {
 }
 
 struct SchemaCompilado {
-  std::uintmax_t tamanho = 0;
-  std::filesystem::file_time_type alteracao;
+  off_t tamanho = 0;
+  struct timespec alteracao {};
   std::shared_ptr<xmlSchema> schema;
+};
+
+// A validation context of the schema, kept for the next validation (a new one costs a good part of
+// a small document's check).
+struct ContextoDeValidacao {
+  std::mutex trava;
+  std::shared_ptr<xmlSchema> schema;
+  xmlSchemaValidCtxtPtr ctx = nullptr;
 };
 
 struct CacheDeSchemas {
@@ -53,15 +62,38 @@ CacheDeSchemas& cache() {
   return c;
 }
 
+// The last document signed, with its tree.
+struct ArvoreGuardada {
+  std::mutex trava;
+  std::string texto;
+  std::shared_ptr<xmlDoc> arvore;
+};
+
+ArvoreGuardada& arvoreGuardada() {
+  static ArvoreGuardada a;
+  return a;
+}
+
+// The text after its XML declaration of version 1.0, when it begins with one: the declaration
+// does not change the tree a validation checks (the text is always read as UTF-8).
+std::string_view semDeclaracao(std::string_view texto) {
+  if (texto.starts_with("<?xml version=\"1.0\"")) {
+    const size_t fim = texto.find("?>");
+    if (fim != std::string_view::npos) return texto.substr(fim + 2);
+  }
+  return texto;
+}
+
 std::shared_ptr<xmlSchema> schemaDe(const std::string& arquivo) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const auto tamanho = fs::file_size(arquivo, ec);
-  const auto alteracao = fs::last_write_time(arquivo, ec);
+  // One look at the file tells both that it is there and whether it changed.
+  struct stat info {};
+  if (::stat(arquivo.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    throw ENfxNFeException("Arquivo " + arquivo + " não encontrado");
   CacheDeSchemas& c = cache();
   std::lock_guard<std::mutex> lock(c.trava);
   auto it = c.schemas.find(arquivo);
-  if (it != c.schemas.end() && it->second.tamanho == tamanho && it->second.alteracao == alteracao)
+  if (it != c.schemas.end() && it->second.tamanho == info.st_size && it->second.alteracao.tv_sec == info.st_mtim.tv_sec &&
+      it->second.alteracao.tv_nsec == info.st_mtim.tv_nsec)
     return it->second.schema;
 
   std::string erros;
@@ -71,16 +103,48 @@ std::shared_ptr<xmlSchema> schemaDe(const std::string& arquivo) {
   xmlSchemaFreeParserCtxt(p);
   if (schema == nullptr) throw ENfxNFeException("Schema " + arquivo + " inválido: " + erros);
   std::shared_ptr<xmlSchema> compilado(schema, xmlSchemaFree);
-  c.schemas[arquivo] = SchemaCompilado{tamanho, alteracao, compilado};
+  c.schemas[arquivo] = SchemaCompilado{info.st_size, info.st_mtim, compilado};
   return compilado;
 }
 
+bool validarArvore(const std::shared_ptr<xmlSchema>& schema, xmlDoc* doc, std::string& mensagem) {
+  static ContextoDeValidacao guardado;
+  std::lock_guard<std::mutex> lock(guardado.trava);
+  if (guardado.schema != schema) {
+    if (guardado.ctx) xmlSchemaFreeValidCtxt(guardado.ctx);
+    guardado.ctx = xmlSchemaNewValidCtxt(schema.get());
+    guardado.schema = guardado.ctx ? schema : nullptr;
+  }
+  if (guardado.ctx == nullptr) throw ENfxNFeException("Não foi possível validar o documento.");
+  xmlSchemaSetValidStructuredErrors(guardado.ctx, guardarPrimeiroErro, &mensagem);
+  const int resultado = xmlSchemaValidateDoc(guardado.ctx, doc);
+  xmlSchemaSetValidStructuredErrors(guardado.ctx, nullptr, nullptr);
+  if (resultado != 0 && mensagem.empty()) mensagem = "Documento não confere com o schema";
+  return resultado == 0;
+}
+
 }  // namespace
+
+void GuardarArvoreDoDocumento(std::string texto, std::shared_ptr<_xmlDoc> arvore) {
+  ArvoreGuardada& g = arvoreGuardada();
+  std::lock_guard<std::mutex> lock(g.trava);
+  g.texto = std::move(texto);
+  g.arvore = std::move(arvore);
+}
 
 bool ValidarContraSchema(const std::string& documento, const std::string& arquivoSchema, std::string& mensagem) {
   IniciarBibliotecasXml();
   mensagem.clear();
   const std::shared_ptr<xmlSchema> schema = schemaDe(arquivoSchema);
+
+  {
+    // The text just signed (with or without its declaration): its tree is the one parsing it
+    // would give.
+    ArvoreGuardada& g = arvoreGuardada();
+    std::lock_guard<std::mutex> lock(g.trava);
+    if (g.arvore && semDeclaracao(g.texto) == semDeclaracao(documento))
+      return validarArvore(schema, g.arvore.get(), mensagem);
+  }
 
   xmlParserCtxtPtr parser = xmlNewParserCtxt();
   xmlDocPtr doc = xmlCtxtReadMemory(parser, documento.data(), static_cast<int>(documento.size()), nullptr, "UTF-8",
@@ -92,14 +156,9 @@ bool ValidarContraSchema(const std::string& documento, const std::string& arquiv
     return false;
   }
   xmlFreeParserCtxt(parser);
-
-  xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(schema.get());
-  xmlSchemaSetValidStructuredErrors(v, guardarPrimeiroErro, &mensagem);
-  const int resultado = xmlSchemaValidateDoc(v, doc);
-  xmlSchemaFreeValidCtxt(v);
+  const bool valido = validarArvore(schema, doc, mensagem);
   xmlFreeDoc(doc);
-  if (resultado != 0 && mensagem.empty()) mensagem = "Documento não confere com o schema";
-  return resultado == 0;
+  return valido;
 }
 
 }  // namespace nfe

@@ -269,6 +269,67 @@ TEST_F(EscolheProduto, DescricaoSemAcentoNemCaixaAchaPeloIndice) {
   p->close();
 }
 
+// A broad prefix in a big shop: the list opens on the statement's first rows, in the order of the
+// search column (accents and case aside), without reading the rest; scrolling the grid down reads
+// the rest on demand and reaches the last product. Another search type asks again in its order.
+TEST_F(EscolheProduto, PrefixoAmploMostraAsPrimeirasLinhasEmOrdemELeORestoAoRolar) {
+  constexpr int kProdutos = 3000;
+  // Codes 101..3100; the descriptions run the other way (3100 is "... 0001"), half of them
+  // written in small letters with an accent.
+  const std::string digito =
+      "(SELECT 0 N FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE"
+      " UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM RDB$DATABASE"
+      " UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL SELECT 8 FROM RDB$DATABASE"
+      " UNION ALL SELECT 9 FROM RDB$DATABASE)";
+  db->execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL, HABILITADO, PRECOVENDA)"
+              " SELECT 100 + I, IIF(MOD(I, 2) = 1, 'ROLAMENTO ', 'rolâmento ') || LPAD(3001 - I, 4, '0'), 'R' || I, 'S', 1"
+              " FROM (SELECT A.N + 10 * B.N + 100 * C.N + 1000 * E.N + 1 AS I FROM " +
+              digito + " A, " + digito + " B, " + digito + " C, " + digito + " E) WHERE I <= 3000");
+  ASSERT_EQ(db->scalar("SELECT COUNT(*) FROM PRODUTO WHERE CDPRODUTO > 100").asInt(), kProdutos);
+
+  auto* p = abre();
+  busca(p, "DESCRICAO", "rolamento");
+  plat::ClientDataSet& ds = p->Tb_Produto;
+  EXPECT_FALSE(ds.AllRowsRead());
+  EXPECT_LT(ds.DisplayRowsRead(), kProdutos / 4) << "the first screen, not the whole prefix";
+  const int codigo = ds.FieldByName("CDPRODUTO").Index();
+  const int descricao = ds.FieldByName("DESCRICAO").Index();
+  for (int linha = 0; linha < 5; ++linha) {
+    EXPECT_EQ(ds.DisplayValue(linha, codigo).asInt(), 3100 - linha);
+    EXPECT_EQ(ds.DisplayValue(linha, descricao).asString().right(4).toStdString(),
+              QStringLiteral("%1").arg(linha + 1, 4, 10, QLatin1Char('0')).toStdString());
+  }
+  EXPECT_EQ(ds.FieldByName("CDPRODUTO").AsInteger(), 3100);
+
+  // The grid scrolled to its end, as often as it takes: every row read, the last product last.
+  plat::DataGrid* grade = p->GradeVisivel();
+  for (int i = 0; i < 1000 && ds.CanFetchMore(); ++i) {
+    grade->scrollToBottom();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_TRUE(ds.AllRowsRead());
+  ASSERT_EQ(ds.DisplayRowsRead(), kProdutos);
+  EXPECT_EQ(ds.DisplayValue(kProdutos - 1, codigo).asInt(), 101);
+  EXPECT_EQ(grade->model()->rowCount(), kProdutos);
+  QList<int> esperados;
+  for (int c = 3100; c >= 101; --c) esperados << c;
+  EXPECT_EQ(codigos(p), esperados);
+
+  // By code now: the same conditions asked again in the code's order, read again on demand. The
+  // highlighted product stays when the first rows hold it; else the list starts at its first row.
+  posiciona(p, 105);
+  tipo(p, "CDPRODUTO");
+  EXPECT_EQ(p->OrdemDaLista(), "CDPRODUTO");
+  EXPECT_FALSE(ds.AllRowsRead());
+  EXPECT_EQ(ds.DisplayValue(0, codigo).asInt(), 101);
+  EXPECT_EQ(ds.FieldByName("CDPRODUTO").AsInteger(), 105);
+  p->GRID->clickTitle("DESCRICAO");
+  EXPECT_EQ(p->OrdemDaLista(), "DESCRICAO");
+  EXPECT_FALSE(ds.AllRowsRead());
+  EXPECT_EQ(ds.FieldByName("CDPRODUTO").AsInteger(), 3100) << "105 is far down in this order";
+  p->close();
+}
+
 TEST_F(EscolheProduto, CodigoQueNaoEhDeNenhumProdutoNemGradeAchaPeloCodigoDeBarras) {
   db->execute("UPDATE PRODUTO SET CODIGOBARRA = '7891234567895' WHERE CDPRODUTO = 10");  // EAN-13
   db->execute("UPDATE PRODUTO SET CODIGOBARRA = '96385074' WHERE CDPRODUTO = 12");       // EAN-8

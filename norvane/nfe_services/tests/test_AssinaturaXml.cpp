@@ -4,12 +4,15 @@
 
 #include <regex>
 
+#include "norvane/nfe_services/AssinadorXml.h"
 #include "norvane/nfe_services/CertificadoA1.h"
 #include "norvane/nfe_services/ENfxNFeException.h"
 #include "norvane/nfe_services/NfxNFeUtil.h"
 #include "norvane/nfe_services/Segredo.h"
 #include "support/CertificadosDeTeste.h"
 #include "support/DocumentosDeTeste.h"
+
+#include <filesystem>
 
 using namespace nfe;
 using nfe::test::Certificados;
@@ -94,6 +97,117 @@ TEST(AssinaturaXml, SignedNoteIsAcceptedByXmlsec1AndHasTheLayoutsShape) {
   EXPECT_EQ(assinado, assinar(nfe::test::NotaSimples(), *cert)) << "the same note signs to the same text";
 }
 
+// A document with the layout's template before its closing tag, as AssinarXml gives it to the
+// signer (line breaks removed).
+std::string comTemplate(std::string xml, const std::string& fechamento) {
+  std::erase(xml, '\n');
+  const size_t id = xml.find("Id=\"", 5) + 4;
+  const std::string uri = xml.substr(id, xml.find('"', id) - id);
+  xml.insert(xml.rfind(fechamento), NotaUtil::TemplateAssinatura(uri));
+  return xml;
+}
+
+struct CasoIdentico {
+  const char* nome;
+  std::string (*documento)();
+};
+void PrintTo(const CasoIdentico& c, std::ostream* os) { *os << c.nome; }
+
+class AssinaturaIdentica : public ::testing::TestWithParam<CasoIdentico> {};
+
+// The layout's template is signed on the tree by the program itself; the general engine signs any
+// template. Both give the same text, byte for byte, for documents of every shape: escaped text and
+// attributes, other namespaces declared above and inside the signed element, blanks in the
+// template, a comment (which the writer of the canonical form leaves to libxml2), an earlier
+// signature.
+TEST_P(AssinaturaIdentica, TheLayoutsTemplateSignsAsTheGeneralEngine) {
+  auto cert = abrir(Certificados().empresa);
+  const std::string documento = GetParam().documento();
+  EXPECT_EQ(AssinarDocumentoComXmlsec(documento, *cert), AssinarDocumentoComTemplate(documento, *cert));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documentos, AssinaturaIdentica,
+    ::testing::Values(
+        CasoIdentico{"nota", [] { return comTemplate(nfe::test::NotaComItens(10, 7), "</NFe>"); }},
+        CasoIdentico{"nota_com_declaracao", [] { return comTemplate(nfe::test::NotaSimples(), "</NFe>"); }},
+        CasoIdentico{"acentos_e_escapes",
+                     [] {
+                       std::string xml = comTemplate(nfe::test::NotaSimples("JOSÉ &amp; FILHOS &lt;CONFECÇÕES&gt; \"A\""), "</NFe>");
+                       xml.replace(xml.find("versao=\"3.10\""), 13,
+                                   "versao=\"3.10\" b=\"x&amp;y&lt;z&quot;w&#9;t&#10;n&#13;r&gt;\" a=\"1\" c=\"ação\"");
+                       xml.replace(xml.find("<natOp>"), 7, "<natOp>tab\tcr&#13;gt>");
+                       return xml;
+                     }},
+        CasoIdentico{"namespaces",
+                     [] {
+                       std::string xml = comTemplate(nfe::test::NotaComItens(2, 3), "</NFe>");
+                       xml.replace(xml.find("<NFe "), 5,
+                                   "<NFe xmlns:z=\"http://exemplo.com.br/z\" xmlns:a=\"urn:a\" ");
+                       xml.replace(xml.find("<ide>"), 5,
+                                   "<ide xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" z:k=\"2\" a:k=\"1\">"
+                                   "<b:x xmlns=\"\" b:y=\"1\"><semNs/></b:x>");
+                       return xml;
+                     }},
+        CasoIdentico{"template_indentado", [] {
+                       std::string xml = nfe::test::NotaComTemplate();
+                       std::erase(xml, '\n');
+                       return xml;
+                     }},
+        CasoIdentico{"comentario", [] {
+                       std::string xml = comTemplate(nfe::test::NotaComItens(1, 1), "</NFe>");
+                       xml.replace(xml.find("<ide>"), 5, "<ide><!-- fora da forma canônica -->");
+                       return xml;
+                     }},
+        CasoIdentico{"prefixo_ds", [] {
+                       std::string xml = comTemplate(nfe::test::NotaComItens(1, 2), "</NFe>");
+                       const size_t ini = xml.find("<Signature"), fim = xml.find("</NFe>");
+                       std::string assinatura = xml.substr(ini, fim - ini), com;
+                       for (size_t i = 0; i < assinatura.size(); ++i) {
+                         com += assinatura[i];
+                         if (assinatura[i] == '<') com += assinatura[i + 1] == '/' ? "/ds:" : "ds:";
+                         if (assinatura[i] == '<' && assinatura[i + 1] == '/') ++i;
+                       }
+                       com.replace(com.find("xmlns="), 6, "xmlns:ds=");
+                       return xml.replace(ini, fim - ini, com);
+                     }},
+        CasoIdentico{"evento", [] { return comTemplate(nfe::test::Evento("110110"), "</evento>"); }},
+        CasoIdentico{"inutilizacao", [] { return comTemplate(nfe::test::Inutilizacao(), "</inutNFe>"); }},
+        CasoIdentico{"assinada_antes", [] {
+                       auto cert = abrir(Certificados().legado);
+                       return assinar(nfe::test::NotaSimples(), *cert);
+                     }}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// The digest and the signature value are those the xmlsec1 command line computes for the same
+// template and key.
+TEST(AssinaturaXml, DigestAndSignatureValueAreThoseOfXmlsec1) {
+  const auto& c = Certificados();
+  auto cert = abrir(c.empresa);
+  const std::string pasta = nfe::test::PastaTemporaria("assinar_xmlsec1");
+  for (const auto& [documento, elemento] :
+       {std::pair{comTemplate(nfe::test::NotaComItens(10, 5), "</NFe>"), "infNFe"},
+        std::pair{comTemplate(nfe::test::Evento(), "</evento>"), "infEvento"}}) {
+    std::string modelo = documento;
+    modelo.replace(modelo.find("<KeyInfo></KeyInfo>"), 19, "<KeyInfo><X509Data/></KeyInfo>");
+    nfe::test::GravarTexto(pasta + "/modelo.xml", modelo);
+    std::string saida;
+    ASSERT_EQ(0, nfe::test::Executar("xmlsec1 --sign --privkey-pem '" + c.pasta + "/empresa.key," + c.empresa.pem +
+                                         "' --id-attr:Id http://www.portalfiscal.inf.br/nfe:" + elemento +
+                                         " --output '" + pasta + "/assinado.xml' '" + pasta + "/modelo.xml'",
+                                     &saida))
+        << saida;
+    std::string referencia = nfe::test::LerTexto(pasta + "/assinado.xml");
+    std::erase_if(referencia, [](char ch) { return ch == '\n' || ch == '\r'; });
+    const std::string nosso = AssinarDocumentoComTemplate(documento, *cert);
+    for (const char* valor : {"DigestValue", "SignatureValue"}) {
+      const std::string a = std::string("<") + valor + ">", b = std::string("</") + valor + ">";
+      EXPECT_EQ(entre(referencia, a, b), entre(nosso, a, b)) << valor << " of " << elemento;
+    }
+  }
+  std::filesystem::remove_all(pasta);
+}
+
 struct CasoCertificado {
   const char* nome;
   const CertificadoDeTeste& (*qual)();
@@ -142,6 +256,19 @@ TEST(AssinaturaXml, AccentedTextStaysUtf8AndSigned) {
   auto cert = abrir(c.empresa);
   const std::string assinado = assinar(nfe::test::NotaSimples("JOSÉ &amp; FILHOS CONFECÇÕES"), *cert);
   EXPECT_NE(std::string::npos, assinado.find("<xNome>JOSÉ &amp; FILHOS CONFECÇÕES</xNome>"));
+  std::string saida;
+  EXPECT_EQ(0, VerificarComXmlsec1(assinado, "infNFe", c.empresa.pem, false, &saida)) << saida;
+}
+
+// A line break written as a character reference is signed content: the signed text stays on one
+// line with the break written as a reference again, and the signature holds.
+TEST(AssinaturaXml, LineBreakWrittenAsAReferenceStaysSigned) {
+  const auto& c = Certificados();
+  auto cert = abrir(c.empresa);
+  const std::string assinado = assinar(nfe::test::NotaSimples("LINHA UM&#10;LINHA DOIS&#13;"), *cert);
+  EXPECT_EQ(std::string::npos, assinado.find('\n'));
+  EXPECT_EQ(std::string::npos, assinado.find('\r'));
+  EXPECT_NE(std::string::npos, assinado.find("<xNome>LINHA UM&#10;LINHA DOIS&#13;</xNome>"));
   std::string saida;
   EXPECT_EQ(0, VerificarComXmlsec1(assinado, "infNFe", c.empresa.pem, false, &saida)) << saida;
 }

@@ -51,6 +51,24 @@ TEST(ValidacaoSchema, SignedNoteIsValid) {
   EXPECT_TRUE(NotaUtil::ValidarXml(assinado(nfe::test::NotaSimples()), mensagem, ve310, moNFe, pastaSchemas() + "/"));
 }
 
+// The note flow validates the signed note without its declaration, and a text changed after
+// signing is checked as changed: the same answers as for any text.
+TEST(ValidacaoSchema, SignedTextWithoutItsDeclarationOrChangedAfterwards) {
+  std::string mensagem;
+  const std::string nota = assinado(nfe::test::NotaSimples());
+  ASSERT_EQ(0u, nota.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe"));
+  EXPECT_TRUE(NotaUtil::ValidarXml(nota.substr(nota.find("?>") + 2), mensagem, ve310, moNFe, pastaSchemas())) << mensagem;
+  std::string alterada = nota;
+  alterada.replace(alterada.find("<vNF>10.50</vNF>"), 16, "<vNF>10,50</vNF>");
+  EXPECT_FALSE(NotaUtil::ValidarXml(alterada, mensagem, ve310, moNFe, pastaSchemas()));
+  EXPECT_NE(std::string::npos, mensagem.find("vNF")) << mensagem;
+  const std::string invalida = assinado(nfe::test::NotaSimples("LOJA", "10,50"));
+  for (const std::string& texto : {invalida, invalida.substr(invalida.find("?>") + 2)}) {
+    EXPECT_FALSE(NotaUtil::ValidarXml(texto, mensagem, ve310, moNFe, pastaSchemas()));
+    EXPECT_NE(std::string::npos, mensagem.find("vNF")) << mensagem;
+  }
+}
+
 struct CasoInvalido {
   const char* nome;
   std::string (*documento)();

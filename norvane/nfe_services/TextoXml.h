@@ -1,0 +1,14 @@
+#pragma once
+// The text of a signed document written straight from its libxml2 tree, byte for byte as libxml2's
+// own serialiser writes it (UTF-8, no declaration, no indentation), for the trees the canonical
+// form's writer covers (FormaCanonicaCobre) that were read as UTF-8. For any other tree it answers
+// false and the caller takes libxml2's serialiser.
+#include <string>
+
+struct _xmlDoc;
+
+namespace nfe {
+
+bool EscreverTextoXml(const _xmlDoc* documento, std::string& saida);
+
+}  // namespace nfe
