@@ -177,7 +177,10 @@ void CalculaCustosItem(TNotaCompraCusto& Nota, std::size_t Indice, const TConfig
   const Decimal QA = l.QuantAnt;
   const Decimal QMA = l.QuantMedioAnt < Decimal() ? Decimal() : l.QuantMedioAnt;
   l.PrecoCustoMp = Media(QA, l.PrecoCustoAtual, Q, C);
-  l.PrecoVendaMp = l.PrecoVendaNovo = Media(QA, l.PrecoVendaAtual, Q, venda);
+  l.PrecoVendaMp = Media(QA, l.PrecoVendaAtual, Q, venda);
+  // The proposed sale price is what the shop will charge: the average to the cent, so the price
+  // the screens show is the one the order lines multiply (the average itself keeps its digits).
+  l.PrecoVendaNovo = l.PrecoVendaMp.rounded(2, plat::Rounding::HalfAwayFromZero);
   l.PrecoMinimoMp = Media(QA, l.PrecoMinimoAtual, Q, minimo);
   l.PrecoCustoMedioMp = Media(QMA, l.PrecoCustoMedioAtual, Q, C);
 

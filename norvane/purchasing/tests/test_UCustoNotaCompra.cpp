@@ -114,7 +114,7 @@ TEST(CustoNotaCompra, CustoRealEPrecosPorMetodo) {
     // No stock before: the averages are the new values.
     EXPECT_EQ(l.PrecoCustoMp, D(c.custo));
     EXPECT_EQ(l.PrecoVendaMp, D(c.venda));
-    EXPECT_EQ(l.PrecoVendaNovo, D(c.venda));
+    EXPECT_EQ(l.PrecoVendaNovo, D(c.venda).rounded(2, plat::Rounding::HalfAwayFromZero));
     EXPECT_EQ(l.PrecoMinimoMp, D(c.minimo));
     EXPECT_EQ(n.Mva, D(c.mva));
     EXPECT_TRUE(avisos.textos.isEmpty());
@@ -188,6 +188,19 @@ TEST(CustoNotaCompra, MargensDoProdutoOuDaConfiguracao) {
   }
 }
 
+// The average sale price keeps its digits; the proposed price is that average to the cent.
+TEST(CustoNotaCompra, PrecoPropostoEmCentavos) {
+  TLinhaNotaCompra l = Linha("2", "13");
+  l.QuantAnt = D("1");
+  l.PrecoVendaAtual = D("12.01");
+  TNotaCompraCusto n = NotaDe({l});
+  TExecucaoCusto e;
+  CalculaCustosItem(n, 0, Config("C", "50", "20"), e);
+  // (1 x 12,01 + 2 x 19,50) / 3
+  EXPECT_EQ(n.Linhas[0].PrecoVendaMp, D("17.00333333"));
+  EXPECT_EQ(n.Linhas[0].PrecoVendaNovo, D("17.00"));
+}
+
 TEST(CustoNotaCompra, MediasComOEstoqueDaEntrada) {
   const struct {
     const char *quantAnt, *quantMedioAnt, *quant, *custoMp, *vendaMp, *minimoMp, *custoMedioMp;
@@ -213,7 +226,7 @@ TEST(CustoNotaCompra, MediasComOEstoqueDaEntrada) {
     EXPECT_EQ(r.PCustoReal, D("13"));
     EXPECT_EQ(r.PrecoCustoMp, D(c.custoMp));
     EXPECT_EQ(r.PrecoVendaMp, D(c.vendaMp));
-    EXPECT_EQ(r.PrecoVendaNovo, D(c.vendaMp));
+    EXPECT_EQ(r.PrecoVendaNovo, D(c.vendaMp).rounded(2, plat::Rounding::HalfAwayFromZero));
     EXPECT_EQ(r.PrecoMinimoMp, D(c.minimoMp));
     EXPECT_EQ(r.PrecoCustoMedioMp, D(c.custoMedioMp));
     EXPECT_GE(r.QuantAnt, D("0"));
