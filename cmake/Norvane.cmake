@@ -23,6 +23,18 @@ else()
   set(NORVANE_LIB_KIND STATIC)
 endif()
 
+# Debug information of the optimised code: line tables only (-g1), which a backtrace, a profiler and
+# a debugger's stepping by line need. The full information (-g: types and local variables) took a
+# quarter of the compile time of the business library's units and most of their object size; in
+# code at -O2 a debugger shows most locals as optimised out anyway. The test programs and their
+# support libraries (compiled at -O0, see norvane_test_code) keep the full information, as does every
+# unit with -DNORVANE_FULL_DEBUG_INFO=ON.
+option(NORVANE_FULL_DEBUG_INFO "Full debug information (-g) in the optimised code too" OFF)
+set(NORVANE_LINE_TABLES_ONLY $<$<CONFIG:RelWithDebInfo>:-g1>)
+if(NOT NORVANE_FULL_DEBUG_INFO)
+  add_compile_options(${NORVANE_LINE_TABLES_ONLY})
+endif()
+
 # Precompiled headers: the system headers (standard library, Qt, GoogleTest) that most units of a
 # target include, compiled once per target. Off by default: with this compiler every unit then loads
 # the whole precompiled image, and a cold build of the tree took 86 CPU-minutes with them against 51
@@ -67,10 +79,16 @@ if(NORVANE_UNITY)
 endif()
 
 # norvane_test_code(<target>): the code of a test program or of a test-support library is compiled
-# without optimisation (with its debug information): it waits on the database and the widgets, not on
-# the processor, and an optimised build of it cost as much compile time as the whole business
-# library. The libraries under test keep the build type's optimisation, which the benchmarks measure.
+# without optimisation, with the build type's full debug information (a failing case is stepped
+# through in a debugger): it waits on the database and the widgets, not on the processor, and an
+# optimised build of it cost as much compile time as the whole business library. The libraries under
+# test keep the build type's optimisation, which the benchmarks measure.
 function(norvane_test_code target)
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  if(options)
+    list(REMOVE_ITEM options "${NORVANE_LINE_TABLES_ONLY}")
+    set_property(TARGET ${target} PROPERTY COMPILE_OPTIONS ${options})
+  endif()
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
