@@ -36,10 +36,16 @@ if(NOT NORVANE_FULL_DEBUG_INFO)
 endif()
 
 # Precompiled headers: the system headers (standard library, Qt, GoogleTest) that most units of a
-# target include, compiled once per target. Off by default: with this compiler every unit then loads
-# the whole precompiled image, and a cold build of the tree took 86 CPU-minutes with them against 51
-# without. Only headers from outside the tree go in, so their paths are the same in every clone.
-option(NORVANE_PCH "Precompile the heavy system headers of each target" OFF)
+# target include, compiled once per target into an image of about 170 MB (some 12 CPU-seconds). The
+# business library (norvane_lib: over 500 units, nearly all through the Qt Widgets headers) gets its
+# image by default: its units then compile in about a quarter less time. The other targets have a few
+# to a few dozen units each, for which the image did not pay in an earlier measure of the whole tree;
+# -DNORVANE_PCH=ON gives every target its image, -DNORVANE_PCH_TARGETS= (empty) takes the business
+# library's away. Only headers from outside the tree go in, so their paths are the same in every
+# clone and the compiler cache serves a clone in another folder (tools/ccache-env.sh sets the
+# sloppiness the images need).
+option(NORVANE_PCH "Precompile the heavy system headers of every target" OFF)
+set(NORVANE_PCH_TARGETS "norvane_lib" CACHE STRING "Targets that get their precompiled headers with NORVANE_PCH off")
 set(NORVANE_PCH_STD <algorithm> <cstdint> <filesystem> <functional> <map> <memory> <optional>
     <stdexcept> <string> <string_view> <vector>)
 set(NORVANE_PCH_QTCORE <QString> <QStringList> <QVariant> <QDate> <QDateTime> <QFile> <QDir>
@@ -51,7 +57,7 @@ set(NORVANE_PCH_QTWIDGETS <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit
 # Gives <target> a precompiled header of the standard library and of the named groups. A target
 # whose units must not see Qt's keywords (signals, slots, emit) names no Qt group.
 function(norvane_precompile target)
-  if(NOT NORVANE_PCH)
+  if(NOT NORVANE_PCH AND NOT target IN_LIST NORVANE_PCH_TARGETS)
     return()
   endif()
   cmake_parse_arguments(P "QTCORE;QTWIDGETS;GTEST" "" "" ${ARGN})
