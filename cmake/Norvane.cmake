@@ -23,11 +23,29 @@ else()
   set(NORVANE_LIB_KIND STATIC)
 endif()
 
+# Debug information of the optimised code: line tables only (-g1), which a backtrace, a profiler and
+# a debugger's stepping by line need. The full information (-g: types and local variables) took a
+# quarter of the compile time of the business library's units and most of their object size; in
+# code at -O2 a debugger shows most locals as optimised out anyway. The test programs and their
+# support libraries (compiled at -O0, see norvane_test_code) keep the full information, as does every
+# unit with -DNORVANE_FULL_DEBUG_INFO=ON.
+option(NORVANE_FULL_DEBUG_INFO "Full debug information (-g) in the optimised code too" OFF)
+set(NORVANE_LINE_TABLES_ONLY $<$<CONFIG:RelWithDebInfo>:-g1>)
+if(NOT NORVANE_FULL_DEBUG_INFO)
+  add_compile_options(${NORVANE_LINE_TABLES_ONLY})
+endif()
+
 # Precompiled headers: the system headers (standard library, Qt, GoogleTest) that most units of a
-# target include, compiled once per target. Off by default: with this compiler every unit then loads
-# the whole precompiled image, and a cold build of the tree took 86 CPU-minutes with them against 51
-# without. Only headers from outside the tree go in, so their paths are the same in every clone.
-option(NORVANE_PCH "Precompile the heavy system headers of each target" OFF)
+# target include, compiled once per target into an image of about 170 MB (some 12 CPU-seconds). The
+# business library (norvane_lib: over 500 units, nearly all through the Qt Widgets headers) gets its
+# image by default: its units then compile in about a quarter less time. The other targets have a few
+# to a few dozen units each, for which the image did not pay in an earlier measure of the whole tree;
+# -DNORVANE_PCH=ON gives every target its image, -DNORVANE_PCH_TARGETS= (empty) takes the business
+# library's away. Only headers from outside the tree go in, so their paths are the same in every
+# clone and the compiler cache serves a clone in another folder (tools/ccache-env.sh sets the
+# sloppiness the images need).
+option(NORVANE_PCH "Precompile the heavy system headers of every target" OFF)
+set(NORVANE_PCH_TARGETS "norvane_lib" CACHE STRING "Targets that get their precompiled headers with NORVANE_PCH off")
 set(NORVANE_PCH_STD <algorithm> <cstdint> <filesystem> <functional> <map> <memory> <optional>
     <stdexcept> <string> <string_view> <vector>)
 set(NORVANE_PCH_QTCORE <QString> <QStringList> <QVariant> <QDate> <QDateTime> <QFile> <QDir>
@@ -39,7 +57,7 @@ set(NORVANE_PCH_QTWIDGETS <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit
 # Gives <target> a precompiled header of the standard library and of the named groups. A target
 # whose units must not see Qt's keywords (signals, slots, emit) names no Qt group.
 function(norvane_precompile target)
-  if(NOT NORVANE_PCH)
+  if(NOT NORVANE_PCH AND NOT target IN_LIST NORVANE_PCH_TARGETS)
     return()
   endif()
   cmake_parse_arguments(P "QTCORE;QTWIDGETS;GTEST" "" "" ${ARGN})
@@ -67,10 +85,16 @@ if(NORVANE_UNITY)
 endif()
 
 # norvane_test_code(<target>): the code of a test program or of a test-support library is compiled
-# without optimisation (with its debug information): it waits on the database and the widgets, not on
-# the processor, and an optimised build of it cost as much compile time as the whole business
-# library. The libraries under test keep the build type's optimisation, which the benchmarks measure.
+# without optimisation, with the build type's full debug information (a failing case is stepped
+# through in a debugger): it waits on the database and the widgets, not on the processor, and an
+# optimised build of it cost as much compile time as the whole business library. The libraries under
+# test keep the build type's optimisation, which the benchmarks measure.
 function(norvane_test_code target)
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  if(options)
+    list(REMOVE_ITEM options "${NORVANE_LINE_TABLES_ONLY}")
+    set_property(TARGET ${target} PROPERTY COMPILE_OPTIONS ${options})
+  endif()
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 

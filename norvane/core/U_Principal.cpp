@@ -99,7 +99,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent) {
   comandos_ = std::make_unique<TComandosMenu>(*this);
 
   for (plat::ClientDataSet* ds : {&tb_empresa, &Tb_Geral, &Tb_Configuracao, &tb_configusa, &tb_Skin, &Q_FUNC_VENDEDOR,
-                                  &Tb_InativaCliente, &T_PermiteAcesso, &t_ConfigAcesso})
+                                  &T_PermiteAcesso, &t_ConfigAcesso})
     ds->SetConnection(&DB_Norvane);
   tb_empresa.SetName(QStringLiteral("tb_empresa"));
   tb_empresa.SetCommandText(QStringLiteral("SELECT * FROM EMPRESA"));

@@ -195,7 +195,6 @@ class TFrmPrincipal : public QMainWindow {
   plat::ClientDataSet tb_configusa;
   plat::ClientDataSet tb_Skin;
   plat::ClientDataSet Q_FUNC_VENDEDOR;
-  plat::ClientDataSet Tb_InativaCliente;
   plat::ClientDataSet T_PermiteAcesso;
   plat::ClientDataSet t_ConfigAcesso;
   plat::ClientDataSet Q_CONSULTAPONTFORMA{&DB_Norvane, QStringLiteral("Q_CONSULTAPONTFORMA")};
