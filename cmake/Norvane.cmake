@@ -155,13 +155,18 @@ endfunction()
 
 # norvane_add_bench(NAME <program> SOURCES <files...> LIBS <targets...>)
 # Google Benchmark programs live beside the code they measure (<folder>/bench/); they are built with
-# the project and run on demand (build/bench-bin/<program>).
+# the project and run on demand (build/bench-bin/<program>). The databases of a program that links
+# platform_db_testing have forced writes on (platform/db/testing/ForcedWrites.h).
 function(norvane_add_bench)
   if(NOT NORVANE_BUILD_BENCH)
     return()
   endif()
   cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${B_NAME} ${B_SOURCES})
+  # A benchmark's databases have forced writes on, as a shop's database: a commit waits for the disk.
+  if("platform_db_testing" IN_LIST B_LIBS)
+    target_sources(${B_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/platform/db/testing/BenchForcedWrites.cpp)
+  endif()
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
   set_target_properties(${B_NAME} PROPERTIES AUTOMOC OFF)
   set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench-bin)

@@ -236,9 +236,12 @@ void CarregaRelEstoque(plat::ClientDataSet& Linhas, TMembroRelEstoque m, const T
 
 TSomasRelEstoque SomasRelEstoque(plat::Connection& c, TMembroRelEstoque m, const TParametrosRelEstoque& p) {
   // The joins of the list go to one row each (by key) or none: the products alone give its rows.
-  const QString e = Estoque(m, p.Agrupar);
+  // Prices and stock have eight decimals: their product would have sixteen and overflow the
+  // engine's 64-bit numbers from a value of about 922, so each is taken to four decimals first.
+  const QString e = QStringLiteral("CAST(%1 AS NUMERIC(18,4))").arg(Estoque(m, p.Agrupar));
   QString sql = QStringLiteral(
-                    "SELECT COUNT(*), SUM(P.PRECOCUSTO * %1), SUM(P.PRECOVENDA * %1), SUM(P.PRECOCOMPRADO * %1), "
+                    "SELECT COUNT(*), SUM(CAST(P.PRECOCUSTO AS NUMERIC(18,4)) * %1), "
+                    "SUM(CAST(P.PRECOVENDA AS NUMERIC(18,4)) * %1), SUM(CAST(P.PRECOCOMPRADO AS NUMERIC(18,4)) * %1), "
                     "SUM(P.PESOLIQ * %1), SUM(%1), SUM(P.PESOBRUTO * %1) FROM PRODUTO P ")
                     .arg(e);
   sql += m == TMembroRelEstoque::Desabilitados ? QStringLiteral("WHERE P.HABILITADO = 'N'")

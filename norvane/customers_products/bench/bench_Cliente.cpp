@@ -17,6 +17,7 @@
 #include "platform/biometrics/SimulatedReader.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/TestDatabase.h"
+#include "platform/db/testing/TransactionCount.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -76,6 +77,7 @@ void BM_GravacaoDoCadastro(benchmark::State& state) {
   f.Edit_NOME_buscaKeyPress();
   f.Tb_Cliente.Locate(QStringLiteral("CDCLIENTE"), kCliente);
   int volta = 0;
+  std::int64_t transacoes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     f.AlterarClick();
@@ -95,9 +97,11 @@ void BM_GravacaoDoCadastro(benchmark::State& state) {
       f.AdicionaDependente(QStringLiteral("DEPENDENTE ") + n, QStringLiteral("Outro"), QString(), digitais[size_t(i - 1)]);
       ++f.SequenciaDigital;
     }
+    plat::test::TransactionCount conta(*db);
     state.ResumeTiming();
     f.GravarClick();
     state.PauseTiming();
+    transacoes = conta.started();
     if (f.Editando()) {
       state.SkipWithError(caixas.ultima.toStdString().c_str());
       f.CancelarClick();
@@ -107,6 +111,7 @@ void BM_GravacaoDoCadastro(benchmark::State& state) {
     state.ResumeTiming();
   }
   plat::SetDialogService(anterior);
+  state.counters["transacoes"] = double(transacoes);
 }
 BENCHMARK(BM_GravacaoDoCadastro)->Unit(benchmark::kMicrosecond);
 
@@ -118,6 +123,7 @@ void BM_GravacaoAMao(benchmark::State& state) {
   for (int i = 1; i <= kLinhas; ++i) digitais.push_back(Digital(i));
   auto chave = [&c](const char* p) { return c.execute(std::string("EXECUTE PROCEDURE ") + p).outputs["CODIGO"]; };
   int volta = 0;
+  std::int64_t transacoes = 0;
   for (auto _ : state) {
     // The keys of the lines are drawn when each line is started, before the save.
     state.PauseTiming();
@@ -130,6 +136,7 @@ void BM_GravacaoAMao(benchmark::State& state) {
       socio.push_back(chave("INCREMENTA_SOCIO"));
       veiculo.push_back(chave("INCREMENTA_VEICULO"));
     }
+    plat::test::TransactionCount conta(c);
     state.ResumeTiming();
     plat::TransactionScope t(c);
     c.execute("UPDATE CLIENTE SET APELIDO = :A, NOMEFANTASIA = :N WHERE CDCLIENTE = :C",
@@ -159,9 +166,11 @@ void BM_GravacaoAMao(benchmark::State& state) {
     }
     t.commit();
     state.PauseTiming();
+    transacoes = conta.started();
     ApagaListas(c);
     state.ResumeTiming();
   }
+  state.counters["transacoes"] = double(transacoes);
 }
 BENCHMARK(BM_GravacaoAMao)->Unit(benchmark::kMicrosecond);
 

@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -80,15 +82,19 @@ plat::Connection& Catalogo(int N) {
 void BM_CustoVendaPrimeiraTela(benchmark::State& state) {
   plat::Connection& c = Catalogo(int(state.range(0)));
   plat::ClientDataSet linhas(&c, QStringLiteral("Tb_Relatorio"));
-  double mb = 0;
+  double mb = 0, totaisMs = 0;
   for (auto _ : state) {
     plat::bench::PeakMemory pico;
     CarregaRelEstoque(linhas, TMembroRelEstoque::PrecoCustoVenda, {});
     for (int r = 0; r < 40 && r < linhas.DisplayRowsRead(); ++r) benchmark::DoNotOptimize(linhas.DisplayTextAt(r, 2));
+    const auto inicio = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(SomasRelEstoque(c, TMembroRelEstoque::PrecoCustoVenda, {}).Quantidade);
-    mb = pico.addedMegabytes();
+    totaisMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+    mb = std::max(mb, pico.addedMegabytes());  // the largest of the iterations
   }
   state.counters["MB"] = mb;
+  // how much of the time is the totals' statement (a sum over every listed product)
+  state.counters["totais_ms"] = totaisMs / double(state.iterations());
 }
 BENCHMARK(BM_CustoVendaPrimeiraTela)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5)
     ->Repetitions(5)->ReportAggregatesOnly(true);

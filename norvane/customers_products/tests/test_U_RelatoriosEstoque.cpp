@@ -174,6 +174,21 @@ TEST_F(RelatoriosEstoque, SomasPelaInstrucaoIguaisAsDasLinhas) {
   }
 }
 
+// A shop's values: a price of thousands times a stock of thousands, on every product, still give the
+// totals of the listed rows (the products of eight-decimal columns do not overflow the engine).
+TEST_F(RelatoriosEstoque, SomasPelaInstrucaoComValoresGrandes) {
+  db->execute("UPDATE PRODUTO SET PRECOCUSTO = 1234.5678, PRECOVENDA = 2469.1356, PRECOCOMPRADO = 1000, "
+              "ESTOQUEPREVISTO = 25000.125, ESTMEDIO = 25000.125, PESOLIQ = 12.5, PESOBRUTO = 13");
+  for (M m : {M::PrecoCustoVenda, M::Simplificado}) {
+    SCOPED_TRACE(int(m));
+    CarregaRelEstoque(Linhas, m, {});
+    const TSomasRelEstoque linhas = CalculaTotais(Linhas, m);
+    const TSomasRelEstoque instrucao = SomasRelEstoque(*db, m, {});
+    EXPECT_EQ(instrucao.Quantidade, linhas.Quantidade);
+    EXPECT_EQ(TextoTotaisRelEstoque(m, instrucao, false), TextoTotaisRelEstoque(m, linhas, false));
+  }
+}
+
 TEST_F(RelatoriosEstoque, ComparativoDesdeOUltimoInventarioDoSintegra) {
   EXPECT_TRUE(InicioComparativoEstoque(*db).isNull());
   db->execute("INSERT INTO INVENTARIO (CDINVENTARIO, DATA, DATAGERACAO, GEROUSINTEGRA, DATAGEROUSINTEGRA) VALUES "

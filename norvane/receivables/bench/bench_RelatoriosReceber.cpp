@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QLabel>
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "norvane/receivables/UContasReceberFaturas.h"
@@ -159,15 +161,22 @@ BENCHMARK(BM_TotalizaCemMilNotas)->Unit(benchmark::kMillisecond);
 template <class Janela>
 void PesquisaAtePrimeiraTela(benchmark::State& state, plat::Connection& c) {
   Janela f(&c);
-  double mb = 0;
+  double mb = 0, totaisMs = 0;
   for (auto _ : state) {
     plat::bench::PeakMemory pico;
     f.PesquisarClick();
     benchmark::DoNotOptimize(f.Lb_TotalDuplicatas->text());
-    mb = pico.addedMegabytes();
+    mb = std::max(mb, pico.addedMegabytes());  // the largest of the iterations
+    // how much of it the totals' statement is: the same totals asked again, outside the time
+    state.PauseTiming();
+    const auto inicio = std::chrono::steady_clock::now();
+    f.Totaliza();
+    totaisMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+    state.ResumeTiming();
   }
   state.counters["linhas_lidas"] = f.Q_Lista.DisplayRowsRead();
   state.counters["MB"] = mb;
+  state.counters["totais_ms"] = totaisMs / double(state.iterations());
   state.counters["limite_ms"] = 50;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/TestDatabase.h"
+#include "platform/db/testing/TransactionCount.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Dialogs.h"
 
@@ -283,33 +284,41 @@ void AMao(plat::Connection& c, int Numero, int Recebimento, bool Alterado) {
 void BM_GravaEncerrado(benchmark::State& state) {
   plat::test::TestDatabase db;
   Prepara(*db);
+  std::int64_t transacoes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto p = std::make_unique<TPedido>(*db);
+    plat::test::TransactionCount conta(*db);
     state.ResumeTiming();
     if (!GravaPedidoVenda(p->G).Gravado || dialogos.Mostradas) {
       state.SkipWithError("não gravou");
       break;
     }
     state.PauseTiming();
+    transacoes = conta.started();
     p.reset();
     state.ResumeTiming();
   }
+  state.counters["transacoes"] = double(transacoes);
 }
 BENCHMARK(BM_GravaEncerrado)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_EncerradoAMao(benchmark::State& state) {
   plat::test::TestDatabase db;
   Prepara(*db);
+  std::int64_t transacoes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto p = std::make_unique<TPedido>(*db);
+    plat::test::TransactionCount conta(*db);
     state.ResumeTiming();
     AMao(*db, p->Numero, p->Recebimento, false);
     state.PauseTiming();
+    transacoes = conta.started();
     p.reset();
     state.ResumeTiming();
   }
+  state.counters["transacoes"] = double(transacoes);
 }
 BENCHMARK(BM_EncerradoAMao)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -7,13 +7,15 @@
 //      opened (its empty list without a query), a search of the last day, and a search listing every
 //      order to its first screen with the totals; against the list statement's first 50 rows fetched
 //      by hand. Meant to open within 100 ms and show a first screen within 50 ms and within 2 times
-//      the 50 rows; the memory each adds is reported. The median of five runs.
+//      the 50 rows; the memory each adds is reported; and the totals' own sum over the orders not read
+//      yet, by hand, which is most of the search of every order. The median of five runs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -132,7 +134,7 @@ void BM_ReimpressaoAbre(benchmark::State& state) {
     plat::bench::PeakMemory pico;
     TFrmReimpressaoPedidoVenda r(&c);
     benchmark::DoNotOptimize(r.TextoTotalGeral());
-    mb = pico.addedMegabytes();
+    mb = std::max(mb, pico.addedMegabytes());  // the largest of the iterations
   }
   state.counters["MB"] = mb;
 }
@@ -148,7 +150,7 @@ void BM_ReimpressaoBusca(benchmark::State& state, const char* Data) {
     r.edit_DataInicial->setText(QString::fromLatin1(Data));
     r.BuscaPorData();
     benchmark::DoNotOptimize(r.TextoTotalGeral());
-    mb = pico.addedMegabytes();
+    mb = std::max(mb, pico.addedMegabytes());  // the largest of the iterations
   }
   state.counters["linhas_lidas"] = r.Tb_PedidoVenda.DisplayRowsRead();
   state.counters["MB"] = mb;
@@ -175,6 +177,27 @@ void BM_ReimpressaoCinquentaLinhasAMao(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReimpressaoCinquentaLinhasAMao)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The totals of "todos" the window asks of the orders not read yet: one sum over every order listed
+// after the first packet, by hand.
+void BM_ReimpressaoTotaisAMao(benchmark::State& state) {
+  const int pedidos = int(state.range(0));
+  plat::Connection& c = Loja(pedidos);
+  plat::Statement st = c.prepare(
+      "SELECT SUM(PV.VALORCDESC), SUM(IIF(PV.IMPRIME = 'S', PV.VALORCDESC, 0)) FROM PEDIDOVENDA PV WHERE "
+      "PV.EFETIVADO = 'S' AND (PV.JAIMPRESSONOTA = 'N' OR PV.JAIMPRESSONOTA IS NULL) AND (PV.JAIMPRESSONOTAGRANDE = 'N' "
+      "OR PV.JAIMPRESSONOTAGRANDE IS NULL) AND PV.DATA >= :PDATA AND PV.CDPEDIDOVENDA < :PULTIMO");
+  for (auto _ : state) {
+    st.set("PDATA", QDate(1990, 1, 1));
+    st.set("PULTIMO", pedidos - 99);
+    plat::ResultSet rs = st.open();
+    rs.next();
+    benchmark::DoNotOptimize(rs.takeValues());
+    rs.close();
+  }
+}
+BENCHMARK(BM_ReimpressaoTotaisAMao)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
     ->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

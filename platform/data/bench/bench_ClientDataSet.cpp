@@ -14,6 +14,7 @@
 //      key-only loop.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/data/ClientDataSet.h"
@@ -317,7 +318,7 @@ void BM_DataSetFirstScreen(benchmark::State& state) {
     bench::PeakMemory peak;
     ds.Open();
     for (int r = 0; r < 40 && r < ds.DisplayRowsRead(); ++r) benchmark::DoNotOptimize(ds.DisplayTextAt(r, 1));
-    megabytes = peak.addedMegabytes();
+    megabytes = std::max(megabytes, peak.addedMegabytes());  // the largest of the iterations
   }
   state.counters["rows_read"] = ds.DisplayRowsRead();
   state.counters["MB"] = megabytes;

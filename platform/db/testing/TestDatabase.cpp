@@ -1,5 +1,7 @@
 #include "platform/db/testing/TestDatabase.h"
 
+#include "platform/db/testing/ForcedWrites.h"
+
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -36,6 +38,8 @@ fs::path templateDatabase() {
 }
 
 namespace {
+bool forcedWritesForNew = false;
+
 ConnectionOptions optionsFor(const fs::path& file) {
   ConnectionOptions o;
   o.location = file.string();
@@ -44,6 +48,9 @@ ConnectionOptions optionsFor(const fs::path& file) {
 }
 }  // namespace
 
+void setForcedWritesForNewDatabases(bool on) { forcedWritesForNew = on; }
+bool forcedWritesForNewDatabases() { return forcedWritesForNew; }
+
 TestDatabase::TestDatabase() {
   prepareEmbeddedEngine();
   fs::path tpl = templateDatabase();
@@ -51,7 +58,7 @@ TestDatabase::TestDatabase() {
   file_ = dir_ / "norvane.fdb";
   fs::copy_file(tpl, file_);
   ConnectionOptions o = optionsFor(file_);
-  o.forcedWrites = false;
+  o.forcedWrites = forcedWritesForNew;
   conn_ = Connection::attach(o);
 }
 
@@ -60,7 +67,7 @@ TestDatabase::TestDatabase(EmptyTag) {
   dir_ = makeTempFolder("norvane-db");
   file_ = dir_ / "empty.fdb";
   ConnectionOptions o = optionsFor(file_);
-  o.forcedWrites = false;
+  o.forcedWrites = forcedWritesForNew;
   conn_ = Connection::create(o);
 }
 
