@@ -206,6 +206,7 @@ TFrmRelEstoque::TFrmRelEstoque(TMembroRelEstoque Membro, plat::Connection* Conex
 }
 
 TFrmRelEstoque::~TFrmRelEstoque() {
+  totais_.cancel();
   Tb_Relatorio.AfterScroll = nullptr;
   for (QObject* c : children())
     if (c->isWidgetType()) delete c;
@@ -287,11 +288,25 @@ void TFrmRelEstoque::CarregaDetalhes() {
 void TFrmRelEstoque::AtualizaTotais() {
   const TConfigRelEstoque& cfg = ConfigRelEstoque(membro_);
   if (cfg.Totais == TTotaisRelEstoque::Nenhum) return;
+  totais_.cancel();
+  totaisEmFalta_ = false;
   // Without an in-memory filter the totals come from their own statement, so the list reads only
-  // the rows it shows; a filter has no statement and its rows are summed as they are read.
-  const TSomasRelEstoque somas = Tb_Relatorio.Active() && !Tb_Relatorio.Filtered()
-                                     ? SomasRelEstoque(*conexao_, membro_, {agrupar_, inicio_, entradaMenor_})
-                                     : CalculaTotais(Tb_Relatorio, membro_);
+  // the rows it shows; it runs in the background, the panel showing its captions with no values
+  // until it is in. A filter has no statement and its rows are summed as they are read.
+  if (Tb_Relatorio.Active() && !Tb_Relatorio.Filtered()) {
+    totaisEmFalta_ = true;
+    const auto [sql, params] = SqlSomasRelEstoque(membro_, {agrupar_, inicio_, entradaMenor_});
+    totais_.start(conexao_->options(), sql, params, this,
+                  [this](const plat::Record& r) { MostraTotais(SomasDoRegistroRelEstoque(membro_, r)); });
+    textoTotais_ = resumoImpressao_ = QString();
+    Pn_total->setText(TextoTotaisRelEstoque(membro_, Tonelagem));
+    return;
+  }
+  MostraTotais(CalculaTotais(Tb_Relatorio, membro_));
+}
+
+void TFrmRelEstoque::MostraTotais(const TSomasRelEstoque& somas) {
+  totaisEmFalta_ = false;
   textoTotais_ = TextoTotaisRelEstoque(membro_, somas, Tonelagem);
   Pn_total->setText(textoTotais_);
   // The printout's summary: the totals text, or for the simplified table its two sums.
@@ -299,6 +314,13 @@ void TFrmRelEstoque::AtualizaTotais() {
                          ? QStringLiteral("TOTAIS:    ") + NumeroSimplesRelEstoque(somas.Estoque) +
                                QStringLiteral("    ") + NumeroSimplesRelEstoque(somas.PesoTotal)
                          : textoTotais_;
+}
+
+void TFrmRelEstoque::AguardaTotais() {
+  if (!totaisEmFalta_) return;
+  // The background statement failed: once more here, where a failure is told as any other.
+  if (!totais_.wait() && totaisEmFalta_)
+    MostraTotais(SomasRelEstoque(*conexao_, membro_, {agrupar_, inicio_, entradaMenor_}));
 }
 
 void TFrmRelEstoque::FiltroClick() {
@@ -317,6 +339,7 @@ void TFrmRelEstoque::ImprimirClick() {
   r.Paisagem = cfg.Paisagem;
   r.TamanhoFonte = 7;
   r.Colunas = ColunasImpressaoRelEstoque(membro_, ClienteEspecifico == QLatin1String("QUELA_MOTI"));
+  AguardaTotais();
   r.Fechamento = resumoImpressao_;
   MostraImpressao(MontaRelatorioListagem(r, Tb_Relatorio), QString::fromUtf8(cfg.TituloImpressao), false, this);
 }
@@ -331,6 +354,7 @@ void TFrmRelEstoque::ExportarClick() {
   const TConfigRelEstoque& cfg = ConfigRelEstoque(membro_);
   const QStringList cabecalho = CabecalhoExportacao();
   QStringList rodape;
+  AguardaTotais();
   if (membro_ == TMembroRelEstoque::PrecoCustoVenda) rodape << textoTotais_;
   ExportaExcel(Tb_Relatorio, cfg.ColunasExportacao, QString::fromUtf8(cfg.TituloExportacao), cabecalho,
                int(cabecalho.size()), rodape, int(rodape.size()));

@@ -12,6 +12,7 @@
 
 #include "norvane/customers_products/UFormListagem.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/db/BackgroundQuery.h"
 
 class QCheckBox;
 class QLabel;
@@ -67,7 +68,11 @@ class TFrmRelEstoque : public TFrmListagem {
   void ImprimirClick() override;
   void ExportarClick() override;
   QStringList CabecalhoExportacao() const;
+  // The totals text; empty while the totals' background statement is not in.
   QString TextoTotais() const { return textoTotais_; }
+  // Blocks until the totals are in (printouts and exports use them); computed here if the
+  // background statement failed.
+  void AguardaTotais();
   // The weight variant of the totals (the client-specific FALGORIVANTERA); read at creation.
   bool Tonelagem = false;
 
@@ -78,6 +83,7 @@ class TFrmRelEstoque : public TFrmListagem {
 
  private:
   void AtualizaTotais();
+  void MostraTotais(const TSomasRelEstoque& Somas);
   void CarregaDetalhes();
   plat::Connection* conexao_;
   bool detalhesAbertos_ = false;
@@ -89,6 +95,8 @@ class TFrmRelEstoque : public TFrmListagem {
   TMembroRelEstoque membro_;
   QString textoTotais_;
   QString resumoImpressao_;  // the printout's summary line
+  plat::BackgroundQuery totais_;
+  bool totaisEmFalta_ = false;  // the background statement's totals not in yet
   plat::DBGrid* grade_ = nullptr;  // the visible grid
 };
 

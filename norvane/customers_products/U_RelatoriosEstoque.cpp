@@ -234,7 +234,7 @@ void CarregaRelEstoque(plat::ClientDataSet& Linhas, TMembroRelEstoque m, const T
   Linhas.Open();
 }
 
-TSomasRelEstoque SomasRelEstoque(plat::Connection& c, TMembroRelEstoque m, const TParametrosRelEstoque& p) {
+std::pair<std::string, plat::Params> SqlSomasRelEstoque(TMembroRelEstoque m, const TParametrosRelEstoque& p) {
   // The joins of the list go to one row each (by key) or none: the products alone give its rows.
   // Prices and stock have eight decimals: their product would have sixteen and overflow the
   // engine's 64-bit numbers from a value of about 922, so each is taken to four decimals first.
@@ -250,7 +250,15 @@ TSomasRelEstoque SomasRelEstoque(plat::Connection& c, TMembroRelEstoque m, const
   if (!cond.isEmpty()) sql += QStringLiteral(" AND ") + cond;
   plat::Params params;
   if (m == TMembroRelEstoque::UltData) params.push_back({"PDATA", p.Data});
-  const plat::Record r = *c.queryOne(sql.toStdString(), params);
+  return {sql.toStdString(), std::move(params)};
+}
+
+TSomasRelEstoque SomasRelEstoque(plat::Connection& c, TMembroRelEstoque m, const TParametrosRelEstoque& p) {
+  const auto [sql, params] = SqlSomasRelEstoque(m, p);
+  return SomasDoRegistroRelEstoque(m, *c.queryOne(sql, params));
+}
+
+TSomasRelEstoque SomasDoRegistroRelEstoque(TMembroRelEstoque m, const plat::Record& r) {
   TSomasRelEstoque s;
   s.Quantidade = int(r[0].asInt());
   const bool precos = m == TMembroRelEstoque::PrecoCustoVenda || m == TMembroRelEstoque::PrecoVenda;
@@ -306,33 +314,47 @@ QString NumeroSimplesRelEstoque(const Decimal& v) {
   return t == QLatin1String("-0") ? QStringLiteral("0") : t;
 }
 
-QString TextoTotaisRelEstoque(TMembroRelEstoque m, const TSomasRelEstoque& s, bool Tonelagem) {
-  const auto moeda = [](const Decimal& v) { return plat::formatMask(v, QStringLiteral("##,#0.00")); };
+namespace {
+// The totals text; without sums (they are not in yet) its captions with no values.
+QString TextoTotais(TMembroRelEstoque m, const TSomasRelEstoque* somas, bool Tonelagem) {
+  const TSomasRelEstoque s = somas ? *somas : TSomasRelEstoque();
+  const auto moeda = [somas](const Decimal& v) {
+    return somas ? plat::formatMask(v, QStringLiteral("##,#0.00")) : QString();
+  };
+  const auto simples = [somas](const Decimal& v) { return somas ? NumeroSimplesRelEstoque(v) : QString(); };
+  const auto numero = [somas](int v) { return somas ? QString::number(v) : QString(); };
   switch (m) {
     case TMembroRelEstoque::PrecoCustoVenda:
       if (Tonelagem)
-        return QStringLiteral("TONELAGEM = ") + NumeroSimplesRelEstoque(s.Peso) +
+        return QStringLiteral("TONELAGEM = ") + simples(s.Peso) +
                QStringLiteral("Kg      TOTAL PREÇO CUSTO  R$ ") + moeda(s.Custo) +
                QStringLiteral("       TOTAL PREÇO VENDA  R$ ") + moeda(s.Venda);
-      return QStringLiteral(" QNT = ") + QString::number(s.Quantidade) +
+      return QStringLiteral(" QNT = ") + numero(s.Quantidade) +
              QStringLiteral("        TOTAL PREÇO CUSTO   R$ ") + moeda(s.Custo) +
              QStringLiteral("        TOTAL PREÇO VENDA    R$ ") + moeda(s.Venda) +
              QStringLiteral("       TOTAL VALOR DE COMPRA:  R$ ") + moeda(s.Compra);
     case TMembroRelEstoque::PrecoVenda:
       if (Tonelagem)
-        return QStringLiteral("TONELAGEM = ") + NumeroSimplesRelEstoque(s.Peso) +
+        return QStringLiteral("TONELAGEM = ") + simples(s.Peso) +
                QStringLiteral("Kg                         TOTAL PREÇO VENDA    R$ ") + moeda(s.Venda);
-      return QStringLiteral("  QNT = ") + QString::number(s.Quantidade) +
+      return QStringLiteral("  QNT = ") + numero(s.Quantidade) +
              QStringLiteral("                  TOTAL PREÇO VENDA   R$ ") + moeda(s.Venda);
     case TMembroRelEstoque::Simplificado:
-      return QStringLiteral(" ESTOQUE TOTAL: ") + NumeroSimplesRelEstoque(s.Estoque) +
-             QStringLiteral("              PESO TOTAL: ") + NumeroSimplesRelEstoque(s.PesoTotal);
+      return QStringLiteral(" ESTOQUE TOTAL: ") + simples(s.Estoque) +
+             QStringLiteral("              PESO TOTAL: ") + simples(s.PesoTotal);
     case TMembroRelEstoque::ATirarNota:
-      return TextoTotalProdutos(s.Quantidade);
+      return somas ? TextoTotalProdutos(s.Quantidade) : QString();
     default:
       return QString();
   }
 }
+}  // namespace
+
+QString TextoTotaisRelEstoque(TMembroRelEstoque m, const TSomasRelEstoque& s, bool Tonelagem) {
+  return TextoTotais(m, &s, Tonelagem);
+}
+
+QString TextoTotaisRelEstoque(TMembroRelEstoque m, bool Tonelagem) { return TextoTotais(m, nullptr, Tonelagem); }
 
 QDate InicioComparativoEstoque(plat::Connection& c) {
   const auto r = c.queryOne(

@@ -7,10 +7,13 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "norvane/customers_products/U_Listagens.h"
 #include "platform/data/Decimal.h"
+#include "platform/db/Record.h"
 
 namespace plat {
 class ClientDataSet;
@@ -91,8 +94,13 @@ TSomasRelEstoque CalculaTotais(plat::ClientDataSet& Linhas, TMembroRelEstoque Me
 // The same sums over every row the member's statement lists, by one aggregate statement (the
 // list's rows need not be read): for the list without an in-memory filter.
 TSomasRelEstoque SomasRelEstoque(plat::Connection& Conexao, TMembroRelEstoque Membro, const TParametrosRelEstoque& P);
+// That statement and its parameters (for a run in the background), and the sums from its row.
+std::pair<std::string, plat::Params> SqlSomasRelEstoque(TMembroRelEstoque Membro, const TParametrosRelEstoque& P);
+TSomasRelEstoque SomasDoRegistroRelEstoque(TMembroRelEstoque Membro, const plat::Record& Registro);
 // The totals panel's text; Tonelagem: the weight variant of the cost/sale and sale members.
 QString TextoTotaisRelEstoque(TMembroRelEstoque Membro, const TSomasRelEstoque& Somas, bool Tonelagem);
+// Its captions with no values, while the sums are not in.
+QString TextoTotaisRelEstoque(TMembroRelEstoque Membro, bool Tonelagem);
 // A quantity as a plain number with a decimal comma and no trailing zeros ("12,5", "3").
 QString NumeroSimplesRelEstoque(const plat::Decimal& Valor);
 

@@ -89,6 +89,7 @@ bool TFrmContasReceberFaturas::ImprimeDuplicatas(bool ComEndereco) {
     plat::ShowInformation(QStringLiteral("Não existem dados para impressão!"));
     return false;
   }
+  AguardaTotais();  // the printout shows them
   TTextosImpDuplicatas t;
   t.RazaoSocial = Empresa("RAZAOSOCIAL");
   if (CMB_BUSCA->currentIndex() == 2)

@@ -61,6 +61,7 @@ void TFrmContasReceberNotas::ImprimirClick() {
     plat::ShowInformation(QStringLiteral("Não existem dados para impressão!"));
     return;
   }
+  AguardaTotais();  // the printout shows them
   static const QString subtitulos[] = {QStringLiteral("PEDIDOS NÃO PAGO."), QStringLiteral("PEDIDOS PAGO. "),
                                        QStringLiteral("TODOS OS PEDIDOS")};
   const int s = SituacaoListada();

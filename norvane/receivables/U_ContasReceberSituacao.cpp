@@ -124,6 +124,7 @@ TFrmContasReceberSituacao::TFrmContasReceberSituacao(TConfiguracaoSituacaoRecebe
 }
 
 TFrmContasReceberSituacao::~TFrmContasReceberSituacao() {
+  totais_.cancel();
   Q_Lista.Close();
   EsvaziaVariavelDoFormulario(this);
 }
@@ -174,27 +175,19 @@ bool TFrmContasReceberSituacao::PesquisarClick() {
 
 void TFrmContasReceberSituacao::Totaliza() {
   Total = TotalAVencer = TotalVencido = plat::Decimal();
+  totais_.cancel();
+  totaisEmFalta_ = false;
   const QDate hoje = plat::Clock::Date();
   if (Q_Lista.Active() && !Q_Lista.AllRowsRead() && !Q_Lista.Filtered()) {
-    // Rows still to read: the sums of the list's statement, by one statement of their own. A row
-    // due today still falls due; one without a due date is never overdue.
-    QString sql = Q_Lista.CommandText();
-    const qsizetype ordem = sql.lastIndexOf(QStringLiteral(" ORDER BY "));
-    if (ordem > 0) sql.truncate(ordem);
-    plat::Params p;
-    for (const QString& nome : Q_Lista.ParamNames()) p.push_back({nome.toStdString(), Q_Lista.ParamByName(nome)});
-    p.push_back({"PHOJE_TOTAIS", hoje});
-    const plat::Record t = *conexao_->queryOne(
-        (QStringLiteral("SELECT SUM(%1), SUM(IIF(L.DTVENCIMENTO < :PHOJE_TOTAIS, L.FALTA, 0)), "
-                        "SUM(IIF(L.DTVENCIMENTO < :PHOJE_TOTAIS, 0, L.FALTA)) FROM (")
-             .arg(situacaoListada_ == 0 ? QStringLiteral("L.FALTA") : QStringLiteral("L.VALOR")) +
-         sql + QStringLiteral(") L"))
-            .toStdString(),
-        p);
-    Total = t[0].asDecimal();
-    TotalVencido = t[1].asDecimal();
-    TotalAVencer = t[2].asDecimal();
-  } else if (Q_Lista.Active()) {
+    // Rows still to read: the sums of the list's statement, by one statement of their own run in
+    // the background; the labels show no value until it is in.
+    totaisEmFalta_ = true;
+    const auto [sql, p] = SqlDosTotais(hoje);
+    totais_.start(conexao_->options(), sql, p, this, [this](const plat::Record& t) { MostraTotais(t); });
+    for (QLabel* l : {Lb_TotalDuplicatas, Lb_TotalAVencer, Lb_TotalVencido}) l->clear();
+    return;
+  }
+  if (Q_Lista.Active()) {
     const int iValor = Q_Lista.FieldByName(QStringLiteral("VALOR")).Index();
     const int iFalta = Q_Lista.FieldByName(QStringLiteral("FALTA")).Index();
     const int iVenc = Q_Lista.FieldByName(QStringLiteral("DTVENCIMENTO")).Index();
@@ -213,6 +206,41 @@ void TFrmContasReceberSituacao::Totaliza() {
   Lb_TotalDuplicatas->setText(Valor2(Total));
   Lb_TotalAVencer->setText(Valor2(TotalAVencer));
   Lb_TotalVencido->setText(Valor2(TotalVencido));
+}
+
+std::pair<std::string, plat::Params> TFrmContasReceberSituacao::SqlDosTotais(const QDate& Hoje) {
+  // A row due today still falls due; one without a due date is never overdue.
+  QString sql = Q_Lista.CommandText();
+  const qsizetype ordem = sql.lastIndexOf(QStringLiteral(" ORDER BY "));
+  if (ordem > 0) sql.truncate(ordem);
+  plat::Params p;
+  for (const QString& nome : Q_Lista.ParamNames()) p.push_back({nome.toStdString(), Q_Lista.ParamByName(nome)});
+  p.push_back({"PHOJE_TOTAIS", Hoje});
+  return {(QStringLiteral("SELECT SUM(%1), SUM(IIF(L.DTVENCIMENTO < :PHOJE_TOTAIS, L.FALTA, 0)), "
+                          "SUM(IIF(L.DTVENCIMENTO < :PHOJE_TOTAIS, 0, L.FALTA)) FROM (")
+               .arg(situacaoListada_ == 0 ? QStringLiteral("L.FALTA") : QStringLiteral("L.VALOR")) +
+           sql + QStringLiteral(") L"))
+              .toStdString(),
+          std::move(p)};
+}
+
+void TFrmContasReceberSituacao::MostraTotais(const plat::Record& t) {
+  totaisEmFalta_ = false;
+  Total = t[0].asDecimal();
+  TotalVencido = t[1].asDecimal();
+  TotalAVencer = t[2].asDecimal();
+  Lb_TotalDuplicatas->setText(Valor2(Total));
+  Lb_TotalAVencer->setText(Valor2(TotalAVencer));
+  Lb_TotalVencido->setText(Valor2(TotalVencido));
+}
+
+void TFrmContasReceberSituacao::AguardaTotais() {
+  if (!totaisEmFalta_) return;
+  // The background statement failed: once more here, where a failure is told as any other.
+  if (!totais_.wait() && totaisEmFalta_) {
+    const auto [sql, p] = SqlDosTotais(plat::Clock::Date());
+    MostraTotais(*conexao_->queryOne(sql, p));
+  }
 }
 
 void TFrmContasReceberSituacao::Lb_LocalizarClick() {

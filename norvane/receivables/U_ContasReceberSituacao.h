@@ -7,10 +7,13 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Decimal.h"
+#include "platform/db/BackgroundQuery.h"
 #include "platform/ui/DataSetTableModel.h"
 #include "platform/ui/Form.h"
 
@@ -77,8 +80,12 @@ class TFrmContasReceberSituacao : public plat::Form {
   void CMB_BUSCAChange(int Indice);
   // "Pesquisar"; false when the dates of "TODOS" are missing (the message shown, the list kept).
   bool PesquisarClick();
-  // The totals of the rows the list shows now.
+  // The totals of the rows the list shows now; with rows still to read, by a statement in the
+  // background (the labels blank until it is in).
   void Totaliza();
+  // Blocks until the totals are in (a printout shows them); computed here if the background
+  // statement failed.
+  void AguardaTotais();
   void Lb_LocalizarClick();
   // Enter in the quick-search field of that index; false when nothing matched (the warning shown).
   bool BuscaRapida(int Indice);
@@ -97,7 +104,12 @@ class TFrmContasReceberSituacao : public plat::Form {
   QString Empresa(const char* Coluna) const;
 
  private:
+  // The totals' statement over the list's own, and the totals it gave shown.
+  std::pair<std::string, plat::Params> SqlDosTotais(const QDate& Hoje);
+  void MostraTotais(const plat::Record& Totais);
   TConfiguracaoSituacaoReceber config_;
   plat::Connection* conexao_;
   int situacaoListada_ = -1;
+  plat::BackgroundQuery totais_;
+  bool totaisEmFalta_ = false;  // the background statement's totals not in yet
 };

@@ -12,6 +12,7 @@
 #include "norvane/sales/U_ImpressaoPedido.h"
 #include "norvane/sales/U_TelasVenda.h"
 #include "platform/data/Decimal.h"
+#include "platform/db/BackgroundQuery.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
@@ -28,6 +29,17 @@ struct TFrmReimpressaoBase::Totais {
   // The documents of the list not read yet (numbers below `ate`), summed by their own statement.
   plat::Value ate;
   plat::Decimal restoGeral, restoMarcado;
+  // Their statement runs in the background: the number it was asked for (null: none asked), and
+  // whether the totals shown are whole (false while it runs, or when it failed: no value shown).
+  plat::Value pedidoAte;
+  bool completos = true;
+  plat::BackgroundQuery consulta;
+  // A new list: what the statement brought for the old one no longer counts.
+  void Esquece() {
+    consulta.cancel();
+    ate = plat::Value();
+    pedidoAte = plat::Value();
+  }
 };
 
 TFrmReimpressaoBase::TFrmReimpressaoBase(const TListaReimpressao& Lista, plat::Connection* Conexao, QWidget* parent)
@@ -70,6 +82,7 @@ TFrmReimpressaoBase::TFrmReimpressaoBase(const TListaReimpressao& Lista, plat::C
 }
 
 TFrmReimpressaoBase::~TFrmReimpressaoBase() {
+  totais_->consulta.cancel();
   FechaLista();
   delete grid_Lista;
   delete Dts_PedidoVenda;
@@ -161,7 +174,7 @@ void TFrmReimpressaoBase::AbreLista(const QString& Condicao, const plat::Params&
   Tb_PedidoVenda.SetCommandText(L(lista_.SqlColunas) + L(lista_.SqlOnde) + condicao_ + ordem);
   for (const plat::Param& x : parametros_)
     Tb_PedidoVenda.ParamByName(QString::fromStdString(std::string(x.name))) = x.value;
-  totais_->ate = plat::Value();
+  totais_->Esquece();
   if (Vazia)
     Tb_PedidoVenda.OpenEmpty();
   else
@@ -175,7 +188,7 @@ void TFrmReimpressaoBase::ReleLista() {
   Tb_PedidoVenda.CancelUpdates();
   percorrendo_ = true;
   Tb_PedidoVenda.Close();
-  totais_->ate = plat::Value();
+  totais_->Esquece();
   Tb_PedidoVenda.Open();
   ListaAberta();
   percorrendo_ = false;
@@ -220,7 +233,31 @@ void TFrmReimpressaoBase::MostraPagamentos(const QString& Tipo) {
 
 // ---- Totals and marks ------------------------------------------------------------------------------
 
+void TFrmReimpressaoBase::PedeRestoDosTotais(const plat::Value& Ultimo) {
+  const QString alias = L(lista_.Alias);
+  const QString p = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+  plat::Params parametros = parametros_;
+  parametros.push_back({"PULTIMO", Ultimo});
+  totais_->pedidoAte = Ultimo;
+  totais_->consulta.start(
+      conexao_->options(),
+      (QStringLiteral("SELECT SUM(%1VALORCDESC), SUM(IIF(%1IMPRIME = 'S', %1VALORCDESC, 0)) FROM %2").arg(p, L(lista_.Tabela)) +
+       (alias.isEmpty() ? QString() : QLatin1Char(' ') + alias) + L(lista_.SqlOnde) + condicao_ +
+       QStringLiteral(" AND %1%2 < :PULTIMO").arg(p, L(lista_.Chave)))
+          .toStdString(),
+      std::move(parametros), this, [this, Ultimo](const plat::Record& t) {
+        totais_->restoGeral = t[0].asDecimal();
+        totais_->restoMarcado = t[1].asDecimal();
+        totais_->ate = Ultimo;
+        // The rows read as they are now, with the rest that came.
+        CalculaTotais();
+      });
+}
+
+void TFrmReimpressaoBase::AguardaTotais() { totais_->consulta.wait(); }
+
 void TFrmReimpressaoBase::CalculaTotais() {
+  totais_->completos = true;
   totais_->Geral = plat::Decimal();
   totais_->Marcado = plat::Decimal();
   plat::ClientDataSet& l = Tb_PedidoVenda;
@@ -240,32 +277,27 @@ void TFrmReimpressaoBase::CalculaTotais() {
       ultimo = l.DisplayValue(r, numero);
     }
     // The documents still to read come after the last one read (newest first): their totals by one
-    // statement, asked again only when more rows were read.
+    // statement in the background, asked again only when more rows were read; until it is in, the
+    // totals show no value.
     if (!l.AllRowsRead() && !ultimo.isNull()) {
-      if (!(totais_->ate == ultimo)) {
-        const QString alias = L(lista_.Alias);
-        const QString p = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
-        plat::Params parametros = parametros_;
-        parametros.push_back({"PULTIMO", ultimo});
-        const plat::Record t = *conexao_->queryOne(
-            (QStringLiteral("SELECT SUM(%1VALORCDESC), SUM(IIF(%1IMPRIME = 'S', %1VALORCDESC, 0)) FROM %2").arg(p, L(lista_.Tabela)) +
-             (alias.isEmpty() ? QString() : QLatin1Char(' ') + alias) + L(lista_.SqlOnde) + condicao_ +
-             QStringLiteral(" AND %1%2 < :PULTIMO").arg(p, L(lista_.Chave)))
-                .toStdString(),
-            parametros);
-        totais_->restoGeral = t[0].asDecimal();
-        totais_->restoMarcado = t[1].asDecimal();
-        totais_->ate = ultimo;
+      if (totais_->ate == ultimo) {
+        totais_->Geral += totais_->restoGeral;
+        totais_->Marcado += totais_->restoMarcado;
+      } else {
+        totais_->completos = false;
+        if (!(totais_->pedidoAte == ultimo)) PedeRestoDosTotais(ultimo);
       }
-      totais_->Geral += totais_->restoGeral;
-      totais_->Marcado += totais_->restoMarcado;
     }
   }
   lb_Total->setText(TextoTotais());
 }
 
-QString TFrmReimpressaoBase::TextoTotalGeral() const { return FormataMascara(totais_->Geral); }
-QString TFrmReimpressaoBase::TextoTotalMarcado() const { return FormataMascara(totais_->Marcado); }
+QString TFrmReimpressaoBase::TextoTotalGeral() const {
+  return totais_->completos ? FormataMascara(totais_->Geral) : QString();
+}
+QString TFrmReimpressaoBase::TextoTotalMarcado() const {
+  return totais_->completos ? FormataMascara(totais_->Marcado) : QString();
+}
 QString TFrmReimpressaoBase::TextoTotais() const {
   return QStringLiteral("TOTAL GERAL = ") + TextoTotalGeral() +
          QStringLiteral("                  TOTAL DOS PEDIDOS MARCADOS = ") + TextoTotalMarcado();

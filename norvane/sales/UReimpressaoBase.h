@@ -5,7 +5,8 @@
 // one by one or all at once; the total of the list and of the marked documents; and a tab showing
 // the current document. The list reads on demand: it opens empty without a query, and its totals
 // sum the rows read as they are now plus, for the rows not read yet, their stored values through one
-// aggregate statement (asked again only when more rows were read). The windows give their
+// aggregate statement run in the background (asked again only when more rows were read): the first
+// screen shows at once, the totals line with its captions and no values until that statement is in. The windows give their
 // statements, their searches, their printouts and how they store what was printed.
 #include <QString>
 #include <functional>
@@ -92,7 +93,9 @@ class TFrmReimpressaoBase : public plat::Form {
   // ---- Totals and marks
   // The totals line ("TOTAL GERAL = ...   TOTAL DOS PEDIDOS MARCADOS = ...").
   void CalculaTotais();
-  QString TextoTotalGeral() const;  // "60,00"
+  // Blocks until the totals' background statement (if one runs) is in and shown.
+  void AguardaTotais();
+  QString TextoTotalGeral() const;  // "60,00"; empty while the totals are not in
   QString TextoTotalMarcado() const;
   QString TextoTotais() const;
   // Every document of the list marked or unmarked (the check box follows).
@@ -172,6 +175,8 @@ class TFrmReimpressaoBase : public plat::Form {
   bool percorrendo_ = false;  // walking the list: no totals nor document shown on each row
 
  private:
+  // The totals of the rows not read yet (numbers below Ultimo), asked of the background statement.
+  void PedeRestoDosTotais(const plat::Value& Ultimo);
   TListaReimpressao lista_;
   struct Totais;
   std::unique_ptr<Totais> totais_;

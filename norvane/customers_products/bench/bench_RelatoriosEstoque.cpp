@@ -7,7 +7,9 @@
 //  (d) "Preço de Custo/Venda" as the window opens it without a product filter, over 100,000 and
 //      1,000,000 products: the list to its first screen and the totals by their own statement,
 //      against the statement's first 50 rows fetched by hand; meant to show the first screen within
-//      50 ms and within 2 times the 50 rows, with the memory it adds. The median of five runs;
+//      50 ms and within 2 times the 50 rows, with the memory it adds; and the window's own search to
+//      its first screen, its totals following from the statement in the background, with the time
+//      until they are in. The median of five runs;
 //  (c) the printout of 1,000 listed products ("Preço de Custo/Venda", landscape, with its totals)
 //      laid out and written to a PDF file.
 #include <benchmark/benchmark.h>
@@ -19,6 +21,7 @@
 #include <map>
 #include <memory>
 
+#include "norvane/customers_products/URelEstoque.h"
 #include "norvane/customers_products/U_RelatoriosEstoque.h"
 #include "norvane/customers_products/U_Listagens.h"
 #include "platform/data/ClientDataSet.h"
@@ -97,6 +100,26 @@ void BM_CustoVendaPrimeiraTela(benchmark::State& state) {
   state.counters["totais_ms"] = totaisMs / double(state.iterations());
 }
 BENCHMARK(BM_CustoVendaPrimeiraTela)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The window's "Localizar" to its first screen (the totals' statement runs in the background), and
+// the time from the search until the totals are in.
+void BM_CustoVendaJanelaPrimeiraTela(benchmark::State& state) {
+  plat::Connection& c = Catalogo(int(state.range(0)));
+  TFrmRelEstoque f(TMembroRelEstoque::PrecoCustoVenda, &c);
+  double ateTotaisMs = 0;
+  for (auto _ : state) {
+    const auto inicio = std::chrono::steady_clock::now();
+    f.LocalizarClick();
+    benchmark::DoNotOptimize(f.Tb_Relatorio.DisplayRowsRead());
+    state.PauseTiming();
+    f.AguardaTotais();
+    ateTotaisMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+    state.ResumeTiming();
+  }
+  state.counters["ate_totais_ms"] = ateTotaisMs / double(state.iterations());
+}
+BENCHMARK(BM_CustoVendaJanelaPrimeiraTela)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_CustoVendaCinquentaLinhasAMao(benchmark::State& state) {

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "InventarioDeTeste.h"
 #include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/core/UExportaExcel.h"
@@ -130,6 +132,25 @@ TEST_F(RelEstoqueJanela, CustoVendaFiltradoImpressoEExportado) {
   for (const char* s : {" PREÇO DE CUSTO/VENDA DOS PRODUTOS", "Data: 20/03/2026", "FILTRO DE OLEO", "TOTAL VALOR DE COMPRA"})
     EXPECT_TRUE(textos.contains(QString::fromUtf8(s))) << s;
   EXPECT_FALSE(textos.contains(QStringLiteral("CORREIA")));
+}
+
+// Without a filter the totals come from their statement in the background: the panel shows its
+// captions with no values, then the sums over every product; a window closed before they come is
+// left alone.
+TEST_F(RelEstoqueJanela, TotaisEmSegundoPlano) {
+  TFrmRelEstoque f(M::PrecoCustoVenda, &db.connection());
+  ASSERT_TRUE(f.LocalizarClick());
+  EXPECT_EQ(f.Pn_total->text(), TextoTotaisRelEstoque(M::PrecoCustoVenda, false));
+  EXPECT_TRUE(f.TextoTotais().isEmpty());
+  const QString totais = TextoTotaisRelEstoque(M::PrecoCustoVenda, SomasRelEstoque(db.connection(), M::PrecoCustoVenda, {}), false);
+  EXPECT_TRUE(totais.startsWith(" QNT = 6 "));
+  QTRY_COMPARE(f.Pn_total->text(), totais);
+  EXPECT_EQ(f.TextoTotais(), totais);
+  {
+    auto fechada = std::make_unique<TFrmRelEstoque>(M::PrecoCustoVenda, &db.connection());
+    ASSERT_TRUE(fechada->LocalizarClick());
+  }
+  QTest::qWait(100);
 }
 
 // Every member over the same rows: each column of both grids and of the printout reads a field of
@@ -257,6 +278,7 @@ TEST_F(RelEstoqueJanela, ComparativoPainelDeDetalhes) {
   EXPECT_EQ(f.Edit_Data->text(), "02/03/2026");
   ASSERT_EQ(Codigos(f.Tb_Relatorio), (std::vector<int>{2, 4}));
   EXPECT_TRUE(FrmSplash.isNull());
+  f.AguardaTotais();  // their statement runs in the background
   EXPECT_EQ(f.Pn_total->text(), "TOTAL DE PRODUTOS: 2        ");
   ASSERT_TRUE(f.Tb_Relatorio.Locate(QStringLiteral("CDPRODUTO"), 4));
   EXPECT_EQ(f.Tb_Relatorio.FieldByName("ESTAEMITIRNOTA").AsDecimal(), plat::Decimal::fromString("6"));

@@ -9,8 +9,8 @@
 //      over 100,000 visible rows: under 50 ms;
 //  (d) one month of the order receipts by payment kind against its thirty statements run by hand
 //      (fifteen lists and fifteen sums with the shares worked in SQL): within 1.3 times;
-//  (e) the unpaid notes and duplicates windows' own search to their first screen with the totals,
-//      over the shop above and over 1,000,000 notes, against the statement's first 50 rows; meant
+//  (e) the unpaid notes and duplicates windows' own search to their first screen (the totals follow
+//      from a statement in the background; the time until they are in is reported), over the shop above and over 1,000,000 notes, against the statement's first 50 rows; meant
 //      to stay under 50 ms and within 2 times the 50 rows, with the memory it adds (at most 30 MB).
 #include <benchmark/benchmark.h>
 
@@ -156,27 +156,28 @@ void BM_TotalizaCemMilNotas(benchmark::State& state) {
 }
 BENCHMARK(BM_TotalizaCemMilNotas)->Unit(benchmark::kMillisecond);
 
-// The windows' own search to their first screen with the totals (the list reads its first rows,
-// the totals come from their own statement), with the memory it adds; the median of five runs.
+// The windows' own search to their first screen (the list reads its first rows; the totals' own
+// statement runs in the background), with the memory it adds, and the time from the search until
+// the totals are in; the median of five runs.
 template <class Janela>
 void PesquisaAtePrimeiraTela(benchmark::State& state, plat::Connection& c) {
   Janela f(&c);
-  double mb = 0, totaisMs = 0;
+  double mb = 0, ateTotaisMs = 0;
   for (auto _ : state) {
     plat::bench::PeakMemory pico;
+    const auto inicio = std::chrono::steady_clock::now();
     f.PesquisarClick();
     benchmark::DoNotOptimize(f.Lb_TotalDuplicatas->text());
     mb = std::max(mb, pico.addedMegabytes());  // the largest of the iterations
-    // how much of it the totals' statement is: the same totals asked again, outside the time
+    // until the totals are in, outside the time
     state.PauseTiming();
-    const auto inicio = std::chrono::steady_clock::now();
-    f.Totaliza();
-    totaisMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+    f.AguardaTotais();
+    ateTotaisMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
     state.ResumeTiming();
   }
   state.counters["linhas_lidas"] = f.Q_Lista.DisplayRowsRead();
   state.counters["MB"] = mb;
-  state.counters["totais_ms"] = totaisMs / double(state.iterations());
+  state.counters["ate_totais_ms"] = ateTotaisMs / double(state.iterations());
   state.counters["limite_ms"] = 50;
 }
 

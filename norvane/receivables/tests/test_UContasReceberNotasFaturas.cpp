@@ -163,9 +163,37 @@ TEST_F(ContasReceberSituacao, TotalsOfAListNotReadWholeAreThoseOfTheWholeList) {
     for (auto* lista : {&n->Q_Lista, &d->Q_Lista}) lista->SetPacketRecords(1);
     ASSERT_TRUE(n->PesquisarClick());
     ASSERT_TRUE(d->PesquisarClick());
-    EXPECT_EQ(totais(n.data()), inteiras[0]);
+    // Their statement runs in the background: the values come after the first screen.
+    EXPECT_EQ(totais(n.data()), (QStringList{"", "", ""}));
+    QTRY_COMPARE(totais(n.data()), inteiras[0]);
+    d->AguardaTotais();
     EXPECT_EQ(totais(d.data()), inteiras[1]);
   }
+}
+
+// A second search before the first one's totals are in shows only the second's; a window closed
+// before its totals come is left alone.
+TEST_F(ContasReceberSituacao, ASecondSearchDropsTheFirstOnesTotalsAndAClosedWindowGetsNone) {
+  n = new TFrmContasReceberNotas(&db.connection());
+  n->Q_Lista.SetPacketRecords(1);
+  pesquisa(n.data(), 0);
+  pesquisa(n.data(), 1);
+  QTRY_COMPARE(totais(n.data()), (QStringList{"80,00", "0,00", "0,00"}));
+  QTest::qWait(50);
+  EXPECT_EQ(totais(n.data()), (QStringList{"80,00", "0,00", "0,00"}));
+  // A printout shows the totals: it waits for them.
+  impressao_teste::VisualizadorDeTeste v;
+  pesquisa(n.data(), 0);
+  n->ImprimirClick();
+  ASSERT_EQ(v.Mostrados.size(), 1u);
+  EXPECT_TRUE(impressao_teste::LinhasDoPdf(v.Mostrados[0].Documento).join('\n').contains("TOTAL PEDIDOS: R$ 180,00"));
+  pesquisa(n.data(), 0);
+  delete n.data();
+  d = new TFrmContasReceberFaturas(&db.connection());
+  d->Q_Lista.SetPacketRecords(1);
+  pesquisa(d.data(), 0);
+  delete d.data();
+  QTest::qWait(100);
 }
 
 TEST_F(ContasReceberSituacao, DuplicatesOfEachSituationWithoutThoseOfOrdersPaidAtSight) {

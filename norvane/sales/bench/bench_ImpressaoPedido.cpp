@@ -5,7 +5,8 @@
 //  (c) the reprint screen on a big shop (100,000 customers, 100,000 or 1,000,000 closed orders not
 //      invoiced, the newest 100,000 with 3 lines each, index statistics refreshed): the window
 //      opened (its empty list without a query), a search of the last day, and a search listing every
-//      order to its first screen with the totals; against the list statement's first 50 rows fetched
+//      order to its first screen (its totals follow from a statement in the background), and the
+//      same search until those totals are in; against the list statement's first 50 rows fetched
 //      by hand. Meant to open within 100 ms and show a first screen within 50 ms and within 2 times
 //      the 50 rows; the memory each adds is reported; and the totals' own sum over the orders not read
 //      yet, by hand, which is most of the search of every order. The median of five runs.
@@ -159,6 +160,21 @@ BENCHMARK_CAPTURE(BM_ReimpressaoBusca, ultimo_dia, "14/12/2026")->Arg(100000)->A
     ->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_ReimpressaoBusca, todos, "01/01/1990")->Arg(100000)->Arg(1000000)
     ->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The search listing every order until its totals are in (their statement runs in the background
+// after the first screen shows).
+void BM_ReimpressaoBuscaAteOsTotais(benchmark::State& state) {
+  plat::Connection& c = Loja(int(state.range(0)));
+  TFrmReimpressaoPedidoVenda r(&c);
+  for (auto _ : state) {
+    r.edit_DataInicial->setText(QStringLiteral("01/01/1990"));
+    r.BuscaPorData();
+    r.AguardaTotais();
+    benchmark::DoNotOptimize(r.TextoTotalGeral());
+  }
+}
+BENCHMARK(BM_ReimpressaoBuscaAteOsTotais)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The list statement of "todos" with its joined customer columns, its first 50 rows by hand.
 void BM_ReimpressaoCinquentaLinhasAMao(benchmark::State& state) {

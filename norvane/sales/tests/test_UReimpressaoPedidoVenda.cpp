@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <tuple>
 
 #include "PedidoDeTeste.h"
@@ -164,7 +165,12 @@ TEST_F(UReimpressaoPedidoVenda, TotaisDeUmaListaAindaNaoLidaInteira) {
   for (int i = 0; i < 149; ++i) Pedido("2");
   Data("01/12/2026");
   ASSERT_FALSE(r->Tb_PedidoVenda.AllRowsRead());
-  EXPECT_TEXTO(r->TextoTotalGeral(), QStringLiteral("299,00"));
+  // The first screen shows before the totals of the rows not read yet: the captions with no values.
+  EXPECT_TEXTO(r->TextoTotalGeral(), QString());
+  EXPECT_TEXTO(r->TextoTotais(), QStringLiteral("TOTAL GERAL =                   TOTAL DOS PEDIDOS MARCADOS = "));
+  QTRY_COMPARE(r->TextoTotalGeral(), QStringLiteral("299,00"));
+  EXPECT_TEXTO(r->TextoTotais(),
+               QStringLiteral("TOTAL GERAL = 299,00                  TOTAL DOS PEDIDOS MARCADOS = 1,00"));
   EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("1,00"));
   r->MarcaPedido(true);  // the newest, among the rows read
   EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("3,00"));
@@ -172,6 +178,38 @@ TEST_F(UReimpressaoPedidoVenda, TotaisDeUmaListaAindaNaoLidaInteira) {
   r->MarcarTodosClick(true);
   EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("299,00"));
   EXPECT_EQ(Listados().size(), 150);
+}
+
+// A second search before the first one's totals are in: only the second's are shown.
+TEST_F(UReimpressaoPedidoVenda, UmaSegundaBuscaDescartaOsTotaisDaPrimeira) {
+  for (int i = 0; i < 130; ++i) Pedido("2");
+  InsereCliente(12, "BRUNO");
+  for (int i = 0; i < 120; ++i) Pedido("3", "2026-12-10", "BRUNO");
+  Data("01/12/2026");
+  ASSERT_FALSE(r->Tb_PedidoVenda.AllRowsRead());
+  r->edit_DataInicial->clear();
+  r->edit_BuscaCliente->setText(QStringLiteral("BRUNO"));
+  r->BuscaPorCliente();
+  ASSERT_FALSE(r->Tb_PedidoVenda.AllRowsRead());
+  r->AguardaTotais();
+  QCoreApplication::processEvents();
+  EXPECT_TEXTO(r->TextoTotalGeral(), QStringLiteral("360,00"));
+  QTest::qWait(50);
+  EXPECT_TEXTO(r->TextoTotalGeral(), QStringLiteral("360,00"));
+}
+
+// The window closed while its totals' statement runs: nothing arrives at the window gone.
+TEST_F(UReimpressaoPedidoVenda, FecharAntesDosTotaisChegarem) {
+  for (int i = 0; i < 150; ++i) Pedido("2");
+  Data("01/12/2026");
+  ASSERT_FALSE(r->Tb_PedidoVenda.AllRowsRead());
+  delete r;
+  r = nullptr;
+  QTest::qWait(200);
+  r = new TFrmReimpressaoPedidoVenda(&principal->DB_Norvane);
+  Data("01/12/2026");
+  r->AguardaTotais();
+  EXPECT_TEXTO(r->TextoTotalGeral(), QStringLiteral("300,00"));
 }
 
 TEST_F(UReimpressaoPedidoVenda, EntregueGravaTambemOutraMarcaEFecharSemGravarNaoGrava) {

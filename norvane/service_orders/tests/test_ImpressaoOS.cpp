@@ -517,6 +517,7 @@ TEST_F(ReimpressaoOS, TotaisDeUmaListaAindaNaoLidaInteira) {
   f->edit_data->setText(QStringLiteral("01/12/2026"));
   f->BuscaPorData();
   ASSERT_FALSE(f->Tb_PedidoVenda.AllRowsRead());
+  f->AguardaTotais();  // their statement runs in the background
   EXPECT_EQ(f->TextoTotalGeral(), QStringLiteral("299,00"));
   EXPECT_EQ(f->TextoTotalMarcado(), QStringLiteral("1,00"));
   f->MarcaOrdem(true);  // the newest, among the rows read
