@@ -343,7 +343,7 @@ QString TextoTotais(TMembroRelEstoque m, const TSomasRelEstoque* somas, bool Ton
       return QStringLiteral(" ESTOQUE TOTAL: ") + simples(s.Estoque) +
              QStringLiteral("              PESO TOTAL: ") + simples(s.PesoTotal);
     case TMembroRelEstoque::ATirarNota:
-      return somas ? TextoTotalProdutos(s.Quantidade) : QString();
+      return somas ? TextoTotalProdutos(s.Quantidade) : QStringLiteral("TOTAL DE PRODUTOS: ");
     default:
       return QString();
   }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/db/Attachment.h"
@@ -67,6 +68,10 @@ void run(const std::shared_ptr<Job>& j, const ConnectionOptions& options, const 
     if (j->att) {
       Statement st = c.prepare(sql);
       st.set(params);
+      {
+        std::lock_guard<std::mutex> l(j->m);
+        if (j->dropped) throw std::runtime_error("superseded");
+      }
       ResultSet rs = st.openReadOnly();
       if (rs.next()) row = rs.record();
       rs.close();
@@ -96,11 +101,38 @@ void run(const std::shared_ptr<Job>& j, const ConnectionOptions& options, const 
   }
 }
 
+// With j->m held: asks the engine to stop the job's statement (if it runs now); true once the
+// worker is done.
+bool stop(const std::shared_ptr<Job>& j) {
+  j->dropped = true;
+  if (j->finished) return true;
+  if (j->att && j->att->isOpen()) {
+    try {
+      detail::FbStatus st;
+      j->att->handle()->cancelOperation(&st, fb_cancel_raise);
+    } catch (...) {
+      // Nothing running at this moment: asked again later.
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 BackgroundQuery::BackgroundQuery() = default;
 
-BackgroundQuery::~BackgroundQuery() { cancel(); }
+BackgroundQuery::~BackgroundQuery() {
+  cancel();
+  // Every request still running stopped and its thread ended: none outlives its owner. The engine
+  // stops a statement with an error; asked again until the worker is done, as a request may only be
+  // attaching or about to execute when first asked.
+  for (const std::shared_ptr<Job>& j : retired_) {
+    std::unique_lock<std::mutex> l(j->m);
+    while (!stop(j)) j->cv.wait_for(l, std::chrono::milliseconds(20));
+    l.unlock();
+    if (j->thread.joinable()) j->thread.join();
+  }
+}
 
 void BackgroundQuery::start(const ConnectionOptions& options, std::string sql, Params params, QObject* context,
                             Done done) {
@@ -113,25 +145,23 @@ void BackgroundQuery::start(const ConnectionOptions& options, std::string sql, P
 }
 
 void BackgroundQuery::cancel() {
-  if (!job_) return;
-  const std::shared_ptr<Job> j = std::move(job_);
-  std::unique_lock<std::mutex> l(j->m);
-  j->dropped = true;
-  // The engine stops the running statement with an error; asked again until the worker is done,
-  // as the request may only be attaching or about to execute when first asked.
-  while (!j->finished) {
-    if (j->att && j->att->isOpen()) {
-      try {
-        detail::FbStatus st;
-        j->att->handle()->cancelOperation(&st, fb_cancel_raise);
-      } catch (...) {
-        // Nothing running at this moment: asked again below.
-      }
-    }
-    j->cv.wait_for(l, std::chrono::milliseconds(20));
+  if (job_) {
+    // Stopped without waiting for it (the search that supersedes it shows its first screen at once);
+    // its thread is ended later.
+    std::unique_lock<std::mutex> l(job_->m);
+    stop(job_);
+    l.unlock();
+    retired_.push_back(std::move(job_));
+    job_.reset();
   }
-  l.unlock();
-  if (j->thread.joinable()) j->thread.join();
+  // The threads of those done ended; the others asked again to stop.
+  std::erase_if(retired_, [](const std::shared_ptr<Job>& j) {
+    std::unique_lock<std::mutex> l(j->m);
+    if (!stop(j)) return false;
+    l.unlock();
+    if (j->thread.joinable()) j->thread.join();
+    return true;
+  });
 }
 
 bool BackgroundQuery::pending() const {
