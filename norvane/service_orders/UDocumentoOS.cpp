@@ -18,6 +18,7 @@
 #include "norvane/customers_products/U_ContratoEscolheProduto.h"
 #include "norvane/sales/UCalculaItemPedido.h"
 #include "norvane/sales/U_ClientePedido.h"
+#include "norvane/sales/U_TelasVenda.h"
 #include "norvane/service_orders/UCalculoOS.h"
 #include "norvane/service_orders/UEscolheServico.h"
 #include "norvane/service_orders/UImportarCPF_CNPJ.h"
@@ -119,8 +120,7 @@ QVBoxLayout* TFrmDocumentoOS::MontaTopo(QLabel* Data) {
 }
 
 QPushButton* TFrmDocumentoOS::Botao(const char* Nome, const QString& Texto, QLayout* Onde) {
-  auto* b = new QPushButton(Texto, this);
-  b->setObjectName(QString::fromLatin1(Nome));
+  QPushButton* b = NovoBotao(this, Nome, Texto);
   Onde->addWidget(b);
   return b;
 }

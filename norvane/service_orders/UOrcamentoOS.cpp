@@ -34,6 +34,7 @@
 #include "norvane/sales/UPainelDocumentos.h"
 #include "norvane/sales/UProgresso.h"
 #include "norvane/sales/U_ClientePedido.h"
+#include "norvane/sales/U_TelasVenda.h"
 #include "norvane/service_orders/UCalculoOS.h"
 #include "norvane/service_orders/UCalculoOrcamentoOS.h"
 #include "norvane/service_orders/UEscolheServico.h"
@@ -157,11 +158,6 @@ void TFrmOrcamentoOS::MontaTela() {
   auto botao = [this](QPushButton*& b, const char* nome, const char* texto, QLayout* onde) {
     b = Botao(nome, QString::fromUtf8(texto), onde);
   };
-  auto linha = [this](const char* nome) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(nome));
-    return e;
-  };
   Dts_Prazo = new plat::DataSource(&Q_Prazo, this);
   auto campo = [this](const char* nome, const char* coluna) {
     auto* e = new plat::DBEdit(this);
@@ -176,9 +172,9 @@ void TFrmOrcamentoOS::MontaTela() {
   TabSheet_Orcamento = new QWidget;
   auto* lista = new QVBoxLayout(TabSheet_Orcamento);
   auto* busca = new QHBoxLayout;
-  edit_Numero = linha("edit_Numero");
-  edit_BuscaCliente = linha("edit_BuscaCliente");
-  edit_BuscaPlaca = linha("edit_BuscaPlaca");
+  edit_Numero = NovaCaixaTexto(this, "edit_Numero");
+  edit_BuscaCliente = NovaCaixaTexto(this, "edit_BuscaCliente");
+  edit_BuscaPlaca = NovaCaixaTexto(this, "edit_BuscaPlaca");
   edit_BuscaPlaca->setInputMask(QStringLiteral(">AAA-9999;_"));
   cb_Todas = new QCheckBox(QStringLiteral("TODAS"), this);
   cb_Todas->setObjectName(QStringLiteral("cb_Todas"));
@@ -220,8 +216,8 @@ void TFrmOrcamentoOS::MontaTela() {
   auto* g = new QGridLayout;
   EDIT_NUMERO = campo("EDIT_NUMERO", "CDORCAMENTO");
   EDIT_NUMERO->setReadOnly(true);
-  EDIT_CLIENTE = linha("EDIT_CLIENTE");
-  EDIT_CPF_CNPJ = linha("EDIT_CPF_CNPJ");
+  EDIT_CLIENTE = NovaCaixaTexto(this, "EDIT_CLIENTE");
+  EDIT_CPF_CNPJ = NovaCaixaTexto(this, "EDIT_CPF_CNPJ");
   bt_CadastrarCliente = new QPushButton(QStringLiteral("..."), this);
   bt_CadastrarCliente->setObjectName(QStringLiteral("bt_CadastrarCliente"));
   EDIT_PLACA = campo("EDIT_PLACA", "PLACA");
@@ -363,8 +359,8 @@ void TFrmOrcamentoOS::MontaTela() {
   lb_Produtos = new QLabel(this);
   lb_Servicos = new QLabel(this);
   lb_TotalAPagar = new QLabel(this);
-  EDIT_DESCONTO = linha("EDIT_DESCONTO");
-  EDIT_TERCEIROS = linha("EDIT_TERCEIROS");
+  EDIT_DESCONTO = NovaCaixaTexto(this, "EDIT_DESCONTO");
+  EDIT_TERCEIROS = NovaCaixaTexto(this, "EDIT_TERCEIROS");
   MontaFormaPag();
   LKP_PRAZO = new plat::DBLookupCombo(this);
   LKP_PRAZO->setObjectName(QStringLiteral("LKP_PRAZO"));

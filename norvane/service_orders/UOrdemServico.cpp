@@ -33,6 +33,7 @@
 #include "norvane/sales/UPagamentoPedido.h"
 #include "norvane/sales/U_ClientePedido.h"
 #include "norvane/sales/U_EstoquePedido.h"
+#include "norvane/sales/U_TelasVenda.h"
 #include "norvane/service_orders/UCalculoOS.h"
 #include "norvane/service_orders/UEscolheServico.h"
 #include "norvane/service_orders/UGravacaoOS.h"
@@ -163,8 +164,7 @@ void TFrmOrdemServico::MontaTela() {
   QVBoxLayout* raiz = MontaTopo(lb_DataCaixa);
   auto botao = [this](const char* nome, const QString& texto, QLayout* onde) { return Botao(nome, texto, onde); };
   auto edit = [this](const char* nome, QGridLayout* g, int linha, int coluna, const QString& rotulo) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(nome));
+    QLineEdit* e = NovaCaixaTexto(this, nome);
     g->addWidget(new QLabel(rotulo, this), linha, coluna);
     g->addWidget(e, linha, coluna + 1);
     return e;
