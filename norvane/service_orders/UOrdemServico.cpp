@@ -162,7 +162,6 @@ TFrmOrdemServico::~TFrmOrdemServico() {
 void TFrmOrdemServico::MontaTela() {
   lb_DataCaixa = new QLabel(this);
   QVBoxLayout* raiz = MontaTopo(lb_DataCaixa);
-  auto botao = [this](const char* nome, const QString& texto, QLayout* onde) { return Botao(nome, texto, onde); };
   auto edit = [this](const char* nome, QGridLayout* g, int linha, int coluna, const QString& rotulo) {
     QLineEdit* e = NovaCaixaTexto(this, nome);
     g->addWidget(new QLabel(rotulo, this), linha, coluna);
@@ -231,11 +230,11 @@ void TFrmOrdemServico::MontaTela() {
   connect(EDIT_CLIENTE, &QLineEdit::editingFinished, this, &TFrmOrdemServico::EDIT_CLIENTEExit);
 
   auto* botoesLinhas = new QHBoxLayout;
-  bt_InserirProduto = botao("bt_InserirProduto", QStringLiteral("Inserir &Produto"), botoesLinhas);
-  bt_InserirServico = botao("bt_InserirServico", QStringLiteral("Inserir Serviç&o"), botoesLinhas);
-  bt_ServicoNaoCad = botao("bt_ServicoNaoCad", QStringLiteral("Inserir &Serviço"), botoesLinhas);
-  bt_Funcionarios = botao("bt_Funcionarios", QStringLiteral("&Funcionários do Serviço"), botoesLinhas);
-  bt_ApagarServico = botao("bt_ApagarServico", QStringLiteral("&Apagar Serviço"), botoesLinhas);
+  bt_InserirProduto = Botao("bt_InserirProduto", QStringLiteral("Inserir &Produto"), botoesLinhas);
+  bt_InserirServico = Botao("bt_InserirServico", QStringLiteral("Inserir Serviç&o"), botoesLinhas);
+  bt_ServicoNaoCad = Botao("bt_ServicoNaoCad", QStringLiteral("Inserir &Serviço"), botoesLinhas);
+  bt_Funcionarios = Botao("bt_Funcionarios", QStringLiteral("&Funcionários do Serviço"), botoesLinhas);
+  bt_ApagarServico = Botao("bt_ApagarServico", QStringLiteral("&Apagar Serviço"), botoesLinhas);
   dados->addLayout(botoesLinhas);
   connect(bt_InserirProduto, &QPushButton::clicked, this, &TFrmOrdemServico::bt_InserirProdutoClick);
   connect(bt_InserirServico, &QPushButton::clicked, this, &TFrmOrdemServico::bt_InserirServicoClick);
@@ -305,9 +304,9 @@ void TFrmOrdemServico::MontaTela() {
   // The frame's buttons.
   auto* botoes = new QHBoxLayout;
   MontaBotoes(botoes, [&] {
-    Cheques = botao("Cheques", QStringLiteral("Che&ques"), botoes);
-    ImprimirOS = botao("ImprimirOS", QStringLiteral("Imprimir"), botoes);
-    bt_fecharOS = botao("bt_fecharOS", kEncerrar, botoes);
+    Cheques = Botao("Cheques", QStringLiteral("Che&ques"), botoes);
+    ImprimirOS = Botao("ImprimirOS", QStringLiteral("Imprimir"), botoes);
+    bt_fecharOS = Botao("bt_fecharOS", kEncerrar, botoes);
   });
   raiz->addLayout(botoes);
   connect(ImprimirOS, &QPushButton::clicked, this, &TFrmOrdemServico::ImprimirOSClick);
