@@ -173,8 +173,8 @@ xmlNode* prepararKeyInfo(xmlNode* assinatura) {
   return xmlSecTmplKeyInfoAddX509Data(keyInfo);
 }
 
-// The document's text: written straight from the tree when `direto` and the tree is one that
-// writer covers, else by libxml2's serialiser (the general path always takes it).
+// The document's text: written straight from the tree when `direto` (a tree FormaCanonicaCobre
+// accepted), else by libxml2's serialiser (the general path always takes it).
 std::string serializar(xmlDoc* doc, size_t tamanhoPrevisto, bool direto) {
   if (direto) {
     std::string texto;
@@ -365,9 +365,10 @@ std::string base64(const unsigned char* bytes, size_t n) {
 
 // The layout's signature on the tree: the digest of the referenced element without the
 // Signature, SignedInfo in its canonical form signed with RSA-SHA1, the certificate in X509Data.
-void assinarTemplateDoLeiaute(Documento& d, const TemplateDoLeiaute& t, ChaveDoProcesso& chave) {
+// `coberto`: what FormaCanonicaCobre answers for the document (the values and the certificate set
+// here do not change it).
+void assinarTemplateDoLeiaute(Documento& d, const TemplateDoLeiaute& t, ChaveDoProcesso& chave, bool coberto) {
   unsigned char resumo[20];
-  const bool coberto = FormaCanonicaCobre(d.doc.get());
   if (!resumoCanonico(d.doc.get(), Subarvore{t.referenciado, d.assinatura}, coberto, resumo))
     throw ENfxNFeException("Assinatura Falhou.");
   xmlNodeSetContent(t.digestValue, BAD_CAST base64(resumo, sizeof resumo).c_str());
@@ -416,11 +417,13 @@ std::string assinar(const std::string& documento, const TCertificadoA1& certific
   if (chave.chave == nullptr) throw ENfxNFeException("Erro ao criar a chave do CSP.");
   TemplateDoLeiaute t;
   const bool doLeiaute = !geral && chave.contextoRsa != nullptr && lerTemplateDoLeiaute(d.doc.get(), d.assinatura, t);
+  // The walk over the whole tree is done once: the digests and the text both take its answer.
+  const bool coberto = doLeiaute && FormaCanonicaCobre(d.doc.get());
   if (doLeiaute)
-    assinarTemplateDoLeiaute(d, t, chave);
+    assinarTemplateDoLeiaute(d, t, chave, coberto);
   else
     assinarComXmlsec(d, chave);
-  std::string texto = serializar(d.doc.get(), documento.size() + 2 * chave.certificadoBase64.size() + 1024, doLeiaute);
+  std::string texto = serializar(d.doc.get(), documento.size() + 2 * chave.certificadoBase64.size() + 1024, coberto);
   if (doLeiaute && arvore != nullptr) {
     // The tree as parsing the text gives it: the Ids registered for the reference are dropped.
     for (xmlAttr* a : d.idsRegistrados) xmlRemoveID(d.doc.get(), a);

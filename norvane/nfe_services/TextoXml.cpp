@@ -4,8 +4,6 @@
 
 #include <string_view>
 
-#include "norvane/nfe_services/FormaCanonicaXml.h"
-
 namespace nfe {
 namespace {
 
@@ -89,7 +87,7 @@ bool elemento(const xmlNode* e, std::string& saida) {
 }  // namespace
 
 bool EscreverTextoXml(const _xmlDoc* documento, std::string& saida) {
-  if (!FormaCanonicaCobre(documento) || !xmlStrEqual(documento->encoding, BAD_CAST "UTF-8")) return false;
+  if (documento == nullptr || !xmlStrEqual(documento->encoding, BAD_CAST "UTF-8")) return false;
   const size_t inicio = saida.size();
   for (const xmlNode* n = documento->children; n != nullptr; n = n->next)
     if (!elemento(n, saida)) {
