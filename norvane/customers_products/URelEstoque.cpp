@@ -319,7 +319,7 @@ void TFrmRelEstoque::MostraTotais(const TSomasRelEstoque& somas) {
 void TFrmRelEstoque::AguardaTotais() {
   if (!totaisEmFalta_) return;
   // The background statement failed: once more here, where a failure is told as any other.
-  if (!totais_.wait() && totaisEmFalta_)
+  if (!totais_.wait())
     MostraTotais(SomasRelEstoque(*conexao_, membro_, {agrupar_, inicio_, entradaMenor_}));
 }
 

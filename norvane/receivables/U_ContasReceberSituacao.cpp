@@ -237,7 +237,7 @@ void TFrmContasReceberSituacao::MostraTotais(const plat::Record& t) {
 void TFrmContasReceberSituacao::AguardaTotais() {
   if (!totaisEmFalta_) return;
   // The background statement failed: once more here, where a failure is told as any other.
-  if (!totais_.wait() && totaisEmFalta_) {
+  if (!totais_.wait()) {
     const auto [sql, p] = SqlDosTotais(plat::Clock::Date());
     MostraTotais(*conexao_->queryOne(sql, p));
   }

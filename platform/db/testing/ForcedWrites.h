@@ -7,6 +7,5 @@
 namespace plat::test {
 
 void setForcedWritesForNewDatabases(bool on);
-bool forcedWritesForNewDatabases();
 
 }  // namespace plat::test

@@ -49,7 +49,6 @@ ConnectionOptions optionsFor(const fs::path& file) {
 }  // namespace
 
 void setForcedWritesForNewDatabases(bool on) { forcedWritesForNew = on; }
-bool forcedWritesForNewDatabases() { return forcedWritesForNew; }
 
 TestDatabase::TestDatabase() {
   prepareEmbeddedEngine();
