@@ -63,6 +63,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/TabCaptions.h"
 
 static const TRegistroFormulario RegistroOrcamentoOS("TFrmOrcamentoOS", [] { return new TFrmOrcamentoOS(); });
 // The typed-in line dialogs, on the new line of the quote window that opened them.
@@ -439,7 +440,7 @@ void TFrmOrcamentoOS::FormCreate() {
       grade->setShadowColor(QColor(0x00, 0x80, 0x80));
     }
   });
-  AbasEmBrancoNegrito(PageControl1);  // over the skin's tab colours
+  plat::BoldWhiteTabCaptions(PageControl1);  // over the skin's tab colours
   BuscaOrcamentos(TBuscaOrcamentoOS::Abertura);
   AtualizaTitulo();
   EntraNavegacao();

@@ -32,6 +32,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/TabCaptions.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ TFrmRelVendaOS::TFrmRelVendaOS(plat::Connection* Conexao, QWidget* parent)
                                 Tb_Funcionarios.FieldByName(QStringLiteral("CDFUNC")).AsInteger());
   }
   AplicaSkin(this);
-  AbasEmBrancoNegrito(PageControl1);  // over the skin's tab colours
+  plat::BoldWhiteTabCaptions(PageControl1);  // over the skin's tab colours
 }
 
 TFrmRelVendaOS::~TFrmRelVendaOS() {

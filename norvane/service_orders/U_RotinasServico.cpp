@@ -1,8 +1,6 @@
 #include "norvane/service_orders/U_RotinasServico.h"
 
 #include <QPointer>
-#include <QTabBar>
-#include <QTabWidget>
 
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/U_FabricaFormularios.h"
@@ -13,7 +11,6 @@
 #include "norvane/core/U_RotinasCadastro.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/TabCaptions.h"
 
 QWidget* FrmOSChamador = nullptr;
 bool ServicoNaoCadastradoGravado = false;
@@ -108,5 +105,3 @@ void MostraItensEstoqueMedio(plat::Connection& Conexao, plat::ClientDataSet& l) 
   plat::ShowModal(w);
   if (w) delete w.data();
 }
-
-void AbasEmBrancoNegrito(QTabWidget* Abas) { plat::BoldWhiteTabCaptions(Abas); }

@@ -5,8 +5,6 @@
 #include <QWidget>
 #include <functional>
 
-class QTabWidget;
-
 namespace plat {
 class ClientDataSet;
 class Connection;
@@ -33,9 +31,6 @@ bool ChaveConfigUsa(const QString& NomeCampo);
 // warning built from that first row by Mensagem and false; true when no row points at the key.
 bool VerificaUsoDoRegistro(plat::Connection& Conexao, const QString& Sql, const plat::Value& Chave,
                            const std::function<QString(plat::ClientDataSet&)>& Mensagem);
-
-// The captions of a window's tabs drawn in bold white on a dark face (the tabs present when called).
-void AbasEmBrancoNegrito(QTabWidget* Abas);
 
 // Colours a window of the service-order quote from skin row 2 of SKIN (read for the moment,
 // "SELECT * FROM SKIN WHERE CDSKIN=:PCDSKIN"): AplicaSkin, then Extra (the labels and panels the

@@ -11,7 +11,6 @@
 #include "norvane/core/U_Principal.h"
 #include "norvane/purchasing/U_CadastrosCompras.h"
 #include "norvane/receivables/U_ImpressaoFinanceiro.h"
-#include "norvane/service_orders/U_RotinasServico.h"
 #include "norvane/staff/UComissoes.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Clock.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/TabCaptions.h"
 
 using plat::Decimal;
 
@@ -371,7 +371,7 @@ void TFrmEntradaComissao::DeletarClick() {
 
 void TFrmEntradaComissao::FormCreate() {
   TFrmCadastroBase::FormCreate();
-  AbasEmBrancoNegrito(PageControl);
+  plat::BoldWhiteTabCaptions(PageControl);
 }
 
 plat::DBCurrencyEdit* TFrmEntradaComissao::AdicionaValor(const QString& Nome, const QString& Rotulo,
