@@ -34,12 +34,25 @@ const QString Sql = QStringLiteral(
     " WHERE (D.DPL_PEDIDO_A_VISTA IS NULL OR D.DPL_PEDIDO_A_VISTA <> 'S') AND :CONDICAO"
     " ORDER BY C.NOME, D.DTVENCIMENTO, D.NUMDUPLICATA");
 
+// Not paid and paid come from the customers in name order (DUPLICATAS_A_RECEBER_POR_NOME, the same
+// rows and order as the statement above with the situation's condition): their first screen reads
+// the first names' duplicates instead of joining and sorting every open or paid duplicate. A
+// due-date interval keeps the statement above, served by the index on the due date.
+QString SqlPorNome(int Situacao) {
+  return QStringLiteral(
+             "SELECT L.CDFATURA, L.CDCLIENTE, L.NOME, L.NUMDUPLICATA, L.DTVENCIMENTO, L.VALOR, L.FALTA, L.PAGO,"
+             " L.CDFUNC, L.VENDEDORRESP, L.DTULTPGTO, L.ENDERECO, L.BAIRRO, L.CIDADE, L.ESTADO, L.CEP, L.OBS,"
+             " L.FONECLIENTE, L.CDDUPLICATADAFATURA FROM DUPLICATAS_A_RECEBER_POR_NOME(%1) L")
+      .arg(Situacao);
+}
+
 TConfiguracaoSituacaoReceber ConfiguracaoFaturas() {
   TConfiguracaoSituacaoReceber c;
   c.Caption = QStringLiteral("Contas a Receber (Duplicatas)");
   c.Situacoes = {QStringLiteral("NÃO PAGOS"), QStringLiteral("PAGOS"), QStringLiteral("TODOS")};
   c.SqlLista = Sql;
   c.Condicoes = Condicoes;
+  c.SqlsProprios = {SqlPorNome(0), SqlPorNome(1)};
   c.MensagemDatas = QStringLiteral("Digite Datas Para Pesquisa!");
   c.Buscas = {{QStringLiteral("Nº DUPLICATA"), QStringLiteral("NUMDUPLICATA")}};
   c.MensagemNaoEncontrado = QStringLiteral("Duplicata não encontrada!");
@@ -62,7 +75,7 @@ TConfiguracaoSituacaoReceber ConfiguracaoFaturas() {
 
 }  // namespace
 
-QString SqlContasReceberFaturas(int Situacao) { return SqlDaSituacao(Sql, Condicoes, Situacao); }
+QString SqlContasReceberFaturas(int Situacao) { return SqlDaSituacao(ConfiguracaoFaturas(), Situacao); }
 
 TFrmContasReceberFaturas::TFrmContasReceberFaturas(plat::Connection* Conexao, QWidget* parent)
     : TFrmContasReceberSituacao(ConfiguracaoFaturas(), Conexao, parent) {

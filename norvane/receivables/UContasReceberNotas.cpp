@@ -12,15 +12,21 @@ namespace {
 
 REGISTRA_FORMULARIO(TFrmContasReceberNotas);
 
+// Not paid is written as "null, below or above 'S'" rather than "not 'S'": the same notes, and
+// the index on PAGO can pick them out before any note is read.
 const QStringList Condicoes = {
-    QStringLiteral("(N.PAGO IS NULL OR N.PAGO <> 'S') AND N.CDFATURA IS NULL"),
+    QStringLiteral("(N.PAGO IS NULL OR N.PAGO < 'S' OR N.PAGO > 'S') AND N.CDFATURA IS NULL"),
     QStringLiteral("N.PAGO = 'S' AND N.CDFATURA IS NULL"),
     QStringLiteral("N.DTNOTA BETWEEN :PDTINICIAL AND :PDTFINAL")};
 
+// The notes of registered customers only. Written as a left join whose customer must be there (the
+// same rows as the plain join: the customer's code is its key) so that the notes are read first,
+// walking the index on the note's date, order and service order in the list's order, rather than
+// the engine reading the customers first and sorting every note of the situation.
 const QString Sql = QStringLiteral(
     "SELECT N.CDNOTA, N.CDCLIENTE, C.NOME, N.NUMNOTA, N.DTVENCIMENTO, N.DTNOTA, N.VALOR, N.CDPEDIDOVENDA,"
-    " N.CDORDEMSERVICO, N.NUMEROOS, N.FALTA, N.DTULTPGTO FROM NOTA N JOIN CLIENTE C ON C.CDCLIENTE = N.CDCLIENTE"
-    " WHERE :CONDICAO ORDER BY N.DTNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO");
+    " N.CDORDEMSERVICO, N.NUMEROOS, N.FALTA, N.DTULTPGTO FROM NOTA N LEFT JOIN CLIENTE C ON C.CDCLIENTE = N.CDCLIENTE"
+    " WHERE C.CDCLIENTE IS NOT NULL AND :CONDICAO ORDER BY N.DTNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO");
 
 TConfiguracaoSituacaoReceber ConfiguracaoNotas() {
   TConfiguracaoSituacaoReceber c;
@@ -48,7 +54,7 @@ TConfiguracaoSituacaoReceber ConfiguracaoNotas() {
 
 }  // namespace
 
-QString SqlContasReceberNotas(int Situacao) { return SqlDaSituacao(Sql, Condicoes, Situacao); }
+QString SqlContasReceberNotas(int Situacao) { return SqlDaSituacao(ConfiguracaoNotas(), Situacao); }
 
 TFrmContasReceberNotas::TFrmContasReceberNotas(plat::Connection* Conexao, QWidget* parent)
     : TFrmContasReceberSituacao(ConfiguracaoNotas(), Conexao, parent) {

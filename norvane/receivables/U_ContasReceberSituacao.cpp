@@ -27,9 +27,10 @@ constexpr int AlturaFechada = 95;
 constexpr int AlturaAberta = 130;
 }  // namespace
 
-QString SqlDaSituacao(const QString& Sql, const QStringList& Condicoes, int Situacao) {
-  QString s = Sql;
-  return s.replace(QStringLiteral(":CONDICAO"), Condicoes.value(Situacao));
+QString SqlDaSituacao(const TConfiguracaoSituacaoReceber& Configuracao, int Situacao) {
+  if (!Configuracao.SqlsProprios.value(Situacao).isEmpty()) return Configuracao.SqlsProprios.value(Situacao);
+  QString s = Configuracao.SqlLista;
+  return s.replace(QStringLiteral(":CONDICAO"), Configuracao.Condicoes.value(Situacao));
 }
 
 TFrmContasReceberSituacao::TFrmContasReceberSituacao(TConfiguracaoSituacaoReceber Configuracao,
@@ -160,7 +161,7 @@ bool TFrmContasReceberSituacao::PesquisarClick() {
   FiltroBase.clear();
   TextoBase = config_.TituloGrade;
   Painel_Filtro->setCaption(TextoBase);
-  Q_Lista.SetCommandText(SqlDaSituacao(config_.SqlLista, config_.Condicoes, situacao));
+  Q_Lista.SetCommandText(SqlDaSituacao(config_, situacao));
   if (intervalo) {
     Q_Lista.ParamByName(QStringLiteral("PDTINICIAL")) = DT_INICIAL->date();
     Q_Lista.ParamByName(QStringLiteral("PDTFINAL")) = DT_FINAL->date();

@@ -41,6 +41,9 @@ struct TConfiguracaoSituacaoReceber {
   QStringList Situacoes;          // the three items of "PESQUISA"
   QString SqlLista;               // ":CONDICAO" stands where the situation's condition goes
   QStringList Condicoes;          // per situation; the third with :PDTINICIAL and :PDTFINAL
+  // Per situation, a statement of its own that lists the situation's rows in the list's order
+  // another way than SqlLista (an empty or missing item: SqlLista with the situation's condition).
+  QStringList SqlsProprios;
   QString MensagemDatas;          // "TODOS" without both dates
   std::vector<TBuscaRapidaReceber> Buscas;
   QString MensagemNaoEncontrado;  // the quick search found nothing
@@ -48,8 +51,9 @@ struct TConfiguracaoSituacaoReceber {
   bool EscolheColunaComCtrlB = false;
 };
 
-// The list's statement with the condition of the situation in place of ":CONDICAO".
-QString SqlDaSituacao(const QString& Sql, const QStringList& Condicoes, int Situacao);
+// The list's statement of a situation: its own, or SqlLista with its condition in place of
+// ":CONDICAO".
+QString SqlDaSituacao(const TConfiguracaoSituacaoReceber& Configuracao, int Situacao);
 
 class TFrmContasReceberSituacao : public plat::Form {
   Q_OBJECT

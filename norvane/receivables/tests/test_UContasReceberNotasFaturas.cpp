@@ -12,10 +12,15 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include "norvane/core/UDigitaBusca.h"
 #include "norvane/receivables/UContasReceberFaturas.h"
 #include "norvane/receivables/UContasReceberNotas.h"
 #include "norvane/receivables/URecebimentoMostraNotasFat.h"
+#include "norvane/receivables/U_ImpressaoFinanceiro.h"
 #include "norvane/receivables/tests/ImpressaoDeTeste.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/testing/TestDatabase.h"
@@ -353,4 +358,173 @@ TEST_F(ContasReceberSituacao, TheNotesOfTheDuplicatesBill) {
   });
   d->MostrarNotasdaFatura->trigger();
   EXPECT_EQ(modais.pending(), 0);
+}
+
+namespace {
+
+// The rows of a statement, each its columns as text, with the runs of rows equal in the order's
+// columns sorted among themselves (their order is the engine's choice, in any statement).
+std::vector<QStringList> LinhasEmOrdem(plat::Connection& c, const QString& Sql, const plat::Params& P,
+                                       const std::vector<int>& ColunasDaOrdem) {
+  std::vector<QStringList> linhas;
+  for (const plat::Record& r : c.query(Sql.toStdString(), P)) {
+    QStringList l;
+    for (std::size_t i = 0; i < r.size(); ++i) l << (r[i].isNull() ? QStringLiteral("<null>") : r[i].asString());
+    linhas.push_back(l);
+  }
+  const auto chave = [&](const QStringList& l) {
+    QStringList k;
+    for (int i : ColunasDaOrdem) k << l[i];
+    return k;
+  };
+  for (std::size_t i = 0; i < linhas.size();) {
+    std::size_t j = i + 1;
+    while (j < linhas.size() && chave(linhas[j]) == chave(linhas[i])) ++j;
+    std::sort(linhas.begin() + i, linhas.begin() + j);
+    i = j;
+  }
+  return linhas;
+}
+
+QStringList Coluna(const std::vector<QStringList>& Linhas, int Indice) {
+  QStringList l;
+  for (const QStringList& r : Linhas) l << r[Indice];
+  return l;
+}
+
+// The totals as the window shows them, worked out from the rows listed.
+QStringList TotaisDasLinhas(const std::vector<QStringList>& Linhas, int Situacao, int iValor, int iFalta, int iVenc) {
+  plat::Decimal total, aVencer, vencido;
+  for (const QStringList& l : Linhas) {
+    const plat::Decimal falta = plat::Decimal::fromString(l[iFalta].toStdString());
+    total += Situacao == 0 ? falta : plat::Decimal::fromString(l[iValor].toStdString());
+    const bool vence = l[iVenc] != "<null>" && QDate::fromString(l[iVenc], Qt::ISODate) < Hoje;
+    (vence ? vencido : aVencer) += falta;
+  }
+  return {Valor2(total), Valor2(aVencer), Valor2(vencido)};
+}
+
+}  // namespace
+
+// The lists read in the order of their indexes (the notes from their date index, the duplicates
+// name after name) give the rows and the order of the plain statements they stand for, sorted
+// whole: with ties in the order's columns, nulls in them, notes of customers no longer registered,
+// duplicates without a bill or a customer's name, names that compare equal spelled otherwise,
+// paid, unpaid and odd PAGO marks; the totals are those of the rows listed.
+TEST_F(ContasReceberSituacao, ListsReadInIndexOrderGiveTheRowsAndOrderOfTheSortedStatements) {
+  for (auto [cd, nome] : std::vector<std::pair<int, const char*>>{
+           {3, "JOSÉ DA SILVA"}, {4, "jose da silva"}, {5, nullptr}, {6, "ANA"}, {7, "ZECA"}, {60, "BETO"}})
+    db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME) VALUES (:C, :N)",
+                {{"C", cd}, {"N", nome ? plat::Value(QString::fromUtf8(nome)) : plat::Value()}});
+  // Notes: (code, customer, order, service order, date, PAGO, billed).
+  struct Nota {
+    int cd;
+    plat::Value cliente, pedido, os, data, pago;
+    bool faturada;
+  };
+  const plat::Value nulo;
+  for (const Nota& x : std::vector<Nota>{{10, 1, 200, nulo, "2024-07-01", "N", false},
+                                         {11, 2, nulo, 11, "2024-07-01", nulo, false},
+                                         {12, 2, nulo, nulo, "2024-07-01", "X", false},
+                                         {13, 99, 300, nulo, "2024-07-02", "N", false},  // customer gone
+                                         {14, nulo, 301, nulo, "2024-07-02", "N", false},
+                                         {15, 1, 302, nulo, nulo, "N", false},
+                                         {16, 1, 200, nulo, "2024-07-01", "N", false},  // ties with 10
+                                         {17, 2, 303, nulo, "2024-07-03", "S", false},
+                                         {18, 2, 304, nulo, "2024-07-03", " ", false},
+                                         {19, 1, 305, nulo, "2024-07-04", "Z", false},
+                                         {20, 1, 306, nulo, "2024-07-04", "N", true}})
+    db->execute("INSERT INTO NOTA (CDNOTA, CDCLIENTE, CDPEDIDOVENDA, CDORDEMSERVICO, DTNOTA, DTVENCIMENTO, VALOR,"
+                " FALTA, PAGO, CDFATURA) VALUES (:C, :CL, :P, :O, :D, '2024-07-20', 25, :F, :PG, :FA)",
+                {{"C", x.cd}, {"CL", x.cliente}, {"P", x.pedido}, {"O", x.os}, {"D", x.data},
+                 {"F", x.pago.asString() == "S" ? plat::Decimal(0) : plat::Decimal(25)}, {"PG", x.pago},
+                 {"FA", x.faturada ? plat::Value(9) : nulo}});
+  // Bills: of the customers above, of the one without a name, of none, of codes no customer has
+  // (above the last, below the first, between two).
+  for (auto [fatura, cliente] : std::vector<std::pair<int, plat::Value>>{
+           {20, 3}, {21, 4}, {22, 5}, {23, nulo}, {24, 99}, {25, 0}, {26, 6}, {27, 50}, {28, 60}})
+    db->execute("INSERT INTO FATURA (CDFATURA, CDCLIENTE, VALOR, FALTA) VALUES (:F, :C, 100, 100)",
+                {{"F", fatura}, {"C", cliente}});
+  // Duplicates: (code, bill, number, due date, PAGO, paid at sight).
+  for (auto [cd, fatura, numero, venc, pago, avista] :
+       std::vector<std::tuple<int, plat::Value, plat::Value, plat::Value, plat::Value, plat::Value>>{
+           {201, 20, "1", "2024-07-10", "N", nulo}, {202, 21, "2", "2024-07-10", nulo, "N"},
+           {203, 20, "3", "2024-07-05", "N", nulo}, {204, 21, "0", "2024-07-05", "X", nulo},
+           {205, 22, "1", "2024-07-01", "N", nulo}, {206, 23, "1", nulo, "N", nulo},
+           {207, 24, "1", "2024-06-01", nulo, nulo}, {208, 25, nulo, "2024-06-01", "N", nulo},
+           {209, 27, "1", "2024-06-02", "N", nulo}, {210, nulo, "5", "2024-06-03", "N", nulo},
+           {211, 26, "1", "2024-07-10", "N", nulo}, {212, 26, "9/1", "2024-07-15", "N", nulo},  // ties with 91
+           {213, 28, "1", "2024-07-20", "S", nulo}, {214, 28, "2", "2024-07-21", "N", "S"},
+           {215, 28, "3", "2024-07-22", nulo, nulo}, {216, 20, "4", "2024-07-11", "S", nulo},
+           {217, 22, "2", "2024-07-02", "S", nulo}})
+    db->execute("INSERT INTO DUPLICATADAFATURA (CDDUPLICATADAFATURA, CDFATURA, NUMDUPLICATA, DTVENCIMENTO, VALOR, FALTA,"
+                " PAGO, DPL_PEDIDO_A_VISTA) VALUES (:C, :F, :N, :V, 40, :FA, :P, :A)",
+                {{"C", cd}, {"F", fatura}, {"N", numero}, {"V", venc},
+                 {"FA", pago.asString() == "S" ? plat::Decimal(0) : plat::Decimal(40)}, {"P", pago}, {"A", avista}});
+
+  // The statements as they were, each sorting every row of its situation.
+  const QString notasAntes = QStringLiteral(
+      "SELECT N.CDNOTA, N.CDCLIENTE, C.NOME, N.NUMNOTA, N.DTVENCIMENTO, N.DTNOTA, N.VALOR, N.CDPEDIDOVENDA,"
+      " N.CDORDEMSERVICO, N.NUMEROOS, N.FALTA, N.DTULTPGTO FROM NOTA N JOIN CLIENTE C ON C.CDCLIENTE = N.CDCLIENTE"
+      " WHERE %1 ORDER BY N.DTNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO");
+  const QStringList condicoesNotas = {"(N.PAGO IS NULL OR N.PAGO <> 'S') AND N.CDFATURA IS NULL",
+                                      "N.PAGO = 'S' AND N.CDFATURA IS NULL",
+                                      "N.DTNOTA BETWEEN :PDTINICIAL AND :PDTFINAL"};
+  const QString duplicatasAntes = QStringLiteral(
+      "SELECT F.CDFATURA, F.CDCLIENTE, C.NOME, D.NUMDUPLICATA, D.DTVENCIMENTO, D.VALOR, D.FALTA, D.PAGO, C.CDFUNC,"
+      " FU.NOME AS VENDEDORRESP, D.DTULTPGTO, C.ENDERECO, C.BAIRRO, C.CIDADE, C.ESTADO, C.CEP, C.OBS,"
+      " (SELECT FIRST 1 FO.FONE FROM FONE FO WHERE FO.CDCLIENTE = F.CDCLIENTE ORDER BY FO.CDFONE) AS FONECLIENTE,"
+      " D.CDDUPLICATADAFATURA FROM DUPLICATADAFATURA D LEFT JOIN FATURA F ON F.CDFATURA = D.CDFATURA"
+      " LEFT JOIN CLIENTE C ON C.CDCLIENTE = F.CDCLIENTE LEFT JOIN FUNCIONARIO FU ON FU.CDFUNC = C.CDFUNC"
+      " WHERE (D.DPL_PEDIDO_A_VISTA IS NULL OR D.DPL_PEDIDO_A_VISTA <> 'S') AND %1"
+      " ORDER BY C.NOME, D.DTVENCIMENTO, D.NUMDUPLICATA");
+  const QStringList condicoesDuplicatas = {"(D.PAGO IS NULL OR D.PAGO <> 'S')", "D.PAGO <> 'N'",
+                                           "D.DTVENCIMENTO BETWEEN :PDTINICIAL AND :PDTFINAL"};
+  const plat::Params intervalo = {{"PDTINICIAL", QDate(2024, 6, 1)}, {"PDTFINAL", QDate(2024, 7, 31)}};
+
+  n = new TFrmContasReceberNotas(&db.connection());
+  d = new TFrmContasReceberFaturas(&db.connection());
+  const auto compara = [&](const char* fase) {
+    for (int s : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(fase) + " situation " + std::to_string(s));
+      const plat::Params p = s == 2 ? intervalo : plat::Params{};
+      const auto notas = LinhasEmOrdem(*db, notasAntes.arg(condicoesNotas[s]), p, {5, 7, 8});
+      EXPECT_EQ(LinhasEmOrdem(*db, SqlContasReceberNotas(s), p, {5, 7, 8}), notas);
+      const auto duplicatas = LinhasEmOrdem(*db, duplicatasAntes.arg(condicoesDuplicatas[s]), p, {2, 4, 3});
+      EXPECT_EQ(LinhasEmOrdem(*db, SqlContasReceberFaturas(s), p, {2, 4, 3}), duplicatas);
+      // The windows read a row at a time: the totals of their own statement are those of the rows.
+      for (auto* lista : {&n->Q_Lista, &d->Q_Lista}) lista->SetPacketRecords(1);
+      n->CMB_BUSCAChange(s);
+      d->CMB_BUSCAChange(s);
+      for (plat::DBDateEdit* e : {n->DT_INICIAL, d->DT_INICIAL}) e->setDate(QDate(2024, 6, 1));
+      for (plat::DBDateEdit* e : {n->DT_FINAL, d->DT_FINAL}) e->setDate(QDate(2024, 7, 31));
+      ASSERT_TRUE(n->PesquisarClick());
+      ASSERT_TRUE(d->PesquisarClick());
+      n->AguardaTotais();
+      d->AguardaTotais();
+      EXPECT_EQ(totais(n.data()), TotaisDasLinhas(notas, s, 6, 10, 4));
+      EXPECT_EQ(totais(d.data()), TotaisDasLinhas(duplicatas, s, 5, 6, 4));
+    }
+  };
+  compara("with the bills' foreign key");
+  // Not paid: those without a customer's name first (the null due date first, then the null
+  // number), then ANA's two customers together, BETO, and the two spellings of JOSÉ DA SILVA as one
+  // name; 212 and 91 tie on everything the list orders by.
+  const auto naoPagas = LinhasEmOrdem(*db, SqlContasReceberFaturas(0), {}, {2, 4, 3});
+  EXPECT_EQ(Coluna(naoPagas, 18), (QStringList{"206", "208", "207", "209", "210", "205", "211", "212", "91", "92",
+                                              "215", "204", "203", "201", "202"}));
+  // Not paid notes: the one without a date first, then by order and service order within a day
+  // (nulls first; 10 and 16 tie); marks other than 'S' are not paid; the note of a customer no
+  // longer registered or of none is not listed.
+  EXPECT_EQ(Coluna(LinhasEmOrdem(*db, SqlContasReceberNotas(0), {}, {5, 7, 8}), 0),
+            (QStringList{"15", "12", "11", "1", "10", "16", "18", "19", "2", "3", "6"}));
+
+  // A database whose duplicates are not tied to their bills by a foreign key may hold one whose
+  // bill is gone: it has no customer's name either.
+  db->executeRaw("ALTER TABLE DUPLICATADAFATURA DROP CONSTRAINT FK_DUPLICATADAFATURA_FATURA");
+  db->execute("INSERT INTO DUPLICATADAFATURA (CDDUPLICATADAFATURA, CDFATURA, NUMDUPLICATA, DTVENCIMENTO, VALOR, FALTA,"
+              " PAGO) VALUES (218, 999, '1', '2024-05-01', 40, 40, 'N')");
+  compara("without it");
+  EXPECT_EQ(Coluna(LinhasEmOrdem(*db, SqlContasReceberFaturas(0), {}, {2, 4, 3}), 18).mid(0, 3),
+            (QStringList{"206", "218", "208"}));
 }
