@@ -40,9 +40,9 @@ const QString Sql = QStringLiteral(
 // due-date interval keeps the statement above, served by the index on the due date.
 QString SqlPorNome(int Situacao) {
   return QStringLiteral(
-             "SELECT L.CDFATURA, L.CDCLIENTE, L.NOME, L.NUMDUPLICATA, L.DTVENCIMENTO, L.VALOR, L.FALTA, L.PAGO,"
-             " L.CDFUNC, L.VENDEDORRESP, L.DTULTPGTO, L.ENDERECO, L.BAIRRO, L.CIDADE, L.ESTADO, L.CEP, L.OBS,"
-             " L.FONECLIENTE, L.CDDUPLICATADAFATURA FROM DUPLICATAS_A_RECEBER_POR_NOME(%1) L")
+             "SELECT P.CDFATURA, P.CDCLIENTE, P.NOME, P.NUMDUPLICATA, P.DTVENCIMENTO, P.VALOR, P.FALTA, P.PAGO,"
+             " P.CDFUNC, P.VENDEDORRESP, P.DTULTPGTO, P.ENDERECO, P.BAIRRO, P.CIDADE, P.ESTADO, P.CEP, P.OBS,"
+             " P.FONECLIENTE, P.CDDUPLICATADAFATURA FROM DUPLICATAS_A_RECEBER_POR_NOME(%1) P")
       .arg(Situacao);
 }
 

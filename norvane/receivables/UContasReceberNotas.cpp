@@ -13,10 +13,12 @@ namespace {
 REGISTRA_FORMULARIO(TFrmContasReceberNotas);
 
 // Not paid is written as "null, below or above 'S'" rather than "not 'S'": the same notes, and
-// the index on PAGO can pick them out before any note is read.
+// the index on PAGO can pick them out before any note is read. "Not billed" is written as
+// CDFATURA + 0 IS NULL, the same notes, so that the engine does not also gather the index entries of
+// the bill, null for nearly every note, before the first row.
 const QStringList Condicoes = {
-    QStringLiteral("(N.PAGO IS NULL OR N.PAGO < 'S' OR N.PAGO > 'S') AND N.CDFATURA IS NULL"),
-    QStringLiteral("N.PAGO = 'S' AND N.CDFATURA IS NULL"),
+    QStringLiteral("(N.PAGO IS NULL OR N.PAGO < 'S' OR N.PAGO > 'S') AND N.CDFATURA + 0 IS NULL"),
+    QStringLiteral("N.PAGO = 'S' AND N.CDFATURA + 0 IS NULL"),
     QStringLiteral("N.DTNOTA BETWEEN :PDTINICIAL AND :PDTFINAL")};
 
 // The notes of registered customers only. Written as a left join whose customer must be there (the

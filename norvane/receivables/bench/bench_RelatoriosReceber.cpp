@@ -43,6 +43,12 @@ constexpr int kLinhas = 100000;
 constexpr int kDias = 1000;
 const QDate kInicio(2022, 1, 1);
 
+// The notes are paid as in a shop of some years: every note older than the last 60 of the 1,000
+// days is paid; of the recent ones two in three are not (PAGO 'N' or null). The list of the notes
+// not paid walks the date index from the oldest note past every paid one.
+constexpr int kDiasRecentes = 60;
+bool NotaRecente(int i) { return i % kDias >= kDias - kDiasRecentes; }
+
 // One database for every benchmark of the program, filled once.
 plat::test::TestDatabase& Loja() {
   static std::unique_ptr<plat::test::TestDatabase> db = [] {
@@ -94,8 +100,10 @@ plat::test::TestDatabase& Loja() {
       const int cliente = 1 + i % kClientes;
       const QDate dia = kInicio.addDays(i % kDias);
       const plat::Value pago = pagos[i % 3] ? plat::Value(pagos[i % 3]) : plat::Value();
+      const plat::Value notaPaga = NotaRecente(i) ? pago : plat::Value("S");
       ped.set({{"P", i}, {"D", dia}}).execute();
-      nota.set({{"N", i}, {"C", cliente}, {"D", dia}, {"V", dia.addDays(30)}, {"F", i % 3 == 1 ? 0 : 100}, {"P", pago}})
+      nota.set({{"N", i}, {"C", cliente}, {"D", dia}, {"V", dia.addDays(30)},
+                {"F", notaPaga.asString() == "S" ? 0 : 100}, {"P", notaPaga}})
           .execute();
       if (i % 2) fat.set({{"F", (i + 1) / 2}, {"C", cliente}}).execute();
       dup.set({{"D", i}, {"F", (i + 1) / 2}, {"N", QStringLiteral("%1/%2").arg((i + 1) / 2).arg(2 - i % 2)},
@@ -193,7 +201,8 @@ void BM_PesquisaDuplicatasNaoPagas(benchmark::State& state) {
 BENCHMARK(BM_PesquisaDuplicatasNaoPagas)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// 1,000,000 notes of 10,000 customers, two in three not paid, index statistics refreshed.
+// 1,000,000 notes of 10,000 customers, paid as in the shop above (40,000 not paid, all of the last
+// 60 days), index statistics refreshed.
 plat::Connection& MilhaoDeNotas() {
   static std::unique_ptr<plat::test::TestDatabase> db = [] {
     auto d = std::make_unique<plat::test::TestDatabase>();
@@ -203,8 +212,9 @@ plat::Connection& MilhaoDeNotas() {
     c.executeRaw("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1000000) DO BEGIN "
                  "INSERT INTO NOTA (CDNOTA, CDCLIENTE, DTNOTA, DTVENCIMENTO, VALOR, FALTA, PAGO) VALUES (:I, "
                  "MOD(:I, 10000) + 1, DATEADD(MOD(:I, 1000) DAY TO DATE '2022-01-01'), "
-                 "DATEADD(MOD(:I, 1000) + 30 DAY TO DATE '2022-01-01'), 100, IIF(MOD(:I, 3) = 1, 0, 100), "
-                 "IIF(MOD(:I, 3) = 1, 'S', 'N')); I = I + 1; END END");
+                 "DATEADD(MOD(:I, 1000) + 30 DAY TO DATE '2022-01-01'), 100, "
+                 "IIF(MOD(:I, 1000) >= 940 AND MOD(:I, 3) <> 1, 100, 0), "
+                 "IIF(MOD(:I, 1000) < 940 OR MOD(:I, 3) = 1, 'S', IIF(MOD(:I, 3) = 0, 'N', NULL))); I = I + 1; END END");
     c.executeRaw("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT RDB$INDEX_NAME FROM RDB$INDICES "
                  "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO EXECUTE STATEMENT 'SET STATISTICS INDEX ' || "
                  "TRIM(N); END");
