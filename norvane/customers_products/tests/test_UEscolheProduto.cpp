@@ -34,6 +34,7 @@
 #include "norvane/customers_products/UInsereGradeProduto.h"
 #include "norvane/customers_products/UMostraCustoProduto.h"
 #include "platform/db/testing/TestDatabase.h"
+#include "platform/db/testing/SequentialReads.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Modal.h"
@@ -150,15 +151,7 @@ struct EscolheProduto : ::testing::Test {
     ds.GotoBookmark(aqui);
     return out;
   }
-  // Product rows this attachment has read in natural order, not through an index (its table
-  // statistics).
-  int LeiturasSequenciaisDeProdutos() {
-    return db->scalar("SELECT COALESCE(SUM(R.MON$RECORD_SEQ_READS), 0) FROM MON$ATTACHMENTS A"
-                      " JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID"
-                      " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID"
-                      " WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = 'PRODUTO'")
-        .asInt();
-  }
+  std::int64_t LeiturasSequenciaisDeProdutos() { return plat::test::SequentialReads(*db, "PRODUTO"); }
   static void posiciona(TFrmEscolheProduto* p, int Codigo) { ASSERT_TRUE(p->Tb_Produto.Locate("CDPRODUTO", Codigo)); }
   // Enter on the grid in front: the choice.
   static void escolheNaGrade(TFrmEscolheProduto* p) {
