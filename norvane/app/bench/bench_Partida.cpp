@@ -14,7 +14,8 @@
 // and on a big shop (the same with 100,000 customers, 100,000 products, 100,000 closed orders of 3
 // lines and a receivable note each, index statistics refreshed). The first start of a day on the big
 // shop is timed too: the inactivation of the customers without movement (about three in four of
-// them) then starts in the background, and it must leave (a) as it is; the run checks it was done.
+// them) then starts in the background, and it must leave (a) as it is; the runs check that the day
+// was marked done and the customers changed, and that the next start of the same day changes nobody.
 // Every figure is the median of five runs, after one run that is not counted (it does the day's
 // first-start work and brings the program's files into the page cache).
 #include <benchmark/benchmark.h>
