@@ -37,7 +37,7 @@ const char* const kVariavel = "NORVANE_MEDE_PARTIDA";
 // A field of /proc/self/status in kB ("VmHWM", "VmRSS").
 long long StatusKb(const char* Campo) { return plat::bench::StatusBytes(Campo) / 1024; }
 
-// The login and the password the benchmark wrote, one a line; empty when they do not come within
+// The login and the password the benchmark wrote, one a line; false when they do not come within
 // a few seconds.
 bool LeCredenciais(int Canal, QString& Login, QString& Senha) {
   std::string lido;
@@ -110,11 +110,7 @@ TMedicaoPartida::TMedicaoPartida(int Canal) : canal_(Canal) {
   qApp->installEventFilter(this);
 }
 
-TMedicaoPartida::~TMedicaoPartida() {
-  if (qApp) qApp->removeEventFilter(this);
-  QObject::disconnect(ociosa_);
-  if (canal_ >= 0) ::close(canal_);
-}
+TMedicaoPartida::~TMedicaoPartida() { Encerra(); }
 
 void TMedicaoPartida::Escreve(const QByteArray& Linha) {
   if (canal_ < 0) return;
@@ -127,7 +123,7 @@ void TMedicaoPartida::Escreve(const QByteArray& Linha) {
 }
 
 void TMedicaoPartida::Encerra() {
-  qApp->removeEventFilter(this);
+  if (qApp) qApp->removeEventFilter(this);
   QObject::disconnect(ociosa_);
   if (canal_ >= 0) ::close(canal_);
   canal_ = -1;
