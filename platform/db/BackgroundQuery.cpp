@@ -28,7 +28,6 @@ struct BackgroundQuery::Job {
   bool finished = false;  // the worker is done with it (with a row or a failure)
   bool ok = false;
   Record row;
-  std::string failure;
   // Touched in the GUI thread only.
   QPointer<QObject> context;
   Connection* connection = nullptr;  // the window's, where it runs again when the worker fails
@@ -240,7 +239,6 @@ void work(const std::shared_ptr<Worker>& w) {
       w->running.reset();
       j->ok = ok;
       j->row = std::move(row);
-      j->failure = failure;
       j->finished = true;
       dropped = j->dropped;
     }
