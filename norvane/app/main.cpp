@@ -1,10 +1,13 @@
 // Program entry of Norvane: the application object with its name and its error box, the program
 // folder's embedded default on the first start, the main window with its start-up and login, the
-// stock of lines a crashed session never stored given back, the message loop.
+// stock of lines a crashed session never stored given back, the message loop. The start-up
+// benchmark's measured start (U_MedicaoPartida) watches it when the environment asks for it.
 #include <QApplication>
 
 #include <exception>
+#include <memory>
 
+#include "norvane/core/U_MedicaoPartida.h"
 #include "norvane/core/U_PastaPrograma.h"
 #include "norvane/core/U_Principal.h"
 #include "norvane/sales/U_EstoquePedido.h"
@@ -43,6 +46,8 @@ class TAplicacaoNorvane : public QApplication {
 
 int main(int argc, char** argv) {
   TAplicacaoNorvane app(argc, argv);
+  // Off unless the benchmark asks for it; it only watches and types, the start-up stays as it is.
+  const std::unique_ptr<TMedicaoPartida> medicao = TMedicaoPartida::DoAmbiente();
   plat::UseBrazilianLocale();
   IdentificaPrograma();
 

@@ -107,8 +107,8 @@ QString OrdemConsultaProdutos(const QString& Ordem) {
   if (!nome.match(Ordem).hasMatch()) return QString();
   // The column alone, so that its index gives the rows in order and the first screen comes
   // without the database sorting every row the condition takes. But the code: a code is searched
-  // as text, which no index serves, and walking the key's index would fetch every product one by
-  // one; the database reads the table and sorts what the condition takes (an expression of the
+  // as text, through the index of that text, and walking the key's index instead would fetch every
+  // product one by one; the database sorts the few rows the condition takes (an expression of the
   // column, which no index serves, makes it sort).
   if (Ordem.compare(QLatin1String("CDPRODUTO"), Qt::CaseInsensitive) == 0) return QStringLiteral(" ORDER BY P.CDPRODUTO + 0");
   return QStringLiteral(" ORDER BY P.") + Ordem.toUpper();
@@ -123,8 +123,11 @@ QString SqlConsultaProdutos(bool ModoEntrada, const QString& Coluna, bool ComTex
   // reads every product), and the typed text is taken as it is, "%" and "_" included. The text is
   // declared wider than any column, so that one as long as the column (or longer) is compared
   // rather than refused.
+  // A code is searched as text through the index on that text (the code joined to an empty
+  // text), the same expression the index holds; an exact code takes the key.
+  const bool codigoComoTexto = !Exato && Coluna.compare(QLatin1String("CDPRODUTO"), Qt::CaseInsensitive) == 0;
   if (ComTexto)
-    sql += QStringLiteral(" AND P.") + Coluna +
+    sql += QStringLiteral(" AND P.") + Coluna + (codigoComoTexto ? QStringLiteral(" || ''") : QString()) +
            (Exato ? QStringLiteral(" = :") + kParametroTexto
                   : QStringLiteral(" STARTING WITH CAST(:") + kParametroTexto + QStringLiteral(" AS VARCHAR(%1))").arg(kTamanhoPadrao));
   // One parenthesised condition: a combined filter with OR never reaches past the conditions above.

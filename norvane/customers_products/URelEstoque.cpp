@@ -20,6 +20,7 @@
 #include "norvane/customers_products/U_RelatoriosEstoque.h"
 #include "platform/data/Field.h"
 #include "platform/sys/Clock.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
@@ -296,8 +297,9 @@ void TFrmRelEstoque::AtualizaTotais() {
   if (Tb_Relatorio.Active() && !Tb_Relatorio.Filtered()) {
     totaisEmFalta_ = true;
     const auto [sql, params] = SqlSomasRelEstoque(membro_, {agrupar_, inicio_, entradaMenor_});
-    totais_.start(conexao_->options(), sql, params, this,
-                  [this](const plat::Record& r) { MostraTotais(SomasDoRegistroRelEstoque(membro_, r)); });
+    totais_.start(*conexao_, sql, params, this,
+                  [this](const plat::Record& r) { MostraTotais(SomasDoRegistroRelEstoque(membro_, r)); },
+                  plat::Application::reportError);
     textoTotais_ = resumoImpressao_ = QString();
     Pn_total->setText(TextoTotaisRelEstoque(membro_, Tonelagem));
     return;
@@ -317,10 +319,7 @@ void TFrmRelEstoque::MostraTotais(const TSomasRelEstoque& somas) {
 }
 
 void TFrmRelEstoque::AguardaTotais() {
-  if (!totaisEmFalta_) return;
-  // The background statement failed: once more here, where a failure is told as any other.
-  if (!totais_.wait())
-    MostraTotais(SomasRelEstoque(*conexao_, membro_, {agrupar_, inicio_, entradaMenor_}));
+  if (totaisEmFalta_) totais_.wait();
 }
 
 void TFrmRelEstoque::FiltroClick() {

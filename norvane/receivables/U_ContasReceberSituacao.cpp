@@ -16,6 +16,7 @@
 #include "norvane/receivables/U_TelasDeRelatorio.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Clock.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
@@ -184,7 +185,8 @@ void TFrmContasReceberSituacao::Totaliza() {
     // the background; the labels show no value until it is in.
     totaisEmFalta_ = true;
     const auto [sql, p] = SqlDosTotais(hoje);
-    totais_.start(conexao_->options(), sql, p, this, [this](const plat::Record& t) { MostraTotais(t); });
+    totais_.start(*conexao_, sql, p, this, [this](const plat::Record& t) { MostraTotais(t); },
+                  plat::Application::reportError);
     for (QLabel* l : {Lb_TotalDuplicatas, Lb_TotalAVencer, Lb_TotalVencido}) l->clear();
     return;
   }
@@ -236,12 +238,7 @@ void TFrmContasReceberSituacao::MostraTotais(const plat::Record& t) {
 }
 
 void TFrmContasReceberSituacao::AguardaTotais() {
-  if (!totaisEmFalta_) return;
-  // The background statement failed: once more here, where a failure is told as any other.
-  if (!totais_.wait()) {
-    const auto [sql, p] = SqlDosTotais(plat::Clock::Date());
-    MostraTotais(*conexao_->queryOne(sql, p));
-  }
+  if (totaisEmFalta_) totais_.wait();
 }
 
 void TFrmContasReceberSituacao::Lb_LocalizarClick() {

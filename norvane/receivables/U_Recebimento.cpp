@@ -370,11 +370,15 @@ TItens DuplicatasAbertasCliente(plat::Connection& Conexao, int CdCliente, const 
                {{"C", CdCliente}}, Config, Hoje);
 }
 
+// The searches by the beginning of a number are served by the indexes on those numbers (an integer
+// one as text, the number joined to an empty text, the expression its index holds); the text is
+// declared wider than the columns, so that a long one finds nothing rather than fails.
 TItens NotasPorNumero(plat::Connection& Conexao, const QString& Texto, const TConfigRecebimento& Config,
                       const QDate& Hoje) {
   return Lista(Conexao, true,
                "(N.PAGO <> 'S' OR N.PAGO IS NULL) AND N.CDFATURA IS NULL"
-               " AND (CAST(N.CDPEDIDOVENDA AS VARCHAR(12)) STARTING WITH :T OR N.NUMEROOS STARTING WITH :T)"
+               " AND (N.CDPEDIDOVENDA || '' STARTING WITH CAST(:T AS VARCHAR(40))"
+               " OR N.NUMEROOS STARTING WITH CAST(:T AS VARCHAR(40)))"
                " ORDER BY N.DTNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO, N.CDNOTA",
                {{"T", Texto}}, Config, Hoje);
 }
@@ -382,7 +386,7 @@ TItens NotasPorNumero(plat::Connection& Conexao, const QString& Texto, const TCo
 TItens DuplicatasPorNumero(plat::Connection& Conexao, const QString& Texto, const TConfigRecebimento& Config,
                            const QDate& Hoje) {
   return Lista(Conexao, false,
-               "F.SAI = 'S' AND (D.PAGO <> 'S' OR D.PAGO IS NULL) AND D.NUMDUPLICATA STARTING WITH :T"
+               "F.SAI = 'S' AND (D.PAGO <> 'S' OR D.PAGO IS NULL) AND D.NUMDUPLICATA STARTING WITH CAST(:T AS VARCHAR(40))"
                " ORDER BY D.NUMDUPLICATA, D.DTVENCIMENTO, D.CDDUPLICATADAFATURA",
                {{"T", Texto}}, Config, Hoje);
 }
@@ -411,7 +415,7 @@ std::vector<TClienteBusca> BuscaClientes(plat::Connection& c, const char* Condic
 }  // namespace
 
 std::vector<TClienteBusca> BuscaClientesPorCodigo(plat::Connection& Conexao, const QString& Texto) {
-  return BuscaClientes(Conexao, "CAST(CDCLIENTE AS VARCHAR(12)) STARTING WITH :T", Texto);
+  return BuscaClientes(Conexao, "CDCLIENTE || '' STARTING WITH CAST(:T AS VARCHAR(40))", Texto);
 }
 
 std::vector<TClienteBusca> BuscaClientesPorNome(plat::Connection& Conexao, const QString& Texto) {

@@ -14,6 +14,7 @@
 #include "platform/data/Decimal.h"
 #include "platform/db/BackgroundQuery.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
@@ -29,8 +30,9 @@ struct TFrmReimpressaoBase::Totais {
   // The documents of the list not read yet (numbers below `ate`), summed by their own statement.
   plat::Value ate;
   plat::Decimal restoGeral, restoMarcado;
-  // Their statement runs in the background: the number it was asked for (null: none asked), and
-  // whether the totals shown are whole (false while it runs, or when it failed: no value shown).
+  // Their statement runs in the background (again on the window's connection when it fails
+  // there): the number it was asked for (null: none asked), and whether the totals shown are whole
+  // (false while it runs, or when it failed on both: no value shown).
   plat::Value pedidoAte;
   bool completos = true;
   plat::BackgroundQuery consulta;
@@ -240,7 +242,7 @@ void TFrmReimpressaoBase::PedeRestoDosTotais(const plat::Value& Ultimo) {
   parametros.push_back({"PULTIMO", Ultimo});
   totais_->pedidoAte = Ultimo;
   totais_->consulta.start(
-      conexao_->options(),
+      *conexao_,
       (QStringLiteral("SELECT SUM(%1VALORCDESC), SUM(IIF(%1IMPRIME = 'S', %1VALORCDESC, 0)) FROM %2").arg(p, L(lista_.Tabela)) +
        (alias.isEmpty() ? QString() : QLatin1Char(' ') + alias) + L(lista_.SqlOnde) + condicao_ +
        QStringLiteral(" AND %1%2 < :PULTIMO").arg(p, L(lista_.Chave)))
@@ -251,7 +253,8 @@ void TFrmReimpressaoBase::PedeRestoDosTotais(const plat::Value& Ultimo) {
         totais_->ate = Ultimo;
         // The rows read as they are now, with the rest that came.
         CalculaTotais();
-      });
+      },
+      plat::Application::reportError);
 }
 
 void TFrmReimpressaoBase::AguardaTotais() { totais_->consulta.wait(); }

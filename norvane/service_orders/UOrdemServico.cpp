@@ -219,8 +219,6 @@ void TFrmOrdemServico::MontaTela() {
   LigaCadastroCliente();
   connect(bt_HistoricoCliente, &QPushButton::clicked, this, &TFrmOrdemServico::HistoricoClienteClick);
   MontaMenuCliente({EDIT_CLIENTE, EDIT_CPF_CNPJ});
-  connect(EDIT_CLIENTE, &QLineEdit::returnPressed, this, &TFrmOrdemServico::EscolheCliente);
-  connect(EDIT_CPF_CNPJ, &QLineEdit::returnPressed, this, &TFrmOrdemServico::EscolheClientePorCPF);
   connect(EDIT_CPF_CNPJ, &QLineEdit::editingFinished, this, [this] {
     // Left with a changed text (Enter has its own call).
     if (EDIT_CPF_CNPJ->hasFocus() || !Editando || !TemDocumento()) return;

@@ -4,6 +4,7 @@
 // caller does (the switches it sets, the adjustments after creation, the globals it reads after the
 // modal return).
 #include <algorithm>
+#include <tuple>
 
 #include <QApplication>
 #include <QGroupBox>
@@ -15,6 +16,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "CatalogoDeTeste.h"
 #include "norvane/core/UBuscaNaGrade.h"
@@ -31,6 +34,7 @@
 #include "norvane/customers_products/UInsereGradeProduto.h"
 #include "norvane/customers_products/UMostraCustoProduto.h"
 #include "platform/db/testing/TestDatabase.h"
+#include "platform/db/testing/SequentialReads.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Modal.h"
@@ -147,6 +151,7 @@ struct EscolheProduto : ::testing::Test {
     ds.GotoBookmark(aqui);
     return out;
   }
+  std::int64_t LeiturasSequenciaisDeProdutos() { return plat::test::SequentialReads(*db, "PRODUTO"); }
   static void posiciona(TFrmEscolheProduto* p, int Codigo) { ASSERT_TRUE(p->Tb_Produto.Locate("CDPRODUTO", Codigo)); }
   // Enter on the grid in front: the choice.
   static void escolheNaGrade(TFrmEscolheProduto* p) {
@@ -253,19 +258,26 @@ TEST_F(EscolheProduto, DescricaoSemAcentoNemCaixaAchaPeloIndice) {
   }
   busca(p, "DESCRICAO", QStringLiteral("pao de f"));
   EXPECT_EQ(codigos(p), QList<int>({20}));
-  // The search by the beginning of the text is still served by the column's index: it reads no
-  // product row in natural order (the attachment's table statistics).
-  auto sequenciais = [this] {
-    return db->scalar("SELECT COALESCE(SUM(R.MON$RECORD_SEQ_READS), 0) FROM MON$ATTACHMENTS A"
-                      " JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID"
-                      " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID"
-                      " WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = 'PRODUTO'")
-        .asInt();
-  };
-  const auto antes = sequenciais();
+  // The search by the beginning of the text is still served by the column's index.
+  const auto antes = LeiturasSequenciaisDeProdutos();
   p->ConsultaProdutos(QStringLiteral("PAO"));
   EXPECT_EQ(p->Tb_Produto.RecordCount(), 2);
-  EXPECT_EQ(sequenciais(), antes);
+  EXPECT_EQ(LeiturasSequenciaisDeProdutos(), antes);
+  p->close();
+}
+
+// The code and the reference number searched by their beginning are served by an index too: in a
+// big shop a read of every product is a wait at each search.
+TEST_F(EscolheProduto, CodigoEReferenciaPeloInicioAchamPeloIndice) {
+  auto* p = abre();
+  for (const auto& [coluna, texto, esperados] :
+       {std::tuple{"CDPRODUTO", "1", QList<int>({10, 11, 12, 13, 16, 17, 18})},
+        std::tuple{"CDPRODUTO", "12", QList<int>({12})}, std::tuple{"NUMREFERENCIA", "REF1", QList<int>({10})}}) {
+    const auto antes = LeiturasSequenciaisDeProdutos();
+    busca(p, coluna, QString::fromLatin1(texto));
+    EXPECT_EQ(codigos(p), esperados) << coluna << " " << texto;
+    EXPECT_EQ(LeiturasSequenciaisDeProdutos(), antes) << coluna << " " << texto;
+  }
   p->close();
 }
 

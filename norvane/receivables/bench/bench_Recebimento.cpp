@@ -4,7 +4,8 @@
 //      each): meant to stay under 50 ms;
 //  (b) a payment by customer settling 20 notes in one unit, against the same statements written by
 //      hand in one transaction: the counter "razao" (routine / by hand) is meant to stay at most 1.3;
-//  (c) the reversal of that payment against its statements by hand: "razao" at most 1.3.
+//  (c) the reversal of that payment against its statements by hand: "razao" at most 1.3;
+//  (d) the search of open notes and duplicates by the beginning of their number.
 #include <benchmark/benchmark.h>
 
 #include <QDate>
@@ -78,6 +79,26 @@ void BM_PrimeiraTelaDoCliente(benchmark::State& state) {
   state.counters["duplicatas"] = double(db->scalar("SELECT COUNT(*) FROM DUPLICATADAFATURA").asInt());
 }
 BENCHMARK(BM_PrimeiraTelaDoCliente)->Unit(benchmark::kMillisecond);
+
+// The cashier's search by the beginning of a number over the same 100,000 notes and duplicates:
+// an order number ("1234" gives 1234, 12340 to 12349 and 123400 to 123449) and a duplicate number ("1234/"
+// gives that bill's five duplicates); meant to stay under 50 ms.
+void BM_BuscaPorNumero(benchmark::State& state) {
+  static plat::test::TestDatabase db;
+  static const bool semeado = (Semeia(*db, kClientes), true);
+  benchmark::DoNotOptimize(semeado);
+  const TConfigRecebimento config = LeConfigRecebimento(*db);
+  const bool notas = state.range(0) == 0;
+  std::size_t achados = 0;
+  for (auto _ : state) {
+    achados = notas ? NotasPorNumero(*db, QStringLiteral("1234"), config, kHoje).size()
+                    : DuplicatasPorNumero(*db, QStringLiteral("1234/"), config, kHoje).size();
+    benchmark::DoNotOptimize(achados);
+  }
+  if (achados != (notas ? 61u : 5u)) state.SkipWithError("unexpected rows");
+  state.SetLabel(notas ? "order number" : "duplicate number");
+}
+BENCHMARK(BM_BuscaPorNumero)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The customer's first 20 notes marked, as the chooser leaves them, and the payment of their sum.
 struct TCena {

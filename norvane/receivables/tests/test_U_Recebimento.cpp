@@ -11,6 +11,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/TestDatabase.h"
+#include "platform/db/testing/SequentialReads.h"
 #include "platform/sys/Clock.h"
 
 using plat::Decimal;
@@ -149,6 +150,22 @@ TEST_F(U_RecebimentoTest, BuscasPorPrefixo) {
   EXPECT_TRUE(BuscaClientesPorNome(c, "' OR 1=1 --").empty());
   EXPECT_EQ(NotasPorNumero(c, "10", cfg, Hoje).size(), 2u);
   EXPECT_EQ(DuplicatasPorNumero(c, "30/2", cfg, Hoje).size(), 1u);
+  InsereNota(13, 0, "80.00", Hoje, 40);
+  // Served by the numbers' indexes, which in a big shop is the difference between a wait and none;
+  // a text longer than any number finds nothing rather than fails.
+  const auto notas = plat::test::SequentialReads(c, "NOTA"), dupls = plat::test::SequentialReads(c, "DUPLICATADAFATURA"),
+             clientes = plat::test::SequentialReads(c, "CLIENTE");
+  EXPECT_EQ(NotasPorNumero(c, "1", cfg, Hoje).size(), 2u);
+  EXPECT_EQ(NotasPorNumero(c, "4", cfg, Hoje).size(), 1u);  // by its service-order number
+  EXPECT_EQ(DuplicatasPorNumero(c, "30/", cfg, Hoje).size(), 2u);
+  EXPECT_EQ(BuscaClientesPorCodigo(c, "70").size(), 2u);
+  EXPECT_EQ(plat::test::SequentialReads(c, "NOTA"), notas);
+  EXPECT_EQ(plat::test::SequentialReads(c, "DUPLICATADAFATURA"), dupls);
+  EXPECT_EQ(plat::test::SequentialReads(c, "CLIENTE"), clientes);
+  const QString longo(30, QLatin1Char('1'));
+  EXPECT_TRUE(NotasPorNumero(c, longo, cfg, Hoje).empty());
+  EXPECT_TRUE(DuplicatasPorNumero(c, longo, cfg, Hoje).empty());
+  EXPECT_TRUE(BuscaClientesPorCodigo(c, longo).empty());
 }
 
 TEST_F(U_RecebimentoTest, PagamentoParcialEspalhaNaOrdem) {

@@ -212,6 +212,19 @@ TEST_F(UReimpressaoPedidoVenda, FecharAntesDosTotaisChegarem) {
   EXPECT_TEXTO(r->TextoTotalGeral(), QStringLiteral("300,00"));
 }
 
+// The server refusing another attachment (its limit reached): the totals of the rows not read yet
+// come from the window's own connection, as they would in line.
+TEST_F(UReimpressaoPedidoVenda, TotaisPelaConexaoDaJanelaQuandoOServidorRecusaOutra) {
+  plat::Connection& c = principal->DB_Norvane;
+  for (int i = 0; i < 150; ++i) Pedido("2");
+  c.executeRaw("CREATE EXCEPTION E_TESTE_RECUSA 'Conexões esgotadas'");
+  c.executeRaw("CREATE TRIGGER T_TESTE_RECUSA ON CONNECT AS BEGIN EXCEPTION E_TESTE_RECUSA; END");
+  Data("01/12/2026");
+  ASSERT_FALSE(r->Tb_PedidoVenda.AllRowsRead());
+  QTRY_COMPARE(r->TextoTotalGeral(), QStringLiteral("300,00"));
+  c.executeRaw("DROP TRIGGER T_TESTE_RECUSA");
+}
+
 TEST_F(UReimpressaoPedidoVenda, EntregueGravaTambemOutraMarcaEFecharSemGravarNaoGrava) {
   const int a = Pedido("10");
   const int b = Pedido("20");
