@@ -482,9 +482,9 @@ TEST_F(ContasReceberSituacao, ListsReadInIndexOrderGiveTheRowsAndOrderOfTheSorte
                                            "D.DTVENCIMENTO BETWEEN :PDTINICIAL AND :PDTFINAL"};
   const plat::Params intervalo = {{"PDTINICIAL", QDate(2024, 6, 1)}, {"PDTFINAL", QDate(2024, 7, 31)}};
 
-  n = new TFrmContasReceberNotas(&db.connection());
-  d = new TFrmContasReceberFaturas(&db.connection());
   const auto compara = [&](const char* fase) {
+    n = new TFrmContasReceberNotas(&db.connection());
+    d = new TFrmContasReceberFaturas(&db.connection());
     for (int s : {0, 1, 2}) {
       SCOPED_TRACE(std::string(fase) + " situation " + std::to_string(s));
       const plat::Params p = s == 2 ? intervalo : plat::Params{};
@@ -505,6 +505,9 @@ TEST_F(ContasReceberSituacao, ListsReadInIndexOrderGiveTheRowsAndOrderOfTheSorte
       EXPECT_EQ(totais(n.data()), TotaisDasLinhas(notas, s, 6, 10, 4));
       EXPECT_EQ(totais(d.data()), TotaisDasLinhas(duplicatas, s, 5, 6, 4));
     }
+    // The windows' attachments for their totals go with them (they would keep the schema in use).
+    delete n.data();
+    delete d.data();
   };
   compara("with the bills' foreign key");
   // Not paid: those without a customer's name first (the null due date first, then the null
