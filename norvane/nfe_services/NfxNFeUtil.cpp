@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "norvane/nfe_model/NfxDFeUtil.h"
 #include "norvane/nfe_model/TNFe.h"
@@ -77,6 +79,37 @@ bool posProcessarAssinatura(std::string& texto) {
     mudou = true;
   }
   return mudou;
+}
+
+// The schema file each kind of document was last validated against: a document of that kind is
+// checked against it while it is signed, and the validation that follows takes that answer when
+// it looks for the same schema, unchanged.
+struct SchemasPorTipo {
+  std::mutex trava;
+  std::map<int, std::string> arquivos;
+};
+
+SchemasPorTipo& schemasPorTipo() {
+  static SchemasPorTipo s;
+  return s;
+}
+
+void lembrarSchema(int tipo, const std::string& arquivo) {
+  SchemasPorTipo& s = schemasPorTipo();
+  std::lock_guard<std::mutex> lock(s.trava);
+  s.arquivos[tipo] = arquivo;
+}
+
+std::shared_ptr<_xmlSchema> schemaDoTipo(int tipo) {
+  std::string arquivo;
+  {
+    SchemasPorTipo& s = schemasPorTipo();
+    std::lock_guard<std::mutex> lock(s.trava);
+    const auto it = s.arquivos.find(tipo);
+    if (it == s.arquivos.end()) return nullptr;
+    arquivo = it->second;
+  }
+  return SchemaJaCompilado(arquivo);
 }
 
 }  // namespace
@@ -197,13 +230,16 @@ bool AssinarXml(const std::string& documento, const TCertificadoA1& certificado,
     declaracao = texto.substr(0, fim + 2);
 
   std::shared_ptr<_xmlDoc> arvore;
-  std::string resultado = AssinarDocumentoComTemplate(texto, certificado, &arvore);
+  std::optional<VereditoDoSchema> veredito;
+  std::string resultado =
+      AssinarDocumentoComTemplate(texto, certificado, &arvore, schemaDoTipo(TipoDoDocumento(texto)), &veredito);
   // A text changed after serialising is no longer the tree's: it is parsed again when validated.
   if (posProcessarAssinatura(resultado)) arvore.reset();
   // The signer writes no declaration: the document's own goes in front.
   if (!declaracao.empty()) resultado.insert(0, declaracao);
-  // The validation that usually follows checks the signed tree instead of parsing the text again.
-  if (arvore) GuardarArvoreDoDocumento(resultado, std::move(arvore));
+  // The validation that usually follows takes the answer of the check made while signing, or
+  // checks the signed tree, instead of parsing the text again.
+  if (arvore) GuardarArvoreDoDocumento(resultado, std::move(arvore), std::move(veredito));
   assinado = std::move(resultado);
   return true;
 }
@@ -219,6 +255,7 @@ bool ValidarXml(const std::string& documento, std::string& mensagem, TdfeVersaoD
     pasta = PastaDoPrograma() + "Schemas/";
   }
   const std::string arquivo = ArquivoSchema(pasta, tipo, modelo, versao);
+  lembrarSchema(tipo, arquivo);
   try {
     // The schema file is looked at once, by the validator; the folder only when the file is missing.
     return ValidarContraSchema(documento, arquivo, mensagem);

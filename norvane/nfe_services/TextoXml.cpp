@@ -46,8 +46,14 @@ void nome(std::string& saida, const xmlNs* ns, const xmlChar* local) {
   saida.append(texto(local));
 }
 
+// The element whose content's place in the text is asked for.
+struct Marca {
+  const xmlNode* elemento = nullptr;
+  size_t* inicio = nullptr;
+};
+
 // False for a text node the serialiser writes unescaped.
-bool elemento(const xmlNode* e, std::string& saida) {
+bool elemento(const xmlNode* e, std::string& saida, const Marca& marca) {
   saida.push_back('<');
   nome(saida, e->ns, e->name);
   for (const xmlNs* ns = e->nsDef; ns != nullptr; ns = ns->next) {
@@ -70,11 +76,12 @@ bool elemento(const xmlNode* e, std::string& saida) {
     return true;
   }
   saida.push_back('>');
+  if (e == marca.elemento) *marca.inicio = saida.size();
   for (const xmlNode* c = e->children; c != nullptr; c = c->next) {
     if (c->type == XML_TEXT_NODE) {
       if (xmlStrEqual(c->name, BAD_CAST "textnoenc")) return false;
       escapar(saida, texto(c->content), false);
-    } else if (!elemento(c, saida)) {
+    } else if (!elemento(c, saida, marca)) {
       return false;
     }
   }
@@ -86,12 +93,16 @@ bool elemento(const xmlNode* e, std::string& saida) {
 
 }  // namespace
 
-bool EscreverTextoXml(const _xmlDoc* documento, std::string& saida) {
+bool EscreverTextoXml(const _xmlDoc* documento, std::string& saida, const _xmlNode* marcado, size_t* inicioMarcado) {
+  size_t semUso = std::string::npos;
+  const Marca marca{marcado, inicioMarcado != nullptr ? inicioMarcado : &semUso};
+  *marca.inicio = std::string::npos;
   if (documento == nullptr || !xmlStrEqual(documento->encoding, BAD_CAST "UTF-8")) return false;
   const size_t inicio = saida.size();
   for (const xmlNode* n = documento->children; n != nullptr; n = n->next)
-    if (!elemento(n, saida)) {
+    if (!elemento(n, saida, marca)) {
       saida.resize(inicio);
+      *marca.inicio = std::string::npos;
       return false;
     }
   return true;
