@@ -374,20 +374,11 @@ bool resumoCanonico(xmlDoc* doc, const Subarvore& s, bool coberto, unsigned char
 }
 
 // What the caller of the layout's signature asks besides the text: whether the tree is kept, and
-// the check of the tree against a schema.
+// the check of the signed document against a schema.
 struct PedidoDaAssinatura {
   bool guardarArvore = false;
   std::shared_ptr<xmlSchema> schema;
   std::optional<VereditoDoSchema>* veredito = nullptr;
-};
-
-// What the worker does while the key signs: the schema check of the tree and its text, written
-// straight from the tree, with where the stand-in signature value begins.
-struct ParteDoTrabalhador {
-  std::optional<VereditoDoSchema> veredito;
-  std::string texto;
-  size_t inicioDoValor = std::string::npos;
-  bool escrito = false;
 };
 
 // The layout's signature on the tree: the digest of the referenced element without the
@@ -407,26 +398,33 @@ std::string assinarTemplateDoLeiaute(Documento& d, const TemplateDoLeiaute& t, C
   if (!resumoCanonico(doc, Subarvore{t.signedInfo, nullptr}, coberto, resumo))
     throw ENfxNFeException("Assinatura Falhou.");
   // The tree as parsing its text gives it: the Ids registered for the reference are dropped.
-  if (pedido.guardarArvore || pedido.schema) {
+  if (pedido.guardarArvore) {
     for (xmlAttr* a : d.idsRegistrados) xmlRemoveID(doc, a);
     d.idsRegistrados.clear();
   }
 
-  // With a check to make, the whole Signature but its value is final now: the stand-in value goes
-  // in and the worker checks the tree and writes its text, into memory taken here (memory the
-  // worker takes comes from its own pool, and giving it back from here costs more than writing).
-  ParteDoTrabalhador parte;
+  // With a check to make, the whole Signature but its value is final now: with the stand-in value
+  // in its place the text is written, and the worker reads it into a tree of its own and checks
+  // that (a tree of this thread read by the worker would cost this thread more to free than the
+  // reading costs the worker). The text stays as it is until the worker is done.
+  std::string texto;
+  size_t inicioDoValor = std::string::npos;
+  std::optional<VereditoDoSchema> veredito;
   std::optional<TarefaEmAndamento> tarefa;
-  if (pedido.schema) {
+  if (pedido.schema && coberto) {
     xmlNodeSetContent(t.signatureValue, BAD_CAST chave.valorProvisorio.c_str());
-    if (coberto) parte.texto.reserve(tamanhoPrevisto);
-    tarefa.emplace(ExecutarNoTrabalhadorXml([&parte, &pedido, &t, doc, coberto] {
-      VereditoDoSchema v;
-      v.schema = pedido.schema;
-      v.valido = ValidarArvoreContraSchema(v.schema, doc, v.mensagem);
-      parte.veredito = std::move(v);
-      if (coberto) parte.escrito = EscreverTextoXml(doc, parte.texto, t.signatureValue, &parte.inicioDoValor);
-    }));
+    texto.reserve(tamanhoPrevisto);
+    if (EscreverTextoXml(doc, texto, t.signatureValue, &inicioDoValor) && inicioDoValor != std::string::npos &&
+        texto.compare(inicioDoValor, chave.valorProvisorio.size(), chave.valorProvisorio) == 0) {
+      tarefa.emplace(ExecutarNoTrabalhadorXml([&texto, &veredito, &pedido] {
+        std::unique_ptr<xmlDoc, DocumentoXml> lido(lerDocumento(texto));
+        if (!lido) return;
+        VereditoDoSchema v;
+        v.schema = pedido.schema;
+        v.valido = ValidarArvoreContraSchema(v.schema, lido.get(), v.mensagem);
+        veredito = std::move(v);
+      }));
+    }
   }
 
   // The key signs the digest of SignedInfo's canonical form, already computed.
@@ -434,19 +432,15 @@ std::string assinarTemplateDoLeiaute(Documento& d, const TemplateDoLeiaute& t, C
   size_t tamanho = sizeof assinatura;
   const bool assinou = EVP_PKEY_sign(chave.contextoRsa, assinatura, &tamanho, resumo, sizeof resumo) == 1;
   const std::string valor = assinou ? base64(assinatura, tamanho) : std::string();
-  // Nothing touches the tree before the worker is done with it.
   if (tarefa) tarefa->Aguardar();
   if (!assinou) throw ENfxNFeException("Assinatura Falhou.");
   xmlNodeSetContent(t.signatureValue, BAD_CAST valor.c_str());
 
   // The stand-in stood for a value of the same length: the check and the text hold for the real one.
   if (tarefa && valor.size() == chave.valorProvisorio.size()) {
-    if (pedido.veredito != nullptr && parte.veredito) *pedido.veredito = std::move(parte.veredito);
-    if (parte.escrito && parte.inicioDoValor != std::string::npos &&
-        parte.texto.compare(parte.inicioDoValor, valor.size(), chave.valorProvisorio) == 0) {
-      parte.texto.replace(parte.inicioDoValor, valor.size(), valor);
-      return std::move(parte.texto);
-    }
+    if (pedido.veredito != nullptr) *pedido.veredito = std::move(veredito);
+    texto.replace(inicioDoValor, valor.size(), valor);
+    return texto;
   }
   return serializar(doc, tamanhoPrevisto, coberto);
 }

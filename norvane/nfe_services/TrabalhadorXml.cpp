@@ -19,6 +19,17 @@ class TarefaXml {
 
 namespace {
 
+constexpr auto kProcuraAntesDeDormir = std::chrono::milliseconds(1);
+
+// A hint to the processor that this is a wait loop.
+inline void pausar() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 class Trabalhador {
  public:
   Trabalhador() : thread_([this] { Laco(); }) {}
@@ -26,17 +37,22 @@ class Trabalhador {
     {
       std::lock_guard<std::mutex> lock(trava_);
       parar_ = true;
+      temFila_.store(true, std::memory_order_release);
     }
     temTrabalho_.notify_one();
     thread_.join();
   }
 
   void Entregar(std::shared_ptr<TarefaXml> tarefa) {
+    bool acordar;
     {
       std::lock_guard<std::mutex> lock(trava_);
       fila_.push_back(std::move(tarefa));
+      temFila_.store(true, std::memory_order_release);
+      acordar = dormindo_;
     }
-    temTrabalho_.notify_one();
+    // A worker still looking for work takes it without being woken.
+    if (acordar) temTrabalho_.notify_one();
   }
 
   void Aguardar(TarefaXml& tarefa) {
@@ -57,10 +73,26 @@ class Trabalhador {
   void Laco() {
     std::unique_lock<std::mutex> lock(trava_);
     for (;;) {
+      if (fila_.empty() && !parar_) {
+        // Work comes in runs (the notes of a batch, one after the other): for a short while after
+        // its last piece the worker keeps looking, pausing the processor between looks, instead
+        // of sleeping, which spares the one who hands the next piece over waking it and waiting
+        // for it to wake.
+        lock.unlock();
+        const auto limite = std::chrono::steady_clock::now() + kProcuraAntesDeDormir;
+        for (unsigned i = 1; !temFila_.load(std::memory_order_acquire); ++i) {
+          pausar();
+          if (i % 64 == 0 && std::chrono::steady_clock::now() > limite) break;
+        }
+        lock.lock();
+      }
+      dormindo_ = true;
       temTrabalho_.wait(lock, [this] { return parar_ || !fila_.empty(); });
+      dormindo_ = false;
       if (fila_.empty()) return;
       std::shared_ptr<TarefaXml> tarefa = std::move(fila_.front());
       fila_.pop_front();
+      temFila_.store(!fila_.empty(), std::memory_order_release);
       lock.unlock();
       try {
         tarefa->trabalho();
@@ -78,6 +110,8 @@ class Trabalhador {
   std::condition_variable temTrabalho_, terminou_;
   std::deque<std::shared_ptr<TarefaXml>> fila_;
   bool parar_ = false;
+  bool dormindo_ = false;             // waiting on temTrabalho_, to be woken
+  std::atomic<bool> temFila_{false};  // the queue holds work (looked at without the lock)
   std::thread thread_;  // last: it starts once everything above is ready
 };
 

@@ -1,7 +1,9 @@
 // Signing and schema validation of notes: 1,000 notes of 10 items signed and validated per run,
 // next to the limit they stand against, a bare RSA-2048 signature (SHA-1) of as many bytes through
 // OpenSSL with the same key, and the xmlsec1 command line signing the same note file. At the end
-// of the run the rates are printed as ratios of the bare signature.
+// of the run the rates are printed as ratios of the bare signature. The rates are of elapsed time:
+// signing hands the schema check to the XML worker, whose time the calling thread's processor time
+// would leave out.
 #include <benchmark/benchmark.h>
 
 #include <openssl/evp.h>
@@ -46,10 +48,28 @@ void BM_AssinarNota(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(std::to_string(nota.size()) + " bytes");
 }
-BENCHMARK(BM_AssinarNota)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AssinarNota)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The whole check of a signed note's text, read and checked against the schema (what the worker
+// does while a note is signed): the text is not the one signed last, so nothing of its signing
+// is taken.
 void BM_ValidarNota(benchmark::State& state) {
+  std::string mensagem, assinado, outro;
+  NotaUtil::AssinarXml(nfe::test::NotaComItens(kItens, 1), certificado(), mensagem, assinado);
+  NotaUtil::AssinarXml(nfe::test::NotaComItens(kItens, 2), certificado(), mensagem, outro);
+  for (auto _ : state) {
+    if (!NotaUtil::ValidarXml(assinado, mensagem, ve310, moNFe, pastaSchemas()))
+      state.SkipWithError(mensagem.c_str());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ValidarNota)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The validation right after signing, as the notes list makes it: it takes the answer of the
+// check made while the note was signed.
+void BM_ValidarNotaRecemAssinada(benchmark::State& state) {
   std::string mensagem, assinado;
+  NotaUtil::ValidarXml(nfe::test::NotaSimples(), mensagem, ve310, moNFe, pastaSchemas());
   NotaUtil::AssinarXml(nfe::test::NotaComItens(kItens, 1), certificado(), mensagem, assinado);
   for (auto _ : state) {
     if (!NotaUtil::ValidarXml(assinado, mensagem, ve310, moNFe, pastaSchemas()))
@@ -57,7 +77,7 @@ void BM_ValidarNota(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ValidarNota)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ValidarNotaRecemAssinada)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The figure asked for: 1,000 different notes signed and validated; items/s is notes per second.
 void BM_AssinarEValidarMilNotas(benchmark::State& state) {
@@ -76,7 +96,7 @@ void BM_AssinarEValidarMilNotas(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kNotas);
 }
-BENCHMARK(BM_AssinarEValidarMilNotas)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AssinarEValidarMilNotas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The limit: the RSA-2048 signature alone, with SHA-1 over as many bytes as the note, the
 // certificate's own key, through OpenSSL; no canonical form, no digest reference, no XML.
@@ -105,7 +125,7 @@ void BM_AssinaturaRsa2048Pura(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(std::to_string(nota.size()) + " bytes");
 }
-BENCHMARK(BM_AssinaturaRsa2048Pura)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AssinaturaRsa2048Pura)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The xmlsec1 command line signing the same note with its template, one process per note: with
 // the PKCS#12 file (as the program's store holds it) and with the key and certificate in PEM.
