@@ -355,22 +355,31 @@ int escreverNoResumo(void* contexto, const char* bytes, int tamanho) {
 // SHA-1 of the inclusive canonical form (without comments) of a subtree: written straight from the
 // tree when the document holds only what that writer covers (`coberto`), else by libxml2.
 bool resumoCanonico(xmlDoc* doc, const Subarvore& s, bool coberto, unsigned char (&resumo)[20]) {
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  if (!md || EVP_DigestInit_ex(md.get(), EVP_sha1(), nullptr) != 1) return false;
-  if (coberto) {
+  // The digest's context, the algorithm looked up once and the canonical form's memory are kept by
+  // the thread from note to note.
+  struct Resumidor {
+    EVP_MD* sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    EVP_MD_CTX* md = EVP_MD_CTX_new();
     std::string forma;
-    forma.reserve(8192);
-    EscreverFormaCanonica(s.raiz, s.fora, forma);
-    unsigned int n = 0;
-    return EVP_DigestUpdate(md.get(), forma.data(), forma.size()) == 1 &&
-           EVP_DigestFinal_ex(md.get(), resumo, &n) == 1 && n == 20;
+    ~Resumidor() {
+      EVP_MD_CTX_free(md);
+      EVP_MD_free(sha1);
+    }
+  };
+  thread_local Resumidor r;
+  if (r.md == nullptr || EVP_DigestInit_ex(r.md, r.sha1 ? r.sha1 : EVP_sha1(), nullptr) != 1) return false;
+  unsigned int n = 0;
+  if (coberto) {
+    r.forma.clear();
+    EscreverFormaCanonica(s.raiz, s.fora, r.forma);
+    return EVP_DigestUpdate(r.md, r.forma.data(), r.forma.size()) == 1 && EVP_DigestFinal_ex(r.md, resumo, &n) == 1 &&
+           n == 20;
   }
-  xmlOutputBufferPtr saida = xmlOutputBufferCreateIO(escreverNoResumo, nullptr, md.get(), nullptr);
+  xmlOutputBufferPtr saida = xmlOutputBufferCreateIO(escreverNoResumo, nullptr, r.md, nullptr);
   if (saida == nullptr) return false;
   const int escrito = xmlC14NExecute(doc, visivel, const_cast<Subarvore*>(&s), XML_C14N_1_0, nullptr, 0, saida);
   if (xmlOutputBufferClose(saida) < 0 || escrito < 0) return false;
-  unsigned int n = 0;
-  return EVP_DigestFinal_ex(md.get(), resumo, &n) == 1 && n == 20;
+  return EVP_DigestFinal_ex(r.md, resumo, &n) == 1 && n == 20;
 }
 
 // What the caller of the layout's signature asks besides the text: whether the tree is kept, and

@@ -42,9 +42,22 @@ bool arvoreCoberta(const xmlNode* n) {
   return true;
 }
 
+// The characters the canonical form escapes, looked up by byte (text, then attribute value).
+struct Especiais {
+  bool texto[256] = {};
+  bool atributo[256] = {};
+  constexpr Especiais() {
+    for (const char c : {'&', '<', '>', '\r'}) texto[static_cast<unsigned char>(c)] = true;
+    for (const char c : {'&', '<', '"', '\t', '\n', '\r'}) atributo[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr Especiais kEspeciais;
+
 void escapar(std::string& saida, std::string_view t, bool atributo) {
+  const bool* especial = atributo ? kEspeciais.atributo : kEspeciais.texto;
   size_t inicio = 0;
   for (size_t i = 0; i < t.size(); ++i) {
+    if (!especial[static_cast<unsigned char>(t[i])]) continue;
     const char* troca = nullptr;
     switch (t[i]) {
       case '&': troca = "&amp;"; break;

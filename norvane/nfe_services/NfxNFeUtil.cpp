@@ -205,12 +205,17 @@ bool AssinarXml(const std::string& documento, const TCertificadoA1& certificado,
                 std::string& assinado) {
   mensagem.clear();
   // Line breaks go before the digest is computed: removed afterwards they would change the
-  // signed text.
-  std::string texto = documento;
-  std::erase_if(texto, [](char c) { return c == '\n' || c == '\r'; });
+  // signed text. The copy has room for the template.
+  std::string texto;
+  texto.reserve(documento.size() + 1024);
+  texto.resize(documento.size());
+  char* fim = texto.data();
+  for (const char c : documento)
+    if (c != '\n' && c != '\r') *fim++ = c;
+  texto.resize(static_cast<size_t>(fim - texto.data()));
 
+  const int tipo = TipoDoDocumento(texto);
   if (texto.find("<Signature") == std::string::npos) {
-    const int tipo = TipoDoDocumento(texto);
     const size_t id = texto.find("Id=", 5);
     if (id == std::string::npos) throw ENfxNFeException("Não encontrei inicio do URI: Id=");
     const size_t aspas1 = texto.find('"', id + 2);
@@ -232,7 +237,7 @@ bool AssinarXml(const std::string& documento, const TCertificadoA1& certificado,
   std::shared_ptr<_xmlDoc> arvore;
   std::optional<VereditoDoSchema> veredito;
   std::string resultado =
-      AssinarDocumentoComTemplate(texto, certificado, &arvore, schemaDoTipo(TipoDoDocumento(texto)), &veredito);
+      AssinarDocumentoComTemplate(texto, certificado, &arvore, schemaDoTipo(tipo), &veredito);
   // A text changed after serialising is no longer the tree's: it is parsed again when validated.
   if (posProcessarAssinatura(resultado)) arvore.reset();
   // The signer writes no declaration: the document's own goes in front.

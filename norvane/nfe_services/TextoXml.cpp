@@ -24,18 +24,28 @@ const char* troca(char c, bool atributo) {
   }
 }
 
-void escapar(std::string& saida, std::string_view t, bool atributo) {
-  // Base64 values and most texts hold none of them: one look, one copy.
-  size_t i = 0;
-  while (i < t.size() && troca(t[i], atributo) == nullptr) ++i;
-  saida.append(t.substr(0, i));
-  for (; i < t.size(); ++i) {
-    const char* outro = troca(t[i], atributo);
-    if (outro != nullptr)
-      saida.append(outro);
-    else
-      saida.push_back(t[i]);
+// The characters troca changes, looked up by byte (text, then attribute value).
+struct Especiais {
+  bool texto[256] = {};
+  bool atributo[256] = {};
+  constexpr Especiais() {
+    for (const char c : {'&', '<', '>', '\r'}) texto[static_cast<unsigned char>(c)] = atributo[static_cast<unsigned char>(c)] = true;
+    for (const char c : {'"', '\t', '\n'}) atributo[static_cast<unsigned char>(c)] = true;
   }
+};
+constexpr Especiais kEspeciais;
+
+void escapar(std::string& saida, std::string_view t, bool atributo) {
+  // Base64 values and most texts hold none of them: the runs between them go in whole.
+  const bool* especial = atributo ? kEspeciais.atributo : kEspeciais.texto;
+  size_t inicio = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (!especial[static_cast<unsigned char>(t[i])]) continue;
+    saida.append(t.data() + inicio, i - inicio);
+    saida.append(troca(t[i], atributo));
+    inicio = i + 1;
+  }
+  saida.append(t.data() + inicio, t.size() - inicio);
 }
 
 void nome(std::string& saida, const xmlNs* ns, const xmlChar* local) {

@@ -50,6 +50,15 @@ void BM_AssinarNota(benchmark::State& state) {
 }
 BENCHMARK(BM_AssinarNota)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+void validarSemParar(benchmark::State& state, const std::string& assinado) {
+  std::string mensagem;
+  for (auto _ : state) {
+    if (!NotaUtil::ValidarXml(assinado, mensagem, ve310, moNFe, pastaSchemas()))
+      state.SkipWithError(mensagem.c_str());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 // The whole check of a signed note's text, read and checked against the schema (what the worker
 // does while a note is signed): the text is not the one signed last, so nothing of its signing
 // is taken.
@@ -57,11 +66,7 @@ void BM_ValidarNota(benchmark::State& state) {
   std::string mensagem, assinado, outro;
   NotaUtil::AssinarXml(nfe::test::NotaComItens(kItens, 1), certificado(), mensagem, assinado);
   NotaUtil::AssinarXml(nfe::test::NotaComItens(kItens, 2), certificado(), mensagem, outro);
-  for (auto _ : state) {
-    if (!NotaUtil::ValidarXml(assinado, mensagem, ve310, moNFe, pastaSchemas()))
-      state.SkipWithError(mensagem.c_str());
-  }
-  state.SetItemsProcessed(state.iterations());
+  validarSemParar(state, assinado);
 }
 BENCHMARK(BM_ValidarNota)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -71,11 +76,7 @@ void BM_ValidarNotaRecemAssinada(benchmark::State& state) {
   std::string mensagem, assinado;
   NotaUtil::ValidarXml(nfe::test::NotaSimples(), mensagem, ve310, moNFe, pastaSchemas());
   NotaUtil::AssinarXml(nfe::test::NotaComItens(kItens, 1), certificado(), mensagem, assinado);
-  for (auto _ : state) {
-    if (!NotaUtil::ValidarXml(assinado, mensagem, ve310, moNFe, pastaSchemas()))
-      state.SkipWithError(mensagem.c_str());
-  }
-  state.SetItemsProcessed(state.iterations());
+  validarSemParar(state, assinado);
 }
 BENCHMARK(BM_ValidarNotaRecemAssinada)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
