@@ -149,7 +149,10 @@ ChaveDoProcesso& chaveParaAssinar(const TCertificadoA1& cert) {
   if (p.contextoRsa != nullptr) {
     // An RSA signature always has the modulus' length, leading zero bytes included.
     const int bytes = EVP_PKEY_get_size(EVP_PKEY_CTX_get0_pkey(p.contextoRsa));
-    if (bytes > 0) p.valorProvisorio = base64(std::vector<unsigned char>(static_cast<size_t>(bytes), 0).data(), static_cast<size_t>(bytes));
+    if (bytes > 0) {
+      const std::vector<unsigned char> zeros(static_cast<size_t>(bytes), 0);
+      p.valorProvisorio = base64(zeros.data(), zeros.size());
+    }
   }
   if (p.certificado == nullptr) p.Limpar();
   return p;
@@ -414,13 +417,14 @@ std::string assinarTemplateDoLeiaute(Documento& d, const TemplateDoLeiaute& t, C
 
   // With a check to make, the whole Signature but its value is final now: with the stand-in value
   // in its place the text is written, and the worker reads it into a tree of its own and checks
-  // that (a tree of this thread read by the worker would cost this thread more to free than the
-  // reading costs the worker). The text stays as it is until the worker is done.
+  // that. (Were the worker to check this thread's tree, the tree's memory would pass through the
+  // worker's caches and freeing it here would cost more than the worker's reading of the text.)
+  // The text stays as it is until the worker is done.
   std::string texto;
   size_t inicioDoValor = std::string::npos;
   std::optional<VereditoDoSchema> veredito;
   std::optional<TarefaEmAndamento> tarefa;
-  if (pedido.schema && coberto) {
+  if (pedido.schema && coberto && !chave.valorProvisorio.empty()) {
     xmlNodeSetContent(t.signatureValue, BAD_CAST chave.valorProvisorio.c_str());
     texto.reserve(tamanhoPrevisto);
     if (EscreverTextoXml(doc, texto, t.signatureValue, &inicioDoValor) && inicioDoValor != std::string::npos &&

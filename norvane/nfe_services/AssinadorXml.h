@@ -11,10 +11,10 @@
 // made on the XML worker while the private key signs: once the digest is known the Signature
 // element is whole but for its value, which a stand-in of the real one's length holds meanwhile
 // (the layout's schemas type SignatureValue as base64Binary, bound at most in its length, so any
-// Base64 value of that length gets the same answer); the worker checks the tree and writes its
-// text, and the real value then takes the stand-in's place in both. The calling thread does not
-// touch the tree while the worker reads it. Without a schema to check against, nothing goes to
-// the worker.
+// Base64 value of that length gets the same answer). The text is written with the stand-in, the
+// worker reads that text into a tree of its own and checks it, and the real value then takes the
+// stand-in's place in the text and in the tree. Without a schema to check against, or for a
+// document the direct writer does not cover, nothing goes to the worker.
 #include <memory>
 #include <optional>
 #include <string>

@@ -208,11 +208,15 @@ bool AssinarXml(const std::string& documento, const TCertificadoA1& certificado,
   // signed text. The copy has room for the template.
   std::string texto;
   texto.reserve(documento.size() + 1024);
-  texto.resize(documento.size());
-  char* fim = texto.data();
-  for (const char c : documento)
-    if (c != '\n' && c != '\r') *fim++ = c;
-  texto.resize(static_cast<size_t>(fim - texto.data()));
+  if (documento.find('\n') == std::string::npos && documento.find('\r') == std::string::npos) {
+    texto.assign(documento);
+  } else {
+    texto.resize(documento.size());
+    char* fim = texto.data();
+    for (const char c : documento)
+      if (c != '\n' && c != '\r') *fim++ = c;
+    texto.resize(static_cast<size_t>(fim - texto.data()));
+  }
 
   const int tipo = TipoDoDocumento(texto);
   if (texto.find("<Signature") == std::string::npos) {

@@ -1,8 +1,8 @@
 #pragma once
 // The XML routines' worker: one thread for the whole process, started on first use and ended with
 // the process, that runs work handed to it while the thread that handed it over does something
-// else (the signature's schema check and text while the private key signs). Work runs in the
-// order handed over. The one who hands work over waits for it before going on with what it read.
+// else (a signed note's schema check while the private key signs). Work runs in the order handed
+// over. The one who hands work over waits for it before going on with what the work reads.
 #include <functional>
 #include <memory>
 
