@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -38,6 +39,15 @@ std::string gruposDeQuatro(std::string_view texto, size_t grupos) {
   return r;
 }
 
+// Where `trecho` first occurs in `texto` from `de` on (npos when it does not). A note's text is
+// searched with the C library's search, which skips ahead by what it has seen instead of stopping
+// at every '<' of the markup.
+size_t procurar(std::string_view texto, std::string_view trecho, size_t de = 0) {
+  if (de > texto.size()) return std::string_view::npos;
+  const void* p = memmem(texto.data() + de, texto.size() - de, trecho.data(), trecho.size());
+  return p != nullptr ? static_cast<size_t>(static_cast<const char*>(p) - texto.data()) : std::string_view::npos;
+}
+
 // The signed text on one line: no line breaks anywhere, no blanks from the signature value to the
 // end of the Signature element, and one X509Certificate (the last one written) in KeyInfo. False
 // when the text already was so (the signer's own output always is, but for a template written
@@ -61,9 +71,9 @@ bool posProcessarAssinatura(std::string& texto) {
     texto = std::move(umaLinha);
     mudou = true;
   }
-  const size_t ini = texto.find("<SignatureValue>");
+  const size_t ini = procurar(texto, "<SignatureValue>");
   if (ini != std::string::npos) {
-    size_t fim = texto.find("</Signature>", ini);
+    size_t fim = procurar(texto, "</Signature>", ini);
     if (fim == std::string::npos) fim = texto.size();
     const auto comeco = texto.begin() + static_cast<std::ptrdiff_t>(ini);
     const auto final = texto.begin() + static_cast<std::ptrdiff_t>(fim);
@@ -72,7 +82,7 @@ bool posProcessarAssinatura(std::string& texto) {
       mudou = true;
     }
   }
-  const size_t primeiro = texto.find("<X509Certificate>");
+  const size_t primeiro = procurar(texto, "<X509Certificate>");
   const size_t ultimo = texto.rfind("<X509Certificate>");
   if (primeiro != std::string::npos && ultimo != primeiro) {
     texto.erase(primeiro, ultimo - primeiro);
@@ -138,15 +148,15 @@ std::string AssinaturaDeForma(std::string_view uri) {
 }
 
 int TipoDoDocumento(std::string_view documento) {
-  if (documento.find("<infNFe") != std::string_view::npos) return 1;
-  if (documento.find("<infCanc") != std::string_view::npos) return 2;
-  if (documento.find("<infInut") != std::string_view::npos) return 3;
-  if (documento.find("<infEvento") == std::string_view::npos) return 4;
+  if (procurar(documento, "<infNFe") != std::string_view::npos) return 1;
+  if (procurar(documento, "<infCanc") != std::string_view::npos) return 2;
+  if (procurar(documento, "<infInut") != std::string_view::npos) return 3;
+  if (procurar(documento, "<infEvento") == std::string_view::npos) return 4;
   std::string evento;
-  const size_t ini = documento.find("<tpEvento>");
+  const size_t ini = procurar(documento, "<tpEvento>");
   if (ini != std::string_view::npos) {
     const size_t de = ini + std::string_view("<tpEvento>").size();
-    const size_t fim = documento.find("</tpEvento>", de);
+    const size_t fim = procurar(documento, "</tpEvento>", de);
     if (fim != std::string_view::npos) evento = trim(documento.substr(de, fim - de));
   }
   if (evento == "110111") return 6;
@@ -219,7 +229,7 @@ bool AssinarXml(const std::string& documento, const TCertificadoA1& certificado,
   }
 
   const int tipo = TipoDoDocumento(texto);
-  if (texto.find("<Signature") == std::string::npos) {
+  if (procurar(texto, "<Signature") == std::string::npos) {
     const size_t id = texto.find("Id=", 5);
     if (id == std::string::npos) throw ENfxNFeException("Não encontrei inicio do URI: Id=");
     const size_t aspas1 = texto.find('"', id + 2);
@@ -229,14 +239,14 @@ bool AssinarXml(const std::string& documento, const TCertificadoA1& certificado,
     const std::string uri = texto.substr(aspas1 + 1, aspas2 - aspas1 - 1);
 
     const std::string_view fechamento = FechamentoDoDocumento(tipo);
-    const size_t corte = texto.find(fechamento);
+    const size_t corte = procurar(texto, fechamento);
     if (corte == std::string::npos) throw ENfxNFeException("Não foi possível carregar o arquivo: " + texto);
     texto.insert(corte, TemplateAssinatura(uri));
   }
 
   std::string declaracao;
-  if (const size_t fim = texto.find("?>"); fim != std::string::npos && texto.compare(0, 5, "<?xml") == 0)
-    declaracao = texto.substr(0, fim + 2);
+  if (texto.compare(0, 5, "<?xml") == 0)
+    if (const size_t fim = texto.find("?>"); fim != std::string::npos) declaracao = texto.substr(0, fim + 2);
 
   std::shared_ptr<_xmlDoc> arvore;
   std::optional<VereditoDoSchema> veredito;
