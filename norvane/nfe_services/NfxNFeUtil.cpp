@@ -125,14 +125,19 @@ std::shared_ptr<_xmlSchema> schemaDoTipo(int tipo) {
 }  // namespace
 
 std::string TemplateAssinatura(std::string_view uri) {
-  const std::string ns(kNamespaceDSig), c14n(kAlgoritmoC14N);
-  return "<Signature xmlns=\"" + ns + "\"><SignedInfo><CanonicalizationMethod Algorithm=\"" + c14n +
-         "\"/><SignatureMethod Algorithm=\"" + std::string(kAlgoritmoRsaSha1) + "\"/><Reference URI=\"#" +
-         std::string(uri) + "\"><Transforms><Transform Algorithm=\"" + std::string(kAlgoritmoEnveloped) +
-         "\"/><Transform Algorithm=\"" + c14n + "\"/></Transforms><DigestMethod Algorithm=\"" +
-         std::string(kAlgoritmoSha1) +
-         "\"/><DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue>"
-         "<KeyInfo></KeyInfo></Signature>";
+  std::string t;
+  t.reserve(640 + uri.size());
+  for (const std::string_view parte :
+       {std::string_view("<Signature xmlns=\""), kNamespaceDSig,
+        std::string_view("\"><SignedInfo><CanonicalizationMethod Algorithm=\""), kAlgoritmoC14N,
+        std::string_view("\"/><SignatureMethod Algorithm=\""), kAlgoritmoRsaSha1,
+        std::string_view("\"/><Reference URI=\"#"), uri, std::string_view("\"><Transforms><Transform Algorithm=\""),
+        kAlgoritmoEnveloped, std::string_view("\"/><Transform Algorithm=\""), kAlgoritmoC14N,
+        std::string_view("\"/></Transforms><DigestMethod Algorithm=\""), kAlgoritmoSha1,
+        std::string_view("\"/><DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue>"
+                         "<KeyInfo></KeyInfo></Signature>")})
+    t.append(parte);
+  return t;
 }
 
 std::string AssinaturaDeForma(std::string_view uri) {

@@ -139,14 +139,14 @@ bool ValidarArvoreContraSchema(const std::shared_ptr<_xmlSchema>& schema, _xmlDo
   return validarArvore(schema, arvore, mensagem);
 }
 
-void GuardarArvoreDoDocumento(std::string texto, std::shared_ptr<_xmlDoc> arvore,
+void GuardarArvoreDoDocumento(const std::string& texto, std::shared_ptr<_xmlDoc> arvore,
                               std::optional<VereditoDoSchema> veredito) {
   ArvoreGuardada& g = arvoreGuardada();
   // The tree kept before is freed once the lock is given back.
   std::shared_ptr<xmlDoc> anterior;
   std::lock_guard<std::mutex> lock(g.trava);
   anterior = std::move(g.arvore);
-  g.texto = std::move(texto);
+  g.texto.assign(texto);  // into the memory the text kept before had
   g.arvore = std::move(arvore);
   g.veredito = std::move(veredito);
 }

@@ -37,7 +37,7 @@ bool ValidarArvoreContraSchema(const std::shared_ptr<_xmlSchema>& schema, _xmlDo
 // parsing the text again; and when `veredito` holds the check of that tree against the very schema
 // the validation compiles, its answer is given without checking again. One document is kept; the
 // next one replaces it.
-void GuardarArvoreDoDocumento(std::string texto, std::shared_ptr<_xmlDoc> arvore,
+void GuardarArvoreDoDocumento(const std::string& texto, std::shared_ptr<_xmlDoc> arvore,
                               std::optional<VereditoDoSchema> veredito = std::nullopt);
 
 }  // namespace nfe
