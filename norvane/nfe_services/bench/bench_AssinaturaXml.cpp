@@ -51,9 +51,10 @@ void BM_AssinarNota(benchmark::State& state) {
 BENCHMARK(BM_AssinarNota)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void validarSemParar(benchmark::State& state, const std::string& assinado) {
+  const std::string schemas = pastaSchemas();
   std::string mensagem;
   for (auto _ : state) {
-    if (!NotaUtil::ValidarXml(assinado, mensagem, ve310, moNFe, pastaSchemas()))
+    if (!NotaUtil::ValidarXml(assinado, mensagem, ve310, moNFe, schemas))
       state.SkipWithError(mensagem.c_str());
   }
   state.SetItemsProcessed(state.iterations());
@@ -85,11 +86,12 @@ void BM_AssinarEValidarMilNotas(benchmark::State& state) {
   std::vector<std::string> notas;
   notas.reserve(kNotas);
   for (int i = 1; i <= kNotas; ++i) notas.push_back(nfe::test::NotaComItens(kItens, i));
+  const std::string schemas = pastaSchemas();
   std::string mensagem, assinado;
   for (auto _ : state) {
     for (const std::string& nota : notas) {
       NotaUtil::AssinarXml(nota, certificado(), mensagem, assinado);
-      if (!NotaUtil::ValidarXml(assinado, mensagem, ve310, moNFe, pastaSchemas())) {
+      if (!NotaUtil::ValidarXml(assinado, mensagem, ve310, moNFe, schemas)) {
         state.SkipWithError(mensagem.c_str());
         break;
       }
