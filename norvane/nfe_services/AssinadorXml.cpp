@@ -6,6 +6,7 @@
 #include <libxml/valid.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xmlIO.h>
+#include <libxml/xmlschemas.h>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "norvane/nfe_services/CertificadoA1.h"
@@ -30,6 +32,7 @@
 #include "norvane/nfe_services/NfxNFeUtil.h"
 #include "norvane/nfe_services/ProvedoresOpenSsl.h"
 #include "norvane/nfe_services/TextoXml.h"
+#include "norvane/nfe_services/TrabalhadorXml.h"
 
 namespace nfe {
 namespace {
@@ -48,14 +51,15 @@ struct ContextoAssinatura {
 
 // The signing key of the certificate last used, for the whole process: xmlsec's key for the
 // general path, and for the layout's template OpenSSL's RSA-SHA1 context (PKCS#1 v1.5) set up
-// once, with the certificate's Base64 for KeyInfo. Only the user-interface thread signs, the lock
-// only keeps a stray caller from corrupting it.
+// once, with the certificate's Base64 for KeyInfo and the stand-in signature value of its length.
+// Only the user-interface thread signs, the lock only keeps a stray caller from corrupting it.
 struct ChaveDoProcesso {
   std::mutex trava;
   X509* certificado = nullptr;  // a copy of the certificate it was built from
   xmlSecKeyPtr chave = nullptr;
   EVP_PKEY_CTX* contextoRsa = nullptr;  // null when the key is no RSA key
   std::string certificadoBase64;
+  std::string valorProvisorio;  // Base64 of as many zero bytes as the key's signatures have
 
   void Limpar() {
     if (chave) xmlSecKeyDestroy(chave);
@@ -65,12 +69,20 @@ struct ChaveDoProcesso {
     contextoRsa = nullptr;
     certificado = nullptr;
     certificadoBase64.clear();
+    valorProvisorio.clear();
   }
 };
 
 ChaveDoProcesso& chaveDoProcesso() {
   static ChaveDoProcesso c;
   return c;
+}
+
+std::string base64(const unsigned char* bytes, size_t n) {
+  std::string b64(4 * ((n + 2) / 3) + 1, '\0');
+  const int m = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), bytes, static_cast<int>(n));
+  b64.resize(static_cast<size_t>(m));
+  return b64;
 }
 
 // A key with the certificate's private key and, as the one certificate written into KeyInfo, the
@@ -134,6 +146,14 @@ ChaveDoProcesso& chaveParaAssinar(const TCertificadoA1& cert) {
   p.certificado = X509_dup(cert.Certificado());
   p.contextoRsa = criarContextoRsa(cert);
   p.certificadoBase64 = cert.CertificadoBase64();
+  if (p.contextoRsa != nullptr) {
+    // An RSA signature always has the modulus' length, leading zero bytes included.
+    const int bytes = EVP_PKEY_get_size(EVP_PKEY_CTX_get0_pkey(p.contextoRsa));
+    if (bytes > 0) {
+      const std::vector<unsigned char> zeros(static_cast<size_t>(bytes), 0);
+      p.valorProvisorio = base64(zeros.data(), zeros.size());
+    }
+  }
   if (p.certificado == nullptr) p.Limpar();
   return p;
 }
@@ -338,50 +358,104 @@ int escreverNoResumo(void* contexto, const char* bytes, int tamanho) {
 // SHA-1 of the inclusive canonical form (without comments) of a subtree: written straight from the
 // tree when the document holds only what that writer covers (`coberto`), else by libxml2.
 bool resumoCanonico(xmlDoc* doc, const Subarvore& s, bool coberto, unsigned char (&resumo)[20]) {
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  if (!md || EVP_DigestInit_ex(md.get(), EVP_sha1(), nullptr) != 1) return false;
-  if (coberto) {
+  // The digest's context, the algorithm looked up once and the canonical form's memory are kept by
+  // the thread from note to note.
+  struct Resumidor {
+    EVP_MD* sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    EVP_MD_CTX* md = EVP_MD_CTX_new();
     std::string forma;
-    forma.reserve(8192);
-    EscreverFormaCanonica(s.raiz, s.fora, forma);
-    unsigned int n = 0;
-    return EVP_DigestUpdate(md.get(), forma.data(), forma.size()) == 1 &&
-           EVP_DigestFinal_ex(md.get(), resumo, &n) == 1 && n == 20;
+    ~Resumidor() {
+      EVP_MD_CTX_free(md);
+      EVP_MD_free(sha1);
+    }
+  };
+  thread_local Resumidor r;
+  if (r.md == nullptr || EVP_DigestInit_ex(r.md, r.sha1 ? r.sha1 : EVP_sha1(), nullptr) != 1) return false;
+  unsigned int n = 0;
+  if (coberto) {
+    r.forma.clear();
+    EscreverFormaCanonica(s.raiz, s.fora, r.forma);
+    return EVP_DigestUpdate(r.md, r.forma.data(), r.forma.size()) == 1 && EVP_DigestFinal_ex(r.md, resumo, &n) == 1 &&
+           n == 20;
   }
-  xmlOutputBufferPtr saida = xmlOutputBufferCreateIO(escreverNoResumo, nullptr, md.get(), nullptr);
+  xmlOutputBufferPtr saida = xmlOutputBufferCreateIO(escreverNoResumo, nullptr, r.md, nullptr);
   if (saida == nullptr) return false;
   const int escrito = xmlC14NExecute(doc, visivel, const_cast<Subarvore*>(&s), XML_C14N_1_0, nullptr, 0, saida);
   if (xmlOutputBufferClose(saida) < 0 || escrito < 0) return false;
-  unsigned int n = 0;
-  return EVP_DigestFinal_ex(md.get(), resumo, &n) == 1 && n == 20;
+  return EVP_DigestFinal_ex(r.md, resumo, &n) == 1 && n == 20;
 }
 
-std::string base64(const unsigned char* bytes, size_t n) {
-  std::string b64(4 * ((n + 2) / 3) + 1, '\0');
-  const int m = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), bytes, static_cast<int>(n));
-  b64.resize(static_cast<size_t>(m));
-  return b64;
-}
+// What the caller of the layout's signature asks besides the text: whether the tree is kept, and
+// the check of the signed document against a schema.
+struct PedidoDaAssinatura {
+  bool guardarArvore = false;
+  std::shared_ptr<xmlSchema> schema;
+  std::optional<VereditoDoSchema>* veredito = nullptr;
+};
 
 // The layout's signature on the tree: the digest of the referenced element without the
-// Signature, SignedInfo in its canonical form signed with RSA-SHA1, the certificate in X509Data.
-// `coberto`: what FormaCanonicaCobre answers for the document (the values and the certificate set
-// here do not change it).
-void assinarTemplateDoLeiaute(Documento& d, const TemplateDoLeiaute& t, ChaveDoProcesso& chave, bool coberto) {
+// Signature, the certificate in X509Data, SignedInfo in its canonical form signed with RSA-SHA1;
+// returns the document's text. `coberto`: what FormaCanonicaCobre answers for the document (the
+// values and the certificate set here do not change it).
+std::string assinarTemplateDoLeiaute(Documento& d, const TemplateDoLeiaute& t, ChaveDoProcesso& chave, bool coberto,
+                                     size_t tamanhoPrevisto, const PedidoDaAssinatura& pedido) {
+  xmlDoc* doc = d.doc.get();
   unsigned char resumo[20];
-  if (!resumoCanonico(d.doc.get(), Subarvore{t.referenciado, d.assinatura}, coberto, resumo))
+  if (!resumoCanonico(doc, Subarvore{t.referenciado, d.assinatura}, coberto, resumo))
     throw ENfxNFeException("Assinatura Falhou.");
   xmlNodeSetContent(t.digestValue, BAD_CAST base64(resumo, sizeof resumo).c_str());
-  if (!resumoCanonico(d.doc.get(), Subarvore{t.signedInfo, nullptr}, coberto, resumo))
-    throw ENfxNFeException("Assinatura Falhou.");
-  unsigned char assinatura[1024];
-  size_t tamanho = sizeof assinatura;
-  if (EVP_PKEY_sign(chave.contextoRsa, assinatura, &tamanho, resumo, sizeof resumo) != 1)
-    throw ENfxNFeException("Assinatura Falhou.");
-  xmlNodeSetContent(t.signatureValue, BAD_CAST base64(assinatura, tamanho).c_str());
   xmlNode* certificado = xmlSecAddChild(d.x509Data, xmlSecNodeX509Certificate, xmlSecDSigNs);
   if (certificado == nullptr) throw ENfxNFeException("Assinatura Falhou.");
   xmlNodeSetContent(certificado, BAD_CAST chave.certificadoBase64.c_str());
+  if (!resumoCanonico(doc, Subarvore{t.signedInfo, nullptr}, coberto, resumo))
+    throw ENfxNFeException("Assinatura Falhou.");
+  // The tree as parsing its text gives it: the Ids registered for the reference are dropped.
+  if (pedido.guardarArvore) {
+    for (xmlAttr* a : d.idsRegistrados) xmlRemoveID(doc, a);
+    d.idsRegistrados.clear();
+  }
+
+  // With a check to make, the whole Signature but its value is final now: with the stand-in value
+  // in its place the text is written, and the worker reads it into a tree of its own and checks
+  // that. (Were the worker to check this thread's tree, the tree's memory would pass through the
+  // worker's caches and freeing it here would cost more than the worker's reading of the text.)
+  // The text stays as it is until the worker is done.
+  std::string texto;
+  size_t inicioDoValor = std::string::npos;
+  std::optional<VereditoDoSchema> veredito;
+  std::optional<TarefaEmAndamento> tarefa;
+  if (pedido.schema && coberto && !chave.valorProvisorio.empty()) {
+    xmlNodeSetContent(t.signatureValue, BAD_CAST chave.valorProvisorio.c_str());
+    texto.reserve(tamanhoPrevisto);
+    if (EscreverTextoXml(doc, texto, t.signatureValue, &inicioDoValor) && inicioDoValor != std::string::npos &&
+        texto.compare(inicioDoValor, chave.valorProvisorio.size(), chave.valorProvisorio) == 0) {
+      tarefa.emplace(ExecutarNoTrabalhadorXml([&texto, &veredito, &pedido] {
+        std::unique_ptr<xmlDoc, DocumentoXml> lido(lerDocumento(texto));
+        if (!lido) return;
+        VereditoDoSchema v;
+        v.schema = pedido.schema;
+        v.valido = ValidarArvoreContraSchema(v.schema, lido.get(), v.mensagem);
+        veredito = std::move(v);
+      }));
+    }
+  }
+
+  // The key signs the digest of SignedInfo's canonical form, already computed.
+  unsigned char assinatura[1024];
+  size_t tamanho = sizeof assinatura;
+  const bool assinou = EVP_PKEY_sign(chave.contextoRsa, assinatura, &tamanho, resumo, sizeof resumo) == 1;
+  const std::string valor = assinou ? base64(assinatura, tamanho) : std::string();
+  if (tarefa) tarefa->Aguardar();
+  if (!assinou) throw ENfxNFeException("Assinatura Falhou.");
+  xmlNodeSetContent(t.signatureValue, BAD_CAST valor.c_str());
+
+  // The stand-in stood for a value of the same length: the check and the text hold for the real one.
+  if (tarefa && valor.size() == chave.valorProvisorio.size()) {
+    if (pedido.veredito != nullptr) *pedido.veredito = std::move(veredito);
+    texto.replace(inicioDoValor, valor.size(), valor);
+    return texto;
+  }
+  return serializar(doc, tamanhoPrevisto, coberto);
 }
 
 // ---- The general path ---------------------------------------------------------------------------
@@ -408,7 +482,8 @@ void assinarComXmlsec(Documento& d, ChaveDoProcesso& chave) {
 }
 
 std::string assinar(const std::string& documento, const TCertificadoA1& certificado, bool geral,
-                    std::shared_ptr<_xmlDoc>* arvore) {
+                    std::shared_ptr<_xmlDoc>* arvore, const std::shared_ptr<xmlSchema>& schema,
+                    std::optional<VereditoDoSchema>* veredito) {
   IniciarBibliotecasXml();
   Documento d = abrirDocumento(documento);
   ChaveDoProcesso& processo = chaveDoProcesso();
@@ -419,16 +494,20 @@ std::string assinar(const std::string& documento, const TCertificadoA1& certific
   const bool doLeiaute = !geral && chave.contextoRsa != nullptr && lerTemplateDoLeiaute(d.doc.get(), d.assinatura, t);
   // The walk over the whole tree is done once: the digests and the text both take its answer.
   const bool coberto = doLeiaute && FormaCanonicaCobre(d.doc.get());
-  if (doLeiaute)
-    assinarTemplateDoLeiaute(d, t, chave, coberto);
-  else
+  const size_t tamanhoPrevisto = documento.size() + 2 * chave.certificadoBase64.size() + 1024;
+  if (!doLeiaute) {
     assinarComXmlsec(d, chave);
-  std::string texto = serializar(d.doc.get(), documento.size() + 2 * chave.certificadoBase64.size() + 1024, coberto);
-  if (doLeiaute && arvore != nullptr) {
-    // The tree as parsing the text gives it: the Ids registered for the reference are dropped.
-    for (xmlAttr* a : d.idsRegistrados) xmlRemoveID(d.doc.get(), a);
-    *arvore = std::shared_ptr<_xmlDoc>(d.doc.release(), xmlFreeDoc);
+    return serializar(d.doc.get(), tamanhoPrevisto, false);
   }
+  PedidoDaAssinatura pedido;
+  pedido.guardarArvore = arvore != nullptr;
+  if (veredito != nullptr) {
+    veredito->reset();
+    pedido.schema = schema;
+    pedido.veredito = veredito;
+  }
+  std::string texto = assinarTemplateDoLeiaute(d, t, chave, coberto, tamanhoPrevisto, pedido);
+  if (arvore != nullptr) *arvore = std::shared_ptr<_xmlDoc>(d.doc.release(), xmlFreeDoc);
   return texto;
 }
 
@@ -455,12 +534,13 @@ void IniciarBibliotecasXml() {
 }
 
 std::string AssinarDocumentoComTemplate(const std::string& documento, const TCertificadoA1& certificado,
-                                        std::shared_ptr<_xmlDoc>* arvore) {
-  return assinar(documento, certificado, false, arvore);
+                                        std::shared_ptr<_xmlDoc>* arvore, const std::shared_ptr<_xmlSchema>& schema,
+                                        std::optional<VereditoDoSchema>* veredito) {
+  return assinar(documento, certificado, false, arvore, schema, veredito);
 }
 
 std::string AssinarDocumentoComXmlsec(const std::string& documento, const TCertificadoA1& certificado) {
-  return assinar(documento, certificado, true, nullptr);
+  return assinar(documento, certificado, true, nullptr, nullptr, nullptr);
 }
 
 }  // namespace nfe

@@ -6,8 +6,20 @@
 // and OpenSSL; any other template goes through xmlsec, which gives the same bytes for the layout's
 // one. The signing key of the certificate last used is kept for the whole process and rebuilt
 // when another certificate signs.
+//
+// When the signed tree is to be checked against a schema, the layout's template lets the check be
+// made on the XML worker while the private key signs: once the digest is known the Signature
+// element is whole but for its value, which a stand-in of the real one's length holds meanwhile
+// (the layout's schemas type SignatureValue as base64Binary, bound at most in its length, so any
+// Base64 value of that length gets the same answer). The text is written with the stand-in, the
+// worker reads that text into a tree of its own and checks it, and the real value then takes the
+// stand-in's place in the text and in the tree. Without a schema to check against, or for a
+// document the direct writer does not cover, nothing goes to the worker.
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "norvane/nfe_services/ValidadorSchema.h"
 
 struct _xmlDoc;
 
@@ -26,9 +38,13 @@ void IniciarBibliotecasXml();
 // beyond the parser's own). Raises ENfxNFeException with "Não foi possível carregar o arquivo: "
 // plus the text when it is no XML, "É preciso carregar o template antes de assinar." when it
 // holds no Signature, "Erro ao criar a chave do CSP." when the certificate's key cannot be used
-// and "Assinatura Falhou." when the signature cannot be computed.
+// and "Assinatura Falhou." when the signature cannot be computed. When `veredito` is given with a
+// schema and the layout's template was signed, it receives the check of the signed tree against
+// that schema (the answer and reason a validation of the text gives); otherwise it is emptied.
 std::string AssinarDocumentoComTemplate(const std::string& documento, const TCertificadoA1& certificado,
-                                        std::shared_ptr<_xmlDoc>* arvore = nullptr);
+                                        std::shared_ptr<_xmlDoc>* arvore = nullptr,
+                                        const std::shared_ptr<_xmlSchema>& schema = nullptr,
+                                        std::optional<VereditoDoSchema>* veredito = nullptr);
 
 // The same through xmlsec whatever the template holds (the path of templates of other shapes).
 std::string AssinarDocumentoComXmlsec(const std::string& documento, const TCertificadoA1& certificado);

@@ -4,6 +4,7 @@
 #include <libxml/uri.h>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,9 +18,16 @@ std::string_view texto(const xmlChar* t) { return t ? std::string_view(reinterpr
 bool nomeAbsoluto(const xmlChar* href) {
   if (href == nullptr || *href == '\0') return true;
   if (texto(href).find('"') != std::string_view::npos) return false;
+  // The few namespace names of the layout come back in every document: the last ones found
+  // absolute are kept by the thread, so that they are not parsed again.
+  thread_local std::string aceitos[4];
+  thread_local unsigned proximo = 0;
+  for (const std::string& a : aceitos)
+    if (!a.empty() && a == texto(href)) return true;
   xmlURIPtr uri = xmlParseURI(reinterpret_cast<const char*>(href));
   const bool absoluto = uri != nullptr && uri->scheme != nullptr;
   if (uri) xmlFreeURI(uri);
+  if (absoluto) aceitos[proximo++ % 4] = texto(href);
   return absoluto;
 }
 
@@ -42,9 +50,22 @@ bool arvoreCoberta(const xmlNode* n) {
   return true;
 }
 
+// The characters the canonical form escapes, looked up by byte (text, then attribute value).
+struct Especiais {
+  bool texto[256] = {};
+  bool atributo[256] = {};
+  constexpr Especiais() {
+    for (const char c : {'&', '<', '>', '\r'}) texto[static_cast<unsigned char>(c)] = true;
+    for (const char c : {'&', '<', '"', '\t', '\n', '\r'}) atributo[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr Especiais kEspeciais;
+
 void escapar(std::string& saida, std::string_view t, bool atributo) {
+  const bool* especial = atributo ? kEspeciais.atributo : kEspeciais.texto;
   size_t inicio = 0;
   for (size_t i = 0; i < t.size(); ++i) {
+    if (!especial[static_cast<unsigned char>(t[i])]) continue;
     const char* troca = nullptr;
     switch (t[i]) {
       case '&': troca = "&amp;"; break;
@@ -140,8 +161,9 @@ class Escritor {
   }
 
   void Atributos(const xmlNode* e) {
-    std::vector<const xmlAttr*> atributos;
-    for (const xmlAttr* a = e->properties; a != nullptr; a = a->next) atributos.push_back(a);
+    atributos_.clear();
+    for (const xmlAttr* a = e->properties; a != nullptr; a = a->next) atributos_.push_back(a);
+    std::vector<const xmlAttr*>& atributos = atributos_;
     // Unqualified attributes first, then by namespace name and local name.
     std::sort(atributos.begin(), atributos.end(), [](const xmlAttr* a, const xmlAttr* b) {
       if (a->ns == b->ns) return texto(a->name) < texto(b->name);
@@ -161,6 +183,7 @@ class Escritor {
   const xmlNode* fora_;
   std::string& saida_;
   Declaracoes emVigor_;  // the namespaces in force at the element being written
+  std::vector<const xmlAttr*> atributos_;  // the attributes of the element being written, in order
 };
 
 }  // namespace

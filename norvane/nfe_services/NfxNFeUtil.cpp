@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "norvane/nfe_model/NfxDFeUtil.h"
 #include "norvane/nfe_model/TNFe.h"
@@ -36,6 +39,15 @@ std::string gruposDeQuatro(std::string_view texto, size_t grupos) {
   return r;
 }
 
+// Where `trecho` first occurs in `texto` from `de` on (npos when it does not). A note's text is
+// searched with the C library's search, which skips ahead by what it has seen instead of stopping
+// at every '<' of the markup.
+size_t procurar(std::string_view texto, std::string_view trecho, size_t de = 0) {
+  if (de > texto.size()) return std::string_view::npos;
+  const void* p = memmem(texto.data() + de, texto.size() - de, trecho.data(), trecho.size());
+  return p != nullptr ? static_cast<size_t>(static_cast<const char*>(p) - texto.data()) : std::string_view::npos;
+}
+
 // The signed text on one line: no line breaks anywhere, no blanks from the signature value to the
 // end of the Signature element, and one X509Certificate (the last one written) in KeyInfo. False
 // when the text already was so (the signer's own output always is, but for a template written
@@ -59,9 +71,9 @@ bool posProcessarAssinatura(std::string& texto) {
     texto = std::move(umaLinha);
     mudou = true;
   }
-  const size_t ini = texto.find("<SignatureValue>");
+  const size_t ini = procurar(texto, "<SignatureValue>");
   if (ini != std::string::npos) {
-    size_t fim = texto.find("</Signature>", ini);
+    size_t fim = procurar(texto, "</Signature>", ini);
     if (fim == std::string::npos) fim = texto.size();
     const auto comeco = texto.begin() + static_cast<std::ptrdiff_t>(ini);
     const auto final = texto.begin() + static_cast<std::ptrdiff_t>(fim);
@@ -70,7 +82,7 @@ bool posProcessarAssinatura(std::string& texto) {
       mudou = true;
     }
   }
-  const size_t primeiro = texto.find("<X509Certificate>");
+  const size_t primeiro = procurar(texto, "<X509Certificate>");
   const size_t ultimo = texto.rfind("<X509Certificate>");
   if (primeiro != std::string::npos && ultimo != primeiro) {
     texto.erase(primeiro, ultimo - primeiro);
@@ -79,17 +91,53 @@ bool posProcessarAssinatura(std::string& texto) {
   return mudou;
 }
 
+// The schema file each kind of document was last validated against: a document of that kind is
+// checked against it while it is signed, and the validation that follows takes that answer when
+// it looks for the same schema, unchanged.
+struct SchemasPorTipo {
+  std::mutex trava;
+  std::map<int, std::string> arquivos;
+};
+
+SchemasPorTipo& schemasPorTipo() {
+  static SchemasPorTipo s;
+  return s;
+}
+
+void lembrarSchema(int tipo, const std::string& arquivo) {
+  SchemasPorTipo& s = schemasPorTipo();
+  std::lock_guard<std::mutex> lock(s.trava);
+  s.arquivos[tipo] = arquivo;
+}
+
+std::shared_ptr<_xmlSchema> schemaDoTipo(int tipo) {
+  std::string arquivo;
+  {
+    SchemasPorTipo& s = schemasPorTipo();
+    std::lock_guard<std::mutex> lock(s.trava);
+    const auto it = s.arquivos.find(tipo);
+    if (it == s.arquivos.end()) return nullptr;
+    arquivo = it->second;
+  }
+  return SchemaJaCompilado(arquivo);
+}
+
 }  // namespace
 
 std::string TemplateAssinatura(std::string_view uri) {
-  const std::string ns(kNamespaceDSig), c14n(kAlgoritmoC14N);
-  return "<Signature xmlns=\"" + ns + "\"><SignedInfo><CanonicalizationMethod Algorithm=\"" + c14n +
-         "\"/><SignatureMethod Algorithm=\"" + std::string(kAlgoritmoRsaSha1) + "\"/><Reference URI=\"#" +
-         std::string(uri) + "\"><Transforms><Transform Algorithm=\"" + std::string(kAlgoritmoEnveloped) +
-         "\"/><Transform Algorithm=\"" + c14n + "\"/></Transforms><DigestMethod Algorithm=\"" +
-         std::string(kAlgoritmoSha1) +
-         "\"/><DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue>"
-         "<KeyInfo></KeyInfo></Signature>";
+  std::string t;
+  t.reserve(640 + uri.size());
+  for (const std::string_view parte :
+       {std::string_view("<Signature xmlns=\""), kNamespaceDSig,
+        std::string_view("\"><SignedInfo><CanonicalizationMethod Algorithm=\""), kAlgoritmoC14N,
+        std::string_view("\"/><SignatureMethod Algorithm=\""), kAlgoritmoRsaSha1,
+        std::string_view("\"/><Reference URI=\"#"), uri, std::string_view("\"><Transforms><Transform Algorithm=\""),
+        kAlgoritmoEnveloped, std::string_view("\"/><Transform Algorithm=\""), kAlgoritmoC14N,
+        std::string_view("\"/></Transforms><DigestMethod Algorithm=\""), kAlgoritmoSha1,
+        std::string_view("\"/><DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue>"
+                         "<KeyInfo></KeyInfo></Signature>")})
+    t.append(parte);
+  return t;
 }
 
 std::string AssinaturaDeForma(std::string_view uri) {
@@ -105,15 +153,15 @@ std::string AssinaturaDeForma(std::string_view uri) {
 }
 
 int TipoDoDocumento(std::string_view documento) {
-  if (documento.find("<infNFe") != std::string_view::npos) return 1;
-  if (documento.find("<infCanc") != std::string_view::npos) return 2;
-  if (documento.find("<infInut") != std::string_view::npos) return 3;
-  if (documento.find("<infEvento") == std::string_view::npos) return 4;
+  if (procurar(documento, "<infNFe") != std::string_view::npos) return 1;
+  if (procurar(documento, "<infCanc") != std::string_view::npos) return 2;
+  if (procurar(documento, "<infInut") != std::string_view::npos) return 3;
+  if (procurar(documento, "<infEvento") == std::string_view::npos) return 4;
   std::string evento;
-  const size_t ini = documento.find("<tpEvento>");
+  const size_t ini = procurar(documento, "<tpEvento>");
   if (ini != std::string_view::npos) {
     const size_t de = ini + std::string_view("<tpEvento>").size();
-    const size_t fim = documento.find("</tpEvento>", de);
+    const size_t fim = procurar(documento, "</tpEvento>", de);
     if (fim != std::string_view::npos) evento = trim(documento.substr(de, fim - de));
   }
   if (evento == "110111") return 6;
@@ -172,12 +220,21 @@ bool AssinarXml(const std::string& documento, const TCertificadoA1& certificado,
                 std::string& assinado) {
   mensagem.clear();
   // Line breaks go before the digest is computed: removed afterwards they would change the
-  // signed text.
-  std::string texto = documento;
-  std::erase_if(texto, [](char c) { return c == '\n' || c == '\r'; });
+  // signed text. The copy has room for the template.
+  std::string texto;
+  texto.reserve(documento.size() + 1024);
+  if (documento.find('\n') == std::string::npos && documento.find('\r') == std::string::npos) {
+    texto.assign(documento);
+  } else {
+    texto.resize(documento.size());
+    char* fim = texto.data();
+    for (const char c : documento)
+      if (c != '\n' && c != '\r') *fim++ = c;
+    texto.resize(static_cast<size_t>(fim - texto.data()));
+  }
 
-  if (texto.find("<Signature") == std::string::npos) {
-    const int tipo = TipoDoDocumento(texto);
+  const int tipo = TipoDoDocumento(texto);
+  if (procurar(texto, "<Signature") == std::string::npos) {
     const size_t id = texto.find("Id=", 5);
     if (id == std::string::npos) throw ENfxNFeException("Não encontrei inicio do URI: Id=");
     const size_t aspas1 = texto.find('"', id + 2);
@@ -187,23 +244,26 @@ bool AssinarXml(const std::string& documento, const TCertificadoA1& certificado,
     const std::string uri = texto.substr(aspas1 + 1, aspas2 - aspas1 - 1);
 
     const std::string_view fechamento = FechamentoDoDocumento(tipo);
-    const size_t corte = texto.find(fechamento);
+    const size_t corte = procurar(texto, fechamento);
     if (corte == std::string::npos) throw ENfxNFeException("Não foi possível carregar o arquivo: " + texto);
     texto.insert(corte, TemplateAssinatura(uri));
   }
 
   std::string declaracao;
-  if (const size_t fim = texto.find("?>"); fim != std::string::npos && texto.compare(0, 5, "<?xml") == 0)
-    declaracao = texto.substr(0, fim + 2);
+  if (texto.compare(0, 5, "<?xml") == 0)
+    if (const size_t fim = texto.find("?>"); fim != std::string::npos) declaracao = texto.substr(0, fim + 2);
 
   std::shared_ptr<_xmlDoc> arvore;
-  std::string resultado = AssinarDocumentoComTemplate(texto, certificado, &arvore);
+  std::optional<VereditoDoSchema> veredito;
+  std::string resultado =
+      AssinarDocumentoComTemplate(texto, certificado, &arvore, schemaDoTipo(tipo), &veredito);
   // A text changed after serialising is no longer the tree's: it is parsed again when validated.
   if (posProcessarAssinatura(resultado)) arvore.reset();
   // The signer writes no declaration: the document's own goes in front.
   if (!declaracao.empty()) resultado.insert(0, declaracao);
-  // The validation that usually follows checks the signed tree instead of parsing the text again.
-  if (arvore) GuardarArvoreDoDocumento(resultado, std::move(arvore));
+  // The validation that usually follows takes the answer of the check made while signing, or
+  // checks the signed tree, instead of parsing the text again.
+  if (arvore) GuardarArvoreDoDocumento(resultado, std::move(arvore), std::move(veredito));
   assinado = std::move(resultado);
   return true;
 }
@@ -219,6 +279,7 @@ bool ValidarXml(const std::string& documento, std::string& mensagem, TdfeVersaoD
     pasta = PastaDoPrograma() + "Schemas/";
   }
   const std::string arquivo = ArquivoSchema(pasta, tipo, modelo, versao);
+  lembrarSchema(tipo, arquivo);
   try {
     // The schema file is looked at once, by the validator; the folder only when the file is missing.
     return ValidarContraSchema(documento, arquivo, mensagem);

@@ -28,7 +28,10 @@ inline constexpr std::string_view kNamespaceNFe = "http://www.portalfiscal.inf.b
 // Signs the document with the certificate: adds the signature template when the text holds no
 // "<Signature" yet, computes it and returns true with the signed document in `assinado` (on one
 // line, the document's own XML declaration kept). `mensagem` is always emptied. Every failure
-// raises ENfxNFeException.
+// raises ENfxNFeException. Once ValidarXml has named the schema file of the document's kind, the
+// signed document is checked against that schema while the private key signs, and a ValidarXml of
+// the signed text against the same unchanged file gives that answer (the same answer and reason a
+// check of the text gives).
 bool AssinarXml(const std::string& documento, const TCertificadoA1& certificado, std::string& mensagem,
                 std::string& assinado);
 

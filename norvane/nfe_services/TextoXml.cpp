@@ -24,18 +24,28 @@ const char* troca(char c, bool atributo) {
   }
 }
 
-void escapar(std::string& saida, std::string_view t, bool atributo) {
-  // Base64 values and most texts hold none of them: one look, one copy.
-  size_t i = 0;
-  while (i < t.size() && troca(t[i], atributo) == nullptr) ++i;
-  saida.append(t.substr(0, i));
-  for (; i < t.size(); ++i) {
-    const char* outro = troca(t[i], atributo);
-    if (outro != nullptr)
-      saida.append(outro);
-    else
-      saida.push_back(t[i]);
+// The characters troca changes, looked up by byte (text, then attribute value).
+struct Especiais {
+  bool texto[256] = {};
+  bool atributo[256] = {};
+  constexpr Especiais() {
+    for (const char c : {'&', '<', '>', '\r'}) texto[static_cast<unsigned char>(c)] = atributo[static_cast<unsigned char>(c)] = true;
+    for (const char c : {'"', '\t', '\n'}) atributo[static_cast<unsigned char>(c)] = true;
   }
+};
+constexpr Especiais kEspeciais;
+
+void escapar(std::string& saida, std::string_view t, bool atributo) {
+  // Base64 values and most texts hold none of them: the runs between them go in whole.
+  const bool* especial = atributo ? kEspeciais.atributo : kEspeciais.texto;
+  size_t inicio = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (!especial[static_cast<unsigned char>(t[i])]) continue;
+    saida.append(t.data() + inicio, i - inicio);
+    saida.append(troca(t[i], atributo));
+    inicio = i + 1;
+  }
+  saida.append(t.data() + inicio, t.size() - inicio);
 }
 
 void nome(std::string& saida, const xmlNs* ns, const xmlChar* local) {
@@ -46,8 +56,14 @@ void nome(std::string& saida, const xmlNs* ns, const xmlChar* local) {
   saida.append(texto(local));
 }
 
+// The element whose content's place in the text is asked for.
+struct Marca {
+  const xmlNode* elemento = nullptr;
+  size_t* inicio = nullptr;
+};
+
 // False for a text node the serialiser writes unescaped.
-bool elemento(const xmlNode* e, std::string& saida) {
+bool elemento(const xmlNode* e, std::string& saida, const Marca& marca) {
   saida.push_back('<');
   nome(saida, e->ns, e->name);
   for (const xmlNs* ns = e->nsDef; ns != nullptr; ns = ns->next) {
@@ -70,11 +86,12 @@ bool elemento(const xmlNode* e, std::string& saida) {
     return true;
   }
   saida.push_back('>');
+  if (e == marca.elemento) *marca.inicio = saida.size();
   for (const xmlNode* c = e->children; c != nullptr; c = c->next) {
     if (c->type == XML_TEXT_NODE) {
       if (xmlStrEqual(c->name, BAD_CAST "textnoenc")) return false;
       escapar(saida, texto(c->content), false);
-    } else if (!elemento(c, saida)) {
+    } else if (!elemento(c, saida, marca)) {
       return false;
     }
   }
@@ -86,12 +103,16 @@ bool elemento(const xmlNode* e, std::string& saida) {
 
 }  // namespace
 
-bool EscreverTextoXml(const _xmlDoc* documento, std::string& saida) {
+bool EscreverTextoXml(const _xmlDoc* documento, std::string& saida, const _xmlNode* marcado, size_t* inicioMarcado) {
+  size_t semUso = std::string::npos;
+  const Marca marca{marcado, inicioMarcado != nullptr ? inicioMarcado : &semUso};
+  *marca.inicio = std::string::npos;
   if (documento == nullptr || !xmlStrEqual(documento->encoding, BAD_CAST "UTF-8")) return false;
   const size_t inicio = saida.size();
   for (const xmlNode* n = documento->children; n != nullptr; n = n->next)
-    if (!elemento(n, saida)) {
+    if (!elemento(n, saida, marca)) {
       saida.resize(inicio);
+      *marca.inicio = std::string::npos;
       return false;
     }
   return true;

@@ -7,9 +7,13 @@
 #include <string>
 
 struct _xmlDoc;
+struct _xmlNode;
 
 namespace nfe {
 
-bool EscreverTextoXml(const _xmlDoc* documento, std::string& saida);
+// When `marcado` is given, `inicioMarcado` receives where the content of that element begins in
+// `saida` (npos when it is not written or has no content).
+bool EscreverTextoXml(const _xmlDoc* documento, std::string& saida, const _xmlNode* marcado = nullptr,
+                      size_t* inicioMarcado = nullptr);
 
 }  // namespace nfe

@@ -44,12 +44,14 @@ struct SchemaCompilado {
   std::shared_ptr<xmlSchema> schema;
 };
 
-// A validation context of the schema, kept for the next validation (a new one costs a good part of
-// a small document's check).
+// A validation context of the schema last used by the thread, kept for its next validation (a new
+// one costs a good part of a small document's check). A context serves one validation at a time.
 struct ContextoDeValidacao {
-  std::mutex trava;
   std::shared_ptr<xmlSchema> schema;
   xmlSchemaValidCtxtPtr ctx = nullptr;
+  ~ContextoDeValidacao() {
+    if (ctx) xmlSchemaFreeValidCtxt(ctx);
+  }
 };
 
 struct CacheDeSchemas {
@@ -62,11 +64,12 @@ CacheDeSchemas& cache() {
   return c;
 }
 
-// The last document signed, with its tree.
+// The last document signed, with its tree and the check made while it was signed.
 struct ArvoreGuardada {
   std::mutex trava;
   std::string texto;
   std::shared_ptr<xmlDoc> arvore;
+  std::optional<VereditoDoSchema> veredito;
 };
 
 ArvoreGuardada& arvoreGuardada() {
@@ -108,8 +111,7 @@ std::shared_ptr<xmlSchema> schemaDe(const std::string& arquivo) {
 }
 
 bool validarArvore(const std::shared_ptr<xmlSchema>& schema, xmlDoc* doc, std::string& mensagem) {
-  static ContextoDeValidacao guardado;
-  std::lock_guard<std::mutex> lock(guardado.trava);
+  thread_local ContextoDeValidacao guardado;
   if (guardado.schema != schema) {
     if (guardado.ctx) xmlSchemaFreeValidCtxt(guardado.ctx);
     guardado.ctx = xmlSchemaNewValidCtxt(schema.get());
@@ -125,11 +127,28 @@ bool validarArvore(const std::shared_ptr<xmlSchema>& schema, xmlDoc* doc, std::s
 
 }  // namespace
 
-void GuardarArvoreDoDocumento(std::string texto, std::shared_ptr<_xmlDoc> arvore) {
+std::shared_ptr<_xmlSchema> SchemaJaCompilado(const std::string& arquivoSchema) {
+  CacheDeSchemas& c = cache();
+  std::lock_guard<std::mutex> lock(c.trava);
+  const auto it = c.schemas.find(arquivoSchema);
+  return it != c.schemas.end() ? it->second.schema : nullptr;
+}
+
+bool ValidarArvoreContraSchema(const std::shared_ptr<_xmlSchema>& schema, _xmlDoc* arvore, std::string& mensagem) {
+  mensagem.clear();
+  return validarArvore(schema, arvore, mensagem);
+}
+
+void GuardarArvoreDoDocumento(const std::string& texto, std::shared_ptr<_xmlDoc> arvore,
+                              std::optional<VereditoDoSchema> veredito) {
   ArvoreGuardada& g = arvoreGuardada();
+  // The tree kept before is freed once the lock is given back.
+  std::shared_ptr<xmlDoc> anterior;
   std::lock_guard<std::mutex> lock(g.trava);
-  g.texto = std::move(texto);
+  anterior = std::move(g.arvore);
+  g.texto.assign(texto);  // into the memory the text kept before had
   g.arvore = std::move(arvore);
+  g.veredito = std::move(veredito);
 }
 
 bool ValidarContraSchema(const std::string& documento, const std::string& arquivoSchema, std::string& mensagem) {
@@ -142,8 +161,13 @@ bool ValidarContraSchema(const std::string& documento, const std::string& arquiv
     // would give.
     ArvoreGuardada& g = arvoreGuardada();
     std::lock_guard<std::mutex> lock(g.trava);
-    if (g.arvore && semDeclaracao(g.texto) == semDeclaracao(documento))
+    if (g.arvore && semDeclaracao(g.texto) == semDeclaracao(documento)) {
+      if (g.veredito && g.veredito->schema == schema) {
+        mensagem = g.veredito->mensagem;
+        return g.veredito->valido;
+      }
       return validarArvore(schema, g.arvore.get(), mensagem);
+    }
   }
 
   xmlParserCtxtPtr parser = xmlNewParserCtxt();

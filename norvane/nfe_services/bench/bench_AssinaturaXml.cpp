@@ -1,7 +1,9 @@
 // Signing and schema validation of notes: 1,000 notes of 10 items signed and validated per run,
 // next to the limit they stand against, a bare RSA-2048 signature (SHA-1) of as many bytes through
 // OpenSSL with the same key, and the xmlsec1 command line signing the same note file. At the end
-// of the run the rates are printed as ratios of the bare signature.
+// of the run the rates are printed as ratios of the bare signature. The rates are of elapsed time:
+// signing hands the schema check to the XML worker, whose time the calling thread's processor time
+// would leave out.
 #include <benchmark/benchmark.h>
 
 #include <openssl/evp.h>
@@ -46,29 +48,50 @@ void BM_AssinarNota(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(std::to_string(nota.size()) + " bytes");
 }
-BENCHMARK(BM_AssinarNota)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AssinarNota)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_ValidarNota(benchmark::State& state) {
-  std::string mensagem, assinado;
-  NotaUtil::AssinarXml(nfe::test::NotaComItens(kItens, 1), certificado(), mensagem, assinado);
+void validarSemParar(benchmark::State& state, const std::string& assinado) {
+  const std::string schemas = pastaSchemas();
+  std::string mensagem;
   for (auto _ : state) {
-    if (!NotaUtil::ValidarXml(assinado, mensagem, ve310, moNFe, pastaSchemas()))
+    if (!NotaUtil::ValidarXml(assinado, mensagem, ve310, moNFe, schemas))
       state.SkipWithError(mensagem.c_str());
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ValidarNota)->Unit(benchmark::kMicrosecond);
+
+// The whole check of a signed note's text, read and checked against the schema (what the worker
+// does while a note is signed): the text is not the one signed last, so nothing of its signing
+// is taken.
+void BM_ValidarNota(benchmark::State& state) {
+  std::string mensagem, assinado, outro;
+  NotaUtil::AssinarXml(nfe::test::NotaComItens(kItens, 1), certificado(), mensagem, assinado);
+  NotaUtil::AssinarXml(nfe::test::NotaComItens(kItens, 2), certificado(), mensagem, outro);
+  validarSemParar(state, assinado);
+}
+BENCHMARK(BM_ValidarNota)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The validation right after signing, as the notes list makes it: it takes the answer of the
+// check made while the note was signed.
+void BM_ValidarNotaRecemAssinada(benchmark::State& state) {
+  std::string mensagem, assinado;
+  NotaUtil::ValidarXml(nfe::test::NotaSimples(), mensagem, ve310, moNFe, pastaSchemas());
+  NotaUtil::AssinarXml(nfe::test::NotaComItens(kItens, 1), certificado(), mensagem, assinado);
+  validarSemParar(state, assinado);
+}
+BENCHMARK(BM_ValidarNotaRecemAssinada)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The figure asked for: 1,000 different notes signed and validated; items/s is notes per second.
 void BM_AssinarEValidarMilNotas(benchmark::State& state) {
   std::vector<std::string> notas;
   notas.reserve(kNotas);
   for (int i = 1; i <= kNotas; ++i) notas.push_back(nfe::test::NotaComItens(kItens, i));
+  const std::string schemas = pastaSchemas();
   std::string mensagem, assinado;
   for (auto _ : state) {
     for (const std::string& nota : notas) {
       NotaUtil::AssinarXml(nota, certificado(), mensagem, assinado);
-      if (!NotaUtil::ValidarXml(assinado, mensagem, ve310, moNFe, pastaSchemas())) {
+      if (!NotaUtil::ValidarXml(assinado, mensagem, ve310, moNFe, schemas)) {
         state.SkipWithError(mensagem.c_str());
         break;
       }
@@ -76,7 +99,7 @@ void BM_AssinarEValidarMilNotas(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kNotas);
 }
-BENCHMARK(BM_AssinarEValidarMilNotas)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AssinarEValidarMilNotas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The limit: the RSA-2048 signature alone, with SHA-1 over as many bytes as the note, the
 // certificate's own key, through OpenSSL; no canonical form, no digest reference, no XML.
@@ -105,7 +128,7 @@ void BM_AssinaturaRsa2048Pura(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(std::to_string(nota.size()) + " bytes");
 }
-BENCHMARK(BM_AssinaturaRsa2048Pura)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AssinaturaRsa2048Pura)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The xmlsec1 command line signing the same note with its template, one process per note: with
 // the PKCS#12 file (as the program's store holds it) and with the key and certificate in PEM.

@@ -4,6 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "norvane/nfe_services/AssinadorXml.h"
+#include "norvane/nfe_services/ValidadorSchema.h"
 
 #include "norvane/nfe_services/CertificadoA1.h"
 #include "norvane/nfe_services/ENfxNFeException.h"
@@ -21,12 +26,24 @@ namespace {
 
 std::string pastaSchemas() { return nfe::test::PastaDadosDeTeste() + "/schemas"; }
 
-std::string assinado(const std::string& xml) {
+const TCertificadoA1& certificado() {
   static auto cert = TCertificadoA1::DePkcs12(nfe::test::LerTexto(Certificados().empresa.p12),
                                               TSegredo(Certificados().senha));
+  return *cert;
+}
+
+std::string assinado(const std::string& xml) {
   std::string mensagem, resultado;
-  NotaUtil::AssinarXml(xml, *cert, mensagem, resultado);
+  NotaUtil::AssinarXml(xml, certificado(), mensagem, resultado);
   return resultado;
+}
+
+// The note with the layout's template before its closing tag, as the signer takes it.
+std::string comTemplate(std::string xml) {
+  std::erase_if(xml, [](char c) { return c == '\n' || c == '\r'; });
+  const size_t id = xml.find("Id=\"", 5) + 4;
+  xml.insert(xml.rfind("</NFe>"), NotaUtil::TemplateAssinatura(xml.substr(id, xml.find('"', id) - id)));
+  return xml;
 }
 
 std::string erroDeValidacao(const std::string& xml, const std::string& pasta, TdfeVersaoDF versao = ve310,
@@ -162,6 +179,9 @@ TEST(ValidacaoSchema, SchemaChangedOnDiskIsReadAgain) {
   const std::string nota = assinado(nfe::test::NotaSimples("LOJA DO ZE"));
   std::string mensagem;
   EXPECT_TRUE(NotaUtil::ValidarXml(nota, mensagem, ve310, moNFe, pasta)) << mensagem;
+  // Signed again, the note is checked against this folder's schema as it is now; the answer does
+  // not outlive the change below.
+  EXPECT_EQ(nota, assinado(nfe::test::NotaSimples("LOJA DO ZE")));
   std::string xsd = nfe::test::LerTexto(pasta + "/nfe_v3.10.xsd");
   // xNome may now hold 5 characters at most.
   const size_t limite = xsd.find("<xs:maxLength value=\"60\"/>", xsd.find("name=\"xNome\""));
@@ -186,4 +206,86 @@ TEST(ValidacaoSchema, SchemaThatImportsFromTheNetworkIsRefusedWithoutFetching) {
   const std::string erro = erroDeValidacao(nfe::test::NotaSimples(), pasta);
   EXPECT_EQ(0u, erro.find("Schema " + pasta + "/nfe_v3.10.xsd inválido: ")) << erro;
   fs::remove_all(pasta);
+}
+
+// A note is checked against its schema while it is signed once a validation has named the schema
+// of its kind: a note whose content breaks the schema is still refused, with the reason a
+// validation of its text gives, and the signed text is the one signed without the check.
+TEST(ValidacaoSchema, NoteCheckedWhileSignedIsRefusedWithTheSameReason) {
+  std::string mensagem;
+  ASSERT_TRUE(NotaUtil::ValidarXml(assinado(nfe::test::NotaSimples()), mensagem, ve310, moNFe, pastaSchemas()))
+      << mensagem;
+  const std::string arquivo = NotaUtil::ArquivoSchema(pastaSchemas() + "/", 1, moNFe, ve310);
+  const auto schema = SchemaJaCompilado(arquivo);
+  ASSERT_TRUE(schema);
+
+  struct Caso {
+    std::string nota;
+    const char* trecho;
+  };
+  for (const Caso& c : {Caso{nfe::test::NotaSimples("LOJA", "10,50"), "vNF"},
+                        Caso{nfe::test::NotaSimples(std::string(61, 'X')), "xNome"},
+                        Caso{nfe::test::NotaComItens(10, 4), nullptr}}) {
+    // The signer's own answer is the one a validation of the signed text gives.
+    const std::string documento = comTemplate(c.nota);
+    std::optional<VereditoDoSchema> veredito;
+    const std::string texto = AssinarDocumentoComTemplate(documento, certificado(), nullptr, schema, &veredito);
+    EXPECT_EQ(AssinarDocumentoComTemplate(documento, certificado()), texto);
+    ASSERT_TRUE(veredito.has_value());
+    std::string doTexto;
+    EXPECT_EQ(ValidarContraSchema(texto, arquivo, doTexto), veredito->valido);
+    EXPECT_EQ(doTexto, veredito->mensagem);
+
+    // Through the component's routines: the validation after signing takes the signer's answer,
+    // the same as when the text is parsed again (another note was signed in between).
+    const std::string nota = assinado(c.nota);
+    std::string logoApos, depois;
+    const bool valida = NotaUtil::ValidarXml(nota, logoApos, ve310, moNFe, pastaSchemas());
+    assinado(nfe::test::NotaComItens(2, 9));
+    EXPECT_EQ(valida, NotaUtil::ValidarXml(nota, depois, ve310, moNFe, pastaSchemas()));
+    EXPECT_EQ(depois, logoApos);
+    EXPECT_EQ(c.trecho == nullptr, valida) << logoApos;
+    if (c.trecho != nullptr) {
+      EXPECT_NE(std::string::npos, logoApos.find(c.trecho)) << logoApos;
+    }
+  }
+}
+
+// The routines keep their state safe from a second thread: notes signed and validated from two
+// threads at once each validate (an invalid one is refused for its own reason) and verify.
+TEST(ValidacaoSchema, NotesSignedFromTwoThreadsAtOnceEachValidateAndVerify) {
+  std::string mensagem;
+  ASSERT_TRUE(NotaUtil::ValidarXml(assinado(nfe::test::NotaSimples()), mensagem, ve310, moNFe, pastaSchemas()));
+  constexpr int kNotas = 8;
+  struct Resultado {
+    std::vector<std::string> notas;
+    std::vector<bool> validas;
+    std::vector<std::string> motivos;
+  };
+  Resultado resultados[2];
+  auto trabalhar = [](int fio, Resultado& r) {
+    for (int i = 0; i < kNotas; ++i) {
+      const std::string nota = i == 3 ? assinado(nfe::test::NotaSimples("LOJA", "10,50"))
+                                      : assinado(nfe::test::NotaComItens(3, 100 * fio + i + 1));
+      std::string motivo;
+      r.validas.push_back(NotaUtil::ValidarXml(nota, motivo, ve310, moNFe, pastaSchemas()));
+      r.notas.push_back(nota);
+      r.motivos.push_back(motivo);
+    }
+  };
+  std::thread outro(trabalhar, 1, std::ref(resultados[1]));
+  trabalhar(0, resultados[0]);
+  outro.join();
+  for (const Resultado& r : resultados) {
+    ASSERT_EQ(static_cast<size_t>(kNotas), r.notas.size());
+    for (int i = 0; i < kNotas; ++i) {
+      EXPECT_EQ(i != 3, r.validas[i]) << r.motivos[i];
+      if (i == 3) {
+        EXPECT_NE(std::string::npos, r.motivos[i].find("vNF")) << r.motivos[i];
+      }
+      std::string saida;
+      EXPECT_EQ(0, nfe::test::VerificarComXmlsec1(r.notas[i], "infNFe", Certificados().empresa.pem, false, &saida))
+          << saida;
+    }
+  }
 }
