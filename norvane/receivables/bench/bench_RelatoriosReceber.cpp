@@ -10,8 +10,10 @@
 //  (d) one month of the order receipts by payment kind against its thirty statements run by hand
 //      (fifteen lists and fifteen sums with the shares worked in SQL): within 1.3 times;
 //  (e) the unpaid notes and duplicates windows' own search to their first screen (the totals follow
-//      from a statement in the background; the time until they are in is reported), over the shop above and over 1,000,000 notes, against the statement's first 50 rows; meant
-//      to stay under 50 ms and within 2 times the 50 rows, with the memory it adds (at most 30 MB).
+//      from a statement in the background; the time until they are in is reported), over the shop above, over 1,000,000 notes
+//      and, for the duplicates, over a shop of 100,000 customers with 100,000 and 1,000,000 duplicates, against the
+//      statement's first 50 rows; meant to stay under 50 ms and within 2 times the 50 rows, with the memory it adds
+//      (at most 30 MB).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
