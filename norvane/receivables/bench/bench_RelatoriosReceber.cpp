@@ -10,8 +10,10 @@
 //  (d) one month of the order receipts by payment kind against its thirty statements run by hand
 //      (fifteen lists and fifteen sums with the shares worked in SQL): within 1.3 times;
 //  (e) the unpaid notes and duplicates windows' own search to their first screen (the totals follow
-//      from a statement in the background; the time until they are in is reported), over the shop above and over 1,000,000 notes, against the statement's first 50 rows; meant
-//      to stay under 50 ms and within 2 times the 50 rows, with the memory it adds (at most 30 MB).
+//      from a statement in the background; the time until they are in is reported), over the shop above, over 1,000,000 notes
+//      and, for the duplicates, over a shop of 100,000 customers with 100,000 and 1,000,000 duplicates, against the
+//      statement's first 50 rows; meant to stay under 50 ms and within 2 times the 50 rows, with the memory it adds
+//      (at most 30 MB).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -238,6 +240,69 @@ void BM_NotasNaoPagasPrimeirasLinhasMilhao(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NotasNaoPagasPrimeirasLinhasMilhao)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A big shop: 100,000 customers and 100,000 or 1,000,000 duplicates, two to a bill, the bills
+// spread over the customers, due over 1,000 days and paid as the notes above (every duplicate due
+// before the last 60 days paid, two in three of the recent ones open: 4,000 / 40,000 open), index
+// statistics refreshed. One database at a time, in the temp folder, removed when the next is made.
+plat::Connection& DuplicatasDeLojaGrande(int Duplicatas) {
+  static std::unique_ptr<plat::test::TestDatabase> db;
+  static int feitas = 0;
+  if (feitas != Duplicatas) {
+    db.reset();
+    db = std::make_unique<plat::test::TestDatabase>();
+    plat::Connection& c = **db;
+    c.executeRaw("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 100000) DO BEGIN "
+                 "INSERT INTO CLIENTE (CDCLIENTE, NOME) VALUES (:I, 'CLIENTE ' || LPAD(:I, 6, '0')); I = I + 1; END END");
+    c.executeRaw(QStringLiteral(
+                     "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                     "INSERT INTO FATURA (CDFATURA, CDCLIENTE, VALOR, FALTA) VALUES (:I, MOD(:I, 100000) + 1, 200, 100); "
+                     "I = I + 1; END END")
+                     .arg(Duplicatas / 2)
+                     .toStdString());
+    c.executeRaw(QStringLiteral(
+                     "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                     "INSERT INTO DUPLICATADAFATURA (CDDUPLICATADAFATURA, CDFATURA, NUMDUPLICATA, DTVENCIMENTO, VALOR,"
+                     " FALTA, PAGO) VALUES (:I, (:I + 1) / 2, ((:I + 1) / 2) || '/' || (2 - MOD(:I, 2)), "
+                     "DATEADD(MOD(:I, 1000) + 45 DAY TO DATE '2022-01-01'), 100, "
+                     "IIF(MOD(:I, 1000) >= 940 AND MOD(:I, 3) <> 1, 100, 0), "
+                     "IIF(MOD(:I, 1000) < 940 OR MOD(:I, 3) = 1, 'S', IIF(MOD(:I, 3) = 0, 'N', NULL))); I = I + 1; END END")
+                     .arg(Duplicatas)
+                     .toStdString());
+    c.executeRaw("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT RDB$INDEX_NAME FROM RDB$INDICES "
+                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO EXECUTE STATEMENT 'SET STATISTICS INDEX ' || "
+                 "TRIM(N); END");
+    feitas = Duplicatas;
+  }
+  return **db;
+}
+
+void BM_PesquisaDuplicatasNaoPagasLojaGrande(benchmark::State& state) {
+  PesquisaAtePrimeiraTela<TFrmContasReceberFaturas>(state, DuplicatasDeLojaGrande(int(state.range(0))));
+}
+
+// The list statement's first 50 rows by hand, in one read-only snapshot as the window reads.
+void BM_DuplicatasNaoPagasPrimeirasLinhasLojaGrande(benchmark::State& state) {
+  plat::Connection& c = DuplicatasDeLojaGrande(int(state.range(0)));
+  plat::Statement q = c.prepare(SqlContasReceberFaturas(0).toStdString());
+  for (auto _ : state) {
+    plat::TransactionScope t(c, plat::Isolation::ReadOnlySnapshot);
+    int n = 0;
+    for (plat::ResultSet rs = q.open(); n < 50 && rs.next();) ++n;
+    t.commit();
+  }
+  state.counters["limite_ms"] = 50;
+}
+
+// Each size's two cases one after the other, so that each database is made once.
+BENCHMARK(BM_PesquisaDuplicatasNaoPagasLojaGrande)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DuplicatasNaoPagasPrimeirasLinhasLojaGrande)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PesquisaDuplicatasNaoPagasLojaGrande)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DuplicatasNaoPagasPrimeirasLinhasLojaGrande)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void BM_RecebimentosDeUmMes(benchmark::State& state) {

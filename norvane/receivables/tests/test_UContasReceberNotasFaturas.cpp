@@ -410,7 +410,8 @@ QStringList TotaisDasLinhas(const std::vector<QStringList>& Linhas, int Situacao
 // name after name) give the rows and the order of the plain statements they stand for, sorted
 // whole: with ties in the order's columns, nulls in them, notes of customers no longer registered,
 // duplicates without a bill or a customer's name, names that compare equal spelled otherwise,
-// paid, unpaid and odd PAGO marks; the totals are those of the rows listed.
+// paid, unpaid and odd PAGO marks, customers deleted, given another code or registered again and
+// bills given another customer after billing; the totals are those of the rows listed.
 TEST_F(ContasReceberSituacao, ListsReadInIndexOrderGiveTheRowsAndOrderOfTheSortedStatements) {
   for (auto [cd, nome] : std::vector<std::pair<int, const char*>>{
            {3, "JOSÉ DA SILVA"}, {4, "jose da silva"}, {5, nullptr}, {6, "ANA"}, {7, "ZECA"}, {60, "BETO"}})
@@ -530,4 +531,24 @@ TEST_F(ContasReceberSituacao, ListsReadInIndexOrderGiveTheRowsAndOrderOfTheSorte
   compara("without it");
   EXPECT_EQ(Coluna(LinhasEmOrdem(*db, SqlContasReceberFaturas(0), {}, {2, 4, 3}), 18).mid(0, 3),
             (QStringList{"206", "218", "208"}));
+
+  // Customers and bills changed after billing: BETO deleted with his bill, ZECA's code changed
+  // after a bill of his, one of JOSÉ's bills moved to a code no customer has, a customer
+  // registered under the code of bill 27, the customer of bill 26 deleted and registered again
+  // under the same code with another name.
+  db->execute("INSERT INTO FATURA (CDFATURA, CDCLIENTE, VALOR, FALTA) VALUES (29, 7, 40, 40)");
+  db->execute("INSERT INTO DUPLICATADAFATURA (CDDUPLICATADAFATURA, CDFATURA, NUMDUPLICATA, DTVENCIMENTO, VALOR, FALTA,"
+              " PAGO) VALUES (219, 29, '1', '2024-07-03', 40, 40, 'N')");
+  db->execute("DELETE FROM CLIENTE WHERE CDCLIENTE = 60");
+  db->execute("UPDATE CLIENTE SET CDCLIENTE = 8 WHERE CDCLIENTE = 7");
+  db->execute("UPDATE FATURA SET CDCLIENTE = 97 WHERE CDFATURA = 21");
+  db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME) VALUES (50, 'CARLA')");
+  db->execute("DELETE FROM CLIENTE WHERE CDCLIENTE = 6");
+  db->execute("INSERT INTO CLIENTE (CDCLIENTE, NOME) VALUES (6, 'DORA')");
+  compara("after customers and bills changed");
+  QStringList semNome;
+  for (const QStringList& l : LinhasEmOrdem(*db, SqlContasReceberFaturas(0), {}, {2, 4, 3}))
+    if (l[2] == "<null>") semNome << l[18];
+  semNome.sort();
+  EXPECT_EQ(semNome, (QStringList{"202", "204", "205", "206", "207", "208", "210", "215", "218", "219"}));
 }
