@@ -28,10 +28,17 @@ constexpr int AlturaFechada = 95;
 constexpr int AlturaAberta = 130;
 }  // namespace
 
-QString SqlDaSituacao(const TConfiguracaoSituacaoReceber& Configuracao, int Situacao) {
-  if (!Configuracao.SqlsProprios.value(Situacao).isEmpty()) return Configuracao.SqlsProprios.value(Situacao);
+namespace {
+// The list's statement with the situation's condition.
+QString SqlComCondicao(const TConfiguracaoSituacaoReceber& Configuracao, int Situacao) {
   QString s = Configuracao.SqlLista;
   return s.replace(QStringLiteral(":CONDICAO"), Configuracao.Condicoes.value(Situacao));
+}
+}  // namespace
+
+QString SqlDaSituacao(const TConfiguracaoSituacaoReceber& Configuracao, int Situacao) {
+  if (!Configuracao.SqlsProprios.value(Situacao).isEmpty()) return Configuracao.SqlsProprios.value(Situacao);
+  return SqlComCondicao(Configuracao, Situacao);
 }
 
 TFrmContasReceberSituacao::TFrmContasReceberSituacao(TConfiguracaoSituacaoReceber Configuracao,
@@ -212,8 +219,12 @@ void TFrmContasReceberSituacao::Totaliza() {
 }
 
 std::pair<std::string, plat::Params> TFrmContasReceberSituacao::SqlDosTotais(const QDate& Hoje) {
-  // A row due today still falls due; one without a due date is never overdue.
-  QString sql = Q_Lista.CommandText();
+  // A row due today still falls due; one without a due date is never overdue. The sums need the
+  // listed rows, not their order: a situation listed in its order by a statement of its own sums
+  // the list's statement with its condition, the same rows, which the engine adds up without
+  // walking that order.
+  const bool proprio = !config_.SqlsProprios.value(situacaoListada_).isEmpty();
+  QString sql = proprio ? SqlComCondicao(config_, situacaoListada_) : Q_Lista.CommandText();
   const qsizetype ordem = sql.lastIndexOf(QStringLiteral(" ORDER BY "));
   if (ordem > 0) sql.truncate(ordem);
   plat::Params p;
