@@ -196,8 +196,9 @@ class ClientDataSet {
 
   // --- reading on demand
   // How many rows an open reads at first, and each later read at least; 0 or less: every row at
-  // open. Default: DefaultPacketRecords.
-  static constexpr int DefaultPacketRecords = 100;
+  // open. Default: DefaultPacketRecords, a list's screen and as much again (a list window's grid
+  // shows about 25-30 rows at 1366x768, about 40 maximised on a full-HD screen).
+  static constexpr int DefaultPacketRecords = 50;
   void SetPacketRecords(int rows) { packetRecords_ = rows; }
   int PacketRecords() const { return packetRecords_; }
   // Reads every row not read yet (a window that needs all of them: a total of its own, an export).
