@@ -19,7 +19,7 @@
 
 #include "norvane/core/U_Login.h"
 #include "norvane/core/U_Principal.h"
-#include "platform/data/bench/ProcessMemory.h"
+#include "platform/sys/ProcessMemory.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBEdit.h"
 

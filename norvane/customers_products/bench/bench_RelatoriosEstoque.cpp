@@ -25,7 +25,7 @@
 #include "norvane/customers_products/U_RelatoriosEstoque.h"
 #include "norvane/customers_products/U_Listagens.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/data/bench/ProcessMemory.h"
+#include "platform/sys/ProcessMemory.h"
 #include "platform/db/Statement.h"
 #include "platform/print/LayoutOutput.h"
 #include "platform/db/testing/TestDatabase.h"

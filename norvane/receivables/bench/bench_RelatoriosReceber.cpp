@@ -30,7 +30,7 @@
 #include "norvane/receivables/U_RecebimentoApurado.h"
 #include "norvane/receivables/UrelCaixaGeral.h"
 #include "platform/data/Decimal.h"
-#include "platform/data/bench/ProcessMemory.h"
+#include "platform/sys/ProcessMemory.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/TestDatabase.h"

@@ -25,7 +25,7 @@
 #include "norvane/sales/UImpPedidoVendaQRepGeral.h"
 #include "norvane/sales/UReimpressaoPedidoVenda.h"
 #include "norvane/sales/U_EscolhaImpressao.h"
-#include "platform/data/bench/ProcessMemory.h"
+#include "platform/sys/ProcessMemory.h"
 #include "platform/db/Statement.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/print/LayoutOutput.h"

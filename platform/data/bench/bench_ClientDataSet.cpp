@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "platform/data/ClientDataSet.h"
-#include "platform/data/bench/ProcessMemory.h"
+#include "platform/sys/ProcessMemory.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/TestDatabase.h"

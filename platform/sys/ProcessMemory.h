@@ -1,6 +1,7 @@
 #pragma once
-// What a benchmark reports of the process's memory: the resident size now, and the peak an
-// operation adds over what was resident before it (the kernel's high-water mark is reset first).
+// The process's memory, as a benchmark and the measured start report it: the resident size now,
+// and the peak an operation adds over what was resident before it (the kernel's high-water mark is
+// reset first).
 //
 //   plat::bench::PeakMemory peak;   // resets the mark
 //   window.Search();
