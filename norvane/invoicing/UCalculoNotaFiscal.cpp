@@ -9,7 +9,10 @@ const QChar ASPAS('"');
 
 Decimal Percentual(const Decimal& Taxa) { return Taxa.divide(100, 8, Rounding::HalfAwayFromZero); }
 
-// Shares of a total over parts, in proportion, to the cent; the last part takes the remainder.
+QString SemOrigem(const QString& SitTributaria) { return SitTributaria.mid(1); }
+
+}  // namespace
+
 std::vector<Decimal> Reparte(const Decimal& Total, const std::vector<Decimal>& Partes) {
   std::vector<Decimal> out(Partes.size());
   if (Partes.empty()) return out;
@@ -23,10 +26,6 @@ std::vector<Decimal> Reparte(const Decimal& Total, const std::vector<Decimal>& P
   out.back() = Total - dado;
   return out;
 }
-
-QString SemOrigem(const QString& SitTributaria) { return SitTributaria.mid(1); }
-
-}  // namespace
 
 void TAvisosCalculo::Adiciona(const QString& Texto) {
   if (!textos_.contains(Texto)) textos_ << Texto;
@@ -161,6 +160,11 @@ TTotaisNota CalculaTotais(const TNotaFiscal& Nota, const std::vector<TLinhaProdu
     pesoLiq += l.QUANT * l.PESOLIQ;
   }
   const std::vector<Decimal> descontos = Reparte(P.isZero() ? Decimal() : Nota.DESCONTO, valores);
+  // The freight, insurance and other expenses charged on the invoice are carried by the product
+  // lines, each its share.
+  const std::vector<Decimal> fretes = Reparte(Nota.VALORFRETE, valores);
+  const std::vector<Decimal> seguros = Reparte(Nota.VALORSEGURO, valores);
+  const std::vector<Decimal> outras = Reparte(Nota.OUTRASDESPESAS, valores);
   bool temST = false;
   Decimal valorST, ipiST, icmsProprioST;
   std::vector<std::size_t> cobrados;
@@ -172,10 +176,15 @@ TTotaisNota CalculaTotais(const TNotaFiscal& Nota, const std::vector<TLinhaProdu
     v.NUMITEM = ++item;
     v.VALORTOTAL = l.VALORTOTAL;
     v.DESCONTO = descontos[i];
+    v.FRETE = fretes[i];
+    v.SEGURO = seguros[i];
+    v.OUTRAS = outras[i];
     v.VALIPI = l.VALIPI;
     t.VALORIPI += l.VALIPI;
     if (l.ICMS.sign() > 0 && TemICMSProprio(l.SITTRIBUTARIA)) {
-      v.BASEICMS = Centavos(l.VALORTOTAL - l.VALORTOTAL * Percentual(l.REDUCAOBASEICMS) - v.DESCONTO);
+      // Freight the seller charges the buyer in the invoice is part of the ICMS base: each taxed
+      // line's base carries its freight share.
+      v.BASEICMS = Centavos(l.VALORTOTAL - l.VALORTOTAL * Percentual(l.REDUCAOBASEICMS) - v.DESCONTO + v.FRETE);
       v.VALORICMS = Centavos(v.BASEICMS * Percentual(l.ICMS));
       t.BASECALCICMS += v.BASEICMS;
       t.VALORICMS += v.VALORICMS;

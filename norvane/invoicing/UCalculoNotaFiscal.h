@@ -5,8 +5,12 @@
 //
 // Everything is computed in exact decimals, and every value that is stored or sent is rounded
 // half away from zero to the cent at the line: the line's value, its share of the discount (the
-// last line takes what the others leave, so the shares sum to the discount), its ICMS base, ICMS
-// and IPI, a service line's ISS. The totals are sums of those rounded line values, so an NF-e
+// last line takes what the others leave, so the shares sum to the discount), its shares of the
+// freight, insurance and other expenses (the same way), its ICMS base, ICMS and IPI, a service
+// line's ISS. Freight charged to the buyer in the invoice is part of the ICMS base: a line with
+// own ICMS has for base its value, less its base reduction and its discount share, plus its
+// freight share (the invoice, its paper form, the NF-e and the Sintegra records 50 and 54 all
+// follow this one rule). The totals are sums of those rounded line values, so an NF-e
 // built from the lines adds up to the invoice's totals. The ST base and ST ICMS are computed once
 // from the sum B of the charged ST lines and split over them in proportion to their parts of B
 // (the last line takes the remainder).
@@ -120,6 +124,9 @@ struct TLinhaServico {
 QString VerificaQuantidadeEPreco(const Decimal& Quant, const Decimal& ValorUnit);
 
 Decimal Centavos(const Decimal& Valor);  // rounded half away from zero to the cent
+// Shares of a total over parts in proportion to them, to the cent; the last part takes the
+// remainder, so the shares sum to the total (all of it to the last part when the parts sum to 0).
+std::vector<Decimal> Reparte(const Decimal& Total, const std::vector<Decimal>& Partes);
 // VALORTOTAL := QUANT x VALORUNIT; VALIPI := IPI / 100 x VALORTOTAL (both to the cent).
 void ValoraLinhaProduto(TLinhaProduto& Linha);
 void ValoraLinhaServico(TLinhaServico& Linha);
@@ -154,6 +161,7 @@ Decimal BuscaMVA(const TNotaFiscal& Nota, const TConfigFiscal& Config, TFonteFis
 struct TValoresLinhaProduto {
   int NUMITEM = 0;
   Decimal VALORTOTAL, DESCONTO, BASEICMS, VALORICMS, VALIPI, BASEICMSST, VALORICMSST;
+  Decimal FRETE, SEGURO, OUTRAS;  // the line's shares of the invoice's freight, insurance, other expenses
   bool LinhaST = false;     // an ST line
   bool STCobrado = false;   // its ST is charged here
 };

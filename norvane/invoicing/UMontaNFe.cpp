@@ -358,7 +358,7 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
   bool calculouST = false;
   Decimal mva, icmsDestino;
   Decimal credito, taxaCredito, somaPIS, somaCOFINS, somaProd, somaDesc;
-  Decimal somaBC, somaICMS, somaBCST, somaST, somaIPI;
+  Decimal somaBC, somaICMS, somaBCST, somaST, somaIPI, somaFrete, somaSeg, somaOutro;
   for (std::size_t i = 0; i < linhas.size(); ++i) {
     const Record& l = linhas[i];
     const TValoresLinhaProduto& v = Totais.Produtos[i];
@@ -375,8 +375,15 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
     p.vUnCom = p.vUnTrib = l["VALORUNIT"].asDecimal();
     p.vProd = v.VALORTOTAL;
     p.vDesc = v.DESCONTO;
+    // The freight, insurance and other expenses of the invoice, each line its share.
+    p.vFrete = v.FRETE;
+    p.vSeg = v.SEGURO;
+    p.vOutro = v.OUTRAS;
     somaProd += v.VALORTOTAL;
     somaDesc += v.DESCONTO;
+    somaFrete += v.FRETE;
+    somaSeg += v.SEGURO;
+    somaOutro += v.OUTRAS;
 
     const QString c = l["SITTRIBUTARIA"].asString().trimmed();
     const Decimal R = l["ICMS"].asDecimal();
@@ -501,14 +508,14 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
   tot.vBCST = somaBCST;
   tot.vST = somaST;
   tot.vProd = somaProd;
-  tot.vFrete = n["VALORFRETE"].asDecimal();
-  tot.vSeg = n["VALORSEGURO"].asDecimal();
+  tot.vFrete = somaFrete;
+  tot.vSeg = somaSeg;
   tot.vDesc = somaDesc;
   tot.vII = Decimal();
   tot.vIPI = somaIPI;
   tot.vPIS = somaPIS;
   tot.vCOFINS = somaCOFINS;
-  tot.vOutro = n["OUTRASDESPESAS"].asDecimal();
+  tot.vOutro = somaOutro;
   tot.vNF = tot.vProd - tot.vDesc + tot.vST + tot.vFrete + tot.vSeg + tot.vOutro + tot.vII + tot.vIPI;
 
   // ---- transp

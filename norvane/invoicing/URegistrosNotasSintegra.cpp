@@ -1,5 +1,6 @@
 #include "norvane/invoicing/URegistrosNotasSintegra.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -69,6 +70,26 @@ QString Linha54(const QString& CNPJ, const QString& Modelo, const QString& Serie
                          ValorRegistroSintegra(Porcento(Valor, TaxaIPI)), ValorRegistroSintegra(Aliquota));
 }
 
+// Each item's share of the outgoing invoice's freight, as the invoice gave it to its lines: the
+// product lines carry it in proportion to their values, to the cent, the last line (by item
+// number) taking the remainder; a service line carries none. An invoice of services only spreads
+// it over its service lines the same way, so that its records still hold it.
+std::vector<Decimal> FretesDosItens(const NotaSaidaSintegra& n) {
+  std::vector<std::size_t> ordem;
+  for (std::size_t i = 0; i < n.Itens.size(); ++i)
+    if (n.Itens[i].ProdOuServ == QLatin1String("P")) ordem.push_back(i);
+  if (ordem.empty())
+    for (std::size_t i = 0; i < n.Itens.size(); ++i) ordem.push_back(i);
+  std::stable_sort(ordem.begin(), ordem.end(),
+                   [&](std::size_t a, std::size_t b) { return n.Itens[a].NumItem < n.Itens[b].NumItem; });
+  std::vector<Decimal> valores;
+  for (std::size_t i : ordem) valores.push_back(n.Itens[i].ValorTotal);
+  const std::vector<Decimal> partes = Reparte(n.ValorFrete, valores);
+  std::vector<Decimal> fretes(n.Itens.size());
+  for (std::size_t k = 0; k < ordem.size(); ++k) fretes[ordem[k]] = partes[k];
+  return fretes;
+}
+
 // The ICMS rate of an outgoing line's own ICMS: 0 for goods whose ICMS was withheld earlier.
 Decimal AliquotaPropria(const ItemNotaSaidaSintegra& i) { return TemICMSProprio(i.SitTributaria) ? i.ICMS : Decimal(0); }
 
@@ -136,14 +157,17 @@ QStringList Registros50NotaCompra(const NotaCompraSintegra& n, const QString& CN
 QStringList Registros50NotaSaida(const NotaSaidaSintegra& n, const QString& Modelo, const QString& Serie) {
   using Chave = std::tuple<Decimal, QString, bool, QString>;
   struct Grupo {
-    Decimal Valor, Reducao;
+    Decimal Valor, Reducao, Frete;
   };
   std::map<Chave, Grupo> grupos;
-  for (const auto& i : n.Itens) {
+  const std::vector<Decimal> fretes = FretesDosItens(n);
+  for (std::size_t k = 0; k < n.Itens.size(); ++k) {
+    const ItemNotaSaidaSintegra& i = n.Itens[k];
     // Goods whose ICMS was withheld earlier carry none of their own: they go with the rate 0.
     Grupo& g = grupos[Chave{AliquotaPropria(i), i.CFOP, i.CFOPIsento, i.ProdOuServ}];
     g.Valor += i.ValorTotal;
     g.Reducao += Reducao(i);
+    g.Frete += fretes[k];
   }
   const QString ie = n.IE.trimmed().isEmpty() ? QStringLiteral("ISENTO") : SoDigitos(n.IE);
   const QString zero = ValorRegistroSintegra(Decimal(0));
@@ -163,14 +187,14 @@ QStringList Registros50NotaSaida(const NotaSaidaSintegra& n, const QString& Mode
     Decimal base, isenta;
     Decimal outras = share(n.OutrasDespesas);
     if (isento) {
-      isenta = g.Valor + share(n.ValorFrete) - d;
+      isenta = g.Valor + g.Frete - d;
     } else if (!aliquota.isZero()) {
-      base = g.Valor - reducao + share(n.ValorFrete) - d;
+      base = g.Valor - reducao + g.Frete - d;
     } else {
-      outras += g.Valor + share(n.ValorFrete) - d;
+      outras += g.Valor + g.Frete - d;
     }
     const Decimal icms = Porcento(aliquota, base);
-    const Decimal total = g.Valor + share(n.ValorFrete) + share(n.OutrasDespesas) - d + share(n.ValorICMSSubst) +
+    const Decimal total = g.Valor + g.Frete + share(n.OutrasDespesas) - d + share(n.ValorICMSSubst) +
                           share(n.ValorIPI);
     linhas << MontaRegistro50(n.CNPJ, ie, data, n.UF, Modelo, Serie, n.NumNota, cfop,
                               QStringLiteral("P"), ValorRegistroSintegra(total), ValorRegistroSintegra(base),
@@ -199,15 +223,17 @@ QStringList Registros54NotaCompra(const NotaCompraSintegra& n, const QString& Mo
 
 QStringList Registros54NotaSaida(const NotaSaidaSintegra& n, const QString& Modelo, const QString& Serie) {
   const Decimal totalRateio = TotalRateioSaida(n);
+  const std::vector<Decimal> fretes = FretesDosItens(n);
   QStringList linhas;
-  for (const auto& i : n.Itens) {
+  for (std::size_t k = 0; k < n.Itens.size(); ++k) {
+    const ItemNotaSaidaSintegra& i = n.Itens[k];
     const Rateio share(i.ValorTotal, totalRateio);
     const Decimal d = DescontoSaida(n, i.ProdOuServ, i.ValorTotal);
     const Decimal descontoDespesa = d.sign() < 0 ? Decimal(0) : d;
     const Decimal reducao = Porcento(i.ReducaoBICMS, i.ValorTotal);
     const Decimal aliquota = AliquotaPropria(i);
     const Decimal base = aliquota.sign() > 0
-                             ? i.ValorTotal - reducao + share(n.ValorFrete) + share(n.OutrasDespesas) - d
+                             ? i.ValorTotal - reducao + fretes[k] + share(n.OutrasDespesas) - d
                              : Decimal(0);
     linhas << Linha54(n.CNPJ, Modelo, Serie, n.NumNota, i.CFOP, i.SitTributaria, i.NumItem, i.CdProduto, i.Quant,
                       i.ValorTotal, descontoDespesa, base, share(n.BaseCalcICMSSubst), i.IPI, aliquota);

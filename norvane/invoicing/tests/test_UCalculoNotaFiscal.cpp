@@ -123,6 +123,32 @@ TEST(UCalculoNotaFiscal, DescontoRepartidoEBaseDoICMS) {
   }
 }
 
+TEST(UCalculoNotaFiscal, FreteSeguroEDespesasRepartidosNasLinhasEFreteNaBaseDoICMS) {
+  // Three lines of 33,33 (the last at rate 0), 10,00 of freight, 0,05 of insurance, 1,00 of other
+  // expenses: shares to the cent, the last line taking the remainder; the freight share enters the
+  // base of the taxed lines only.
+  Cenario s;
+  s.nota.VALORFRETE = D("10");
+  s.nota.VALORSEGURO = D("0.05");
+  s.nota.OUTRASDESPESAS = D("1");
+  const TTotaisNota t = CalculaTotais(
+      s.nota, {Linha("1", "33.33", "18"), Linha("1", "33.33", "18"), Linha("1", "33.33", "0")}, {}, s.config, s.fonte);
+  const char* fretes[] = {"3.33", "3.33", "3.34"};
+  const char* seguros[] = {"0.02", "0.02", "0.01"};
+  const char* outras[] = {"0.33", "0.33", "0.34"};
+  const char* bases[] = {"36.66", "36.66", "0"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(t.Produtos[i].FRETE, D(fretes[i]));
+    EXPECT_EQ(t.Produtos[i].SEGURO, D(seguros[i]));
+    EXPECT_EQ(t.Produtos[i].OUTRAS, D(outras[i]));
+    EXPECT_EQ(t.Produtos[i].BASEICMS, D(bases[i]));
+  }
+  EXPECT_EQ(t.BASECALCICMS, D("73.32"));
+  EXPECT_EQ(t.VALORICMS, D("13.20"));  // 6,5988 -> 6,60 twice
+  EXPECT_EQ(t.VALORTOTALNOTA, D("111.04"));
+}
+
 TEST(UCalculoNotaFiscal, SubstituicaoTributariaPorTipoELinha) {
   struct Caso {
     const char* nome;
@@ -138,10 +164,11 @@ TEST(UCalculoNotaFiscal, SubstituicaoTributariaPorTipoELinha) {
     bool linhaST;
   };
   const Caso casos[] = {
-      // 1000 + 100 of IPI + 50 of freight = 1150; x 1,40 = 1610; 18% = 289,80 - 120 own = 169,80
-      {"tipo 2 pelo MVA", true, "PR", "N", 1, 1, "010", 2, "1610", "169.8", true},
+      // 1000 + 100 of IPI + 50 of freight = 1150; x 1,40 = 1610; 18% = 289,80 - 126 own (12 % of
+      // the line's 1000 and its 50 of freight, which is in the own ICMS base) = 163,80
+      {"tipo 2 pelo MVA", true, "PR", "N", 1, 1, "010", 2, "1610", "163.8", true},
       {"tipo 3 pela diferenca de aliquota", true, "PR", "S", 3, 1, "010", 3, "0", "69", true},
-      {"CSOSN 202 cobra", true, "PR", "N", 1, 1, "202", 2, "1610", "169.8", true},
+      {"CSOSN 202 cobra", true, "PR", "N", 1, 1, "202", 2, "1610", "163.8", true},
       {"CST 60 e linha ST mas nao paga de novo", true, "PR", "N", 1, 1, "060", 2, "0", "0", true},
       {"CSOSN 500 idem", true, "PR", "N", 1, 1, "500", 2, "0", "0", true},
       {"sem a configuracao nenhuma linha e ST", false, "PR", "N", 1, 1, "060", 1, "0", "0", false},
@@ -182,7 +209,8 @@ TEST(UCalculoNotaFiscal, STRepartidoEntreAsLinhasSomaExata) {
   EXPECT_EQ(t.CDTIPONFSAIDA, 2);
   // B = 100 + 10 of freight + 1,67 of IPI = 111,67; x 1,40 = 156,338 -> 156,34
   EXPECT_EQ(t.BASECALCICMSSUBST, D("156.34"));
-  EXPECT_EQ(t.VALORICMSSUBST, D("16.14"));  // 156,34 x 18% = 28,1412 - 12,00 own = 16,1412
+  // 156,34 x 18% = 28,1412 - 12,81 own (each charged line's value and its freight share at 12 %)
+  EXPECT_EQ(t.VALORICMSSUBST, D("15.33"));
   EXPECT_EQ(Soma(t.Produtos, &TValoresLinhaProduto::BASEICMSST), t.BASECALCICMSSUBST);
   EXPECT_EQ(Soma(t.Produtos, &TValoresLinhaProduto::VALORICMSST), t.VALORICMSSUBST);
   EXPECT_EQ(t.Produtos[0].BASEICMSST, t.Produtos[1].BASEICMSST);

@@ -168,10 +168,12 @@ TEST(UnitSintegraRegistro50, NotaDeSaidaAgrupadaPorAliquotaCFOPETipo) {
   const QString& servico = linhas[0];
   EXPECT_EQ(CampoDaLinhaSintegra(servico, "CFOP"), "5933");
   EXPECT_EQ(CampoDaLinhaSintegra(servico, "IE"), "ISENTO" + B(8));
-  EXPECT_EQ(CampoDaLinhaSintegra(servico, "Outras"), "0000000020000");  // 200 + 10 freight - 10 discount
-  EXPECT_EQ(CampoDaLinhaSintegra(servico, "ValorTotal"), "0000000020000");
+  // The freight is carried by the product lines only, as the invoice and its NF-e carry it: the
+  // service group holds 200 - 10 discount, the goods 1.000 + 60 freight - 100 discount.
+  EXPECT_EQ(CampoDaLinhaSintegra(servico, "Outras"), "0000000019000");
+  EXPECT_EQ(CampoDaLinhaSintegra(servico, "ValorTotal"), "0000000019000");
   EXPECT_EQ(linhas[1], QStringLiteral("50") + "11222333000144" + "ISENTO" + B(8) + "20261120" + "MG" + "55" +
-                           "1  " + "004512" + "5102" + "P" + "0000000095000" + "0000000095000" + "0000000017100" +
+                           "1  " + "004512" + "5102" + "P" + "0000000096000" + "0000000096000" + "0000000017280" +
                            "0000000000000" + "0000000000000" + "1800" + "N");
 }
 
@@ -205,9 +207,9 @@ TEST(UnitSintegraRegistro54, DespesaMaiorQueDescontoDaZeroEServicoLevaSeuCodigo)
 
   const QStringList linhas = Registros54NotaSaida(NotaSaida(), "55", "1");
   ASSERT_EQ(linhas.size(), 3);
-  // 600 of 1.000 goods before the discount: 60 of discount; 50 % of the freight share base.
+  // 600 of 1.000 goods before the discount: 60 of discount and 36 of the 60 of freight.
   EXPECT_EQ(CampoDaLinhaSintegra(linhas[0], "DescontoDespesa"), "000000006000");
-  EXPECT_EQ(CampoDaLinhaSintegra(linhas[0], "BaseICMS"), "000000057000");
+  EXPECT_EQ(CampoDaLinhaSintegra(linhas[0], "BaseICMS"), "000000057600");
   EXPECT_EQ(CampoDaLinhaSintegra(linhas[2], "Codigo"), "00000000000005");
   EXPECT_EQ(CampoDaLinhaSintegra(linhas[2], "DescontoDespesa"), "000000001000");
   EXPECT_EQ(CampoDaLinhaSintegra(linhas[2], "Quantidade"), "00000001000");
@@ -268,9 +270,9 @@ TEST(UnitSintegraRegistro50, MercadoriaComICMSRetidoAntesNaoTemICMSProprio) {
   }
   ASSERT_FALSE(aliquota18.isEmpty());
   ASSERT_FALSE(semICMS.isEmpty());
-  // The rate-18 record holds only the 600,00 line: 600 less its 60 of discount plus 30 of freight.
-  EXPECT_EQ(CampoDaLinhaSintegra(aliquota18, "BaseICMS"), "0000000057000");
-  EXPECT_EQ(CampoDaLinhaSintegra(aliquota18, "ValorICMS"), "0000000010260");
+  // The rate-18 record holds only the 600,00 line: 600 less its 60 of discount plus 36 of freight.
+  EXPECT_EQ(CampoDaLinhaSintegra(aliquota18, "BaseICMS"), "0000000057600");
+  EXPECT_EQ(CampoDaLinhaSintegra(aliquota18, "ValorICMS"), "0000000010368");
   // The CST 60 line: no base, no ICMS, its value among the others.
   EXPECT_EQ(CampoDaLinhaSintegra(semICMS, "BaseICMS"), "0000000000000");
   EXPECT_EQ(CampoDaLinhaSintegra(semICMS, "ValorICMS"), "0000000000000");

@@ -4,10 +4,13 @@
 // protocol.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "norvane/nfe_model/dfeAuxiliar.h"
 #include "norvane/nfe_services/NfxHTTPReqResp.h"
+#include "norvane/nfe_services/NfxNFeUtil.h"
 #include "norvane/nfe_services/NfxNFeWebServices.h"
 #include "support/CertificadosDeTeste.h"
 #include "support/ComponenteDeTeste.h"
@@ -200,6 +203,69 @@ TEST_F(Fluxos, DeniedNoteIsReportedAsDeniedAndKeepsItsProtocol) {
   const std::string proc = arquivo(SomenteDigitos(n.NFe().infNFe.ID) + "-nfe.xml");
   EXPECT_NE(std::string::npos, proc.find("<cStat>110</cStat>"));
   EXPECT_NE(std::string::npos, proc.find("<nProt>135150000000110</nProt>"));
+}
+
+TEST_F(Fluxos, ThePeerAddsUpEveryTotalAgainstTheItemsAndRefusesOneThatDiffers) {
+  // Two items of 100,00 and 50,00 carrying 10,00 and 5,00 of freight, ICMS on the first; the
+  // totals as the case writes them. A figure no item makes is refused in the note's protocol.
+  auto documento = [](int nNF, const std::string& vBC, const std::string& vFrete, const std::string& vNF) {
+    const std::string item = "<det nItem=\"%N\"><prod><vProd>%P</vProd><vFrete>%F</vFrete></prod><imposto><ICMS>"
+                             "<ICMS00><vBC>%B</vBC><vICMS>%I</vICMS></ICMS00></ICMS></imposto></det>";
+    auto troca = [](std::string t, std::vector<std::pair<std::string, std::string>> v) {
+      for (const auto& [de, para] : v) t.replace(t.find(de), de.size(), para);
+      return t;
+    };
+    return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe" + ChaveDeTeste(nNF) +
+           "\" versao=\"3.10\"><ide><cUF>35</cUF><nNF>" + std::to_string(nNF) + "</nNF></ide>" +
+           troca(item, {{"%N", "1"}, {"%P", "100.00"}, {"%F", "10.00"}, {"%B", "110.00"}, {"%I", "19.80"}}) +
+           troca(item, {{"%N", "2"}, {"%P", "50.00"}, {"%F", "5.00"}, {"%B", "0.00"}, {"%I", "0.00"}}) +
+           "<total><ICMSTot><vBC>" + vBC + "</vBC><vICMS>19.80</vICMS><vBCST>0.00</vBCST><vST>0.00</vST>"
+           "<vProd>150.00</vProd><vFrete>" + vFrete + "</vFrete><vSeg>0.00</vSeg><vDesc>0.00</vDesc>"
+           "<vII>0.00</vII><vIPI>0.00</vIPI><vPIS>0.00</vPIS><vCOFINS>0.00</vCOFINS><vOutro>0.00</vOutro>"
+           "<vNF>" + vNF + "</vNF></ICMSTot></total></infNFe></NFe>";
+  };
+  struct Caso {
+    const char* nome;
+    const char *vBC, *vFrete, *vNF;
+    const char* veredito;
+  };
+  const std::vector<Caso> casos = {
+      {"totais dos itens", "110.00", "15.00", "165.00", "ok"},
+      {"frete que os itens nao levam", "110.00", "30.00", "180.00",
+       "535 Rejeicao: Total do Frete difere do somatorio dos itens"},
+      {"vNF sem o frete", "110.00", "15.00", "150.00",
+       "610 Rejeicao: Total da NF difere do somatorio dos Valores compoe o valor Total da NF."},
+      {"base do ICMS sem o frete", "100.00", "15.00", "165.00",
+       "531 Rejeicao: Total da BC ICMS difere do somatorio dos itens"},
+  };
+  int numero = 200;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    componente.notas.Clear();
+    ++numero;
+    std::string mensagem, assinado;
+    ASSERT_TRUE(NotaUtil::AssinarXml(documento(numero, c.vBC, c.vFrete, c.vNF),
+                                     *componente.configuracoes.Certificados().CarregarCertificado(), mensagem, assinado))
+        << mensagem;
+    NotaDeTeste& n = componente.notas.Add(std::make_unique<NotaDeTeste>(componente.configuracoes, assinado, numero));
+    const std::size_t antes = servidor.Requisicoes().size();
+    const std::string chave = ChaveDeTeste(numero);
+    const std::vector<std::pair<std::string, std::string>> marcas = {{"{CHAVE}", chave}};
+    servidor.Responder(resposta("lote-recebido.xml", n, marcas));
+    servidor.Responder(resposta("lote-autorizado.xml", n, marcas));
+    const bool aceita = std::string(c.veredito) == "ok";
+    if (aceita)
+      EXPECT_TRUE(ws.Envia("123", false));
+    else
+      EXPECT_NE(std::string::npos, falhaDeEnvia().find(std::string(c.veredito).substr(4)));
+    const auto reqs = servidor.Requisicoes();
+    ASSERT_EQ(antes + 2, reqs.size());
+    EXPECT_EQ(c.veredito, reqs[antes].totais);
+    EXPECT_TRUE(reqs[antes + 1].totais.empty());
+    EXPECT_EQ(aceita, n.Confirmada);
+    EXPECT_EQ(aceita ? 100 : std::atoi(c.veredito), n.NFe().procNFe.cStat);
+    EXPECT_EQ(aceita, !n.NFe().procNFe.nProt.empty());
+  }
 }
 
 TEST_F(Fluxos, BatchRejectedBySchemaIsARefusalAndTheSignedNoteStays) {

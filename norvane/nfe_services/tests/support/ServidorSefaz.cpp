@@ -144,6 +144,7 @@ std::vector<RequisicaoRecebida> ServidorSefaz::Requisicoes() const {
     q.linha = LerTexto(base + ".linha");
     q.certificado = LerTexto(base + ".certificado");
     q.corpo = LerTexto(base + ".corpo");
+    if (fs::exists(base + ".totais")) q.totais = LerTexto(base + ".totais");
     std::istringstream in(LerTexto(base + ".cabecalhos"));
     for (std::string linha; std::getline(in, linha);) {
       const std::size_t p = linha.find(": ");

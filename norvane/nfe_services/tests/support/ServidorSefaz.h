@@ -3,7 +3,8 @@
 // http.server with ssl) that demands a client certificate of the test CA, records every request and
 // answers each one from the next scripted answer. Its certificate names every host of the project's
 // hosts file, so requests keep their real endpoint names and reach it through connect-to
-// redirections.
+// redirections. Like the authority it adds up every note sent against its items, and refuses a
+// note whose totals differ in the protocol the scripted answer carries for it.
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,9 @@ struct RequisicaoRecebida {
   std::vector<std::pair<std::string, std::string>> cabecalhos;
   std::string certificado;  // subject of the client certificate presented
   std::string corpo;        // the body as received
+  // A batch of notes sent: the peer's adding up of each note's totals against its items, "ok" or
+  // the authority's code and reason of the first figure that differs; empty for other requests.
+  std::string totais;
 
   // The value of a header (name compared without case); empty when absent.
   std::string Cabecalho(const std::string& nome) const;
