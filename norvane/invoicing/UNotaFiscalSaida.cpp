@@ -345,6 +345,10 @@ bool TNotaFiscalSaida::CriaNota(int Numero, int CdFatura, const QString& TipoBai
     campo("CDNOTASAIDA").SetAsInteger(chave);
     campo("NUMNOTA").SetAsString(QString::number(numero));
     Aplica(Tb_NotaSaida);
+    // Noted as held by this connection: left empty by a program that dies, it is removed and its
+    // number given back at the next start (RemoveNotasAbandonadas).
+    conexao_->execute("INSERT INTO NOTASAIDAABERTA (CDNOTASAIDA, CONEXAO) VALUES (:C, CURRENT_CONNECTION)",
+                      {{"C", chave}});
   });
   if (!ok) {
     if (!EstaEditando(Tb_NotaSaida) && !Tb_NotaSaida.IsEmpty()) Tb_NotaSaida.Edit();
@@ -974,4 +978,56 @@ std::vector<TTotalCFOP> TNotaFiscalSaida::TotaisPorCFOP() {
       t.Valor -= (t.Valor * desconto).divide(bruto, 2, plat::Rounding::HalfAwayFromZero);
   }
   return totais;
+}
+
+// ---- Invoices left empty by a program that died
+
+namespace {
+const bool notasAbandonadas = [] {
+  RegistraTarefaDaPartida([] {
+    if (FrmPrincipal && FrmPrincipal->DB_Norvane.isOpen()) RemoveNotasAbandonadas(FrmPrincipal->DB_Norvane);
+  });
+  return true;
+}();
+}  // namespace
+
+int RemoveNotasAbandonadas(plat::Connection& Conexao) {
+  // The invoices noted by connections that are gone (not this one, not among the attachments).
+  const std::vector<plat::Record> abertas = Conexao.query(
+      "SELECT A.CDNOTASAIDA, N.NUMNOTA FROM NOTASAIDAABERTA A LEFT JOIN NOTASAIDA N ON N.CDNOTASAIDA = A.CDNOTASAIDA "
+      "WHERE A.CONEXAO <> CURRENT_CONNECTION AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS M "
+      "WHERE M.MON$ATTACHMENT_ID = A.CONEXAO) ORDER BY A.CDNOTASAIDA DESC");
+  int removidas = 0;
+  for (const plat::Record& r : abertas) {
+    try {
+      plat::TransactionScope unidade(Conexao);
+      // Taken first: a note another workstation's start settles meanwhile is left to it.
+      if (Conexao.execute("DELETE FROM NOTASAIDAABERTA WHERE CDNOTASAIDA = :C", {{"C", r[0]}}).rowsAffected != 1)
+        continue;
+      // Only an invoice still as it was made: nothing typed into it, nothing printed, signed,
+      // sent, billed or linked. Anything else is the shop's and stays.
+      const auto apagada = Conexao.execute(
+          "DELETE FROM NOTASAIDA N WHERE N.CDNOTASAIDA = :C AND N.SITUACAONFE IS NULL AND N.XMLNFE IS NULL "
+          "AND N.CHAVEACESSONFE IS NULL AND COALESCE(N.BAIXADO_PROD, 'N') = 'N' AND N.SITUACAO = 'S' "
+          "AND N.CDCLIENTE IS NULL AND COALESCE(TRIM(N.NOME), '') = '' AND COALESCE(N.VALORTOTALNOTA, 0) = 0 "
+          "AND COALESCE(N.CDFATURA, 0) = 0 "
+          "AND NOT EXISTS (SELECT 1 FROM ITENSNOTASAIDA I WHERE I.CDNOTASAIDA = N.CDNOTASAIDA) "
+          "AND NOT EXISTS (SELECT 1 FROM PEDIDOVENDA P WHERE P.CDNOTASAIDA = N.CDNOTASAIDA) "
+          "AND NOT EXISTS (SELECT 1 FROM ORDEMSERVICO O WHERE O.CDNOTASAIDA = N.CDNOTASAIDA)",
+          {{"C", r[0]}});
+      if (apagada.rowsAffected == 1) {
+        // Its number goes back when it is the counter's last (the newest first, so a run of them
+        // all go back).
+        bool numerico = false;
+        const int numero = r[1].asString().trimmed().toInt(&numerico);
+        if (numerico)
+          Conexao.execute("UPDATE CONFIGURACAO SET NUMNOTAFISCAL = :N WHERE NUMNOTAFISCAL = :N + 1", {{"N", numero}});
+        ++removidas;
+      }
+      unidade.commit();
+    } catch (const std::exception&) {
+      // One that cannot be removed (a row that refers to it) stays as it is; the others go on.
+    }
+  }
+  return removidas;
 }

@@ -60,6 +60,13 @@ struct TTotalCFOP {
   Decimal Valor;
 };
 
+// The start's cleaning of invoices a program left empty when it died with the invoice window
+// open: an invoice noted by a connection that is gone and still as it was made (no line, no
+// customer, no total, not printed, signed, sent, billed or linked to an order) is removed, and its
+// number goes back to the counter when it is the counter's last. Nothing else is touched. The
+// number of invoices removed. Run as a start-up task.
+int RemoveNotasAbandonadas(plat::Connection& Conexao);
+
 class TNotaFiscalSaida {
  public:
   // Conexao: the database (the main window's when null).

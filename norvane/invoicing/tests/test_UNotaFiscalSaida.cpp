@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <memory>
 #include <thread>
 
 #include "norvane/core/U_Globais.h"
@@ -185,6 +186,88 @@ TEST_F(UNotaFiscalSaidaTeste, DuasConexoesNumerandoAoMesmoTempoTemNumerosDistint
   EXPECT_EQ(numeroOutro, "100");
   EXPECT_EQ(nota(cd)["NUMNOTA"].asString(), "101");
   EXPECT_EQ(contador(), 102);
+}
+
+TEST_F(UNotaFiscalSaidaTeste, NotaVaziaDeUmProgramaQueMorreuESaiNaPartidaEDevolveONumero) {
+  // Workstation B's program: an invoice window opened on a new invoice, nothing typed, and the
+  // program dies (its connection goes); another invoice of B had a line typed and saved.
+  int vazia = 0, comLinha = 0;
+  {
+    plat::Connection b = plat::Connection::attach(db.options());
+    TNotaFiscalSaida nb(&b);
+    ASSERT_TRUE(nb.CriaNota(0, 0, QStringLiteral("E")));
+    comLinha = CdNotaAtual;
+    b.execute("INSERT INTO ITENSNOTASAIDA (CDITENSNOTASAIDA, CDNOTASAIDA, NUMITEM, CDPRODUTO, PROD_OU_SERV, QUANT, "
+              "VALORTOTAL) VALUES (9001, :C, 1, 1, 'P', 1, 10)",
+              {{"C", comLinha}});
+    TNotaFiscalSaida nb2(&b);
+    ASSERT_TRUE(nb2.CriaNota(0, 0, QStringLiteral("E")));
+    vazia = CdNotaAtual;
+  }
+  // Workstation C is still running with an empty invoice open.
+  auto c = std::make_unique<plat::Connection>(plat::Connection::attach(db.options()));
+  auto nc = std::make_unique<TNotaFiscalSaida>(c.get());
+  ASSERT_TRUE(nc->CriaNota(0, 0, QStringLiteral("E")));
+  const int aberta = CdNotaAtual;
+  EXPECT_EQ("100", nota(comLinha)["NUMNOTA"].asStdString());
+  EXPECT_EQ("101", nota(vazia)["NUMNOTA"].asStdString());
+  EXPECT_EQ("102", nota(aberta)["NUMNOTA"].asStdString());
+  EXPECT_EQ(103, contador());
+
+  // This workstation starts: only B's empty invoice goes. Its number is not the counter's last
+  // (C holds 102), so it stays a gap until C's goes the same way.
+  EXPECT_EQ(1, RemoveNotasAbandonadas(db.connection()));
+  EXPECT_FALSE(db->queryOne("SELECT 1 FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", vazia}}).has_value());
+  EXPECT_TRUE(db->queryOne("SELECT 1 FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", comLinha}}).has_value());
+  EXPECT_TRUE(db->queryOne("SELECT 1 FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", aberta}}).has_value());
+  EXPECT_EQ(103, contador());
+  // Started again, nothing more goes.
+  EXPECT_EQ(0, RemoveNotasAbandonadas(db.connection()));
+
+  // C dies too: at the next start its empty invoice goes and its number, now the counter's last,
+  // comes back: the next invoice takes 102 again. A note of an invoice discarded meanwhile is
+  // only dropped.
+  nc.reset();
+  c.reset();
+  EXPECT_EQ(1, RemoveNotasAbandonadas(db.connection()));
+  EXPECT_EQ(102, contador());
+  db->execute("INSERT INTO NOTASAIDAABERTA (CDNOTASAIDA, CONEXAO) VALUES (:C, 999999)", {{"C", vazia}});
+  EXPECT_EQ(0, RemoveNotasAbandonadas(db.connection()));
+  EXPECT_TRUE(db->query("SELECT * FROM NOTASAIDAABERTA").empty());
+  TNotaFiscalSaida n(&db.connection());
+  EXPECT_EQ("102", nota(novaNota(n, {}))["NUMNOTA"].asStdString());
+}
+
+TEST_F(UNotaFiscalSaidaTeste, NotaAbandonadaSoSaiSeContinuaComoFoiCriada) {
+  // A dead connection's invoices that were touched: each stays, with its number.
+  struct Caso {
+    const char* nome;
+    const char* sql;  // what was done to the invoice :C before the program died
+  };
+  const Caso casos[] = {
+      {"cliente escolhido", "UPDATE NOTASAIDA SET CDCLIENTE = 1 WHERE CDNOTASAIDA = :C"},
+      {"nome digitado", "UPDATE NOTASAIDA SET NOME = 'FULANO' WHERE CDNOTASAIDA = :C"},
+      {"impressa e confirmada", "UPDATE NOTASAIDA SET SITUACAO = 'N' WHERE CDNOTASAIDA = :C"},
+      {"NF-e assinada", "UPDATE NOTASAIDA SET SITUACAONFE = 'G', XMLNFE = '<NFe/>' WHERE CDNOTASAIDA = :C"},
+      {"pedido ligado", "INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, CDCLIENTE, VALORCDESC, CDNOTASAIDA, MONTA) "
+                        "VALUES (77, 1, 10, :C, 'S')"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    int cd = 0;
+    {
+      plat::Connection b = plat::Connection::attach(db.options());
+      TNotaFiscalSaida nb(&b);
+      ASSERT_TRUE(nb.CriaNota(0, 0, QStringLiteral("E")));
+      cd = CdNotaAtual;
+      b.execute(k.sql, {{"C", cd}});
+    }
+    const int antes = contador();
+    EXPECT_EQ(0, RemoveNotasAbandonadas(db.connection()));
+    EXPECT_TRUE(db->queryOne("SELECT 1 FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd}}).has_value());
+    EXPECT_EQ(antes, contador());
+    db->execute("DELETE FROM PEDIDOVENDA");
+  }
 }
 
 TEST_F(UNotaFiscalSaidaTeste, ConfirmacaoBaixaOEstoqueUmaVezSoDeQualquerJanela) {
