@@ -24,6 +24,7 @@
 #include "norvane/nfe_services/CertificadoA1.h"
 #include "norvane/nfe_services/NfxNFe.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBMemo.h"
@@ -74,12 +75,14 @@ QButtonGroup* Radios(QWidget* pai, QLayout* l, const QString& titulo, const QStr
   return botoes;
 }
 
-// The stored code (index + 1) shown in the group; none checked for 0 or null.
-void MostraCodigo(QButtonGroup* g, const plat::Field& f) {
+// The stored code (index + 1) shown in the group; a code not chosen yet (0 or null, as in a new
+// database) shows the choice a new shop starts with, `padrao`.
+void MostraCodigo(QButtonGroup* g, const plat::Field& f, int padrao) {
   g->setExclusive(false);
   for (QAbstractButton* b : g->buttons()) b->setChecked(false);
   g->setExclusive(true);
-  const int i = f.IsNull() ? -1 : int(f.AsInteger()) - 1;
+  const int codigo = f.IsNull() || f.AsInteger() <= 0 ? padrao : int(f.AsInteger());
+  const int i = codigo - 1;
   if (QAbstractButton* b = g->button(i)) b->setChecked(true);
 }
 
@@ -129,6 +132,18 @@ TFrmConfNFE::TFrmConfNFE(plat::Connection* Conexao, QWidget* parent)
                             QStringLiteral("Arquivos PFX (*.pfx);;Todos os Arquivos (*.*)"));
     });
     connect(serie, &QPushButton::clicked, this, &TFrmConfNFE::Bt_EscolheCertificadoClick);
+    // The shop's NF-e password: changed knowing the current one, or, forgotten, started again.
+    auto* loja = new QHBoxLayout;
+    Bt_TrocaSenhaLoja = new QPushButton(QStringLiteral("Trocar Senha da NF-e da Loja"), certificado);
+    Bt_TrocaSenhaLoja->setObjectName(QStringLiteral("Bt_TrocaSenhaLoja"));
+    Bt_EsqueciSenhaLoja = new QPushButton(QStringLiteral("Esqueci a Senha da Loja"), certificado);
+    Bt_EsqueciSenhaLoja->setObjectName(QStringLiteral("Bt_EsqueciSenhaLoja"));
+    loja->addWidget(Bt_TrocaSenhaLoja);
+    loja->addWidget(Bt_EsqueciSenhaLoja);
+    loja->addStretch();
+    g->addLayout(loja, 3, 0, 1, 3);
+    connect(Bt_TrocaSenhaLoja, &QPushButton::clicked, this, &TFrmConfNFE::Bt_TrocaSenhaLojaClick);
+    connect(Bt_EsqueciSenhaLoja, &QPushButton::clicked, this, &TFrmConfNFE::Bt_EsqueciSenhaLojaClick);
   }
   PageControl1->addTab(certificado, QStringLiteral("Certificado"));
 
@@ -223,9 +238,11 @@ TFrmConfNFE::TFrmConfNFE(plat::Connection* Conexao, QWidget* parent)
     Tb_ConfigNFE.Append();
   else
     Tb_ConfigNFE.Edit();
-  MostraCodigo(Rg_Danfe, Tb_ConfigNFE.FieldByName(QStringLiteral("TIPO_DANFE")));
-  MostraCodigo(Rg_FormaEmissao, Tb_ConfigNFE.FieldByName(QStringLiteral("FROMA_EMISSAO")));
-  MostraCodigo(Rg_Ambiente, Tb_ConfigNFE.FieldByName(QStringLiteral("HAMBIERNTE_ENVIO")));
+  // A shop that has chosen nothing yet starts in homologation, with the normal emission and the
+  // portrait DANFE: what its first test notes need, and nothing sent to production by mistake.
+  MostraCodigo(Rg_Danfe, Tb_ConfigNFE.FieldByName(QStringLiteral("TIPO_DANFE")), 1);
+  MostraCodigo(Rg_FormaEmissao, Tb_ConfigNFE.FieldByName(QStringLiteral("FROMA_EMISSAO")), 1);
+  MostraCodigo(Rg_Ambiente, Tb_ConfigNFE.FieldByName(QStringLiteral("HAMBIERNTE_ENVIO")), 2);
   PageControl1->setCurrentIndex(0);
   AplicaSkin(this);
 }
@@ -331,10 +348,14 @@ bool TFrmConfNFE::Bt_SalvarClick() {
   const std::vector<std::pair<QLineEdit*, const char*>> senhas = {
       {Edt_SenhaCertificado, "CERTIFICADO_SENHA"}, {Edt_SenhaProxy, "PROXY_SENHA"}, {Edt_SenhaEmail, "EMAIL_SENHA"}};
   bool haSenhas = false;
-  for (const auto& [edit, coluna] : senhas)
+  QStringList digitadas;
+  for (const auto& [edit, coluna] : senhas) {
     haSenhas = haSenhas || !edit->text().isEmpty() || !c.FieldByName(QString::fromLatin1(coluna)).AsString().isEmpty();
+    if (!edit->text().isEmpty()) digitadas << QString::fromLatin1(coluna);
+  }
+  QStringList ilegiveis;
   try {
-    if (haSenhas && conexao_) PreparaChaveNFe(*conexao_, true);
+    if (haSenhas && conexao_) ilegiveis = PreparaChaveNFe(*conexao_, true, ArquivoChaveNFe(), digitadas);
     for (const auto& [edit, coluna] : senhas) {
       if (edit->text().isEmpty()) continue;
       c.FieldByName(QString::fromLatin1(coluna)).SetAsString(CifraSenhaNFe(edit->text(), QString::fromLatin1(coluna)));
@@ -346,7 +367,55 @@ bool TFrmConfNFE::Bt_SalvarClick() {
   }
   if (!GravaAlteracoes(Tb_ConfigNFE)) return false;
   if (Tb_Configuracao.Active() && !Tb_Configuracao.IsEmpty() && !GravaAlteracoes(Tb_Configuracao)) return false;
+  if (conexao_) {
+    for (const QString& coluna : digitadas) RegistraSenhaNFe(*conexao_, coluna);
+    // Passwords stored by another workstation of an older database: saved, and the user told which
+    // workstation moves them to the shop's key.
+    if (!ilegiveis.isEmpty()) {
+      QStringList textos;
+      for (const QString& coluna : ilegiveis) textos << TextoSenhaIlegivel(*conexao_, coluna);
+      plat::ShowInformation(QStringLiteral("Configurações gravadas com a senha da NF-e da loja.\r") +
+                            textos.join(QStringLiteral("\r")));
+    }
+  }
   close();
+  return true;
+}
+
+void TFrmConfNFE::Bt_TrocaSenhaLojaClick() {
+  if (!conexao_) return;
+  try {
+    TrocaSenhaLojaNFe(*conexao_);
+  } catch (const ESenhaNFe& e) {
+    plat::ShowWarning(QString::fromUtf8(e.what()));
+    return;
+  }
+  plat::ShowInformation(QStringLiteral("Senha da NF-e da loja trocada. As outras estações continuam abrindo as senhas "
+                                       "sem pedir nada; uma estação nova pedirá a senha nova."));
+}
+
+bool TFrmConfNFE::Bt_EsqueciSenhaLojaClick() {
+  if (!conexao_) return false;
+  if (!plat::AskYesNo(QStringLiteral("Sem a senha da NF-e da loja, as senhas guardadas (certificado, proxy e email) "
+                                     "serão apagadas e digitadas de novo, e uma nova senha da NF-e da loja será "
+                                     "definida ao gravar. Continuar?")))
+    return false;
+  // The row's passwords emptied and stored, and the shop's key removed, in one unit.
+  if (!EstaEditando(Tb_ConfigNFE)) Tb_ConfigNFE.Edit();
+  const bool gravada = Tb_ConfigNFE.RecordUpdateStatus() != plat::UpdateStatus::Inserted;
+  for (const char* coluna : {"CERTIFICADO_SENHA", "PROXY_SENHA", "EMAIL_SENHA"})
+    Tb_ConfigNFE.FieldByName(QString::fromLatin1(coluna)).Clear();
+  {
+    plat::TransactionScope unidade(*conexao_);
+    if (gravada && !GravaAlteracoes(Tb_ConfigNFE)) return false;
+    RecomecaSenhasNFe(*conexao_, false);
+    unidade.commit();
+  }
+  if (!EstaEditando(Tb_ConfigNFE)) Tb_ConfigNFE.Edit();
+  PageControl1->setCurrentIndex(0);
+  Edt_SenhaCertificado->setFocus();
+  plat::ShowInformation(QStringLiteral("Digite de novo a senha do certificado (e as do proxy e do email, se houver) e "
+                                       "clique em Salvar: a nova senha da NF-e da loja será pedida."));
   return true;
 }
 

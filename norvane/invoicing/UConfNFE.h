@@ -2,7 +2,8 @@
 // "Configuração de NFE": the one-row NF-e settings (CONFIGNFE) and the switch CONFIGURACAO.USANFE.
 // The three passwords are typed in masked boxes and stored encrypted; a box left empty keeps the
 // stored password. A form of emission other than NORMAL needs its justification (15 to 256
-// characters).
+// characters). The shop's NF-e password (which opens the passwords on every workstation) is changed
+// here knowing the current one, or, when forgotten, started again with the passwords typed anew.
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Form.h"
 
@@ -33,6 +34,8 @@ class TFrmConfNFE : public plat::Form {
   QLineEdit* Edt_SenhaProxy;
   QLineEdit* Edt_SenhaEmail;
   QLineEdit* Edt_NumSerie;
+  QPushButton* Bt_TrocaSenhaLoja;
+  QPushButton* Bt_EsqueciSenhaLoja;
   QPushButton* Bt_Salvar;
   QPushButton* Bt_Cancelar;
 
@@ -41,6 +44,10 @@ class TFrmConfNFE : public plat::Form {
   bool Bt_SalvarClick();
   void Bt_CancelarClick();
   void Bt_EscolheCertificadoClick();
+  // The shop's NF-e password changed, knowing the current one.
+  void Bt_TrocaSenhaLojaClick();
+  // A forgotten shop NF-e password: the stored passwords removed, to be typed anew (true when done).
+  bool Bt_EsqueciSenhaLojaClick();
 
  protected:
   void formKeyDown(plat::FormKey& Key) override;

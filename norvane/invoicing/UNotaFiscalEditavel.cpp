@@ -651,7 +651,7 @@ void TFrmNotaFiscalEditavel::AtualizaBloqueio() {
   const QString situacao = r ? (*r)[1].asString().trimmed() : QString();
   static const QHash<QString, QString> textos = {
       {QStringLiteral("G"), QStringLiteral("NF-E GERADA, NÃO ENVIADA")},
-      {QStringLiteral("E"), QStringLiteral("NF-E ENVIADA, AGUARDANDO RESPOSTA")},
+      {QStringLiteral("E"), QStringLiteral("NF-E SEM RESULTADO: CONCLUA EM \"ENVIAR NOTA FISCAL\"")},
       {QStringLiteral("A"), QStringLiteral("NF-E AUTORIZADA")},
       {QStringLiteral("D"), QStringLiteral("NF-E DENEGADA")},
       {QStringLiteral("R"), QStringLiteral("NF-E REJEITADA")},

@@ -6,6 +6,7 @@
 #include "norvane/invoicing/UNotaFiscalSaida.h"
 #include "norvane/nfe_model/TNFe.h"
 #include "norvane/nfe_model/TProcNFe.h"
+#include "norvane/nfe_model/TextoNFe.h"
 #include "norvane/nfe_model/dfeAuxiliar.h"
 #include "norvane/nfe_services/NfxNFe.h"
 #include "norvane/nfe_services/NfxNFeDANFEClass.h"
@@ -63,6 +64,35 @@ bool ReivindicaNotaEnviada(plat::Connection& Conexao, int Cd, const Value& Tenta
 }
 
 }  // namespace
+
+bool LoteRecusadoNaRecepcao(int StatusRecepcao, const std::string& Recibo, int StatusRetorno) {
+  // 103: received for processing; 104 and 105: processed or in processing (an answer of the
+  // batch's result). Any other status of the batch send without a receipt is a refusal of the
+  // batch at the door.
+  if (StatusRecepcao == 0 || StatusRecepcao == 103 || StatusRecepcao == 104 || StatusRecepcao == 105) return false;
+  return nfe::Aparar(Recibo).empty() && StatusRetorno == 0;
+}
+
+QString MensagemPendenciaEnvio(TPendenciaEnvio Tipo) {
+  const QString depois = QStringLiteral(
+      " Não a emita de novo: \"Enviar Nota Fiscal\", mais tarde, consulta a autoridade e conclui esta mesma nota, com "
+      "o mesmo número.\r");
+  switch (Tipo) {
+    case TPendenciaEnvio::NadaEnviado:
+      return QStringLiteral("A autoridade não foi alcançada: nada foi enviado. A nota está guardada com o seu número "
+                            "e a sua assinatura.") +
+             depois;
+    case TPendenciaEnvio::RespostaPerdida:
+      return QStringLiteral("A nota foi enviada, mas a resposta da autoridade se perdeu: ela pode ter sido "
+                            "recebida.") +
+             depois;
+    case TPendenciaEnvio::SemResultado:
+      return QStringLiteral("A autoridade recebeu o lote, mas ainda não deu o resultado desta nota.") + depois;
+    case TPendenciaEnvio::ConsultaSemResposta:
+      return QStringLiteral("A consulta da nota ficou sem resposta: nada foi enviado de novo.") + depois;
+  }
+  return {};
+}
 
 QDateTime DataHoraDaNFe(double Momento) {
   const nfe::TDataHoraPartes p = nfe::DecodificarDataHora(Momento);
@@ -203,17 +233,16 @@ TRespostaNFe TRotaNFe::envia() {
   // to this one.
   nfxNFe_.WebServices.Recepcao.cStat = 0;
   nfxNFe_.WebServices.RetRecepcao.cStat = 0;
-  // The note stays 'E': `semResultado` when the authority answered for the batch but not yet for
-  // the note, else nothing that tells came back.
-  auto pendente = [&](bool digest, bool semResultado, int status, const QString& motivo) {
+  // The note stays 'E', with its number and its signed XML, and the user is told which of the
+  // three it is: nothing left the machine, the answer was lost, or the batch was received and the
+  // note's result is not out yet. In every case "Enviar Nota Fiscal" settles this same note later
+  // (it queries the key first and sends the same XML only to an authority that does not know it).
+  auto pendente = [&](bool digest, TPendenciaEnvio tipo, int status, const QString& motivo) {
     resposta.Resultado = digest ? TResultadoNFe::DigestDivergente : TResultadoNFe::Pendente;
     resposta.cStat = status;
-    resposta.Mensagem = (digest         ? QStringLiteral("A autoridade tem um protocolo para esta chave com outra "
-                                                         "assinatura: a nota continua enviada, aguardando consulta.\r")
-                         : semResultado ? QStringLiteral("A autoridade ainda não deu o resultado desta nota: ela continua "
-                                                         "enviada, aguardando consulta. Não a emita de novo.\r")
-                                        : QStringLiteral("Envio sem resposta: a nota continua enviada, aguardando "
-                                                         "consulta. Não a emita de novo.\r")) +
+    resposta.Mensagem = (digest ? QStringLiteral("A autoridade tem um protocolo para esta chave com outra "
+                                                 "assinatura: a nota continua enviada, aguardando consulta.\r")
+                                : MensagemPendenciaEnvio(tipo)) +
                         motivo;
     nota_.ReleNota();
     return resposta;
@@ -223,19 +252,42 @@ TRespostaNFe TRotaNFe::envia() {
   } catch (const nfe::ENfxNFeSemResposta& e) {
     // Sent, no answer that tells: the note stays 'E' with its number and its XML.
     const bool digest = DigestNaMensagem(e.what()) || DigestNaMensagem(nota.Mensagem);
-    return pendente(digest, false, 0, TextoFalhaNFe(e, nfxNFe_));
+    return pendente(digest, TPendenciaEnvio::RespostaPerdida, 0, TextoFalhaNFe(e, nfxNFe_));
   } catch (const nfe::ENfxNFeException& e) {
     const nfe::TProcNFe& p = nota.NFe().procNFe;
+    const nfe::TNFeRecepcao& recepcao = nfxNFe_.WebServices.Recepcao;
     if (nfe::StatusDenegado(p.cStat) && !p.nProt.empty()) return guardaAutorizacao(LogDoEnvio(nfxNFe_, nota));
+    if (LoteRecusadoNaRecepcao(recepcao.cStat, recepcao.Recibo, nfxNFe_.WebServices.RetRecepcao.cStat) &&
+        p.cStat == 0 && !nota.Pendente && !DigestNaMensagem(e.what())) {
+      // The authority refused the batch itself and gave no receipt: it holds nothing of this note.
+      // The note is refused with that code and reason; corrected, it is built and signed again
+      // under the same number.
+      const int status = recepcao.cStat;
+      const QString motivo = recepcao.xMotivo.empty() ? QString::fromUtf8(e.what()) : Q(recepcao.xMotivo);
+      resposta.Resultado = TResultadoNFe::Rejeitada;
+      resposta.cStat = status;
+      resposta.Mensagem = QStringLiteral("A autoridade recusou o lote na recepção e não recebeu a nota: ") + motivo;
+      plat::TransactionScope unidade(conexao_);
+      conexao_.execute(
+          "UPDATE NOTASAIDA SET SITUACAONFE = 'R', CODSTATUSNFE = :S, XMOTIVONFE = :M "
+          "WHERE CDNOTASAIDA = :C AND SITUACAONFE = 'E'",
+          {{"S", status}, {"M", motivo.left(100)}, {"C", cd()}});
+      unidade.commit();
+      nota_.ReleNota();
+      return resposta;
+    }
     if (p.cStat == 0 || nota.Pendente || DigestNaMensagem(e.what())) {
       // No status of the note itself: the batch was received (103), is still in processing (105)
-      // to the last receipt query, or answered with a status of the batch only. The authority may
-      // authorise the note yet: it stays 'E', settled by the situation query at start-up and
-      // before any resend, and it is never built or signed again.
+      // to the last receipt query, or answered with a status of the batch only; or no answer came
+      // at all. The authority may authorise the note yet: it stays 'E', settled by the situation
+      // query at start-up and before any resend, and it is never built or signed again.
       int status = nfxNFe_.WebServices.RetRecepcao.cStat;
-      if (status == 0) status = nfxNFe_.WebServices.Recepcao.cStat;
+      if (status == 0) status = recepcao.cStat;
       const bool digest = DigestNaMensagem(e.what()) || DigestNaMensagem(nota.Mensagem);
-      return pendente(digest, status != 0, status, TextoFalhaNFe(e, nfxNFe_));
+      const TPendenciaEnvio tipo = status != 0      ? TPendenciaEnvio::SemResultado
+                                   : nota.Pendente ? TPendenciaEnvio::RespostaPerdida
+                                                   : TPendenciaEnvio::NadaEnviado;
+      return pendente(digest, tipo, status, TextoFalhaNFe(e, nfxNFe_));
     }
     // The authority refused the note itself: its number is kept, the note may be corrected.
     const int status = p.cStat;
@@ -310,8 +362,7 @@ TRespostaNFe TRotaNFe::EnviaNFe() {
     consulta.Processar();
   } catch (const nfe::ENfxNFeSemResposta& e) {
     resposta.Resultado = TResultadoNFe::Pendente;
-    resposta.Mensagem = QStringLiteral("Consulta sem resposta: a nota continua enviada, aguardando consulta.\r") +
-                        QString::fromUtf8(e.what());
+    resposta.Mensagem = MensagemPendenciaEnvio(TPendenciaEnvio::ConsultaSemResposta) + QString::fromUtf8(e.what());
     return resposta;
   } catch (const nfe::ENfxNFeException& e) {
     resposta.Resultado = DigestNaMensagem(e.what()) ? TResultadoNFe::DigestDivergente : TResultadoNFe::Pendente;

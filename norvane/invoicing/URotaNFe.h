@@ -9,7 +9,9 @@
 //     holding the note changes no row and is told so); then the stored signed document is posted
 //     as it is. An authorisation is stored in one unit ('A', the protocol, XMLNFE := nfeProc)
 //     before anything else happens; a denial is 'D' with its protocol; a refusal of the note
-//     itself (a status of the note in the answer) 'R' with its code and reason, the number kept.
+//     itself (a status of the note in the answer) 'R' with its code and reason, the number kept;
+//     so is a batch the authority refused at reception (no receipt: 225 and the like), for it
+//     received nothing: corrected, the note is built and signed again under the same number.
 //     Any other answer (the batch received, still in processing to the last receipt query, a
 //     status of the batch without one of the note, no answer) is an unknown outcome: the
 //     authority may still authorise the note, so it stays 'E' and is never built or signed
@@ -21,6 +23,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <string>
 
 namespace nfe {
 class NotaFiscal;
@@ -51,6 +54,15 @@ struct TRespostaNFe {
   QString ChaveAutoridade;  // 539: the key of the note the authority holds
   QStringList Log;         // the answer lines of the send
 };
+
+// Why a note stays 'E' after a send or a query: nothing left the machine, the answer was lost
+// (the authority may hold the batch), the batch was received and the note's result is not out, or
+// the query of an 'E' note was not answered. The text for the user, naming which and what settles it.
+enum class TPendenciaEnvio { NadaEnviado, RespostaPerdida, SemResultado, ConsultaSemResposta };
+QString MensagemPendenciaEnvio(TPendenciaEnvio Tipo);
+// The batch send's own answer refused the batch (no receipt, no status of its result): the
+// authority received nothing of its notes.
+bool LoteRecusadoNaRecepcao(int StatusRecepcao, const std::string& Recibo, int StatusRetorno);
 
 // Texts of the road.
 extern const QString AvisoNFeOutraEstacao;

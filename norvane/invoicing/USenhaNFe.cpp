@@ -8,9 +8,15 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "norvane/core/USenha.h"
 #include "platform/db/Connection.h"
@@ -204,62 +210,252 @@ nfe::TSegredo DecifraSenhaNFe(const QString& Guardada, const QString& Coluna, co
   return segredo;
 }
 
-void PreparaChaveNFe(plat::Connection& Conexao, bool Definir, const QString& ArquivoChave) {
-  const std::optional<plat::Record> loja =
+namespace {
+
+// The columns of CONFIGNFE that hold a password, and how the user knows each.
+const std::pair<const char*, const char*> kSenhas[] = {
+    {"CERTIFICADO_SENHA", "a senha do certificado"}, {"PROXY_SENHA", "a senha do proxy"}, {"EMAIL_SENHA", "a senha do email"}};
+
+QString NomeDaSenha(const QString& Coluna) {
+  for (const auto& [c, nome] : kSenhas)
+    if (Coluna == QLatin1String(c)) return QString::fromUtf8(nome);
+  return Coluna;
+}
+
+// What the database holds of the shop's key, its iterations checked first: a count out of bounds
+// (a damaged row) would hold every workstation for as long as it says.
+struct TChaveLoja {
+  QByteArray Sal;
+  int Iteracoes = 0;
+  QString Chave, Verificador;
+};
+std::optional<TChaveLoja> LeChaveLoja(plat::Connection& Conexao) {
+  const std::optional<plat::Record> r =
       Conexao.queryOne("SELECT SAL, ITERACOES, CHAVE, VERIFICADOR FROM CHAVENFE WHERE CDCHAVE = 1");
+  if (!r) return std::nullopt;
+  TChaveLoja k;
+  k.Sal = QByteArray::fromBase64((*r)["SAL"].asString().toLatin1());
+  const std::int64_t n = (*r)["ITERACOES"].asInt(0);
+  if (n < IteracoesMinimasLojaNFe || n > IteracoesMaximasLojaNFe || k.Sal.size() < 8)
+    throw ESenhaNFe("A chave das senhas de NF-e da loja gravada no banco está danificada (sal ou número de iterações "
+                    "fora dos limites). Nas configurações de NF-e, use \"Esqueci a senha da loja\" e digite as senhas "
+                    "de novo.");
+  k.Iteracoes = int(n);
+  k.Chave = (*r)["CHAVE"].asString();
+  k.Verificador = (*r)["VERIFICADOR"].asString();
+  return k;
+}
+
+// Every password stored in the settings row, by column (empty ones left out).
+std::vector<std::pair<QString, QString>> SenhasGuardadas(plat::Connection& Conexao) {
+  std::vector<std::pair<QString, QString>> r;
+  const std::optional<plat::Record> c =
+      Conexao.queryOne("SELECT CERTIFICADO_SENHA, PROXY_SENHA, EMAIL_SENHA FROM CONFIGNFE WHERE CDCONF = 1");
+  if (!c) return r;
+  for (const auto& [coluna, nome] : kSenhas) {
+    const QString v = (*c)[coluna].asString();
+    if (!v.isEmpty()) r.emplace_back(QString::fromLatin1(coluna), v);
+  }
+  return r;
+}
+
+bool Abre(const QByteArray& chave, const QString& guardada, const QString& coluna) {
+  QByteArray claro;
+  const bool ok = Decifra(chave, guardada, coluna.toUtf8(), claro);
+  Apaga(claro);
+  return ok;
+}
+
+// Records that the password of `coluna` is ciphered under `chave` and that this workstation opens it.
+void Registra(plat::Connection& Conexao, const QString& coluna, const QByteArray& chave) {
+  const QString verificador = Verificador(chave);
+  const QString estacao = EstacaoNFe();
+  const std::optional<plat::Record> r = Conexao.queryOne(
+      "SELECT ESTACAO, VERIFICADOR FROM ESTACAOSENHANFE WHERE COLUNA = :C", {{"C", coluna}});
+  if (r && (*r)[0].asString() == estacao && (*r)[1].asString() == verificador) return;
+  plat::TransactionScope unidade(Conexao);
+  Conexao.execute("UPDATE OR INSERT INTO ESTACAOSENHANFE (COLUNA, ESTACAO, VERIFICADOR) VALUES (:C, :E, :V) "
+                  "MATCHING (COLUNA)",
+                  {{"C", coluna}, {"E", estacao.left(255)}, {"V", verificador}});
+  unidade.commit();
+}
+
+// The shop's key wrapped under a new password (its salt drawn anew).
+void GravaChaveLoja(plat::Connection& Conexao, const QString& senha, const QByteArray& chave) {
+  QByteArray sal(16, '\0');
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(sal.data()), int(sal.size())) != 1)
+    throw ESenhaNFe("Não foi possível gerar a chave das senhas de NF-e.");
+  const int iteracoes = std::clamp(IteracoesSenha(), IteracoesMinimasLojaNFe, IteracoesMaximasLojaNFe);
+  QByteArray chaveDaSenha = ChaveDaSenha(senha, sal, iteracoes);
+  const QString embrulhada = Cifra(chaveDaSenha, chave, kRotuloChaveLoja);
+  Apaga(chaveDaSenha);
+  Conexao.execute("UPDATE OR INSERT INTO CHAVENFE (CDCHAVE, SAL, ITERACOES, CHAVE, VERIFICADOR) "
+                  "VALUES (1, :S, :I, :C, :V) MATCHING (CDCHAVE)",
+                  {{"S", QString::fromLatin1(sal.toBase64())}, {"I", iteracoes}, {"C", embrulhada},
+                   {"V", Verificador(chave)}});
+}
+
+// The new shop NF-e password, typed twice.
+QString NovaSenhaLoja(const QString& prompt) {
+  const std::optional<QString> senha = plat::InputPassword(TituloSenhaLojaNFe, prompt);
+  if (!senha) throw ESenhaNFe("Sem a senha da NF-e da loja as configurações de NF-e não foram gravadas.");
+  if (senha->size() < 8) throw ESenhaNFe("A senha da NF-e da loja precisa de ao menos 8 caracteres.");
+  const std::optional<QString> confirmada = plat::InputPassword(TituloSenhaLojaNFe, ConfirmacaoSenhaLojaNFe);
+  if (!confirmada || *confirmada != *senha) throw ESenhaNFe("As senhas da NF-e da loja digitadas não conferem.");
+  return *senha;
+}
+
+// The shop's key opened with its password (asked with `prompt`).
+QByteArray AbreChaveLoja(const TChaveLoja& k, const QString& prompt, const char* semSenha, const char* errada) {
+  const std::optional<QString> senha = plat::InputPassword(TituloSenhaLojaNFe, prompt);
+  if (!senha) throw ESenhaNFe(semSenha);
+  QByteArray chaveDaSenha = ChaveDaSenha(*senha, k.Sal, k.Iteracoes);
+  QByteArray chave;
+  const bool ok = Decifra(chaveDaSenha, k.Chave, kRotuloChaveLoja, chave);
+  Apaga(chaveDaSenha);
+  if (!ok || chave.size() != kTamanhoChave || Verificador(chave) != k.Verificador) {
+    Apaga(chave);
+    throw ESenhaNFe(errada);
+  }
+  return chave;
+}
+
+}  // namespace
+
+const int IteracoesMinimasLojaNFe = 1000;
+const int IteracoesMaximasLojaNFe = 5000000;
+
+QString EstacaoNFe() {
+  return QSysInfo::machineHostName() + QStringLiteral(" (") + QDir::toNativeSeparators(plat::ProgramFolder()) +
+         QStringLiteral(")");
+}
+
+QString TextoSenhaIlegivel(plat::Connection& Conexao, const QString& Coluna) {
+  QString estacao;
+  if (const std::optional<plat::Record> r =
+          Conexao.queryOne("SELECT ESTACAO FROM ESTACAOSENHANFE WHERE COLUNA = :C", {{"C", Coluna}}))
+    estacao = (*r)[0].asString();
+  QString texto = QStringLiteral("Senha de NF-e guardada ilegível: ") + NomeDaSenha(Coluna) +
+                  QStringLiteral(" não abre nesta estação (") + EstacaoNFe() + QStringLiteral(").");
+  if (!estacao.isEmpty() && estacao != EstacaoNFe())
+    return texto + QStringLiteral(" Ela foi gravada na estação ") + estacao +
+           QStringLiteral(", que a abre: abra ali as configurações de NF-e e grave-as uma vez (a senha da NF-e da "
+                          "loja é definida ou pedida ali, e as senhas que ela abre passam para a chave da loja), ou "
+                          "digite-a de novo aqui nas configurações de NF-e.");
+  return texto + QStringLiteral(" Digite-a de novo nas configurações de NF-e, ou grave as configurações na estação "
+                                "em que ela foi digitada.");
+}
+
+QStringList PreparaChaveNFe(plat::Connection& Conexao, bool Definir, const QString& ArquivoChave,
+                            const QStringList& Substituidas) {
+  const std::optional<TChaveLoja> loja = LeChaveLoja(Conexao);
   const QByteArray nome = QFile::encodeName(ArquivoChave);
   struct stat st {};
   const bool temArquivo = ::stat(nome.constData(), &st) == 0;
+  QStringList ilegiveis;
   if (!loja) {
     // No shop key yet: this workstation's key serves alone until the settings define it.
-    if (!Definir) return;
-    const std::optional<QString> senha = plat::InputPassword(TituloSenhaLojaNFe, DefinicaoSenhaLojaNFe);
-    if (!senha) throw ESenhaNFe("Sem a senha da NF-e da loja as configurações de NF-e não foram gravadas.");
-    if (senha->size() < 8) throw ESenhaNFe("A senha da NF-e da loja precisa de ao menos 8 caracteres.");
-    const std::optional<QString> confirmada = plat::InputPassword(TituloSenhaLojaNFe, ConfirmacaoSenhaLojaNFe);
-    if (!confirmada || *confirmada != *senha) throw ESenhaNFe("As senhas da NF-e da loja digitadas não conferem.");
-    // The key this workstation already holds (the passwords it ciphered keep opening), or a new one.
+    if (!Definir) return ilegiveis;
+    const QString senha = NovaSenhaLoja(DefinicaoSenhaLojaNFe);
+    // The key this workstation already holds becomes the shop's: every stored password it opens
+    // keeps opening. Those it cannot open (ciphered on another workstation of an older database)
+    // are named, with the workstation that opens them: that one moves them to the shop's key
+    // when it first opens the settings under it.
     QByteArray chave = LeChave(ArquivoChave, true);
-    QByteArray sal(16, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(sal.data()), int(sal.size())) != 1) {
+    try {
+      for (const auto& [coluna, guardada] : SenhasGuardadas(Conexao)) {
+        if (Substituidas.contains(coluna)) continue;
+        if (Abre(chave, guardada, coluna))
+          Registra(Conexao, coluna, chave);
+        else
+          ilegiveis << coluna;
+      }
+      plat::TransactionScope unidade(Conexao);
+      GravaChaveLoja(Conexao, senha, chave);
+      unidade.commit();
+    } catch (...) {
       Apaga(chave);
-      throw ESenhaNFe("Não foi possível gerar a chave das senhas de NF-e.");
+      throw;
     }
-    const int iteracoes = IteracoesSenha();
-    QByteArray chaveDaSenha = ChaveDaSenha(*senha, sal, iteracoes);
-    const QString embrulhada = Cifra(chaveDaSenha, chave, kRotuloChaveLoja);
-    const QString verificador = Verificador(chave);
-    Apaga(chaveDaSenha);
     Apaga(chave);
-    plat::TransactionScope unidade(Conexao);
-    Conexao.execute("UPDATE OR INSERT INTO CHAVENFE (CDCHAVE, SAL, ITERACOES, CHAVE, VERIFICADOR) "
-                    "VALUES (1, :S, :I, :C, :V) MATCHING (CDCHAVE)",
-                    {{"S", QString::fromLatin1(sal.toBase64())}, {"I", iteracoes}, {"C", embrulhada}, {"V", verificador}});
-    unidade.commit();
-    return;
+    return ilegiveis;
   }
-  const plat::Record& r = *loja;
+  const TChaveLoja& k = *loja;
+  QByteArray antiga;
   if (temArquivo) {
-    QByteArray chave = LeChave(ArquivoChave, false);
-    const bool daLoja = Verificador(chave) == r["VERIFICADOR"].asString();
-    Apaga(chave);
-    if (daLoja) return;
+    antiga = LeChave(ArquivoChave, false);
+    if (Verificador(antiga) == k.Verificador) {
+      Apaga(antiga);
+      return ilegiveis;
+    }
   }
   // This workstation does not hold the shop's key: the shop's NF-e password opens it, once.
-  const std::optional<QString> senha = plat::InputPassword(TituloSenhaLojaNFe, PedidoSenhaLojaNFe);
-  if (!senha)
-    throw ESenhaNFe("Sem a senha da NF-e da loja as senhas das configurações de NF-e não podem ser abertas.");
-  QByteArray chaveDaSenha =
-      ChaveDaSenha(*senha, QByteArray::fromBase64(r["SAL"].asString().toLatin1()), int(r["ITERACOES"].asInt()));
   QByteArray chave;
-  const bool ok = Decifra(chaveDaSenha, r["CHAVE"].asString(), kRotuloChaveLoja, chave);
-  Apaga(chaveDaSenha);
-  if (!ok || chave.size() != kTamanhoChave) {
-    Apaga(chave);
-    throw ESenhaNFe("Senha da NF-e da loja incorreta: as senhas das configurações de NF-e não foram abertas.");
-  }
   try {
+    chave = AbreChaveLoja(k, PedidoSenhaLojaNFe,
+                          "Sem a senha da NF-e da loja as senhas das configurações de NF-e não podem ser abertas.",
+                          "Senha da NF-e da loja incorreta: as senhas das configurações de NF-e não foram abertas.");
+    // The passwords this workstation ciphered under its own key before the shop had one are
+    // ciphered again under the shop's key, in one unit, before its key file is replaced.
+    if (!antiga.isEmpty()) {
+      plat::TransactionScope unidade(Conexao);
+      for (const auto& [coluna, guardada] : SenhasGuardadas(Conexao)) {
+        if (Substituidas.contains(coluna) || Abre(chave, guardada, coluna)) continue;
+        QByteArray claro;
+        if (!Decifra(antiga, guardada, coluna.toUtf8(), claro)) continue;
+        const QString nova = Cifra(chave, claro, coluna.toUtf8());
+        Apaga(claro);
+        Conexao.execute("UPDATE CONFIGNFE SET " + coluna.toStdString() + " = :V WHERE CDCONF = 1 AND " +
+                            coluna.toStdString() + " = :A",
+                        {{"V", nova}, {"A", guardada}});
+        Registra(Conexao, coluna, chave);
+      }
+      unidade.commit();
+    }
     GravaChave(ArquivoChave, chave);
+  } catch (...) {
+    Apaga(antiga);
+    Apaga(chave);
+    throw;
+  }
+  Apaga(antiga);
+  Apaga(chave);
+  return ilegiveis;
+}
+
+void TrocaSenhaLojaNFe(plat::Connection& Conexao) {
+  const std::optional<TChaveLoja> loja = LeChaveLoja(Conexao);
+  if (!loja)
+    throw ESenhaNFe("A senha da NF-e da loja ainda não foi definida: ela é definida ao gravar as senhas das "
+                    "configurações de NF-e.");
+  QByteArray chave = AbreChaveLoja(*loja, QStringLiteral("Digite a senha atual da NF-e da loja:"),
+                                   "A senha da NF-e da loja não foi trocada.",
+                                   "Senha atual da NF-e da loja incorreta: a senha não foi trocada.");
+  try {
+    const QString nova = NovaSenhaLoja(QStringLiteral("Digite a nova senha da NF-e da loja (ao menos 8 caracteres):"));
+    plat::TransactionScope unidade(Conexao);
+    GravaChaveLoja(Conexao, nova, chave);
+    unidade.commit();
+  } catch (...) {
+    Apaga(chave);
+    throw;
+  }
+  Apaga(chave);
+}
+
+void RecomecaSenhasNFe(plat::Connection& Conexao, bool ApagaSenhasGuardadas) {
+  plat::TransactionScope unidade(Conexao);
+  if (ApagaSenhasGuardadas)
+    Conexao.execute("UPDATE CONFIGNFE SET CERTIFICADO_SENHA = NULL, PROXY_SENHA = NULL, EMAIL_SENHA = NULL");
+  Conexao.execute("DELETE FROM CHAVENFE");
+  Conexao.execute("DELETE FROM ESTACAOSENHANFE");
+  unidade.commit();
+}
+
+void RegistraSenhaNFe(plat::Connection& Conexao, const QString& Coluna, const QString& ArquivoChave) {
+  QByteArray chave = LeChave(ArquivoChave, false);
+  try {
+    Registra(Conexao, Coluna, chave);
   } catch (...) {
     Apaga(chave);
     throw;
@@ -276,5 +472,29 @@ QString CifraSenhaNFe(plat::Connection& Conexao, const QString& Senha, const QSt
 nfe::TSegredo DecifraSenhaNFe(plat::Connection& Conexao, const QString& Guardada, const QString& Coluna) {
   if (Guardada.isEmpty()) return {};
   PreparaChaveNFe(Conexao, false);
-  return DecifraSenhaNFe(Guardada, Coluna);
+  nfe::TSegredo segredo;
+  try {
+    try {
+      segredo = DecifraSenhaNFe(Guardada, Coluna);
+    } catch (const ESenhaNFe&) {
+      // The value read before the shop's key was taken here may have just been ciphered again
+      // under it: the stored one is tried.
+      const QString atual = Conexao.scalar("SELECT " + Coluna.toStdString() + " FROM CONFIGNFE WHERE CDCONF = 1").asString();
+      if (atual == Guardada || atual.isEmpty()) throw;
+      segredo = DecifraSenhaNFe(atual, Coluna);
+    }
+  } catch (const ESenhaNFe& e) {
+    // Not opened here: the user is told which workstation opens it, when one said so.
+    const std::string_view texto(e.what());
+    if (texto.rfind("Senha de NF-e guardada ilegível", 0) != 0 && texto.rfind("Chave das senhas de NF-e ausente", 0) != 0)
+      throw;
+    throw ESenhaNFe(TextoSenhaIlegivel(Conexao, Coluna).toStdString());
+  }
+  // Which workstation opens it is kept for the others' messages; a database that cannot take the
+  // note now (a read-only unit) loses nothing by it.
+  try {
+    RegistraSenhaNFe(Conexao, Coluna);
+  } catch (const std::exception&) {
+  }
+  return segredo;
 }

@@ -14,6 +14,7 @@
 // first saves the NF-e settings defines the password (typed twice), and the key it already held
 // becomes the shop's, so the passwords it ciphered keep opening.
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 #include "norvane/nfe_services/Segredo.h"
@@ -48,11 +49,37 @@ extern const QString DefinicaoSenhaLojaNFe;
 extern const QString ConfirmacaoSenhaLojaNFe;
 
 // Makes the key file hold the shop's key (see above), asking the shop's NF-e password once when
-// the file is missing or holds another key. With no shop key in the database: Definir (the
-// settings window's save) defines the password and stores the shop's key; otherwise the key file
-// serves alone, as on a single workstation. Raises ESenhaNFe for a password cancelled, too short,
-// not confirmed or wrong (nothing written then).
-void PreparaChaveNFe(plat::Connection& Conexao, bool Definir, const QString& ArquivoChave = ArquivoChaveNFe());
+// the file is missing or holds another key. A workstation that held a key of its own before the
+// shop had one ciphers again, under the shop's key and in one unit, every stored password its own
+// key opens, before the file is replaced: the passwords of an older database survive on every
+// workstation. With no shop key in the database: Definir (the settings window's save) defines the
+// password and stores the shop's key (the workstation's own, so every password it ciphered keeps
+// opening); otherwise the key file serves alone, as on a single workstation. Substituidas: the
+// columns whose passwords are being typed anew (left as they are). Returns the columns whose stored
+// passwords this workstation could not open when it defined the shop's key (TextoSenhaIlegivel
+// names the workstation that opens them). Raises ESenhaNFe for a password cancelled, too short, not
+// confirmed or wrong, and for a stored shop key out of bounds (nothing written then).
+QStringList PreparaChaveNFe(plat::Connection& Conexao, bool Definir, const QString& ArquivoChave = ArquivoChaveNFe(),
+                            const QStringList& Substituidas = {});
+// The bounds of the key derivation's iterations read from the database.
+extern const int IteracoesMinimasLojaNFe;
+extern const int IteracoesMaximasLojaNFe;
+// This workstation as the messages name it: the host and the program folder.
+QString EstacaoNFe();
+// The message for a stored password that does not open here, naming the workstation that ciphered
+// or last opened it (ESTACAOSENHANFE) when it is another one.
+QString TextoSenhaIlegivel(plat::Connection& Conexao, const QString& Coluna);
+// Records that this workstation opens the stored password of `Coluna` (with the key it holds).
+void RegistraSenhaNFe(plat::Connection& Conexao, const QString& Coluna, const QString& ArquivoChave = ArquivoChaveNFe());
+// Changes the shop's NF-e password: the current one asked and checked, the new one typed twice;
+// the shop's key stays, wrapped under the new password. Raises ESenhaNFe (nothing changed) when
+// there is no shop key, the current password is wrong, or the new one is refused.
+void TrocaSenhaLojaNFe(plat::Connection& Conexao);
+// For a forgotten shop NF-e password: the stored passwords (certificate, proxy, e-mail) and the
+// shop's key are removed in one unit; the passwords typed anew define a new shop password.
+// ApagaSenhasGuardadas false: the caller empties the password columns itself in the same unit.
+void RecomecaSenhasNFe(plat::Connection& Conexao, bool ApagaSenhasGuardadas = true);
+
 // The forms of the program: the shop's key made ready first (PreparaChaveNFe, defining it when
 // ciphering), then the password ciphered or opened with it.
 QString CifraSenhaNFe(plat::Connection& Conexao, const QString& Senha, const QString& Coluna);

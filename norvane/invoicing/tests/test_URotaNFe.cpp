@@ -5,6 +5,8 @@
 // query after a crash) leaving SITUACAONFE, the protocol, XMLNFE and the message as they must be.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -35,7 +37,9 @@
 #include "norvane/invoicing/UNotaFiscalEditavel_EnviaNFE.h"
 #include "norvane/invoicing/UMontaNFe.h"
 #include "norvane/invoicing/UNotaFiscalSaida.h"
+#include "norvane/invoicing/URegistrosNotasSintegra.h"
 #include "norvane/invoicing/URotaNFe.h"
+#include "norvane/invoicing/USintegraLayout.h"
 #include "norvane/invoicing/tests/NotaNFeDeTeste.h"
 #include "norvane/invoicing/USenhaNFe.h"
 #include "norvane/nfe_model/TNFe.h"
@@ -137,8 +141,10 @@ struct URotaNFeTeste : ::testing::Test {
     return c;
   }
 
-  // A new invoice of the customer with its product lines, totals computed and saved.
-  int novaNota(std::vector<Linha> linhas, const char* tipo = "J", const char* ie = "111222333444") {
+  // A new invoice of the customer with its product lines, totals computed and saved; `cabecalho`
+  // fills the invoice's own boxes (freight, insurance, ...) before the totals.
+  int novaNota(std::vector<Linha> linhas, const char* tipo = "J", const char* ie = "111222333444",
+               const std::function<void(plat::ClientDataSet&)>& cabecalho = {}) {
     EXPECT_TRUE(nota->CriaNota(0, 0, QStringLiteral("E")));
     nota_teste::PreencheDestinatario(*nota, tipo, ie);
     for (const Linha& l : linhas) {
@@ -155,6 +161,7 @@ struct URotaNFeTeste : ::testing::Test {
       f("CDCFOP").SetAsInteger(1);
       EXPECT_TRUE(nota->CalculaItemProduto());
     }
+    if (cabecalho) cabecalho(nota->Tb_NotaSaida);
     nota->CalculaTotais();
     EXPECT_TRUE(nota->SalvaNota());
     return CdNotaAtual;
@@ -563,10 +570,69 @@ TEST_F(URotaNFeTeste, Duplicidade539MostraAChaveDaAutoridadeEPara) {
   EXPECT_TRUE(r.Mensagem.contains(QStringLiteral("Duplicidade"))) << r.Mensagem.toStdString();
 }
 
+TEST_F(URotaNFeTeste, LoteRecusadoNaRecepcaoVoltaAoUsuarioECorrigidoSaiComOMesmoNumero) {
+  const int cd = novaNota({{1, "1", "10", "000", "18"}});
+  prepara();
+  const std::string numero = linha(cd)["NUMNOTA"].asStdString();
+  const std::string chaveAntes = chave(), digestAntes = digest();
+  // The batch send's own answer: 225, no receipt. The authority received nothing.
+  servidor.Responder(resposta("lote-rejeitado-schema.xml"));
+  const TRespostaNFe r = envia();
+  EXPECT_EQ(TResultadoNFe::Rejeitada, r.Resultado) << r.Mensagem.toStdString();
+  EXPECT_EQ(225, r.cStat);
+  EXPECT_TRUE(r.Mensagem.contains(QStringLiteral("Falha no Schema XML do lote"))) << r.Mensagem.toStdString();
+  // One request: no receipt to query, nothing else asked.
+  EXPECT_EQ(1u, servidor.Requisicoes().size());
+  EXPECT_EQ(0, servidor.RespostasPendentes());
+  Record l = linha(cd);
+  EXPECT_EQ("R", l["SITUACAONFE"].asStdString());
+  EXPECT_EQ(225, l["CODSTATUSNFE"].asInt());
+  EXPECT_TRUE(l["XMOTIVONFE"].asString().contains(QStringLiteral("Falha no Schema")));
+  EXPECT_EQ(numero, l["NUMNOTA"].asStdString());
+
+  // The note is the user's again: the street is corrected and saved (nothing refuses it), and the
+  // note is built and signed anew under the same number and key.
+  nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+  nota->AbreNota(cd);
+  nota->Tb_NotaSaida.Edit();
+  nota->Tb_NotaSaida.FieldByName(QStringLiteral("ENDERECO")).SetAsString(QStringLiteral("RUA CORRIGIDA"));
+  componente = novoComponente();
+  prepara();
+  EXPECT_EQ("G", situacao(cd));
+  EXPECT_EQ("RUA CORRIGIDA", linha(cd)["ENDERECO"].asStdString());
+  EXPECT_EQ(chaveAntes, chave());
+  EXPECT_NE(digestAntes, digest());
+  const std::string assinado = linha(cd)["XMLNFE"].asStdString();
+  EXPECT_NE(std::string::npos, assinado.find("<xLgr>RUA CORRIGIDA</xLgr>"));
+
+  // Sent again: straight to the batch send (the authority holds nothing to query) and authorised.
+  servidor.Responder(resposta("lote-recebido.xml"));
+  servidor.Responder(resposta("lote-autorizado.xml"));
+  const TRespostaNFe r2 = envia();
+  EXPECT_EQ(TResultadoNFe::Autorizada, r2.Resultado) << r2.Mensagem.toStdString();
+  const auto reqs = servidor.Requisicoes();
+  ASSERT_EQ(3u, reqs.size());
+  EXPECT_NE(std::string::npos, reqs[1].corpo.find("enviNFe"));
+  EXPECT_NE(std::string::npos, assinado.find(nfeEnviada(1)));
+  l = linha(cd);
+  EXPECT_EQ("A", l["SITUACAONFE"].asStdString());
+  EXPECT_EQ(100, l["CODSTATUSNFE"].asInt());
+  EXPECT_EQ(numero, l["NUMNOTA"].asStdString());
+}
+
 TEST_F(URotaNFeTeste, SemRespostaDeixaEEAProximaTentativaConsultaAntesDeReenviar) {
+  // Every address of the authority pointed at a port where nothing listens: the connection is
+  // refused before a byte of the note leaves.
+  auto inalcancavel = [&] {
+    std::vector<std::string> destinos = servidor.ConectarA();
+    for (std::string& d : destinos) d = d.substr(0, d.rfind(':') + 1) + "1";
+    componente->Conexao.ConectarA = destinos;
+  };
   struct Caso {
     const char* nome;
     std::function<void()> roteiro;
+    const char* dito;  // what the user is told happened
+    bool nadaChegou;  // no request reached the peer
   };
   const std::vector<Caso> casos = {
       {"aceito, consulta do lote e da situacao sem resposta",
@@ -574,31 +640,41 @@ TEST_F(URotaNFeTeste, SemRespostaDeixaEEAProximaTentativaConsultaAntesDeReenviar
          servidor.Responder(resposta("lote-recebido.xml"));
          servidor.Responder(resposta("lote-autorizado.xml"), 200, 3);
          servidor.Responder(resposta("situacao-autorizada.xml"), 200, 3);
-       }},
+       },
+       "a resposta da autoridade se perdeu", false},
       {"conexao derrubada",
        [&] {
          servidor.Responder("", 200, 0, true);
          servidor.Responder("", 200, 0, true);
-       }},
+       },
+       "a resposta da autoridade se perdeu", false},
       {"pagina de erro",
        [&] {
          servidor.Responder(nfe::test::Resposta("pagina-erro.html"), 503, 0, false, "text/html");
          servidor.Responder(nfe::test::Resposta("pagina-erro.html"), 503, 0, false, "text/html");
-       }},
+       },
+       "a resposta da autoridade se perdeu", false},
+      {"autoridade inalcancavel", inalcancavel, "nada foi enviado", true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     const int cd = novaNotaPreparada();
     const std::string assinado = linha(cd)["XMLNFE"].asStdString();
     const std::string numero = linha(cd)["NUMNOTA"].asStdString();
+    const std::size_t recebidos = servidor.Requisicoes().size();
     c.roteiro();
     const TRespostaNFe r = envia();
     EXPECT_EQ(TResultadoNFe::Pendente, r.Resultado) << r.Mensagem.toStdString();
+    EXPECT_EQ(c.nadaChegou, recebidos == servidor.Requisicoes().size());
     EXPECT_EQ("E", situacao(cd));
     EXPECT_EQ(assinado, linha(cd)["XMLNFE"].asStdString());
     EXPECT_EQ(numero, linha(cd)["NUMNOTA"].asStdString());
     EXPECT_TRUE(linha(cd)["PROTOCOLOENVIONFE"].isNull());
-    EXPECT_TRUE(r.Mensagem.contains(QStringLiteral("sem resposta"))) << r.Mensagem.toStdString();
+    // What happened, and what settles it: the same note, under the same number.
+    EXPECT_TRUE(r.Mensagem.contains(QString::fromUtf8(c.dito))) << r.Mensagem.toStdString();
+    for (const char* t : {"\"Enviar Nota Fiscal\"", "mesmo número", "Não a emita de novo"})
+      EXPECT_TRUE(r.Mensagem.contains(QString::fromUtf8(t))) << t << ": " << r.Mensagem.toStdString();
+    componente->Conexao.ConectarA = servidor.ConectarA();
     // Nothing deletes it, and the number is not given to another note.
     dialogos.expect(DialogKind::Warning, DialogResult::Ok);
     EXPECT_FALSE(nota->DescartaNota());
@@ -1113,13 +1189,15 @@ TEST_F(URotaNFeTeste, OpcoesRecusamInutilizacaoNaoNumericaEConfiguracaoNovaGrava
     EXPECT_EQ(0, db->scalar("SELECT COUNT(*) FROM INUTILIZACAONFE").asInt());
     EXPECT_TRUE(servidor.Requisicoes().empty());
   }
-  // A new settings row saved without a choice is usable: portrait, normal, homologation, key 1.
+  // A new database's settings show the choices a new shop starts with, chosen already: portrait,
+  // normal, homologation; saved as they are, key 1.
   db->execute("DELETE FROM CONFIGNFE");
   {
     TFrmConfNFE conf(&db.connection());
-    EXPECT_EQ(-1, conf.Rg_Danfe->checkedId());
-    EXPECT_EQ(-1, conf.Rg_FormaEmissao->checkedId());
-    EXPECT_EQ(-1, conf.Rg_Ambiente->checkedId());
+    EXPECT_EQ(0, conf.Rg_Danfe->checkedId());
+    EXPECT_EQ(0, conf.Rg_FormaEmissao->checkedId());
+    EXPECT_EQ(1, conf.Rg_Ambiente->checkedId());
+    EXPECT_EQ(QStringLiteral("HOMOLOGAÇÃO"), conf.Rg_Ambiente->checkedButton()->text());
     conf.Edt_SenhaEmail->setText(QStringLiteral("s3nh@smtp"));
     // The first save of a password defines the shop's NF-e password, typed twice.
     dialogos.type(QStringLiteral("senha da loja")).type(QStringLiteral("senha da loja"));
@@ -2066,6 +2144,119 @@ TEST_F(URotaNFeTeste, TotaisDaNFeSaoASomaDosItensComIPIESemICMSProprioNoCST60) {
       << saida;
 }
 
+namespace {
+
+// The invoice's freight, insurance and other expenses as the window's boxes take them.
+std::function<void(plat::ClientDataSet&)> Despesas(const char* frete, const char* seguro, const char* outras) {
+  return [=](plat::ClientDataSet& n) {
+    n.FieldByName(QStringLiteral("VALORFRETE")).SetAsDecimal(D(frete));
+    n.FieldByName(QStringLiteral("VALORSEGURO")).SetAsDecimal(D(seguro));
+    n.FieldByName(QStringLiteral("OUTRASDESPESAS")).SetAsDecimal(D(outras));
+  };
+}
+
+nfe::TNFe NFeGuardada(const std::string& xml) {
+  nfe::TNFe lida;
+  nfe::TNFeR leitor(lida);
+  leitor.Leitor.Arquivo = xml;
+  EXPECT_TRUE(leitor.InterpretarXml());
+  return lida;
+}
+
+}  // namespace
+
+TEST_F(URotaNFeTeste, FreteSeguroEDespesasRepartidosNosItensAteOCentavoEAceitosPelaConferenciaDosTotais) {
+  // 200,00 + 150,00 (CST 60) + 300,00 with IPI 10 %; freight 30,00, insurance 10,00, other 5,01.
+  const int cd = novaNota({{1, "2", "100", "000", "18"}, {2, "1", "150", "060", "18"}, {1, "3", "100", "000", "18", "10"}},
+                          "J", "111222333444", Despesas("30", "10", "5.01"));
+  const Record n = linha(cd);
+  EXPECT_EQ(D("725.01"), n["VALORTOTALNOTA"].asDecimal());
+  prepara();
+  const nfe::TNFe lida = NFeGuardada(linha(cd)["XMLNFE"].asStdString());
+  ASSERT_EQ(3, lida.Det.Count());
+  // In proportion to the lines' values, to the cent, the last line taking the remainder.
+  const char* fretes[] = {"9.23", "6.92", "13.85"};
+  const char* seguros[] = {"3.08", "2.31", "4.61"};
+  const char* outras[] = {"1.54", "1.16", "2.31"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(D(fretes[i]), lida.Det[i].Prod.vFrete);
+    EXPECT_EQ(D(seguros[i]), lida.Det[i].Prod.vSeg);
+    EXPECT_EQ(D(outras[i]), lida.Det[i].Prod.vOutro);
+  }
+  const nfe::TICMSTot& t = lida.Total.ICMSTot;
+  EXPECT_EQ(D("30.00"), t.vFrete);
+  EXPECT_EQ(D("10.00"), t.vSeg);
+  EXPECT_EQ(D("5.01"), t.vOutro);
+  EXPECT_EQ(D("725.01"), t.vNF);
+  // The peer adds every total up from the items as the authority does, and authorises the note.
+  servidor.Responder(resposta("lote-recebido.xml"));
+  servidor.Responder(resposta("lote-autorizado.xml"));
+  const TRespostaNFe r = envia();
+  EXPECT_EQ(TResultadoNFe::Autorizada, r.Resultado) << r.Mensagem.toStdString();
+  ASSERT_FALSE(servidor.Requisicoes().empty());
+  EXPECT_EQ("ok", servidor.Requisicoes()[0].totais);
+  EXPECT_EQ("A", situacao(cd));
+}
+
+TEST_F(URotaNFeTeste, FreteNaBaseDoICMSDaNotaDaNFeEDosRegistros50E54) {
+  // Freight charged to the buyer in the invoice is part of the ICMS base, in every one of them.
+  const int cd = novaNota({{1, "2", "100", "000", "18"}, {2, "1", "150", "060", "18"}, {1, "3", "100", "000", "18", "10"}},
+                          "J", "111222333444", Despesas("30", "0", "0"));
+  const Record n = linha(cd);
+  // The invoice (and its paper form, which prints these columns): 200 + 9,23 and 300 + 13,85.
+  EXPECT_EQ(D("523.08"), n["BASECALCICMS"].asDecimal());
+  EXPECT_EQ(D("94.15"), n["VALORICMS"].asDecimal());
+  EXPECT_EQ(D("710.00"), n["VALORTOTALNOTA"].asDecimal());
+  // The NF-e: each item's base with its freight share.
+  prepara();
+  const nfe::TNFe lida = NFeGuardada(linha(cd)["XMLNFE"].asStdString());
+  ASSERT_EQ(3, lida.Det.Count());
+  EXPECT_EQ(D("209.23"), lida.Det[0].Imposto.ICMS.vBC);
+  EXPECT_EQ(D("37.66"), lida.Det[0].Imposto.ICMS.vICMS);
+  EXPECT_TRUE(lida.Det[1].Imposto.ICMS.vBC.isZero());
+  EXPECT_EQ(D("313.85"), lida.Det[2].Imposto.ICMS.vBC);
+  EXPECT_EQ(D("56.49"), lida.Det[2].Imposto.ICMS.vICMS);
+  EXPECT_EQ(D("523.08"), lida.Total.ICMSTot.vBC);
+  EXPECT_EQ(D("94.15"), lida.Total.ICMSTot.vICMS);
+  // The Sintegra records of the same invoice, as the month's file reads it.
+  NotaSaidaSintegra s;
+  s.NumNota = n["NUMNOTA"].asString();
+  s.DtEmissao = n["DTEMISSAO"].asDate();
+  s.UF = n["UF"].asString();
+  s.CNPJ = n["CNPJ"].asString();
+  s.Situacao = QStringLiteral("N");
+  s.CFOP = QStringLiteral("5102");
+  s.ValorFrete = n["VALORFRETE"].asDecimal();
+  s.ValorTotalProdutos = n["VALORTOTALPRODUTOS"].asDecimal();
+  s.ValorIPI = n["VALORIPI"].asDecimal();
+  for (const Record& i : db->query("SELECT NUMITEM, CDPRODUTO, QUANT, VALORTOTAL, ICMS, IPI, SITTRIBUTARIA FROM "
+                                   "ITENSNOTASAIDA WHERE CDNOTASAIDA = :C ORDER BY CDITENSNOTASAIDA",
+                                   {{"C", cd}})) {
+    ItemNotaSaidaSintegra it;
+    it.NumItem = int(i[0].asInt());
+    it.CdProduto = int(i[1].asInt());
+    it.Quant = i[2].asDecimal();
+    it.ValorTotal = i[3].asDecimal();
+    it.ICMS = i[4].asDecimal();
+    it.IPI = i[5].asDecimal();
+    it.SitTributaria = i[6].asString().trimmed();
+    it.ProdOuServ = QStringLiteral("P");
+    it.CFOP = QStringLiteral("5102");
+    s.Itens.push_back(it);
+  }
+  const QStringList r54 = Registros54NotaSaida(s, QStringLiteral("55"), QStringLiteral("1"));
+  ASSERT_EQ(3, r54.size());
+  EXPECT_EQ(QStringLiteral("000000020923"), CampoDaLinhaSintegra(r54[0], "BaseICMS"));
+  EXPECT_EQ(QStringLiteral("000000000000"), CampoDaLinhaSintegra(r54[1], "BaseICMS"));
+  EXPECT_EQ(QStringLiteral("000000031385"), CampoDaLinhaSintegra(r54[2], "BaseICMS"));
+  QString taxado;
+  for (const QString& l : Registros50NotaSaida(s, QStringLiteral("55"), QStringLiteral("1")))
+    if (CampoDaLinhaSintegra(l, "Aliquota") == QLatin1String("1800")) taxado = l;
+  EXPECT_EQ(QStringLiteral("0000000052308"), CampoDaLinhaSintegra(taxado, "BaseICMS"));
+  EXPECT_EQ(QStringLiteral("0000000009415"), CampoDaLinhaSintegra(taxado, "ValorICMS"));
+}
+
 TEST_F(URotaNFeTeste, NotaQueOLeiauteRecusaNaoEAssinadaNemGuardadaEDizOMotivo) {
   const int cd = novaNota({{1, "1", "10", "000", "18"}});
   db->execute("UPDATE ITENSNOTASAIDA SET NCM = '8471' WHERE CDNOTASAIDA = :C", {{"C", cd}});
@@ -2174,6 +2365,137 @@ TEST_F(URotaNFeTeste, OutraEstacaoAbreAsSenhasComASenhaDaLojaUmaVez) {
   servidor.Responder(resposta("lote-recebido.xml"));
   servidor.Responder(resposta("lote-autorizado.xml"));
   EXPECT_EQ(TResultadoNFe::Autorizada, envia().Resultado);
+}
+
+TEST_F(URotaNFeTeste, BancoAntigoComDuasPastasGuardaTodasAsSenhasNaChaveDaLoja) {
+  // An older database: no shop key; the certificate password ciphered by workstation A (the
+  // fixture's program folder), the proxy password by workstation B, each under its own key.
+  const std::string a = pasta + "/programa", b = pasta + "/estacao-b";
+  fs::create_directories(b);
+  auto estacao = [&](const std::string& p) {
+    fs::create_directories(p);
+    qputenv("NORVANE_HOME", QByteArray::fromStdString(p));
+  };
+  auto pasta_ = [](const std::string& p) { return QString::fromStdString(p + "/"); };
+  const std::string senhaCertificado = nfe::test::Certificados().senha;
+  estacao(b);
+  db->execute("UPDATE CONFIGNFE SET PROXY_SENHA = :S",
+              {{"S", CifraSenhaNFe(QStringLiteral("pr0xy"), QStringLiteral("PROXY_SENHA"))}});
+  ASSERT_TRUE(db->query("SELECT * FROM CHAVENFE").empty());
+
+  // A opens its certificate password (and is noted as the one that does); nothing tells who holds
+  // the proxy one yet.
+  estacao(a);
+  std::string falha = nfe::test::TextoDaFalha([&] { novoComponente(); });
+  EXPECT_NE(std::string::npos, falha.find("a senha do proxy não abre nesta estação")) << falha;
+  // B is told which workstation opens the certificate password.
+  estacao(b);
+  falha = nfe::test::TextoDaFalha([&] { novoComponente(); });
+  EXPECT_NE(std::string::npos, falha.find("a senha do certificado não abre nesta estação")) << falha;
+  EXPECT_NE(std::string::npos, falha.find(a + "/")) << falha;
+
+  // B saves the NF-e settings: the shop's password is defined, B's key becomes the shop's, and the
+  // user is told that A moves the certificate password.
+  {
+    TFrmConfNFE conf(&db.connection());
+    dialogos.type(QStringLiteral("loja segura 1")).type(QStringLiteral("loja segura 1")).expectInformation();
+    ASSERT_TRUE(conf.Bt_SalvarClick());
+    EXPECT_TRUE(dialogos.last().text.contains(pasta_(a))) << dialogos.last().text.toStdString();
+    EXPECT_TRUE(dialogos.last().text.contains(QStringLiteral("a senha do certificado")));
+  }
+  ASSERT_FALSE(db->query("SELECT * FROM CHAVENFE").empty());
+  const QString certificadoAntes = db->scalar("SELECT CERTIFICADO_SENHA FROM CONFIGNFE").asString();
+
+  // A: the shop's password asked once; its certificate password is ciphered again under the shop's
+  // key before its key file is replaced. Both open.
+  estacao(a);
+  dialogos.clearShown();
+  dialogos.type(QStringLiteral("loja segura 1"));
+  {
+    auto c = novoComponente();
+    EXPECT_EQ(senhaCertificado, c->Configuracoes().Certificados().Senha().Usar());
+    EXPECT_EQ("pr0xy", c->Configuracoes().WebServices().ProxyPass().Usar());
+  }
+  EXPECT_EQ(1, dialogos.count());
+  EXPECT_NE(certificadoAntes, db->scalar("SELECT CERTIFICADO_SENHA FROM CONFIGNFE").asString());
+  // Every workstation opens every password from now on, asking nothing.
+  for (const std::string& p : {b, a}) {
+    SCOPED_TRACE(p);
+    estacao(p);
+    auto c = novoComponente();
+    EXPECT_EQ(senhaCertificado, c->Configuracoes().Certificados().Senha().Usar());
+    EXPECT_EQ("pr0xy", c->Configuracoes().WebServices().ProxyPass().Usar());
+  }
+  EXPECT_EQ(1, dialogos.count());
+
+  // The shop's password changed on A, knowing the current one (a wrong one changes nothing).
+  {
+    TFrmConfNFE conf(&db.connection());
+    conf.show();
+    dialogos.type(QStringLiteral("errada 123")).expectWarning();
+    QTest::mouseClick(conf.Bt_TrocaSenhaLoja, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.last().text.contains(QStringLiteral("incorreta")));
+    dialogos.type(QStringLiteral("loja segura 1"))
+        .type(QStringLiteral("nova senha 2"))
+        .type(QStringLiteral("nova senha 2"))
+        .expectInformation();
+    QTest::mouseClick(conf.Bt_TrocaSenhaLoja, Qt::LeftButton);
+    EXPECT_EQ(0, dialogos.pending());
+    conf.Bt_CancelarClick();
+  }
+  // A new workstation: the old password no longer opens the shop's key, the new one does.
+  const std::string c3 = pasta + "/estacao-c";
+  estacao(c3);
+  dialogos.type(QStringLiteral("loja segura 1"));
+  EXPECT_THROW(novoComponente(), ESenhaNFe);
+  dialogos.type(QStringLiteral("nova senha 2"));
+  {
+    auto c = novoComponente();
+    EXPECT_EQ(senhaCertificado, c->Configuracoes().Certificados().Senha().Usar());
+    EXPECT_EQ("pr0xy", c->Configuracoes().WebServices().ProxyPass().Usar());
+  }
+
+  // Forgotten on workstation D: the stored passwords and the shop's key go; typed anew, they
+  // define a new shop password.
+  const std::string d = pasta + "/estacao-d";
+  estacao(d);
+  {
+    TFrmConfNFE conf(&db.connection());
+    conf.show();
+    dialogos.expect(DialogKind::Confirmation, DialogResult::Yes).expectInformation();
+    QTest::mouseClick(conf.Bt_EsqueciSenhaLoja, Qt::LeftButton);
+    EXPECT_TRUE(db->query("SELECT * FROM CHAVENFE").empty());
+    const Record r = *db->queryOne("SELECT CERTIFICADO_SENHA, PROXY_SENHA FROM CONFIGNFE");
+    EXPECT_TRUE(r[0].isNull());
+    EXPECT_TRUE(r[1].isNull());
+    conf.Edt_SenhaCertificado->setText(QString::fromStdString(senhaCertificado));
+    conf.Edt_SenhaProxy->setText(QStringLiteral("pr0xy2"));
+    dialogos.type(QStringLiteral("recomeco 123")).type(QStringLiteral("recomeco 123"));
+    ASSERT_TRUE(conf.Bt_SalvarClick());
+  }
+  dialogos.clearShown();
+  {
+    auto c = novoComponente();
+    EXPECT_EQ(senhaCertificado, c->Configuracoes().Certificados().Senha().Usar());
+    EXPECT_EQ("pr0xy2", c->Configuracoes().WebServices().ProxyPass().Usar());
+  }
+  EXPECT_EQ(0, dialogos.count());
+  // A holds the old shop key: asked the new password once, it opens the new passwords.
+  estacao(a);
+  dialogos.type(QStringLiteral("recomeco 123"));
+  {
+    auto c = novoComponente();
+    EXPECT_EQ("pr0xy2", c->Configuracoes().WebServices().ProxyPass().Usar());
+  }
+  EXPECT_EQ(1, dialogos.count());
+
+  // A damaged iteration count is refused before any password is asked or any key derived.
+  db->execute("UPDATE CHAVENFE SET ITERACOES = 2000000000");
+  estacao(pasta + "/estacao-e");
+  dialogos.clearShown();
+  falha = nfe::test::TextoDaFalha([&] { novoComponente(); });
+  EXPECT_NE(std::string::npos, falha.find("iterações")) << falha;
+  EXPECT_EQ(0, dialogos.count());
 }
 
 TEST_F(URotaNFeTeste, SemEnderecoDaAutoridadeDizOQueConfigurarENadaSai) {
