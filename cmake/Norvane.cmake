@@ -72,6 +72,12 @@ function(norvane_precompile target)
     list(APPEND headers <gtest/gtest.h>)
   endif()
   target_precompile_headers(${target} PRIVATE ${headers})
+  # The image's units reach the compiler cache through tools/ccache-pch.sh, which writes the image's
+  # checksum of its inputs that the cache keys them by, so every clone shares their objects.
+  if(CCACHE_PROGRAM)
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+                 "${PROJECT_SOURCE_DIR}/tools/ccache-pch.sh;${CCACHE_PROGRAM}")
+  endif()
 endfunction()
 
 # Unity builds: the units of a target compiled in batches. Off by default: a batch names its units
