@@ -21,4 +21,6 @@ mkdir -p "$NORVANE_HOME"
 for pasta in Report Rave Schemas; do
   if [ -d "$BUILD/norvane/app/$pasta" ]; then cp -rn "$BUILD/norvane/app/$pasta" "$NORVANE_HOME/"; fi
 done
+# NORVANE_BUILD_ONLY=1 stops here, with the program built and its folder laid out (tools/ measure the build so).
+[ -n "${NORVANE_BUILD_ONLY:-}" ] && exit 0
 exec "$BUILD/norvane/app/Norvane" "$@"

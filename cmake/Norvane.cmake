@@ -46,6 +46,7 @@ endif()
 # sloppiness the images need).
 option(NORVANE_PCH "Precompile the heavy system headers of every target" OFF)
 set(NORVANE_PCH_TARGETS "norvane_lib" CACHE STRING "Targets that get their precompiled headers with NORVANE_PCH off")
+option(NORVANE_PCH_TESTS "Precompile the headers of the program folders' larger test programs" ON)
 set(NORVANE_PCH_STD <algorithm> <cstdint> <filesystem> <functional> <map> <memory> <optional>
     <stdexcept> <string> <string_view> <vector>)
 set(NORVANE_PCH_QTCORE <QString> <QStringList> <QVariant> <QDate> <QDateTime> <QFile> <QDir>
@@ -72,6 +73,12 @@ function(norvane_precompile target)
     list(APPEND headers <gtest/gtest.h>)
   endif()
   target_precompile_headers(${target} PRIVATE ${headers})
+  # The image's units reach the compiler cache through tools/ccache-pch.sh, which writes the image's
+  # checksum of its inputs that the cache keys them by, so every clone shares their objects.
+  if(CCACHE_PROGRAM)
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+                 "${PROJECT_SOURCE_DIR}/tools/ccache-pch.sh;${CCACHE_PROGRAM}")
+  endif()
 endfunction()
 
 # Unity builds: the units of a target compiled in batches. Off by default: a batch names its units
