@@ -74,8 +74,8 @@ namespace {
 
 Decimal D(const char* t) { return Decimal::fromString(t); }
 
-// The schema folder the build ships beside the program.
-std::string PastaSchemasDoPrograma() { return nfe::test::PastaDoBuild() + "/norvane/app/Schemas"; }
+// The schema folder the build ships beside the program: the authority's schemas run.sh installs.
+using nfe::test::PastaSchemasDoPrograma;
 
 struct Linha {
   int produto;
@@ -212,8 +212,6 @@ struct URotaNFeTeste : ::testing::Test {
     servidor.Responder(resposta("lote-recebido.xml"));
     servidor.Responder(resposta("lote-autorizado.xml"));
     EXPECT_EQ(TResultadoNFe::Autorizada, envia().Resultado);
-    // The events validate against the schemas of the authority's peer.
-    componente->Configuracoes().Geral().PathSchemas = nfe::test::PastaFonte() + "/tests/data/sefaz/schemas";
     return cd;
   }
   // The situation answer of an authorised note that carries one registered event of the type.
@@ -1032,7 +1030,6 @@ TEST_F(URotaNFeTeste, JanelaCartaDeCorrecaoECancelamentoComDanfeCancelado) {
   const int cd = enviaPelaJanela(*w);
   ASSERT_EQ("A", situacao(cd));
   const std::string chaveNota = chave();
-  w->NfxNFe().Configuracoes().Geral().PathSchemas = nfe::test::PastaFonte() + "/tests/data/sefaz/schemas";
 
   // The letter: number 1 shown, sent, stored, and the window's DANFE is the code-drawn one now.
   {
