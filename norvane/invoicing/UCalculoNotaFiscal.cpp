@@ -115,8 +115,9 @@ bool CobraST(const QString& SitTributaria, bool UsaSubstTrib) {
          SitTributaria != QLatin1String("500");
 }
 
-bool TemICMSProprio(const QString& SitTributaria) {
+bool TemICMSProprio(const QString& SitTributaria, bool SimplesNacional) {
   const QString c = SitTributaria.trimmed();
+  if (SimplesNacional) return c == QLatin1String("900");
   return SemOrigem(c) != QLatin1String("60") && c != QLatin1String("500");
 }
 
@@ -174,7 +175,7 @@ TTotaisNota CalculaTotais(const TNotaFiscal& Nota, const std::vector<TLinhaProdu
     v.DESCONTO = descontos[i];
     v.VALIPI = l.VALIPI;
     t.VALORIPI += l.VALIPI;
-    if (l.ICMS.sign() > 0 && TemICMSProprio(l.SITTRIBUTARIA)) {
+    if (l.ICMS.sign() > 0 && TemICMSProprio(l.SITTRIBUTARIA, Config.SimplesNacional)) {
       v.BASEICMS = Centavos(l.VALORTOTAL - l.VALORTOTAL * Percentual(l.REDUCAOBASEICMS) - v.DESCONTO);
       v.VALORICMS = Centavos(v.BASEICMS * Percentual(l.ICMS));
       t.BASECALCICMS += v.BASEICMS;
