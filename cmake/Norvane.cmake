@@ -181,3 +181,27 @@ function(norvane_add_bench)
     add_dependencies(${B_NAME} norvane_template_db)
   endif()
 endfunction()
+
+# norvane_ship(<source file> <name in the program folder>)
+# A file the program reads beside itself (a report project, an NF-e schema, the NF-e hosts file):
+# copied into the build's program folder (<build>/norvane/app/<name>), and its first path element
+# listed in <build>/norvane/app/pasta-do-programa.lista, which tools/pasta-do-programa.sh (run by
+# run.sh, and by the tests that make a program folder) reads to fill a shop's program folder.
+set(NORVANE_PROGRAM_FOLDER ${CMAKE_BINARY_DIR}/norvane/app)
+set_property(GLOBAL PROPERTY NORVANE_SHIPPED "")
+function(norvane_ship source name)
+  configure_file(${source} ${NORVANE_PROGRAM_FOLDER}/${name} COPYONLY)
+  string(REGEX REPLACE "/.*" "" top ${name})
+  get_property(shipped GLOBAL PROPERTY NORVANE_SHIPPED)
+  if(NOT top IN_LIST shipped)
+    set_property(GLOBAL APPEND PROPERTY NORVANE_SHIPPED ${top})
+  endif()
+endfunction()
+
+# Writes the list of what the program folder receives; called once every folder is added.
+function(norvane_write_shipped_list)
+  get_property(shipped GLOBAL PROPERTY NORVANE_SHIPPED)
+  list(SORT shipped)
+  list(JOIN shipped "\n" text)
+  file(CONFIGURE OUTPUT ${NORVANE_PROGRAM_FOLDER}/pasta-do-programa.lista CONTENT "${text}\n" @ONLY)
+endfunction()

@@ -5,6 +5,8 @@
 // and base rows that the shop changes or removes like any other.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <string>
 #include <vector>
 
@@ -68,6 +70,20 @@ TEST_F(DadosIniciais, BancoNovoTemOsImpostosDeUmProduto) {
   for (const char* c : {"000", "010", "020", "030", "040", "041", "050", "051", "060", "070", "090", "100", "260", "101",
                         "102", "103", "201", "202", "203", "300", "400", "500", "900"})
     EXPECT_EQ(conta("SELECT COUNT(*) FROM SITTRIBUTARIA WHERE STRIBUTARIA = :S AND DESCRICAO > ''", {{"S", c}}), 1) << c;
+  // every situation says its goods' origin apart from its CST or CSOSN, and its name begins with
+  // both codes: origin + CST for the normal regime, national goods for the CSOSN
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM SITTRIBUTARIA WHERE ORIGEM IS NULL"), 0);
+  for (const plat::Record& r : db->query("SELECT STRIBUTARIA, ORIGEM, DESCRICAO FROM SITTRIBUTARIA")) {
+    const QString codigo = r[0].asString().trimmed();
+    const bool csosn = QStringList({"101", "102", "103", "201", "202", "203", "300", "400", "500", "900"}).contains(codigo);
+    const QString origem = csosn ? QStringLiteral("0") : codigo.left(1);
+    EXPECT_EQ(r[1].asString(), origem) << codigo.toStdString();
+    const QString nome = QStringLiteral("ORIG ") + origem + (csosn ? QStringLiteral(" SN ") + codigo + u' '
+                                                                   : QStringLiteral(" CST ") + codigo.mid(1) + u' ');
+    EXPECT_TRUE(r[2].asString().startsWith(nome)) << r[2].asString().toStdString();
+  }
+  EXPECT_EQ(texto("SELECT DESCRICAO FROM SITTRIBUTARIA WHERE STRIBUTARIA = '101'"),
+            QStringLiteral("ORIG 0 SN 101 COM CRÉDITO"));
   // the keys a new product of the compact variant takes: ICMS 6, IPI 1, situation 3
   EXPECT_EQ(texto("SELECT STRIBUTARIA FROM SITTRIBUTARIA WHERE CDSITTRIBUTARIA = 3"), "000");
   EXPECT_EQ(texto("SELECT PERCENTUAL || SUBSTITUIDO FROM ICMS WHERE CDICMS = 6"), "18.00T");
@@ -216,6 +232,32 @@ TEST_F(DadosIniciais, AtualizacaoMantemAsLinhasDaLojaEAcrescentaAsQueFaltam) {
   EXPECT_EQ(conta("SELECT COUNT(*) FROM MUNICIPIO"), municipios);
   EXPECT_EQ(conta("SELECT COUNT(*) FROM CFOP"), 553);
   EXPECT_EQ(conta("SELECT COUNT(*) FROM FORMAPAG WHERE DESCRICAO = 'A PRAZO'"), 1);
+}
+
+// A database the older base data laid: its situations had names without codes and the CSOSN rows
+// no origin. The upgrade gives the rows it made their origin and the new names; the shop's own
+// rows (and a base row the shop renamed) stay as they are.
+TEST_F(DadosIniciais, AtualizacaoDaOrigemESeusNomesAsSituacoesQueElaFezNuncaAsDaLoja) {
+  const char* antigas[] = {
+      "INSERT INTO SITTRIBUTARIA (CDSITTRIBUTARIA, STRIBUTARIA, DESCRICAO) VALUES (1, '101', 'SN COM PERMISSÃO DE CRÉDITO')",
+      "INSERT INTO SITTRIBUTARIA (CDSITTRIBUTARIA, STRIBUTARIA, DESCRICAO) VALUES (2, '100', 'IMPORTAÇÃO - TRIBUTADA')",
+      "INSERT INTO SITTRIBUTARIA (CDSITTRIBUTARIA, STRIBUTARIA, DESCRICAO) VALUES (3, '900', 'SN OUTROS')",
+      "INSERT INTO SITTRIBUTARIA (CDSITTRIBUTARIA, STRIBUTARIA, DESCRICAO) VALUES (4, '102', 'SIMPLES SEM CREDITO')",
+      "INSERT INTO SITTRIBUTARIA (CDSITTRIBUTARIA, STRIBUTARIA, DESCRICAO) VALUES (5, '000', 'TRIBUTADA NA LOJA')",
+  };
+  for (const char* sql : antigas) db->execute(sql);
+  aplica();
+  auto linha = [&](int cd) {
+    return texto("SELECT COALESCE(ORIGEM, '-') || '|' || DESCRICAO FROM SITTRIBUTARIA WHERE CDSITTRIBUTARIA = :C",
+                 {{"C", cd}});
+  };
+  EXPECT_EQ(linha(1), QStringLiteral("0|ORIG 0 SN 101 COM CRÉDITO"));
+  EXPECT_EQ(linha(2), QStringLiteral("1|ORIG 1 CST 00 TRIBUTADA"));
+  EXPECT_EQ(linha(3), QStringLiteral("0|ORIG 0 SN 900 OUTROS"));
+  EXPECT_EQ(linha(4), QStringLiteral("-|SIMPLES SEM CREDITO"));
+  EXPECT_EQ(linha(5), QStringLiteral("-|TRIBUTADA NA LOJA"));
+  // the codes it had are not added again
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM SITTRIBUTARIA WHERE STRIBUTARIA IN ('101', '100', '900', '102', '000')"), 5);
 }
 
 // Base rows are the shop's: changed and removed like its own, nothing else holding them.

@@ -16,7 +16,11 @@ TFrmCadSituacaoTributaria::TFrmCadSituacaoTributaria(plat::Connection* Conexao, 
   Edit_Codigo = AdicionaEditChave(QStringLiteral("CÓDIGO "));
   Edit_Descricao = AdicionaEdit(QStringLiteral("Edit_Descricao"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("DESCRICAO"), 30, true);
   Edit_SitTributaria = AdicionaEdit(QStringLiteral("Edit_SitTributaria"), QStringLiteral("SIT TRIBUTARIA"), QStringLiteral("STRIBUTARIA"), 3, true);
+  // The goods' origin of a CSOSN (0 national, 1 imported directly, 2 foreign bought in the country,
+  // up to 8); a code of the normal regime carries it as its first digit.
+  Edit_Origem = AdicionaEdit(QStringLiteral("Edit_Origem"), QStringLiteral("ORIGEM"), QStringLiteral("ORIGEM"), 1, false);
   Grid->setColumns({{QStringLiteral("DESCRICAO"), 30, QStringLiteral("DESCRIÇÃO *")},
-                    {QStringLiteral("STRIBUTARIA"), 8, QStringLiteral("SIT. TRIBUTÁRIA *")}});
+                    {QStringLiteral("STRIBUTARIA"), 8, QStringLiteral("SIT. TRIBUTÁRIA *")},
+                    {QStringLiteral("ORIGEM"), 6, QStringLiteral("ORIGEM")}});
   FormCreate();
 }

@@ -114,8 +114,9 @@ bool CobraST(const QString& SitTributaria, bool UsaSubstTrib) {
          SitTributaria != QLatin1String("500");
 }
 
-bool TemICMSProprio(const QString& SitTributaria) {
+bool TemICMSProprio(const QString& SitTributaria, bool SimplesNacional) {
   const QString c = SitTributaria.trimmed();
+  if (SimplesNacional) return c == QLatin1String("900");
   return SemOrigem(c) != QLatin1String("60") && c != QLatin1String("500");
 }
 
@@ -181,7 +182,7 @@ TTotaisNota CalculaTotais(const TNotaFiscal& Nota, const std::vector<TLinhaProdu
     v.OUTRAS = outras[i];
     v.VALIPI = l.VALIPI;
     t.VALORIPI += l.VALIPI;
-    if (l.ICMS.sign() > 0 && TemICMSProprio(l.SITTRIBUTARIA)) {
+    if (l.ICMS.sign() > 0 && TemICMSProprio(l.SITTRIBUTARIA, Config.SimplesNacional)) {
       // Freight the seller charges the buyer in the invoice is part of the ICMS base: each taxed
       // line's base carries its freight share.
       v.BASEICMS = Centavos(l.VALORTOTAL - l.VALORTOTAL * Percentual(l.REDUCAOBASEICMS) - v.DESCONTO + v.FRETE);

@@ -70,6 +70,7 @@ class TFonteFiscal {
 // The settings of CONFIGURACAO the computation reads.
 struct TConfigFiscal {
   QString UfEmpresa;                         // EMPRESA.UF
+  bool SimplesNacional = false;              // EMPRESA.CRT_NFE = '1': the lines carry CSOSN codes
   bool UsaSubstTrib = false;                 // USA_SUBSTTRIB_NOTASAIDA = 'S'
   bool ImprimeServico = false;               // IMPRIME_SERVICO_NF = 'S'
   Decimal ValorIss;                          // VALOR_ISS (%)
@@ -138,8 +139,10 @@ bool EhLinhaST(const QString& SitTributaria, bool UsaSubstTrib);
 bool CobraST(const QString& SitTributaria, bool UsaSubstTrib);
 // Goods of CST 60 (CSOSN 500) had their ICMS withheld earlier in the chain: whatever rate the line
 // shows, it carries no own ICMS on this sale (no ICMS base, no ICMS in the invoice's totals, in the
-// NF-e or in the fiscal records). Every other line is valued at its rate.
-bool TemICMSProprio(const QString& SitTributaria);
+// NF-e or in the fiscal records). Every other line is valued at its rate. For a company of the
+// Simples Nacional (SimplesNacional) the code is its CSOSN, and only CSOSN 900 carries an ICMS of
+// its own in the NF-e: the invoice records ICMS for no other, as its note does.
+bool TemICMSProprio(const QString& SitTributaria, bool SimplesNacional = false);
 
 // ---- Calculation type and the looked-up rates
 

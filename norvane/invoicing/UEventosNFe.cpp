@@ -436,16 +436,24 @@ TRespostaEventoNFe EnviaCartaCorrecao(TNotaFiscalSaida& Nota, nfe::TNfxNFe& NfxN
                     QStringLiteral("Somente uma NF-e autorizada pode receber carta de correção."));
   if (Texto.trimmed().isEmpty())
     return Resposta(TResultadoEventoNFe::NaoPermitido, QStringLiteral("Digite o texto da carta de correção."));
-  const int seq = SequenciaDaCarta(Conexao, cd);
-  const QString historico =
-      Conexao.scalar("SELECT TEXTOCARTACORRECAO FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd}}).asString();
-  const QString correcao = CorrecaoDaCarta(seq, historico, Texto);
+  // The letter's number and what it carries, as the database holds them now.
+  int seq = 1;
+  QString correcao;
+  auto leCarta = [&] {
+    seq = SequenciaDaCarta(Conexao, cd);
+    const QString historico =
+        Conexao.scalar("SELECT TEXTOCARTACORRECAO FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd}}).asString();
+    correcao = CorrecaoDaCarta(seq, historico, Texto);
+  };
+  leCarta();
   if (correcao.size() > 1000) return Resposta(TResultadoEventoNFe::NaoPermitido, AvisoCartaLonga);
 
   TRespostaEventoNFe r;
   QString erro;
   int cdEvento = 0;
   QDateTime dh = QDateTime::currentDateTime();
+  // Set when a pending letter turned out registered and the new text goes as the next one.
+  QString registrada;
   if (std::optional<EventoPendente> p = PendenteDaNota(Conexao, cd, kCartaCorrecao)) {
     // A letter sent without answer: the authority is asked for it before another is sent.
     if (!ReivindicaEvento(Conexao, p->cd, p->tentativa)) {
@@ -455,11 +463,31 @@ TRespostaEventoNFe EnviaCartaCorrecao(TNotaFiscalSaida& Nota, nfe::TNfxNFe& NfxN
     if (ConsultaCarta(NfxNFe, nota->chave, p->seq, r, erro)) {
       GuardaCarta(Conexao, cd, p->cd, p->seq, r, p->texto, {});
       Nota.ReleNota();
-      r.Resultado = TResultadoEventoNFe::Registrado;
-      r.Mensagem = QStringLiteral("A carta de correção pendente já estava registrada pela autoridade.");
-      return r;
+      // The letter sent again with the same text is the one the authority holds: nothing more to send.
+      if (p->texto.trimmed() == Texto.trimmed()) {
+        r.Resultado = TResultadoEventoNFe::Registrado;
+        r.Mensagem = QStringLiteral("A carta de correção pendente já estava registrada pela autoridade.");
+        r.Log = {QStringLiteral("Carta de correção nº ") + QString::number(p->seq) +
+                     QStringLiteral(" (pendente) já registrada pela autoridade:"),
+                 QStringLiteral("Nº Protocolo: ") + r.Protocolo, QStringLiteral("Codigo Status: ") + QString::number(r.cStat),
+                 QStringLiteral("Motivo Status: ") + r.xMotivo};
+        return r;
+      }
+      // A new text is a correction of its own: it goes as the next letter, over the history that
+      // now holds the registered one, and the user is told both.
+      registrada = QStringLiteral("A carta de correção nº ") + QString::number(p->seq) +
+                   QStringLiteral(", que estava pendente, já estava registrada pela autoridade (protocolo ") + r.Protocolo +
+                   QStringLiteral("). O novo texto é enviado como carta nº ") + QString::number(p->seq + 1) +
+                   QStringLiteral(".");
+      r = TRespostaEventoNFe();
+      leCarta();
+      if (correcao.size() > 1000)
+        return Resposta(TResultadoEventoNFe::NaoPermitido,
+                        registrada.left(registrada.indexOf(QStringLiteral(" O novo texto"))) +
+                            QStringLiteral(" O novo texto não foi enviado: ") + AvisoCartaLonga);
+    } else {
+      MarcaEventoRecusado(Conexao, p->cd, 0, QStringLiteral("Não registrada pela autoridade"));
     }
-    MarcaEventoRecusado(Conexao, p->cd, 0, QStringLiteral("Não registrada pela autoridade"));
     nota = LeNota(Conexao, cd);
   }
   cdEvento = GravaEventoEnviado(Conexao, *nota, kCartaCorrecao, seq, Texto, dh);
@@ -480,6 +508,10 @@ TRespostaEventoNFe EnviaCartaCorrecao(TNotaFiscalSaida& Nota, nfe::TNfxNFe& NfxN
     r.Log = {QStringLiteral("Envio com Sucesso:"), QStringLiteral("Data Envio: ") + TextoDataHoraNFe(r.DataRegistro),
              QStringLiteral("Nº Protocolo: ") + r.Protocolo, QStringLiteral("Codigo Status: ") + QString::number(r.cStat),
              QStringLiteral("Motivo Status: ") + r.xMotivo};
+    if (!registrada.isEmpty()) {
+      r.Log.prepend(registrada);
+      r.Mensagem = registrada;
+    }
     // The printout of the letter carries the conditions of use.
     NfxNFe.EventoNFe.evento[0].infEvento.detEvento.AtribuirCondUso(S(CondicaoDeUsoCartaCorrecao));
     return r;
@@ -489,16 +521,18 @@ TRespostaEventoNFe EnviaCartaCorrecao(TNotaFiscalSaida& Nota, nfe::TNfxNFe& NfxN
     r.Mensagem = QStringLiteral("Carta de correção sem resposta da autoridade: ela continua pendente e será "
                                 "consultada antes de outra carta.\r") +
                  erro;
+    if (!registrada.isEmpty()) r.Mensagem.prepend(registrada + QStringLiteral("\r"));
     return r;
   }
   if (envio == Envio::Falhou) {
     MarcaEventoRecusado(Conexao, cdEvento, 0, erro);
-    return Resposta(TResultadoEventoNFe::NaoPermitido, erro);
+    return Resposta(TResultadoEventoNFe::NaoPermitido, registrada.isEmpty() ? erro : registrada + QStringLiteral("\r") + erro);
   }
   RespostaDoLote(NfxNFe, r);
   MarcaEventoRecusado(Conexao, cdEvento, r.cStat, r.xMotivo);
   r.Resultado = TResultadoEventoNFe::Recusado;
   r.Mensagem = MensagemCartaRecusada(r.cStat, r.xMotivo);
+  if (!registrada.isEmpty()) r.Mensagem.prepend(registrada + QStringLiteral("\r"));
   return r;
 }
 

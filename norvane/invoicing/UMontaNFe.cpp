@@ -72,8 +72,142 @@ void Endereco(nfe::TEndereco& a, const Record& r, const std::string& prefixo, co
   a.xPais = "BRASIL";
 }
 
-const char* kCodigosCST[] = {"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90"};
-const char* kCodigosCSOSN[] = {"101", "102", "103", "201", "202", "203", "300", "400", "500", "900"};
+bool UmDe(const QString& c, std::initializer_list<const char*> lista) {
+  for (const char* k : lista)
+    if (c == QLatin1String(k)) return true;
+  return false;
+}
+// An origin (0 to 8) followed by an ICMS CST of the normal regime.
+bool EhCodigoCST(const QString& c) {
+  return c.size() == 3 && c[0] >= u'0' && c[0] <= u'8' &&
+         UmDe(c.mid(1), {"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90"});
+}
+bool EhCSOSN(const QString& c) { return UmDe(c, {"101", "102", "103", "201", "202", "203", "300", "400", "500", "900"}); }
+
+// A line's tax situation read apart, by the company's regime: the goods' origin, and whether its
+// code fits the regime (a CSOSN of the Simples Nacional, an origin + CST of the normal regime;
+// "300", "400" and "500" read either way). A CST carries the origin as its first digit; a CSOSN
+// does not: its goods' origin is the one the product's tax situation keeps (ORIGEM), else the first
+// digit of the product's situation when that is an origin + CST, else national (0). Origin empty:
+// none of the layout's 0 to 8.
+struct TSituacaoDaLinha {
+  QString Origem;
+  bool Valida = false;      // a CST or a CSOSN at all
+  bool DoRegime = false;    // the kind the company's regime takes
+};
+TSituacaoDaLinha SituacaoDaLinha(const QString& codigo, bool simples, const QString& origemProduto,
+                                 const QString& sitProduto) {
+  TSituacaoDaLinha s;
+  const bool cst = EhCodigoCST(codigo), csosn = EhCSOSN(codigo);
+  s.Valida = cst || csosn;
+  s.DoRegime = simples ? csosn : cst;
+  QString origem = codigo.left(1);
+  if (simples && csosn) {
+    const QString o = origemProduto.trimmed();
+    const QString sp = sitProduto.trimmed();
+    origem = !o.isEmpty() ? o : EhCodigoCST(sp) ? sp.left(1) : QStringLiteral("0");
+  }
+  if (origem.size() == 1 && origem[0] >= u'0' && origem[0] <= u'8') s.Origem = origem;
+  return s;
+}
+
+
+// The texts of the note against the sizes the layout allows, before anything is signed. A text
+// that names or places someone or something (a party's name and address, the nature of the
+// operation, a product's code, description and unit) is refused naming its box and its limit: cut,
+// it would say something else. The free texts (the volumes' species, mark and numbering, the
+// additional data) keep what fits. Limits of layout 3.10.
+class TTamanhosDaNota {
+ public:
+  // A text of `minimo` to `maximo` characters (minimo 0: may be empty).
+  void Texto(const std::string& valor, const QString& campo, int minimo, int maximo) {
+    const int n = int(QString::fromStdString(valor).size());
+    if (n > maximo)
+      falhas_ << campo + QStringLiteral(": %1 caracteres, a NF-e aceita até %2").arg(n).arg(maximo);
+    else if (n < minimo)
+      falhas_ << campo + (n == 0 ? QStringLiteral(": vazio, a NF-e exige ao menos %1 caractere(s)").arg(minimo)
+                                 : QStringLiteral(": %1 caractere(s), a NF-e exige ao menos %2").arg(n).arg(minimo));
+  }
+  // A telephone: 6 to 14 digits, or none.
+  void Fone(const std::string& digitos, const QString& campo) {
+    const int n = int(digitos.size());
+    if (n != 0 && (n < 6 || n > 14))
+      falhas_ << campo + QStringLiteral(": %1 dígitos, a NF-e aceita de 6 a 14").arg(n);
+  }
+  // A free text cut to what the layout allows.
+  static void Corta(std::string& valor, int maximo) {
+    const QString t = QString::fromStdString(valor);
+    if (t.size() > maximo) valor = t.left(maximo).trimmed().toStdString();
+  }
+  void Falha(const QString& texto) { falhas_ << texto; }
+  void Confere() const {
+    if (falhas_.isEmpty()) return;
+    throw ENFeRecusada(QStringLiteral("A NF-e não foi gerada: corrija na nota ou no cadastro\r- ") +
+                       falhas_.join(QStringLiteral("\r- ")));
+  }
+
+ private:
+  QStringList falhas_;
+};
+
+void ConfereTamanhos(nfe::TNFe& NFe) {
+  TTamanhosDaNota t;
+  t.Texto(NFe.Ide.natOp, QStringLiteral("NATUREZA DE OPERAÇÃO"), 1, 60);
+  const nfe::TEmit& e = NFe.Emit;
+  const QString empresa = QStringLiteral(" (cadastro da empresa)");
+  t.Texto(e.xNome, QStringLiteral("RAZÃO SOCIAL") + empresa, 2, 60);
+  t.Texto(e.xFant, QStringLiteral("NOME FANTASIA") + empresa, 0, 60);
+  t.Texto(e.EnderEmit.xLgr, QStringLiteral("ENDEREÇO") + empresa, 2, 60);
+  t.Texto(e.EnderEmit.nro, QStringLiteral("NÚMERO") + empresa, 1, 60);
+  t.Texto(e.EnderEmit.xCpl, QStringLiteral("COMPLEMENTO") + empresa, 0, 60);
+  t.Texto(e.EnderEmit.xBairro, QStringLiteral("BAIRRO") + empresa, 2, 60);
+  t.Texto(e.EnderEmit.xMun, QStringLiteral("CIDADE") + empresa, 2, 60);
+  t.Fone(e.EnderEmit.fone, QStringLiteral("TELEFONE") + empresa);
+  const nfe::TDest& d = NFe.Dest;
+  const QString destinatario = QStringLiteral(" (aba Destinatário)");
+  t.Texto(d.xNome, QStringLiteral("NOME / RAZÃO SOCIAL") + destinatario, 2, 60);
+  t.Texto(d.EnderDest.xLgr, QStringLiteral("ENDEREÇO") + destinatario, 2, 60);
+  t.Texto(d.EnderDest.nro, QStringLiteral("NÚMERO") + destinatario, 1, 60);
+  t.Texto(d.EnderDest.xBairro, QStringLiteral("BAIRRO") + destinatario, 2, 60);
+  t.Texto(d.EnderDest.xMun, QStringLiteral("MUNICÍPIO") + destinatario, 2, 60);
+  t.Fone(d.EnderDest.fone, QStringLiteral("FONE") + destinatario);
+  for (int i = 0; i < NFe.Det.Count(); ++i) {
+    const nfe::TProd& p = NFe.Det[i].Prod;
+    const QString item = QStringLiteral(" do item %1 (aba Itens)").arg(i + 1);
+    t.Texto(p.cProd, QStringLiteral("CÓDIGO") + item, 1, 60);
+    t.Texto(p.xProd, QStringLiteral("DESCRIÇÃO") + item, 1, 120);
+    t.Texto(p.uCom, QStringLiteral("UNID") + item, 1, 6);
+    if (p.qCom.sign() <= 0) t.Falha(QStringLiteral("QUANT") + item + QStringLiteral(": deve ser maior que zero"));
+    if (p.vUnCom.sign() < 0) t.Falha(QStringLiteral("VAL UNIT.") + item + QStringLiteral(": não pode ser negativo"));
+  }
+  const nfe::TTransporta& tr = NFe.Transp.Transporta;
+  const QString transportadora = QStringLiteral(" da transportadora (aba Transportadora)");
+  t.Texto(tr.xNome, QStringLiteral("NOME") + transportadora, tr.xNome.empty() ? 0 : 2, 60);
+  t.Texto(tr.xEnder, QStringLiteral("ENDEREÇO") + transportadora, 0, 60);
+  t.Texto(tr.xMun, QStringLiteral("MUNICÍPIO") + transportadora, 0, 60);
+  // The vehicle's plate as the layout writes it (letters and digits, without the hyphen), with
+  // the state of the plate.
+  nfe::TveicTransp& veiculo = NFe.Transp.veicTransp;
+  QString placa = QString::fromStdString(veiculo.placa).toUpper();
+  placa.remove(QRegularExpression(QStringLiteral("[^A-Z0-9]")));
+  veiculo.placa = placa.toStdString();
+  if (!placa.isEmpty()) {
+    static const QRegularExpression formato(
+        QStringLiteral("^([A-Z]{2,3}[0-9]{4}|[A-Z]{3,4}[0-9]{3}|[A-Z0-9]{7})$"));
+    if (!formato.match(placa).hasMatch())
+      t.Falha(QStringLiteral("PLACA (aba Transportadora): \"") + placa +
+              QStringLiteral("\" não é uma placa de veículo (ex.: ABC1234 ou ABC1D23)"));
+    if (veiculo.UF.empty()) t.Falha(QStringLiteral("UF PLACA (aba Transportadora): vazia, a NF-e exige o estado da placa"));
+  }
+  t.Confere();
+  for (int i = 0; i < NFe.Transp.Vol.Count(); ++i) {
+    nfe::TVolCollectionItem& v = NFe.Transp.Vol[i];
+    TTamanhosDaNota::Corta(v.esp, 60);
+    TTamanhosDaNota::Corta(v.marca, 60);
+    TTamanhosDaNota::Corta(v.nVol, 60);
+  }
+  TTamanhosDaNota::Corta(NFe.InfAdic.infCpl, 5000);
+}
 
 }  // namespace
 
@@ -181,11 +315,14 @@ TLeiturasNFe::TLeiturasNFe(plat::Connection& Conexao_)
       "LEFT JOIN (SELECT FIRST 1 * FROM EMPRESA ORDER BY CDEMPRESA) E ON 1 = 1 "
       "LEFT JOIN CONFIGNFE G ON G.CDCONF = 1 "
       "WHERE N.CDNOTASAIDA = :C"))),
-      // The product lines with their products' PIS and COFINS rates and their CFOP codes.
+      // The product lines with their products' PIS and COFINS rates, their CFOP codes and the
+      // origin of the goods their products' tax situations give.
       Linhas(std::make_unique<plat::Statement>(Conexao.prepare(
       "SELECT I.NUMORIGINAL, I.CDPRODUTO, I.DESCRICAO, I.NCM, I.UNIDADE, I.QUANT, I.VALORUNIT, I.SITTRIBUTARIA, "
-      "I.ICMS, I.IPI, I.REDUCAOBASEICMS, P.ALIQUOTAPIS, P.ALIQUOTACOFINS, C.CFOP AS CFOPTEXTO FROM ITENSNOTASAIDA I "
+      "I.ICMS, I.IPI, I.REDUCAOBASEICMS, P.ALIQUOTAPIS, P.ALIQUOTACOFINS, C.CFOP AS CFOPTEXTO, "
+      "S.ORIGEM AS ORIGEMPRODUTO, S.STRIBUTARIA AS SITPRODUTO FROM ITENSNOTASAIDA I "
       "LEFT JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO LEFT JOIN CFOP C ON C.CDCFOP = I.CDCFOP "
+      "LEFT JOIN SITTRIBUTARIA S ON S.CDSITTRIBUTARIA = P.CDSITTRIBUTARIA "
       "WHERE I.CDNOTASAIDA = :C AND I.PROD_OU_SERV = 'P' ORDER BY I.NUMITEM, I.CDITENSNOTASAIDA"))) {}
 
 TLeiturasNFe::~TLeiturasNFe() = default;
@@ -257,25 +394,26 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
     throw ENFeRecusada(QStringLiteral("Escolha o CFOP da nota em \"Escolha o CFOP\" (vale para todos os itens) ou o de "
                                       "cada produto: falta nos itens ") +
                        semCfop.join(QStringLiteral(", ")) + QStringLiteral("."));
-  // Every tax situation is checked before the first item is filled.
+  // Every tax situation is checked against the layout's lists before the first item is filled:
+  // the goods' origin (0 to 8) and the CST of the normal regime, or the CSOSN of the Simples.
+  std::vector<QString> origens;
   for (std::size_t i = 0; i < linhas.size(); ++i) {
     const QString c = linhas[i]["SITTRIBUTARIA"].asString().trimmed();
     const QString item = QString::number(i + 1) + QStringLiteral(" (") + linhas[i]["DESCRICAO"].asString().trimmed() +
                          QStringLiteral(")");
-    bool origemOk = false;
-    const int origem = c.left(1).toInt(&origemOk);
-    const QString resto = c.mid(1);
-    bool valido = origemOk && origem >= 0 && origem <= 8;
-    bool cst = false, csosn = false;
-    for (const char* k : kCodigosCST) cst = cst || resto == QLatin1String(k);
-    for (const char* k : kCodigosCSOSN) csosn = csosn || c == QLatin1String(k);
-    if (!valido || (!cst && !csosn))
+    const TSituacaoDaLinha sit =
+        SituacaoDaLinha(c, simples, linhas[i]["ORIGEMPRODUTO"].asString(), linhas[i]["SITPRODUTO"].asString());
+    if (!sit.Valida)
       throw ENFeRecusada(QStringLiteral("Situação tributária inválida no item ") + item + QStringLiteral(": \"") + c +
                          QStringLiteral("\"."));
-    if (simples ? !csosn : !cst)
+    if (!sit.DoRegime)
       throw ENFeRecusada(QStringLiteral("A situação tributária \"") + c + QStringLiteral("\" do item ") + item +
                          (simples ? QStringLiteral(" não é um CSOSN do Simples Nacional.")
                                   : QStringLiteral(" é do Simples Nacional, e a empresa não é do Simples.")));
+    if (sit.Origem.isEmpty())
+      throw ENFeRecusada(QStringLiteral("Origem da mercadoria inválida no item ") + item +
+                         QStringLiteral(" (de 0 a 8): confira a ORIGEM da situação tributária do produto."));
+    origens.push_back(sit.Origem);
   }
 
   bool ok = false;
@@ -390,7 +528,7 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
     const Decimal V = v.VALORTOTAL;
     nfe::TICMS& icms = det.Imposto.ICMS;
     bool origemOk = false;
-    icms.orig = nfe::CodigoParaOrigemMercadoria(origemOk, T(c.left(1)));
+    icms.orig = nfe::CodigoParaOrigemMercadoria(origemOk, T(origens[i]));
     auto proprio = [&] {
       icms.modBC = nfe::dbiValorOperacao;
       icms.vBC = v.BASEICMS;
@@ -583,4 +721,7 @@ void MontaNFe(plat::Connection& Conexao, int CdNotaSaida, const TTotaisNota& Tot
   else
     for (int i = 3; i < 6 && i < memo.size(); ++i) infCpl += memo[i] + QStringLiteral(";");
   NFe.InfAdic.infCpl = T(infCpl);
+
+  // Every typed text within the layout's sizes before the note is validated and signed.
+  ConfereTamanhos(NFe);
 }

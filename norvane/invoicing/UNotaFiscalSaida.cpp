@@ -104,6 +104,11 @@ class TNotaFiscalSaida::Fonte_ : public TFonteFiscal {
     plat::ResultSet rs = Prepara(uf_, "SELECT FIRST 1 UF FROM EMPRESA ORDER BY CDEMPRESA").open();
     return rs.next() ? rs[0].asString() : QString();
   }
+  // The company's tax regime is the Simples Nacional (CRT_NFE "1").
+  bool SimplesNacional() {
+    plat::ResultSet rs = Prepara(crt_, "SELECT FIRST 1 CRT_NFE FROM EMPRESA ORDER BY CDEMPRESA").open();
+    return rs.next() && rs[0].asString().trimmed() == QLatin1String("1");
+  }
   std::optional<plat::Record> ProdutoDaLinha(int CdProduto) {
     Prepara(produto_,
           "SELECT P.DESCRICAO, P.CDPRODUTO, P.NUMORIGINAL, P.UNIDADE, P.PRECOVENDA, S.STRIBUTARIA, IP.PERCENTUAL AS IPI, "
@@ -122,6 +127,7 @@ class TNotaFiscalSaida::Fonte_ : public TFonteFiscal {
     if (anexo_ != c_.attachment().get()) {
       chave_ = plat::Statement();
       uf_ = plat::Statement();
+      crt_ = plat::Statement();
       produto_ = plat::Statement();
       anexo_ = c_.attachment().get();
     }
@@ -130,7 +136,7 @@ class TNotaFiscalSaida::Fonte_ : public TFonteFiscal {
   }
   plat::Connection& c_;
   const void* anexo_ = nullptr;
-  plat::Statement chave_, uf_, produto_;
+  plat::Statement chave_, uf_, crt_, produto_;
 };
 
 // A refused step of a unit: the apply's result (a refused row). It carries the row's database
@@ -748,6 +754,7 @@ bool TNotaFiscalSaida::NovoItemServico() { return NovoItem(Tb_ItensNotaServ); }
 TConfigFiscal TNotaFiscalSaida::ConfigFiscal() {
   TConfigFiscal c;
   c.UfEmpresa = fonte_->UfEmpresa();
+  c.SimplesNacional = fonte_->SimplesNacional();
   if (!Tb_config.Active()) Tb_config.Open();
   auto texto = [this](const char* n) { return Tb_config.FieldByName(QString::fromLatin1(n)).AsString().trimmed(); };
   auto valor = [this](const char* n) { return Tb_config.FieldByName(QString::fromLatin1(n)).AsDecimal(); };

@@ -106,7 +106,8 @@ std::vector<LayoutSintegra> MontaLayouts() {
         {"Modelo", 41, 2, T::Numero},
         {"Serie", 43, 1, T::Texto},
         {"SubSerie", 44, 2, T::Texto},
-        {"Numero", 46, 6, T::Numero},
+        // A freight document past 999999 keeps its last six digits, as the invoices of 50 and 54.
+        {"Numero", 46, 6, T::Final},
         {"CFOP", 52, 4, T::Numero},
         {"ValorTotal", 56, 13, T::Valor},
         {"BaseICMS", 69, 14, T::Valor},

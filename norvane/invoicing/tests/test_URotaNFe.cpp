@@ -5,6 +5,7 @@
 // query after a crash) leaving SITUACAONFE, the protocol, XMLNFE and the message as they must be.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include <QAbstractButton>
@@ -51,6 +52,8 @@
 #include "platform/ui/testing/ScriptedDialogs.h"
 #include "platform/ui/testing/ModalScript.h"
 #include "norvane/core/UDigitaBusca.h"
+#include "norvane/nfe_services/NfxNFeEnderecos.h"
+#include "norvane/nfe_services/NfxNFeUtil.h"
 #include "norvane/nfe_services/tests/support/CertificadosDeTeste.h"
 #include "norvane/nfe_services/tests/support/DocumentosDeTeste.h"
 #include "norvane/nfe_services/tests/support/ComponenteDeTeste.h"
@@ -78,8 +81,8 @@ namespace {
 
 Decimal D(const char* t) { return Decimal::fromString(t); }
 
-// The schema folder the build ships beside the program.
-std::string PastaSchemasDoPrograma() { return nfe::test::PastaDoBuild() + "/norvane/app/Schemas"; }
+// The schema folder the build ships beside the program: the authority's schemas run.sh installs.
+using nfe::test::PastaSchemasDoPrograma;
 
 struct Linha {
   int produto;
@@ -219,8 +222,6 @@ struct URotaNFeTeste : ::testing::Test {
     servidor.Responder(resposta("lote-recebido.xml"));
     servidor.Responder(resposta("lote-autorizado.xml"));
     EXPECT_EQ(TResultadoNFe::Autorizada, envia().Resultado);
-    // The events validate against the schemas of the authority's peer.
-    componente->Configuracoes().Geral().PathSchemas = nfe::test::PastaFonte() + "/tests/data/sefaz/schemas";
     return cd;
   }
   // The situation answer of an authorised note that carries one registered event of the type.
@@ -420,6 +421,24 @@ TEST_F(URotaNFeTeste, RecusasDaMontagemNaoGuardamNada) {
        "Chave de acesso da NF-e devolvida inválida"},
       {"so servicos", [&](int cd) { db->execute("UPDATE ITENSNOTASAIDA SET PROD_OU_SERV = 'S' WHERE CDNOTASAIDA = :C", {{"C", cd}}); },
        "ao menos um produto"},
+      {"rua de 61 caracteres", [&](int cd) {
+         db->execute("UPDATE NOTASAIDA SET ENDERECO = :E WHERE CDNOTASAIDA = :C", {{"E", QString(61, QLatin1Char('R'))}, {"C", cd}});
+       },
+       "ENDEREÇO (aba Destinatário): 61 caracteres, a NF-e aceita até 60"},
+      {"nome de 61 e bairro vazio", [&](int cd) {
+         db->execute("UPDATE NOTASAIDA SET NOME = :N, BAIRRO = '' WHERE CDNOTASAIDA = :C", {{"N", QString(61, QLatin1Char('N'))}, {"C", cd}});
+       },
+       "NOME / RAZÃO SOCIAL (aba Destinatário): 61 caracteres, a NF-e aceita até 60\r- BAIRRO (aba Destinatário): vazio"},
+      {"rua da empresa de 61", [&](int) { db->execute("UPDATE EMPRESA SET ENDERECO = :E", {{"E", QString(61, QLatin1Char('E'))}}); },
+       "ENDEREÇO (cadastro da empresa): 61 caracteres"},
+      {"quantidade negativa", [&](int cd) { db->execute("UPDATE ITENSNOTASAIDA SET QUANT = -1 WHERE CDNOTASAIDA = :C", {{"C", cd}}); },
+       "QUANT do item 1 (aba Itens): deve ser maior que zero"},
+      {"placa sem o estado", [&](int cd) { db->execute("UPDATE NOTASAIDA SET PLACATRANSP = 'abc-1234', UFTRANSP1 = NULL WHERE CDNOTASAIDA = :C", {{"C", cd}}); },
+       "UF PLACA (aba Transportadora): vazia"},
+      {"placa invalida", [&](int cd) { db->execute("UPDATE NOTASAIDA SET PLACATRANSP = 'AB-12', UFTRANSP1 = 'SP' WHERE CDNOTASAIDA = :C", {{"C", cd}}); },
+       "PLACA (aba Transportadora): \"AB12\" não é uma placa"},
+      {"fone de 15 digitos", [&](int cd) { db->execute("UPDATE NOTASAIDA SET FONE = '119999988887777' WHERE CDNOTASAIDA = :C", {{"C", cd}}); },
+       "FONE (aba Destinatário): 15 dígitos, a NF-e aceita de 6 a 14"},
       {"numero de outra NF-e", [&](int cd) {
          db->execute("INSERT INTO NOTASAIDA (CDNOTASAIDA, NUMNOTA, SITUACAONFE) VALUES (9999, (SELECT NUMNOTA FROM NOTASAIDA WHERE CDNOTASAIDA = :C), 'A')", {{"C", cd}});
        },
@@ -430,6 +449,7 @@ TEST_F(URotaNFeTeste, RecusasDaMontagemNaoGuardamNada) {
     db->execute("UPDATE ESTADO SET CODUF = '35' WHERE SIGLA = 'SP'");
     db->execute("UPDATE MUNICIPIO SET CODMUNICIPIO = '3509502' WHERE CDMUNIC = 2");
     db->execute("UPDATE CONFIGNFE SET FROMA_EMISSAO = 1");
+    db->execute("UPDATE EMPRESA SET ENDERECO = 'RUA A'");
     nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
     const int cd = novaNota({{1, "1", "10", "000", "18"}});
     c.prepara(cd);
@@ -437,7 +457,10 @@ TEST_F(URotaNFeTeste, RecusasDaMontagemNaoGuardamNada) {
     EXPECT_TRUE(recusa.contains(QString::fromUtf8(c.texto))) << recusa.toStdString();
     EXPECT_TRUE(linha(cd)["XMLNFE"].isNull());
     EXPECT_TRUE(linha(cd)["SITUACAONFE"].isNull());
+    EXPECT_TRUE(linha(cd)["CHAVEACESSONFE"].isNull());
   }
+  // Nothing was signed or sent for any of them.
+  EXPECT_EQ(0u, servidor.Requisicoes().size());
 }
 
 TEST_F(URotaNFeTeste, DevolucaoLevaAChaveReferenciadaESimplesOCreditoNoRodape) {
@@ -462,6 +485,41 @@ TEST_F(URotaNFeTeste, DevolucaoLevaAChaveReferenciadaESimplesOCreditoNoRodape) {
   EXPECT_NE(std::string::npos, n.InfAdic.infCpl.find("L1;L2;L3;PERMITE O APROVEITAMENTO DO CREDITO DE ICMS NO VALOR DE R$ 7,50;"
                                                      "CORRESPONDENTE A ALIQUOTA DE 2,50%"))
       << n.InfAdic.infCpl;
+}
+
+// A Simples Nacional company: the goods' origin comes from the product's tax situation, apart
+// from its CSOSN (CSOSN 101 of national goods goes out with origin 0, not 1), and the invoice's own
+// ICMS follows the CSOSN as its note does (only CSOSN 900 carries one).
+TEST_F(URotaNFeTeste, SimplesOrigemDaMercadoriaAParteDoCsosnEIcmsDaNotaComoONFe) {
+  db->execute("UPDATE EMPRESA SET CRT_NFE = 1");
+  db->execute("INSERT INTO SITTRIBUTARIA (CDSITTRIBUTARIA, STRIBUTARIA, ORIGEM, DESCRICAO) "
+              "VALUES (1, '102', '2', 'ORIG 2 SN 102 SEM CRÉDITO')");
+  db->execute("UPDATE PRODUTO SET CDSITTRIBUTARIA = 1 WHERE CDPRODUTO = 2");
+  const int cd = novaNota({{1, "1", "100", "101", "18"}, {2, "1", "66.78", "102", "18"}, {1, "1", "50", "900", "18"}});
+  const Record l = linha(cd);
+  EXPECT_EQ(D("50.00"), l["BASECALCICMS"].asDecimal());
+  EXPECT_EQ(D("9.00"), l["VALORICMS"].asDecimal());
+  prepara();
+  const nfe::TNFe& n = nota0().NFe();
+  ASSERT_EQ(3, n.Det.Count());
+  EXPECT_EQ(nfe::oeNacional, n.Det[0].Imposto.ICMS.orig);
+  EXPECT_EQ(nfe::csosn101, n.Det[0].Imposto.ICMS.CSOSN);
+  EXPECT_EQ(nfe::oeEstrangeiraAdquiridaBrasil, n.Det[1].Imposto.ICMS.orig);
+  EXPECT_EQ(nfe::csosn102, n.Det[1].Imposto.ICMS.CSOSN);
+  EXPECT_EQ(nfe::oeNacional, n.Det[2].Imposto.ICMS.orig);
+  EXPECT_EQ(l["VALORICMS"].asDecimal(), n.Total.ICMSTot.vICMS);
+  EXPECT_EQ(l["BASECALCICMS"].asDecimal(), n.Total.ICMSTot.vBC);
+  const std::string xml = linha(cd)["XMLNFE"].asStdString();
+  EXPECT_NE(std::string::npos, xml.find("<ICMSSN101><orig>0</orig><CSOSN>101</CSOSN>")) << xml;
+  EXPECT_NE(std::string::npos, xml.find("<ICMSSN102><orig>2</orig><CSOSN>102</CSOSN></ICMSSN102>")) << xml;
+  EXPECT_NE(std::string::npos, xml.find("<vICMS>9.00</vICMS>")) << xml;
+  // A situation whose origin is outside the layout's 0 to 8 is refused before anything is signed.
+  db->execute("UPDATE SITTRIBUTARIA SET ORIGEM = '9' WHERE CDSITTRIBUTARIA = 1");
+  nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
+  componente = novoComponente();
+  const int outra = novaNota({{2, "1", "10", "102", "0"}});
+  EXPECT_TRUE(recusaDaMontagem(outra).contains(QStringLiteral("Origem da mercadoria inválida no item 1")));
+  EXPECT_TRUE(linha(outra)["XMLNFE"].isNull());
 }
 
 TEST_F(URotaNFeTeste, AutorizadaGuardaProtocoloENFeProcAntesDaPerguntaDeBaixa) {
@@ -963,6 +1021,65 @@ TEST_F(URotaNFeTeste, CartaDeCorrecaoNumeradaComHistoricoELoteDeDezDigitos) {
   EXPECT_EQ(2u, eventos(cd).size());
 }
 
+TEST_F(URotaNFeTeste, CartaPendenteJaRegistradaGuardadaEONovoTextoSegueComoProximaCarta) {
+  const int cd = autorizada();
+  const std::string chaveNota = chave();
+  // Letter 1 leaves and its answer is lost: it stays pending.
+  servidor.Responder("", 200, 0, true);
+  servidor.Responder("", 200, 0, true);
+  const QString primeira = TextoDaCartaCorrecao({"ONDE SE LE RUA A LEIA-SE RUA B"});
+  ASSERT_EQ(TResultadoEventoNFe::Pendente, EnviaCartaCorrecao(*nota, *componente, db.connection(), primeira).Resultado);
+  ASSERT_EQ(1u, eventos(cd).size());
+  ASSERT_EQ("E", eventos(cd)[0]["SITUACAO"].asStdString());
+
+  // The user types another correction: the authority holds letter 1, which is stored; the new text
+  // is not dropped but goes as letter 2, and the user reads both.
+  componente = novoComponente();
+  servidor.Responder(situacaoComEvento(chaveNota, "110110", "135150000000920"));
+  servidor.Responder(nfe::test::Resposta("evento-registrado.xml", {{"{CHAVE}", chaveNota},
+                                                                   {"<tpEvento>110111", "<tpEvento>110110"},
+                                                                   {"135150000000900", "135150000000921"},
+                                                                   {"<nSeqEvento>1</nSeqEvento>", "<nSeqEvento>2</nSeqEvento>"}}));
+  const std::size_t antes = servidor.Requisicoes().size();
+  const TRespostaEventoNFe r =
+      EnviaCartaCorrecao(*nota, *componente, db.connection(), TextoDaCartaCorrecao({"PESO BRUTO 12 KG"}));
+  ASSERT_EQ(TResultadoEventoNFe::Registrado, r.Resultado) << r.Mensagem.toStdString();
+  EXPECT_EQ("135150000000921", r.Protocolo.toStdString());
+  ASSERT_FALSE(r.Log.isEmpty());
+  EXPECT_TRUE(r.Log[0].contains(QStringLiteral("carta de correção nº 1")) && r.Log[0].contains(QStringLiteral("135150000000920")) &&
+              r.Log[0].contains(QStringLiteral("carta nº 2")))
+      << r.Log[0].toStdString();
+  ASSERT_EQ(antes + 2, servidor.Requisicoes().size());
+  EXPECT_NE(std::string::npos, servidor.Requisicoes()[antes].corpo.find("consSitNFe"));
+  const std::string pedido = servidor.Requisicoes()[antes + 1].corpo;
+  EXPECT_NE(std::string::npos, pedido.find("<nSeqEvento>2</nSeqEvento>")) << pedido;
+  EXPECT_NE(std::string::npos, pedido.find("ONDE SE LE RUA A LEIA-SE RUA B")) << pedido;  // in the history
+  EXPECT_NE(std::string::npos, pedido.find("PESO BRUTO 12 KG</xCorrecao>")) << pedido;
+  const auto ev = eventos(cd);
+  ASSERT_EQ(2u, ev.size());
+  EXPECT_EQ("A", ev[0]["SITUACAO"].asStdString());
+  EXPECT_EQ("135150000000920", ev[0]["NPROT"].asStdString());
+  EXPECT_EQ("A", ev[1]["SITUACAO"].asStdString());
+  EXPECT_EQ(2, ev[1]["NSEQEVENTO"].asInt());
+  EXPECT_EQ(3, linha(cd)["SEQCARTACORRECAO"].asInt());
+
+  // Sent again with the pending letter's own text, a registered letter is that letter: nothing else goes.
+  servidor.Responder("", 200, 0, true);
+  servidor.Responder("", 200, 0, true);
+  const QString terceira = TextoDaCartaCorrecao({"VOLUMES 3"});
+  ASSERT_EQ(TResultadoEventoNFe::Pendente, EnviaCartaCorrecao(*nota, *componente, db.connection(), terceira).Resultado);
+  componente = novoComponente();
+  std::string sit = situacaoComEvento(chaveNota, "110110", "135150000000930");
+  sit.replace(sit.find("<nSeqEvento>1</nSeqEvento>"), 26, "<nSeqEvento>3</nSeqEvento>");
+  servidor.Responder(sit);
+  const std::size_t depois = servidor.Requisicoes().size();
+  const TRespostaEventoNFe mesma = EnviaCartaCorrecao(*nota, *componente, db.connection(), terceira);
+  ASSERT_EQ(TResultadoEventoNFe::Registrado, mesma.Resultado) << mesma.Mensagem.toStdString();
+  EXPECT_EQ(depois + 1, servidor.Requisicoes().size());
+  EXPECT_EQ(3u, eventos(cd).size());
+  EXPECT_EQ(4, linha(cd)["SEQCARTACORRECAO"].asInt());
+}
+
 TEST_F(URotaNFeTeste, InutilizacaoGuardadaAntesEDepoisERecusadaSobreNumeroTransmitido) {
   const int cd = autorizada();  // number 500
   auto faixas = [&] { return db->query("SELECT * FROM INUTILIZACAONFE ORDER BY CDINUTILIZACAONFE"); };
@@ -1108,7 +1225,6 @@ TEST_F(URotaNFeTeste, JanelaCartaDeCorrecaoECancelamentoComDanfeCancelado) {
   const int cd = enviaPelaJanela(*w);
   ASSERT_EQ("A", situacao(cd));
   const std::string chaveNota = chave();
-  w->NfxNFe().Configuracoes().Geral().PathSchemas = nfe::test::PastaFonte() + "/tests/data/sefaz/schemas";
 
   // The letter: number 1 shown, sent, stored, and the window's DANFE is the code-drawn one now.
   {
@@ -1147,6 +1263,72 @@ TEST_F(URotaNFeTeste, JanelaCartaDeCorrecaoECancelamentoComDanfeCancelado) {
   EXPECT_TRUE(texto.contains(QStringLiteral("NFeCancelada"))) << texto.toStdString();
   EXPECT_TRUE(texto.contains(QString::fromStdString(chaveNota).mid(0, 4)));
   EXPECT_TRUE(w->EdicaoBloqueada());
+  w->close();
+}
+
+// A program folder made as run.sh makes it (tools/pasta-do-programa.sh over the build's folder):
+// the hosts file there finds the authority, and the note, the letter and the cancellation sent
+// through the window are checked against the authority's schemas of its Schemas/.
+TEST_F(URotaNFeTeste, PastaDoProgramaComoORunShAchaAAutoridadeEValidaNotaCartaECancelamento) {
+  const std::string programa = pasta + "/programa";
+  // The shop's own hosts file and schema are kept by a second run; everything else arrives.
+  ASSERT_EQ("", nfe::test::MontaPastaDoPrograma(programa));
+  for (const char* f : {"EnderecosNFe.ini", "Schemas/nfe_v3.10.xsd", "Schemas/leiauteNFe_v3.10.xsd",
+                        "Schemas/envEventoCancNFe_v1.00.xsd", "Schemas/envCCe_v1.00.xsd", "Schemas/inutNFe_v3.10.xsd",
+                        "Schemas/xmldsig-core-schema_v1.01.xsd", "Report/NotaFiscalEletronica.rav"})
+    EXPECT_TRUE(fs::exists(programa + "/" + f)) << f;
+  {
+    std::ofstream(programa + "/Schemas/PL_LOJA.txt") << "da loja";
+    const auto antes = fs::last_write_time(programa + "/EnderecosNFe.ini");
+    ASSERT_EQ("", nfe::test::MontaPastaDoPrograma(programa));
+    EXPECT_EQ(antes, fs::last_write_time(programa + "/EnderecosNFe.ini"));
+    EXPECT_TRUE(fs::exists(programa + "/Schemas/PL_LOJA.txt"));
+  }
+
+  auto w = janela();
+  // Nothing set by the test: the program folder's hosts file and schemas, as a new shop has them.
+  nfe::NotaUtil::DefinirArquivoEnderecos("");
+  struct Restaura {
+    ~Restaura() { nfe::NotaUtil::DefinirArquivoEnderecos(nfe::test::ArquivoEnderecosDoProjeto()); }
+  } restaura;
+  w->NfxNFe().Configuracoes().Geral().PathSchemas.clear();
+  EXPECT_EQ(programa + "/EnderecosNFe.ini", nfe::NotaUtil::ArquivoEnderecos());
+  const int cd = enviaPelaJanela(*w);
+  ASSERT_EQ("A", situacao(cd)) << (dialogos.count() ? dialogos.last().text.toStdString() : std::string());
+  const std::string chaveNota = chave();
+  {
+    TFrmCartaCorrecao carta(*w);
+    carta.Mem_Texto->setPlainText(QStringLiteral("ONDE SE LE AV B\nLEIA-SE AV C"));
+    servidor.Responder(nfe::test::Resposta("evento-registrado.xml", {{"{CHAVE}", chaveNota},
+                                                                     {"<tpEvento>110111", "<tpEvento>110110"},
+                                                                     {"135150000000900", "135150000000920"}}));
+    carta.Bt_EnviarCartaClick();
+    EXPECT_TRUE(carta.MemoResp->toPlainText().contains(QStringLiteral("Nº Protocolo: 135150000000920")))
+        << (dialogos.count() ? dialogos.last().text.toStdString() : std::string());
+  }
+  EXPECT_EQ(2, linha(cd)["SEQCARTACORRECAO"].asInt());
+  naJanelaDeAcoes(*w, [&](TFrmNotaFiscalEditavel_EnviaNFE& a) {
+    dialogos.type(QStringLiteral("Cancelamento por erro de digitacao"));
+    servidor.Responder(nfe::test::Resposta("evento-registrado.xml", {{"{CHAVE}", chaveNota}}));
+    a.bt_Cancela_NFE->click();
+    EXPECT_TRUE(a.MemoResp->toPlainText().contains(QStringLiteral("Protocolo        -> 135150000000900")))
+        << a.MemoResp->toPlainText().toStdString();
+  });
+  EXPECT_EQ("C", situacao(cd));
+  EXPECT_EQ("135150000000900", linha(cd)["PROTOCOLOCANCELAMENTO"].asStdString());
+  // What left the machine validates against the folder's schemas as the authority checks it.
+  std::string lote, carta, cancelamento;
+  for (const auto& r : servidor.Requisicoes()) {
+    if (r.corpo.find("<enviNFe") != std::string::npos) lote = nfe::test::Entre(r.corpo, "<NFe ", "</NFe>");
+    if (r.corpo.find("<tpEvento>110110") != std::string::npos) carta = r.corpo;
+    if (r.corpo.find("<tpEvento>110111") != std::string::npos) cancelamento = r.corpo;
+  }
+  ASSERT_FALSE(lote.empty());
+  ASSERT_FALSE(carta.empty());
+  ASSERT_FALSE(cancelamento.empty());
+  std::string mensagem;
+  EXPECT_TRUE(nfe::NotaUtil::ValidarXml("<NFe " + lote + "</NFe>", mensagem, nfe::ve310, nfe::moNFe, programa + "/Schemas"))
+      << mensagem;
   w->close();
 }
 

@@ -139,6 +139,26 @@ TEST(USintegraLayoutRecusa, ValorLargoNegativoOuDataInvalidaDaoTextoComHifen) {
   }
 }
 
+TEST(USintegraLayoutNumero, Registro70PassadoDe999999GuardaOsSeisUltimosDigitosComo50e54) {
+  struct Caso {
+    const char* numero;
+    const char* gravado;
+  };
+  for (const Caso& c : {Caso{"999999", "999999"}, Caso{"1000000", "000000"}, Caso{"123456789", "456789"},
+                        Caso{"4512", "004512"}}) {
+    const QStringList valores = {"11222333000144", "ISENTO", "03/11/2026", "MG", "08", "U", "", c.numero, "2353",
+                                 "0000000015000", "00000000015000", "00000000001800", "0", "0", "1", "N"};
+    const QString r70 = FormataRegistroSintegra(*LayoutRegistroSintegra("70"), valores);
+    ASSERT_EQ(r70.size(), TamanhoRegistroSintegra) << r70.toStdString();
+    EXPECT_EQ(CampoDaLinhaSintegra(r70, "Numero"), QLatin1String(c.gravado)) << c.numero;
+    QStringList nota = {"11222333000144", "ISENTO", "03/11/2026", "MG", "55", "1", c.numero, "5102", "P",
+                        "150.00", "150.00", "18.00", "0", "0", "12.00", "N"};
+    const QString r50 = FormataRegistroSintegra(*LayoutRegistroSintegra("50"), nota);
+    ASSERT_EQ(r50.size(), TamanhoRegistroSintegra) << r50.toStdString();
+    EXPECT_EQ(CampoDaLinhaSintegra(r50, "Numero"), CampoDaLinhaSintegra(r70, "Numero")) << c.numero;
+  }
+}
+
 TEST(USintegraLayoutRecusa, TextoLongoECortadoEZerosAEsquerdaDemaisNaoRecusam) {
   const QString descricao(70, u'D');
   const QString linha = FormataRegistroSintegra(

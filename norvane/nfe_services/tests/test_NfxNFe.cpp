@@ -169,7 +169,7 @@ TEST_F(Componente, ValidationSignsUnsignedNotesAndStopsAtTheFirstFailingNote) {
 
 TEST_F(Componente, ValidationBeforeSigningChecksTheNoteWithTheSignaturesPlaceHeldAndSignsNothing) {
   // The schema of the program, which requires the signature.
-  nfe.Configuracoes().Geral().PathSchemas = PastaDoBuild() + "/norvane/app/Schemas";
+  nfe.Configuracoes().Geral().PathSchemas = PastaSchemasDoPrograma();
   NotaFiscal& boa = nfe.AdicionarNota(1);
   NotaFiscal& ruim = nfe.AdicionarNota(2);
   ruim.NFe().Det.Items(0).Prod.NCM = "8471";
@@ -441,9 +441,9 @@ class ComponenteNaSefaz : public ::testing::Test {
   }
 
   // A cancellation of the note with no author, key or protocol of its own; the events are checked
-  // against the event schemas of the services' tests.
+  // against the authority's schemas the program ships.
   TInfEvento& cancelamento() {
-    nfe.Configuracoes().Geral().PathSchemas = PastaFonte() + "/tests/data/sefaz/schemas";
+    nfe.Configuracoes().Geral().PathSchemas = PastaSchemasDoPrograma();
     TInfEvento& e = nfe.EventoNFe.evento.Add().infEvento;
     e.tpEvento = teCancelamento;
     e.dhEvento = DataHora(2015, 3, 10, 15, 0, 0);
@@ -593,18 +593,18 @@ TEST_F(ComponenteNaSefaz, CancellationTakesTheProtocolFromTheSituationQueryAndEv
   EXPECT_EQ(3u, servidor.Requisicoes().size());
 }
 
-TEST_F(ComponenteNaSefaz, AFailingSituationQueryLeavesTheCancellationWithoutProtocolForTheAuthorityToRefuse) {
+TEST_F(ComponenteNaSefaz, AFailingSituationQueryLeavesTheCancellationWithoutProtocolAndTheLayoutStopsItBeforeSending) {
   NotaFiscal& n = nfe.AdicionarNota(601);
   n.XmlAtual();
-  const std::string chave = ChaveDaNota(n);
   TInfEvento& e = cancelamento();
   servidor.Responder("erro interno", 500, 0, false, "text/plain");
-  servidor.Responder(eventoRespondido(chave, 573, "Rejeicao: Duplicidade de Evento"));
-  EXPECT_EQ("Rejeicao: Duplicidade de Evento", TextoDaFalha([&] { nfe.EnviarEventos(44); }));
+  // The authority's schema requires the note's protocol: the event without one is not sent.
+  const std::string falha = TextoDaFalha([&] { nfe.EnviarEventos(44); });
+  EXPECT_EQ(0u, falha.find("Falha na validação dos dados do Envio de Evento")) << falha;
+  EXPECT_NE(std::string::npos, falha.find("nProt")) << falha;
   EXPECT_EQ("", e.detEvento.nProt);
-  EXPECT_EQ(2u, servidor.Requisicoes().size());
-  EXPECT_EQ(573, nfe.EventoNFe.evento[0].retEvento.cStat);
-  EXPECT_EQ("Rejeicao: Duplicidade de Evento", nfe.EventoNFe.evento[0].retEvento.xMotivo);
+  EXPECT_EQ(1u, servidor.Requisicoes().size());
+  EXPECT_EQ(0, nfe.EventoNFe.evento[0].retEvento.cStat);
 }
 
 TEST_F(ComponenteNaSefaz, TwentyEventsAreSentInOneBatch) {

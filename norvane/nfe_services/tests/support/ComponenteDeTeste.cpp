@@ -88,7 +88,7 @@ ComponenteDeTeste::ComponenteDeTeste(const std::string& pastaSalvar, const Servi
   g.Salvar = true;
   g.VersaoDF = ve310;
   g.SetModeloDF(moNFe);
-  g.PathSchemas = PastaDadosDeTeste() + "/sefaz/schemas";
+  g.PathSchemas = PastaSchemasDoPrograma();
   TWebServicesConf& ws = configuracoes.WebServices();
   ws.SetUF("SP");
   ws.SetAmbiente(taHomologacao);

@@ -18,7 +18,7 @@ std::string TextoDaFalha(const std::function<void()>& chamada) {
   return "(nenhuma exceção)";
 }
 
-std::string PastaSchemasDoComponente() { return PastaFonte() + "/tests/data/componente/schemas"; }
+std::string PastaSchemasDoComponente() { return PastaSchemasDoPrograma(); }
 
 NfxNFeDeTeste::NfxNFeDeTeste(const std::string& pastaSalvar, const ServidorSefaz* servidor) : pasta(pastaSalvar) {
   TConfiguracoes& c = Configuracoes();

@@ -42,7 +42,7 @@ class ComponenteQualquer : public TComponenteNFe {
 // The text of the exception the call raises; "(nenhuma exceção)" when it raises nothing.
 std::string TextoDaFalha(const std::function<void()>& chamada);
 
-// The folder of the schemas the component tests validate against.
+// The folder of the schemas the component tests validate against: the program folder's.
 std::string PastaSchemasDoComponente();
 
 // A printer that records each call; its PDF operation writes a small PDF-like file named as the

@@ -1,5 +1,7 @@
 #include "PastasDeTeste.h"
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 
 namespace nfe::test {
@@ -40,5 +42,27 @@ std::string ArquivoDouradoDoModelo(const std::string& arquivo) {
 }
 
 std::string ProjetoDANFE() { return PastaFonte() + "/Report/NotaFiscalEletronica.rav"; }
+
+std::string PastaDoProgramaDoBuild() { return PastaDoBuild() + "/norvane/app"; }
+
+std::string PastaSchemasDoPrograma() { return PastaDoProgramaDoBuild() + "/Schemas"; }
+
+std::string MontaPastaDoPrograma(const std::string& pasta) {
+  auto aspas = [](const std::string& t) {
+    std::string r = "'";
+    for (char c : t) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return r + "'";
+  };
+  const std::string comando = "bash " + aspas(PastaDoProjeto() + "/tools/pasta-do-programa.sh") + " " +
+                              aspas(PastaDoProgramaDoBuild()) + " " + aspas(pasta) + " 2>&1";
+  std::string saida;
+  FILE* p = popen(comando.c_str(), "r");
+  if (!p) return "popen failed";
+  std::array<char, 512> b{};
+  while (fgets(b.data(), int(b.size()), p)) saida += b.data();
+  const int rc = pclose(p);
+  if (rc != 0) return saida.empty() ? "tools/pasta-do-programa.sh failed" : saida;
+  return {};
+}
 
 }  // namespace nfe::test

@@ -20,4 +20,12 @@ std::string ArquivoDouradoDoModelo(const std::string& arquivo);
 // The DANFE report project shipped with the program (norvane/nfe_services/Report).
 std::string ProjetoDANFE();
 
+// The build's program folder (<build>/norvane/app): what run.sh copies into a shop's folder.
+std::string PastaDoProgramaDoBuild();
+// Its schema folder: the authority's schemas every note and event of the tests is checked against.
+std::string PastaSchemasDoPrograma();
+// Makes `pasta` a program folder as run.sh does (tools/pasta-do-programa.sh over the build's
+// program folder); the script's failure text when it fails, else empty.
+std::string MontaPastaDoPrograma(const std::string& pasta);
+
 }  // namespace nfe::test
