@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -31,9 +33,15 @@ void AnswerFileDialog(const QString& objectName, const QString& path) {
       box->setFocus();
       QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClicks(box, path);
-      // The names the folder offers while typing go away before Enter, which then takes the name.
+      // The names the folder offers while typing go away; the dialog's Save (or Open) button takes the name.
       if (QCompleter* c = box->completer(); c && c->popup()->isVisible()) c->popup()->hide();
-      QTest::keyClick(box, Qt::Key_Return);
+      auto* buttons = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      QPushButton* take = nullptr;
+      if (buttons) take = buttons->button(d->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open);
+      if (take && take->isEnabled())
+        QTest::mouseClick(take, Qt::LeftButton);
+      else
+        QTest::keyClick(box, Qt::Key_Return);
       // A dialog still up (the name refused) fails the test instead of waiting for ever.
       QTimer::singleShot(3000, d, [d = QPointer<QFileDialog>(d)] {
         if (!d) return;
