@@ -363,7 +363,9 @@ INSERT INTO CONFIGUSA (CDCONFIGUSA, NOMECAMPO, VER) VALUES (1, 'Cadastro_servico
 INSERT INTO CONFIGUSA (CDCONFIGUSA, NOMECAMPO, VER) VALUES (1, 'Cadastro_servico_Ver_tipo_servico', 'S');
 INSERT INTO CONFIGUSA (CDCONFIGUSA, NOMECAMPO, VER) VALUES (1, 'Recebimento_Panel_Duplicatas', 'S');
 INSERT INTO CONFIGUSA (CDCONFIGUSA, NOMECAMPO, VER) VALUES (1, 'Usa_recurso_lancar_caixa', 'N');
-INSERT INTO CONFIGUSA (CDCONFIGUSA, NOMECAMPO, VER) VALUES (1, 'Abre_caixa_Lanca_em_Movimento', 'N');
+-- The closing of a cash day posts the day's money into the cash book, where the payables paid from
+-- the drawer are posted too: the book holds the day's money and what left it, never one alone.
+INSERT INTO CONFIGUSA (CDCONFIGUSA, NOMECAMPO, VER) VALUES (1, 'Abre_caixa_Lanca_em_Movimento', 'S');
 INSERT INTO CONFIGUSA (CDCONFIGUSA, NOMECAMPO, VER) VALUES (1, 'Caixa_geral_Usa_Senha', 'N');
 INSERT INTO CONFIGUSA (CDCONFIGUSA, NOMECAMPO, VER) VALUES (1, 'Caixa_Contabilidade_Imprime_Dia_Por_PG', 'N');
 INSERT INTO CONFIGUSA (CDCONFIGUSA, NOMECAMPO, VER) VALUES (1, 'Conta_Pn_Banco_Custo_Saldo', 'S');

@@ -25,11 +25,13 @@ EXECUTE PROCEDURE ADICIONA_COLUNA_AUSENTE ('CONFIGURACAO', 'MARGEM_IMPOSTO', 'NU
 EXECUTE PROCEDURE ADICIONA_COLUNA_AUSENTE ('CONFIGURACAO', 'MARGEM_DESPOPERAC', 'NUMERIC(15,2)');
 EXECUTE PROCEDURE ADICIONA_COLUNA_AUSENTE ('CONFIGURACAO', 'NAO_ATUALIZA_PRECO_ENTPRODUTO', 'CHAR(1)');
 EXECUTE PROCEDURE ADICIONA_COLUNA_AUSENTE ('CONFIGURACAO', 'TIPONUMORIGINAL', 'VARCHAR(2)');
--- A new row prices on the real cost without margins and updates prices, until the shop sets them.
+-- A new row prices on the real cost without margins and keeps the products' prices on entry (the
+-- comparison list applies the stock only): margins of 0 would price every product at its cost. The
+-- shop turns the price update on in the entry price settings when it sets its margins.
 UPDATE CONFIGURACAO SET MONTANTE_OU_PCUSTO = COALESCE(MONTANTE_OU_PCUSTO, 'C'),
   MARGEM_LUCRO = COALESCE(MARGEM_LUCRO, 0), MARGEM_LUCROPMIN = COALESCE(MARGEM_LUCROPMIN, 0),
   MARGEM_IMPOSTO = COALESCE(MARGEM_IMPOSTO, 0), MARGEM_DESPOPERAC = COALESCE(MARGEM_DESPOPERAC, 0),
-  NAO_ATUALIZA_PRECO_ENTPRODUTO = COALESCE(NAO_ATUALIZA_PRECO_ENTPRODUTO, 'N'),
+  NAO_ATUALIZA_PRECO_ENTPRODUTO = COALESCE(NAO_ATUALIZA_PRECO_ENTPRODUTO, 'S'),
   TIPONUMORIGINAL = COALESCE(TIPONUMORIGINAL, 'GE');
 
 -- The switch that shows the receipt's XML import button, where the settings lack it.

@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(build-essential cmake ninja-build pkg-config ccache
   firebird3.0-server firebird3.0-utils firebird-dev
-  qt6-base-dev libxml2-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1 libssl-dev
+  qt6-base-dev qt6-translations-l10n libxml2-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1 libssl-dev
   libcurl4-openssl-dev libxlsxwriter-dev libqrencode-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils python3-aiosmtpd zbar-tools unzip openssl

@@ -79,6 +79,51 @@ TEST_F(NorvaneDbTest, SemDadosIniciaisEDepoisAcrescentadosPelaAtualizacao) {
   EXPECT_THAT(norvaneDb({"upgrade", path("esquema.fdb")}).output, ::testing::Not(HasSubstr("Dados iniciais")));
 }
 
+// The settings a new database starts its first day with: the closing posts the day's money into the
+// cash book (where a payable paid from the drawer goes too) and a goods receipt keeps the prices,
+// its margins being 0. A shop's database upgraded from before the receipt's settings gets the same
+// default for the setting it never had, and keeps its own choice of the posting.
+TEST_F(NorvaneDbTest, ConfiguracoesDoPrimeiroDiaNoBancoNovoENoAtualizado) {
+  auto abre = [this](const char* nome) {
+    plat::ConnectionOptions o;
+    o.location = (dir / nome).string();
+    o.user = "SYSDBA";
+    return plat::Connection::attach(o);
+  };
+  auto confere = [](plat::Connection& c, const char* lancaEsperado) {
+    EXPECT_EQ(c.scalar("SELECT VER FROM CONFIGUSA WHERE NOMECAMPO = 'Abre_caixa_Lanca_em_Movimento'").asString(),
+              QString::fromLatin1(lancaEsperado));
+    const auto r = c.queryOne("SELECT NAO_ATUALIZA_PRECO_ENTPRODUTO, MARGEM_LUCRO, MARGEM_LUCROPMIN FROM CONFIGURACAO");
+    ASSERT_TRUE(r);
+    EXPECT_EQ((*r)[0].asString(), QStringLiteral("S"));
+    EXPECT_TRUE((*r)[1].asDecimal().isZero());
+    EXPECT_TRUE((*r)[2].asDecimal().isZero());
+  };
+  ASSERT_EQ(norvaneDb({"create", path("nova.fdb"), "--no-forced-writes"}).code, 0);
+  {
+    plat::Connection c = abre("nova.fdb");
+    confere(c, "S");
+  }
+  // A database of an older release: the scripts before the goods receipt's, the posting switched off
+  // by the shop.
+  const fs::path antigos = dir / "esquema_antigo";
+  fs::create_directories(antigos);
+  for (const plat::SchemaScript& s : plat::listSchemaScripts(NORVANE_SCHEMA_DIR))
+    if (s.version < 941) fs::copy_file(s.path, antigos / s.name);
+  plat::ConnectionOptions o;
+  o.location = (dir / "antiga.fdb").string();
+  o.user = "SYSDBA";
+  o.forcedWrites = false;
+  plat::createSchemaDatabase(o, antigos, false);
+  {
+    plat::Connection c = abre("antiga.fdb");
+    c.execute("UPDATE CONFIGUSA SET VER = 'N' WHERE NOMECAMPO = 'Abre_caixa_Lanca_em_Movimento'");
+  }
+  ASSERT_EQ(norvaneDb({"upgrade", path("antiga.fdb")}).code, 0);
+  plat::Connection c = abre("antiga.fdb");
+  confere(c, "N");
+}
+
 TEST_F(NorvaneDbTest, AScriptErrorStopsWithScriptLineAndMessage) {
   fs::create_directory(dir / "scripts");
   fs::copy_file(fs::path(NORVANE_SCHEMA_DIR) / "010_configuracao.sql", dir / "scripts" / "010_configuracao.sql");

@@ -338,9 +338,9 @@ void TFrmCadEmpresa::EDIT_UFExit() {
   const QString base = QStringLiteral(
       "SELECT M.CDMUNIC, M.NOMEMUNICIPIO, M.NOMEUF, E.SIGLA FROM MUNICIPIO M JOIN ESTADO E ON E.CODUF = M.CODUF ");
   if (uf.isEmpty()) {
-    Q_Municipios.SetCommandText(base + QStringLiteral("ORDER BY M.NOMEMUNICIPIO"));
+    Q_Municipios.SetCommandText(base + QStringLiteral("ORDER BY M.NOMEMUNICIPIO COLLATE PT_BR"));
   } else {
-    Q_Municipios.SetCommandText(base + QStringLiteral("WHERE E.SIGLA = :PSIGLA ORDER BY M.NOMEMUNICIPIO"));
+    Q_Municipios.SetCommandText(base + QStringLiteral("WHERE E.SIGLA = :PSIGLA ORDER BY M.NOMEMUNICIPIO COLLATE PT_BR"));
     Q_Municipios.ParamByName(QStringLiteral("PSIGLA")) = uf;
   }
   Q_Municipios.Open();

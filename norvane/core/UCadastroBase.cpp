@@ -38,6 +38,9 @@ namespace {
 
 plat::Connection* ConexaoPrincipal() { return FrmPrincipal ? &FrmPrincipal->DB_Norvane : nullptr; }
 
+// The property of a required field's control that holds its label.
+constexpr char kRotuloObrigatorio[] = "rotuloObrigatorio";
+
 }  // namespace
 
 bool ControleVazio(const QWidget* Controle) { return plat::IsBlank(Controle); }
@@ -240,7 +243,10 @@ void TFrmCadastroBase::Linha(const QString& RotuloCampo, QWidget* Controle, bool
   campos_->addWidget(Controle, linhas_, 1);
   if (Largura > 0) Controle->setMinimumWidth(Controle->fontMetrics().averageCharWidth() * std::min(Largura, 60) + 12);
   ++linhas_;
-  if (Obrigatorio) obrigatorios_.push_back(Controle);
+  if (Obrigatorio) {
+    obrigatorios_.push_back(Controle);
+    Controle->setProperty(kRotuloObrigatorio, RotuloCampo);  // the refusal of the save names it
+  }
 }
 
 plat::DBEdit* TFrmCadastroBase::AdicionaEditChave(const QString& RotuloCampo) {
@@ -396,11 +402,19 @@ void TFrmCadastroBase::DeletarClick() {
 }
 
 void TFrmCadastroBase::GravarClick() {
-  for (QWidget* campo : obrigatorios_) {
-    if (ControleVazio(campo)) {
-      if (FrmPrincipal) FrmPrincipal->AvisoCamposObrigatorios(config_.TextoObrigatorios);
-      return;
-    }
+  QStringList vazios;  // the labels of the required fields left empty, in their order
+  for (QWidget* campo : obrigatorios_)
+    if (ControleVazio(campo)) vazios << campo->property(kRotuloObrigatorio).toString();
+  if (!vazios.isEmpty()) {
+    // The refusal names the empty fields where the register's text only points at the marks.
+    const bool generico = config_.TextoObrigatorios.contains(QStringLiteral("marcados"), Qt::CaseInsensitive);
+    if (FrmPrincipal) FrmPrincipal->AvisoCamposObrigatorios(generico ? vazios.join(QStringLiteral(", ")) : config_.TextoObrigatorios);
+    for (QWidget* campo : obrigatorios_)
+      if (ControleVazio(campo)) {
+        if (campo->isEnabled()) campo->setFocus();
+        break;
+      }
+    return;
   }
   tabela_->Post();
   if (config_.MensagemRecusaGravacao.isEmpty()) {

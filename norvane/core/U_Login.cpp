@@ -14,6 +14,7 @@
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Schema.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Dialogs.h"
 
@@ -46,6 +47,15 @@ QLabel* Titulo(const QString& Texto, int Pontos, bool Negrito, QWidget* Pai) {
 const QString MensagemUsuarioMestreNecessario = QStringLiteral(
     "Sem o usuário master ninguém pode entrar no sistema.\nO sistema será encerrado: na próxima vez que ele for "
     "aberto, crie o usuário master.");
+
+QString VersaoDoBanco(TFrmPrincipal& Principal) {
+  try {
+    if (const int v = plat::schemaVersion(Principal.DB_Norvane); v > 0) return QString::number(v);
+  } catch (const std::exception&) {
+    // A database that cannot be read shows what its settings say.
+  }
+  return Principal.Tb_Geral.Active() ? Principal.Tb_Geral.FieldByName(QStringLiteral("VERSAOBD")).AsString() : QString();
+}
 
 void RegistraLogin() {
   // The program's login step: on a database without users the master user is made first. Without
@@ -107,8 +117,7 @@ TFrm_Login::TFrm_Login(plat::Connection* Conexao, QWidget* parent)
     lb_versao->setText(FrmPrincipal->lb_versao ? FrmPrincipal->lb_versao->text() : VersaoSistema);
     if (FrmPrincipal->tb_empresa.Active())
       DBText1->setText(FrmPrincipal->tb_empresa.FieldByName(QStringLiteral("RAZAOSOCIAL")).AsString());
-    if (FrmPrincipal->Tb_Geral.Active())
-      DBText2->setText(FrmPrincipal->Tb_Geral.FieldByName(QStringLiteral("VERSAOBD")).AsString());
+    DBText2->setText(VersaoDoBanco(*FrmPrincipal));
   } else {
     lb_versao->setText(VersaoSistema);
   }

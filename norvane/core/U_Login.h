@@ -25,6 +25,11 @@ class QLabel;
 // on a database without users (done at program start).
 void RegistraLogin();
 
+class TFrmPrincipal;
+// The database's version as the login and the start-up error show it: the last schema script
+// applied to it ("998"), or GERAL.VERSAOBD where the database records none.
+QString VersaoDoBanco(TFrmPrincipal& Principal);
+
 // The texts of the refusals.
 extern const QString MensagemLoginIncorreto;      // "Login ou Senha Incorretos !!!"
 extern const QString MensagemUsuarioDesabilitado; // "Usuário não habilitado !!!"

@@ -25,6 +25,7 @@
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Icones.h"
 #include "norvane/core/U_MenuPrincipal.h"
+#include "norvane/core/U_Login.h"
 #include "norvane/core/U_Pontuacao.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/core/USplash.h"
@@ -407,7 +408,7 @@ TLocalConexao TFrmPrincipal::LocalConexao(const QString& Banco) const {
 void TFrmPrincipal::FalhaAoIniciar(const std::exception& Erro) {
   qWarning("Falha ao iniciar o sistema: %s", Erro.what());
   for (int i = 0; i < 3; ++i) QApplication::beep();
-  const QString versaoBD = Tb_Geral.Active() ? Tb_Geral.FieldByName(QStringLiteral("VERSAOBD")).AsString() : QString();
+  const QString versaoBD = VersaoDoBanco(*this);
   plat::ShowError(QStringLiteral("                     ERRO AO INICIAR O SISTEMA NORVANE!!!") + QStringLiteral("\n\n") +
                   QStringLiteral("  ENTRE EM CONTATO COM O SUPORTE PARA RESOLUÇÃO DO PROBLEMA") + QStringLiteral("\n\n") +
                   LinhaSuporte(QStringLiteral("EMPRESA")) + QStringLiteral("\n") + LinhaSuporte(QStringLiteral("CONTATO")) +

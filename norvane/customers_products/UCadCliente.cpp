@@ -690,7 +690,7 @@ void TFrmCadCliente::AbreTabelasAuxiliares() {
   if (municipios) {
     tb_Munic.SetCommandText(QStringLiteral(
         "SELECT M.CDMUNIC, M.NOMEMUNICIPIO, E.SIGLA FROM MUNICIPIO M LEFT JOIN ESTADO E ON E.CODUF = M.CODUF "
-        "ORDER BY M.NOMEMUNICIPIO"));
+        "ORDER BY M.NOMEMUNICIPIO COLLATE PT_BR"));
   } else {
     // Without the fiscal tables the list is empty and the city is the one stored.
     tb_Munic.SetCommandText(QStringLiteral(
@@ -1277,18 +1277,15 @@ void TFrmCadCliente::ImprimirEnvelope1Click() {
 
 void TFrmCadCliente::ImprimeEnvelope(int CdCliente) {
   // The printer and the copies first; a cancel prints nothing.
-  auto* configuracao = new plat::PrinterSetupDialog(QString(), this);
-  configuracao->setObjectName(QStringLiteral("ConfiguracaoEnvelope"));
-  const int resposta = plat::ShowModal(configuracao);
-  const QString impressora = configuracao->printerName();
-  const int copias = configuracao->copies();
-  delete configuracao;
-  if (resposta != QDialog::Accepted) return;
   plat::TextPageSettings pagina;
   pagina.title = QStringLiteral("Envelope");
   plat::TextPrintJob job(pagina);
-  job.setPrinter(impressora);
-  job.setCopies(copias);
+  auto* configuracao = new plat::PrinterSetupDialog(QString(), this, pagina.title);
+  configuracao->setObjectName(QStringLiteral("ConfiguracaoEnvelope"));
+  const int resposta = plat::ShowModal(configuracao);
+  if (resposta == QDialog::Accepted) configuracao->applyTo(job);
+  delete configuracao;
+  if (resposta != QDialog::Accepted) return;
   if (!MontaEnvelope(*Conexao(), CdCliente, job.document())) return;
   try {
     job.close(this);

@@ -177,7 +177,11 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
   Tb_Comissao.SetCommandText(QStringLiteral("SELECT * FROM COMISSAOPRODUTO WHERE ATIVO = 'S' ORDER BY PORCENTAGEM"));
   Tb_ICMS.SetTable(QStringLiteral("ICMS"), QStringLiteral("PERCENTUAL"));
   Tb_IPI.SetTable(QStringLiteral("IPI"), QStringLiteral("PERCENTUAL"));
-  Tb_situacaoTributaria.SetTable(QStringLiteral("SITTRIBUTARIA"), QStringLiteral("DESCRICAO"));
+  // The tax situations in the order of their CST/CSOSN codes, each shown with its code
+  // ("TRIBUTADA INTEGRALMENTE (000)"); the name first, as it is typed to choose one.
+  Tb_situacaoTributaria.SetCommandText(QStringLiteral(
+      "SELECT CDSITTRIBUTARIA, STRIBUTARIA, DESCRICAO, COALESCE(DESCRICAO, '') || ' (' || COALESCE(TRIM(STRIBUTARIA), '') || ')' AS CODIGO_DESCRICAO "
+      "FROM SITTRIBUTARIA ORDER BY STRIBUTARIA"));
   TB_CFOP.SetTable(QStringLiteral("CFOP"), QStringLiteral("CFOP"));
   TB_GRUPO.SetTable(QStringLiteral("GRUPON1"), QStringLiteral("DESCRICAO"));
   Tb_SubGrupo.SetTable(QStringLiteral("GRUPON2"), QStringLiteral("DESCRICAO"));
@@ -383,7 +387,7 @@ TFrmCadProduto::TFrmCadProduto(plat::Connection* Conexao, QWidget* parent)
   Lkp_ICMSFora = NaLinha(NovoLookup(GroupBox_Impostos, "Lkp_ICMSFora", "CDICMSFORA", Tb_ICMS, "CDICMS", "DESCRICAO"), "ICMS FORA");
   Lkp_IPI = NaLinha(NovoLookup(GroupBox_Impostos, "Lkp_IPI", "CDIPI", Tb_IPI, "CDIPI", "DESCRICAO"), "IPI");
   Lkp_SitTributaria = NaLinha(NovoLookup(GroupBox_Impostos, "Lkp_SitTributaria", "CDSITTRIBUTARIA", Tb_situacaoTributaria,
-                                 "CDSITTRIBUTARIA", "DESCRICAO"), "SIT. TRIBUTÁRIA");
+                                 "CDSITTRIBUTARIA", "CODIGO_DESCRICAO"), "SIT. TRIBUTÁRIA");
   EDIT_REDUCAO_BICMS = NaLinha(NovoEdit(GroupBox_Impostos, "EDIT_REDUCAO_BICMS", "REDUCAO_BICMS"), "RED. BASE ICMS");
   EDIT_ALIQUOTAPIS = NaLinha(NovoEdit(GroupBox_Impostos, "EDIT_ALIQUOTAPIS", "ALIQUOTAPIS"), "% PIS");
   EDIT_ALIQUOTACOFINS = NaLinha(NovoEdit(GroupBox_Impostos, "EDIT_ALIQUOTACOFINS", "ALIQUOTACOFINS"), "% COFINS");

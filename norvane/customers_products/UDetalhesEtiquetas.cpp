@@ -88,17 +88,14 @@ void TFrmDetalhesEtiquetas::Imprime(TTamanhoEtiquetaTexto Tamanho) {
   plat::TextPrintJob job(pagina);
   job.setPreview(CB_Visualiza->isChecked());
   if (CB_ConfiguracaoImp->isChecked()) {
-    auto* configuracao = new plat::PrinterSetupDialog(QString(), this);
+    auto* configuracao = new plat::PrinterSetupDialog(QString(), this, pagina.title);
     const int resposta = plat::ShowModal(configuracao);
-    const QString impressora = configuracao->printerName();
-    const int copias = configuracao->copies();
+    if (resposta == QDialog::Accepted) configuracao->applyTo(job);
     delete configuracao;
     if (resposta != QDialog::Accepted) {
       plat::ShowInformation(QStringLiteral("Cancelado pelo usuário..."));
       return;
     }
-    job.setPrinter(impressora);
-    job.setCopies(copias);
   }
   EscreveEtiquetasTexto(job.document(), Tamanho, DadosEtiqueta(produto_), quantidade_);
   quantidade_ = 0;

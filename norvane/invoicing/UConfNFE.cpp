@@ -167,7 +167,7 @@ TFrmConfNFE::TFrmConfNFE(plat::Connection* Conexao, QWidget* parent)
     auto* g2 = new QGridLayout;
     Edit(geral, g2, 0, QStringLiteral("JUSTIFICATIVA DA CONTINGÊNCIA"), "JUSTIFICATIVA_CONTINGENCIA", Dts_ConfigNFE);
     Edit(geral, g2, 1, QStringLiteral("SALVAR ARQUIVOS DE ENVIO DE RESPOSTA"), "SALVA_ARQ_RESP", Dts_ConfigNFE);
-    Edit(geral, g2, 2, QString(), "SALVA_ARQ_RESP_CAMINHO", Dts_ConfigNFE);
+    Edit(geral, g2, 2, QStringLiteral("PASTA DOS ARQUIVOS SALVOS"), "SALVA_ARQ_RESP_CAMINHO", Dts_ConfigNFE);
     auto* pasta = new QPushButton(QStringLiteral("..."), geral);
     g2->addWidget(pasta, 2, 2);
     connect(pasta, &QPushButton::clicked, this, [this] {

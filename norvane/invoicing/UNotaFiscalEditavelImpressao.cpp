@@ -24,13 +24,11 @@ const QString PerguntaDadosCorretos = QStringLiteral("Todos os dados estão digi
 namespace {
 
 bool ConfiguraPeloDialogo(plat::TextPrintJob& Job, QWidget* Pai) {
-  auto* configuracao = new plat::PrinterSetupDialog(ImpressoraDoDocumento(QStringLiteral("NFSAIDA")), Pai);
+  auto* configuracao = new plat::PrinterSetupDialog(ImpressoraDoDocumento(QStringLiteral("NFSAIDA")), Pai,
+                                                    Job.document().settings().title);
   const int resposta = plat::ShowModal(configuracao);
   const bool ok = resposta == QDialog::Accepted;
-  if (ok) {
-    Job.setPrinter(configuracao->printerName());
-    Job.setCopies(configuracao->copies());
-  }
+  if (ok) configuracao->applyTo(Job);
   delete configuracao;
   return ok;
 }

@@ -104,10 +104,19 @@ void TNfxNFeDANFERaveCB::enviar(const plat::LayoutDocument& doc, const QString& 
     opcoes.copies = NumCopias;
     if (MostrarSetup) {
       // The printer and the copies are asked first; giving up there prints nothing.
-      plat::PrinterSetupDialog configuracao(opcoes.printer);
+      plat::PrinterSetupDialog configuracao(opcoes.printer, nullptr, doc.title());
       configuracao.setWindowTitle(QStringLiteral("Configurações"));
       configuracao.copiesBox()->setValue(NumCopias);
       if (configuracao.exec() != QDialog::Accepted) return;
+      // Without a printer the DANFE is still seen or saved.
+      if (configuracao.choice() == plat::PrinterSetupDialog::Choice::Preview) {
+        plat::LayoutOutput::preview(doc, nullptr, tituloDaVisualizacao);
+        return;
+      }
+      if (configuracao.choice() == plat::PrinterSetupDialog::Choice::Pdf) {
+        plat::LayoutOutput::writePdf(doc, configuracao.pdfPath());
+        return;
+      }
       opcoes.printer = configuracao.printerName();
       opcoes.copies = configuracao.copies();
     }

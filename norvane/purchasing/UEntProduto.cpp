@@ -1226,9 +1226,20 @@ void TFrmEntProduto::GravarClick() {
   // 8-9.
   const bool mostraLista = !sintegra_ && custosRecalculados_;
   SaiDaEdicao();
-  if (mostraLista) plat::ShowConfirmation(QStringLiteral("Foi criado uma Lista Comparativa dos produtos alterados !"),
-                                          plat::DialogButtons::Ok);
+  if (mostraLista) {
+    const bool precos =
+        Conexao()->scalar("SELECT FIRST 1 NAO_ATUALIZA_PRECO_ENTPRODUTO FROM CONFIGURACAO").asString().trimmed() !=
+        QLatin1String("S");
+    plat::ShowConfirmation(MensagemListaComparativa(precos), plat::DialogButtons::Ok);
+  }
   AtualizaRotulos();
+}
+
+QString MensagemListaComparativa(bool AtualizaPrecos) {
+  return QStringLiteral("Foi criado uma Lista Comparativa dos produtos alterados !\r\r") +
+         (AtualizaPrecos ? QStringLiteral("O estoque e os preços dos produtos desta nota só mudam")
+                         : QStringLiteral("O estoque dos produtos desta nota só muda (os preços ficam como estão)")) +
+         QStringLiteral(" quando a lista é aplicada em Movimentações » Estoque » Lista Comparativa.");
 }
 
 // ---- Dialogs of the receipt

@@ -267,6 +267,10 @@ class TFrmEntProduto : public TFrmCadastroBase {
   QString filtroBase_, textoBase_;
 };
 
+// The message of a saved receipt whose lines went to the comparison list: where its stock (and,
+// unless the settings keep the prices on entry, its prices) are applied.
+QString MensagemListaComparativa(bool AtualizaPrecos);
+
 // The list condition of a mode: normal mode lists the invoices not applied yet, the Sintegra mode
 // every invoice of the period.
 QString ConsultaNotasCompra(bool ModoSintegra, bool SomaTotal);

@@ -208,7 +208,15 @@ void TFrmAbreCaixa::Bt_criarClick() {
     plat::ShowInformation(MensagemEscolhaDataCaixa);
     return;
   }
-  if (ExisteCaixaAbertoOuNaData() || !IniciaCaixa(*conexao_, data)) {
+  if (ExisteCaixaAbertoOuNaData()) {
+    plat::ShowInformation(MensagemCaixaAbertoOuNaData);
+    return;
+  }
+  if (data > plat::Clock::Date()) {
+    plat::ShowInformation(MensagemCaixaDataFutura);
+    return;
+  }
+  if (!IniciaCaixa(*conexao_, data)) {
     plat::ShowInformation(MensagemCaixaAbertoOuNaData);
     return;
   }

@@ -189,12 +189,12 @@ bool ImprimeReciboTexto(const TDadosRecibo& Dados, QWidget* Pai) {
   plat::TextPrintJob job(pagina);
   job.setPreview(false);
   bool impresso = false;
-  auto* configuracao = new plat::PrinterSetupDialog(ImpressoraPadrao(), Pai);
+  // The printer, or the preview or a PDF where the workstation has none.
+  auto* configuracao = new plat::PrinterSetupDialog(ImpressoraPadrao(), Pai, pagina.title);
   const int resposta = plat::ShowModal(configuracao);
-  const QString impressora = configuracao->printerName();
+  if (resposta == QDialog::Accepted) configuracao->applyTo(job);
   delete configuracao;
   if (resposta == QDialog::Accepted) {
-    job.setPrinter(impressora);
     TFrmImpReciboRDprint::Monta(job.document(), Dados, NomeUsuarioLogado);
     try {
       job.close(Pai);

@@ -148,6 +148,10 @@ TFrmRecebimento::TFrmRecebimento(const QDate& DataCaixa, plat::Connection* Conex
   busca->addWidget(Edit_Nome = NovoCampo(t1, "Edit_Nome"));
   l1->addLayout(busca);
   l1->addWidget(Grid_Clientes = NovaGrade(t1, "Grid_Clientes", {"CÓDIGO", "CLIENTE", "CPF/CNPJ"}));
+  // The code and the CPF/CNPJ whole, the name in the room left.
+  Grid_Clientes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  Grid_Clientes->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  Grid_Clientes->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   Panel_Pagamento = new QWidget(t1);
   Panel_Pagamento->setObjectName(QStringLiteral("Panel_Pagamento"));
   auto* f1 = new QFormLayout(Panel_Pagamento);
@@ -418,6 +422,8 @@ void TFrmRecebimento::EscolheCliente() {
 void TFrmRecebimento::MostraEscolhaNotas() {
   if (FrmEscolheNotasRec) delete FrmEscolheNotasRec;
   auto* escolha = new TFrmEscolheNotasRec(*this);
+  // Over the main window's centre, inside the screen: never on the menu bar at the corner.
+  plat::PlaceOverMainWindow(escolha);
   escolha->show();
   escolha->activateWindow();
   escolha->Grid_Notas->setFocus();

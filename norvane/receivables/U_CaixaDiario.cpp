@@ -11,6 +11,9 @@ const char* const Q_SELECIONA_CAIXAABERTO = "SELECT DATA FROM CAIXADIARIO WHERE 
 const char* const Q_CAIXAABERTO_OU_NADATA = "SELECT DATA FROM CAIXADIARIO WHERE LANCADO ='N' OR DATA = :PDATA";
 
 const QString MensagemEscolhaDataCaixa = QStringLiteral("Escolha a data do caixa!");
+// The day's sales, receipts and payments take its date: a day not yet come cannot be opened.
+const QString MensagemCaixaDataFutura =
+    QStringLiteral("Não é possível abrir o caixa de uma data futura! Escolha a data de hoje ou uma anterior.");
 const QString MensagemCaixaAbertoOuNaData =
     QStringLiteral("Existe um Caixa Aberto, ou Existe um caixa na data escolhida!");
 

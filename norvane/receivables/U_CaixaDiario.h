@@ -53,6 +53,7 @@ QDate DataReferenciaCaixa(plat::Connection& Conexao);
 
 // The messages of opening a day.
 extern const QString MensagemEscolhaDataCaixa;      // "Escolha a data do caixa!"
+extern const QString MensagemCaixaDataFutura;       // the day chosen is after today
 extern const QString MensagemCaixaAbertoOuNaData;   // "Existe um Caixa Aberto, ou Existe um caixa na data escolhida!"
 
 // True when CAIXADIARIO has an open row or a row for the date.

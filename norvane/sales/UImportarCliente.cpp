@@ -34,6 +34,10 @@ const char* const kPorCodigo = "SELECT *  FROM CLIENTE WHERE CDCLIENTE = :PCDCLI
 
 QPointer<TFrmImportarCliente> aberto;
 
+const char* const kDicaPesquisa =
+    "<Enter> pesquisa pelo código ou pelo início do nome, nome fantasia ou apelido. "
+    "\"%\" vale qualquer trecho: \"%conceicao\" acha CONCEIÇÃO dentro do nome.";
+
 }  // namespace
 
 REGISTRA_FORMULARIO(TFrmImportarCliente);
@@ -59,6 +63,16 @@ TFrmImportarCliente::TFrmImportarCliente(plat::Connection* Conexao, QWidget* par
   resize(520, 400);
   auto* raiz = new QVBoxLayout(this);
   EDIT_CLIENTE_IMPORTAR = LinhaComCaixaMaiuscula(raiz, this, QStringLiteral("NOME/COD"), "EDIT_CLIENTE_IMPORTAR", 60);
+  // How the search reads what is typed, under the box where the clerk types it.
+  LB_DICA = new QLabel(QString::fromUtf8(kDicaPesquisa), this);
+  LB_DICA->setObjectName(QStringLiteral("LB_DICA"));
+  LB_DICA->setTextFormat(Qt::PlainText);
+  LB_DICA->setWordWrap(true);
+  raiz->addWidget(LB_DICA);
+  EDIT_CLIENTE_IMPORTAR->setToolTip(LB_DICA->text());
+  // A list found for another text would be chosen by OK or Enter in the list: it goes as soon as
+  // the text changes, and Enter searches the new text.
+  connect(EDIT_CLIENTE_IMPORTAR, &QLineEdit::textEdited, this, [this] { TB_CLIENTE.Close(); });
   Grid_Clientes = new plat::DBGrid(this);
   Grid_Clientes->setObjectName(QStringLiteral("Grid_Clientes"));
   Grid_Clientes->setDataSource(new plat::DataSource(&TB_CLIENTE, this));

@@ -14,10 +14,12 @@
 // The search: a text of digits is a customer code (a code too long for an integer lists nothing);
 // any other text lists the customers whose name, trade name or nickname begins with it, by name,
 // where '%' and '_' typed in the text act as wildcards; an empty text lists nothing. The values
-// always travel as parameters.
+// always travel as parameters. A list stays on screen only for the text it was found for: typing in
+// the box empties it until Enter searches again.
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Form.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -34,6 +36,7 @@ class TFrmImportarCliente : public plat::Form {
 
   plat::ClientDataSet TB_CLIENTE;
   QLineEdit* EDIT_CLIENTE_IMPORTAR;
+  QLabel* LB_DICA;  // how the search reads the text
   plat::DBGrid* Grid_Clientes;
   QPushButton* Bt_Ok;
   QPushButton* Bt_Cancelar;

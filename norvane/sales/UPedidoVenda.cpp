@@ -395,6 +395,9 @@ void TFrmPedidoVenda::MontaTela() {
   PageControl1->addTab(TabSheet_Itens, QStringLiteral("Itens "));
   StatusBar1 = new plat::StatusBar(this);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  lb_UltimaGravacao = new QLabel(StatusBar1);
+  lb_UltimaGravacao->setObjectName(QStringLiteral("lb_UltimaGravacao"));
+  StatusBar1->addPermanentWidget(lb_UltimaGravacao);
   raiz->addWidget(StatusBar1);
 
   connect(BT_INSERIR_LISTA, &QPushButton::clicked, this, [this] { AdicionarClick(); });
@@ -415,7 +418,7 @@ void TFrmPedidoVenda::MontaTela() {
   connect(bt_INSERIR, &QPushButton::clicked, this, [this] { bt_INSERIRClick(); });
   connect(bt_ItensPVNaoCad, &QPushButton::clicked, this, [this] { bt_ItensPVNaoCadClick(); });
   connect(gridPedidoVendas, &plat::DataGrid::rowDoubleClicked, this, [this] { gridPedidoVendasDblClick(); });
-  connect(Grid_RelacaoProd, &plat::DataGrid::rowDoubleClicked, this, [this] { EscolheProdutoDaLinha(); });
+  connect(Grid_RelacaoProd, &plat::DataGrid::rowDoubleClicked, this, [this] { Grid_RelacaoProdDblClick(); });
   connect(bt_Alternar, &QPushButton::clicked, this, [this] {
     if (Editando) return;
     PageControl1->setActivePage(PageControl1->activePage() == TabSheet_Itens && ModoPedido == QLatin1Char('C')
@@ -830,7 +833,12 @@ void TFrmPedidoVenda::GravarClick() {
   TGravacaoPedido G;
   TPagamentoPedido Pagamento;
   PreencheGravacao(G, Pagamento);
-  if (GravaPedidoVenda(G).CaixaFechado && G.DataCaixa != DataCaixa) {
+  const TResultadoGravacaoPedido r = GravaPedidoVenda(G);
+  if (r.Gravado)
+    lb_UltimaGravacao->setText(
+        r.Encerrado ? QStringLiteral("Pré-venda Nº %1 encerrada").arg(NumeroUltimaGravacao)
+                    : QStringLiteral("Pré-venda Nº %1 gravada em aberto (Vendas » Pré-Vendas em Aberto)").arg(NumeroUltimaGravacao));
+  if (r.CaixaFechado && G.DataCaixa != DataCaixa) {
     // The day was closed elsewhere: the window works on the open day read again.
     DataCaixa = G.DataCaixa;
     lb_DataCaixa->setText(DataCaixa.toString(QStringLiteral("dd/MM/yy")));
@@ -892,6 +900,9 @@ QStringList TFrmPedidoVenda::AtalhosVisiveis() const {
     t << QStringLiteral("<Ctrl + F11> Super Senha") << QStringLiteral("<Ctrl + Del> Apagar Item");
     t << (Grid_RelacaoProd->hasFocus() ? QStringLiteral("<Ctrl + Enter> Totais") : QStringLiteral("<Ctrl + Enter> Produtos"));
     t << QStringLiteral("<Ctrl + F10> - Busca por Impressão Digital");
+    // How a line changes: its quantity is typed in its cell, its product is picked again.
+    t << QStringLiteral("Digite na QUANT. (ou duplo clique): Alterar Quantidade")
+      << QStringLiteral("<Espaço> (ou duplo clique no produto): Trocar Produto");
   } else {
     t << QStringLiteral("<F12> Imprimir");
   }
@@ -1700,7 +1711,24 @@ void TFrmPedidoVenda::AvisaFalhaEstoque(const std::exception& e) {
   plat::ShowError(QString::fromUtf8(e.what()));
 }
 
-void TFrmPedidoVenda::EscolheProdutoDaLinha() {
+void TFrmPedidoVenda::Grid_RelacaoProdDblClick() {
+  if (ModoAutomatico || !Editando) return;
+  auto& l = Tb_ItensPedidoVenda;
+  const int coluna = Grid_RelacaoProd->currentIndex().column();
+  const QStringList campos = Grid_RelacaoProd->columnFields();
+  const QString campo = coluna >= 0 && coluna < campos.size() ? campos[coluna] : QString();
+  const bool produto = campo == QLatin1String("NUMORIGINAL") || campo == QLatin1String("CDPRODUTO") ||
+                       campo == QLatin1String("DESCRICAO");
+  if (l.IsEmpty() || produto) {
+    EscolheProdutoDaLinha();
+    return;
+  }
+  Grid_RelacaoProd->openCellEditor();
+  if (Grid_RelacaoProd->isEditingCell()) return;
+  EscolheProdutoDaLinha(true);
+}
+
+void TFrmPedidoVenda::EscolheProdutoDaLinha(bool PerguntaAntesDeTrocar) {
   if (ModoAutomatico || !Editando) return;
   auto& l = Tb_ItensPedidoVenda;
   if (l.IsEmpty()) {
@@ -1726,6 +1754,16 @@ void TFrmPedidoVenda::EscolheProdutoDaLinha() {
   TipoEstoqueVendaDefinido = 0;
   // 2. A product with a price.
   if (CdProdutoEscolhido != 0 && PrecoVendaProdutoEscolhido.sign() > 0) {
+    if (PerguntaAntesDeTrocar && !l.FieldByName(QStringLiteral("CDPRODUTO")).IsNull() &&
+        (CdProdutoEscolhido != l.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger() ||
+         CdGradeEscolhida != l.FieldByName(QStringLiteral("CDPRODUTOGRADE")).AsInteger()) &&
+        plat::ShowConfirmation(QStringLiteral("Deseja trocar o produto desta linha?\r\rDe: ") +
+                                   l.FieldByName(QStringLiteral("DESCRICAO")).AsString() + QStringLiteral("\rPara: ") +
+                                   DescProdutoEscolhido,
+                               plat::DialogButtons::YesNo) != plat::DialogResult::Yes) {
+      LimpaResultadoEscolhaProduto();  // the line keeps its product
+      return;
+    }
     const bool nova = l.State() == plat::DataSetState::Insert;
     if (l.State() == plat::DataSetState::Browse) l.Edit();
     l.FieldByName(QStringLiteral("CDPRODUTO")).SetAsInteger(CdProdutoEscolhido);

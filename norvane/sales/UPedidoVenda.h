@@ -81,6 +81,9 @@ class TFrmPedidoVenda : public plat::Form {
   QWidget* TabSheet_Itens;    // "Itens "
   QLabel* lb_tit;
   QLabel* lb_DataCaixa;
+  // At the right of the status bar: the number of the pre-sale the last F7 saved, and where it is
+  // found again.
+  QLabel* lb_UltimaGravacao;
   QWidget* Panel_Dados;       // the order's data, enabled while editing
   QLineEdit* EDIT_CLIENTE;
   QLabel* lb_Dependente;      // "DEPEND.:" and the dependant's name
@@ -245,7 +248,13 @@ class TFrmPedidoVenda : public plat::Form {
   // ---- Lines and stock
   void bt_INSERIRClick();
   void Tb_ItensPedidoVendaAfterInsert();
-  void EscolheProdutoDaLinha();
+  // The product picker for the current line. Asked (PerguntaAntesDeTrocar), a product other than
+  // the line's replaces it only after the clerk confirms, the message naming both.
+  void EscolheProdutoDaLinha(bool PerguntaAntesDeTrocar = false);
+  // A double click on a line: on its code or description the product choice; on a cell that is
+  // typed (price when free, quantity, unit discount) that cell opens for typing; elsewhere the
+  // product choice, asking before the line's product is replaced. On an empty list a new line.
+  void Grid_RelacaoProdDblClick();
   // "changed" (true) or "accepted"/nothing to do (false).
   bool VerificaEstoqueItem();
   void GravaItemPedido();

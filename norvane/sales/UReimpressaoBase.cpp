@@ -70,6 +70,8 @@ TFrmReimpressaoBase::TFrmReimpressaoBase(const TListaReimpressao& Lista, plat::C
   buscas_ = new QHBoxLayout;
   buscas_->addWidget(new QLabel(QStringLiteral("DATA INICIAL"), TabSheet_Consulta));
   edit_Data = NovaCaixaTexto(TabSheet_Consulta, Lista.NomeData, 10);
+  // The start date is typed into its mask: the day, the month and the year, the bars given.
+  edit_Data->setInputMask(QStringLiteral("00/00/0000;_"));
   buscas_->addWidget(edit_Data);
   buscas_->addWidget(new QLabel(Lista.RotuloNumero, TabSheet_Consulta));
   edit_Numero = NovaCaixaTexto(TabSheet_Consulta, Lista.NomeNumero, 9);

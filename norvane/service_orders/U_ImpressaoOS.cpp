@@ -572,15 +572,15 @@ bool EnviaTextoOS(const plat::TextDocument& Doc, bool Previa, const QString& Imp
     plat::TextPrintJob job(Doc.settings());
     job.document() = Doc;
     job.setPrinter(Impressora);
-    if (!Previa) {
-      // The printout runs only when its setup is confirmed.
-      plat::PrinterSetupDialog setup(Impressora);
-      if (setup.exec() != QDialog::Accepted) return false;
-      job.setPrinter(setup.printerName());
-      job.setCopies(setup.copies());
-    }
     job.setPreview(Previa);
-    return job.close() == plat::TextPrintJob::Outcome::Printed;
+    if (!Previa) {
+      // The printout runs only when its setup is confirmed (a printer, or the preview or a PDF).
+      plat::PrinterSetupDialog setup(Impressora, nullptr, job.document().settings().title);
+      if (setup.exec() != QDialog::Accepted) return false;
+      setup.applyTo(job);
+    }
+    const plat::TextPrintJob::Outcome saida = job.close();
+    return saida == plat::TextPrintJob::Outcome::Printed || !job.pdfFile().isEmpty();
   } catch (const plat::PrintError& e) {
     plat::ShowError(e.message());
     return false;

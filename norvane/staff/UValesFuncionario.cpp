@@ -81,14 +81,11 @@ bool ImprimeRecibosVale(const std::vector<TReciboVale>& Recibos, bool Reimpressa
     ImprimeReciboVale(job.document(), Recibos[i], Reimpressao);
   }
   if (ImpressoraDeTeste()) return ImpressoraDeTeste()(job.document());
-  auto* configuracao = new plat::PrinterSetupDialog(QString(), Pai);
+  auto* configuracao = new plat::PrinterSetupDialog(QString(), Pai, pagina.title);
   const int resposta = plat::ShowModal(configuracao);
-  const QString impressora = configuracao->printerName();
-  const int copias = configuracao->copies();
+  if (resposta == QDialog::Accepted) configuracao->applyTo(job);
   delete configuracao;
   if (resposta != QDialog::Accepted) return false;
-  job.setPrinter(impressora);
-  job.setCopies(copias);
   try {
     job.close(Pai);
   } catch (const plat::PrintError& e) {

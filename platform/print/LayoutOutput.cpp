@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <memory>
 
+#include "platform/print/PdfOutput.h"
 #include "platform/print/PrintError.h"
 #include "platform/print/PrinterLookup.h"
 
@@ -18,12 +19,7 @@ constexpr int kPdfDpi = 1200;
 }
 
 void LayoutOutput::writePdf(const LayoutDocument& doc, const QString& path) {
-  {
-    // QPdfWriter reports nothing when it cannot write: try the file first.
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      throw PrintError(QStringLiteral("Não foi possível gravar o arquivo PDF %1: %2").arg(path, probe.errorString()));
-  }
+  probePdfPath(path);
   QPdfWriter writer(path);
   writer.setResolution(kPdfDpi);
   writer.setTitle(doc.title());

@@ -11,6 +11,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "platform/print/PdfOutput.h"
+#include "platform/print/PrintError.h"
+#include "platform/print/PrinterLookup.h"
 #include "platform/print/TextRenderer.h"
 
 namespace plat {
@@ -33,6 +36,7 @@ TextPreviewDialog::TextPreviewDialog(const TextDocument& doc, QWidget* parent) :
 
   auto* bar = new QHBoxLayout;
   print_ = new QPushButton(QStringLiteral("&Imprimir"), this);
+  pdf_ = new QPushButton(QStringLiteral("Salvar P&DF..."), this);
   previous_ = new QPushButton(QStringLiteral("<< &Anterior"), this);
   next_ = new QPushButton(QStringLiteral("&Próxima >>"), this);
   pageLabel_ = new QLabel(this);
@@ -41,6 +45,7 @@ TextPreviewDialog::TextPreviewDialog(const TextDocument& doc, QWidget* parent) :
   zoomBox_->setCurrentIndex(2);
   close_ = new QPushButton(QStringLiteral("&Fechar"), this);
   bar->addWidget(print_);
+  bar->addWidget(pdf_);
   bar->addWidget(previous_);
   bar->addWidget(next_);
   bar->addWidget(pageLabel_);
@@ -65,7 +70,20 @@ TextPreviewDialog::TextPreviewDialog(const TextDocument& doc, QWidget* parent) :
     zoom_ = zoomBox_->currentData().toDouble();
     refresh();
   });
-  print_->setDefault(true);
+  connect(pdf_, &QPushButton::clicked, this, [this] {
+    const QString path = choosePdfPath(this, doc_.settings().title);
+    if (path.isEmpty()) return;
+    pdfPath_ = path;
+    done(SavePdf);
+  });
+  // Without a printer the pages still go to a PDF.
+  if (PrinterLookup::hasPrinters()) {
+    print_->setDefault(true);
+  } else {
+    print_->setEnabled(false);
+    print_->setToolTip(QString::fromUtf8(NoPrinterError::text()));
+    pdf_->setDefault(true);
+  }
   resize(1000, 700);
   refresh();
 }

@@ -37,7 +37,9 @@ TextPrintJob::Outcome TextPrintJob::close(QWidget* parent) {
       wantsPrint = h(doc_, parent);
     } else {
       TextPreviewDialog dialog(doc_, parent);
-      wantsPrint = dialog.exec() == QDialog::Accepted;
+      const int result = dialog.exec();
+      if (result == TextPreviewDialog::SavePdf) pdfFile_ = dialog.pdfPath();
+      wantsPrint = result != QDialog::Rejected;
     }
     if (!wantsPrint) return Outcome::PreviewClosed;
   }
@@ -45,6 +47,10 @@ TextPrintJob::Outcome TextPrintJob::close(QWidget* parent) {
 }
 
 TextPrintJob::Outcome TextPrintJob::print() const {
+  if (!pdfFile_.isEmpty()) {
+    TextRenderer::writePdf(doc_, pdfFile_);
+    return Outcome::SavedToFile;
+  }
   if (!outputFile_.isEmpty()) {
     saveRaw(outputFile_);
     return Outcome::SavedToFile;

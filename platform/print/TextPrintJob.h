@@ -2,7 +2,8 @@
 // One print job of text pages: the caller writes on the document, then closes the job, which shows
 // the preview when it is on (printing when the user asks from it) or prints at once.
 //
-// Output: to a file when one is named (the printer's byte stream), else to the printer found for
+// Output: to a PDF file when one is named (chosen in the printer setup or the preview), to a file
+// when one is named (the printer's byte stream), else to the printer found for
 // the name kept in the settings (PrinterLookup::resolve): raw through the printing system with the
 // model's control codes, or drawn through the printer's driver for the model Grafico.
 #include <QString>
@@ -33,6 +34,9 @@ class TextPrintJob {
   void setCopies(int copies) { copies_ = copies < 1 ? 1 : copies; }
   // Print into this file (the printer's byte stream) instead of on a printer.
   void setOutputFile(const QString& path) { outputFile_ = path; }
+  // Write the pages into this PDF file instead of printing them.
+  void setPdfFile(const QString& path) { pdfFile_ = path; }
+  QString pdfFile() const { return pdfFile_; }
 
   // Ends the job. Throws NoPrinterError when printing is asked on a workstation without printers,
   // PrintError when the printer or the file refuses the job.
@@ -51,6 +55,7 @@ class TextPrintJob {
   bool preview_ = false;
   QString printer_;
   QString outputFile_;
+  QString pdfFile_;
   int copies_ = 1;
 };
 

@@ -2,10 +2,14 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
 
+#include "platform/print/PdfOutput.h"
 #include "platform/print/PrintError.h"
 
 namespace plat {
@@ -83,6 +87,31 @@ void TextRenderer::printPages(const TextDocument& doc, QPrinter& printer) {
     renderPage(doc, page, p, {0, 0}, dpi);
   }
   p.end();
+}
+
+void TextRenderer::writePdf(const TextDocument& doc, const QString& path) {
+  probePdfPath(path);
+  constexpr double kDpi = 300;
+  QPdfWriter writer(path);
+  writer.setResolution(int(kDpi));
+  writer.setTitle(doc.settings().title);
+  writer.setCreator(QStringLiteral("Norvane"));
+  // Each page as large as the printer's page of the text, without margins.
+  auto layout = [&doc](int page) {
+    return QPageLayout(QPageSize(TextRenderer::pageSizeInches(doc, page), QPageSize::Inch), QPageLayout::Portrait,
+                       QMarginsF());
+  };
+  writer.setPageLayout(layout(1));
+  QPainter painter;
+  if (!painter.begin(&writer)) throw PrintError(QStringLiteral("Não foi possível gravar o arquivo PDF %1.").arg(path));
+  for (int page = 1; page <= doc.pageCount(); ++page) {
+    if (page > 1) {
+      writer.setPageLayout(layout(page));
+      writer.newPage();
+    }
+    renderPage(doc, page, painter, {0, 0}, kDpi);
+  }
+  if (!painter.end()) throw PrintError(QStringLiteral("Não foi possível gravar o arquivo PDF %1.").arg(path));
 }
 
 }  // namespace plat

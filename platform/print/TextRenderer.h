@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QSizeF>
+#include <QString>
 
 #include "platform/print/TextDocument.h"
 
@@ -23,6 +24,9 @@ class TextRenderer {
   static QImage pageImage(const TextDocument& doc, int page, double dpi);
   // Every page through a printer's driver (graphic printing); the printer is already set up.
   static void printPages(const TextDocument& doc, QPrinter& printer);
+  // Every page into a PDF file, each page of the text page's size. Throws PrintError when the file
+  // cannot be written.
+  static void writePdf(const TextDocument& doc, const QString& path);
 };
 
 }  // namespace plat

@@ -1,5 +1,8 @@
 #include "platform/ui/Application.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <QLocale>
 
 #include <exception>
@@ -17,7 +20,21 @@ Application::ErrorHandler& handler() {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) { UseBrazilianLocale(); }
 
-void UseBrazilianLocale() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+void UseBrazilianLocale() {
+  const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+  QLocale::setDefault(brasil);
+  // Qt's own dialogs and texts (print, page setup, files, the standard buttons) in Portuguese, from
+  // Qt's translations; once per application.
+  static QTranslator* qt = nullptr;
+  if (qt || !QCoreApplication::instance()) return;
+  auto* t = new QTranslator(QCoreApplication::instance());
+  if (!t->load(brasil, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete t;
+    return;
+  }
+  QCoreApplication::installTranslator(t);
+  qt = t;
+}
 
 Application::ErrorHandler Application::setErrorHandler(ErrorHandler h) {
   ErrorHandler old = std::move(handler());

@@ -10,8 +10,9 @@ namespace plat {
 
 // The locale of every window, whatever the workstation's own: Brazilian Portuguese, so that date
 // edits, calendars and locale-formatted dates read "17/12/2026" and "17 dez. 2026", never
-// "17 Dec 2026". The application object sets it as it starts; a program with an application
-// class of its own calls it before its first window.
+// "17 Dec 2026"; Qt's own dialogs (print, files) and buttons speak Portuguese too, through Qt's
+// translations (Debian's qt6-translations-l10n). The application object sets it as it starts; a
+// program with an application class of its own calls it before its first window.
 void UseBrazilianLocale();
 
 class Application : public QApplication {

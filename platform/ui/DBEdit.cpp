@@ -1,10 +1,28 @@
 #include "platform/ui/DBEdit.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 
+#include "platform/data/Field.h"
 #include "platform/ui/Dialogs.h"
 
 namespace plat {
+
+namespace {
+
+// A decimal as it is typed: the column's decimals (two at least, as money is shown, more only
+// when the value has them), without thousands dots: "12,90", not "12,9" nor "1.234,50".
+QString entryText(const Field& f) {
+  if (f.DataType() != SqlType::Decimal || f.Scale() <= 0 || f.IsNull()) return f.AsString();
+  const Decimal d = f.AsDecimal();
+  const std::string exact = d.toString();
+  const std::string::size_type point = exact.find('.');
+  const int used = point == std::string::npos ? 0 : int(exact.size() - point - 1);
+  const int decimals = std::min(std::max(std::min(2, f.Scale()), used), std::max(f.Scale(), 2));
+  return QString::fromStdString(d.toBr(decimals, false));
+}
+
+}  // namespace
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldDataLink(this)) {
   connect(link_, &FieldDataLink::reload, this, [this] {
@@ -54,7 +72,7 @@ void DBEdit::showField() {
   if (f) {
     if (f->DataType() == SqlType::Char || f->DataType() == SqlType::VarChar || f->DataType() == SqlType::TextBlob)
       setMaxLength(f->Size() > 0 && mask_.isEmpty() ? f->Size() : 32767);
-    t = (hasFocus() || link_->editing() || !mask_.isEmpty()) ? f->AsString() : f->DisplayText();
+    t = !mask_.isEmpty() ? f->AsString() : (hasFocus() || link_->editing()) ? entryText(*f) : f->DisplayText();
   }
   const int pos = cursorPosition();
   setValue(t);

@@ -1,6 +1,10 @@
 #include "platform/ui/DBLookupCombo.h"
 
+#include "platform/data/TextFold.h"
+
+#include <QElapsedTimer>
 #include <QHash>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -63,6 +67,40 @@ class EmptyListOpening final : public QObject {
   }
 };
 
+// Letters typed on the closed combo choose the first line that begins with them, accents and
+// capitals aside ("sao" chooses "SÃO PAULO"), as a search typed anywhere else in the program; a
+// pause longer than the keyboard's interval starts a new search. One per combo: it keeps the
+// letters typed so far.
+class TypedSearch final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* combo = static_cast<DBLookupCombo*>(watched);
+    const auto* k = static_cast<QKeyEvent*>(event);
+    const QString text = k->text();
+    if (combo->isEditable() || text.isEmpty() || !text.at(0).isPrint() || text.at(0).isSpace() ||
+        (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+      return false;
+    if (!lastKey_.isValid() || lastKey_.elapsed() > QApplication::keyboardInputInterval()) typed_.clear();
+    lastKey_.start();
+    typed_ += text;
+    for (int i = 0; i < combo->count(); ++i) {
+      if (combo->itemText(i).isEmpty() || !StartsWithFolded(combo->itemText(i), typed_)) continue;
+      if (i != combo->currentIndex()) {
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+      }
+      break;
+    }
+    return true;
+  }
+
+ private:
+  QString typed_;
+  QElapsedTimer lastKey_;
+};
+
 QObject* emptyListOpening() {
   static QPointer<EmptyListOpening> filter;
   if (!filter) filter = new EmptyListOpening;
@@ -111,6 +149,7 @@ void RereadList(DBLookupCombo* combo) {
 
 DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent), link_(new FieldDataLink(this)) {
   installEventFilter(emptyListOpening());
+  installEventFilter(new TypedSearch(this));
   connect(link_, &FieldDataLink::reload, this, &DBLookupCombo::showField);
   connect(this, &QComboBox::activated, this, &DBLookupCombo::chosen);
 }

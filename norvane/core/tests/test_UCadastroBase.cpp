@@ -2,7 +2,9 @@
 // edit, required controls other than edits, the empty-text rule of masked edits, the key of a new
 // row taken inside the saving transaction (two workstations adding at once), and a saved row at
 // its place in the register's order.
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -170,8 +172,17 @@ TEST_F(CadastroBase, OsObrigatoriosSaoTestadosNaOrdemEOControleDeListaConta) {
   ScriptedDialogs caixas;
   caixas.expectWarning();
   tecla(Qt::Key_F7);  // the list is still empty
-  EXPECT_EQ(caixas.last().text, "Preencha os campos! (Campos marcados com *)");
+  // The refusal names the empty field and puts the focus there.
+  EXPECT_EQ(caixas.last().text, "Preencha os campos! (TIPO)");
+  EXPECT_EQ(QApplication::focusWidget(), f->Tipo);
   EXPECT_TRUE(f->Editando());
+  // Both empty: both named, in their order.
+  f->Nome->setFocus();
+  QTest::keyClick(f->Nome, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(f->Nome, Qt::Key_Delete);
+  caixas.expectWarning();
+  tecla(Qt::Key_F7);
+  EXPECT_EQ(caixas.last().text, "Preencha os campos! (NOME DO GRUPO, TIPO)");
 }
 
 TEST_F(CadastroBase, GravacaoRecusadaQueMantemOValorDigitadoEmEdicao) {

@@ -19,6 +19,7 @@
 #include "norvane/core/U_AcessoMenu.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Login.h"
+#include "platform/db/Schema.h"
 #include "platform/ui/DBEdit.h"
 #include "TeclasDeTeste.h"
 #include "platform/ui/testing/KeysAtBoxes.h"
@@ -84,7 +85,10 @@ TEST_F(Login, LoginQuePassaPreencheOContextoEMostraOUsuario) {
   EXPECT_EQ(p.Tag, 1);  // from the moment the dialog exists
   EXPECT_EQ(d->lb_versao->text(), QStringLiteral("Versão Sistema 2026.12-00"));
   EXPECT_EQ(d->DBText1->text(), QStringLiteral("EMPRESA"));
-  EXPECT_EQ(d->DBText2->text(), QStringLiteral("1"));
+  // "Versão BD": the last schema script the database holds, not the old settings row's "1".
+  const int versao = plat::schemaVersion(p.DB_Norvane);
+  EXPECT_GT(versao, 900);
+  EXPECT_EQ(d->DBText2->text(), QString::number(versao));
   d->show();
   d->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(d));

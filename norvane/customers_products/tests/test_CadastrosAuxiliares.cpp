@@ -239,7 +239,16 @@ TEST_P(CadastrosAuxiliares, IncluiAlteraRecusaEApaga) {
     ScriptedDialogs caixas;
     caixas.expectWarning();
     tecla(Qt::Key_F7);
-    EXPECT_EQ(caixas.last().text, "Preencha os campos! (" + QString::fromUtf8(c.TextoObrigatorios) + ")");
+    // A register whose text only points at the marks names its empty fields instead.
+    const QString texto = QString::fromUtf8(c.TextoObrigatorios);
+    if (texto.contains(QStringLiteral("marcados"))) {
+      EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Preencha os campos! ("))) << caixas.last().text.toStdString();
+      EXPECT_GT(caixas.last().text.size(), QStringLiteral("Preencha os campos! ()").size());
+      EXPECT_FALSE(caixas.last().text.contains(QStringLiteral("marcados")));
+      EXPECT_FALSE(caixas.last().text.contains(QStringLiteral("*")));
+    } else {
+      EXPECT_EQ(caixas.last().text, "Preencha os campos! (" + texto + ")");
+    }
   }
   EXPECT_TRUE(f->Editando());
   c.Preenche(f);

@@ -176,7 +176,9 @@ TEST_F(CadFamilia, CampoObrigatorioVazioAvisaEContinuaEditando) {
   ScriptedDialogs caixas;
   caixas.expectWarning();
   tecla(Qt::Key_F7);
-  EXPECT_EQ(caixas.last().text, "Preencha os campos! (Campos marcados com *)");
+  // The refusal names the field left empty, which takes the focus.
+  EXPECT_EQ(caixas.last().text, "Preencha os campos! (NOME DA FAMÍLIA)");
+  EXPECT_EQ(QApplication::focusWidget(), f->Edit_Descricao);
   EXPECT_TRUE(editando());
   EXPECT_EQ(habilitados(), kEditando);
   EXPECT_EQ(linhas(), 3);

@@ -27,7 +27,10 @@ namespace {
 
 class EntProduto : public TTesteDeEntrada {};
 
-const QString kLista = QStringLiteral("Foi criado uma Lista Comparativa dos produtos alterados !");
+// A new database keeps the prices on entry: the save says where the stock is applied.
+const QString kLista = QStringLiteral(
+    "Foi criado uma Lista Comparativa dos produtos alterados !\r\rO estoque dos produtos desta nota só muda (os "
+    "preços ficam como estão) quando a lista é aplicada em Movimentações » Estoque » Lista Comparativa.");
 
 TEST_F(EntProduto, GravaNotaLinhasGradeEParcelasEmUmaTransacao) {
   abreEntrada();

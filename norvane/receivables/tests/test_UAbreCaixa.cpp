@@ -167,6 +167,34 @@ TEST_F(AbreCaixa, SegundoDiaAbertoOuDataComLinhaRecusados) {
   EXPECT_EQ(conta("SELECT COUNT(*) FROM CAIXADIARIO WHERE LANCADO = 'N'"), 1);
 }
 
+// A day not yet come is refused: the date typed as the user types it, the button pressed.
+TEST_F(AbreCaixa, DataFuturaRecusada) {
+  abre();
+  f->edit_data->setFocus();
+  f->edit_data->selectAll();
+  QTest::keyClick(f->edit_data, Qt::Key_Delete);
+  f->edit_data->setCursorPosition(0);
+  QTest::keyClicks(f->edit_data, "21052024");
+  ASSERT_EQ(f->edit_data->date(), Hoje.addDays(1));
+  {
+    ScriptedDialogs dialogos;
+    dialogos.expectInformation();
+    QTest::mouseClick(f->Bt_criar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.last().text, MensagemCaixaDataFutura);
+  }
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM CAIXADIARIO"), 0);
+  // Today opens.
+  f->edit_data->selectAll();
+  QTest::keyClick(f->edit_data, Qt::Key_Delete);
+  f->edit_data->setCursorPosition(0);
+  QTest::keyClicks(f->edit_data, "20052024");
+  {
+    ScriptedDialogs nenhum;
+    QTest::mouseClick(f->Bt_criar, Qt::LeftButton);
+  }
+  EXPECT_EQ(CaixaAberto(*db), Hoje);
+}
+
 TEST_F(AbreCaixa, DuasEstacoesAbrindoAoMesmoTempo) {
   // Both workstations found no open day; A has inserted its day and not committed yet when B
   // inserts another date. B waits for A and is refused once A's day is stored.

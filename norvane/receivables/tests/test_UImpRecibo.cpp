@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QProcess>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "norvane/core/U_Globais.h"
@@ -13,8 +15,10 @@
 #include "norvane/receivables/URecebimento.h"
 #include "norvane/receivables/URecebimentoMostraNotasFat.h"
 #include "norvane/receivables/tests/RecebimentoDeTeste.h"
+#include "platform/print/PrinterLookup.h"
 #include "platform/print/PrinterSetupDialog.h"
 #include "platform/print/TextDocument.h"
+#include "platform/ui/testing/FileDialogAnswer.h"
 #include "platform/ui/testing/ModalScript.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
@@ -169,6 +173,31 @@ TEST_F(UImpRecibo, MiniImpressoraPedeAConfiguracaoECancelarNaoImprime) {
     setup->cancelButton()->click();
   });
   EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM RECEBIMENTO").asInt(), 1);
+}
+
+// A workstation without a printer: the receipt's setup says so, OK is unavailable, and "Salvar PDF"
+// writes the receipt into the file chosen in Qt's file dialog.
+TEST_F(UImpRecibo, SemImpressoraOReciboVaiParaPdf) {
+  c.execute("UPDATE CONFIGURACAO SET IMPRESSORA_VENDARAPIDA = 'I'");
+  plat::PrinterLookup::setSource([] { return plat::PrinterCatalog{}; });
+  const QString pdf = pasta.filePath(QStringLiteral("recibo.pdf"));
+  PagaEImprime([&](QWidget* w) {
+    auto* setup = qobject_cast<plat::PrinterSetupDialog*>(w);
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(setup->isVisible());
+    EXPECT_FALSE(setup->okButton()->isEnabled());
+    EXPECT_EQ(setup->messageLabel()->text(), QStringLiteral("Nenhuma impressora configurada."));
+    ASSERT_TRUE(setup->pdfButton()->isEnabled());
+    plat::test::AnswerFileDialog(QStringLiteral("DialogoPdf"), pdf);
+    QTest::mouseClick(setup->pdfButton(), Qt::LeftButton);
+  });
+  plat::PrinterLookup::setSource({});
+  QProcess leitor;
+  leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(leitor.waitForFinished(60000));
+  const QString texto = QString::fromUtf8(leitor.readAllStandardOutput());
+  EXPECT_TRUE(texto.contains(QStringLiteral("Pagamento efetuado referente a:"))) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("FORMA PAG: DINHEIRO")));
 }
 
 TEST_F(UImpRecibo, RelatorioDeNotasDaDuplicata) {

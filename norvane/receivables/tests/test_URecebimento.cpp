@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QMenuBar>
 #include <QTest>
 #include <QCalendarWidget>
 #include <QLocale>
@@ -92,10 +93,21 @@ TEST_F(URecebimentoForm, OMenuAbreEPagaPorClienteEEstorna) {
   f->Edit_Codigo->setText("12");
   f->BuscaPorCodigo();
   ASSERT_EQ(f->Grid_Clientes->rowCount(), 2);
+  // The CPF/CNPJ is shown whole.
+  for (int l = 0; l < 2; ++l) {
+    const QString cpf = f->Grid_Clientes->item(l, 2)->text();
+    EXPECT_GE(f->Grid_Clientes->columnWidth(2), f->Grid_Clientes->fontMetrics().horizontalAdvance(cpf)) << cpf.toStdString();
+  }
   f->Grid_Clientes->selectRow(0);
   QTest::keyClick(f, Qt::Key_F10);
   TFrmEscolheNotasRec* e = FrmEscolheNotasRec;
   ASSERT_NE(e, nullptr);
+  // The chooser opens over the main window, below its menu bar, inside the screen.
+  ASSERT_TRUE(FrmPrincipal && FrmPrincipal->menuBar());
+  EXPECT_TRUE(e->isVisible());
+  const int fimDoMenu = FrmPrincipal->menuBar()->mapToGlobal(QPoint(0, FrmPrincipal->menuBar()->height())).y();
+  EXPECT_GE(e->frameGeometry().top(), fimDoMenu) << e->frameGeometry().top();
+  EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(e->frameGeometry()));
   ASSERT_EQ(e->Grid_Notas->rowCount(), 2);
   e->MarcaTodos('N', true);
   e->Bt_Salvar->click();

@@ -238,6 +238,31 @@ TEST_F(FechamentoCaixa, F9NaJanelaEncerraOCaixaComOsLancamentosQuandoLigados) {
   EXPECT_FALSE(f->Bt_encerrar->isEnabled());
 }
 
+// A new database posts the day's money at the closing (its settings as made, no switch touched): a
+// supplier's instalment of 45,01 paid from the drawer that day leaves the book with the day's cash
+// minus what left it, 54,19 - 45,01, not -45,01 beside a day that never came in.
+TEST_F(FechamentoCaixa, BancoNovoLancaODinheiroDoDiaAoLadoDoPagamentoDoCaixa) {
+  const char* codigos[] = {"DI", "CH", "CT", "NT", "RE", "VD", "JU", "JD", "DE", "AP"};
+  for (int i = 0; i < 10; ++i) conta(i + 1, codigos[i]);
+  const int venda = recebimento("S");
+  dinheiro(venda, "44.19");
+  nota("23.88");
+  pedido("68.07");
+  dinheiro(recebimento("N"), "10.00");
+  db->execute("UPDATE CAIXADIARIO SET RECEBIMENTO = 10 WHERE DATA = :D", {{"D", Dia}});
+  db->execute("INSERT INTO MOVIMENTO (NUMCONTA, DTMOVIMENTO, DESCRICAO, VALOR, TIPO) VALUES (10, :D, 'PAGTO NF 77', 45.01, 'D')",
+              {{"D", Dia}});
+  abre();
+  ScriptedDialogs dialogos;
+  dialogos.expect(DialogKind::Information, DialogResult::Yes).expectInformation();
+  f->Tb_caixa.Locate("DATA", plat::Value(Dia));
+  f->EncerrarEsteCaixa1->trigger();
+  EXPECT_EQ(dialogos.last().text, "Efetue o backup dos dados em meio externo!");
+  EXPECT_EQ(dialogos.pending(), 0);
+  EXPECT_EQ(db->scalar("SELECT LANCADO FROM CAIXADIARIO").asString(), "S");
+  EXPECT_EQ(db->scalar("SELECT SALDOATUAL FROM SALDOCAIXA WHERE DTSALDO = :D", {{"D", Dia}}).asDecimal(), D("9.18"));
+}
+
 TEST_F(FechamentoCaixa, NaoNaPerguntaNadaMuda) {
   lanca("S");
   dinheiro(recebimento("S"), "10");
@@ -319,6 +344,7 @@ TEST_F(FechamentoCaixa, AvisoDePedidosAbertosHaMaisDeNDias) {
                                   "Nº %1 -> 07/05/2024 -> ANA\r")
                        .arg(listado));
   // The warning does not stop the closing.
+  lanca("N");
   abre();
   ScriptedDialogs dialogos;
   // The question, the warning, the notice of no postings (the switch is off here), the backup.

@@ -1,6 +1,8 @@
 #include "PedidoDeTeste.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <QEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -72,6 +74,19 @@ QString TextoDoPdf(const plat::LayoutDocument& Doc) {
   if (!p.waitForStarted(10000)) return QString();
   p.waitForFinished(60000);
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void AtivaNaTela(QWidget* Janela) {
+  ASSERT_TRUE(Janela);
+  QWidget* w = Janela->window();
+  ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString() << " is not shown";
+  w->activateWindow();
+  if (!QTest::qWaitFor([w] { return w->isActiveWindow(); }, 500)) QApplication::setActiveWindow(w);
+  ASSERT_TRUE(QTest::qWaitFor([w] { return w->isActiveWindow(); })) << w->objectName().toStdString() << " is not active";
+  const QRect tela(0, 0, 1366, 768);
+  EXPECT_TRUE(tela.contains(w->frameGeometry())) << w->objectName().toStdString() << " lies outside the screen";
+  ASSERT_TRUE(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()))
+      << w->objectName().toStdString() << " holds no focus";
 }
 
 void Processa() {

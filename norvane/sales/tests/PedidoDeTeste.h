@@ -72,6 +72,9 @@ class TesteDePedido : public ::testing::Test {
 
 // Runs the deferred deletions.
 void Processa();
+// Makes a shown window the active one, as the window system makes a new window active, and checks
+// that it is visible, inside the 1366x768 screen and holds the focus.
+void AtivaNaTela(QWidget* Janela);
 // The text of a layout printout as pdftotext reads it from its PDF (-layout).
 QString TextoDoPdf(const plat::LayoutDocument& Doc);
 // The fingerprint dialog stands in as a plain form that the test's modal script answers through

@@ -781,6 +781,10 @@ TEST_F(UGravacaoPedidoFormulario, F7GravaAPreVendaAbertaSemDialogo) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM DINHEIRO"), 0);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSPEDIDOVENDA WHERE QUANTANTERIOR = 3 AND ORDEMNOCUPOM = '001'"), 1);
   EXPECT_EQ(Estoque(301), Dec("47"));  // taken while typing, not again by the save
+  // The status bar keeps the number of the pre-sale just saved and where it is found again.
+  const int numero = principal->DB_Norvane.scalar("SELECT CDPEDIDOVENDA FROM PEDIDOVENDA").asInt();
+  EXPECT_EQ(f->lb_UltimaGravacao->text(),
+            QStringLiteral("Pré-venda Nº %1 gravada em aberto (Vendas » Pré-Vendas em Aberto)").arg(numero));
 }
 
 TEST_F(UGravacaoPedidoFormulario, EncerrarEmDinheiroEscreveRecebimentoEDinheiro) {
@@ -797,6 +801,9 @@ TEST_F(UGravacaoPedidoFormulario, EncerrarEmDinheiroEscreveRecebimentoEDinheiro)
   EXPECT_EQ(principal->DB_Norvane.scalar("SELECT VALORTOTAL FROM RECEBIMENTO").asDecimal(), Dec("30"));
   EXPECT_EQ(principal->DB_Norvane.scalar("SELECT VALOR FROM DINHEIRO").asDecimal(), Dec("30"));
   EXPECT_EQ(Estoque(301), Dec("47"));
+  EXPECT_EQ(f->lb_UltimaGravacao->text(),
+            QStringLiteral("Pré-venda Nº %1 encerrada")
+                .arg(principal->DB_Norvane.scalar("SELECT CDPEDIDOVENDA FROM PEDIDOVENDA").asInt()));
 }
 
 TEST_F(UGravacaoPedidoFormulario, FalhaDeixaOFormularioEmEdicaoEORepeteInteiro) {

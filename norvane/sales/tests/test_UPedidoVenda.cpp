@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/StatusBar.h"
 
 using plat::Decimal;
 using teste_vendas::TesteDePedido;
@@ -161,6 +163,51 @@ TEST_F(UImportarClientePesquisa, ProtocoloDeChamada) {
   });
   EXPECT_EQ(EscolheClienteImportar(QStringLiteral("JO"), false), 0);
   EXPECT_EQ(NomeClienteEscolhido, QStringLiteral("ANTES"));
+}
+
+// The picker as the clerk drives it: the list found for one text goes as soon as another is typed
+// (OK or Enter in the list would otherwise take a customer of the old text), the hint under the box
+// says how to find a word inside the name, and Enter searches the new text.
+TEST_F(UImportarClientePesquisa, TextoNovoApagaAListaEPercentAchaPalavraDentroDoNome) {
+  auto& c = principal->DB_Norvane;
+  c.execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, SITUACAO) VALUES (14, :N, 'ATIVO')",
+            {{"N", QStringLiteral("JOÃO DA CONCEIÇÃO")}});
+  modais->then<TFrmImportarCliente>([](TFrmImportarCliente* p) {
+    ASSERT_NO_FATAL_FAILURE(teste_vendas::AtivaNaTela(p));
+    EXPECT_TRUE(p->LB_DICA->isVisible());
+    EXPECT_TRUE(p->LB_DICA->text().contains(QStringLiteral("\"%conceicao\"")));
+    // "JOAO" listed JOAO and JOÃO DA CONCEIÇÃO; the list has the focus, Esc goes back to the box.
+    EXPECT_EQ(p->TB_CLIENTE.RecordCount(), 2);
+    ASSERT_EQ(QApplication::focusWidget(), p->Grid_Clientes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), p->EDIT_CLIENTE_IMPORTAR);
+    // The first key of a new text empties the list: nothing of "JOAO" can be chosen any more.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("c"));
+    EXPECT_EQ(p->EDIT_CLIENTE_IMPORTAR->text(), QStringLiteral("C"));
+    EXPECT_EQ(p->Grid_Clientes->model()->rowCount(), 0);
+    // The beginning of the name finds nothing; "%" finds the word inside it, without its accents.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("onceicao"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(p->Grid_Clientes->model()->rowCount(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), p->EDIT_CLIENTE_IMPORTAR);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("%"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(p->Grid_Clientes->model()->rowCount(), 1);
+    ASSERT_EQ(QApplication::focusWidget(), p->Grid_Clientes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  EXPECT_EQ(EscolheClienteImportar(QStringLiteral("JOAO"), false), 14);
+  EXPECT_EQ(NomeClienteEscolhido, QStringLiteral("JOÃO DA CONCEIÇÃO"));
+  // OK right after a new text was typed takes no customer of the old list.
+  modais->then<TFrmImportarCliente>([](TFrmImportarCliente* p) {
+    ASSERT_NO_FATAL_FAILURE(teste_vendas::AtivaNaTela(p));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
+    p->Bt_Ok->click();
+  });
+  EXPECT_EQ(EscolheClienteImportar(QStringLiteral("JOAO"), false), 0);
 }
 
 TEST_F(UImportarClientePesquisa, NomeLivreRecusaVazioECancelarNaoMexeNoNome) {
@@ -578,6 +625,66 @@ TEST_F(UPedidoVendaEstoque, EnterNaGradeAndaPelasColunasEFicaNaQuantidadeCortada
   f->VaiParaColuna(1);
   f->Grid_RelacaoProdEsc();
   EXPECT_EQ(f->ColunaLinha, 0);
+}
+
+// A double click on a line as the clerk gives it: on the quantity the cell opens for typing (no
+// picker); on the product the product choice replaces the line as the space does, the old product
+// getting back what the line held; elsewhere the choice asks first, naming both products. The
+// footer says how to change each.
+TEST_F(UPedidoVendaEstoque, DuploCliqueNaLinhaAlteraQuantidadeOuTrocaProdutoComEstoqueExato) {
+  InsereProduto(701, "ARROZ", "10", "10");
+  InsereProduto(702, "FEIJAO", "8", "5");
+  Abre();
+  NovaLinha(701);
+  Quantidade("3");
+  ASSERT_EQ(Estoque(701), D("7"));
+  ASSERT_NO_FATAL_FAILURE(teste_vendas::AtivaNaTela(f));
+  QStringList rodape;
+  for (int i = 0; i < f->StatusBar1->panelCount(); ++i) rodape << f->StatusBar1->panel(i)->text();
+  EXPECT_TRUE(rodape.contains(QStringLiteral("Digite na QUANT. (ou duplo clique): Alterar Quantidade"))) << rodape.join('|').toStdString();
+  EXPECT_TRUE(rodape.contains(QStringLiteral("<Espaço> (ou duplo clique no produto): Trocar Produto")));
+  plat::DataGrid* g = f->Grid_RelacaoProd;
+  auto duploClique = [g](const char* campo) {
+    const QModelIndex i = g->model()->index(0, int(g->columnFields().indexOf(QString::fromLatin1(campo))));
+    ASSERT_TRUE(i.isValid()) << campo;
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+  };
+  // The quantity: typed in its cell.
+  const int pickers = PickerAberto;
+  ASSERT_NO_FATAL_FAILURE(duploClique("QUANTIDADE"));
+  EXPECT_EQ(PickerAberto, pickers);
+  ASSERT_TRUE(g->isEditingCell());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(NoBanco("QUANTIDADE"), D("5"));
+  EXPECT_EQ(Estoque(701), D("5"));
+  // The product column: the choice replaces the product; the stock follows to the unit.
+  Escolhe(702, "8");
+  ASSERT_NO_FATAL_FAILURE(duploClique("DESCRICAO"));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger(), 702);
+  EXPECT_EQ(NoBanco("QUANTIDADE"), D("5"));
+  EXPECT_EQ(Estoque(701), D("10"));
+  EXPECT_EQ(Estoque(702), D("0"));
+  EXPECT_EQ(dialogos->pending(), 0);
+  // Another column: asked first, naming the line's product and the one chosen. No keeps the line.
+  Escolhe(701, "10");
+  dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::No);
+  ASSERT_NO_FATAL_FAILURE(duploClique("VALORCDESC"));
+  EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("De: FEIJAO"))) << dialogos->last().text.toStdString();
+  EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("Para: ARROZ")));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger(), 702);
+  EXPECT_EQ(Estoque(701), D("10"));
+  EXPECT_EQ(Estoque(702), D("0"));
+  // Yes replaces it, the stock again exact.
+  Escolhe(701, "10");
+  dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes);
+  ASSERT_NO_FATAL_FAILURE(duploClique("VALORCDESC"));
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.FieldByName(QStringLiteral("CDPRODUTO")).AsInteger(), 701);
+  EXPECT_EQ(NoBanco("QUANTIDADE"), D("5"));
+  EXPECT_EQ(Estoque(701), D("5"));
+  EXPECT_EQ(Estoque(702), D("5"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSPEDIDOVENDA"), 1);
 }
 
 TEST_F(UPedidoVendaEstoque, LinhaDigitadaMudaOsTotaisESemEstoque) {

@@ -121,6 +121,21 @@ TEST_F(UReimpressaoPedidoVenda, BuscasPorDataNumeroECliente) {
   EXPECT_EQ(Listados(), (QStringList{QString::number(velho), QString::number(a)}));
 }
 
+// The start date is typed into its mask: eight digits give the date with its bars, and Enter lists
+// the orders from it.
+TEST_F(UReimpressaoPedidoVenda, DataInicialDigitadaNaMascara) {
+  Pedido("10");
+  r->show();
+  r->activateWindow();
+  r->edit_DataInicial->setFocus();
+  EXPECT_EQ(r->edit_DataInicial->inputMask(), QStringLiteral("00/00/0000;_"));
+  QTest::keyClick(r->edit_DataInicial, Qt::Key_Home);
+  QTest::keyClicks(r->edit_DataInicial, QStringLiteral("01122026"));
+  EXPECT_EQ(r->edit_DataInicial->text(), QStringLiteral("01/12/2026"));
+  QTest::keyClick(r->edit_DataInicial, Qt::Key_Return);
+  EXPECT_EQ(Listados().size(), 1);
+}
+
 TEST_F(UReimpressaoPedidoVenda, TotaisComMarcasEMarcarTodos) {
   Pedido("10");
   const int vinte = Pedido("20");

@@ -4,6 +4,9 @@
 #include "QtPrint.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -16,8 +19,10 @@
 #include "platform/print/LayoutOutput.h"
 #include "platform/print/PrintError.h"
 #include "platform/print/PrinterLookup.h"
+#include "platform/print/PrinterSetupDialog.h"
 #include "platform/print/TextPreviewDialog.h"
 #include "platform/print/TextPrintJob.h"
+#include "platform/ui/testing/FileDialogAnswer.h"
 
 namespace {
 
@@ -101,6 +106,65 @@ TEST_F(PrinterLess, PdfIsWritten) {
   EXPECT_TRUE(text.contains(QStringLiteral("RELAÇÃO DE PRODUTOS")));
   EXPECT_TRUE(text.contains(QStringLiteral("Parafuso sextavado 8 mm")));
   EXPECT_TRUE(text.contains(QStringLiteral("Página 1 de 1")));
+}
+
+// The printer setup without a printer: it says so, OK is unavailable, the preview and the PDF are
+// offered; "Salvar PDF" asks where in Qt's file dialog and the text job writes its pages there.
+TEST_F(PrinterLess, SetupOffersPreviewAndPdf) {
+  QTemporaryDir dir;
+  plat::PrinterSetupDialog setup(QStringLiteral("EPSON"), nullptr, QStringLiteral("Recibo"));
+  setup.show();
+  EXPECT_FALSE(setup.okButton()->isEnabled());
+  EXPECT_TRUE(setup.messageLabel()->isVisible());
+  EXPECT_EQ(setup.messageLabel()->text(), QStringLiteral("Nenhuma impressora configurada."));
+  EXPECT_TRUE(setup.previewButton()->isEnabled());
+  EXPECT_TRUE(setup.pdfButton()->isEnabled());
+  EXPECT_TRUE(setup.previewButton()->isDefault());
+  const QString pdf = dir.filePath(QStringLiteral("recibo.pdf"));
+  plat::test::AnswerFileDialog(QStringLiteral("DialogoPdf"), pdf);
+  QTest::mouseClick(setup.pdfButton(), Qt::LeftButton);
+  ASSERT_EQ(setup.result(), QDialog::Accepted);
+  EXPECT_EQ(setup.choice(), plat::PrinterSetupDialog::Choice::Pdf);
+  EXPECT_EQ(setup.pdfPath(), pdf);
+  plat::TextPrintJob job;
+  job.document().write(1, 1, QStringLiteral("RECIBO DE PAGAMENTO"));
+  job.document().write(3, 5, QStringLiteral("TOTAL: 10,00"));
+  setup.applyTo(job);
+  EXPECT_EQ(job.close(), plat::TextPrintJob::Outcome::SavedToFile);
+  const QString text = plat::test::pdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("RECIBO DE PAGAMENTO"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("TOTAL: 10,00")));
+  // "Visualizar": the job shows its preview instead of printing.
+  plat::PrinterSetupDialog again;
+  again.show();
+  QTest::mouseClick(again.previewButton(), Qt::LeftButton);
+  EXPECT_EQ(again.choice(), plat::PrinterSetupDialog::Choice::Preview);
+  plat::TextPrintJob seen;
+  again.applyTo(seen);
+  EXPECT_TRUE(seen.preview());
+}
+
+// The text preview without a printer: "Imprimir" is unavailable and "Salvar PDF" writes the pages.
+TEST_F(PrinterLess, TextPreviewSavesPdf) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("pedido.pdf"));
+  plat::TextPrintJob job;
+  job.setPreview(true);
+  job.document().write(1, 1, QStringLiteral("PEDIDO 15"));
+  job.document().newPage();
+  job.document().write(1, 1, QStringLiteral("FOLHA 2"));
+  QTimer::singleShot(100, [pdf] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<plat::TextPreviewDialog*>(w)) {
+        EXPECT_FALSE(d->printButton()->isEnabled());
+        EXPECT_TRUE(d->pdfButton()->isDefault());
+        plat::test::AnswerFileDialog(QStringLiteral("DialogoPdf"), pdf);
+        QTest::mouseClick(d->pdfButton(), Qt::LeftButton);
+      }
+  });
+  EXPECT_EQ(job.close(), plat::TextPrintJob::Outcome::SavedToFile);
+  EXPECT_EQ(plat::test::pdfPageCount(pdf), 2);
+  EXPECT_TRUE(plat::test::pdfText(pdf, 2).contains(QStringLiteral("FOLHA 2")));
 }
 
 TEST(PrintingSystem, WithoutPrintersNothingBreaks) {

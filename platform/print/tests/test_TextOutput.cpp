@@ -208,6 +208,11 @@ TEST_F(FakeSpooler, OutputFileTakesThePrintersBytes) {
 }
 
 TEST(TextPreview, ShowsThePagesAsTheyPrint) {
+  // A workstation with a printer: "Imprimir" prints (without one it is unavailable).
+  plat::PrinterLookup::setSource([] { return plat::PrinterCatalog{{QStringLiteral("EPSON")}, QStringLiteral("EPSON")}; });
+  struct Restore {
+    ~Restore() { plat::PrinterLookup::setSource({}); }
+  } restore;
   TextPageSettings s = orderPage(PrinterModel::Epson);
   s.title = QStringLiteral("IMPRESSÃO DE PEDIDOS");
   s.previewCaption = QStringLiteral("IMPRESSÃO DE PEDIDOS - NORVANE");

@@ -1,6 +1,9 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QLocale>
 #include <QEvent>
 #include <QWidget>
@@ -60,4 +63,19 @@ TEST(Application, DatesAreInBrazilianPortugueseWhateverTheWorkstation) {
   EXPECT_EQ(e.locale().language(), QLocale::Portuguese);
   e.setDisplayFormat(QStringLiteral("dd MMM yyyy"));
   EXPECT_TRUE(e.text().startsWith(QStringLiteral("17 dez"))) << e.text().toStdString();
+}
+
+// Qt's own dialogs speak Portuguese: the file dialog's buttons and the standard buttons come from
+// Qt's translations.
+TEST(Application, QtsOwnDialogsInPortuguese) {
+  ASSERT_TRUE(qobject_cast<Application*>(QCoreApplication::instance()));
+  QDialogButtonBox botoes(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+  EXPECT_EQ(botoes.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
+  QFileDialog arquivo;
+  arquivo.setOption(QFileDialog::DontUseNativeDialog);
+  arquivo.setAcceptMode(QFileDialog::AcceptSave);
+  auto* caixa = arquivo.findChild<QDialogButtonBox*>();
+  ASSERT_TRUE(caixa);
+  EXPECT_EQ(caixa->button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
+  EXPECT_EQ(caixa->button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), QStringLiteral("Salvar"));
 }

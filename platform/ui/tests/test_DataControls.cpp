@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -173,6 +174,23 @@ TEST_F(Controls, LookupComboShowsTheListRowAndStoresItsKey) {
   EXPECT_TRUE(tb.FieldByName("CDGRUPO").IsNull());
 }
 
+TEST_F(Controls, LookupComboChoosesTheLineThatBeginsWithWhatIsTypedWithoutAccentsOrCase) {
+  auto* combo = bound<DBLookupCombo>("CDGRUPO");
+  combo->setLookup(grp, "CDGRUPO", "DESCRICAO");
+  ASSERT_EQ(combo->currentText(), "FERRAMENTAS");
+  combo->setFocus();
+  QTest::keyClicks(combo, "pec");  // no cedilla, small letters: PEÇAS DE MOTOR
+  EXPECT_EQ(combo->currentText(), "PEÇAS DE MOTOR");
+  EXPECT_EQ(tb.FieldByName("CDGRUPO").AsInteger(), 2);
+  QTest::qWait(QApplication::keyboardInputInterval() + 100);  // a pause starts a new search
+  QTest::keyClicks(combo, "acesso");
+  EXPECT_EQ(combo->currentText(), "ACESSÓRIOS");
+  EXPECT_EQ(tb.FieldByName("CDGRUPO").AsInteger(), 3);
+  QTest::qWait(QApplication::keyboardInputInterval() + 100);
+  QTest::keyClicks(combo, "xyz");  // nothing begins so: the choice stays
+  EXPECT_EQ(combo->currentText(), "ACESSÓRIOS");
+}
+
 TEST_F(Controls, DateEditWritesCompleteDatesAndRefusesImpossibleOnes) {
   auto* d = bound<DBDateEdit>("DTCADASTRO");
   auto* other = bound<DBEdit>("DESCRICAO");
@@ -213,6 +231,27 @@ TEST_F(Controls, CurrencyEditInTheBrazilianFormat) {
   tb.Post();
   ASSERT_TRUE(tb.ApplyUpdates().ok());
   EXPECT_EQ(stored("LIMITE", 1).asDecimal(), Decimal::fromString("98765.40"));
+}
+
+// A plain edit on a money column shows its two decimals whether the row is browsed or edited: a
+// price of 12,9 reads "12,90" and 8 reads "8,00", as typed over without thousands dots.
+TEST_F(Controls, EditOfADecimalShowsItsDecimals) {
+  auto* v = bound<DBEdit>("LIMITE");
+  auto* other = bound<DBEdit>("DESCRICAO");
+  EXPECT_EQ(v->text(), "1.234,56");
+  tb.Edit();
+  tb.FieldByName("LIMITE").SetAsDecimal(Decimal::fromString("12.9"));
+  EXPECT_EQ(v->text(), "12,90");
+  tb.FieldByName("LIMITE").SetAsDecimal(Decimal(8));
+  EXPECT_EQ(v->text(), "8,00");
+  tb.FieldByName("LIMITE").SetAsDecimal(Decimal::fromString("1234.5"));
+  EXPECT_EQ(v->text(), "1234,50");
+  type(v, "7,5");
+  EXPECT_EQ(tb.FieldByName("LIMITE").AsDecimal(), Decimal::fromString("7.50"));
+  other->setFocus();
+  EXPECT_EQ(v->text(), "7,50");
+  tb.Post();
+  EXPECT_EQ(v->text(), "7,50");
 }
 
 TEST_F(Controls, MemoFollowsAndWrites) {
