@@ -66,7 +66,7 @@ QString Rotulo(const plat::Field& f) { return f.FieldName(); }
 
 // The engine's second code of a foreign key refused because the row pointed at does not exist
 // (against the one of a row still pointed at by others).
-constexpr std::intptr_t kReferenciaInexistente = 335545072;
+constexpr std::intptr_t kReferenciaInexistente = 335544838;
 
 // The constraint's name as the engine's text quotes it.
 QString RestricaoDaMensagem(const QString& Mensagem) {

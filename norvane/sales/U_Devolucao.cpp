@@ -377,9 +377,12 @@ void AjustaRestoDevolucao(plat::Connection& c, TDevolucao& d) {
   const Decimal resta = (*pedido)[0].isNull() ? Decimal() : (*pedido)[0].asDecimal();
   // Every unit still on the order comes back with this return?
   bool tudo = c.scalar("SELECT COUNT(*) FROM ITENSPVNAOCAD WHERE CDPEDIDOVENDA = :P", {{"P", d.CdPedidoVenda}}).asInt() == 0;
-  for (const plat::Record& r :
-       c.query("SELECT CDITEMPEDIDOVENDA, QUANTIDADE FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P AND QUANTIDADE > 0",
-               {{"P", d.CdPedidoVenda}})) {
+  const std::vector<plat::Record> linhas =
+      c.query("SELECT CDITEMPEDIDOVENDA, QUANTIDADE FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P AND QUANTIDADE > 0",
+              {{"P", d.CdPedidoVenda}});
+  // Nothing left on the order (returned elsewhere meanwhile): the save refuses the lines itself.
+  if (linhas.empty()) return;
+  for (const plat::Record& r : linhas) {
     if (!tudo) break;
     Decimal devolvida;
     for (const TLinhaDevolucao& l : d.Linhas)
