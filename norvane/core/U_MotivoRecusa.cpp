@@ -64,10 +64,64 @@ std::optional<plat::Decimal> MaiorValor(const plat::Field& f) {
 
 QString Rotulo(const plat::Field& f) { return f.FieldName(); }
 
+// The engine's second code of a foreign key refused because the row pointed at does not exist
+// (against the one of a row still pointed at by others).
+constexpr std::intptr_t kReferenciaInexistente = 335544838;
+
+// The constraint's name as the engine's text quotes it.
+QString RestricaoDaMensagem(const QString& Mensagem) {
+  const QString marca = QStringLiteral("FOREIGN KEY constraint \"");
+  const int i = Mensagem.indexOf(marca, 0, Qt::CaseInsensitive);
+  if (i < 0) return {};
+  const int inicio = i + int(marca.size());
+  const int fim = Mensagem.indexOf(QLatin1Char('"'), inicio);
+  return fim > inicio ? Mensagem.mid(inicio, fim - inicio) : QString();
+}
+
+// A save that points at a row that does not exist: which code of which field, and of what.
+QString ReferenciaInexistente(const plat::ApplyResult& r, const std::vector<const plat::ClientDataSet*>& Onde) {
+  const QString padrao = QStringLiteral(
+      " Um código digitado não corresponde a nenhum registro cadastrado (cliente, produto, forma de pagamento ...). "
+      "Confira os códigos digitados, ou cadastre o que falta, e grave de novo.");
+  const QString restricao = RestricaoDaMensagem(r.message);
+  plat::Connection* c = nullptr;
+  for (const plat::ClientDataSet* ds : Onde)
+    if (ds && ds->GetConnection()) c = ds->GetConnection();
+  if (restricao.isEmpty() || !c) return padrao;
+  try {
+    // The table pointed at and the constraint's first column.
+    const auto alvo = c->queryOne(
+        "SELECT TRIM(U.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME) FROM RDB$REF_CONSTRAINTS F"
+        " JOIN RDB$RELATION_CONSTRAINTS U ON U.RDB$CONSTRAINT_NAME = F.RDB$CONST_NAME_UQ"
+        " JOIN RDB$RELATION_CONSTRAINTS K ON K.RDB$CONSTRAINT_NAME = F.RDB$CONSTRAINT_NAME"
+        " JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = K.RDB$INDEX_NAME"
+        " WHERE F.RDB$CONSTRAINT_NAME = :N ORDER BY S.RDB$FIELD_POSITION ROWS 1",
+        {{"N", restricao}});
+    if (!alvo) return padrao;
+    const QString tabela = (*alvo)[0].asString();
+    const QString coluna = (*alvo)[1].asString();
+    const plat::Field* f = CampoQue(Onde, [&coluna](const plat::Field& x) {
+      return x.FieldName().compare(coluna, Qt::CaseInsensitive) == 0 ||
+             x.BaseColumn().compare(coluna, Qt::CaseInsensitive) == 0;
+    });
+    if (!f) return QStringLiteral(" Um código digitado não existe no cadastro de %1. Confira o código, ou cadastre-o, e grave de novo.")
+        .arg(tabela);
+    return QStringLiteral(" O código %1 do campo %2 não existe no cadastro de %3. Confira o código digitado, ou cadastre-o, "
+                          "e grave de novo.")
+        .arg(f->AsString().trimmed(), Rotulo(*f), tabela);
+  } catch (const std::exception&) {
+    return padrao;
+  }
+}
+
 // The first line: the true reason.
 QString MotivoNaPrimeiraLinha(const plat::ApplyResult& r, const std::vector<const plat::ClientDataSet*>& Onde) {
   const plat::DbError erro("", r.sqlCode, r.gdsCodes);
   if (r.changedElsewhere) return kNaoCompletou + QLatin1Char(' ') + r.message;
+  if (erro.isForeignKeyViolation() &&
+      (erro.hasGds(kReferenciaInexistente) ||
+       r.message.contains(QStringLiteral("reference target does not exist"), Qt::CaseInsensitive)))
+    return kNaoCompletou + ReferenciaInexistente(r, Onde);
   if (erro.isForeignKeyViolation())
     return kNaoCompletou +
            QStringLiteral(" Você está tentando remover ou alterar um registro que possui relacionamentos com outros "

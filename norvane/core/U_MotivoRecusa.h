@@ -1,7 +1,9 @@
 #pragma once
 // The warning of a save the database refused, in the user's words. Its first line is
-// MensagemFalhaGravacao followed by the true reason in Portuguese: for a foreign key, the
-// relationships text (and only then); for a text too long, the field and how many characters it
+// MensagemFalhaGravacao followed by the true reason in Portuguese: for a row still pointed at by
+// others, the relationships text (and only then); for a row pointing at one that does not exist (a
+// typed code of no customer or product), that code, its field and the table it is missing from,
+// and to check it or register it; for a text too long, the field and how many characters it
 // holds; for a number too large, the field and its largest value; for a character outside
 // Latin-1, the field; for a repeated key, a row locked or changed by another user, those. The
 // database's own text follows on the next line.

@@ -1000,9 +1000,9 @@ void TFrmRecebimento::EstornarRecebimentoClick() {
     plat::ShowWarning(recusa);
     return;
   }
-  if (!plat::AskYesNo(QStringLiteral("Deseja Realmente Estornar este Pagamento?"))) return;
+  if (!plat::AskYesNo(PerguntaEstorno(Conexao(), cd))) return;
   try {
-    if (EstornaRecebimento(Conexao(), cd, e_->Config, CdFuncLogado) > 0)
+    if (EstornaRecebimento(Conexao(), cd, e_->Config, CdFuncLogado, CdUsuarioLogado) > 0)
       plat::ShowInformation(QStringLiteral("Pontuação apagada com sucesso!"));
   } catch (const TCaixaFechado& e) {
     caixaFechado(e);

@@ -28,6 +28,15 @@ std::optional<QDate> CaixaAberto(plat::Connection& Conexao) {
 }
 
 QString MensagemSemCaixa(TMomentoCaixa Momento) {
+  const QString abra = QStringLiteral(" Abra o caixa do dia (Vendas » Abertura/Fechamento Diário) e ");
+  if (Momento == TMomentoCaixa::Devolucao)
+    return QStringLiteral("Não existe caixa aberto! A devolução não foi gravada: o valor devolvido entra no caixa "
+                          "aberto do dia.") +
+           abra + QStringLiteral("grave a devolução de novo.");
+  if (Momento == TMomentoCaixa::EstornoRecebimento)
+    return QStringLiteral("Não existe caixa aberto! O recebimento não foi estornado: o estorno entra no caixa "
+                          "aberto do dia.") +
+           abra + QStringLiteral("estorne de novo.");
   QString fim;
   switch (Momento) {
     case TMomentoCaixa::Pedido: fim = QStringLiteral("efetuar o pedido."); break;
@@ -36,6 +45,8 @@ QString MensagemSemCaixa(TMomentoCaixa Momento) {
     case TMomentoCaixa::OrdemServico: fim = QStringLiteral("efetuar a ordem de serviço."); break;
     case TMomentoCaixa::GravarOrdemServico: fim = QStringLiteral("gravar a ordem de serviço."); break;
     case TMomentoCaixa::LancarCheque: fim = QStringLiteral("lançar um cheque."); break;
+    case TMomentoCaixa::Devolucao:
+    case TMomentoCaixa::EstornoRecebimento: break;
   }
   return QStringLiteral("Não existe caixa aberto! Abra o caixa antes de ") + fim;
 }

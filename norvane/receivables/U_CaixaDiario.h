@@ -33,9 +33,12 @@ enum class TMomentoCaixa {
   GerarPedido,         // customer return, before generating its order: "gerar o pedido."
   OrdemServico,        // service order, on creation: "efetuar a ordem de serviço."
   GravarOrdemServico,  // service order and its reprint, on save: "gravar a ordem de serviço."
-  LancarCheque         // before the cheque dialog of a service order: "lançar um cheque."
+  LancarCheque,        // before the cheque dialog of a service order: "lançar um cheque."
+  Devolucao,           // customer return, on save: the return was not saved, open the day and save again
+  EstornoRecebimento   // reversal of a receipt: not reversed, open the day and reverse again
 };
-// "Não existe caixa aberto! Abra o caixa antes de " followed by the moment's own words.
+// "Não existe caixa aberto! Abra o caixa antes de " followed by the moment's own words; for a
+// customer return and a receipt's reversal, what was not done, why, and what to do.
 QString MensagemSemCaixa(TMomentoCaixa Momento);
 
 // The open day's date, or the warning of the moment and nullopt.

@@ -46,11 +46,20 @@ Decimal SomaDe(const std::vector<TOutraFormaPag>& l) {
   return t;
 }
 
+// The notes of a day: what they are worth now, with what later returns took off a day already
+// closed given back to it and taken off the return's own day.
+#define SQL_NOTAS_DO_DIA                                                                        \
+  "((SELECT COALESCE(SUM(VALOR), 0) FROM NOTA WHERE DTCAIXA = :PDATA)"                          \
+  " + (SELECT COALESCE(SUM(NOTAMENOS), 0) FROM DEVOLUCAO WHERE DATANOTA = :PDATA)"              \
+  " - (SELECT COALESCE(SUM(NOTAMENOS), 0) FROM DEVOLUCAO WHERE DATACAIXA = :PDATA AND DATANOTA IS NOT NULL))"
+
 // The seven sums of a day in one statement, each sum of no rows 0; the day's row of CAIXADIARIO
 // adds its stored receipts, interest and discount (nothing when the day has no row). A cheque
-// counts once its receipt exists: the cheques of an order only saved wait for its close.
+// counts once its receipt exists: the cheques of an order only saved wait for its close. A return
+// of a sale of a day already closed belongs to its own day: the sale's day keeps its sales and
+// notes as it closed them, the return's day takes them off.
 const char* const SqlTotaisCaixa =
-    "SELECT (SELECT COALESCE(SUM(VALOR), 0) FROM NOTA WHERE DTCAIXA = :PDATA) AS VALOREMNOTA,"
+    "SELECT " SQL_NOTAS_DO_DIA " AS VALOREMNOTA,"
     " (SELECT COALESCE(SUM(VALOR), 0) FROM DINHEIRO WHERE DATARECEBIMENTO = :PDATA) AS VALOREMDINHEIRO,"
     " (SELECT COALESCE(SUM(VALORTOTAL), 0) FROM PAGAMENTOSACARTAO WHERE DATARECEBIMENTO = :PDATA"
     "   AND CREDITODEBITO = 'C') AS VALOREMCARTAO_APRAZO,"
@@ -61,7 +70,10 @@ const char* const SqlTotaisCaixa =
     " (SELECT COALESCE(SUM(H.VALOR), 0) FROM CHEQUE H WHERE H.DATARECEBIMENTO = :PDATA AND H.AVISTA = 'N'"
     "   AND EXISTS (SELECT 1 FROM RECEBIMENTO R WHERE R.CDRECEBIMENTO = H.CDRECEBIMENTO)) AS VALOREMCHEQUE_APRAZO,"
     " (SELECT COALESCE(SUM(VALORCDESC), 0) FROM PEDIDOVENDA WHERE DATA = :PDATA AND EFETIVADO = 'S')"
-    " + (SELECT COALESCE(SUM(VALORCDESC), 0) FROM ORDEMSERVICO WHERE DATA = :PDATA AND EFETIVADO = 'S') AS VENDADODIA,"
+    " + (SELECT COALESCE(SUM(VALORCDESC), 0) FROM ORDEMSERVICO WHERE DATA = :PDATA AND EFETIVADO = 'S')"
+    " + (SELECT COALESCE(SUM(VENDAMENOS), 0) FROM DEVOLUCAO WHERE DATAVENDA = :PDATA)"
+    " - (SELECT COALESCE(SUM(VENDAMENOS), 0) FROM DEVOLUCAO WHERE DATACAIXA = :PDATA AND DATAVENDA IS NOT NULL)"
+    " AS VENDADODIA,"
     " (SELECT RECEBIMENTO FROM CAIXADIARIO WHERE DATA = :PDATA) AS RECEBIMENTO,"
     " (SELECT JUROS FROM CAIXADIARIO WHERE DATA = :PDATA) AS JUROS,"
     " (SELECT DESCONTO FROM CAIXADIARIO WHERE DATA = :PDATA) AS DESCONTO"
@@ -294,7 +306,7 @@ Decimal TResumoCaixa::SaldoGeralAtual() const { return SaldoAnterior + SaldoDoDi
 TResumoCaixa MontaResumoCaixa(plat::Connection& c, const QDate& d) {
   TResumoCaixa r;
   r.Data = d;
-  r.APrazo = Soma(c, "SELECT COALESCE(SUM(VALOR), 0) FROM NOTA WHERE DTCAIXA = :PDATA", d);
+  r.APrazo = Soma(c, "SELECT " SQL_NOTAS_DO_DIA " FROM RDB$DATABASE", d);
   for (const char* pedido : {"S", "N"}) {
     const plat::Params p{{"PPEDIDO", pedido}};
     const Decimal dinheiro = Soma(c,

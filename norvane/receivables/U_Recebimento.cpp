@@ -919,10 +919,23 @@ QString MotivoRecusaEstorno(plat::Connection& Conexao, int CdRecebimento, int Cd
   if (!rec) return QStringLiteral("Recebimento não encontrado! Ele pode ter sido estornado em outra estação.");
   if (!Master && (*rec)[0].asInt() != CdUsuario)
     return QStringLiteral("Impossivel Estornar Recebimento! Este Recebimento foi efetuado por outro usuário.");
+  // A reversal posted on a later day, and the receipt it reversed, are not reversed again.
+  if (const Value estornado = Conexao.scalar("SELECT CDRECEBIMENTOESTORNADO FROM RECEBIMENTO WHERE CDRECEBIMENTO = :R",
+                                             {{"R", CdRecebimento}});
+      !estornado.isNull())
+    return QStringLiteral("Impossivel Estornar Recebimento! Este lançamento já é o estorno do recebimento Nº %1.")
+        .arg(estornado.asInt());
+  if (const auto estorno = Conexao.queryOne(
+          "SELECT FIRST 1 CDRECEBIMENTO, DATA FROM RECEBIMENTO WHERE CDRECEBIMENTOESTORNADO = :R", {{"R", CdRecebimento}}))
+    return QStringLiteral("Impossivel Estornar Recebimento! Este recebimento já foi estornado em %1 (lançamento Nº %2).")
+        .arg((*estorno)[1].asDate().toString(QStringLiteral("dd/MM/yyyy")))
+        .arg((*estorno)[0].asInt());
   const auto posterior = Conexao.queryOne(
       "SELECT FIRST 1 I2.CDRECEBIMENTO FROM ITENSRECEBIMENTO I JOIN ITENSRECEBIMENTO I2"
       " ON (I2.CDNOTA = I.CDNOTA OR I2.CDDUPLICATADAFATURA = I.CDDUPLICATADAFATURA)"
-      " WHERE I.CDRECEBIMENTO = :R AND I2.CDRECEBIMENTO > :R ORDER BY I2.CDRECEBIMENTO",
+      " WHERE I.CDRECEBIMENTO = :R AND I2.CDRECEBIMENTO > :R"
+      " AND NOT EXISTS (SELECT 1 FROM RECEBIMENTO E WHERE E.CDRECEBIMENTOESTORNADO = I2.CDRECEBIMENTO)"
+      " ORDER BY I2.CDRECEBIMENTO",
       {{"R", CdRecebimento}});
   if (posterior)
     return QStringLiteral("Impossivel Estornar Recebimento! O recebimento Nº %1, posterior a este, pagou um dos mesmos"
@@ -938,39 +951,131 @@ QString MotivoRecusaEstorno(plat::Connection& Conexao, int CdRecebimento, int Cd
   return {};
 }
 
+QString PerguntaEstorno(plat::Connection& Conexao, int CdRecebimento) {
+  const QString pergunta = QStringLiteral("Deseja Realmente Estornar este Pagamento?");
+  const auto r = Conexao.queryOne(
+      "SELECT R.DATA, C.LANCADO FROM RECEBIMENTO R LEFT JOIN CAIXADIARIO C ON C.DATA = R.DATA WHERE R.CDRECEBIMENTO = :R",
+      {{"R", CdRecebimento}});
+  if (!r || (*r)[1].isNull() || (*r)[1].asString().trimmed() == QLatin1String("N")) return pergunta;
+  const std::optional<QDate> hoje = CaixaAberto(Conexao);
+  const QString formato = QStringLiteral("dd/MM/yyyy");
+  return QStringLiteral("Este recebimento é do caixa do dia %1, já encerrado: esse caixa fica como foi encerrado e o "
+                        "estorno entra no caixa aberto%2.\r\r")
+             .arg((*r)[0].asDate().toString(formato),
+                  hoje ? QStringLiteral(" do dia ") + hoje->toString(formato) : QString()) +
+         pergunta;
+}
+
 namespace {
 
+// The service-order situations of the receipt's items go back to before the payment.
+void DesquitaSituacoesOS(plat::Connection& Conexao, int CdRecebimento, int CdFunc) {
+  for (const auto& l : Conexao.query(
+           "SELECT N.CDORDEMSERVICO, D.CDFATURA FROM ITENSRECEBIMENTO I LEFT JOIN NOTA N ON N.CDNOTA = I.CDNOTA"
+           " LEFT JOIN DUPLICATADAFATURA D ON D.CDDUPLICATADAFATURA = I.CDDUPLICATADAFATURA"
+           " WHERE I.CDRECEBIMENTO = :R ORDER BY I.CDITEMRECEBIMENTO",
+           {{"R", CdRecebimento}})) {
+    if (!l[0].isNull()) DesquitaSituacaoOS(Conexao, int(l[0].asInt()), CdFunc);
+    if (!l[1].isNull()) DesquitaSituacaoOSFatura(Conexao, int(l[1].asInt()), CdFunc);
+  }
+}
+
+// The receipt of a closed day reversed on the open day Hoje: the closed day keeps every row it
+// posted; a reversal receipt of today carries the receipt's amounts with the sign turned, with its
+// cash, cheques and card payments as rows of minus their value and the cash-book credits as debits
+// of today. The card instalments not yet posted go (the card payment is undone); the items come
+// back open as the receipt's lines kept them.
+void EstornaNoCaixaDeHoje(plat::Connection& c, int CdRecebimento, const QDate& Hoje, int CdUsuario) {
+  const Value r = CdRecebimento;
+  const Value novo = c.execute("EXECUTE PROCEDURE INCREMENTA_RECEBIMENTO").outputs["CODIGO"];
+  c.execute("EXECUTE PROCEDURE DESFAZ_ITENS_RECEBIMENTO :PCDREC", {{"PCDREC", r}});
+  c.execute(
+      "INSERT INTO RECEBIMENTO (CDRECEBIMENTO, CDCLIENTE, CDFORMAPAG, VALORTOTAL, DTPAGAMENTO, DATA, HORA, CDUSUARIO,"
+      " PEDIDO, VALOREMDINHEIRO, VALOREMCHEQUE, VALOREMCARTAO, VALOREMNOTA, DESCONTO, JUROS, VALORSEMACERTO,"
+      " CDRECEBIMENTOESTORNADO) SELECT :N, CDCLIENTE, CDFORMAPAG, -VALORTOTAL, :D, :D, :H, :U, PEDIDO,"
+      " -VALOREMDINHEIRO, -VALOREMCHEQUE, -VALOREMCARTAO, -VALOREMNOTA, -DESCONTO, -JUROS, -VALORSEMACERTO, :R"
+      " FROM RECEBIMENTO WHERE CDRECEBIMENTO = :R",
+      {{"N", novo}, {"D", Hoje}, {"H", plat::Clock::Time()}, {"U", CdUsuario > 0 ? Value(CdUsuario) : Value()}, {"R", r}});
+  const Value dinheiro = c.scalar("SELECT SUM(VALOR) FROM DINHEIRO WHERE CDRECEBIMENTO = :R", {{"R", r}});
+  if (!dinheiro.isNull() && !dinheiro.asDecimal().isZero())
+    c.execute("INSERT INTO DINHEIRO (CDDINHEIRO, CDRECEBIMENTO, DATARECEBIMENTO, VALOR) VALUES (:K, :N, :D, :V)",
+              {{"K", c.execute("EXECUTE PROCEDURE SP_GEN_DINHEIRO_ID").outputs["ID"]},
+               {"N", novo},
+               {"D", Hoje},
+               {"V", -dinheiro.asDecimal()}});
+  const QString obs = QStringLiteral("ESTORNO DO RECEBIMENTO Nº %1").arg(CdRecebimento);
+  for (const plat::Record& ch : c.query("SELECT CDCHEQUE FROM CHEQUE WHERE CDRECEBIMENTO = :R ORDER BY CDCHEQUE", {{"R", r}}))
+    c.execute(
+        "INSERT INTO CHEQUE (CDCHEQUE, CDRECEBIMENTO, CDCLIENTE, CDBANCO, AGENCIA, CONTA, NUMERO, EMITENTE,"
+        " CPFCNPJEMITENTE, PORTADOR, CPFCNPJPORTADOR, VALOR, DATARECEBIMENTO, DATAVENCIMENTO, AVISTA, CDSITUACAO,"
+        " OBSERVACAO, COMPENSADO) SELECT :K, :N, CDCLIENTE, CDBANCO, AGENCIA, CONTA, NUMERO, EMITENTE, CPFCNPJEMITENTE,"
+        " PORTADOR, CPFCNPJPORTADOR, -VALOR, :D, DATAVENCIMENTO, AVISTA, CDSITUACAO, :O, COMPENSADO FROM CHEQUE"
+        " WHERE CDCHEQUE = :C",
+        {{"K", c.execute("EXECUTE PROCEDURE SP_GEN_CHEQUE_ID").outputs["ID"]},
+         {"N", novo},
+         {"D", Hoje},
+         {"O", obs},
+         {"C", ch[0]}});
+  for (const plat::Record& k :
+       c.query("SELECT CDPAGAMENTOACARTAO FROM PAGAMENTOSACARTAO WHERE CDRECEBIMENTO = :R ORDER BY CDPAGAMENTOACARTAO",
+               {{"R", r}})) {
+    c.execute("DELETE FROM PARCELASCARTAO WHERE CDPAGAMENTOACARTAO = :K AND COALESCE(LANCADO, 'N') <> 'S'", {{"K", k[0]}});
+    c.execute(
+        "INSERT INTO PAGAMENTOSACARTAO (CDPAGAMENTOACARTAO, CDRECEBIMENTO, CDCLIENTE, CDPEDIDOVENDA, CDORDEMSERVICO,"
+        " VALORTOTAL, DATARECEBIMENTO, CREDITODEBITO, NUMPARCELAS, VALORPARCELA) SELECT :K, :N, CDCLIENTE,"
+        " CDPEDIDOVENDA, CDORDEMSERVICO, -VALORTOTAL, :D, CREDITODEBITO, NUMPARCELAS, -VALORPARCELA"
+        " FROM PAGAMENTOSACARTAO WHERE CDPAGAMENTOACARTAO = :C",
+        {{"K", c.execute("EXECUTE PROCEDURE SP_GEN_PAGAMENTOSACARTAO_ID").outputs["ID"]},
+         {"N", novo},
+         {"D", Hoje},
+         {"C", k[0]}});
+  }
+  c.execute(
+      "INSERT INTO MOVIMENTO (CDMOVIMENTO, NUMCONTACRED, DTMOVIMENTO, DESCRICAO, VALOR, TIPO, CDRECEBIMENTO)"
+      " SELECT 1, NUMCONTACRED, :D, SUBSTRING(('ESTORNO ' || DESCRICAO) FROM 1 FOR 50), VALOR, 'D', :N FROM MOVIMENTO"
+      " WHERE CDRECEBIMENTO = :R AND TIPO = 'C' ORDER BY CDMOVIMENTO",
+      {{"D", Hoje}, {"N", novo}, {"R", r}});
+}
+
 int EstornaRecebimentoNaUnidade(plat::Connection& Conexao, int CdRecebimento, const TConfigRecebimento& Config,
-                                int CdFunc) {
+                                int CdFunc, int CdUsuario) {
   plat::TransactionScope unidade(Conexao);
-  // The money leaves the receipt's day, held as open first.
+  // The money leaves the receipt's day while it is open, held as open first; a receipt of a day
+  // already closed is reversed on the open day, which is held instead.
   const Value dia = Conexao.scalar("SELECT DATA FROM RECEBIMENTO WHERE CDRECEBIMENTO = :R", {{"R", CdRecebimento}});
   if (dia.isNull()) throw TItemAlterado();
-  TravaCaixaAberto(Conexao, dia.asDate(), TMomentoCaixa::Recebimentos);
+  const Value estado = Conexao.scalar("SELECT LANCADO FROM CAIXADIARIO WHERE DATA = :D", {{"D", dia}});
+  const bool diaFechado = !estado.isNull() && estado.asString().trimmed() != QLatin1String("N");
+  QDate caixa = dia.asDate();
+  if (diaFechado) {
+    const std::optional<QDate> hoje = CaixaAberto(Conexao);
+    if (!hoje) throw TCaixaFechado(QDate(), MensagemSemCaixa(TMomentoCaixa::EstornoRecebimento));
+    caixa = *hoje;
+  }
+  TravaCaixaAberto(Conexao, caixa, TMomentoCaixa::EstornoRecebimento);
   const auto rec = Conexao.queryOne(
       "SELECT DATA, VALORTOTAL, JUROS, DESCONTO FROM RECEBIMENTO WHERE CDRECEBIMENTO = :R WITH LOCK",
       {{"R", CdRecebimento}});
   if (!rec) throw TItemAlterado();
-  if (Config.UsaSituacaoOS) {
-    for (const auto& l : Conexao.query(
-             "SELECT N.CDORDEMSERVICO, D.CDFATURA FROM ITENSRECEBIMENTO I LEFT JOIN NOTA N ON N.CDNOTA = I.CDNOTA"
-             " LEFT JOIN DUPLICATADAFATURA D ON D.CDDUPLICATADAFATURA = I.CDDUPLICATADAFATURA"
-             " WHERE I.CDRECEBIMENTO = :R ORDER BY I.CDITEMRECEBIMENTO",
-             {{"R", CdRecebimento}})) {
-      if (!l[0].isNull()) DesquitaSituacaoOS(Conexao, int(l[0].asInt()), CdFunc);
-      if (!l[1].isNull()) DesquitaSituacaoOSFatura(Conexao, int(l[1].asInt()), CdFunc);
-    }
-  }
-  Conexao.execute("EXECUTE PROCEDURE EXTORNA_RECEBIMENTO :PCDREC", {{"PCDREC", CdRecebimento}});
+  // Reversed meanwhile on another workstation's open day.
+  if (diaFechado && Conexao.queryOne("SELECT 1 FROM RECEBIMENTO WHERE CDRECEBIMENTOESTORNADO = :R", {{"R", CdRecebimento}}))
+    throw TItemAlterado();
+  if (Config.UsaSituacaoOS) DesquitaSituacoesOS(Conexao, CdRecebimento, CdFunc);
+  if (diaFechado)
+    EstornaNoCaixaDeHoje(Conexao, CdRecebimento, caixa, CdUsuario);
+  else
+    Conexao.execute("EXECUTE PROCEDURE EXTORNA_RECEBIMENTO :PCDREC", {{"PCDREC", CdRecebimento}});
   const TRetiradaPontuacao pontos =
       RetiraPontuacao(Conexao, CdRecebimento, EventoQuitacao, EventoQuitacao, TipoDocRecebimento);
-  AtualizaCaixa(Conexao, (*rec)[0].asDate(), -(*rec)[1].asDecimal(), -(*rec)[2].asDecimal(), -(*rec)[3].asDecimal());
+  AtualizaCaixa(Conexao, caixa, -(*rec)[1].asDecimal(), -(*rec)[2].asDecimal(), -(*rec)[3].asDecimal());
   unidade.commit();
   return pontos.Apagadas;
 }
 
 }  // namespace
 
-int EstornaRecebimento(plat::Connection& Conexao, int CdRecebimento, const TConfigRecebimento& Config, int CdFunc) {
-  return RepeteUnidadeDeCaixa(Conexao, [&] { return EstornaRecebimentoNaUnidade(Conexao, CdRecebimento, Config, CdFunc); });
+int EstornaRecebimento(plat::Connection& Conexao, int CdRecebimento, const TConfigRecebimento& Config, int CdFunc,
+                       int CdUsuario) {
+  return RepeteUnidadeDeCaixa(
+      Conexao, [&] { return EstornaRecebimentoNaUnidade(Conexao, CdRecebimento, Config, CdFunc, CdUsuario); });
 }

@@ -315,7 +315,19 @@ bool PontuaQuitacaoDuplicata(plat::Connection& Conexao, int CdRecebimento, int C
 
 // Why a receipt cannot be reversed; empty when it may.
 QString MotivoRecusaEstorno(plat::Connection& Conexao, int CdRecebimento, int CdUsuario, bool Master);
+// A reversal already posted, and the receipt it reversed, are refused as well.
+//
+// The question before a reversal: "Deseja Realmente Estornar este Pagamento?", preceded for a
+// receipt of a closed day by where the reversal goes (the open day; the closed day stays as closed).
+QString PerguntaEstorno(plat::Connection& Conexao, int CdRecebimento);
+//
 // The reversal in one unit: service orders back, EXTORNA_RECEBIMENTO, the receipt's points removed,
-// the cash day of its DATA lowered; that day must still be open (TCaixaFechado otherwise). Run
-// again after a conflict with another workstation. Returns the points rows removed.
-int EstornaRecebimento(plat::Connection& Conexao, int CdRecebimento, const TConfigRecebimento& Config, int CdFunc);
+// the cash day of its DATA lowered while that day is open. A receipt of a day already closed is
+// reversed on the open day instead (TCaixaFechado with the reversal's own text when no day is
+// open): that day keeps every row it posted, the items come back open, and a reversal receipt of
+// the open day (CDUSUARIO CdUsuario, CDRECEBIMENTOESTORNADO the receipt) carries its amounts, cash,
+// cheques and card payments with the sign turned and its cash-book credits as debits; the open
+// day's receipts, interest and discount go down by the receipt's. Run again after a conflict with
+// another workstation. Returns the points rows removed.
+int EstornaRecebimento(plat::Connection& Conexao, int CdRecebimento, const TConfigRecebimento& Config, int CdFunc,
+                       int CdUsuario = 0);

@@ -180,11 +180,10 @@ void TFrmDevolucao::TotalizaDevolucao() {
     LB_TOTAL->setText(TextoTotalDevolucao(Decimal()));
     return;
   }
-  Decimal t;
-  const auto marca = l.GetBookmark();
-  for (l.First(); !l.Eof(); l.Next()) t += F(l, "VALORCDESC").AsDecimal();
-  l.GotoBookmark(marca);
-  LB_TOTAL->setText(TextoTotalDevolucao(t));
+  // The total as it will be saved: the last return of an order takes what is left to pay on it.
+  TDevolucao d = Devolucao();
+  AjustaRestoDevolucao(Conexao(), d);
+  LB_TOTAL->setText(TextoTotalDevolucao(d.Total()));
 }
 
 TDevolucao TFrmDevolucao::Devolucao() const {
@@ -228,6 +227,9 @@ bool TFrmDevolucao::GravarClick() {
   // Every line again: a quantity typed past what was picked never reaches the save.
   if (!QuantidadesDasLinhasValidas(Tb_ItensDevolucao)) return ValidaQuantidadeItem(true);
   TOpcoesGravacaoDevolucao opcoes;
+  opcoes.Confirma = [](const TDevolucao& d, const TValoresDevolucao& v) {
+    return plat::ShowConfirmation(TextoConfirmaDevolucao(d, v)) == plat::DialogResult::Yes;
+  };
   opcoes.ImprimeCredito = [this](const TDevolucao& d) { ImprimeCreditoDevolucao(Conexao(), d); };
   const TResultadoDevolucao r = GravaDevolucao(Conexao(), Devolucao(), opcoes);
   if (r.LinhaInvalida >= 0) {

@@ -52,8 +52,8 @@ Value OuNulo(int v) { return v > 0 ? Value(v) : Value(); }
 
 const char* const kInsereDevolucao =
     "INSERT INTO DEVOLUCAO (CDDEVOLUCAO, CDCLIENTE, NOMECLIENTE, DATA, HORA, VALORTOTAL, CDFUNC, CDPEDIDOVENDA, "
-    "TIPO, TIPOESTOQUE) VALUES (:PCDDEVOLUCAO, :PCDCLIENTE, :PNOMECLIENTE, :PDATA, :PHORA, :PVALORTOTAL, :PCDFUNC, "
-    ":PCDPEDIDOVENDA, :PTIPO, :PTIPOESTOQUE)";
+    "TIPO, TIPOESTOQUE, DATACAIXA) VALUES (:PCDDEVOLUCAO, :PCDCLIENTE, :PNOMECLIENTE, :PDATA, :PHORA, :PVALORTOTAL, "
+    ":PCDFUNC, :PCDPEDIDOVENDA, :PTIPO, :PTIPOESTOQUE, :PDATACAIXA)";
 const char* const kInsereItem =
     "INSERT INTO ITENSDEVOLUCAO (CDITEMDEVOLUCAO, CDDEVOLUCAO, CDITEMPEDIDOVENDA, CDPRODUTO, CDPRODUTOGRADE, "
     "QUANTIDADE, QUANTANTERIOR, VALORUNITCDESC, VALORCDESC, MOTIVO) VALUES (:PCDITEM, :PCDDEVOLUCAO, :PCDITEMPEDIDO, "
@@ -88,10 +88,15 @@ struct EJaAvisado : std::runtime_error {
   EJaAvisado() : std::runtime_error("avisado") {}
 };
 
-void ExecutaUnidade(plat::Connection& c, const TDevolucao& d) {
+void ExecutaUnidade(plat::Connection& c, const TDevolucao& Pedida) {
   plat::TransactionScope unidade(c);
   // The money given back goes on the open day, held as open before anything is written.
-  TravaCaixaAberto(c, CaixaAberto(c).value_or(QDate()), TMomentoCaixa::GerarPedido);
+  const QDate hoje = CaixaAberto(c).value_or(QDate());
+  TravaCaixaAberto(c, hoje, TMomentoCaixa::Devolucao);
+  // What is left to pay on the order as it stands inside the unit (another workstation may have
+  // returned part of it since the screen showed the total).
+  TDevolucao d = Pedida;
+  AjustaRestoDevolucao(c, d);
   const Value pedido = d.CdPedidoVenda;
   c.execute(kInsereDevolucao, {{"PCDDEVOLUCAO", d.CdDevolucao},
                                {"PCDCLIENTE", OuNulo(d.CdCliente)},
@@ -102,7 +107,8 @@ void ExecutaUnidade(plat::Connection& c, const TDevolucao& d) {
                                {"PCDFUNC", OuNulo(d.CdFunc)},
                                {"PCDPEDIDOVENDA", pedido},
                                {"PTIPO", QString(d.Tipo)},
-                               {"PTIPOESTOQUE", QString(d.TipoEstoque)}});
+                               {"PTIPOESTOQUE", QString(d.TipoEstoque)},
+                               {"PDATACAIXA", hoje}});
   const bool medio = d.TipoEstoque == QLatin1Char('M');
   TMovimentacaoEstoque estoque(c);
   plat::Statement item = c.prepare(kInsereItem);
@@ -159,7 +165,7 @@ void ExecutaUnidade(plat::Connection& c, const TDevolucao& d) {
     FrmPrincipal->ApagaPontuacao(d.CdPedidoVenda, EventoProduto, EventoValor, TipoDocPedido);
   else
     RetiraPontuacao(c, d.CdPedidoVenda, EventoProduto, EventoValor, TipoDocPedido);
-  if (!RegravaPedidoDevolvido(c, d.CdPedidoVenda)) throw EJaAvisado();
+  if (!RegravaPedidoDevolvido(c, d.CdPedidoVenda, d.Total(), d.CdDevolucao)) throw EJaAvisado();
   c.execute(kMarcaDevolvido, {{"PCDPEDIDOVENDA", pedido}});
   c.execute(kCaixaDevolvido, {{"PVALOR", d.Total()}});
   unidade.commit();
@@ -209,6 +215,71 @@ void RecalculaPedido(plat::Connection& c, ClientDataSet& p, ClientDataSet& l, Cl
   DefineDecimal(p, "VALORTOTAL", total + digitadas);
   DefineDecimal(p, "VALORTOTALPRODUTOS", bruto + digitadas);
   DefineDecimal(p, "VALORTOTALPRODSEMPMIN", semMinimo);
+}
+
+// The kinds the order used scaled by the factor to the new amount to pay. When they added up to the
+// amount to pay before (or several kinds are in use), the last kind carrying an amount takes the
+// cents lost to rounding, so that they still add up to it.
+void EscalaFormas(TPagamentoPedido& pg, const TFormasPagamento& formas, const Decimal& fator, const Decimal& AntigoAPagar,
+                  const Decimal& NovoAPagar) {
+  Decimal antes;
+  for (char k : OrdemDasFormas)
+    if (formas.Tem(QLatin1Char(k))) antes += pg.Valor(QLatin1Char(k));
+  pg.VALORCDESC = NovoAPagar;
+  Decimal soma;
+  QChar ultima;
+  for (char k : OrdemDasFormas) {
+    const QChar letra = QLatin1Char(k);
+    if (!formas.Tem(letra)) continue;
+    pg.Campo(letra) = ACentavos(pg.Valor(letra) * fator);
+    soma += pg.Valor(letra);
+    if (pg.Valor(letra).sign() > 0) ultima = letra;
+  }
+  if (!ultima.isNull() && soma != NovoAPagar && (formas.N >= 2 || antes == AntigoAPagar))
+    pg.Campo(ultima) = pg.Valor(ultima) + NovoAPagar - soma;
+}
+
+Decimal Fator(const Decimal& Novo, const Decimal& Antigo) {
+  return Antigo.isZero() ? Decimal(1) : Novo.divide(Antigo, 10, plat::Rounding::HalfAwayFromZero);
+}
+
+// The order's product note as it stands (no note: zeros).
+struct TEstadoNota {
+  Value CdNota;
+  Decimal Valor, Falta;
+  QDate DtCaixa;
+};
+TEstadoNota EstadoNota(plat::Connection& c, const Value& Pedido) {
+  TEstadoNota n;
+  if (const auto r = c.queryOne("SELECT FIRST 1 CDNOTA, VALOR, FALTA, DTCAIXA FROM NOTA WHERE CDPEDIDOVENDA = :P "
+                                "AND PROD_OU_SERV = 'P' ORDER BY CDNOTA",
+                                {{"P", Pedido}})) {
+    n.CdNota = (*r)[0];
+    n.Valor = (*r)[1].isNull() ? Decimal() : (*r)[1].asDecimal();
+    n.Falta = (*r)[2].isNull() ? Decimal() : (*r)[2].asDecimal();
+    n.DtCaixa = (*r)[3].asDate();
+  }
+  return n;
+}
+
+// The part of a note's reduction the customer had already paid: it is handed back.
+Decimal PagoDevolvido(const TEstadoNota& Antes, const TEstadoNota& Depois) {
+  const Decimal d = (Antes.Valor - Depois.Valor) - (Antes.Falta - Depois.Falta);
+  return d.sign() > 0 ? d : Decimal();
+}
+
+const char* const kInsereDinheiro =
+    "INSERT INTO DINHEIRO (CDDINHEIRO, CDRECEBIMENTO, VALOR, DATARECEBIMENTO) VALUES (:PID, :PREC, :PVALOR, :PDATA)";
+void InsereDinheiro(plat::Connection& c, const Value& Recebimento, const Decimal& Valor, const QDate& Data) {
+  c.execute(kInsereDinheiro, {{"PID", c.execute("EXECUTE PROCEDURE SP_GEN_DINHEIRO_ID").outputs["ID"]},
+                              {"PREC", Recebimento},
+                              {"PVALOR", Valor},
+                              {"PDATA", Data}});
+}
+// A receipt key that exists (else null: the row stands alone on the day).
+Value RecebimentoExistente(plat::Connection& c, const Value& Recebimento) {
+  if (Recebimento.isNull()) return Value();
+  return c.queryOne("SELECT 1 FROM RECEBIMENTO WHERE CDRECEBIMENTO = :P", {{"P", Recebimento}}) ? Recebimento : Value();
 }
 
 }  // namespace
@@ -299,20 +370,99 @@ int NovaChaveItemDevolucao(plat::Connection& Conexao) {
   return int(Conexao.execute("EXECUTE PROCEDURE INCREMENTA_ITENSDEVOLUCAO").outputs["ID"].asInt());
 }
 
-TResultadoDevolucao GravaDevolucao(plat::Connection& Conexao, const TDevolucao& d, const TOpcoesGravacaoDevolucao& Opcoes) {
+void AjustaRestoDevolucao(plat::Connection& c, TDevolucao& d) {
+  if (d.Linhas.empty() || d.CdPedidoVenda <= 0) return;
+  const auto pedido = c.queryOne("SELECT VALORCDESC FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", d.CdPedidoVenda}});
+  if (!pedido) return;
+  const Decimal resta = (*pedido)[0].isNull() ? Decimal() : (*pedido)[0].asDecimal();
+  // Every unit still on the order comes back with this return?
+  bool tudo = c.scalar("SELECT COUNT(*) FROM ITENSPVNAOCAD WHERE CDPEDIDOVENDA = :P", {{"P", d.CdPedidoVenda}}).asInt() == 0;
+  const std::vector<plat::Record> linhas =
+      c.query("SELECT CDITEMPEDIDOVENDA, QUANTIDADE FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P AND QUANTIDADE > 0",
+              {{"P", d.CdPedidoVenda}});
+  // Nothing left on the order (returned elsewhere meanwhile): the save refuses the lines itself.
+  if (linhas.empty()) return;
+  for (const plat::Record& r : linhas) {
+    if (!tudo) break;
+    Decimal devolvida;
+    for (const TLinhaDevolucao& l : d.Linhas)
+      if (l.CdItemPedidoVenda == r[0].asInt()) devolvida += l.Quantidade;
+    tudo = devolvida == r[1].asDecimal();
+  }
+  const Decimal total = d.Total();
+  const Decimal alvo = tudo ? resta : std::min(total, resta);
+  if (alvo == total) return;
+  // The cents go to the last line, and from the last lines backwards should it not hold them.
+  Decimal falta = alvo - total;
+  for (auto it = d.Linhas.rbegin(); it != d.Linhas.rend() && !falta.isZero(); ++it) {
+    Decimal novo = it->ValorCDesc + falta;
+    if (novo.sign() < 0) novo = Decimal();
+    falta -= novo - it->ValorCDesc;
+    it->ValorCDesc = novo;
+  }
+}
+
+TValoresDevolucao ValoresDaDevolucao(plat::Connection& c, const TDevolucao& d) {
+  TValoresDevolucao v;
+  v.Total = d.Total();
+  v.DiaCaixa = CaixaAberto(c).value_or(QDate());
+  const auto r = c.queryOne(
+      "SELECT P.VALORCDESC, P.VALOREMDINHEIRO, P.VALOREMCHEQUE, P.VALOREMNOTA, P.VALOREMCARTAO, F.TIPO FROM PEDIDOVENDA P "
+      "LEFT JOIN FORMAPAG F ON F.CDFORMAPAG = P.CDFORMAPAG WHERE P.CDPEDIDOVENDA = :P",
+      {{"P", d.CdPedidoVenda}});
+  if (!r) {
+    v.EmDinheiro = v.Total;
+    return v;
+  }
+  auto dec = [](const Value& x) { return x.isNull() ? std::optional<Decimal>() : std::optional<Decimal>(x.asDecimal()); };
+  TPagamentoPedido pg;
+  pg.VALORCDESC = (*r)[0].isNull() ? Decimal() : (*r)[0].asDecimal();
+  pg.VALOREMDINHEIRO = dec((*r)[1]);
+  pg.VALOREMCHEQUE = dec((*r)[2]);
+  pg.VALOREMNOTA = dec((*r)[3]);
+  pg.VALOREMCARTAO = dec((*r)[4]);
+  const TFormasPagamento formas = IdentificaFormasPagamento((*r)[5].asString().trimmed());
+  const Decimal antigo = pg.VALORCDESC;
+  Decimal novo = antigo - v.Total;
+  if (novo.sign() < 0) novo = Decimal();
+  const Decimal notaAntes = pg.Valor('N');
+  EscalaFormas(pg, formas, Fator(novo, antigo), antigo, novo);
+  const Decimal menosNaNota = notaAntes - pg.Valor('N');
+  if (menosNaNota.sign() > 0) {
+    const TEstadoNota n = EstadoNota(c, d.CdPedidoVenda);
+    v.DaNota = std::min(menosNaNota, n.Falta);
+    if (v.DaNota.sign() < 0) v.DaNota = Decimal();
+  }
+  v.EmDinheiro = v.Total - v.DaNota;
+  return v;
+}
+
+QString TextoConfirmaDevolucao(const TDevolucao& d, const TValoresDevolucao& v) {
+  QString t = QStringLiteral("Devolução do pedido Nº %1: %2").arg(d.CdPedidoVenda).arg(TextoTotalDevolucao(v.Total));
+  if (v.DaNota.sign() > 0) t += QStringLiteral("\r\rAbatido da nota em aberto do cliente: ") + TextoTotalDevolucao(v.DaNota);
+  t += QStringLiteral("\r\rEntregue ao cliente em dinheiro, do caixa do dia ") + v.DiaCaixa.toString(QStringLiteral("dd/MM/yyyy")) +
+       QStringLiteral(": ") + TextoTotalDevolucao(v.EmDinheiro) + QStringLiteral("\r\rConfirma a devolução?");
+  return t;
+}
+
+TResultadoDevolucao GravaDevolucao(plat::Connection& Conexao, const TDevolucao& Pedida, const TOpcoesGravacaoDevolucao& Opcoes) {
   TResultadoDevolucao R;
   R.Recusada = true;
+  TDevolucao d = Pedida;
   // 2. Lines.
   if (d.Linhas.empty()) {
     plat::ShowError(QStringLiteral("Campos Vazios! [Itens Devolvidos]"));
     return R;
   }
   // 3. The open cash day.
-  if (!ExigeCaixaAberto(Conexao, TMomentoCaixa::GerarPedido)) return R;
+  if (!ExigeCaixaAberto(Conexao, TMomentoCaixa::Devolucao)) return R;
   // 4. The supervisor gate (a refusal stops silently).
   if (!PedeSuperSenha(10, QStringLiteral("DEVOLVEU PEDIDO Nº ") + QString::number(d.CdPedidoVenda),
                       QStringLiteral("DEVOLUÇÃO DE PRODUTOS"), 0, false, &Conexao))
     return R;
+  // What comes back and where from, seen by the cashier before anything is written.
+  AjustaRestoDevolucao(Conexao, d);
+  if (Opcoes.Confirma && !Opcoes.Confirma(d, ValoresDaDevolucao(Conexao, d))) return R;
   R.Recusada = false;
   // The situation as the customer paid: it decides the voucher.
   R.Situacao = SituacaoPagamentoPedido(Conexao, d.CdPedidoVenda);
@@ -352,7 +502,8 @@ TResultadoDevolucao GravaDevolucao(plat::Connection& Conexao, const TDevolucao& 
 namespace {
 
 void GravaDevolucaoDeDiaFechado(plat::Connection& c, ClientDataSet& Pedido, ClientDataSet& Itens, ClientDataSet& NaoCad,
-                                const TPagamentoPedido& Antes, const TPagamentoPedido& Depois, const QDate& Hoje) {
+                                const TPagamentoPedido& Antes, const TPagamentoPedido& Depois, const Decimal& AntigoAPagar,
+                                const QDate& Hoje, int CdDevolucao) {
   // The order follows the goods (its lines, totals and amounts by kind); its receipt, cash, cheque
   // and card rows stay as the closed day posted them.
   EmEdicao(Pedido);
@@ -362,44 +513,52 @@ void GravaDevolucaoDeDiaFechado(plat::Connection& c, ClientDataSet& Pedido, Clie
   int linhas = 0;
   for (Itens.First(); !Itens.Eof(); Itens.Next()) ++linhas;
   F(Pedido, "QUANTIDADEITENS").SetAsInteger(linhas);
+  const Value cdPedido = F(Pedido, "CDPEDIDOVENDA").AsValue();
+  const QDate dataVenda = F(Pedido, "DATA").AsDate();
+  const Decimal vendaMenos = AntigoAPagar - D(Pedido, "VALORCDESC");
   AplicaNaUnidade(&Pedido);
   AplicaNaUnidade(&Itens);
   AplicaNaUnidade(&NaoCad);
-  // What the customer paid and gets back goes out of today's cash: one cash row of minus that amount
-  // on the open day, under the order's receipt, so today's totals count the refund.
-  const Decimal pago = Antes.Valor('D') + Antes.Valor('X') + Antes.Valor('C');
-  const Decimal fica = Depois.Valor('D') + Depois.Valor('X') + Depois.Valor('C');
-  if (pago > fica) {
-    const Value recebimento = F(Pedido, "CDRECEBIMENTO").AsValue();
-    const bool temRecebimento =
-        !recebimento.isNull() &&
-        c.queryOne("SELECT 1 FROM RECEBIMENTO WHERE CDRECEBIMENTO = :P", {{"P", recebimento}}).has_value();
-    c.execute("INSERT INTO DINHEIRO (CDDINHEIRO, CDRECEBIMENTO, VALOR, DATARECEBIMENTO) VALUES (:PID, :PREC, :PVALOR, :PDATA)",
-              {{"PID", c.execute("EXECUTE PROCEDURE SP_GEN_DINHEIRO_ID").outputs["ID"]},
-               {"PREC", temRecebimento ? recebimento : Value()},
-               {"PVALOR", fica - pago},
-               {"PDATA", Hoje}});
-  }
   // The part on account is a claim on the customer, not money of the day: the order's note owes
-  // that much less (its open balance never below 0) and so does the customer.
+  // that much less, as far as it is still open, and so does the customer.
+  const TEstadoNota notaAntes = EstadoNota(c, cdPedido);
+  TEstadoNota notaDepois = notaAntes;
   const Decimal menos = Antes.Valor('N') - Depois.Valor('N');
-  if (menos.sign() > 0) {
-    const auto nota = c.queryOne("SELECT FIRST 1 CDNOTA FROM NOTA WHERE CDPEDIDOVENDA = :P AND PROD_OU_SERV = 'P' ORDER BY CDNOTA",
-                                 {{"P", F(Pedido, "CDPEDIDOVENDA").AsValue()}});
-    if (nota) {
-      const plat::Record r =
-          c.execute("UPDATE NOTA SET VALOR = VALOR - :PMENOS, FALTA = MAXVALUE(0, FALTA - :PMENOS) WHERE CDNOTA = :PCDNOTA "
-                    "RETURNING OLD.FALTA, NEW.FALTA, CDCLIENTE",
-                    {{"PMENOS", menos}, {"PCDNOTA", (*nota)[0]}})
-              .outputs;
-      if (!r.empty()) MoveAFaturar(c, r[2], r[1].asDecimal() - r[0].asDecimal());
+  if (menos.sign() > 0 && !notaAntes.CdNota.isNull()) {
+    const plat::Record r =
+        c.execute("UPDATE NOTA SET VALOR = VALOR - :PMENOS, FALTA = MAXVALUE(0, FALTA - :PMENOS) WHERE CDNOTA = :PCDNOTA "
+                  "RETURNING OLD.FALTA, NEW.FALTA, CDCLIENTE, NEW.VALOR",
+                  {{"PMENOS", menos}, {"PCDNOTA", notaAntes.CdNota}})
+            .outputs;
+    if (!r.empty()) {
+      MoveAFaturar(c, r[2], r[1].asDecimal() - r[0].asDecimal());
+      notaDepois.Falta = r[1].asDecimal();
+      notaDepois.Valor = r[3].asDecimal();
     }
   }
+  // What the customer paid and gets back goes out of today's cash: one cash row of minus that amount
+  // on the open day, under the order's receipt, so today's totals count the refund. It holds the
+  // cash, cheque and card share and what of the note's share had already been paid.
+  const Decimal pago = Antes.Valor('D') + Antes.Valor('X') + Antes.Valor('C');
+  const Decimal fica = Depois.Valor('D') + Depois.Valor('X') + Depois.Valor('C');
+  const Decimal devolve = (pago - fica) + PagoDevolvido(notaAntes, notaDepois);
+  if (devolve.sign() > 0) InsereDinheiro(c, RecebimentoExistente(c, F(Pedido, "CDRECEBIMENTO").AsValue()), -devolve, Hoje);
+  // What the closed day's figures lost to this return, so that day keeps them and today takes them.
+  if (CdDevolucao > 0)
+    c.execute("UPDATE DEVOLUCAO SET DATACAIXA = :PHOJE, DATAVENDA = :PDATAVENDA, VENDAMENOS = :PVENDA, "
+              "DATANOTA = :PDATANOTA, NOTAMENOS = :PNOTA WHERE CDDEVOLUCAO = :PCD",
+              {{"PHOJE", Hoje},
+               {"PDATAVENDA", dataVenda},
+               {"PVENDA", vendaMenos},
+               {"PDATANOTA", notaAntes.CdNota.isNull() ? Value() : Value(notaAntes.DtCaixa)},
+               {"PNOTA", notaAntes.Valor - notaDepois.Valor},
+               {"PCD", CdDevolucao}});
 }
 
 }  // namespace
 
-bool RegravaPedidoDevolvido(plat::Connection& c, int CdPedidoVenda) {
+bool RegravaPedidoDevolvido(plat::Connection& c, int CdPedidoVenda, const std::optional<Decimal>& Devolvido,
+                            int CdDevolucao) {
   ClientDataSet Pedido, Itens, NaoCad, Cartao;
   for (ClientDataSet* ds : {&Pedido, &Itens, &NaoCad, &Cartao}) ds->SetConnection(&c);
   Pedido.SetName(QStringLiteral("Tb_PedidoVenda"));
@@ -421,12 +580,25 @@ bool RegravaPedidoDevolvido(plat::Connection& c, int CdPedidoVenda) {
   const TConfigPrecoPedido ConfigPreco = LeConfigPrecoPedido();
   // 3-4. The old total; the lines and the totals again.
   const Decimal antigo = D(Pedido, "VALORTOTAL");
+  const Decimal antigoAPagar = D(Pedido, "VALORCDESC");
   RecalculaPedido(c, Pedido, Itens, NaoCad, Cliente, ConfigPreco);
-  // 5. The factor; the general discount follows it.
+  // 5. The factor; the general discount follows it. With the return's value known, the amount to
+  // pay goes down by exactly that value (the discount makes up the rest), so that what was
+  // returned and what is left always add up to what the order cost.
   const Decimal novo = D(Pedido, "VALORTOTAL");
-  const Decimal fator = antigo.isZero() ? Decimal(1) : novo.divide(antigo, 10, plat::Rounding::HalfAwayFromZero);
-  DefineDecimal(Pedido, "DESCONTO", ACentavos(D(Pedido, "DESCONTO") * fator));
-  DefineDecimal(Pedido, "VALORCDESC", D(Pedido, "VALORTOTAL") - D(Pedido, "DESCONTO"));
+  Decimal fator = Fator(novo, antigo);
+  if (Devolvido) {
+    Decimal aPagar = antigoAPagar - *Devolvido;
+    if (aPagar.sign() < 0) aPagar = Decimal();
+    Decimal desconto = novo - aPagar;
+    if (desconto.sign() < 0) desconto = Decimal(), aPagar = novo;
+    DefineDecimal(Pedido, "DESCONTO", desconto);
+    DefineDecimal(Pedido, "VALORCDESC", aPagar);
+    fator = Fator(aPagar, antigoAPagar);
+  } else {
+    DefineDecimal(Pedido, "DESCONTO", ACentavos(D(Pedido, "DESCONTO") * fator));
+    DefineDecimal(Pedido, "VALORCDESC", D(Pedido, "VALORTOTAL") - D(Pedido, "DESCONTO"));
+  }
   DefineDecimal(Pedido, "DESCONTOTOTAL", D(Pedido, "VALORTOTALPRODUTOS") - D(Pedido, "VALORCDESC"));
   // 6. The amounts of the kinds the order used.
   const QString tipo =
@@ -434,18 +606,7 @@ bool RegravaPedidoDevolvido(plat::Connection& c, int CdPedidoVenda) {
   const TFormasPagamento formas = IdentificaFormasPagamento(tipo);
   TPagamentoPedido pg = LePagamentoPedido(Pedido, Cartao.Active() && !Cartao.IsEmpty() ? &Cartao : nullptr);
   const TPagamentoPedido antes = pg;
-  pg.VALORCDESC = D(Pedido, "VALORCDESC");
-  Decimal soma;
-  QChar ultima;
-  for (char k : OrdemDasFormas) {
-    const QChar letra = QLatin1Char(k);
-    if (!formas.Tem(letra)) continue;
-    pg.Campo(letra) = ACentavos(pg.Valor(letra) * fator);
-    soma += pg.Valor(letra);
-    if (pg.Valor(letra).sign() > 0) ultima = letra;
-  }
-  // The cents lost to rounding go to the last kind that carries an amount.
-  if (!ultima.isNull() && soma != pg.VALORCDESC && formas.N >= 2) pg.Campo(ultima) = pg.Valor(ultima) + pg.VALORCDESC - soma;
+  EscalaFormas(pg, formas, fator, antigoAPagar, D(Pedido, "VALORCDESC"));
   if (formas.Cartao) {
     const int parcelas = std::max(1, pg.NUMPARCELAS.value_or(1));
     pg.VALORPARCELA = pg.Valor('C').divide(parcelas, 2, plat::Rounding::Truncate);
@@ -453,9 +614,12 @@ bool RegravaPedidoDevolvido(plat::Connection& c, int CdPedidoVenda) {
   // A sale of a day already closed keeps that day's money as it was posted: the refund is today's.
   const std::optional<QDate> hoje = CaixaAberto(c);
   if (!hoje || F(Pedido, "DATA").AsDate() != *hoje) {
-    GravaDevolucaoDeDiaFechado(c, Pedido, Itens, NaoCad, antes, pg, hoje.value_or(plat::Clock::Date()));
+    GravaDevolucaoDeDiaFechado(c, Pedido, Itens, NaoCad, antes, pg, antigoAPagar, hoje.value_or(plat::Clock::Date()),
+                               CdDevolucao);
     return true;
   }
+  const Value cdPedido = F(Pedido, "CDPEDIDOVENDA").AsValue();
+  const TEstadoNota notaAntes = EstadoNota(c, cdPedido);
   // 7. Saved closed, as an automatic alteration of a closed order.
   EmEdicao(Pedido);
   F(Pedido, "EFETIVADO").SetAsString(QStringLiteral("S"));
@@ -479,5 +643,17 @@ bool RegravaPedidoDevolvido(plat::Connection& c, int CdPedidoVenda) {
   G.Config = LeConfigGravacaoPedido();
   G.GravandoPedido = &gravando;
   G.RegistraHistorico = &registra;
-  return GravaPedidoVenda(G).Gravado;
+  if (!GravaPedidoVenda(G).Gravado) return false;
+  // The note follows the order; what of its share had already been paid goes back in cash today,
+  // under the receipt that paid the note (none: a row of the day on its own). The order's own cash
+  // share was rewritten with the order.
+  const Decimal pagoDevolvido = PagoDevolvido(notaAntes, EstadoNota(c, cdPedido));
+  if (pagoDevolvido.sign() > 0) {
+    const Value recebimento =
+        notaAntes.CdNota.isNull()
+            ? Value()
+            : c.scalar("SELECT MAX(CDRECEBIMENTO) FROM ITENSRECEBIMENTO WHERE CDNOTA = :P", {{"P", notaAntes.CdNota}});
+    InsereDinheiro(c, RecebimentoExistente(c, recebimento), -pagoDevolvido, *hoje);
+  }
+  return true;
 }

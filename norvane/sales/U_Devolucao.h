@@ -126,11 +126,38 @@ struct TResultadoDevolucao {
   int Tentativas = 0;
 };
 
+// Where the money of a return goes: what the customer paid for the returned goods comes back whole,
+// off the order's open note as far as it is open (DaNota), the rest handed back from the open cash
+// day (EmDinheiro: the cash, cheque and card share, and the share on account already paid).
+struct TValoresDevolucao {
+  plat::Decimal Total;
+  plat::Decimal DaNota;
+  plat::Decimal EmDinheiro;
+  QDate DiaCaixa;  // the open cash day the return is posted on
+};
+
 // What the save asks of its caller (each may be empty).
 struct TOpcoesGravacaoDevolucao {
+  // Before anything is written: the cashier sees where the money goes; false gives up (nothing
+  // written, the return stays on screen).
+  std::function<bool(const TDevolucao&, const TValoresDevolucao&)> Confirma;
   // The credit voucher of a paid order, after the commit.
   std::function<void(const TDevolucao&)> ImprimeCredito;
 };
+
+// The returns of an order never add up to more than the order cost: a return that takes every unit
+// still on the order takes exactly what is left to pay on it (the order's VALORCDESC now), any other
+// return at most that; the last line of the return takes the cents. The order's amount to pay
+// shrinks by each return's value exactly (RegravaPedidoDevolvido), so the remainder is always the
+// order's own figure.
+void AjustaRestoDevolucao(plat::Connection& Conexao, TDevolucao& Devolucao);
+
+// The split of the return's value between the open note and the money handed back, as the save
+// will post it (the order's payment amounts scaled as its re-save scales them).
+TValoresDevolucao ValoresDaDevolucao(plat::Connection& Conexao, const TDevolucao& Devolucao);
+
+// The question the return screen asks before saving.
+QString TextoConfirmaDevolucao(const TDevolucao& Devolucao, const TValoresDevolucao& Valores);
 
 // The text of an invalid quantity.
 inline const QString MensagemQuantidadeInvalida = QStringLiteral("A quantidade é inválida!");
@@ -145,6 +172,17 @@ TResultadoDevolucao GravaDevolucao(plat::Connection& Conexao, const TDevolucao& 
 // (DESCONTOUNIT x QUANTIDADE in value mode; the percentage kept in percentage mode), the order's
 // totals, its general discount and every amount of a payment kind it used scaled by the factor new
 // VALORTOTAL / old VALORTOTAL (1 when the old one was 0; the last kind takes the cents left so the
-// kinds still add up to the amount to pay). False when the save refused or failed (it showed its
-// own message).
-bool RegravaPedidoDevolvido(plat::Connection& Conexao, int CdPedidoVenda);
+// kinds still add up to the amount to pay). With Devolvido (the value of the return being saved)
+// the amount to pay goes down by exactly that value and the general discount is what makes up the
+// difference, so the returns and what is left always add up to what the order cost. False when the
+// save refused or failed (it showed its own message).
+//
+// What the customer had already paid on the order's note for the returned goods (the note's value
+// goes down by more than its open balance) is handed back in cash on the open day, with the cash,
+// cheque and card share. A sale of a day already closed leaves that day as posted: the order
+// follows the goods, the day's money rows stay, the refund is a cash row of the open day, and the
+// return keeps what it took off the closed day's sales and notes (DEVOLUCAO.DATAVENDA, VENDAMENOS,
+// DATANOTA, NOTAMENOS, DATACAIXA), so that the closed day recomputes to what it closed with and
+// the open day carries the difference.
+bool RegravaPedidoDevolvido(plat::Connection& Conexao, int CdPedidoVenda,
+                            const std::optional<plat::Decimal>& Devolvido = std::nullopt, int CdDevolucao = 0);

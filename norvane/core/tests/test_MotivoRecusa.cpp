@@ -78,6 +78,46 @@ TEST_F(MotivoRecusa, LetraForaDoLatin1DizOCampo) {
   EXPECT_EQ(aviso.indexOf(QStringLiteral("relacionamentos")), -1);
 }
 
+// A typed code of no registered row: the code, its field and the table it is missing from, and
+// what to do; the relationships sentence only for a row others still point at.
+TEST_F(MotivoRecusa, CodigoQueNaoExisteDizOCodigoOCampoEOCadastro) {
+  plat::ClientDataSet p{&banco.connection(), QStringLiteral("Tb_Produto")};
+  p.SetCommandText(QStringLiteral("SELECT CDPRODUTO, DESCRICAO, CDFAMILIA FROM PRODUTO WHERE CDPRODUTO = 900001"));
+  p.SetUpdateTable(QStringLiteral("PRODUTO"));
+  p.SetKeyFields(QStringLiteral("CDPRODUTO"));
+  p.Open();
+  p.Edit();
+  p.FieldByName(QStringLiteral("CDFAMILIA")).SetValue(plat::Value(777));
+  p.Post();
+  const plat::ApplyResult r = p.ApplyUpdates();
+  ASSERT_FALSE(r.ok());
+  const QString aviso = TextoFalhaGravacao(r, {&p});
+  p.CancelUpdates();
+  EXPECT_EQ(PrimeiraLinha(aviso), MensagemFalhaGravacao + QStringLiteral(" O código 777 do campo CDFAMILIA não existe no "
+                                                                        "cadastro de FAMILIA. Confira o código digitado, "
+                                                                        "ou cadastre-o, e grave de novo."));
+  EXPECT_EQ(aviso.indexOf(QStringLiteral("relacionamentos")), -1);
+  EXPECT_FALSE(TextoDoBanco(aviso).isEmpty());
+  // A statement without the datasets: the reason without the field.
+  try {
+    banco->execute("UPDATE PRODUTO SET CDFAMILIA = 777 WHERE CDPRODUTO = 900001");
+    FAIL() << "the database took a family that does not exist";
+  } catch (const plat::DbError& e) {
+    const QString t = PrimeiraLinha(TextoFalhaGravacao(e));
+    EXPECT_TRUE(t.contains(QStringLiteral("não corresponde a nenhum registro cadastrado"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("relacionamentos")));
+  }
+  // A family still used by a product cannot go: that is the relationships sentence.
+  banco->execute("INSERT INTO FAMILIA (CDFAMILIA, DESCRICAO) VALUES (5, 'FIXACAO')");
+  banco->execute("UPDATE PRODUTO SET CDFAMILIA = 5 WHERE CDPRODUTO = 900001");
+  try {
+    banco->execute("DELETE FROM FAMILIA WHERE CDFAMILIA = 5");
+    FAIL() << "the database deleted a family still in use";
+  } catch (const plat::DbError& e) {
+    EXPECT_TRUE(PrimeiraLinha(TextoFalhaGravacao(e)).contains(QStringLiteral("remova todos os relacionamentos")));
+  }
+}
+
 // Without the datasets (an error thrown by a statement) the reason is still the true one.
 TEST_F(MotivoRecusa, ErroDeUmComandoDizOMotivoSemOCampo) {
   try {

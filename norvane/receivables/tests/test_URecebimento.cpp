@@ -22,6 +22,7 @@
 #include "norvane/receivables/URecebimento.h"
 #include "norvane/receivables/URecebimentoMostraNotasFat.h"
 #include "norvane/receivables/U_CaixaDiario.h"
+#include "norvane/receivables/U_Recebimento.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/sys/Clock.h"
@@ -136,6 +137,61 @@ TEST_F(URecebimentoForm, OMenuAbreEPagaPorClienteEEstorna) {
   EXPECT_EQ(f->Grid_Recebimentos->rowCount(), 0);
   EXPECT_EQ(c.scalar("SELECT SUM(FALTA) FROM NOTA").asDecimal(), plat::Decimal(150));
   EXPECT_EQ(c.scalar("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 12").asDecimal(), plat::Decimal(150));
+  f->close();
+}
+
+// Yesterday's receipt, its day closed, reversed today by F12 on yesterday's list: the question says
+// where the reversal goes, the note is open again, today's day takes the money out, and a second
+// F12 says it was reversed already.
+TEST_F(URecebimentoForm, EstornoDeRecebimentoDeDiaFechadoPeloF12) {
+  c.execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES (:D, 'N')", {{"D", Hoje}});
+  TConfigRecebimento cfg = LeConfigRecebimento(c);
+  TItens notas = NotasAbertasCliente(c, 12, cfg, Hoje), nada;
+  for (auto& n : notas)
+    if (n.Codigo == 2) n.E.Marca = "S";
+  TPagamento p;
+  p.CdCliente = 12;
+  p.CdFormaPag = 1;
+  p.Formas = IdentificaFormasPagamento(c, "DINHEIRO");
+  p.P = plat::Decimal(50);
+  p.Data = Hoje;
+  p.Hora = QTime(9, 0);
+  p.CdUsuario = 1;
+  PagaPorCliente(c, p, notas, nada, cfg);
+  ASSERT_EQ(c.scalar("SELECT FALTA FROM NOTA WHERE CDNOTA = 2").asDecimal(), plat::Decimal(0));
+  // The day closes; the next one opens.
+  const QDate amanha = Hoje.addDays(1);
+  c.execute("UPDATE CAIXADIARIO SET LANCADO = 'S' WHERE DATA = :D", {{"D", Hoje}});
+  c.execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES (:D, 'N')", {{"D", amanha}});
+  plat::Clock::set(amanha, QTime(9, 0));
+  abrePrincipal();
+  TFrmRecebimento* f = abreDoMenu();
+  ASSERT_NE(f, nullptr);
+  ScriptedDialogs dialogos;
+  // Yesterday's receipts: the date typed, Enter.
+  f->Edit_DataPagamento->setDate(Hoje);
+  f->Edit_DataPagamento->setFocus();
+  dialogos.expect(plat::DialogKind::Warning, DialogResult::Yes);
+  QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, Qt::Key_Return);
+  ASSERT_EQ(f->Grid_Recebimentos->rowCount(), 1);
+  dialogos.expect(plat::DialogKind::Confirmation, DialogResult::Yes);
+  QTest::keyClick(f, Qt::Key_F12);
+  EXPECT_EQ(dialogos.last().text,
+            QString::fromUtf8("Este recebimento é do caixa do dia 20/03/2024, já encerrado: esse caixa fica como foi "
+                              "encerrado e o estorno entra no caixa aberto do dia 21/03/2024.\r\rDeseja Realmente "
+                              "Estornar este Pagamento?"));
+  EXPECT_EQ(c.scalar("SELECT FALTA FROM NOTA WHERE CDNOTA = 2").asDecimal(), plat::Decimal(50));
+  EXPECT_EQ(c.scalar("SELECT RECEBIMENTO FROM CAIXADIARIO WHERE DATA = :D", {{"D", amanha}}).asDecimal(),
+            plat::Decimal(-50));
+  EXPECT_EQ(c.scalar("SELECT SUM(VALOR) FROM DINHEIRO WHERE DATARECEBIMENTO = :D", {{"D", Hoje}}).asDecimal(),
+            plat::Decimal(50));
+  EXPECT_EQ(c.scalar("SELECT SUM(VALOR) FROM DINHEIRO WHERE DATARECEBIMENTO = :D", {{"D", amanha}}).asDecimal(),
+            plat::Decimal(-50));
+  // The closed day still lists its receipt, which cannot be reversed again.
+  ASSERT_EQ(f->Grid_Recebimentos->rowCount(), 1);
+  dialogos.expectWarning();
+  QTest::keyClick(f, Qt::Key_F12);
+  EXPECT_TRUE(dialogos.last().text.contains(QString::fromUtf8("já foi estornado em 21/03/2024")));
   f->close();
 }
 

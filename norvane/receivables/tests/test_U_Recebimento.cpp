@@ -5,6 +5,7 @@
 #include <map>
 
 #include "norvane/core/U_Globais.h"
+#include "norvane/receivables/U_FechamentoCaixa.h"
 #include "norvane/receivables/U_TravaCaixa.h"
 #include "norvane/receivables/U_Recebimento.h"
 #include "platform/data/Decimal.h"
@@ -28,6 +29,7 @@ class U_RecebimentoTest : public ::testing::Test {
   plat::test::TestDatabase db;
   plat::Connection& c = db.connection();
   TConfigRecebimento cfg;
+  TItens nada_;
 
   void SetUp() override {
     plat::Clock::set(Hoje, QTime(10, 0));
@@ -83,6 +85,21 @@ class U_RecebimentoTest : public ::testing::Test {
     p.Data = Hoje;
     p.Hora = QTime(10, 0);
     p.CdUsuario = 1;
+    return p;
+  }
+  // Cash (the amount given), 120,00 in cheques and 80,00 on a credit card in Parcelas instalments of
+  // Parcela, 10,00 off, each kind credited to the cash book.
+  TPagamento PagamentoTresFormas(const char* Dinheiro, int Parcelas, const Decimal& Parcela) {
+    TPagamento p = Pagamento("0", 2);
+    p.Dinheiro = D(Dinheiro);
+    p.Cheque = 120;
+    p.Cartao = 80;
+    p.P = D(Dinheiro) + D("200");
+    p.DescontoAcerto = 10;
+    p.CartaoDados = TCartaoRecebido{D("80"), "C", Parcelas, Parcela};
+    p.Creditos = {{1, TextoCreditoDinheiro({}), D(Dinheiro)},
+                  {1, TextoCreditoCheque({}), D("120")},
+                  {1, TextoCreditoCartao("C", {}), D("80")}};
     return p;
   }
   static void Marca(TItens& itens, std::initializer_list<int> Codigos) {
@@ -321,17 +338,9 @@ TEST_F(U_RecebimentoTest, EstornoDeixaTudoComoAntes) {
   Marca(notas, {11, 12});
   Marca(dupls, {31, 32});
   const auto antes = Retrato();
-  TPagamento p = Pagamento("300.00", 2);
-  p.Dinheiro = 100;
-  p.Cheque = 120;
-  p.Cartao = 80;
-  p.DescontoAcerto = 10;
+  TPagamento p = PagamentoTresFormas("100", 3, D("26.66"));
   p.Cheques.push_back({0, "0001", "123", "55", "FULANO", "", "FULANO", "", "", D("60"), Hoje, Hoje, true});
   p.Cheques.push_back({0, "0001", "123", "56", "FULANO", "", "FULANO", "", "", D("60"), Hoje, Hoje.addDays(30), false});
-  p.CartaoDados = TCartaoRecebido{D("80"), "C", 3, D("26.66")};
-  p.Creditos = {{1, TextoCreditoDinheiro({}), D("100")},
-                {1, TextoCreditoCheque({}), D("120")},
-                {1, TextoCreditoCartao("C", {}), D("80")}};
   const auto r = PagaPorCliente(c, p, notas, dupls, cfg);
   EXPECT_FALSE(r.Pontuou);  // the last item paid in full, a duplicate of a bill still open, earned none
   EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM PONTCLIENTE").asInt(), 2);
@@ -407,10 +416,107 @@ TEST_F(U_RecebimentoTest, CaixaFechadoRecusaOPagamentoEOEstorno) {
   EXPECT_EQ(Retrato(), antes);
   const int rec = PagaPorCliente(c, Pagamento("100.00"), notas, nada, cfg).CdRecebimento;
   c.execute("UPDATE CAIXADIARIO SET LANCADO = 'S' WHERE DATA = :D", {{"D", Hoje}});
-  EXPECT_THROW(EstornaRecebimento(c, rec, cfg, 0), TCaixaFechado);
+  // Its day closed and no day open: the reversal has nowhere to go, and says so.
+  try {
+    EstornaRecebimento(c, rec, cfg, 0);
+    ADD_FAILURE() << "reversed without an open day";
+  } catch (const TCaixaFechado& e) {
+    EXPECT_EQ(QString::fromStdString(e.what()), MensagemSemCaixa(TMomentoCaixa::EstornoRecebimento));
+  }
   EXPECT_EQ(Col("SELECT RECEBIMENTO FROM CAIXADIARIO WHERE DATA = '2024-03-20'"), D("100"));
   EXPECT_EQ(Col("SELECT RECEBIMENTO FROM CAIXADIARIO WHERE DATA = '2024-03-19'"), D("5"));
   EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM RECEBIMENTO").asInt(), 1);
+}
+
+// A receipt of a day already closed, reversed the next day: the closed day keeps every row it
+// posted and recomputes to what it closed with; the reversal is the open day's (the money in cash,
+// cheque and card with the sign turned, the cash-book credits debited, the day's receipts and
+// discount lowered), the notes and duplicates come back open, the service order's situation back;
+// with the same rights as a reversal of today, and never twice.
+TEST_F(U_RecebimentoTest, EstornoDeDiaFechadoEntraNoCaixaDoDiaAberto) {
+  c.execute("INSERT INTO SITUACAOOS (CDSITUACAOOS, DESCRICAO, TIPO) VALUES (5, 'PAGA', 'F')");
+  c.execute("INSERT INTO ORDEMSERVICO (CDORDEMSERVICO, NUMEROOS, CDSITUACAOOS_PAGAMENTO, PAGO) VALUES (40, '40', 2, 'N')");
+  InsereNota(13, 0, "80.00", Hoje, 40);
+  cfg.UsaSituacaoOS = true;
+  TItens notas = NotasAbertasCliente(c, 7, cfg, Hoje), dupls = DuplicatasAbertasCliente(c, 7, cfg, Hoje);
+  Marca(notas, {11, 13});
+  Marca(dupls, {31});
+  auto itens = [this] {
+    auto r = Retrato();
+    return QStringList{r["NOTA"].join(';'), r["DUPLICATADAFATURA"].join(';'), r["FATURA"].join(';'),
+                       r["CLIENTE"].join(';')};
+  };
+  const QStringList itensAntes = itens();
+  TPagamento p = PagamentoTresFormas("120", 2, D("40"));
+  p.Cheques.push_back({0, "0001", "123", "55", "FULANO", "", "FULANO", "", "", D("120"), Hoje, Hoje, true});
+  const int rec = PagaPorCliente(c, p, notas, dupls, cfg).CdRecebimento;
+  EXPECT_EQ(c.scalar("SELECT PAGO FROM ORDEMSERVICO").asString(), "S");
+  // The day closes with what it holds; the next one opens.
+  ASSERT_EQ(EncerraCaixa(c, Hoje, false), TResultadoEncerramento::Encerrado);
+  const TTotaisCaixa fechado = CalculaTotaisCaixa(c, Hoje);
+  auto doDia = [this](const QDate& d) {
+    QStringList t;
+    for (const char* sql : {"SELECT LIST(CDRECEBIMENTO || ':' || VALORTOTAL, ';') FROM RECEBIMENTO WHERE DATA = :D",
+                            "SELECT LIST(CDDINHEIRO || ':' || VALOR, ';') FROM DINHEIRO WHERE DATARECEBIMENTO = :D",
+                            "SELECT LIST(CDCHEQUE || ':' || VALOR, ';') FROM CHEQUE WHERE DATARECEBIMENTO = :D",
+                            "SELECT LIST(CDPAGAMENTOACARTAO || ':' || VALORTOTAL, ';') FROM PAGAMENTOSACARTAO "
+                            "WHERE DATARECEBIMENTO = :D",
+                            "SELECT LIST(TIPO || ':' || VALOR, ';') FROM MOVIMENTO WHERE DTMOVIMENTO = :D",
+                            "SELECT LANCADO || ':' || RECEBIMENTO || ':' || DESCONTO || ':' || VALOREMDINHEIRO || ':' "
+                            "|| VALOREMCHEQUE_AVISTA || ':' || VALOREMCARTAO_APRAZO FROM CAIXADIARIO WHERE DATA = :D"})
+      t << c.scalar(sql, {{"D", d}}).asString();
+    return t;
+  };
+  const QStringList diaFechado = doDia(Hoje);
+  const QDate amanha = Hoje.addDays(1);
+  plat::Clock::set(amanha, QTime(9, 0));
+  ASSERT_TRUE(IniciaCaixa(c, amanha));
+  // The cashier is told where the reversal goes; the rights are today's.
+  EXPECT_TRUE(PerguntaEstorno(c, rec).contains(QStringLiteral("caixa do dia 20/03/2024, já encerrado")));
+  EXPECT_TRUE(PerguntaEstorno(c, rec).contains(QStringLiteral("caixa aberto do dia 21/03/2024")));
+  EXPECT_TRUE(PerguntaEstorno(c, rec).endsWith(QStringLiteral("Deseja Realmente Estornar este Pagamento?")));
+  EXPECT_EQ(MotivoRecusaEstorno(c, rec, 2, false),
+            QString::fromUtf8("Impossivel Estornar Recebimento! Este Recebimento foi efetuado por outro usuário."));
+  ASSERT_TRUE(MotivoRecusaEstorno(c, rec, 1, false).isEmpty());
+  EstornaRecebimento(c, rec, cfg, 0, 1);
+  // The closed day as it was posted, and recomputed to what it closed with.
+  EXPECT_EQ(doDia(Hoje), diaFechado);
+  const TTotaisCaixa depois = CalculaTotaisCaixa(c, Hoje);
+  EXPECT_EQ(depois.VALOREMDINHEIRO, fechado.VALOREMDINHEIRO);
+  EXPECT_EQ(depois.VALOREMCHEQUE_AVISTA, fechado.VALOREMCHEQUE_AVISTA);
+  EXPECT_EQ(depois.VALOREMCARTAO_APRAZO, fechado.VALOREMCARTAO_APRAZO);
+  EXPECT_EQ(fechado.VALOREMDINHEIRO, D("120"));
+  // The items open again, as before the payment; the service order's situation back.
+  EXPECT_EQ(itens(), itensAntes);
+  const auto os = *c.queryOne("SELECT PAGO, CDSITUACAOOS_PAGAMENTO FROM ORDEMSERVICO");
+  EXPECT_EQ(os[0].asString(), "N");
+  EXPECT_EQ(os[1].asInt(), 2);
+  // Today: the money out, the credits debited, the receipts and the discount lowered.
+  const TTotaisCaixa hoje = CalculaTotaisCaixa(c, amanha);
+  EXPECT_EQ(hoje.VALOREMDINHEIRO, D("-120"));
+  EXPECT_EQ(hoje.VALOREMCHEQUE_AVISTA, D("-120"));
+  EXPECT_EQ(hoje.VALOREMCARTAO_APRAZO, D("-80"));
+  EXPECT_EQ(Col("SELECT RECEBIMENTO FROM CAIXADIARIO WHERE DATA = '2024-03-21'"), D("-320"));
+  EXPECT_EQ(Col("SELECT DESCONTO FROM CAIXADIARIO WHERE DATA = '2024-03-21'"), D("-10"));
+  EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM MOVIMENTO WHERE DTMOVIMENTO = '2024-03-21' AND TIPO = 'D'").asInt(), 3);
+  EXPECT_EQ(Col("SELECT SUM(VALOR) FROM MOVIMENTO WHERE DTMOVIMENTO = '2024-03-21'"), D("320"));
+  EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM PARCELASCARTAO").asInt(), 0);  // the card payment undone
+  const int estorno = int(c.scalar("SELECT CDRECEBIMENTO FROM RECEBIMENTO WHERE CDRECEBIMENTOESTORNADO = :R",
+                                   {{"R", rec}}).asInt());
+  EXPECT_EQ(Col("SELECT VALORTOTAL FROM RECEBIMENTO WHERE CDRECEBIMENTOESTORNADO IS NOT NULL"), D("-320"));
+  // Never twice.
+  EXPECT_TRUE(MotivoRecusaEstorno(c, rec, 1, true).contains(QStringLiteral("já foi estornado em 21/03/2024")));
+  EXPECT_TRUE(MotivoRecusaEstorno(c, estorno, 1, true)
+                  .contains(QStringLiteral("já é o estorno do recebimento Nº %1").arg(rec)));
+  // The notes can be paid again today, and that receipt reversed as any of today.
+  notas = NotasAbertasCliente(c, 7, cfg, amanha);
+  Marca(notas, {11});
+  TPagamento outra = Pagamento("100.00");
+  outra.Data = amanha;
+  const int novo = PagaPorCliente(c, outra, notas, nada_, cfg).CdRecebimento;
+  EXPECT_TRUE(MotivoRecusaEstorno(c, novo, 1, false).isEmpty());
+  EstornaRecebimento(c, novo, cfg, 0, 1);
+  EXPECT_EQ(itens(), itensAntes);
 }
 
 }  // namespace

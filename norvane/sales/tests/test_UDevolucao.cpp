@@ -13,6 +13,7 @@
 #include "PedidoDeTeste.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Globais.h"
+#include "norvane/receivables/U_CaixaDiario.h"
 #include "norvane/receivables/U_FechamentoCaixa.h"
 #include "norvane/sales/UDevolucao.h"
 #include "norvane/sales/UEscolheItensDevolucao.h"
@@ -146,6 +147,16 @@ class UDevolucaoTeste : public teste_vendas::TesteDePedido {
       VaiAoPedido(p, Pedido);
       p->EscolhePedido();
     });
+  }
+  // The cashier's yes to what the return gives back and where from.
+  void Confirma() { dialogos->expect(plat::DialogKind::Confirmation, plat::DialogResult::Yes); }
+  // F7 with the cashier's yes, then the success text.
+  bool GravaConfirmada(TFrmDevolucao* f) {
+    Confirma();
+    dialogos->expectInformation();
+    const bool ok = f->GravarClick();
+    teste_vendas::Processa();
+    return ok;
   }
   // The quantity typed on the current line of the return.
   static void Quantidade(TFrmDevolucao* f, const char* Q) {
@@ -317,6 +328,7 @@ TEST_F(UDevolucaoTeste, TotalReturnOfACashOrder) {
   EXPECT_EQ(f->Tb_ItensDevolucao.RecordCount(), 2);
   EXPECT_EQ(f->LB_TOTAL->text(), QStringLiteral("R$ 38,00"));
   EXPECT_FALSE(f->Grid_RelacaoProd->isEnabled());
+  Confirma();
   dialogos->expectWarning();  // the points withdrawn
   dialogos->expectInformation();  // "Devolução realizada com sucesso!"
   ASSERT_TRUE(f->GravarClick());
@@ -370,6 +382,7 @@ TEST_F(UDevolucaoTeste, PartialReturnOfAnOrderStillOwed) {
   Quantidade(f, "2");
   EXPECT_TRUE(f->ValidaQuantidadeItem(true));
   EXPECT_EQ(f->LB_TOTAL->text(), QStringLiteral("R$ 20,00"));
+  Confirma();
   dialogos->expectInformation();
   ASSERT_TRUE(f->GravarClick());
   teste_vendas::Processa();
@@ -407,6 +420,7 @@ TEST_F(UDevolucaoTeste, ReturnOfASaleOfAClosedDayLeavesThatDayAsPosted) {
     DevolveLinha(f, pedido);
     Quantidade(f, "2");
     EXPECT_TRUE(f->ValidaQuantidadeItem(true));
+    Confirma();
     dialogos->expectInformation();
     ASSERT_TRUE(f->GravarClick());
     teste_vendas::Processa();
@@ -418,6 +432,8 @@ TEST_F(UDevolucaoTeste, ReturnOfASaleOfAClosedDayLeavesThatDayAsPosted) {
   EXPECT_EQ(Banco().scalar("SELECT DATA FROM RECEBIMENTO").asDate(), fechado);
   const TTotaisCaixa antigo = CalculaTotaisCaixa(Banco(), fechado);
   EXPECT_EQ(antigo.VALOREMDINHEIRO, Dec("50"));
+  EXPECT_EQ(antigo.VALOREMNOTA, Dec("58"));
+  EXPECT_EQ(antigo.VENDADODIA, Dec("108"));
   EXPECT_EQ(Valor("SELECT VALOREMDINHEIRO FROM CAIXADIARIO WHERE DATA = :D", {{"D", fechado}}), Dec("50"));
   EXPECT_EQ(Banco().scalar("SELECT LANCADO FROM CAIXADIARIO WHERE DATA = :D", {{"D", fechado}}).asString(), "S");
   // The orders follow the goods and keep their day.
@@ -429,7 +445,10 @@ TEST_F(UDevolucaoTeste, ReturnOfASaleOfAClosedDayLeavesThatDayAsPosted) {
   // Today: the 20,00 paid back in cash is today's movement and today's totals count it; the part on
   // account is owed no more, on the same note.
   EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO WHERE DATARECEBIMENTO = :D", {{"D", hoje}}), Dec("-20"));
-  EXPECT_EQ(CalculaTotaisCaixa(Banco(), hoje).VALOREMDINHEIRO, Dec("-20"));
+  const TTotaisCaixa hojeTotais = CalculaTotaisCaixa(Banco(), hoje);
+  EXPECT_EQ(hojeTotais.VALOREMDINHEIRO, Dec("-20"));
+  EXPECT_EQ(hojeTotais.VENDADODIA, Dec("-40"));  // the returned sales belong to today
+  EXPECT_EQ(hojeTotais.VALOREMNOTA, Dec("-20"));
   EXPECT_EQ(Valor("SELECT VALORDEVOLVIDO FROM CAIXADIARIO WHERE DATA = :D", {{"D", hoje}}), Dec("40"));
   EXPECT_EQ(Valor("SELECT VALOR FROM NOTA WHERE CDPEDIDOVENDA = :P", {{"P", prazo}}), Dec("38"));
   EXPECT_EQ(Valor("SELECT FALTA FROM NOTA WHERE CDPEDIDOVENDA = :P", {{"P", prazo}}), Dec("38"));
@@ -439,17 +458,186 @@ TEST_F(UDevolucaoTeste, ReturnOfASaleOfAClosedDayLeavesThatDayAsPosted) {
   EXPECT_EQ(Textos.size(), 1u);
 }
 
+// A sale of 5 x 10,00 paid 20,00 in cash and 30,00 on account, 2 units returned: the customer gets
+// back the whole 20,00 of the goods. Off the note as far as it is still open, the rest in cash from
+// today's open day; the cashier is shown the split before confirming. On the sale's own day the
+// order's re-save posts it; on a later day the sale's closed day recomputes to what it closed with
+// and today carries the return.
+TEST_F(UDevolucaoTeste, ReturnOfAPaidNoteGivesAllTheMoneyBackOnItsOwnDayAndAfterTheDayClosed) {
+  plat::Connection& c = Banco();
+  const QDate hoje(2026, 12, 14);
+  c.execute("UPDATE CONFIGURACAO SET PRAZODEVOLUCAO = 30");
+  c.execute("INSERT INTO FORMAPAG (CDFORMAPAG, NUMERO, DESCRICAO, TIPO) VALUES (8, 8, 'DINHEIRO E PRAZO', 'DN')");
+  struct Caso {
+    const char* Nome;
+    QDate Dia;
+    bool NotaPaga;
+    const char* DaNota;      // taken off the open note
+    const char* EmDinheiro;  // handed back from today's cash
+    const char* Falta;       // what the customer still owes on the note
+  };
+  const Caso casos[] = {
+      {"nota paga, no dia da venda", hoje, true, "0", "20", "0"},
+      {"nota devida, no dia da venda", hoje, false, "12", "8", "18"},
+      {"nota paga, dia fechado", QDate(2026, 12, 10), true, "0", "20", "0"},
+      {"nota devida, dia fechado", QDate(2026, 12, 11), false, "12", "8", "18"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.Nome);
+    // The sale as its day left it: the order's receipt with the cash, the note, and the note's own
+    // receipt when it was paid.
+    const int n = PedidoFechado(7, {{1, "5", "10"}});
+    const plat::Value recPedido = c.scalar("SELECT CDRECEBIMENTO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", n}});
+    c.execute("UPDATE PEDIDOVENDA SET CDFORMAPAG = 8, CDFORMAPAGDITO = 8, VALOREMDINHEIRO = 20, VALOREMNOTA = 30, "
+              "DATA = :D WHERE CDPEDIDOVENDA = :P",
+              {{"D", k.Dia}, {"P", n}});
+    c.execute("UPDATE NOTA SET VALOR = 30, FALTA = :F, PAGO = :PG, DTCAIXA = :D, DTNOTA = :D WHERE CDPEDIDOVENDA = :P",
+              {{"F", k.NotaPaga ? Dec("0") : Dec("30")}, {"PG", k.NotaPaga ? "S" : "N"}, {"D", k.Dia}, {"P", n}});
+    c.execute("UPDATE CLIENTE SET VALORAFATURAR = :V WHERE CDCLIENTE = 10", {{"V", k.NotaPaga ? Dec("0") : Dec("30")}});
+    c.execute("INSERT INTO RECEBIMENTO (CDRECEBIMENTO, CDCLIENTE, DATA, VALORTOTAL, CDFORMAPAG, PEDIDO, VALOREMDINHEIRO) "
+              "VALUES (:R, 10, :D, 20, 8, 'S', 20)",
+              {{"R", recPedido}, {"D", k.Dia}});
+    c.execute("INSERT INTO DINHEIRO (CDDINHEIRO, CDRECEBIMENTO, VALOR, DATARECEBIMENTO) VALUES (:K, :R, 20, :D)",
+              {{"K", c.execute("EXECUTE PROCEDURE SP_GEN_DINHEIRO_ID").outputs["ID"]}, {"R", recPedido}, {"D", k.Dia}});
+    plat::Value recNota;
+    if (k.NotaPaga) {
+      recNota = c.execute("EXECUTE PROCEDURE INCREMENTA_RECEBIMENTO").outputs["CODIGO"];
+      c.execute("INSERT INTO RECEBIMENTO (CDRECEBIMENTO, CDCLIENTE, DATA, VALORTOTAL, CDFORMAPAG, PEDIDO, VALOREMDINHEIRO) "
+                "VALUES (:R, 10, :D, 30, 1, 'N', 30)",
+                {{"R", recNota}, {"D", k.Dia}});
+      c.execute("INSERT INTO ITENSRECEBIMENTO (CDITEMRECEBIMENTO, CDRECEBIMENTO, CDNOTA, VALOR) "
+                "SELECT :R, :R, CDNOTA, 30 FROM NOTA WHERE CDPEDIDOVENDA = :P",
+                {{"R", recNota}, {"P", n}});
+      c.execute("INSERT INTO DINHEIRO (CDDINHEIRO, CDRECEBIMENTO, VALOR, DATARECEBIMENTO) VALUES (:K, :R, 30, :D)",
+                {{"K", c.execute("EXECUTE PROCEDURE SP_GEN_DINHEIRO_ID").outputs["ID"]}, {"R", recNota}, {"D", k.Dia}});
+    }
+    const bool fechado = k.Dia != hoje;
+    TTotaisCaixa doDia;
+    if (fechado) {
+      // The day closed with its figures as they stood.
+      doDia = CalculaTotaisCaixa(c, k.Dia);
+      c.execute("INSERT INTO CAIXADIARIO (DATA, LANCADO, VALOREMDINHEIRO, VALOREMNOTA, VENDADODIA) VALUES (:D, 'S', :DI, "
+                ":NT, :VD)",
+                {{"D", k.Dia}, {"DI", doDia.VALOREMDINHEIRO}, {"NT", doDia.VALOREMNOTA}, {"VD", doDia.VENDADODIA}});
+      EXPECT_EQ(doDia.VALOREMNOTA, Dec("30"));
+      EXPECT_EQ(doDia.VENDADODIA, Dec("50"));
+    }
+    const TTotaisCaixa antes = CalculaTotaisCaixa(c, hoje);
+    const Decimal devolvidoAntes = Valor("SELECT VALORDEVOLVIDO FROM CAIXADIARIO WHERE DATA = :D", {{"D", hoje}});
+    // Two of the five units, through the window.
+    TFrmDevolucao* f = AbreDevolucao(true);
+    ASSERT_NE(f, nullptr);
+    DevolveLinha(f, n);
+    Quantidade(f, "2");
+    EXPECT_TRUE(f->ValidaQuantidadeItem(true));
+    EXPECT_EQ(f->LB_TOTAL->text(), QStringLiteral("R$ 20,00"));
+    ASSERT_TRUE(GravaConfirmada(f));
+    // What the cashier was shown.
+    const QString pergunta = dialogos->shown()[std::size_t(dialogos->count() - 2)].text;
+    EXPECT_TRUE(pergunta.contains(QStringLiteral("Devolução do pedido Nº %1: R$ 20,00").arg(n))) << pergunta.toStdString();
+    EXPECT_TRUE(pergunta.contains(QStringLiteral("em dinheiro, do caixa do dia 14/12/2026: R$ ") +
+                                  QString::fromLatin1(k.EmDinheiro) + QStringLiteral(",00")))
+        << pergunta.toStdString();
+    EXPECT_EQ(pergunta.contains(QStringLiteral("Abatido da nota em aberto do cliente: R$ 12,00")), !k.NotaPaga)
+        << pergunta.toStdString();
+    // The note and the customer.
+    EXPECT_EQ(Valor("SELECT VALOR FROM NOTA WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec("18"));
+    EXPECT_EQ(Valor("SELECT FALTA FROM NOTA WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec(k.Falta));
+    EXPECT_EQ(Valor("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 10"), Dec(k.Falta));
+    // The money: handed back whole, on today's open day.
+    const TTotaisCaixa depois = CalculaTotaisCaixa(c, hoje);
+    EXPECT_EQ(antes.VALOREMDINHEIRO - depois.VALOREMDINHEIRO, Dec(k.EmDinheiro));
+    EXPECT_EQ(Valor("SELECT VALORDEVOLVIDO FROM CAIXADIARIO WHERE DATA = :D", {{"D", hoje}}) - devolvidoAntes, Dec("20"));
+    // All the sale's cash rows now hold what the customer paid less what he got back.
+    const Decimal pago = k.NotaPaga ? Dec("50") : Dec("20");
+    EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO WHERE CDRECEBIMENTO IN (:A, :B)", {{"A", recPedido}, {"B", recNota}}),
+              pago - Dec(k.EmDinheiro));
+    if (fechado) {
+      // The closed day, recomputed, is what it closed with; today carries the return.
+      const TTotaisCaixa dia = CalculaTotaisCaixa(c, k.Dia);
+      EXPECT_EQ(dia.VALOREMDINHEIRO, doDia.VALOREMDINHEIRO);
+      EXPECT_EQ(dia.VALOREMNOTA, Dec("30"));
+      EXPECT_EQ(dia.VENDADODIA, Dec("50"));
+      EXPECT_EQ(Valor("SELECT VALOREMNOTA FROM CAIXADIARIO WHERE DATA = :D", {{"D", k.Dia}}), Dec("30"));
+      EXPECT_EQ(antes.VENDADODIA - depois.VENDADODIA, Dec("20"));
+      EXPECT_EQ(antes.VALOREMNOTA - depois.VALOREMNOTA, Dec("12"));
+      EXPECT_EQ(Banco().scalar("SELECT DATA FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", n}}).asDate(), k.Dia);
+    } else {
+      EXPECT_EQ(Valor("SELECT VALOREMDINHEIRO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec("12"));
+    }
+    EXPECT_EQ(Valor("SELECT VALORCDESC FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec("30"));
+    // A paid note gives the voucher.
+    EXPECT_EQ(Textos.size(), k.NotaPaga ? 1u : 0u);
+    Textos.clear();
+  }
+}
+
+// 3 x 33,33 with 10,00 off, paid 89,99 in cash: whether the lines come back one by one, all at
+// once or unit by unit, the returns add up to 89,99, the last one taking what is left, and the
+// order ends with nothing to pay and no cash.
+TEST_F(UDevolucaoTeste, ReturnsOfADiscountedOrderNeverAddUpToMoreThanItsTotal) {
+  for (int p : {3, 4, 5}) InsereProduto(p, "ARRUELA", "33.33", "100");
+  struct Caso {
+    const char* Nome;
+    std::vector<TLinhaTeste> Linhas;
+    std::vector<std::pair<int, const char*>> Devolucoes;  // product, quantity (0: the whole order at once)
+    std::vector<const char*> Valores;                   // what each return shows and refunds
+  };
+  const Caso casos[] = {
+      {"linha a linha", {{3, "1", "33.33"}, {4, "1", "33.33"}, {5, "1", "33.33"}}, {{3, "1"}, {4, "1"}, {5, "1"}},
+       {"30,00", "30,00", "29,99"}},
+      {"o pedido de uma vez", {{3, "1", "33.33"}, {4, "1", "33.33"}, {5, "1", "33.33"}}, {{0, nullptr}}, {"89,99"}},
+      {"unidade a unidade", {{3, "3", "33.33"}}, {{3, "1"}, {3, "1"}, {3, "1"}}, {"30,00", "30,00", "29,99"}},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.Nome);
+    const int n = PedidoFechado(1, k.Linhas, "10");
+    EXPECT_EQ(Valor("SELECT VALORCDESC FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec("89.99"));
+    const Decimal devolvidoAntes = Valor("SELECT VALORDEVOLVIDO FROM CAIXADIARIO WHERE LANCADO = 'N'");
+    for (std::size_t i = 0; i < k.Devolucoes.size(); ++i) {
+      const auto& [produto, quantidade] = k.Devolucoes[i];
+      TFrmDevolucao* f = AbreDevolucao(produto != 0 ? true : false);
+      ASSERT_NE(f, nullptr);
+      if (produto == 0) {
+        DevolvePedido(f, n);
+      } else {
+        DevolveLinha(f, n, produto);
+        Quantidade(f, quantidade);
+        EXPECT_TRUE(f->ValidaQuantidadeItem(true));
+      }
+      EXPECT_EQ(f->LB_TOTAL->text(), QStringLiteral("R$ ") + QString::fromLatin1(k.Valores[i])) << i;
+      ASSERT_TRUE(GravaConfirmada(f));
+    }
+    EXPECT_EQ(Valor("SELECT SUM(VALORTOTAL) FROM DEVOLUCAO WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec("89.99"));
+    EXPECT_EQ(Valor("SELECT SUM(I.VALORCDESC) FROM ITENSDEVOLUCAO I JOIN DEVOLUCAO D ON D.CDDEVOLUCAO = I.CDDEVOLUCAO "
+                    "WHERE D.CDPEDIDOVENDA = :P",
+                    {{"P", n}}),
+              Dec("89.99"));
+    EXPECT_EQ(Valor("SELECT VALORDEVOLVIDO FROM CAIXADIARIO WHERE LANCADO = 'N'") - devolvidoAntes, Dec("89.99"));
+    EXPECT_EQ(Valor("SELECT VALORCDESC FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec("0"));
+    EXPECT_EQ(Valor("SELECT VALOREMDINHEIRO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec("0"));
+    EXPECT_EQ(Valor("SELECT SUM(D.VALOR) FROM DINHEIRO D JOIN PEDIDOVENDA P ON P.CDRECEBIMENTO = D.CDRECEBIMENTO "
+                    "WHERE P.CDPEDIDOVENDA = :P",
+                    {{"P", n}}),
+              Dec("0"));
+    EXPECT_EQ(Banco().scalar("SELECT DEVOLVIDO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", n}}).asString(), "S");
+  }
+}
+
 TEST_F(UDevolucaoTeste, PaidNoteKeepsNothingOpenAndTheCustomerGetsTheVoucher) {
   const int n = PedidoFechado(7, {{1, "4", "10"}}, "0", "0");
   TFrmDevolucao* f = AbreDevolucao(true);
   DevolveLinha(f, n);
   Quantidade(f, "1.5");
+  Confirma();
   dialogos->expectInformation();
   ASSERT_TRUE(f->GravarClick());
   EXPECT_EQ(Valor("SELECT VALOR FROM NOTA WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec("25"));
   EXPECT_EQ(Valor("SELECT FALTA FROM NOTA WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec("0"));
   EXPECT_EQ(Valor("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 10"), Dec("0"));
   EXPECT_EQ(Valor("SELECT QUANTIDADE FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", n}}), Dec("2.5"));
+  // Paid already: the 15,00 of the goods go back in cash from today's day.
+  EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM DINHEIRO"), Dec("-15"));
   ASSERT_EQ(Textos.size(), 1u);
   EXPECT_TRUE(Textos[0].Documento.line(1, 7).contains(QStringLiteral("15,00")));
 }
@@ -476,7 +664,8 @@ TEST_F(UDevolucaoTeste, NoOpenCashDayWritesNothing) {
   Banco().execute("UPDATE CAIXADIARIO SET LANCADO = 'S'");
   dialogos->expectWarning();
   EXPECT_FALSE(f->GravarClick());
-  EXPECT_EQ(dialogos->last().text, QStringLiteral("Não existe caixa aberto! Abra o caixa antes de gerar o pedido."));
+  EXPECT_EQ(dialogos->last().text, MensagemSemCaixa(TMomentoCaixa::Devolucao));
+  EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("A devolução não foi gravada")));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM DEVOLUCAO"), 0);
   EXPECT_TRUE(f->Entrando);
 }
@@ -491,15 +680,17 @@ TEST_F(UDevolucaoTeste, FailureInTheResaveLeavesTheDatabaseAsItWas) {
   const QString antes = Retrato(n);
   TFrmDevolucao* f = AbreDevolucao(false);
   DevolvePedido(f, n);
+  Confirma();
   dialogos->expectWarning();
   EXPECT_FALSE(f->GravarClick());
-  EXPECT_EQ(dialogos->count(), 2);  // the reason, then the one warning
+  EXPECT_EQ(dialogos->count(), 3);  // the reason, the confirmation, then the one warning
   EXPECT_NE(dialogos->last().text, QStringLiteral("Devolução realizada com sucesso!"));
   EXPECT_EQ(Retrato(n), antes);
   // The return stays on screen for a retry; once the receipt is accepted it goes through.
   EXPECT_TRUE(f->Entrando);
   EXPECT_EQ(f->Tb_ItensDevolucao.RecordCount(), 2);
   Banco().executeRaw("DROP TRIGGER T_TESTE_RECEBIMENTO");
+  Confirma();
   dialogos->expectInformation();
   EXPECT_TRUE(f->GravarClick());
   EXPECT_EQ(Estoque(1), Dec("103"));
@@ -533,6 +724,7 @@ TEST_F(UDevolucaoTeste, TwoWorkstationsReturningTheLastUnitsOfOneLine) {
     dialogos->expectInformation();
     EXPECT_TRUE(GravaDevolucao(outra, d).Gravada);
   }
+  Confirma();
   dialogos->expectWarning();
   EXPECT_FALSE(f->GravarClick());
   EXPECT_EQ(dialogos->last().text, QStringLiteral("A quantidade é inválida!"));
@@ -610,6 +802,7 @@ TEST_F(UDevolucaoTeste, CashAndOnAccountOrderReturnedInPartThenInFull) {
   TFrmDevolucao* f = AbreDevolucao(true);
   DevolveLinha(f, n);
   Quantidade(f, "1");
+  Confirma();
   dialogos->expectInformation();
   ASSERT_TRUE(f->GravarClick());
   teste_vendas::Processa();
@@ -622,6 +815,7 @@ TEST_F(UDevolucaoTeste, CashAndOnAccountOrderReturnedInPartThenInFull) {
   // The rest comes back.
   TFrmDevolucao* g = AbreDevolucao(false);
   DevolvePedido(g, n);
+  Confirma();
   dialogos->expectInformation();
   ASSERT_TRUE(g->GravarClick());
   EXPECT_EQ(Banco().scalar("SELECT DEVOLVIDO FROM PEDIDOVENDA WHERE CDPEDIDOVENDA = :P", {{"P", n}}).asString(), "S");
@@ -637,6 +831,7 @@ TEST_F(UDevolucaoTeste, TotalReturnOfAnOrderStillOwedRemovesItsNote) {
   const int n = PedidoFechado(7, {{1, "2", "10"}, {2, "1", "4"}});
   TFrmDevolucao* f = AbreDevolucao(false);
   DevolvePedido(f, n);
+  Confirma();
   dialogos->expectInformation();
   ASSERT_TRUE(f->GravarClick());
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTA"), 0);
@@ -652,6 +847,7 @@ TEST_F(UDevolucaoTeste, PaidNoteReturnedInFullStillGivesTheVoucher) {
   const int n = PedidoFechado(7, {{1, "2", "10"}}, "0", "0");
   TFrmDevolucao* f = AbreDevolucao(false);
   DevolvePedido(f, n);
+  Confirma();
   dialogos->expectInformation();
   ASSERT_TRUE(f->GravarClick());
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTA"), 0);
@@ -668,6 +864,7 @@ TEST_F(UDevolucaoTeste, AverageStockOrderReturnsToTheAverageStock) {
   TFrmDevolucao* f = AbreDevolucao(false);
   DevolvePedido(f, n);
   EXPECT_EQ(f->TipoEstoque, QLatin1Char('M'));
+  Confirma();
   dialogos->expectInformation();
   ASSERT_TRUE(f->GravarClick());
   EXPECT_EQ(Estoque(2, "ESTMEDIO"), Dec("43"));
@@ -682,6 +879,7 @@ TEST_F(UDevolucaoTeste, ReturnsReportByPeriodCustomerAndOrder) {
   const int n = PedidoFechado(1, {{1, "3", "10"}});
   TFrmDevolucao* f = AbreDevolucao(false);
   DevolvePedido(f, n);
+  Confirma();
   dialogos->expectInformation();
   ASSERT_TRUE(f->GravarClick());
   teste_vendas::Processa();
