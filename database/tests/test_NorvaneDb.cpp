@@ -16,6 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
+// The last commit before the base data came: the schema a shop of that release has.
+constexpr const char* kVersaoAnterior = "c3173f4c5aae542deb39baa8ab728ea82eb0d6e9";
+
 struct ToolRun {
   int code;
   std::string output;
@@ -142,3 +145,72 @@ TEST_F(NorvaneDbTest, AScriptErrorStopsWithScriptLineAndMessage) {
 }
 
 }  // namespace
+
+// A shop on the schema of the release before the base data, with payment forms and accounts of its
+// own, upgraded by the tool: it gets a base form only of a kind it has none of, a base account only
+// for a role none of its accounts plays, and every base form posts to one of its own accounts.
+TEST_F(NorvaneDbTest, LojaDaVersaoAnteriorAtualizadaRecebeSoOQueNaoTem) {
+  // the schema scripts as they stood in that release, from the project's history
+  const QString origem = QStringLiteral(NORVANE_SCHEMA_DIR "/..");
+  const fs::path antigo = dir / "versao_anterior";
+  fs::create_directories(antigo);
+  QProcess git;
+  git.setWorkingDirectory(origem);
+  git.setStandardOutputFile(QString::fromStdString((dir / "esquema.tar").string()));
+  git.start(QStringLiteral("git"), {QStringLiteral("archive"), QStringLiteral("--format=tar"),
+                                    QString::fromLatin1(kVersaoAnterior), QStringLiteral("database")});
+  if (!git.waitForFinished(60000) || git.exitStatus() != QProcess::NormalExit || git.exitCode() != 0)
+    GTEST_SKIP() << "sem o histórico do projeto (git archive " << kVersaoAnterior << "): "
+                 << git.readAllStandardError().toStdString();
+  QProcess tar;
+  tar.start(QStringLiteral("tar"), {QStringLiteral("-xf"), QString::fromStdString((dir / "esquema.tar").string()),
+                                    QStringLiteral("-C"), QString::fromStdString(antigo.string())});
+  ASSERT_TRUE(tar.waitForFinished(60000) && tar.exitCode() == 0) << tar.readAllStandardError().toStdString();
+  ASSERT_FALSE(fs::exists(antigo / "database" / "dados_iniciais"));  // that release had no base data
+
+  ToolRun criado = norvaneDb({"create", path("loja.fdb"), "--no-forced-writes", "--scripts",
+                              QString::fromStdString((antigo / "database").string())});
+  ASSERT_EQ(criado.code, 0) << criado.output;
+  plat::ConnectionOptions o;
+  o.location = (dir / "loja.fdb").string();
+  o.user = "SYSDBA";
+  {
+    plat::Connection c = plat::Connection::attach(o);
+    const char* daLoja[] = {
+        // the cash drawer without the fixed-account code, known by the shop's cash form posting to it
+        "INSERT INTO CONTA (NUMCONTA, NOME, DEBCRED, MOSTRASALDO) VALUES (1, 'GAVETA DA LOJA', 'A', 'S')",
+        "INSERT INTO CONTA (NUMCONTA, NOME, DEBCRED, MOSTRASALDO, EMISSAOCHEQUE, AGENCIA, NUMCONTABANCO) "
+        "VALUES (2, 'BANCO DO BRASIL', 'A', 'S', 'S', '1234', '56789-0')",
+        "INSERT INTO CONTA (NUMCONTA, NOME, DEBCRED) VALUES (3, 'DESPESAS DA LOJA', 'D')",
+        "INSERT INTO FORMAPAG (CDFORMAPAG, DESCRICAO, TIPO, NUMERO, CDCONTA_LANCA) VALUES (1, 'ESPECIE', 'D', 1, 1)",
+        "INSERT INTO FORMAPAG (CDFORMAPAG, DESCRICAO, TIPO, NUMERO, CDCONTA_LANCA) "
+        "VALUES (2, 'CARTAO CREDITO', 'C', 2, 2)",
+        "INSERT INTO FORMAPAG (CDFORMAPAG, DESCRICAO, TIPO, NUMERO, CDCONTA_LANCA) VALUES (3, 'PIX DA LOJA', NULL, 3, 2)",
+    };
+    for (const char* sql : daLoja) c.execute(sql);
+  }
+
+  ToolRun atualizado = norvaneDb({"upgrade", path("loja.fdb")});
+  ASSERT_EQ(atualizado.code, 0) << atualizado.output;
+  EXPECT_THAT(atualizado.output, HasSubstr("Dados iniciais: 040_contas_formas_pagamento.sql"));
+
+  plat::Connection c = plat::Connection::attach(o);
+  auto conta = [&](const std::string& sql) { return c.scalar(sql).asInt(); };
+  // the shop's rows as they were, and nothing beside them
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM FORMAPAG WHERE CDFORMAPAG <= 3"), 3);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM FORMAPAG WHERE TRIM(TIPO) = 'D'"), 1);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM FORMAPAG WHERE TRIM(TIPO) = 'C'"), 1);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM FORMAPAG WHERE TRIM(COALESCE(TIPO, '')) = '' AND EHBOLETO IS DISTINCT FROM 'S'"), 1);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM CONTA WHERE NOME IN ('CAIXA', 'BANCO CONTA MOVIMENTO', 'DESPESAS GERAIS')"), 0);
+  // the kinds it lacked, posting to its own accounts: cheques to its cash, the rest to its bank
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM FORMAPAG WHERE CDFORMAPAG > 3"), 4);
+  EXPECT_EQ(conta("SELECT CDCONTA_LANCA FROM FORMAPAG WHERE TRIM(TIPO) = 'X'"), 1);
+  EXPECT_EQ(conta("SELECT CDCONTA_LANCA FROM FORMAPAG WHERE TRIM(TIPO) = 'DC'"), 2);
+  EXPECT_EQ(conta("SELECT CDCONTA_LANCA FROM FORMAPAG WHERE EHBOLETO = 'S'"), 2);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM FORMAPAG WHERE TRIM(TIPO) = 'N' AND CDCONTA_LANCA IS NULL"), 1);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM FORMAPAG F WHERE F.CDCONTA_LANCA IS NOT NULL "
+                  "AND F.CDCONTA_LANCA NOT IN (1, 2)"), 0);
+  // the coded accounts of automatic postings it had none of
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM CONTA WHERE TIPO = 'CH'"), 1);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM CONTA WHERE TIPO = 'DI'"), 0);
+}

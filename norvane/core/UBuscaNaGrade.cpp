@@ -32,9 +32,11 @@ namespace {
 
 const QString kNumOriginal = QStringLiteral("NUMORIGINAL");
 
-// Switches the filter off, sets it and switches it on again.
+// Switches the filter off, sets it and switches it on again. A search compares texts as the
+// database's searches do, letter case and accents aside ("jose%" finds "JOSÉ").
 void Filtra(plat::ClientDataSet& DataSet, const QString& Filtro) {
   DataSet.SetFiltered(false);
+  DataSet.SetFilterCaseInsensitive(true);
   DataSet.SetFilter(Filtro);
   DataSet.SetFiltered(true);
 }

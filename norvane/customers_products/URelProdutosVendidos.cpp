@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "norvane/core/U_NumeroNota.h"
 #include "norvane/core/UExportaExcel.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_Principal.h"
@@ -47,11 +48,13 @@ QString SqlProdutosVendidos(int Tipo) {
                "N.NUMNOTA AS NUMNOTAGRANDE, %1, O.CDORDEMSERVICO, N.CDNOTASAIDA "
                "FROM NOTASAIDA N JOIN ITENSNOTASAIDA I ON I.CDNOTASAIDA = N.CDNOTASAIDA "
                "JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO "
-               "LEFT JOIN ORDEMSERVICO O ON O.NUMNOTAGRANDE = N.NUMNOTA AND O.DATA > N.DTEMISSAO - 60 "
+               "LEFT JOIN ORDEMSERVICO O ON %3 AND O.DATA > N.DTEMISSAO - 60 "
                "WHERE N.VALORTOTALNOTA > 0 AND N.DTEMISSAO BETWEEN :PDTINICIAL AND :PDTFINAL AND %2 "
                "GROUP BY N.DTEMISSAO, O.DATA, O.NUMEROOS, O.DTNOTA, O.NUMCUPOM, N.NUMNOTA, O.CDORDEMSERVICO, "
-               "N.CDNOTASAIDA ORDER BY N.DTEMISSAO, N.NUMNOTA")
-        .arg(QLatin1String(kSomas), QLatin1String(kComImposto));
+               "N.CDNOTASAIDA ORDER BY N.DTEMISSAO, %4, N.NUMNOTA")
+        .arg(QLatin1String(kSomas), QLatin1String(kComImposto),
+             QString::fromStdString(MesmoNumeroDeNotaSql("O.NUMNOTAGRANDE", "N.NUMNOTA")),
+             QString::fromStdString(NumeroDaNotaSql("N.NUMNOTA")));
   QString cond, ordem;
   if (Tipo == 0) {
     cond = QStringLiteral("O.DATA BETWEEN :PDTINICIAL AND :PDTFINAL");
@@ -67,15 +70,16 @@ QString SqlProdutosVendidos(int Tipo) {
   }
   // The invoice of the order by its number (the first one, should the number repeat).
   return QStringLiteral(
-             "SELECT (SELECT FIRST 1 N.DTSAIDAENTRADA FROM NOTASAIDA N WHERE N.NUMNOTA = O.NUMNOTAGRANDE) AS DATANF, "
+             "SELECT (SELECT FIRST 1 N.DTSAIDAENTRADA FROM NOTASAIDA N WHERE %5) AS DATANF, "
              "O.DATA, O.NUMEROOS, O.DTNOTA AS DTCUPOM, O.NUMCUPOM, O.NUMNOTAGRANDE, %1, O.CDORDEMSERVICO, "
-             "(SELECT FIRST 1 N.CDNOTASAIDA FROM NOTASAIDA N WHERE N.NUMNOTA = O.NUMNOTAGRANDE) AS CDNOTASAIDA "
+             "(SELECT FIRST 1 N.CDNOTASAIDA FROM NOTASAIDA N WHERE %5) AS CDNOTASAIDA "
              "FROM ORDEMSERVICO O JOIN ITENSORDEMSERVICO I ON I.CDORDEMSERVICO = O.CDORDEMSERVICO "
              "JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO "
              "WHERE O.EFETIVADO = 'S' AND (COALESCE(O.NUMCUPOM, '') <> '' OR COALESCE(O.NUMNOTAGRANDE, '') <> '') "
              "AND %2 AND %3 "
              "GROUP BY O.DATA, O.NUMEROOS, O.DTNOTA, O.NUMCUPOM, O.NUMNOTAGRANDE, O.CDORDEMSERVICO ORDER BY %4")
-      .arg(QLatin1String(kSomas), QLatin1String(kComImposto), cond, ordem);
+      .arg(QLatin1String(kSomas), QLatin1String(kComImposto), cond, ordem,
+           QString::fromStdString(MesmoNumeroDeNotaSql("N.NUMNOTA", "O.NUMNOTAGRANDE")));
 }
 
 QString SqlItensVendidos(int Tipo) {

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "norvane/core/U_NumeroNota.h"
 #include "norvane/core/U_Biblioteca.h"
 #include "norvane/core/UBuscaNaGrade.h"
 #include "norvane/core/U_FabricaFormularios.h"
@@ -41,9 +42,9 @@ TFrmEstornaMontagem::TFrmEstornaMontagem(plat::Connection* Conexao, QWidget* par
       "ORDER BY F.NUMERO, C.NOME, F.DTMONTAGEM"));
   Tb_Fatura.SetUpdateTable(QStringLiteral("FATURA"));
   Tb_Fatura.SetKeyFields(QStringLiteral("CDFATURA"));
-  Tb_Nota.SetCommandText(QStringLiteral(
+  Tb_Nota.SetCommandText(QString::fromStdString(
       "SELECT CDNOTA, CDCLIENTE, CDFATURA, CDPEDIDOVENDA, VALOR, PAGO, DTNOTA, NUMNOTA, DTCAIXA, HORA, DTVENCIMENTO, "
-      "CDORDEMSERVICO, NUMEROOS FROM NOTA WHERE CDFATURA = :F ORDER BY NUMNOTA, DTNOTA"));
+      "CDORDEMSERVICO, NUMEROOS FROM NOTA WHERE CDFATURA = :F ORDER BY " + NumeroDaNotaSql() + ", NUMNOTA, DTNOTA"));
   Tb_duplicatas.SetCommandText(QStringLiteral(
       "SELECT * FROM DUPLICATADAFATURA WHERE CDFATURA = :F AND COALESCE(PAGO, 'N') <> 'S' ORDER BY DTVENCIMENTO"));
   Tb_DuplicatasPagas.SetCommandText(QStringLiteral(

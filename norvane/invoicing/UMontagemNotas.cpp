@@ -24,6 +24,7 @@
 #include "norvane/invoicing/UMontagemNotasEscolhe.h"
 #include "norvane/invoicing/UNotasDaFatura.h"
 #include "norvane/sales/UGravacaoPedido.h"
+#include "platform/data/SearchFold.h"
 #include "platform/db/Connection.h"
 #include "platform/print/TextPrintJob.h"
 #include "platform/ui/DataGrid.h"
@@ -394,7 +395,7 @@ void TFrmMontagemNotas::BuscaNome(const QString& Texto) {
   if (Texto.isEmpty()) return;
   for (const char* campo : {"NOME", "NOMEFANTASIA"})
     for (Tb_ClienteTodos.First(); !Tb_ClienteTodos.Eof(); Tb_ClienteTodos.Next())
-      if (Tb_ClienteTodos.FieldByName(QString::fromLatin1(campo)).AsString().startsWith(Texto, Qt::CaseInsensitive)) return;
+      if (plat::StartsWithForSearch(Tb_ClienteTodos.FieldByName(QString::fromLatin1(campo)).AsString(), Texto)) return;
   Tb_ClienteTodos.First();
 }
 

@@ -231,11 +231,6 @@ void TNotaFiscalSaida::AbreDocumentosDaNota() {
   }
 }
 
-std::string NumeroDaNotaSql(const char* Coluna) {
-  const std::string c = Coluna;
-  return "(CASE WHEN TRIM(" + c + ") SIMILAR TO '[0-9]+' THEN CAST(TRIM(" + c + ") AS BIGINT) END)";
-}
-
 void TNotaFiscalSaida::AbreNota(int CdNotaSaida) {
   Tb_NotaSaida.Close();
   Tb_NotaSaida.SetCommandText(kSelectNota);
@@ -248,16 +243,11 @@ void TNotaFiscalSaida::AbreNota(int CdNotaSaida) {
 bool TNotaFiscalSaida::AbreNotaBaixadaPorNumero(const QString& Numero) {
   Tb_NotaSaida.Close();
   // A number in digits is looked up by its value; anything else as it was typed.
-  bool numerico = false;
-  const qlonglong valor = Numero.trimmed().toLongLong(&numerico);
-  numerico = numerico && valor >= 0;
-  Tb_NotaSaida.SetCommandText(QStringLiteral("SELECT * FROM NOTASAIDA WHERE %1 = :PNUMNOTA AND BAIXADO_PROD = 'S' "
+  const TBuscaNumeroNota busca = BuscaNumeroDaNota(Numero);
+  Tb_NotaSaida.SetCommandText(QStringLiteral("SELECT * FROM NOTASAIDA WHERE %1 AND BAIXADO_PROD = 'S' "
                                              "ORDER BY CDNOTASAIDA")
-                                  .arg(numerico ? QString::fromStdString(NumeroDaNotaSql()) : QStringLiteral("NUMNOTA")));
-  if (numerico)
-    Tb_NotaSaida.ParamByName(QStringLiteral("PNUMNOTA")) = plat::Value(static_cast<std::int64_t>(valor));
-  else
-    Tb_NotaSaida.ParamByName(QStringLiteral("PNUMNOTA")) = Numero;
+                                  .arg(QString::fromStdString(busca.Condicao)));
+  Tb_NotaSaida.ParamByName(QStringLiteral("PNUMNOTA")) = busca.Valor;
   Tb_NotaSaida.Open();
   AbreLinhas();
   AbreDocumentosDaNota();
@@ -632,12 +622,13 @@ void TNotaFiscalSaida::CancelaNotaNaUnidade() {
 void TNotaFiscalSaida::MarcaCanceladaNaUnidade() {
   const int cd = CdNota();
   // Only this invoice's documents: those linked to its key, and those with no key that carry its
-  // number.
+  // number (in any writing of it: "000123" is 123).
+  const TBuscaNumeroNota numero = BuscaNumeroDaNota(NumeroNota(), "NUMNOTAGRANDE", "N");
   for (const char* tabela : {"ORDEMSERVICO", "PEDIDOVENDA"})
     conexao_->execute(std::string("UPDATE ") + tabela +
                           " SET NUMNOTAGRANDE = NULL, CDNOTASAIDA = NULL, JAIMPRESSONOTAGRANDE = 'N', MONTA = 'N' "
-                          "WHERE CDNOTASAIDA = :C OR (CDNOTASAIDA IS NULL AND NUMNOTAGRANDE = :N)",
-                      {{"C", cd}, {"N", NumeroNota()}});
+                          "WHERE CDNOTASAIDA = :C OR (CDNOTASAIDA IS NULL AND " + numero.Condicao + ")",
+                      {{"C", cd}, {"N", numero.Valor}});
   conexao_->execute("UPDATE NOTASAIDA SET SITUACAO = 'S', BAIXADO_PROD = 'N' WHERE CDNOTASAIDA = :C", {{"C", cd}});
 }
 

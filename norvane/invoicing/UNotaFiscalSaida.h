@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "norvane/core/U_NumeroNota.h"
 #include "norvane/invoicing/UCalculoNotaFiscal.h"
 #include "platform/data/ClientDataSet.h"
 
@@ -45,11 +46,6 @@ extern const QString AvisoFaturaSemDuplicataAberta;
 extern const QString AvisoNFeTransmitida;
 extern const QString AvisoNFeAutorizadaCancelamento;
 
-// An invoice number is compared and ordered as a number: "0500" and "500" are one number, and
-// 1000000 comes after 999999. The SQL value of a NOTASAIDA.NUMNOTA column (given with its alias)
-// as a number, NULL when it holds anything but digits; the index on NOTASAIDA's number is built on
-// this same expression.
-std::string NumeroDaNotaSql(const char* Coluna = "NUMNOTA");
 // The widest invoice number (the NF-e's nine digits).
 constexpr int MaiorNumeroNota = 999999999;
 

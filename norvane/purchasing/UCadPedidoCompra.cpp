@@ -22,6 +22,7 @@
 #include "norvane/purchasing/UImpPedidoCompraPendencia.h"
 #include "norvane/purchasing/URegrasCompra.h"
 #include "norvane/purchasing/U_CadastrosCompras.h"
+#include "platform/data/SearchFold.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Clock.h"
@@ -478,8 +479,8 @@ void TFrmCadPedidoCompra::VinculaProdutosCadastrados() {
   plat::ClientDataSet& l = Tb_ItensPedidoCompra;
   if (EstaEditando(l)) l.Post();
   plat::Statement busca = Conexao()->prepare(
-      "SELECT FIRST 1 CDPRODUTO FROM PRODUTO WHERE DESCRICAO = :PDESCRICAO AND NUMORIGINAL = :PNUMORIGINAL "
-      "ORDER BY CDPRODUTO");
+      "SELECT FIRST 1 CDPRODUTO FROM PRODUTO WHERE " + plat::SqlSameText("DESCRICAO", "PDESCRICAO") +
+      " AND NUMORIGINAL = :PNUMORIGINAL ORDER BY CDPRODUTO");
   l.DisableControls();
   const auto marca = l.GetBookmark();
   for (l.First(); !l.Eof(); l.Next()) {

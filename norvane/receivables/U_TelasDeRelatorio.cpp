@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/SearchFold.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
@@ -33,7 +34,7 @@ bool LocalizaPeloInicio(plat::ClientDataSet& Lista, const QString& Campo, const 
   const int i = Lista.FieldByName(Campo).Index();
   for (int r = 0; r < Lista.DisplayRowCount(); ++r) {
     if (Lista.IsInsertRow(r)) continue;
-    if (Lista.DisplayTextAt(r, i).startsWith(Texto, Qt::CaseInsensitive)) {
+    if (plat::StartsWithForSearch(Lista.DisplayTextAt(r, i), Texto)) {
       Lista.GotoDisplayRow(r);
       return true;
     }

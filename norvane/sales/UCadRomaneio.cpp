@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "norvane/core/U_NumeroNota.h"
 #include "norvane/core/USplash.h"
 #include "norvane/core/U_FabricaFormularios.h"
 #include "norvane/core/U_LoginSuperSenha.h"
@@ -402,9 +403,11 @@ void TFrmCadRomaneio::EstornarFaturaClick() {
 }
 
 bool TFrmCadRomaneio::CancelaNotaDaFatura(const QString& Numero) {
+  // the bill's number in any writing of it ("123" is the invoice "000123")
+  const TBuscaNumeroNota busca = BuscaNumeroDaNota(Numero, "NUMNOTA", "N");
   const plat::Value nota = Banco().scalar(
-      "SELECT FIRST 1 CDNOTASAIDA FROM NOTASAIDA WHERE NUMNOTA = :N AND BAIXADO_PROD = 'S' ORDER BY CDNOTASAIDA",
-      {{"N", Numero}});
+      "SELECT FIRST 1 CDNOTASAIDA FROM NOTASAIDA WHERE " + busca.Condicao + " AND BAIXADO_PROD = 'S' ORDER BY CDNOTASAIDA",
+      {{"N", busca.Valor}});
   if (nota.isNull()) return true;  // the bill never became an invoice
   QWidget* form = CriaFormulario(QStringLiteral("TFrmNotaFiscalEditavel"));
   if (!form) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/data/SearchFold.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
@@ -163,7 +164,7 @@ std::optional<TProdutoCarga> ProdutoCargaPorCodigoBarras(plat::Connection& Conex
 }
 
 std::optional<TProdutoCarga> ProdutoCargaPorDescricao(plat::Connection& Conexao, const QString& Descricao) {
-  return UmProduto(Conexao, "DESCRICAO = :V", Descricao);
+  return UmProduto(Conexao, plat::SqlSameText("DESCRICAO", "V"), Descricao);
 }
 
 std::vector<TProdutoCarga> ProdutosCargaPorCodigoBarras(plat::Connection& Conexao, const QString& Inicio, int Limite) {

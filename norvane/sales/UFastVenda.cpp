@@ -37,6 +37,7 @@
 #include "norvane/sales/U_TelasVenda.h"
 #include "norvane/sales/U_UnidadeGravacao.h"
 #include "norvane/sales/U_VendaRapida.h"
+#include "platform/data/SearchFold.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/Clock.h"
@@ -1111,7 +1112,7 @@ void TFrmFastVenda::EDIT_CLIENTEExit() {
       EscolheCliente();
     }
   } else if (!texto.isEmpty()) {
-    if (!Conexao().queryOne("SELECT CDCLIENTE FROM CLIENTE WHERE NOME = :PNOME", {{"PNOME", texto}})) CdCliente = 0;
+    if (!Conexao().queryOne("SELECT CDCLIENTE FROM CLIENTE WHERE " + plat::SqlSameText("NOME", "PNOME"), {{"PNOME", texto}})) CdCliente = 0;
   }
   if (p.State() == plat::DataSetState::Browse) p.Edit();
   if (EDIT_CLIENTE->text().isEmpty()) {
@@ -1152,7 +1153,7 @@ bool TFrmFastVenda::ConfereCliente() {
   auto& p = Tb_PedidoVenda;
   const QString texto = EDIT_CLIENTE->text();
   if (CdCliente <= 0 || texto.isEmpty() ||
-      !Conexao().queryOne("SELECT CDCLIENTE FROM CLIENTE WHERE NOME = :PNOME", {{"PNOME", texto}})) {
+      !Conexao().queryOne("SELECT CDCLIENTE FROM CLIENTE WHERE " + plat::SqlSameText("NOME", "PNOME"), {{"PNOME", texto}})) {
     CdCliente = 0;
     if (p.State() == plat::DataSetState::Browse) p.Edit();
     p.FieldByName(QStringLiteral("CDCLIENTE")).Clear();

@@ -37,6 +37,7 @@
 #include "norvane/sales/UPedidoVenda.h"
 #include "norvane/sales/UProdutoNaoCadastrado.h"
 #include "norvane/sales/UProgresso.h"
+#include "platform/data/SearchFold.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -965,7 +966,7 @@ void TFrmOrcamento::EDIT_CLIENTEExit() {
   } else if (t == TextoClienteEscolhido) {
     // The name of the last choice: a registered customer by that exact name, else a typed one.
     if (ClienteEscolhido == 0 || !TB_CLIENTE.Active() || TB_CLIENTE.IsEmpty()) {
-      const auto r = Conexao().queryOne("SELECT CDCLIENTE FROM CLIENTE WHERE NOME = :PNOME", {{"PNOME", t}});
+      const auto r = Conexao().queryOne("SELECT CDCLIENTE FROM CLIENTE WHERE " + plat::SqlSameText("NOME", "PNOME"), {{"PNOME", t}});
       const int cd = r ? int((*r)[0].asInt()) : 0;
       if (cd != ClienteEscolhido) ClienteMudou = true;
       ClienteEscolhido = cd;
@@ -976,7 +977,7 @@ void TFrmOrcamento::EDIT_CLIENTEExit() {
   }
   if (t != TextoClienteEscolhido && !t.isEmpty() && Gravando) {
     // A name typed and saved without a choice: looked up by its exact name.
-    const auto r = Conexao().queryOne("SELECT CDCLIENTE FROM CLIENTE WHERE NOME = :PNOME", {{"PNOME", t}});
+    const auto r = Conexao().queryOne("SELECT CDCLIENTE FROM CLIENTE WHERE " + plat::SqlSameText("NOME", "PNOME"), {{"PNOME", t}});
     ClienteEscolhido = r ? int((*r)[0].asInt()) : 0;
     if (ClienteEscolhido != 0) ReabreCliente(ClienteEscolhido);
   }

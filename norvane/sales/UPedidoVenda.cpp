@@ -40,6 +40,7 @@
 #include "norvane/sales/U_ClientePedido.h"
 #include "norvane/sales/U_EstoquePedido.h"
 #include "norvane/sales/U_TelasVenda.h"
+#include "platform/data/SearchFold.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -1297,7 +1298,7 @@ void TFrmPedidoVenda::EDIT_CLIENTEExit() {
     else
       EscolheCliente();
   } else if (!EDIT_CLIENTE->text().isEmpty()) {
-    const auto achado = Conexao().queryOne("SELECT CDCLIENTE FROM CLIENTE WHERE NOME = :PNOME",
+    const auto achado = Conexao().queryOne("SELECT CDCLIENTE FROM CLIENTE WHERE " + plat::SqlSameText("NOME", "PNOME"),
                                            {{"PNOME", EDIT_CLIENTE->text()}});
     if (!achado) ClienteAtual = 0;
   }

@@ -1,12 +1,17 @@
 #include "norvane/sales/U_EstoquePedido.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <cstdint>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/HeldLock.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/HostInfo.h"
@@ -69,23 +74,80 @@ const char* const kRegistraPendente =
     " CDPRODUTOGRADE, ESTOQUEMEDIO, QUANTIDADE) VALUES (NEXT VALUE FOR GEN_ESTOQUEPENDENTE, :PTIPO, :PDOC, :PESTACAO,"
     " CURRENT_CONNECTION, :PCDPRODUTO, :PGRADE, :PMEDIO, :PQUANTIDADE)";
 
-// The records of connections that are gone, under the condition given.
-std::string PendentesDeConexoesEncerradas(const char* Condicao) {
-  return std::string(
-             "SELECT P.CDESTOQUEPENDENTE, P.TIPODOCUMENTO, P.CDDOCUMENTO, P.CDPRODUTO, P.CDPRODUTOGRADE,"
-             " P.ESTOQUEMEDIO, P.QUANTIDADE FROM ESTOQUEPENDENTE P WHERE ") +
-         Condicao +
-         " AND P.CONEXAO <> CURRENT_CONNECTION AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS A"
-         " WHERE A.MON$ATTACHMENT_ID = P.CONEXAO) ORDER BY P.CDPRODUTO, P.CDESTOQUEPENDENTE";
+// This connection's row of live connections (CONEXAOVIVA), locked by a transaction it keeps open
+// while it has typed moves not yet stored, and the documents of those moves. The lock is taken
+// before the first move is recorded and let go once the unit that settles the last document's
+// records is stored, so another workstation never finds this connection's records without it.
+struct TConexaoViva {
+  plat::HeldLock Trava;
+  std::set<std::pair<QString, int>> Documentos;
+  std::vector<plat::UnitEndHook> Liquidacoes;  // the settling units not yet ended
+};
+
+std::map<const void*, TConexaoViva>& ConexoesVivas() {
+  static std::map<const void*, TConexaoViva> vivas;
+  return vivas;
 }
 
-int DevolvePendentes(plat::Connection& c, const std::string& Sql, const plat::Params& Parametros) {
+TConexaoViva& MantemConexaoViva(plat::Connection& c) {
+  TConexaoViva& v = ConexoesVivas()[c.attachment().get()];
+  if (v.Trava.held()) return v;
+  v.Documentos.clear();
+  v.Liquidacoes.clear();
+  // The row stored first, so that the others see it, then locked; a workstation that took it for
+  // a gone connection's and removed it meanwhile makes it be written again.
+  for (int tentativa = 0; tentativa < 5; ++tentativa) {
+    plat::ExecuteWithoutWaiting(c,
+                                "UPDATE OR INSERT INTO CONEXAOVIVA (CONEXAO, ESTACAO, MOMENTO) VALUES "
+                                "(CURRENT_CONNECTION, :E, CURRENT_TIMESTAMP) MATCHING (CONEXAO)",
+                                {{"E", Estacao()}});
+    if (v.Trava.hold(c, "UPDATE CONEXAOVIVA SET ESTACAO = ESTACAO WHERE CONEXAO = CURRENT_CONNECTION") == 1)
+      return v;
+  }
+  v.Trava.release();
+  throw plat::DbError("Não foi possível registrar esta estação entre as conexões ativas; tente novamente.");
+}
+
+const char* const kPendentesDaConexao =
+    "SELECT P.CDESTOQUEPENDENTE, P.TIPODOCUMENTO, P.CDDOCUMENTO, P.CDPRODUTO, P.CDPRODUTOGRADE,"
+    " P.ESTOQUEMEDIO, P.QUANTIDADE FROM ESTOQUEPENDENTE P WHERE ";
+
+// The other connections with records under the condition that are gone: nobody holds their row of
+// live connections (it is removed on the way). A connection still typing holds it, whatever
+// database user either workstation logged in as.
+std::vector<std::int64_t> ConexoesEncerradas(plat::Connection& c, const char* Condicao, const plat::Params& Parametros) {
+  std::vector<std::int64_t> encerradas;
+  for (const plat::Record& r :
+       c.query(std::string("SELECT DISTINCT P.CONEXAO FROM ESTOQUEPENDENTE P WHERE ") + Condicao +
+                   " AND P.CONEXAO <> CURRENT_CONNECTION",
+               Parametros))
+    if (plat::ExecuteWithoutWaiting(c, "DELETE FROM CONEXAOVIVA WHERE CONEXAO = :C", {{"C", r[0]}}))
+      encerradas.push_back(r[0].asInt());
+  return encerradas;
+}
+
+int DevolvePendentes(plat::Connection& c, const char* Condicao, const plat::Params& Parametros) {
+  const std::vector<std::int64_t> encerradas = ConexoesEncerradas(c, Condicao, Parametros);
+  if (encerradas.empty()) return 0;
+  const std::string Sql = std::string(kPendentesDaConexao) + Condicao +
+                          " AND P.CONEXAO = :PCONEXAO ORDER BY P.CDPRODUTO, P.CDESTOQUEPENDENTE";
+  std::vector<plat::Record> registros;
   std::map<std::pair<QString, int>, int> porDocumento;
   int devolvidos = 0;
   EmUmaUnidade(c, 0, [&](plat::Connection& u) {
     porDocumento.clear();
     devolvidos = 0;
-    for (const plat::Record& r : u.query(Sql, Parametros)) {
+    registros.clear();
+    for (std::int64_t conexao : encerradas) {
+      plat::Params p = Parametros;
+      p.push_back({"PCONEXAO", plat::Value(conexao)});
+      for (plat::Record& r : u.query(Sql, p)) registros.push_back(std::move(r));
+    }
+    // in product order over all of them, so two workstations never wait for each other
+    std::stable_sort(registros.begin(), registros.end(), [](const plat::Record& a, const plat::Record& b) {
+      return a[3].asInt() < b[3].asInt();
+    });
+    for (const plat::Record& r : registros) {
       // Removed first: a record another workstation gave back meanwhile is not given back again.
       if (u.execute("DELETE FROM ESTOQUEPENDENTE WHERE CDESTOQUEPENDENTE = :K", {{"K", r[0]}}).rowsAffected != 1)
         continue;
@@ -128,6 +190,8 @@ void MovimentaEstoqueDigitado(plat::Connection& Conexao, const TDocumentoEstoque
                               const plat::Decimal& Quantidade, bool EstoqueMedio,
                               const std::optional<TContextoMovimentacao>& Contexto) {
   if (CdProduto <= 0 || Quantidade.isZero()) return;
+  // the connection shows itself alive before its first record can be seen
+  if (Documento.Definido()) MantemConexaoViva(Conexao).Documentos.emplace(Documento.Tipo, Documento.Codigo);
   plat::TransactionScope parte(Conexao);
   MovimentaEstoque(Conexao, CdProduto, Grade, Quantidade, EstoqueMedio, Contexto);
   if (Documento.Definido())
@@ -146,15 +210,34 @@ void LiquidaEstoquePendente(plat::Connection& Conexao, const TDocumentoEstoque& 
   Conexao.execute(
       "DELETE FROM ESTOQUEPENDENTE WHERE TIPODOCUMENTO = :PTIPO AND CDDOCUMENTO = :PDOC AND CONEXAO = CURRENT_CONNECTION",
       {{"PTIPO", Documento.Tipo}, {"PDOC", Documento.Codigo}});
+  const void* conexao = Conexao.attachment().get();
+  auto it = ConexoesVivas().find(conexao);
+  if (it == ConexoesVivas().end() || !it->second.Trava.held()) return;
+  // Once the records are really gone, the document no longer keeps the connection's lock.
+  auto liquidado = [conexao, documento = std::make_pair(Documento.Tipo, Documento.Codigo)] {
+    auto v = ConexoesVivas().find(conexao);
+    if (v == ConexoesVivas().end()) return;
+    v->second.Documentos.erase(documento);
+    if (v->second.Documentos.empty()) v->second.Trava.release();
+  };
+  if (!Conexao.inTransaction()) {
+    liquidado();
+    return;
+  }
+  TConexaoViva& v = it->second;
+  std::erase_if(v.Liquidacoes, [](const plat::UnitEndHook& h) { return !h.active(); });
+  plat::TransactionScope parte(Conexao);  // the unit that stores the lines
+  v.Liquidacoes.push_back(parte.onUnitEnd(liquidado, [] {}));
+  parte.commit();
 }
 
 int DevolveEstoquePendenteDaEstacao(plat::Connection& Conexao, const QString& E) {
-  return DevolvePendentes(Conexao, PendentesDeConexoesEncerradas("P.ESTACAO = :PESTACAO"), {{"PESTACAO", E.left(60)}});
+  return DevolvePendentes(Conexao, "P.ESTACAO = :PESTACAO", {{"PESTACAO", E.left(60)}});
 }
 
 int DevolveEstoquePendenteDoDocumento(plat::Connection& Conexao, const TDocumentoEstoque& Documento) {
   if (!Documento.Definido()) return 0;
-  return DevolvePendentes(Conexao, PendentesDeConexoesEncerradas("P.TIPODOCUMENTO = :PTIPO AND P.CDDOCUMENTO = :PDOC"),
+  return DevolvePendentes(Conexao, "P.TIPODOCUMENTO = :PTIPO AND P.CDDOCUMENTO = :PDOC",
                           {{"PTIPO", Documento.Tipo}, {"PDOC", Documento.Codigo}});
 }
 

@@ -48,6 +48,7 @@
 #include "norvane/service_orders/UServicoNaoCadastradoOrcOS.h"
 #include "norvane/service_orders/U_ImpressaoOS.h"
 #include "norvane/service_orders/U_RotinasServico.h"
+#include "platform/data/SearchFold.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -1016,7 +1017,7 @@ void TFrmOrcamentoOS::EDIT_CLIENTEExit() {
   }
   if (ClienteAtual > 0 && Txt(Tb_Cliente, "NOME") == t) return;
   // A registered customer of exactly that name, else a walk-in customer known by name.
-  if (const auto r = Conexao().queryOne("SELECT FIRST 1 CDCLIENTE, CPF_CNPJ FROM CLIENTE WHERE NOME = :N", {{"N", t}}))
+  if (const auto r = Conexao().queryOne("SELECT FIRST 1 CDCLIENTE, CPF_CNPJ FROM CLIENTE WHERE " + plat::SqlSameText("NOME", "N"), {{"N", t}}))
     AplicaCliente(int((*r)[0].asInt()), t, (*r)[1].asString().trimmed());
   else if (ClienteAtual != 0 || Txt(Tb_PedidoVenda, "NOMECLIENTE") != t)
     AplicaCliente(0, t, EDIT_CPF_CNPJ->text().trimmed());
@@ -1051,7 +1052,7 @@ bool TFrmOrcamentoOS::ValidaCliente() {
   if (!nome.isEmpty()) {
     if (ClienteAtual > 0 && Txt(Tb_Cliente, "NOME") == nome)
       cd = ClienteAtual;
-    else if (const auto r = Conexao().queryOne("SELECT FIRST 1 CDCLIENTE FROM CLIENTE WHERE NOME = :N", {{"N", nome}}))
+    else if (const auto r = Conexao().queryOne("SELECT FIRST 1 CDCLIENTE FROM CLIENTE WHERE " + plat::SqlSameText("NOME", "N"), {{"N", nome}}))
       cd = int((*r)[0].asInt());
   }
   Edita(Tb_PedidoVenda);

@@ -48,6 +48,7 @@
 #include "norvane/service_orders/U_ImpressaoOS.h"
 #include "norvane/service_orders/UItensUtilizandoEstoqueMedio.h"
 #include "norvane/service_orders/U_RotinasServico.h"
+#include "platform/data/SearchFold.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -943,7 +944,7 @@ void TFrmOrdemServico::EDIT_CLIENTEExit() {
     F(Tb_PedidoVenda, "NOMECLIENTE").SetAsString(QString());
     ClienteAtual = 0;
   } else {
-    const auto r = Conexao().queryOne("SELECT FIRST 1 CDCLIENTE FROM CLIENTE WHERE NOME = :N", {{"N", t}});
+    const auto r = Conexao().queryOne("SELECT FIRST 1 CDCLIENTE FROM CLIENTE WHERE " + plat::SqlSameText("NOME", "N"), {{"N", t}});
     ClienteAtual = r ? int((*r)[0].asInt()) : 0;
     F(Tb_PedidoVenda, "CDCLIENTE").SetValue(ClienteAtual > 0 ? Value(ClienteAtual) : Value());
     F(Tb_PedidoVenda, "NOMECLIENTE").SetAsString(t.left(60));

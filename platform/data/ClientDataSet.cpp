@@ -1,9 +1,12 @@
 #include "platform/data/ClientDataSet.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include "platform/data/MemoryPolicy.h"
 #include "platform/data/ResolverSql.h"
+#include "platform/data/SearchFold.h"
 #include "platform/data/ValueFormat.h"
 #include "platform/data/ValueOrder.h"
 #include "platform/db/Connection.h"
@@ -941,7 +944,9 @@ bool ClientDataSet::Locate(const QString& fields, const std::vector<Value>& valu
       } else if (v.isNull()) {
         match = false;
       } else if (partial && v.kind() == Value::Kind::Text && w.kind() == Value::Kind::Text) {
-        match = v.get<QString>()->startsWith(*w.get<QString>(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        // a search typed by the user: letter case and accents aside, as the database searches
+        match = ci ? StartsWithForSearch(*v.get<QString>(), *w.get<QString>())
+                   : v.get<QString>()->startsWith(*w.get<QString>(), Qt::CaseSensitive);
       } else {
         match = CompareValues(v, w, ci) == 0;
       }
@@ -1499,6 +1504,35 @@ void ClientDataSet::EmptyDataSet() {
   afterMove();
 }
 
+namespace {
+
+// The columns of each table that need a collation of their own to compare exactly
+// (ExactCollations), read once per attachment and table: the changed-row check of every dataset
+// on that attachment uses them.
+struct ExactCollationsRead {
+  std::weak_ptr<detail::Attachment> attachment;
+  QString table;
+  std::map<QString, QString> columns;
+};
+
+QString ExactCollationOf(Connection& conn, const QString& table, const QString& column) {
+  static std::mutex guard;
+  static std::vector<ExactCollationsRead> read;
+  const std::shared_ptr<detail::Attachment>& att = conn.attachment();
+  const QString t = table.toUpper();
+  std::lock_guard<std::mutex> lock(guard);
+  read.erase(std::remove_if(read.begin(), read.end(), [](const ExactCollationsRead& r) { return r.attachment.expired(); }),
+             read.end());
+  auto it = std::find_if(read.begin(), read.end(), [&](const ExactCollationsRead& r) {
+    return r.table == t && r.attachment.lock() == att;
+  });
+  if (it == read.end()) it = read.insert(read.end(), {att, t, ExactCollations(conn, t)});
+  const auto c = it->columns.find(column.toUpper());
+  return c == it->columns.end() ? QString() : c->second;
+}
+
+}  // namespace
+
 ClientDataSet::ApplyTarget ClientDataSet::resolveApplyTarget() {
   ApplyTarget t;
   t.table = updateTable_;
@@ -1554,6 +1588,7 @@ ClientDataSet::ApplyTarget ClientDataSet::resolveApplyTarget() {
     for (const QString& key : t.keyColumns)
       if (key.compare(t.columns[k], Qt::CaseInsensitive) == 0) t.compared[k] = false;
   }
+
   t.signature = t.table.toStdString();
   for (const QString& c : t.columns) t.signature += '|' + c.toStdString();
   t.signature += '#';
@@ -1630,6 +1665,8 @@ void ClientDataSet::applyRow(Row& row, UpdateStatus kind, const ApplyTarget& t,
   std::vector<bool> matched(nColumns, false);
   // Times and time stamps match within the millisecond they were read as.
   auto fine = [&](std::size_t k) { return KeptFinerThanRead(fields_[t.columnFields[k]]->DataType()); };
+  // Texts match exactly, also in a column whose collation folds case or accents.
+  auto exactOf = [&](std::size_t k) { return ExactCollationOf(*conn_, t.table, t.columns[k]); };
   std::vector<bool> fineMatch;
   std::size_t p = 0;
   Statement* st = nullptr;
@@ -1646,12 +1683,12 @@ void ClientDataSet::applyRow(Row& row, UpdateStatus kind, const ApplyTarget& t,
     if (!any) return;  // posted without a change
     shape += keyShape;
     st = &shapeStatement(t, shape, [&] {
-      std::vector<QString> cols, match;
+      std::vector<QString> cols, match, exact;
       for (std::size_t k = 0; k < nColumns; ++k)
         if (shape[1 + k] == '1') cols.push_back(t.columns[k]);
       for (std::size_t k = 0; k < nColumns; ++k)
-        if (matched[k]) match.push_back(t.columns[k]), fineMatch.push_back(fine(k));
-      return UpdateSql(t.table, cols, t.keyColumns, keyIsNull(), match, fineMatch);
+        if (matched[k]) match.push_back(t.columns[k]), fineMatch.push_back(fine(k)), exact.push_back(exactOf(k));
+      return UpdateSql(t.table, cols, t.keyColumns, keyIsNull(), match, fineMatch, exact);
     });
     for (std::size_t k = 0; k < nColumns; ++k)
       if (shape[1 + k] == '1') st->setAt(p++, row.values[t.columnFields[k]]);
@@ -1660,10 +1697,10 @@ void ClientDataSet::applyRow(Row& row, UpdateStatus kind, const ApplyTarget& t,
     shape += keyShape;
     matched = t.compared;
     st = &shapeStatement(t, shape, [&] {
-      std::vector<QString> match;
+      std::vector<QString> match, exact;
       for (std::size_t k = 0; k < nColumns; ++k)
-        if (matched[k]) match.push_back(t.columns[k]), fineMatch.push_back(fine(k));
-      return DeleteSql(t.table, t.keyColumns, keyIsNull(), match, fineMatch);
+        if (matched[k]) match.push_back(t.columns[k]), fineMatch.push_back(fine(k)), exact.push_back(exactOf(k));
+      return DeleteSql(t.table, t.keyColumns, keyIsNull(), match, fineMatch, exact);
     });
   } else {
     return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/data/SearchFold.h"
 #include "platform/data/ValueFormat.h"
 #include "platform/data/ValueOrder.h"
 
@@ -249,16 +250,24 @@ struct FilterExpression::Impl {
       case NodeKind::Like: {
         const Value& va = n.a.isField ? valueOf(n.a.field) : n.a.literal;
         if (va.isNull()) return false;
-        const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        // Without regard to case, a pattern matches as a search does: the text and the pattern
+        // folded (SearchFold.h), so "jose%" finds "JOSÉ".
+        auto match = [this](const QString& text, const Node& p) {
+          if (!caseInsensitive) return likeMatch(text, p.pieces, p.anchoredStart, p.anchoredEnd, Qt::CaseSensitive);
+          std::vector<QString> folded;
+          folded.reserve(p.pieces.size());
+          for (const QString& piece : p.pieces) folded.push_back(FoldedForSearch(piece));
+          return likeMatch(FoldedForSearch(text), folded, p.anchoredStart, p.anchoredEnd, Qt::CaseSensitive);
+        };
         bool m;
         if (n.fixedPattern) {
-          m = likeMatch(textOf(va), n.pieces, n.anchoredStart, n.anchoredEnd, cs);
+          m = match(textOf(va), n);
         } else {
           const Value& vb = valueOf(n.b.field);
           if (vb.isNull()) return false;
           Node tmp;
           splitPattern(textOf(vb), tmp);
-          m = likeMatch(textOf(va), tmp.pieces, tmp.anchoredStart, tmp.anchoredEnd, cs);
+          m = match(textOf(va), tmp);
         }
         return m != n.negated;
       }

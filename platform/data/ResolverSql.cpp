@@ -22,7 +22,8 @@ bool IsPlainIdentifier(const QString& name) {
 namespace {
 
 void appendWhere(QString& sql, const std::vector<QString>& keyColumns, const std::vector<bool>& keyIsNull,
-                 const std::vector<QString>& matchColumns, const std::vector<bool>& withinMillisecond) {
+                 const std::vector<QString>& matchColumns, const std::vector<bool>& withinMillisecond,
+                 const std::vector<QString>& exactCollation) {
   sql += QLatin1String(" WHERE ");
   int k = 0;
   for (std::size_t i = 0; i < keyColumns.size(); ++i) {
@@ -36,7 +37,11 @@ void appendWhere(QString& sql, const std::vector<QString>& keyColumns, const std
   }
   // The values the row had when it was read: a row changed since by someone else matches no more.
   for (std::size_t i = 0; i < matchColumns.size(); ++i) {
-    const QString col = QuotedIdentifier(matchColumns[i]);
+    QString col = QuotedIdentifier(matchColumns[i]);
+    // A text column whose collation folds case or accents is compared in its character set's
+    // binary collation: "JOSÉ SILVA" corrected from "JOSE SILVA" is a change.
+    if (i < exactCollation.size() && !exactCollation[i].isEmpty())
+      col += QLatin1String(" COLLATE ") + QuotedIdentifier(exactCollation[i]);
     if (i < withinMillisecond.size() && withinMillisecond[i]) {
       // Anywhere in the millisecond it was read as (the engine keeps a finer fraction).
       sql += QStringLiteral(" AND (%1 IS NOT DISTINCT FROM :O%2 OR (%1 > :O%2 AND %1 < :N%2))").arg(col).arg(i + 1);
@@ -89,21 +94,22 @@ Value NextMillisecond(const Value& read) {
 
 std::string UpdateSql(const QString& table, const std::vector<QString>& columns,
                       const std::vector<QString>& keyColumns, const std::vector<bool>& keyIsNull,
-                      const std::vector<QString>& matchColumns, const std::vector<bool>& withinMillisecond) {
+                      const std::vector<QString>& matchColumns, const std::vector<bool>& withinMillisecond,
+                      const std::vector<QString>& matchExactCollation) {
   QString sql = QLatin1String("UPDATE ") + QuotedIdentifier(table) + QLatin1String(" SET ");
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i) sql += QLatin1String(", ");
     sql += QuotedIdentifier(columns[i]) + QStringLiteral(" = :V%1").arg(i + 1);
   }
-  appendWhere(sql, keyColumns, keyIsNull, matchColumns, withinMillisecond);
+  appendWhere(sql, keyColumns, keyIsNull, matchColumns, withinMillisecond, matchExactCollation);
   return sql.toStdString();
 }
 
 std::string DeleteSql(const QString& table, const std::vector<QString>& keyColumns,
                       const std::vector<bool>& keyIsNull, const std::vector<QString>& matchColumns,
-                      const std::vector<bool>& withinMillisecond) {
+                      const std::vector<bool>& withinMillisecond, const std::vector<QString>& matchExactCollation) {
   QString sql = QLatin1String("DELETE FROM ") + QuotedIdentifier(table);
-  appendWhere(sql, keyColumns, keyIsNull, matchColumns, withinMillisecond);
+  appendWhere(sql, keyColumns, keyIsNull, matchColumns, withinMillisecond, matchExactCollation);
   return sql.toStdString();
 }
 
@@ -117,6 +123,21 @@ std::vector<QString> PrimaryKeyColumns(Connection& conn, const QString& table) {
   std::vector<QString> out;
   out.reserve(rows.size());
   for (const Record& r : rows) out.push_back(r[0].asString().trimmed());
+  return out;
+}
+
+std::map<QString, QString> ExactCollations(Connection& conn, const QString& table) {
+  // Collation 0 of a character set is its binary one; a column (or its domain) with another
+  // collation of its set is named with that one.
+  const std::vector<Record> rows = conn.query(
+      "SELECT TRIM(RF.RDB$FIELD_NAME), TRIM(C.RDB$COLLATION_NAME) FROM RDB$RELATION_FIELDS RF "
+      "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+      "JOIN RDB$COLLATIONS C ON C.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID AND C.RDB$COLLATION_ID = 0 "
+      "WHERE RF.RDB$RELATION_NAME = :PTABLE AND F.RDB$FIELD_TYPE IN (14, 37) "
+      "AND COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0) <> 0",
+      {{"PTABLE", Value(table)}});
+  std::map<QString, QString> out;
+  for (const Record& r : rows) out.emplace(r[0].asString().trimmed(), r[1].asString().trimmed());
   return out;
 }
 

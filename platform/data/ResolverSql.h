@@ -5,6 +5,7 @@
 // the other values it had when last read).
 #include <QString>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,14 +34,22 @@ std::string InsertSql(const QString& table, const std::vector<QString>& columns,
 //   ("A" IS NOT DISTINCT FROM :O1 OR ("A" > :O1 AND "A" < :N1))
 // where :N1 is the next millisecond (NextMillisecond of the value read), so a row written by other
 // tools with a finer fraction can be updated and deleted.
+//
+// A match column given a collation in `matchExactCollation` (the binary collation of its character
+// set, for a column whose own collation ignores case or accents) is compared in it:
+//   "NOME" COLLATE "ISO8859_1" IS NOT DISTINCT FROM :O1
+// so a value someone else changed only in its accents or letter case is a change too. The key's
+// own comparison is left as it is, so the key's index still finds the row.
 std::string UpdateSql(const QString& table, const std::vector<QString>& columns,
                       const std::vector<QString>& keyColumns, const std::vector<bool>& keyIsNull,
                       const std::vector<QString>& matchColumns = {},
-                      const std::vector<bool>& matchWithinMillisecond = {});
+                      const std::vector<bool>& matchWithinMillisecond = {},
+                      const std::vector<QString>& matchExactCollation = {});
 // DELETE FROM "T" WHERE "K" = :K1 AND "A" IS NOT DISTINCT FROM :O1
 std::string DeleteSql(const QString& table, const std::vector<QString>& keyColumns,
                       const std::vector<bool>& keyIsNull, const std::vector<QString>& matchColumns = {},
-                      const std::vector<bool>& matchWithinMillisecond = {});
+                      const std::vector<bool>& matchWithinMillisecond = {},
+                      const std::vector<QString>& matchExactCollation = {});
 
 // True for the column types the engine keeps finer than it is read (TIME, TIMESTAMP).
 bool KeptFinerThanRead(SqlType type);
@@ -50,5 +59,8 @@ Value NextMillisecond(const Value& read);
 
 // The columns of the table's primary key, in key order (empty when it has none).
 std::vector<QString> PrimaryKeyColumns(Connection& conn, const QString& table);
+// The CHAR and VARCHAR columns of the table whose collation is not their character set's binary
+// one (PT_BR, which ignores case and accents), each with that binary collation's name.
+std::map<QString, QString> ExactCollations(Connection& conn, const QString& table);
 
 }  // namespace plat

@@ -9,8 +9,8 @@
 
 namespace plat {
 
-// -1, 0 or 1. With caseInsensitive, texts that differ only in letter case are equal; otherwise 0
-// means the two texts are the same.
+// -1, 0 or 1. With caseInsensitive, texts a search takes as the same (SearchFold.h: letter case
+// and accents aside) are equal; otherwise 0 means the two texts are the same.
 int CompareText(const QString& a, const QString& b, bool caseInsensitive = false);
 int CompareValues(const Value& a, const Value& b, bool caseInsensitive = false);
 

@@ -67,7 +67,7 @@ void TransactionState::fail(const std::string& why) noexcept {
 
 namespace {
 
-std::vector<unsigned char> buildTpb(bool readOnly, int lockTimeout, bool snapshot = false) {
+std::vector<unsigned char> buildTpb(bool readOnly, int lockTimeout, bool snapshot = false, bool noWait = false) {
   FbStatus st;
   IXpbBuilder* b = util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
   b->insertTag(&st, readOnly ? isc_tpb_read : isc_tpb_write);
@@ -77,7 +77,7 @@ std::vector<unsigned char> buildTpb(bool readOnly, int lockTimeout, bool snapsho
     b->insertTag(&st, isc_tpb_read_committed);
     b->insertTag(&st, isc_tpb_rec_version);
   }
-  if (readOnly) {
+  if (readOnly || noWait) {
     b->insertTag(&st, isc_tpb_nowait);
   } else {
     b->insertTag(&st, isc_tpb_wait);
@@ -137,6 +137,12 @@ void Attachment::close() noexcept {
 ITransaction* Attachment::startTransaction() {
   FbStatus st;
   return guarded([&] { return handle()->startTransaction(&st, unsigned(tpb_.size()), tpb_.data()); });
+}
+
+ITransaction* Attachment::startNoWaitTransaction() {
+  static const std::vector<unsigned char> tpb = buildTpb(false, 0, false, true);
+  FbStatus st;
+  return guarded([&] { return handle()->startTransaction(&st, unsigned(tpb.size()), tpb.data()); });
 }
 
 ITransaction* Attachment::startSnapshotTransaction() {

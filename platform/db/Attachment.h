@@ -82,6 +82,9 @@ class Attachment {
 
   // A new read-write transaction: read committed, record version, wait with the lock time-out.
   Firebird::ITransaction* startTransaction();
+  // A new read-write read committed transaction (record version) that waits for no lock: a row
+  // another transaction has changed or locked fails at once with a lock conflict.
+  Firebird::ITransaction* startNoWaitTransaction();
   // A new read-only snapshot transaction: every statement in it sees the database as it was when it
   // started.
   Firebird::ITransaction* startSnapshotTransaction();

@@ -1,6 +1,6 @@
 #include "platform/ui/DBLookupCombo.h"
 
-#include "platform/data/TextFold.h"
+#include "platform/data/SearchFold.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -86,7 +86,7 @@ class TypedSearch final : public QObject {
     lastKey_.start();
     typed_ += text;
     for (int i = 0; i < combo->count(); ++i) {
-      if (combo->itemText(i).isEmpty() || !StartsWithFolded(combo->itemText(i), typed_)) continue;
+      if (combo->itemText(i).isEmpty() || !StartsWithForSearch(combo->itemText(i), typed_)) continue;
       if (i != combo->currentIndex()) {
         combo->setCurrentIndex(i);
         emit combo->activated(i);

@@ -130,6 +130,32 @@ TEST_F(ProdutosVendidos, CadaTipoDeConsulta) {
   EXPECT_EQ(f.Lb_TotalPis->text(), "R$ 4,00");
 }
 
+// Invoice numbers compare as numbers: a service order that wrote its invoice "000555" is the
+// invoice 555's, and 999999 is listed before 1000000.
+TEST_F(ProdutosVendidos, NumerosDeNotaComoNumeros) {
+  for (const char* sql : {
+           "UPDATE ORDEMSERVICO SET NUMNOTAGRANDE = '000555' WHERE CDORDEMSERVICO = 32",
+           "INSERT INTO NOTASAIDA (CDNOTASAIDA, NUMNOTA, DTEMISSAO, DTSAIDAENTRADA, VALORTOTALNOTA) "
+           "VALUES (3, '1000000', '2026-03-16', '2026-03-16', 10)",
+           "INSERT INTO ITENSNOTASAIDA (CDITENSNOTASAIDA, CDNOTASAIDA, NUMITEM, CDPRODUTO, QUANT, VALORTOTAL) "
+           "VALUES (3, 3, 1, 1, 1, 10)",
+           "INSERT INTO NOTASAIDA (CDNOTASAIDA, NUMNOTA, DTEMISSAO, DTSAIDAENTRADA, VALORTOTALNOTA) "
+           "VALUES (4, '999999', '2026-03-16', '2026-03-16', 10)",
+           "INSERT INTO ITENSNOTASAIDA (CDITENSNOTASAIDA, CDNOTASAIDA, NUMITEM, CDPRODUTO, QUANT, VALORTOTAL) "
+           "VALUES (4, 4, 1, 1, 1, 10)",
+       })
+    db->execute(sql);
+  TFrmRelProdutosVendidos f(&db.connection());
+  f.cmb_filtro->setCurrentIndex(0);
+  f.EDItDtInicial->setText(QStringLiteral("01/03/2026"));
+  f.editDTFinal->setText(QStringLiteral("31/03/2026"));
+  ASSERT_TRUE(f.LocalizarClick());
+  EXPECT_EQ(Chaves(f.tb_ProdutoVendidos), (std::vector<QString>{"31/", "32/1"}));
+  f.cmb_filtro->setCurrentIndex(2);
+  ASSERT_TRUE(f.LocalizarClick());
+  EXPECT_EQ(Chaves(f.tb_ProdutoVendidos), (std::vector<QString>{"32/1", "/2", "/4", "/3"}));
+}
+
 TEST_F(ProdutosVendidos, AvisosDeEntradaENadaCarregado) {
   struct Caso {
     int Tipo;

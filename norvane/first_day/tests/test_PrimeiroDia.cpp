@@ -232,6 +232,16 @@ void TDiaDaLoja::Cliente() {
                                        {QStringLiteral("Edit_LimiteCredito"), QStringLiteral("500")}}));
   Tecla(Qt::Key_F7);
   ASSERT_FALSE(f->Editando());
+  // Found again by the name as a cashier types it, without its accent: the register's search box,
+  // and Enter.
+  auto* busca = Filho<QLineEdit>(f, QStringLiteral("Edit_NOME_busca"));
+  ASSERT_TRUE(busca);
+  ASSERT_NO_FATAL_FAILURE(MostraAba(busca));
+  ASSERT_NO_FATAL_FAILURE(Digita(busca, QStringLiteral("jose da")));
+  Tecla(Qt::Key_Return, Qt::NoModifier, busca);
+  ASSERT_TRUE(Espera([f] { return f->TbCadastro().Active() && f->TbCadastro().RecordCount() == 1; }))
+      << "the customer was not found by \"jose da\"";
+  EXPECT_EQ(f->TbCadastro().FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("JOSÉ DA SILVA"));
   ASSERT_NO_FATAL_FAILURE(Fecha(f));
   auto c = Banco().queryOne("SELECT CDCLIENTE, NOME, CPF_CNPJ, TIPO, LIMITECREDITO, CDMUNIC FROM CLIENTE");
   ASSERT_TRUE(c);
@@ -825,9 +835,13 @@ void TDiaDaLoja::OrdemDeServico() {
   ASSERT_EQ(o->Tb_ItensPedidoVenda.RecordCount(), 1);
   EXPECT_EQ(Estoque(Arroz), Dec("13"));
   modais->then<TFrmEscolheServico>([](TFrmEscolheServico* e) {
-    ASSERT_NO_FATAL_FAILURE(Digita(e->EDIT_BUSCA, QStringLiteral("ENTREGA")));
+    // the service's name typed without its accent finds ENTREGA EM DOMICÍLIO
+    ASSERT_NO_FATAL_FAILURE(Digita(e->EDIT_BUSCA, QStringLiteral("entrega em domicilio")));
     Tecla(Qt::Key_Return);
     ASSERT_TRUE(Espera([e] { return e->Tb_Servico.Active() && !e->Tb_Servico.IsEmpty(); })) << "nothing listed";
+    EXPECT_EQ(e->Tb_Servico.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("ENTREGA EM DOMICÍLIO"));
+    ASSERT_TRUE(e->GRID->hasFocus() || e->GRID->isAncestorOf(QApplication::focusWidget()))
+        << "not found: the search kept the focus";
     ASSERT_NO_FATAL_FAILURE(Clica(e->GRID->viewport()));
     Tecla(Qt::Key_Return);
   });

@@ -275,6 +275,124 @@ TEST_P(EstoqueDigitado, MortaEmDezMomentosOProximoInicioDeixaOEstoqueIgualAsLinh
   }
 }
 
+// Each workstation logged in as a database user of its own, neither the owner nor an
+// administrator: the server's monitoring tables show each only its own connections, and still
+// the order B opens again gives back nothing while A is typing it, and A's lines once A is gone.
+class UsuariosComuns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string porque;
+    servidor_ = plat::test::TestServer::start(porque);
+    if (!servidor_) GTEST_SKIP() << porque;
+    dono_ = plat::Connection::attach(servidor_->options());
+    duas_estacoes::PreparaBanco(dono_);
+    // every table, procedure, function, sequence and exception of the program to every user, as a
+    // shop's server gives them to its workstations' users
+    dono_.executeRaw(
+        "EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN "
+        "FOR SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO "
+        "EXECUTE STATEMENT 'GRANT ALL ON \"' || N || '\" TO PUBLIC'; "
+        "FOR SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO "
+        "EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE \"' || N || '\" TO PUBLIC'; "
+        "FOR SELECT TRIM(RDB$FUNCTION_NAME) FROM RDB$FUNCTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO "
+        "EXECUTE STATEMENT 'GRANT EXECUTE ON FUNCTION \"' || N || '\" TO PUBLIC'; "
+        "FOR SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO "
+        "EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE \"' || N || '\" TO PUBLIC'; "
+        "FOR SELECT TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO "
+        "EXECUTE STATEMENT 'GRANT USAGE ON EXCEPTION \"' || N || '\" TO PUBLIC'; END");
+    const std::string sufixo = std::to_string(getpid());
+    for (const char* n : {"NVT_A_", "NVT_B_"}) {
+      const std::string usuario = n + sufixo;
+      try {
+        dono_.executeRaw("DROP USER " + usuario);
+      } catch (const plat::DbError&) {
+        // not there: the usual case
+      }
+      dono_.executeRaw("CREATE USER " + usuario + " PASSWORD 'estacao7'");
+      usuarios_.push_back(usuario);
+    }
+    plat::Clock::set(Dia, QTime(10, 0));
+    CdUsuarioLogado = 1;
+    antes_ = plat::SetDialogService(&dialogos_);
+  }
+  void TearDown() override {
+    if (!servidor_) return;
+    plat::SetDialogService(antes_);
+    plat::Clock::reset();
+    for (const std::string& u : usuarios_) {
+      try {
+        dono_.executeRaw("DROP USER " + u);
+      } catch (const plat::DbError&) {
+        // a user still attached is dropped with the server's next start of the test
+      }
+    }
+    dono_.close();
+  }
+  plat::Connection Estacao(int i) {
+    plat::ConnectionOptions o = servidor_->options();
+    o.user = usuarios_.at(i);
+    o.password = "estacao7";
+    return plat::Connection::attach(o);
+  }
+  Decimal Estoque(int Produto) {
+    return dono_.scalar("SELECT ESTOQUEPREVISTO FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", Produto}}).asDecimal();
+  }
+
+  std::unique_ptr<plat::test::TestServer> servidor_;
+  plat::Connection dono_;
+  std::vector<std::string> usuarios_;
+  duas_estacoes::TDialogosContados dialogos_;
+  plat::DialogService* antes_ = nullptr;
+};
+
+TEST_F(UsuariosComuns, AEstacaoVivaGuardaOQueDigitouEAMortaDevolve) {
+  plat::Connection b = Estacao(1);
+  const Decimal inicial(duas_estacoes::kEstoqueInicial);
+  int numero = 0;
+  {
+    plat::Connection a = Estacao(0);
+    DefineEstacaoDoEstoque(QStringLiteral("ESTACAO-A"));
+    TPedidoDigitado p(a, Dia);
+    numero = p.Numero;
+    p.DigitaLinha(1, Decimal(7));
+    EXPECT_EQ(Estoque(1), inicial - Decimal(7));
+    // B does not see A's connection among the server's attachments...
+    const plat::Value idA = a.scalar("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+    EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :A", {{"A", idA}}).asInt(), 0);
+    // ...and still knows it is alive: reopening the order gives nothing back
+    DefineEstacaoDoEstoque(QStringLiteral("ESTACAO-B"));
+    EXPECT_EQ(DevolveEstoquePendenteDoDocumento(b, DocumentoPedido(numero)), 0);
+    EXPECT_EQ(Estoque(1), inicial - Decimal(7));
+    // A types on and stores the order: what its lines took stays taken
+    DefineEstacaoDoEstoque(QStringLiteral("ESTACAO-A"));
+    p.DigitaLinha(2, Decimal(1));
+    TGravacaoPedido G = p.Gravacao(Dia);
+    ASSERT_TRUE(GravaPedidoVenda(G).Gravado);
+    EXPECT_EQ(dono_.scalar("SELECT COUNT(*) FROM ESTOQUEPENDENTE").asInt(), 0);
+    EXPECT_EQ(Estoque(1), inicial - Decimal(7));
+    // a second order typed and left behind: the session ends without a save
+    TPedidoDigitado q(a, Dia);
+    numero = q.Numero;
+    q.DigitaLinha(3, Decimal(4));
+    DefineEstacaoDoEstoque(QStringLiteral("ESTACAO-B"));
+    EXPECT_EQ(DevolveEstoquePendenteDoDocumento(b, DocumentoPedido(numero)), 0);
+    q.Itens.Close();
+    a.close();
+  }
+  EXPECT_EQ(Estoque(3), inicial - Decimal(4));
+  // A is gone: its unstored line is given back once, by a workstation of another user
+  int devolvidos = 0;
+  for (int i = 0; i < 100 && devolvidos == 0; ++i) {
+    devolvidos = DevolveEstoquePendenteDoDocumento(b, DocumentoPedido(numero));
+    if (devolvidos == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(devolvidos, 1);
+  EXPECT_EQ(DevolveEstoquePendenteDoDocumento(b, DocumentoPedido(numero)), 0);
+  EXPECT_EQ(Estoque(3), inicial);
+  EXPECT_EQ(Estoque(1), inicial - Decimal(7));
+  b.close();
+}
+
 TEST(DuasEstacoes, RodadasCurtasEmDoisProcessosNoServidor) {
   std::string porque;
   auto servidor = plat::test::TestServer::start(porque);

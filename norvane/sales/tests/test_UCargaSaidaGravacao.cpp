@@ -116,3 +116,21 @@ TEST_F(UCargaSaidaGravacaoTeste, LeituraDasLeitoras) {
 }
 
 }  // namespace
+
+namespace {
+
+// The description typed in full names the product of exactly that description; another spelling
+// of it (accents, case) is no product, and the window offers the list of those beginning so.
+TEST_F(UCargaSaidaGravacaoTeste, ProdutoPelaDescricaoDeMesmaGrafia) {
+  c.execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL) VALUES (7, 'PÃO DE FORMA', '111')");
+  c.execute("INSERT INTO PRODUTO (CDPRODUTO, DESCRICAO, NUMORIGINAL) VALUES (8, 'PAO DE FORMA', '222')");
+  const std::optional<TProdutoCarga> comAcento = ProdutoCargaPorDescricao(c, QStringLiteral("PÃO DE FORMA"));
+  ASSERT_TRUE(comAcento);
+  EXPECT_EQ(comAcento->CdProduto, 7);
+  const std::optional<TProdutoCarga> semAcento = ProdutoCargaPorDescricao(c, QStringLiteral("PAO DE FORMA"));
+  ASSERT_TRUE(semAcento);
+  EXPECT_EQ(semAcento->CdProduto, 8);
+  EXPECT_FALSE(ProdutoCargaPorDescricao(c, QStringLiteral("pao de forma")));
+}
+
+}  // namespace

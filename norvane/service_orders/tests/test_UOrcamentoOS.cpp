@@ -594,6 +594,26 @@ TEST_F(UOrcamentoOS, LinhasDigitadasPelosDialogos) {
   f->CancelarClick();
 }
 
+// A typed name is the registered customer only in that very spelling: "joao da silva" is a
+// walk-in (and takes nobody's CPF), "JOAO DA SILVA" the customer of that spelling, not JOÃO.
+TEST_F(UOrcamentoOS, ONomeDigitadoEOClienteDeMesmaGrafia) {
+  Banco().execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, SITUACAO, LIMITECREDITO, CPF_CNPJ) "
+                  "VALUES (12, 'JOÃO DA SILVA', 'ATIVO', 500, '529.982.247-25')");
+  TFrmOrcamentoOS* f = Novo();
+  ASSERT_NE(f, nullptr);
+  Cliente(f, "joao da silva");
+  EXPECT_EQ(f->ClienteAtual, 0);
+  EXPECT_TRUE(f->EDIT_CPF_CNPJ->text().isEmpty());
+  Cliente(f, "JOAO DA SILVA");
+  EXPECT_EQ(f->ClienteAtual, 0);
+  Banco().execute("INSERT INTO CLIENTE (CDCLIENTE, NOME, SITUACAO, LIMITECREDITO) VALUES (13, 'JOAO DA SILVA', 'ATIVO', 0)");
+  Cliente(f, "JOÃO DA SILVA");
+  EXPECT_EQ(f->ClienteAtual, 12);
+  EXPECT_EQ(f->EDIT_CPF_CNPJ->text(), QStringLiteral("529.982.247-25"));
+  Cliente(f, "JOAO DA SILVA");
+  EXPECT_EQ(f->ClienteAtual, 13);
+}
+
 TEST_F(UOrcamentoOS, ClienteEPagamento) {
   TFrmOrcamentoOS* f = Novo();
   ASSERT_NE(f, nullptr);

@@ -410,6 +410,15 @@ TEST_F(InMemory, LocateByValuesWithOptions) {
   EXPECT_EQ(codigo(), 2);
   EXPECT_TRUE(ds.Locate("NOME", "pedro", loPartialKey | loCaseInsensitive));
   EXPECT_EQ(codigo(), 5);
+  // case-insensitive is a search typed by a user: accents aside, as the database searches
+  EXPECT_TRUE(ds.Locate("NOME", "alvaro r", loPartialKey | loCaseInsensitive));
+  EXPECT_EQ(codigo(), 4);
+  ds.First();
+  EXPECT_TRUE(ds.Locate("CIDADE", "MARINGA", loCaseInsensitive));
+  EXPECT_EQ(codigo(), 4);
+  ds.First();
+  EXPECT_FALSE(ds.Locate("NOME", "ALVARO", loPartialKey));  // with letter case, accents count too
+  EXPECT_FALSE(ds.Locate("CIDADE", "MARINGA"));
   EXPECT_TRUE(ds.Locate("CIDADE;ATIVO", {Value("CURITIBA"), Value("S")}));
   EXPECT_EQ(codigo(), 1);
   EXPECT_TRUE(ds.Locate("LIMITE", Value()));  // NULL finds the row without a value

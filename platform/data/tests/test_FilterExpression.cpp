@@ -98,6 +98,24 @@ TEST_F(Filter, CaseInsensitiveOptionIgnoresLetterCase) {
   EXPECT_EQ(filtered(QStringLiteral("NOME like 'joa%'"), true), (std::vector<int>{1, 3}));
 }
 
+// Without regard to case a filter compares as the database's searches: accents aside too.
+TEST_F(Filter, CaseInsensitiveOptionIgnoresAccentsAsTheSearches) {
+  const FilterCase cases[] = {
+      {"NOME like 'alvaro%'", {4}},
+      {"NOME like '%REIS'", {4}},
+      {"CIDADE = 'maringa'", {4}},
+      {"CIDADE like 'MARING%'", {4}},
+      {"CIDADE <> 'MARINGA'", {1, 2, 3, 5}},
+  };
+  for (const FilterCase& c : cases) {
+    SCOPED_TRACE(c.filter);
+    EXPECT_EQ(filtered(QString::fromUtf8(c.filter), true), c.expected);
+  }
+  // with letter case, accents count
+  EXPECT_TRUE(filtered(QStringLiteral("CIDADE = 'MARINGA'")).empty());
+  EXPECT_TRUE(filtered(QStringLiteral("NOME like 'ALVARO%'")).empty());
+}
+
 TEST_F(Filter, ValueBuiltWithTheQuotingRoutineFindsItsRow) {
   EXPECT_EQ(filtered(QStringLiteral("( NOME = ") + QuotedFilterValue(QStringLiteral("MARIA D'AVILA")) + " )"),
             std::vector<int>{2});

@@ -26,6 +26,14 @@ TEST(ResolverSql, TheRowIsFoundByTheValuesItWasReadWith) {
             R"(AND "PRECO" IS NOT DISTINCT FROM :O2)");
 }
 
+// A column whose collation folds case and accents is matched in its set's binary collation.
+TEST(ResolverSql, AFoldingColumnIsMatchedExactly) {
+  EXPECT_EQ(UpdateSql("CLIENTE", {"NOME", "CIDADE"}, {"CDCLIENTE"}, {false}, {"NOME", "CIDADE"}, {false, false},
+                      {"ISO8859_1", ""}),
+            R"(UPDATE "CLIENTE" SET "NOME" = :V1, "CIDADE" = :V2 WHERE "CDCLIENTE" = :K1 )"
+            R"(AND "NOME" COLLATE "ISO8859_1" IS NOT DISTINCT FROM :O1 AND "CIDADE" IS NOT DISTINCT FROM :O2)");
+}
+
 TEST(ResolverSql, NamesAreAlwaysQuoted) {
   EXPECT_EQ(QuotedIdentifier("NOME"), "\"NOME\"");
   EXPECT_EQ(QuotedIdentifier("A\"B"), "\"A\"\"B\"");
