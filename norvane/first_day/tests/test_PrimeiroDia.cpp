@@ -776,7 +776,8 @@ void TDiaDaLoja::NotaFiscalPendente() {
     dialogos->expectWarning();
     ASSERT_NO_FATAL_FAILURE(Clica(a->Bt_EnviarNFE));
     ASSERT_EQ(dialogos->pending(), 0);
-    EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("sem resposta"))) << dialogos->last().text.toStdString();
+    EXPECT_TRUE(dialogos->last().text.contains(QStringLiteral("a resposta da autoridade se perdeu")))
+        << dialogos->last().text.toStdString();
     // Pending: sent, its outcome unknown, nothing of an authorisation stored.
     EXPECT_EQ(situacao(), QStringLiteral("E"));
     EXPECT_TRUE(Le("SELECT PROTOCOLOENVIONFE FROM NOTASAIDA WHERE CDNOTASAIDA = :N", n).isNull());
