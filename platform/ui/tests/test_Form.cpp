@@ -97,6 +97,44 @@ TEST(Form, EnterStaysWhenTheFormTurnsItOff) {
   EXPECT_EQ(f.focusWidget(), f.first);
 }
 
+// A search box: its form connected the box's Enter to the search, which lists and moves the focus
+// where the list is. Enter in it searches once, the form's key preview sees it first, and the
+// focus goes only where the search took it; a masked box not filled in moves on instead.
+TEST(Form, EnterInABoxThatActsOnEnterRunsItsActionAndLeavesTheFocusToIt) {
+  struct Case {
+    const char* name;
+    bool searchMovesFocus;
+    const char* mask;
+    const char* typed;
+    int searches;
+    int focusedIndex;  // 0 the search box, 1 the next field, 2 the third
+  };
+  const Case cases[] = {{"found: the list takes the focus", true, "", "arroz", 1, 2},
+                        {"nothing found: the box keeps it", false, "", "xyz", 1, 0},
+                        {"a date half typed moves on", false, "99/99/9999;_", "12", 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyForm f;
+    int searches = 0;
+    if (*c.mask) f.first->setInputMask(QString::fromLatin1(c.mask));
+    QObject::connect(f.first, &QLineEdit::returnPressed, &f, [&] {
+      ++searches;
+      if (c.searchMovesFocus) f.third->setFocus();
+    });
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.first->setFocus();
+    if (*c.mask) QTest::keyClick(f.first, Qt::Key_Home);
+    QTest::keyClicks(f.first, QString::fromLatin1(c.typed));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(searches, c.searches);
+    QWidget* expected[] = {f.first, f.second, f.third};
+    EXPECT_EQ(QApplication::focusWidget(), expected[c.focusedIndex]);
+    EXPECT_TRUE(f.presses.contains("Enter"));  // the form's key preview saw it first
+  }
+}
+
 TEST(Form, WithoutKeyPreviewTheFormSeesNothing) {
   KeyForm f;
   f.setKeyPreview(false);
