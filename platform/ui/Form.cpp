@@ -26,6 +26,9 @@ namespace plat {
 namespace {
 
 const char* const kNoScrolling = "plat_noScrolling";
+// While showInMdi sizes and places a new child window, and whether it became active meanwhile.
+const char* const kShowingInMdi = "plat_showingInMdi";
+const char* const kActivatedWhileShowing = "plat_activatedWhileShowing";
 
 // The form whose key preview sees a key sent to `w`: the innermost form around it in its own
 // window. A key belongs to the window that has the focus: a message box or any other dialog over a
@@ -370,14 +373,22 @@ QMdiSubWindow* Form::showInMdi(QMdiArea* area, bool maximized) {
   QMdiSubWindow* frame = area->addSubWindow(this);
   frame->setWindowTitle(windowTitle());
   connect(this, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);
+  // The window becomes active once it is shown with its size and place: what the form does then
+  // (a panel that lays itself out and takes its place) is the last word on them.
   connect(frame, &QMdiSubWindow::windowStateChanged, this,
           [this](Qt::WindowStates old, Qt::WindowStates now) {
             if ((now & Qt::WindowActive) && !(old & Qt::WindowActive)) {
+              if (property(kShowingInMdi).toBool()) {
+                setProperty(kActivatedWhileShowing, true);
+                return;
+              }
               becameActive(this);
               formActivate();
               emit activated();
             }
           });
+  setProperty(kShowingInMdi, true);
+  setProperty(kActivatedWhileShowing, false);
   if (maximized)
     frame->showMaximized();
   else
@@ -393,6 +404,13 @@ QMdiSubWindow* Form::showInMdi(QMdiArea* area, bool maximized) {
       frame->move(std::max(0, std::min(frame->x(), room.width() - fitted.width())),
                   std::max(0, std::min(frame->y(), room.height() - fitted.height())));
     }
+  }
+  setProperty(kShowingInMdi, false);
+  if (property(kActivatedWhileShowing).toBool() && area->activeSubWindow() == frame) {
+    setProperty(kActivatedWhileShowing, false);
+    becameActive(this);
+    formActivate();
+    emit activated();
   }
   return frame;
 }

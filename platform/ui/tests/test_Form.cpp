@@ -301,3 +301,50 @@ TEST(Form, AFramedFormKeepsItsOwnSizeButNoMoreThanTheArea) {
   EXPECT_TRUE(area.viewport()->rect().contains(b->geometry()));
   EXPECT_TRUE(area.viewport()->rect().contains(a->geometry()));
 }
+
+namespace {
+// A panel as the open-documents panels are: when it becomes active it lays itself out and takes
+// its place at the right edge of the area, at the size its buttons need.
+class SelfPlacingPanel : public Form {
+ public:
+  QPushButton* first = new QPushButton(QStringLiteral("Criar Nova Pré-Venda"), this);
+  int activations = 0;
+  SelfPlacingPanel() {
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(first);
+    l->addStretch(1);
+    resize(640, 480);  // what it has before its first layout
+  }
+
+ protected:
+  void formActivate() override {
+    ++activations;
+    QWidget* frame = parentWidget();
+    resize(260, 104);
+    frame->resize(QSize(260, 104) + (frame->size() - size()));
+    frame->move(frame->parentWidget()->width() - frame->width() - 9, 48);
+    first->setFocus();
+  }
+};
+}  // namespace
+
+TEST(Form, AChildWindowThatPlacesItselfWhenActiveKeepsItsPlaceAndSize) {
+  QWidget main;
+  auto* l = new QVBoxLayout(&main);
+  auto* area = new QMdiArea(&main);
+  l->addWidget(area);
+  main.resize(1200, 700);
+  main.show();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  auto* panel = new SelfPlacingPanel;
+  QMdiSubWindow* frame = panel->showInMdi(area);
+  QApplication::processEvents();
+  EXPECT_EQ(panel->activations, 1);
+  EXPECT_EQ(panel->size(), QSize(260, 104));
+  const QRect room = area->viewport()->rect();
+  EXPECT_TRUE(room.contains(frame->geometry())) << frame->x() << "," << frame->y() << " " << frame->width() << "x"
+                                                << frame->height();
+  EXPECT_EQ(frame->geometry().right(), room.width() - 10);
+  EXPECT_EQ(QApplication::focusWidget(), panel->first);
+}
