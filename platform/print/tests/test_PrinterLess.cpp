@@ -3,12 +3,22 @@
 
 #include "QtPrint.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "PdfProbe.h"
@@ -101,6 +111,87 @@ TEST_F(PrinterLess, PdfIsWritten) {
   EXPECT_TRUE(text.contains(QStringLiteral("RELAÇÃO DE PRODUTOS")));
   EXPECT_TRUE(text.contains(QStringLiteral("Parafuso sextavado 8 mm")));
   EXPECT_TRUE(text.contains(QStringLiteral("Página 1 de 1")));
+}
+
+// The preview printed to a PDF through the real print dialog, from a window whose line edit has
+// the focus and which watches the focus as the program's windows do: the PDF holds the report,
+// the preview goes, and the window gets the activation and its focus back.
+TEST_F(PrinterLess, PreviewPrintedToPdfHandsTheFocusBack) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("relacao.pdf"));
+  QWidget janela;
+  auto* l = new QVBoxLayout(&janela);
+  auto* busca = new QLineEdit(&janela);
+  l->addWidget(busca);
+  janela.show();
+  janela.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+  busca->setFocus();
+  int focos = 0;
+  QObject::connect(qApp, &QApplication::focusChanged, &janela, [&](QWidget* antes, QWidget* agora) {
+    for (QWidget* w : {antes, agora})
+      if (w && janela.isAncestorOf(w)) ++focos;
+  });
+  QStringList passos;
+  // A look at the modal window every 100 ms, the next one armed first: a timer does not fire
+  // again inside its own handler, and the click on the preview's print button runs the print
+  // dialog in a loop of its own.
+  bool olhando = true;
+  QObject contexto;  // the looks still armed go with it
+  std::function<void()> olha;
+  olha = [&] {
+    if (!olhando) return;
+    QTimer::singleShot(100, &contexto, olha);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* d = qobject_cast<QPrintDialog*>(modal); d && !passos.contains(QStringLiteral("dialogo"))) {
+      passos << QStringLiteral("dialogo");
+      auto* impressoras = d->findChild<QComboBox*>(QStringLiteral("printers"));
+      auto* arquivo = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+      auto* botoes = d->findChild<QDialogButtonBox*>();
+      if (!impressoras || !arquivo || !botoes || !botoes->button(QDialogButtonBox::Ok)) {
+        d->reject();
+        return;
+      }
+      for (int i = 0; i < impressoras->count(); ++i)
+        if (impressoras->itemText(i).contains(QStringLiteral("PDF"))) impressoras->setCurrentIndex(i);
+      arquivo->setFocus();
+      arquivo->selectAll();
+      QTest::keyClicks(arquivo, pdf);
+      QPushButton* ok = botoes->button(QDialogButtonBox::Ok);
+      QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+    } else if (auto* p = qobject_cast<QPrintPreviewDialog*>(modal); p && !passos.contains(QStringLiteral("previa"))) {
+      passos << QStringLiteral("previa");
+      EXPECT_EQ(p->parentWidget(), &janela);  // over the window it was asked from
+      QAction* imprimir = nullptr;
+      for (QAction* a : p->findChildren<QAction*>())
+        if (a->objectName() == QLatin1String("printAction") || (!imprimir && a->text() == QLatin1String("Print")))
+          imprimir = a;
+      QToolBar* barra = p->findChild<QToolBar*>();
+      QWidget* botao = imprimir && barra ? barra->widgetForAction(imprimir) : nullptr;
+      if (!botao) {
+        p->reject();
+        return;
+      }
+      QTest::mouseClick(botao, Qt::LeftButton, Qt::NoModifier, botao->rect().center());
+    }
+  };
+  QTimer::singleShot(100, &contexto, olha);
+  const bool impresso = plat::LayoutOutput::previewPrinted(*doc_, nullptr, QStringLiteral("Relação de Produtos"));
+  olhando = false;
+  EXPECT_EQ(passos, QStringList({QStringLiteral("previa"), QStringLiteral("dialogo")}));
+  EXPECT_TRUE(impresso);
+  QTest::qWait(200);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QPrintPreviewDialog*>(w)) << "the preview stayed";
+  // The window system activates the window behind (the offscreen platform has none to do it).
+  janela.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return janela.isActiveWindow(); }, 2000));
+  EXPECT_EQ(QApplication::focusWidget(), busca);
+  EXPECT_GT(focos, 0);
+  const QString text = plat::test::pdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("RELAÇÃO DE PRODUTOS"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Porca 8 mm")));
 }
 
 TEST(PrintingSystem, WithoutPrintersNothingBreaks) {
