@@ -3,15 +3,9 @@
 
 #include "QtPrint.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPushButton>
 #include <QTest>
-#include <QToolBar>
 #include <QVBoxLayout>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -28,6 +22,7 @@
 #include "platform/print/PrinterLookup.h"
 #include "platform/print/TextPreviewDialog.h"
 #include "platform/print/TextPrintJob.h"
+#include "platform/print/testing/PreviewToPdf.h"
 
 namespace {
 
@@ -132,54 +127,10 @@ TEST_F(PrinterLess, PreviewPrintedToPdfHandsTheFocusBack) {
     for (QWidget* w : {antes, agora})
       if (w && janela.isAncestorOf(w)) ++focos;
   });
-  QStringList passos;
-  // A look at the modal window every 100 ms, the next one armed first: a timer does not fire
-  // again inside its own handler, and the click on the preview's print button runs the print
-  // dialog in a loop of its own.
-  bool olhando = true;
-  QObject contexto;  // the looks still armed go with it
-  std::function<void()> olha;
-  olha = [&] {
-    if (!olhando) return;
-    QTimer::singleShot(100, &contexto, olha);
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* d = qobject_cast<QPrintDialog*>(modal); d && !passos.contains(QStringLiteral("dialogo"))) {
-      passos << QStringLiteral("dialogo");
-      auto* impressoras = d->findChild<QComboBox*>(QStringLiteral("printers"));
-      auto* arquivo = d->findChild<QLineEdit*>(QStringLiteral("filename"));
-      auto* botoes = d->findChild<QDialogButtonBox*>();
-      if (!impressoras || !arquivo || !botoes || !botoes->button(QDialogButtonBox::Ok)) {
-        d->reject();
-        return;
-      }
-      for (int i = 0; i < impressoras->count(); ++i)
-        if (impressoras->itemText(i).contains(QStringLiteral("PDF"))) impressoras->setCurrentIndex(i);
-      arquivo->setFocus();
-      arquivo->selectAll();
-      QTest::keyClicks(arquivo, pdf);
-      QPushButton* ok = botoes->button(QDialogButtonBox::Ok);
-      QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
-    } else if (auto* p = qobject_cast<QPrintPreviewDialog*>(modal); p && !passos.contains(QStringLiteral("previa"))) {
-      passos << QStringLiteral("previa");
-      EXPECT_EQ(p->parentWidget(), &janela);  // over the window it was asked from
-      QAction* imprimir = nullptr;
-      for (QAction* a : p->findChildren<QAction*>())
-        if (a->objectName() == QLatin1String("printAction") || (!imprimir && a->text() == QLatin1String("Print")))
-          imprimir = a;
-      QToolBar* barra = p->findChild<QToolBar*>();
-      QWidget* botao = imprimir && barra ? barra->widgetForAction(imprimir) : nullptr;
-      if (!botao) {
-        p->reject();
-        return;
-      }
-      QTest::mouseClick(botao, Qt::LeftButton, Qt::NoModifier, botao->rect().center());
-    }
-  };
-  QTimer::singleShot(100, &contexto, olha);
-  const bool impresso = plat::LayoutOutput::previewPrinted(*doc_, nullptr, QStringLiteral("Relação de Produtos"));
-  olhando = false;
-  EXPECT_EQ(passos, QStringList({QStringLiteral("previa"), QStringLiteral("dialogo")}));
-  EXPECT_TRUE(impresso);
+  const plat::test::PreviewToPdfRun run = plat::test::PrintPreviewToPdf(
+      [&] { EXPECT_TRUE(plat::LayoutOutput::previewPrinted(*doc_, nullptr, QStringLiteral("Relação de Produtos"))); }, pdf);
+  EXPECT_EQ(run.steps, QStringList({QStringLiteral("preview"), QStringLiteral("print dialog")}));
+  EXPECT_EQ(run.previewParent, &janela);  // over the window it was asked from
   QTest::qWait(200);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
