@@ -15,12 +15,9 @@ mkdir -p "$FIREBIRD_LOCK"
 # scrambled credentials of its own.
 export NORVANE_HOME=${NORVANE_HOME:-$PWD/home}
 export NORVANE_DB_SCRIPTS=${NORVANE_DB_SCRIPTS:-$PWD/database}
-mkdir -p "$NORVANE_HOME"
 # The report projects and the NF-e layout schemas shipped with the program; a copy the shop has
 # adjusted (or the authority's schema package it installed) is kept.
-for pasta in Report Rave Schemas; do
-  if [ -d "$BUILD/norvane/app/$pasta" ]; then cp -rn "$BUILD/norvane/app/$pasta" "$NORVANE_HOME/"; fi
-done
+bash tools/program-folder.sh "$BUILD" "$NORVANE_HOME"
 # NORVANE_BUILD_ONLY=1 stops here, with the program built and its folder laid out (tools/ measure the build so).
 [ -n "${NORVANE_BUILD_ONLY:-}" ] && exit 0
 exec "$BUILD/norvane/app/Norvane" "$@"
