@@ -1,6 +1,8 @@
 #include "platform/ui/Form.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -239,7 +241,11 @@ struct SignalWatch : QLineEdit {
 
 bool actsOnEnter(QWidget* w) {
   auto* edit = qobject_cast<QLineEdit*>(w);
-  return edit && SignalWatch::returnPressedConnected(edit) && edit->hasAcceptableInput();
+  // The edit of a combo or a spin box is the box's own business (a combo listens to its Enter
+  // itself): Enter moves on from those as from any field.
+  if (!edit || qobject_cast<QComboBox*>(edit->parentWidget()) || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+    return false;
+  return SignalWatch::returnPressedConnected(edit) && edit->hasAcceptableInput();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -133,6 +134,24 @@ TEST(Form, EnterInABoxThatActsOnEnterRunsItsActionAndLeavesTheFocusToIt) {
     EXPECT_EQ(QApplication::focusWidget(), expected[c.focusedIndex]);
     EXPECT_TRUE(f.presses.contains("Enter"));  // the form's key preview saw it first
   }
+}
+
+// An editable combo listens to its own edit's Enter: it is a field like any other, and Enter moves on.
+TEST(Form, EnterInAnEditableComboMovesOn) {
+  Form f;
+  auto* l = new QVBoxLayout(&f);
+  auto* combo = new QComboBox(&f);
+  combo->setEditable(true);
+  combo->addItems({QStringLiteral("DINHEIRO"), QStringLiteral("A PRAZO")});
+  auto* next = new QLineEdit(&f);
+  l->addWidget(combo);
+  l->addWidget(next);
+  f.show();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  combo->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), next);
 }
 
 TEST(Form, WithoutKeyPreviewTheFormSeesNothing) {
