@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up (packages, build) and runs every test of Norvane.
-# NORVANE_BUILD_BENCH=OFF leaves the benchmarks out of the build (CI builds them in a step of its own).
+# The benchmarks are not built (tools/build-extras.sh builds them; NORVANE_BUILD_BENCH=ON builds them here too).
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/install-deps.sh
@@ -9,7 +9,7 @@ read -r hits0 misses0 < <(ccache_counts)
 BUILD=${NORVANE_BUILD_DIR:-build}
 JOBS=${NORVANE_JOBS:-$(nproc)}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DNORVANE_BUILD_BENCH="${NORVANE_BUILD_BENCH:-ON}" >/dev/null
+      -DNORVANE_BUILD_BENCH="${NORVANE_BUILD_BENCH:-OFF}" >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
 export QT_QPA_PLATFORM=offscreen
 # The embedded engine keeps its lock files here when not run as root.

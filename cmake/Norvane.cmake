@@ -46,6 +46,7 @@ endif()
 # sloppiness the images need).
 option(NORVANE_PCH "Precompile the heavy system headers of every target" OFF)
 set(NORVANE_PCH_TARGETS "norvane_lib" CACHE STRING "Targets that get their precompiled headers with NORVANE_PCH off")
+option(NORVANE_PCH_TESTS "Precompile the headers of the program folders' larger test programs" ON)
 set(NORVANE_PCH_STD <algorithm> <cstdint> <filesystem> <functional> <map> <memory> <optional>
     <stdexcept> <string> <string_view> <vector>)
 set(NORVANE_PCH_QTCORE <QString> <QStringList> <QVariant> <QDate> <QDateTime> <QFile> <QDir>
