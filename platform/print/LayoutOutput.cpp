@@ -1,6 +1,8 @@
 #include "platform/print/LayoutOutput.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -90,14 +92,35 @@ LayoutOutput::PreviewHandler& previewHandler() {
 
 void LayoutOutput::setPreviewHandler(PreviewHandler handler) { previewHandler() = std::move(handler); }
 
+namespace {
+
+// The preview runs over the window it was asked from (the active one when no parent is given),
+// so that closing it hands the activation and the focus back to that window. Printing from it
+// closes the print dialog and then the preview: the activation and focus changes this sets off
+// reach the program in events after the preview's run, so the preview is deleted only once they
+// have run (deleting it at once left them with widgets already gone), and it never paints from
+// the document again, which is the caller's.
+bool runPreview(const LayoutDocument& doc, QWidget* parent, const QString& caption) {
+  QWidget* owner = parent ? parent : QApplication::activeWindow();
+  QPointer<QPrintPreviewDialog> dialog = LayoutOutput::createPreview(doc, owner, caption);
+  dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
+  const bool printed = dialog->exec() == QDialog::Accepted;
+  if (dialog) {
+    QObject::disconnect(dialog, &QPrintPreviewDialog::paintRequested, nullptr, nullptr);
+    dialog->hide();
+    dialog->deleteLater();
+  }
+  return printed;
+}
+
+}  // namespace
+
 void LayoutOutput::preview(const LayoutDocument& doc, QWidget* parent, const QString& caption) {
   if (const PreviewHandler& h = previewHandler()) {
     h(doc, caption);
     return;
   }
-  std::unique_ptr<QPrintPreviewDialog> dialog(createPreview(doc, parent, caption));
-  dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
-  dialog->exec();
+  runPreview(doc, parent, caption);
 }
 
 namespace {
@@ -113,10 +136,8 @@ void LayoutOutput::setPrintedPreviewHandler(PrintedPreviewHandler handler) {
 
 bool LayoutOutput::previewPrinted(const LayoutDocument& doc, QWidget* parent, const QString& caption) {
   if (const PrintedPreviewHandler& h = printedPreviewHandler()) return h(doc, caption);
-  std::unique_ptr<QPrintPreviewDialog> dialog(createPreview(doc, parent, caption));
-  dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
   // The preview accepts itself once the user has printed from it; closing it rejects.
-  return dialog->exec() == QDialog::Accepted;
+  return runPreview(doc, parent, caption);
 }
 
 }  // namespace plat

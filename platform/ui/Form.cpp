@@ -1,9 +1,13 @@
 #include "platform/ui/Form.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaMethod>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -15,6 +19,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ui/EditingKeys.h"
 #include "platform/ui/FormFit.h"
 #include "platform/ui/Modal.h"
 
@@ -23,6 +28,9 @@ namespace plat {
 namespace {
 
 const char* const kNoScrolling = "plat_noScrolling";
+// While showInMdi sizes and places a new child window, and whether it became active meanwhile.
+const char* const kShowingInMdi = "plat_showingInMdi";
+const char* const kActivatedWhileShowing = "plat_activatedWhileShowing";
 
 // The form whose key preview sees a key sent to `w`: the innermost form around it in its own
 // window. A key belongs to the window that has the focus: a message box or any other dialog over a
@@ -50,6 +58,14 @@ Form* formOf(QWidget* w) {
 class KeyPreviewFilter final : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // A text box or a grid keeps its editing keys from the menu's shortcuts: the key comes to it
+    // as a key press (and so to the form's key preview) instead of running the menu command.
+    if (event->type() == QEvent::ShortcutOverride) {
+      auto* w = qobject_cast<QWidget*>(watched);
+      if (!w || !KeepsEditingKey(w, static_cast<QKeyEvent*>(event))) return false;
+      event->accept();
+      return true;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w) return false;
@@ -133,14 +149,31 @@ QRect screenRoom(const QWidget* w) {
   return s ? s->availableGeometry() : QRect();
 }
 
+// What the window system's frame adds around a window (title bar, borders): known once the
+// window is framed; before that, as much as another framed window of the program has (the main
+// window), so that a window about as high as the screen leaves room for its title bar.
+QSize frameExtra(const QWidget* w) {
+  const QSize known = w->frameGeometry().size() - w->size();
+  if (known.width() > 0 || known.height() > 0 || (w->windowFlags() & Qt::FramelessWindowHint)) return known;
+  if (w->testAttribute(Qt::WA_WState_Visible) && w->property("plat_framed").toBool()) return known;
+  QSize other;
+  for (QWidget* t : QApplication::topLevelWidgets()) {
+    if (t == w || !t->isVisible() || (t->windowFlags() & Qt::FramelessWindowHint) || t->windowType() == Qt::Popup ||
+        t->windowType() == Qt::ToolTip)
+      continue;
+    other = other.expandedTo(t->frameGeometry().size() - t->size());
+  }
+  return other;
+}
+
 // A form shown as a window by itself: its content scrolls, and the window, frame and all, stays
 // inside the screen.
 void fitOnScreen(Form* form) {
   WrapContent(form);
   const QRect room = screenRoom(form);
   if (!room.isValid()) return;
-  const QRect frame = form->frameGeometry();
-  const QSize extra = frame.size() - form->size();
+  const QSize extra = frameExtra(form);
+  const QRect frame(form->frameGeometry().topLeft(), form->size() + extra);
   const QSize now = FittedSize(form, room.size() - extra);
   if (now != form->size()) form->resize(now);
   QRect r(frame.topLeft(), now + extra);
@@ -151,11 +184,27 @@ void fitOnScreen(Form* form) {
   if (r.topLeft() != frame.topLeft()) form->move(r.topLeft());
 }
 
+// A form shown as a window is fitted when it shows, and once more when the window system has
+// framed it (the frame's real size and the place it chose are known then).
 class WindowShowFilter final : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show)
-      if (auto* form = qobject_cast<Form*>(watched); form && form->isWindow()) fitOnScreen(form);
+    auto* form = qobject_cast<Form*>(watched);
+    if (!form || !form->isWindow()) return false;
+    switch (event->type()) {
+      case QEvent::Show:
+        form->setProperty("plat_framed", false);
+        fitOnScreen(form);
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+        if (form->isVisible() && !form->property("plat_framed").toBool() && form->frameGeometry() != form->geometry()) {
+          form->setProperty("plat_framed", true);
+          fitOnScreen(form);
+        }
+        break;
+      default: break;
+    }
     return false;
   }
 };
@@ -175,6 +224,28 @@ bool keepsEnter(QWidget* w) {
     if (qobject_cast<Form*>(p)) break;
   }
   return false;
+}
+
+// A box that acts on Enter itself (a search box, a number that finds its document): its form
+// connected its returnPressed. It gets the Enter, and the focus goes where its action takes it.
+// A box whose mask is not filled does not act (the line edit emits nothing then): Enter moves on.
+struct SignalWatch : QLineEdit {
+  // Whether anything is connected to the box's returnPressed (a question QObject keeps to itself
+  // and its kind).
+  static bool returnPressedConnected(const QLineEdit* edit) {
+    static const QMetaMethod returnPressed = QMetaMethod::fromSignal(&QLineEdit::returnPressed);
+    bool (QObject::*connected)(const QMetaMethod&) const = &SignalWatch::isSignalConnected;
+    return (edit->*connected)(returnPressed);
+  }
+};
+
+bool actsOnEnter(QWidget* w) {
+  auto* edit = qobject_cast<QLineEdit*>(w);
+  // The edit of a combo or a spin box is the box's own business (a combo listens to its Enter
+  // itself): Enter moves on from those as from any field.
+  if (!edit || qobject_cast<QComboBox*>(edit->parentWidget()) || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+    return false;
+  return SignalWatch::returnPressedConnected(edit) && edit->hasAcceptableInput();
 }
 
 }  // namespace
@@ -201,7 +272,7 @@ bool Form::previewKey(QKeyEvent* event, QWidget* receiver) {
   if (!k.handled && (!k.text.isEmpty() || k.isEnter() || k.isEscape())) formKeyPress(k);
   if (k.handled) return true;
   if (k.isEnter() && enterMovesFocus_ && !(k.modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
-    if (!keepsEnter(receiver)) {
+    if (!keepsEnter(receiver) && !actsOnEnter(receiver)) {
       selectNext(receiver, !(k.modifiers & Qt::ShiftModifier));
       return true;
     }
@@ -308,14 +379,22 @@ QMdiSubWindow* Form::showInMdi(QMdiArea* area, bool maximized) {
   QMdiSubWindow* frame = area->addSubWindow(this);
   frame->setWindowTitle(windowTitle());
   connect(this, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);
+  // The window becomes active once it is shown with its size and place: what the form does then
+  // (a panel that lays itself out and takes its place) is the last word on them.
   connect(frame, &QMdiSubWindow::windowStateChanged, this,
           [this](Qt::WindowStates old, Qt::WindowStates now) {
             if ((now & Qt::WindowActive) && !(old & Qt::WindowActive)) {
+              if (property(kShowingInMdi).toBool()) {
+                setProperty(kActivatedWhileShowing, true);
+                return;
+              }
               becameActive(this);
               formActivate();
               emit activated();
             }
           });
+  setProperty(kShowingInMdi, true);
+  setProperty(kActivatedWhileShowing, false);
   if (maximized)
     frame->showMaximized();
   else
@@ -331,6 +410,13 @@ QMdiSubWindow* Form::showInMdi(QMdiArea* area, bool maximized) {
       frame->move(std::max(0, std::min(frame->x(), room.width() - fitted.width())),
                   std::max(0, std::min(frame->y(), room.height() - fitted.height())));
     }
+  }
+  setProperty(kShowingInMdi, false);
+  if (property(kActivatedWhileShowing).toBool() && area->activeSubWindow() == frame) {
+    setProperty(kActivatedWhileShowing, false);
+    becameActive(this);
+    formActivate();
+    emit activated();
   }
   return frame;
 }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/sales/UImportarCliente.h"
 #include "norvane/sales/UOrcamento.h"
+#include "norvane/sales/UPainelDocumentos.h"
 #include "norvane/sales/UPainelOrcamento.h"
 #include "norvane/sales/UPainelPedido.h"
 #include "norvane/sales/UPedidoVenda.h"
@@ -769,6 +771,47 @@ TEST_F(UPainelOrcamento, PainelDePedidosLimiteEMenu) {
   teste_vendas::Processa();
   EXPECT_FALSE(PainelPedidoAtivo);
   EXPECT_EQ(Formulario(QStringLiteral("TFrmPainelPedido")), nullptr);
+}
+
+// The panels' keys on the main window, as the clerk presses them: the panel shows inside the area
+// for windows at the right edge, at the size of its buttons, with the focus on its first button;
+// the open document's button is listed inside it, and Esc closes the panel.
+TEST_F(UPainelOrcamento, TeclaDoPainelMostraONaTelaComOFocoEEscFecha) {
+  Configura("LIMITE_BOTOES_PN_PEDIDO_OS", "20");
+  Banco().execute("INSERT INTO PEDIDOVENDA (CDPEDIDOVENDA, EFETIVADO, CDFUNC, NOMECLIENTE) VALUES (7, 'N', 1, 'ANA')");
+  InsereOrcamento(4, "ANA", plat::Clock::Date());
+  principal->resize(1366, 768);
+  principal->show();
+  principal->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+  struct Caso {
+    Qt::Key Tecla;
+    const char* Classe;
+    int Documento;
+  };
+  for (const Caso& c : {Caso{Qt::Key_F1, "TFrmPainelPedido", 7}, Caso{Qt::Key_F3, "TFrmPainelOrcamento", 4}}) {
+    SCOPED_TRACE(c.Classe);
+    QTest::keyClick(principal.get(), c.Tecla);
+    teste_vendas::Processa();
+    auto* p = qobject_cast<TFrmPainelDocumentos*>(Formulario(QString::fromLatin1(c.Classe)));
+    ASSERT_TRUE(p);
+    auto* frame = qobject_cast<QMdiSubWindow*>(p->parentWidget());
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(frame->isVisible() && !frame->isMinimized());
+    const QRect area = principal->AreaJanelas()->viewport()->rect();
+    EXPECT_TRUE(area.contains(frame->geometry()))
+        << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height() << " in " << area.width();
+    EXPECT_EQ(p->size(), QSize(p->Geometria.Largura, p->Geometria.Altura));
+    EXPECT_EQ(principal->AreaJanelas()->activeSubWindow(), frame);
+    ASSERT_EQ(p->Botoes.size(), 2u);
+    EXPECT_EQ(QApplication::focusWidget(), p->Botoes.front());
+    EXPECT_EQ(NumeroDoBotao(p->Botoes[1]->text()), c.Documento);
+    EXPECT_TRUE(p->Botoes[1]->isVisible());
+    EXPECT_TRUE(QRect(QPoint(0, 0), p->size()).contains(QRect(p->Botoes[1]->mapTo(p, QPoint(0, 0)), p->Botoes[1]->size())));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    teste_vendas::Processa();
+    EXPECT_EQ(Formulario(QString::fromLatin1(c.Classe)), nullptr);
+  }
 }
 
 TEST_F(UPainelOrcamento, SemLimiteConfiguradoOPainelListaOsPedidosEmAberto) {

@@ -5,13 +5,16 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "PdfProbe.h"
@@ -22,6 +25,7 @@
 #include "platform/print/PrinterSetupDialog.h"
 #include "platform/print/TextPreviewDialog.h"
 #include "platform/print/TextPrintJob.h"
+#include "platform/print/testing/PreviewToPdf.h"
 #include "platform/ui/testing/FileDialogAnswer.h"
 
 namespace {
@@ -165,6 +169,41 @@ TEST_F(PrinterLess, TextPreviewSavesPdf) {
   EXPECT_EQ(job.close(), plat::TextPrintJob::Outcome::SavedToFile);
   EXPECT_EQ(plat::test::pdfPageCount(pdf), 2);
   EXPECT_TRUE(plat::test::pdfText(pdf, 2).contains(QStringLiteral("FOLHA 2")));
+// The preview printed to a PDF through the real print dialog, from a window whose line edit has
+// the focus and which watches the focus as the program's windows do: the PDF holds the report,
+// the preview goes, and the window gets the activation and its focus back.
+TEST_F(PrinterLess, PreviewPrintedToPdfHandsTheFocusBack) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("relacao.pdf"));
+  QWidget janela;
+  auto* l = new QVBoxLayout(&janela);
+  auto* busca = new QLineEdit(&janela);
+  l->addWidget(busca);
+  janela.show();
+  janela.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+  busca->setFocus();
+  int focos = 0;
+  QObject::connect(qApp, &QApplication::focusChanged, &janela, [&](QWidget* antes, QWidget* agora) {
+    for (QWidget* w : {antes, agora})
+      if (w && janela.isAncestorOf(w)) ++focos;
+  });
+  const plat::test::PreviewToPdfRun run = plat::test::PrintPreviewToPdf(
+      [&] { EXPECT_TRUE(plat::LayoutOutput::previewPrinted(*doc_, nullptr, QStringLiteral("Relação de Produtos"))); }, pdf);
+  EXPECT_EQ(run.steps, QStringList({QStringLiteral("preview"), QStringLiteral("print dialog")}));
+  EXPECT_EQ(run.previewParent, &janela);  // over the window it was asked from
+  QTest::qWait(200);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QPrintPreviewDialog*>(w)) << "the preview stayed";
+  // The window system activates the window behind (the offscreen platform has none to do it).
+  janela.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return janela.isActiveWindow(); }, 2000));
+  EXPECT_EQ(QApplication::focusWidget(), busca);
+  EXPECT_GT(focos, 0);
+  const QString text = plat::test::pdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("RELAÇÃO DE PRODUTOS"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Porca 8 mm")));
 }
 
 TEST(PrintingSystem, WithoutPrintersNothingBreaks) {

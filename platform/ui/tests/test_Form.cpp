@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -95,6 +96,62 @@ TEST(Form, EnterStaysWhenTheFormTurnsItOff) {
   f.first->setFocus();
   QTest::keyClick(f.first, Qt::Key_Return);
   EXPECT_EQ(f.focusWidget(), f.first);
+}
+
+// A search box: its form connected the box's Enter to the search, which lists and moves the focus
+// where the list is. Enter in it searches once, the form's key preview sees it first, and the
+// focus goes only where the search took it; a masked box not filled in moves on instead.
+TEST(Form, EnterInABoxThatActsOnEnterRunsItsActionAndLeavesTheFocusToIt) {
+  struct Case {
+    const char* name;
+    bool searchMovesFocus;
+    const char* mask;
+    const char* typed;
+    int searches;
+    int focusedIndex;  // 0 the search box, 1 the next field, 2 the third
+  };
+  const Case cases[] = {{"found: the list takes the focus", true, "", "arroz", 1, 2},
+                        {"nothing found: the box keeps it", false, "", "xyz", 1, 0},
+                        {"a date half typed moves on", false, "99/99/9999;_", "12", 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyForm f;
+    int searches = 0;
+    if (*c.mask) f.first->setInputMask(QString::fromLatin1(c.mask));
+    QObject::connect(f.first, &QLineEdit::returnPressed, &f, [&] {
+      ++searches;
+      if (c.searchMovesFocus) f.third->setFocus();
+    });
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.first->setFocus();
+    if (*c.mask) QTest::keyClick(f.first, Qt::Key_Home);
+    QTest::keyClicks(f.first, QString::fromLatin1(c.typed));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(searches, c.searches);
+    QWidget* expected[] = {f.first, f.second, f.third};
+    EXPECT_EQ(QApplication::focusWidget(), expected[c.focusedIndex]);
+    EXPECT_TRUE(f.presses.contains("Enter"));  // the form's key preview saw it first
+  }
+}
+
+// An editable combo listens to its own edit's Enter: it is a field like any other, and Enter moves on.
+TEST(Form, EnterInAnEditableComboMovesOn) {
+  Form f;
+  auto* l = new QVBoxLayout(&f);
+  auto* combo = new QComboBox(&f);
+  combo->setEditable(true);
+  combo->addItems({QStringLiteral("DINHEIRO"), QStringLiteral("A PRAZO")});
+  auto* next = new QLineEdit(&f);
+  l->addWidget(combo);
+  l->addWidget(next);
+  f.show();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  combo->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), next);
 }
 
 TEST(Form, WithoutKeyPreviewTheFormSeesNothing) {
@@ -262,4 +319,51 @@ TEST(Form, AFramedFormKeepsItsOwnSizeButNoMoreThanTheArea) {
   QMdiSubWindow* b = large->showInMdi(&area);
   EXPECT_TRUE(area.viewport()->rect().contains(b->geometry()));
   EXPECT_TRUE(area.viewport()->rect().contains(a->geometry()));
+}
+
+namespace {
+// A panel as the open-documents panels are: when it becomes active it lays itself out and takes
+// its place at the right edge of the area, at the size its buttons need.
+class SelfPlacingPanel : public Form {
+ public:
+  QPushButton* first = new QPushButton(QStringLiteral("Criar Nova Pré-Venda"), this);
+  int activations = 0;
+  SelfPlacingPanel() {
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(first);
+    l->addStretch(1);
+    resize(640, 480);  // what it has before its first layout
+  }
+
+ protected:
+  void formActivate() override {
+    ++activations;
+    QWidget* frame = parentWidget();
+    resize(260, 104);
+    frame->resize(QSize(260, 104) + (frame->size() - size()));
+    frame->move(frame->parentWidget()->width() - frame->width() - 9, 48);
+    first->setFocus();
+  }
+};
+}  // namespace
+
+TEST(Form, AChildWindowThatPlacesItselfWhenActiveKeepsItsPlaceAndSize) {
+  QWidget main;
+  auto* l = new QVBoxLayout(&main);
+  auto* area = new QMdiArea(&main);
+  l->addWidget(area);
+  main.resize(1200, 700);
+  main.show();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  auto* panel = new SelfPlacingPanel;
+  QMdiSubWindow* frame = panel->showInMdi(area);
+  QApplication::processEvents();
+  EXPECT_EQ(panel->activations, 1);
+  EXPECT_EQ(panel->size(), QSize(260, 104));
+  const QRect room = area->viewport()->rect();
+  EXPECT_TRUE(room.contains(frame->geometry())) << frame->x() << "," << frame->y() << " " << frame->width() << "x"
+                                                << frame->height();
+  EXPECT_EQ(frame->geometry().right(), room.width() - 10);
+  EXPECT_EQ(QApplication::focusWidget(), panel->first);
 }
