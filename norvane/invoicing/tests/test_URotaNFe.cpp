@@ -429,8 +429,8 @@ TEST_F(URotaNFeTeste, RecusasDaMontagemNaoGuardamNada) {
          db->execute("UPDATE NOTASAIDA SET NOME = :N, BAIRRO = '' WHERE CDNOTASAIDA = :C", {{"N", QString(61, QLatin1Char('N'))}, {"C", cd}});
        },
        "NOME / RAZÃO SOCIAL (aba Destinatário): 61 caracteres, a NF-e aceita até 60\r- BAIRRO (aba Destinatário): vazio"},
-      {"rua da empresa de 61", [&](int) { db->execute("UPDATE EMPRESA SET ENDERECO = :E", {{"E", QString(61, QLatin1Char('E'))}}); },
-       "ENDEREÇO (cadastro da empresa): 61 caracteres"},
+      {"bairro da empresa vazio", [&](int) { db->execute("UPDATE EMPRESA SET BAIRRO = NULL"); },
+       "BAIRRO (cadastro da empresa): vazio"},
       {"quantidade negativa", [&](int cd) { db->execute("UPDATE ITENSNOTASAIDA SET QUANT = -1 WHERE CDNOTASAIDA = :C", {{"C", cd}}); },
        "QUANT do item 1 (aba Itens): deve ser maior que zero"},
       {"placa sem o estado", [&](int cd) { db->execute("UPDATE NOTASAIDA SET PLACATRANSP = 'abc-1234', UFTRANSP1 = NULL WHERE CDNOTASAIDA = :C", {{"C", cd}}); },
@@ -449,7 +449,7 @@ TEST_F(URotaNFeTeste, RecusasDaMontagemNaoGuardamNada) {
     db->execute("UPDATE ESTADO SET CODUF = '35' WHERE SIGLA = 'SP'");
     db->execute("UPDATE MUNICIPIO SET CODMUNICIPIO = '3509502' WHERE CDMUNIC = 2");
     db->execute("UPDATE CONFIGNFE SET FROMA_EMISSAO = 1");
-    db->execute("UPDATE EMPRESA SET ENDERECO = 'RUA A'");
+    db->execute("UPDATE EMPRESA SET BAIRRO = 'CENTRO'");
     nota = std::make_unique<TNotaFiscalSaida>(&db.connection());
     const int cd = novaNota({{1, "1", "10", "000", "18"}});
     c.prepara(cd);
