@@ -113,7 +113,7 @@ std::map<bool, std::pair<double, double>>& taxasDaCarga() {
   return t;
 }
 
-// A load of every core, as a stress run makes it: one thread per core spinning on arithmetic for
+// A load of every core: one thread per core spinning on arithmetic for
 // as long as the object lives, so the worker finds no free core.
 class CargaDeTodosOsNucleos {
  public:
