@@ -1,5 +1,7 @@
 #include "norvane/core/UBuscaNaGrade.h"
 
+#include <QRegularExpression>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -204,8 +206,38 @@ void OrdenaPorColuna(const QString& Campo, plat::ClientDataSet& DataSet) {
   }
 }
 
+void OrdenaPelaConsulta(const QString& Campo, plat::ClientDataSet& DataSet) {
+  const plat::Field* f = DataSet.FindField(Campo.trimmed());
+  if (!f || !DataSet.Active()) return;
+  if (f->IsCalculated() || f->IsLookup()) {
+    plat::ShowWarning(MensagemColunaNaoOrdenavel);
+    return;
+  }
+  // The last ORDER BY outside parentheses is the list's own.
+  const QString sql = DataSet.CommandText();
+  int depth = 0, at = -1;
+  for (int i = 0; i < sql.size(); ++i) {
+    const QChar c = sql.at(i);
+    if (c == QLatin1Char('(')) ++depth;
+    else if (c == QLatin1Char(')')) --depth;
+    else if (depth == 0 && sql.mid(i, 8).compare(QLatin1String("ORDER BY"), Qt::CaseInsensitive) == 0) at = i;
+  }
+  QString base = at >= 0 ? sql.left(at).trimmed() : sql.trimmed();
+  QString ordem = at >= 0 ? sql.mid(at + 8).trimmed() : QString();
+  // A column's order asked before gives way to the new one.
+  static const QRegularExpression antes(QStringLiteral("^\\d+\\s*,\\s*"));
+  ordem.remove(antes);
+  const QString posicao = QString::number(f->Index() + 1);
+  if (ordem == posicao) ordem.clear();
+  DataSet.SetIndexFieldNames(QString());
+  DataSet.SetCommandText(base + QStringLiteral(" ORDER BY ") + posicao + (ordem.isEmpty() ? QString() : QStringLiteral(", ") + ordem));
+  DataSet.Close();
+  DataSet.Open();
+}
+
 void BuscaNaGrade(plat::ClientDataSet& DataSet, const QString& Campo, QString& ColunaBuscaAtiva, QString& FiltroBase,
-                  QString& TextoBase, QWidget* Painel, plat::DataGrid* Grade) {
+                  QString& TextoBase, QWidget* Painel, plat::DataGrid* Grade,
+                  const std::function<void(const QString&)>& Ordena) {
   if (!ColunaPesquisavel(Campo, DataSet, Grade)) return;
   if (ColunaBuscaAtiva == Campo) {
     // The active column again: the search ends.
@@ -225,7 +257,10 @@ void BuscaNaGrade(plat::ClientDataSet& DataSet, const QString& Campo, QString& C
                           Grade, BuscaIntervalo);
     }
   }
-  OrdenaPorColuna(Campo, DataSet);
+  if (Ordena)
+    Ordena(Campo);
+  else
+    OrdenaPorColuna(Campo, DataSet);
 }
 
 void AplicaFiltroBusca(plat::ClientDataSet& DataSet, const QString& Campo, const QString& Valor,

@@ -17,6 +17,7 @@
 // For the product's original number (NUMORIGINAL) a search that finds nothing falls back to the
 // part numbers of the products' size/colour grids and then to the similar-numbers picker.
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "platform/db/Column.h"
@@ -95,8 +96,17 @@ void OrdenaPorColuna(const QString& Campo, plat::ClientDataSet& DataSet);
 
 // The title-click search of an ordinary column (see the top of this file). Painel is the panel or
 // label whose caption shows the readable condition.
+// Ordena, when given, puts the rows in the column's order instead of OrdenaPorColuna (a list read
+// on demand asks the database for it: OrdenaPelaConsulta or the window's own).
 void BuscaNaGrade(plat::ClientDataSet& DataSet, const QString& Campo, QString& ColunaBuscaAtiva,
-                  QString& FiltroBase, QString& TextoBase, QWidget* Painel, plat::DataGrid* Grade);
+                  QString& FiltroBase, QString& TextoBase, QWidget* Painel, plat::DataGrid* Grade,
+                  const std::function<void(const QString&)>& Ordena = {});
+
+// The list in the column's order asked of the database: its statement's ORDER BY becomes the
+// column's position in the select list followed by the order it had, and the list is read again
+// from its first row (an in-memory filter in force stays). A calculated or lookup field is refused
+// with MensagemColunaNaoOrdenavel; a name the dataset does not have is ignored.
+void OrdenaPelaConsulta(const QString& Campo, plat::ClientDataSet& DataSet);
 
 // Builds and applies the filter of BuscaNaGrade, then the product fallbacks.
 void AplicaFiltroBusca(plat::ClientDataSet& DataSet, const QString& Campo, const QString& Valor,

@@ -299,7 +299,7 @@ void TFrmRelEstoque::AtualizaTotais() {
     const auto [sql, params] = SqlSomasRelEstoque(membro_, {agrupar_, inicio_, entradaMenor_});
     totais_.start(*conexao_, sql, params, this,
                   [this](const plat::Record& r) { MostraTotais(SomasDoRegistroRelEstoque(membro_, r)); },
-                  plat::Application::reportError);
+                  plat::Application::reportError, Tb_Relatorio.ReadMoment());
     textoTotais_ = resumoImpressao_ = QString();
     Pn_total->setText(TextoTotaisRelEstoque(membro_, Tonelagem));
     return;

@@ -1,5 +1,6 @@
 #include "norvane/nfe_services/TrabalhadorXml.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -15,21 +16,20 @@ class TarefaXml {
   std::function<void()> trabalho;
   std::atomic<bool> feita{false};
   bool falhou = false;
+  std::chrono::steady_clock::duration duracao{};  // how long the work itself took
 };
 
 namespace {
 
-constexpr auto kProcuraAntesDeDormir = std::chrono::milliseconds(1);
-
-// A hint to the processor that this is a wait loop.
-inline void pausar() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#elif defined(__aarch64__)
-  asm volatile("yield");
-#endif
-}
-
+// The worker sleeps while it has nothing to do and is woken for each piece handed over. The one
+// who waits for a piece the worker has not begun yet (the worker had no free core, or was still
+// asleep) takes it back and runs it itself, and no one spins waiting. A piece the worker began but
+// was kept from ending (its core taken by other work) makes its caller wait; when that wait is
+// longer than the piece itself takes, the machine has no core to spare: the next pieces run in
+// line, one after the other, for a while, and then the worker is tried again. So handing work over
+// is not slower than doing it in line by more than one piece now and then.
+constexpr int kEmLinhaAposEspera = 1024;
+std::atomic<int> emLinhaRestantes{0};
 class Trabalhador {
  public:
   Trabalhador() : thread_([this] { Laco(); }) {}
@@ -37,71 +37,67 @@ class Trabalhador {
     {
       std::lock_guard<std::mutex> lock(trava_);
       parar_ = true;
-      temFila_.store(true, std::memory_order_release);
     }
     temTrabalho_.notify_one();
     thread_.join();
   }
 
   void Entregar(std::shared_ptr<TarefaXml> tarefa) {
-    bool acordar;
     {
       std::lock_guard<std::mutex> lock(trava_);
       fila_.push_back(std::move(tarefa));
-      temFila_.store(true, std::memory_order_release);
-      acordar = dormindo_;
     }
-    // A worker still looking for work takes it without being woken.
-    if (acordar) temTrabalho_.notify_one();
+    temTrabalho_.notify_one();
   }
 
-  void Aguardar(TarefaXml& tarefa) {
-    // The work usually ended while the caller was busy; a short look before sleeping spares the
-    // caller a wake-up when it is about to end.
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
-    while (!tarefa.feita.load(std::memory_order_acquire)) {
-      if (std::chrono::steady_clock::now() > limite) {
-        std::unique_lock<std::mutex> lock(trava_);
-        terminou_.wait(lock, [&tarefa] { return tarefa.feita.load(std::memory_order_acquire); });
-        return;
-      }
-      std::this_thread::yield();
+  void Aguardar(const std::shared_ptr<TarefaXml>& tarefa) {
+    std::unique_lock<std::mutex> lock(trava_);
+    if (tarefa->feita.load(std::memory_order_acquire)) return;
+    if (!fila_.empty() && fila_.front() == tarefa && !fora_) {
+      // Next in line and not begun: run here, now; the worker takes no later piece meanwhile, so
+      // the pieces still run one after the other in the order handed over.
+      fila_.pop_front();
+      fora_ = true;
+      lock.unlock();
+      Executar(*tarefa);
+      lock.lock();
+      fora_ = false;
+      lock.unlock();
+      temTrabalho_.notify_one();
+      terminou_.notify_all();
+      return;
     }
+    const auto inicio = std::chrono::steady_clock::now();
+    terminou_.wait(lock, [&tarefa] { return tarefa->feita.load(std::memory_order_acquire); });
+    if (std::chrono::steady_clock::now() - inicio > tarefa->duracao) emLinhaRestantes.store(kEmLinhaAposEspera);
   }
 
  private:
+  static void Executar(TarefaXml& tarefa) {
+    const auto inicio = std::chrono::steady_clock::now();
+    try {
+      tarefa.trabalho();
+    } catch (...) {
+      tarefa.falhou = true;
+    }
+    tarefa.trabalho = nullptr;
+    tarefa.duracao = std::chrono::steady_clock::now() - inicio;
+    tarefa.feita.store(true, std::memory_order_release);
+  }
+
   void Laco() {
     std::unique_lock<std::mutex> lock(trava_);
     for (;;) {
-      if (fila_.empty() && !parar_) {
-        // Work comes in runs (the notes of a batch, one after the other): for a short while after
-        // its last piece the worker keeps looking, pausing the processor between looks, instead
-        // of sleeping, which spares the one who hands the next piece over waking it and waiting
-        // for it to wake.
-        lock.unlock();
-        const auto limite = std::chrono::steady_clock::now() + kProcuraAntesDeDormir;
-        for (unsigned i = 1; !temFila_.load(std::memory_order_acquire); ++i) {
-          pausar();
-          if (i % 64 == 0 && std::chrono::steady_clock::now() > limite) break;
-        }
-        lock.lock();
+      temTrabalho_.wait(lock, [this] { return parar_ || (!fila_.empty() && !fora_); });
+      if (fila_.empty() || (parar_ && fora_)) {
+        if (parar_) return;
+        continue;
       }
-      dormindo_ = true;
-      temTrabalho_.wait(lock, [this] { return parar_ || !fila_.empty(); });
-      dormindo_ = false;
-      if (fila_.empty()) return;
       std::shared_ptr<TarefaXml> tarefa = std::move(fila_.front());
       fila_.pop_front();
-      temFila_.store(!fila_.empty(), std::memory_order_release);
       lock.unlock();
-      try {
-        tarefa->trabalho();
-      } catch (...) {
-        tarefa->falhou = true;
-      }
-      tarefa->trabalho = nullptr;
+      Executar(*tarefa);
       lock.lock();
-      tarefa->feita.store(true, std::memory_order_release);
       terminou_.notify_all();
     }
   }
@@ -110,8 +106,7 @@ class Trabalhador {
   std::condition_variable temTrabalho_, terminou_;
   std::deque<std::shared_ptr<TarefaXml>> fila_;
   bool parar_ = false;
-  bool dormindo_ = false;             // waiting on temTrabalho_, to be woken
-  std::atomic<bool> temFila_{false};  // the queue holds work (looked at without the lock)
+  bool fora_ = false;  // a piece taken back runs in its caller's thread now
   std::thread thread_;  // last: it starts once everything above is ready
 };
 
@@ -124,15 +119,36 @@ Trabalhador& trabalhador() {
 
 bool TarefaEmAndamento::Aguardar() {
   if (tarefa_) {
-    trabalhador().Aguardar(*tarefa_);
+    if (!tarefa_->feita.load(std::memory_order_acquire)) trabalhador().Aguardar(tarefa_);
     falhou_ = tarefa_->falhou;
     tarefa_.reset();
   }
   return !falhou_;
 }
 
+namespace {
+std::atomic<bool> usarTrabalhador{true};
+}  // namespace
+
+void UsarTrabalhadorXml(bool usar) {
+  usarTrabalhador.store(usar);
+  emLinhaRestantes.store(0);
+}
+
 TarefaEmAndamento ExecutarNoTrabalhadorXml(std::function<void()> trabalho) {
   auto tarefa = std::make_shared<TarefaXml>(std::move(trabalho));
+  int restantes = emLinhaRestantes.load(std::memory_order_relaxed);
+  const bool emLinha = restantes > 0 && emLinhaRestantes.compare_exchange_strong(restantes, restantes - 1);
+  if (!usarTrabalhador.load() || emLinha) {
+    try {
+      tarefa->trabalho();
+    } catch (...) {
+      tarefa->falhou = true;
+    }
+    tarefa->trabalho = nullptr;
+    tarefa->feita.store(true);
+    return TarefaEmAndamento(std::move(tarefa));
+  }
   trabalhador().Entregar(tarefa);
   return TarefaEmAndamento(std::move(tarefa));
 }

@@ -238,7 +238,8 @@ void TFrmContasReceberLista::MostraTotalVisivel() {
 
 void TFrmContasReceberLista::TituloClick(const QString& Campo) {
   if (!Q_Lista.Active()) return;
-  BuscaNaGrade(Q_Lista, Campo, ColunaBuscaAtiva, FiltroBase, TextoBase, Painel_Filtro, Grid);
+  BuscaNaGrade(Q_Lista, Campo, ColunaBuscaAtiva, FiltroBase, TextoBase, Painel_Filtro, Grid,
+               [this](const QString& c) { OrdenaPelaConsulta(c, Q_Lista); });
   MostraTotalVisivel();
 }
 

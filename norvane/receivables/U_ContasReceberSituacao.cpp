@@ -193,7 +193,7 @@ void TFrmContasReceberSituacao::Totaliza() {
     totaisEmFalta_ = true;
     const auto [sql, p] = SqlDosTotais(hoje);
     totais_.start(*conexao_, sql, p, this, [this](const plat::Record& t) { MostraTotais(t); },
-                  plat::Application::reportError);
+                  plat::Application::reportError, Q_Lista.ReadMoment());
     for (QLabel* l : {Lb_TotalDuplicatas, Lb_TotalAVencer, Lb_TotalVencido}) l->clear();
     return;
   }
@@ -269,7 +269,8 @@ bool TFrmContasReceberSituacao::BuscaRapida(int Indice) {
 
 void TFrmContasReceberSituacao::TituloClick(const QString& Campo) {
   if (!Q_Lista.Active()) return;
-  BuscaNaGrade(Q_Lista, Campo, ColunaBuscaAtiva, FiltroBase, TextoBase, Painel_Filtro, Grid);
+  BuscaNaGrade(Q_Lista, Campo, ColunaBuscaAtiva, FiltroBase, TextoBase, Painel_Filtro, Grid,
+               [this](const QString& c) { OrdenaPelaConsulta(c, Q_Lista); });
   Totaliza();
 }
 

@@ -372,11 +372,13 @@ TItens DuplicatasAbertasCliente(plat::Connection& Conexao, int CdCliente, const 
 
 // The searches by the beginning of a number are served by the indexes on those numbers (an integer
 // one as text, the number joined to an empty text, the expression its index holds); the text is
-// declared wider than the columns, so that a long one finds nothing rather than fails.
+// declared wider than the columns, so that a long one finds nothing rather than fails. The notes
+// without a bill are most of the notes: the bill's index is kept out of the note search (its
+// column plus zero), which would otherwise read every such note before the number's index.
 TItens NotasPorNumero(plat::Connection& Conexao, const QString& Texto, const TConfigRecebimento& Config,
                       const QDate& Hoje) {
   return Lista(Conexao, true,
-               "(N.PAGO <> 'S' OR N.PAGO IS NULL) AND N.CDFATURA IS NULL"
+               "(N.PAGO <> 'S' OR N.PAGO IS NULL) AND N.CDFATURA + 0 IS NULL"
                " AND (N.CDPEDIDOVENDA || '' STARTING WITH CAST(:T AS VARCHAR(40))"
                " OR N.NUMEROOS STARTING WITH CAST(:T AS VARCHAR(40)))"
                " ORDER BY N.DTNOTA, N.CDPEDIDOVENDA, N.CDORDEMSERVICO, N.CDNOTA",

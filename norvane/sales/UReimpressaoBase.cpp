@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/sales/U_ImpressaoPedido.h"
@@ -14,11 +16,13 @@
 #include "platform/data/Decimal.h"
 #include "platform/db/BackgroundQuery.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Progress.h"
 
 namespace {
 QString L(const char* t) { return QString::fromLatin1(t); }
@@ -27,20 +31,34 @@ QString L(const char* t) { return QString::fromLatin1(t); }
 struct TFrmReimpressaoBase::Totais {
   plat::Decimal Geral;
   plat::Decimal Marcado;
-  // The documents of the list not read yet (numbers below `ate`), summed by their own statement.
-  plat::Value ate;
-  plat::Decimal restoGeral, restoMarcado;
-  // Their statement runs in the background (again on the window's connection when it fails
-  // there): the number it was asked for (null: none asked), and whether the totals shown are whole
-  // (false while it runs, or when it failed on both: no value shown).
-  plat::Value pedidoAte;
+  // The sums of the whole list as it was read (the moment of its rows: ClientDataSet::ReadMoment):
+  // every document, the marked ones and how many are marked, by one statement in the background
+  // (again on the window's connection when it fails there); until it is in the totals show no
+  // value (completos false, also when it failed on both).
+  bool temSomas = false, pedidas = false;
+  plat::Decimal somaGeral, somaMarcada;
+  std::int64_t quantasMarcadas = 0;
   bool completos = true;
+  // "Marcar/Desmarcar Todos": the mark every document of the list has now (the rows not read yet
+  // get it as they are read), unless changed one by one afterwards.
+  std::optional<bool> marcaGeral;
+  // Documents whose mark was changed one by one since the list was read (or since the mark of all):
+  // their value, the mark they had then and the one they have now.
+  struct Mudanca {
+    plat::Decimal valor;
+    bool antes = false, agora = false;
+  };
+  std::unordered_map<QString, Mudanca> mudadas;
+  // Rows read that came marked from the database (to know whether marked documents remain unread).
+  std::int64_t marcadasLidas = 0;
   plat::BackgroundQuery consulta;
   // A new list: what the statement brought for the old one no longer counts.
   void Esquece() {
     consulta.cancel();
-    ate = plat::Value();
-    pedidoAte = plat::Value();
+    temSomas = pedidas = false;
+    marcaGeral.reset();
+    mudadas.clear();
+    marcadasLidas = 0;
   }
 };
 
@@ -57,6 +75,22 @@ TFrmReimpressaoBase::TFrmReimpressaoBase(const TListaReimpressao& Lista, plat::C
   // A changed row of the list changes the totals.
   Tb_PedidoVenda.AfterPost = [this](plat::ClientDataSet&) {
     if (!percorrendo_) CalculaTotais();
+  };
+  // An edit given up: the mark is as it was.
+  Tb_PedidoVenda.AfterCancel = [this](plat::ClientDataSet&) {
+    if (percorrendo_ || Tb_PedidoVenda.IsEmpty()) return;
+    const auto m = totais_->mudadas.find(Texto(lista_.Chave));
+    if (m != totais_->mudadas.end()) m->second.agora = Texto("IMPRIME") == QLatin1String("S");
+    CalculaTotais();
+  };
+  // Each row as it comes from the database: counted when it comes marked, and given the mark of
+  // all when there is one.
+  Tb_PedidoVenda.OnRowRead = [this](std::vector<plat::Value>& v) {
+    const plat::Field* f = Tb_PedidoVenda.FindField(QStringLiteral("IMPRIME"));
+    if (!f || f->IsCalculated() || f->IsLookup() || std::size_t(f->Index()) >= v.size()) return;
+    plat::Value& marca = v[std::size_t(f->Index())];
+    if (marca.asString().trimmed() == QLatin1String("S")) ++totais_->marcadasLidas;
+    if (totais_->marcaGeral) marca = plat::Value(*totais_->marcaGeral ? QStringLiteral("S") : QStringLiteral("N"));
   };
 
   raiz_ = new QVBoxLayout(this);
@@ -170,8 +204,9 @@ void TFrmReimpressaoBase::AbreLista(const QString& Condicao, const plat::Params&
   condicao_ = Condicao;
   parametros_ = Parametros;
   const QString alias = L(lista_.Alias);
-  const QString ordem = QStringLiteral(" ORDER BY ") + (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) +
-                        L(lista_.Chave) + QStringLiteral(" DESC");
+  ordem_ = QStringLiteral(" ORDER BY ") + (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) +
+           L(lista_.Chave) + QStringLiteral(" DESC");
+  const QString& ordem = ordem_;
   percorrendo_ = true;
   Tb_PedidoVenda.Close();
   Tb_PedidoVenda.SetFiltered(false);
@@ -198,8 +233,39 @@ void TFrmReimpressaoBase::ReleLista() {
   percorrendo_ = false;
 }
 
+void TFrmReimpressaoBase::OrdenaPelaColuna(const QString& Campo) {
+  const plat::Field* f = Tb_PedidoVenda.FindField(Campo);
+  if (!f || !Tb_PedidoVenda.Active()) return;
+  if (f->IsCalculated() || f->IsLookup()) {
+    plat::ShowWarning(QStringLiteral("Não é possível ordenar por esta Coluna!"));
+    return;
+  }
+  // Asked of the database: the list read again in the column's order (its position in the select
+  // list), newest first among equals; the rows read and the marks given one by one stay as saved.
+  const QString alias = L(lista_.Alias);
+  ordem_ = QStringLiteral(" ORDER BY ") + QString::number(f->Index() + 1) + QStringLiteral(", ") +
+           (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + L(lista_.Chave) + QStringLiteral(" DESC");
+  Tb_PedidoVenda.SetCommandText(L(lista_.SqlColunas) + L(lista_.SqlOnde) + condicao_ + ordem_);
+  for (const plat::Param& x : parametros_)
+    Tb_PedidoVenda.ParamByName(QString::fromStdString(std::string(x.name))) = x.value;
+  percorrendo_ = true;
+  Tb_PedidoVenda.Close();
+  totais_->Esquece();
+  Tb_PedidoVenda.Open();
+  ListaAberta();
+  percorrendo_ = false;
+  DepoisDeAbrir();
+}
+
 void TFrmReimpressaoBase::DepoisDeAbrir() {
   grid_Lista->setEnabled(Tb_PedidoVenda.Active() && !Tb_PedidoVenda.IsEmpty());
+  // A mark ticked in the grid counts at once, before the row is left.
+  if (plat::Field* f = Tb_PedidoVenda.Active() ? Tb_PedidoVenda.FindField(QStringLiteral("IMPRIME")) : nullptr)
+    f->OnChange = [this](plat::Field& m) {
+      if (percorrendo_ || Tb_PedidoVenda.IsEmpty()) return;
+      MarcaMudou(m.AsString().trimmed() == QLatin1String("S"), m.OldValue().asString().trimmed() == QLatin1String("S"));
+      CalculaTotais();
+    };
   MostraDocumento();
   CalculaTotais();
 }
@@ -237,29 +303,41 @@ void TFrmReimpressaoBase::MostraPagamentos(const QString& Tipo) {
 
 // ---- Totals and marks ------------------------------------------------------------------------------
 
-void TFrmReimpressaoBase::PedeRestoDosTotais(const plat::Value& Ultimo) {
+void TFrmReimpressaoBase::PedeSomas() {
   const QString alias = L(lista_.Alias);
   const QString p = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
-  plat::Params parametros = parametros_;
-  parametros.push_back({"PULTIMO", Ultimo});
-  totais_->pedidoAte = Ultimo;
+  totais_->pedidas = true;
   totais_->consulta.start(
       *conexao_,
-      (QStringLiteral("SELECT SUM(%1VALORCDESC), SUM(IIF(%1IMPRIME = 'S', %1VALORCDESC, 0)) FROM %2").arg(p, L(lista_.Tabela)) +
-       (alias.isEmpty() ? QString() : QLatin1Char(' ') + alias) + L(lista_.SqlOnde) + condicao_ +
-       QStringLiteral(" AND %1%2 < :PULTIMO").arg(p, L(lista_.Chave)))
+      (QStringLiteral("SELECT SUM(%1VALORCDESC), SUM(IIF(%1IMPRIME = 'S', %1VALORCDESC, 0)), "
+                      "SUM(IIF(%1IMPRIME = 'S', 1, 0)) FROM %2")
+           .arg(p, L(lista_.Tabela)) +
+       (alias.isEmpty() ? QString() : QLatin1Char(' ') + alias) + L(lista_.SqlOnde) + condicao_)
           .toStdString(),
-      std::move(parametros), this, [this, Ultimo](const plat::Record& t) {
-        totais_->restoGeral = t[0].asDecimal();
-        totais_->restoMarcado = t[1].asDecimal();
-        totais_->ate = Ultimo;
-        // The rows read as they are now, with the rest that came.
+      parametros_, this,
+      [this](const plat::Record& t) {
+        totais_->somaGeral = t[0].asDecimal();
+        totais_->somaMarcada = t[1].asDecimal();
+        totais_->quantasMarcadas = t[2].isNull() ? 0 : t[2].asInt();
+        totais_->temSomas = true;
         CalculaTotais();
       },
-      plat::Application::reportError);
+      plat::Application::reportError, Tb_PedidoVenda.ReadMoment());
 }
 
 void TFrmReimpressaoBase::AguardaTotais() { totais_->consulta.wait(); }
+
+void TFrmReimpressaoBase::MarcaMudou(bool Agora, bool Antes) {
+  const QString chave = Texto(lista_.Chave);
+  auto it = totais_->mudadas.find(chave);
+  if (it == totais_->mudadas.end()) {
+    Totais::Mudanca m;
+    m.valor = Tb_PedidoVenda.FieldByName(QStringLiteral("VALORCDESC")).AsDecimal();
+    m.antes = totais_->marcaGeral ? *totais_->marcaGeral : Antes;
+    it = totais_->mudadas.emplace(chave, m).first;
+  }
+  it->second.agora = Agora;
+}
 
 void TFrmReimpressaoBase::CalculaTotais() {
   totais_->completos = true;
@@ -267,30 +345,33 @@ void TFrmReimpressaoBase::CalculaTotais() {
   totais_->Marcado = plat::Decimal();
   plat::ClientDataSet& l = Tb_PedidoVenda;
   if (l.Active() && !l.IsEmpty()) {
-    // The rows read, as they are now (marks not saved yet included); an in-memory filter has no
-    // statement of its own, so its rows are all read.
-    if (l.Filtered()) l.FetchAll();
-    const int valor = l.FieldByName(QStringLiteral("VALORCDESC")).Index();
-    const int imprime = l.FieldByName(QStringLiteral("IMPRIME")).Index();
-    const int numero = l.FieldByName(L(lista_.Chave)).Index();
-    plat::Value ultimo;
-    for (int r = 0; r < l.DisplayRowsRead(); ++r) {
-      if (l.IsInsertRow(r)) continue;
-      const plat::Decimal v = l.DisplayValue(r, valor).asDecimal();
-      totais_->Geral += v;
-      if (l.DisplayValue(r, imprime).asString().trimmed() == QLatin1String("S")) totais_->Marcado += v;
-      ultimo = l.DisplayValue(r, numero);
-    }
-    // The documents still to read come after the last one read (newest first): their totals by one
-    // statement in the background, asked again only when more rows were read; until it is in, the
-    // totals show no value.
-    if (!l.AllRowsRead() && !ultimo.isNull()) {
-      if (totais_->ate == ultimo) {
-        totais_->Geral += totais_->restoGeral;
-        totais_->Marcado += totais_->restoMarcado;
-      } else {
-        totais_->completos = false;
-        if (!(totais_->pedidoAte == ultimo)) PedeRestoDosTotais(ultimo);
+    if (l.Filtered() || l.AllRowsRead()) {
+      // Every row is in memory (an in-memory filter has no statement of its own, so its rows are
+      // all read): the rows as they are now, marks not saved yet included.
+      if (l.Filtered()) l.FetchAll();
+      const int valor = l.FieldByName(QStringLiteral("VALORCDESC")).Index();
+      const int imprime = l.FieldByName(QStringLiteral("IMPRIME")).Index();
+      for (int r = 0; r < l.DisplayRowsRead(); ++r) {
+        if (l.IsInsertRow(r)) continue;
+        const plat::Decimal v = l.DisplayValue(r, valor).asDecimal();
+        totais_->Geral += v;
+        if (l.DisplayValue(r, imprime).asString().trimmed() == QLatin1String("S")) totais_->Marcado += v;
+      }
+    } else if (!totais_->temSomas) {
+      // Rows still to read: the sums of the whole list as it was read come from their statement.
+      totais_->completos = false;
+      if (!totais_->pedidas) PedeSomas();
+    } else {
+      // The list as it was read, with the marks changed since: no row needs to be read for it.
+      totais_->Geral = totais_->somaGeral;
+      totais_->Marcado = totais_->marcaGeral ? (*totais_->marcaGeral ? totais_->somaGeral : plat::Decimal())
+                                             : totais_->somaMarcada;
+      for (const auto& [chave, m] : totais_->mudadas) {
+        if (m.agora == m.antes) continue;
+        if (m.agora)
+          totais_->Marcado += m.valor;
+        else
+          totais_->Marcado -= m.valor;
       }
     }
   }
@@ -330,28 +411,89 @@ void TFrmReimpressaoBase::MarcarTodosClick(bool Marcado) {
     CalculaTotais();
     return;
   }
+  // The rows read get the mark here; the rows not read yet get it as they are read, so the list is
+  // not read for it. Each document counted once, whatever was marked before.
+  if (EstaEditando(Tb_PedidoVenda)) Tb_PedidoVenda.Post();
+  totais_->marcaGeral = Marcado;
+  totais_->mudadas.clear();
   percorrendo_ = true;
   const auto marca = Tb_PedidoVenda.GetBookmark();
   Tb_PedidoVenda.DisableControls();
-  for (Tb_PedidoVenda.First(); !Tb_PedidoVenda.Eof(); Tb_PedidoVenda.Next())
-    if ((Texto("IMPRIME") == QLatin1String("S")) != Marcado)
-      DefineNaLista("IMPRIME", Marcado ? QStringLiteral("S") : QStringLiteral("N"));
+  const int imprime = Tb_PedidoVenda.FieldByName(QStringLiteral("IMPRIME")).Index();
+  const int lidas = Tb_PedidoVenda.DisplayRowsRead();
+  for (int r = 0; r < lidas; ++r) {
+    if ((Tb_PedidoVenda.DisplayValue(r, imprime).asString().trimmed() == QLatin1String("S")) == Marcado) continue;
+    Tb_PedidoVenda.GotoDisplayRow(r);
+    DefineNaLista("IMPRIME", Marcado ? QStringLiteral("S") : QStringLiteral("N"));
+  }
   Tb_PedidoVenda.GotoBookmark(marca);
   Tb_PedidoVenda.EnableControls();
   percorrendo_ = false;
-  // Each document counted once, whatever was marked before.
   CalculaTotais();
+}
+
+bool TFrmReimpressaoBase::DesmarcaOsNaoLidos() {
+  if (!Tb_PedidoVenda.Active() || Tb_PedidoVenda.AllRowsRead()) return true;
+  // The documents of the list not read yet lose their stored marks in one statement (those read
+  // were saved with the list).
+  const QString alias = L(lista_.Alias);
+  const QString p = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+  try {
+    plat::TransactionScope t(*conexao_);
+    conexao_->execute((QStringLiteral("UPDATE %1").arg(L(lista_.Tabela)) + (alias.isEmpty() ? QString() : QLatin1Char(' ') + alias) +
+                       QStringLiteral(" SET IMPRIME = 'N'") + L(lista_.SqlOnde) + condicao_ +
+                       QStringLiteral(" AND %1IMPRIME = 'S'").arg(p))
+                          .toStdString(),
+                      parametros_);
+    t.commit();
+    return true;
+  } catch (const plat::DbError& e) {
+    plat::ShowError(QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+bool TFrmReimpressaoBase::HaMarcadasPorLer() const {
+  const plat::ClientDataSet& l = Tb_PedidoVenda;
+  if (!l.Active() || l.AllRowsRead()) return false;
+  if (totais_->marcaGeral) return *totais_->marcaGeral;
+  // Without a mark of all, the rows not read yet are marked only as stored: the whole list's count
+  // of them against those already read.
+  if (!totais_->temSomas) totais_->consulta.wait();
+  return !totais_->temSomas || totais_->quantasMarcadas > totais_->marcadasLidas;
 }
 
 std::vector<plat::ClientDataSet::Bookmark> TFrmReimpressaoBase::LoteParaImprimir() {
   std::vector<plat::ClientDataSet::Bookmark> marcados;
+  plat::ClientDataSet& l = Tb_PedidoVenda;
+  if (EstaEditando(l)) l.Post();
   percorrendo_ = true;
-  for (Tb_PedidoVenda.First(); !Tb_PedidoVenda.Eof(); Tb_PedidoVenda.Next())
-    if (Texto("IMPRIME") == QLatin1String("S")) marcados.push_back(Tb_PedidoVenda.GetBookmark());
+  const int imprime = l.FieldByName(QStringLiteral("IMPRIME")).Index();
+  const auto atual = l.GetBookmark();
+  // The marked documents among the rows read; the rest of the list is read only while marked
+  // documents remain in it (a mark of all, or marks stored before), past a second with a progress
+  // box that can stop it.
+  plat::Progress progresso(this, QStringLiteral("Procurando os pedidos marcados ..."));
+  bool parar = false;
+  for (int r = 0;; ++r) {
+    if (r >= l.DisplayRowsRead()) {
+      if (parar || !HaMarcadasPorLer() || !progresso.step(r)) break;
+      l.DisableControls();
+      const int novas = l.FetchMore();
+      l.EnableControls();
+      if (novas <= 0 && r >= l.DisplayRowsRead()) break;
+    }
+    if (r >= l.DisplayRowsRead()) break;
+    if (l.IsInsertRow(r)) continue;
+    if (l.DisplayValue(r, imprime).asString().trimmed() != QLatin1String("S")) continue;
+    l.GotoDisplayRow(r);
+    marcados.push_back(l.GetBookmark());
+  }
+  l.GotoBookmark(atual);
   percorrendo_ = false;
   std::vector<plat::ClientDataSet::Bookmark> lote;
   for (const auto m : marcados) {
-    if (!Tb_PedidoVenda.GotoBookmark(m)) continue;
+    if (!l.GotoBookmark(m)) continue;
     if (Texto("JAIMPRESSO") == QLatin1String("S") &&
         !plat::AskYesNo(QStringLiteral("O Pedido Nº ") + Texto(lista_.Chave) +
                         QStringLiteral(" já foi impresso!\rDeseja imprimi-lo novamente?"))) {

@@ -98,8 +98,12 @@ class TFrmReimpressaoBase : public plat::Form {
   QString TextoTotalGeral() const;  // "60,00"; empty while the totals are not in
   QString TextoTotalMarcado() const;
   QString TextoTotais() const;
-  // Every document of the list marked or unmarked (the check box follows).
+  // Every document of the list marked or unmarked (the check box follows); the rows not read yet
+  // get the mark as they are read.
   void MarcarTodosClick(bool Marcado);
+  // A click on a column's title: the list read again in that column's order, asked of the
+  // database (an order in memory would read every row).
+  void OrdenaPelaColuna(const QString& Campo);
 
   // ---- Printing: the marked documents ("Imprimir", F11).
   virtual void ImprimirPedidoClick() = 0;
@@ -142,6 +146,9 @@ class TFrmReimpressaoBase : public plat::Form {
   // The marked documents in the order of the list; one printed before is asked about, and No
   // unmarks it and leaves it out.
   std::vector<plat::ClientDataSet::Bookmark> LoteParaImprimir();
+  // The stored marks of the documents of the list not read yet cleared in the database; false (and
+  // the message shown) when the database refuses.
+  bool DesmarcaOsNaoLidos();
   // F11 prints; Esc in the list moves one column left, or to UltimaBusca from the first column; Esc
   // in one of Caixas goes to the control before; Esc elsewhere leaves the "Itens " tab or closes the
   // window. True when the key was one of these.
@@ -175,8 +182,14 @@ class TFrmReimpressaoBase : public plat::Form {
   bool percorrendo_ = false;  // walking the list: no totals nor document shown on each row
 
  private:
-  // The totals of the rows not read yet (numbers below Ultimo), asked of the background statement.
-  void PedeRestoDosTotais(const plat::Value& Ultimo);
+  // The sums of the whole list as it was read, asked of the background statement in the list's
+  // own moment.
+  void PedeSomas();
+  // The current document's mark changed one by one (from Antes, as last saved, to Agora).
+  void MarcaMudou(bool Agora, bool Antes);
+  // Marked documents remain among the rows not read yet.
+  bool HaMarcadasPorLer() const;
+  QString ordem_;  // the list's ORDER BY
   TListaReimpressao lista_;
   struct Totais;
   std::unique_ptr<Totais> totais_;

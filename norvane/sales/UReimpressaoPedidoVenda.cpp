@@ -207,7 +207,11 @@ void TFrmReimpressaoPedidoVenda::MontaTela() {
   connect(mi_MarcarEntregue, &QAction::triggered, this, [this] { MarcarEntregueClick(); });
   connect(mi_DesmarcarEntregue, &QAction::triggered, this, [this] { DesmarcarEntregueClick(); });
   connect(gridPedidos, &plat::DataGrid::titleClicked, this, [this](const QString& campo) {
-    BuscaNaGrade(Tb_PedidoVenda, campo, colunaBusca_, filtroBase_, textoBase_, lb_Totais, gridPedidos);
+    BuscaNaGrade(Tb_PedidoVenda, campo, colunaBusca_, filtroBase_, textoBase_, lb_Totais, gridPedidos,
+                 [this](const QString& c) {
+                   // The list is read again in the column's order: the ticks not saved yet are saved first.
+                   if (GravaLista()) OrdenaPelaColuna(c);
+                 });
     CalculaTotais();
   });
   // The search boxes are painted while they have the focus.
@@ -341,9 +345,9 @@ void TFrmReimpressaoPedidoVenda::ImprimirPedidoClick() {
   // 3. Each order, recorded right after its own printout.
   for (const auto m : lote)
     if (Tb_PedidoVenda.GotoBookmark(m)) ImprimeUmPedido();
-  // 4. Every mark cleared and the list saved.
+  // 4. Every mark cleared and the list saved (the documents not read yet in one statement).
   MarcarTodosClick(false);
-  GravaLista();
+  if (GravaLista()) DesmarcaOsNaoLidos();
 }
 
 void TFrmReimpressaoPedidoVenda::ImprimirGradeClick() { ImprimeUmPedido(QStringLiteral("J")); }

@@ -252,12 +252,6 @@ void TFrmReimpressaoOrdemServico::AbreBusca(const QString& Condicao, const plat:
 void TFrmReimpressaoOrdemServico::ListaAberta() {
   for (plat::Field* f : Tb_PedidoVenda.FieldList())
     if (f->FieldName() != QLatin1String("IMPRIME")) f->SetReadOnly(true);
-  // A mark changed in the grid adds its order to the marked total or takes it away at once.
-  Tb_PedidoVenda.FieldByName(QStringLiteral("IMPRIME")).OnChange = [this](plat::Field& f) {
-    if (Tb_PedidoVenda.IsEmpty()) return;
-    const Decimal v = Tb_PedidoVenda.FieldByName(QStringLiteral("VALORCDESC")).AsDecimal();
-    SomaAoMarcado(f.AsString().trimmed() == QLatin1String("S") ? v : -v);
-  };
 }
 
 void TFrmReimpressaoOrdemServico::MostraDocumento() {

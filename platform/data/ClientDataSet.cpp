@@ -1,5 +1,8 @@
 #include "platform/data/ClientDataSet.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -424,15 +427,33 @@ void ClientDataSet::fetchRows() {
   // read) and for a plain SELECT (a locking one needs the unit it locks for).
   const bool onDemand = packetRecords_ > 0 && indexFieldNames_.trimmed().isEmpty() && !conn_->inTransaction() &&
                         select_.type() == StatementType::Select;
-  ResultSet rs = onDemand ? select_.openReadOnly() : select_.open();
+  ResultSet rs = onDemand ? select_.openSnapshot() : select_.open();
   columns_ = rs.columnsPtr();
   buildFields(columns_.get());
   forgetUnit();
   view_.clear();
   rows_.clear();
+  moment_ = rs.moment();
   cursor_ = std::move(rs);
   allRead_ = false;
-  readRows(onDemand ? packetRecords_ : -1, false, false);
+  openingNow_ = true;
+  try {
+    readRows(onDemand ? packetRecords_ : -1, false, false);
+  } catch (...) {
+    openingNow_ = false;
+    closeCursor();
+    throw;
+  }
+  openingNow_ = false;
+  if (allRead_ && moment_.isValid()) {
+    // Every row came with the first packet: the moment is kept until the window that opened the
+    // list has asked for its totals (the rest of this turn of the event loop), then let go of.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app)
+      QTimer::singleShot(0, app, [weak = std::weak_ptr<const void>(lifetime_), this, gen = ++momentGeneration_] {
+        if (!weak.expired() && gen == momentGeneration_ && allRead_) moment_.reset();
+      });
+  }
 }
 
 int ClientDataSet::readRows(int limit, bool intoView, bool tell) {
@@ -453,6 +474,7 @@ int ClientDataSet::readRows(int limit, bool intoView, bool tell) {
       row->values = cursor_.takeValues();
       for (int i : trimFields_) trimTrailingBlanks(row->values[i]);
       if (row->values.size() < total) row->values.resize(total);
+      if (OnRowRead) OnRowRead(row->values);
       if (!storedKeys_.empty() && storedKeys_.count(storedKey(row->values))) continue;  // shown already
       row->id = nextId_++;
       Row* r = row.get();
@@ -490,7 +512,11 @@ void ClientDataSet::readAll() const {
 }
 
 void ClientDataSet::closeCursor() {
-  cursor_ = ResultSet();  // its read-only transaction ends with it
+  cursor_ = ResultSet();  // its read-only transaction ends with it (or with the last moment's holder)
+  if (!openingNow_) {
+    moment_.reset();
+    ++momentGeneration_;
+  }
   allRead_ = true;
   storedKeys_.clear();
   storedKeyFields_.clear();
@@ -566,6 +592,8 @@ void ClientDataSet::Close() {
   if (!Active()) return;
   fire(BeforeClose);
   state_ = DataSetState::Inactive;
+  moment_.reset();
+  ++momentGeneration_;
   clearRows();
   notify(DataEvent::Closed);
   fire(AfterClose);

@@ -46,11 +46,16 @@
 // read, as a grid scrolls down (FetchMore) or when an operation needs every row: Last, RecordCount,
 // DisplayRowCount, Append, an in-memory order, a Locate or Lookup that does not find its row among
 // the rows read, a filter until it has a packet of visible rows. Memory grows with what was read.
-// The open cursor runs in a read-only read committed transaction of its own, which locks nothing,
-// waits for nobody and does not hold back the engine's garbage collection; rows read late show
-// what is committed when they are read (another workstation's changes included), and the apply
-// checks them against those values as it does for any row. A row this dataset stored itself while
-// rows were still to be read is not read a second time. An open inside a TransactionScope, a SELECT
+// The open cursor runs in a read-only snapshot transaction of its own (Statement::openSnapshot),
+// which locks nothing and waits for nobody: every row, however late it is read, is as it was at the
+// open, so a row another workstation moves in the list's order (renamed, say) is shown once, not
+// lost or shown twice, and the count is of the same rows. The totals of a list come from a
+// statement run in the same snapshot (ReadMoment). A row read late that was changed elsewhere
+// since the open fails the apply ("alterado por outro usuário") as any row changed since it was
+// read. While rows remain to be read the snapshot holds back the engine's garbage collection of
+// what is changed meanwhile (see docs/architecture.md); it ends once every row is read or the
+// dataset closes. A row this dataset stored itself while rows were still to be read is not read a
+// second time. An open inside a TransactionScope, a SELECT
 // ... WITH LOCK, an open with an in-memory order or with PacketRecords 0 reads every row at once, as
 // does a window that asks for it (SetPacketRecords(0) or FetchAll).
 //
@@ -208,6 +213,11 @@ class ClientDataSet {
   // True once the query has given all its rows (always for an in-memory dataset).
   bool AllRowsRead() const { return allRead_; }
   bool CanFetchMore() const { return Active() && !allRead_; }
+  // The moment the rows are read as of (see Statement::openSnapshot): a total of the same rows run
+  // in it (BackgroundQuery::start) agrees with them. Empty when none is kept: the rows were read
+  // inside a unit or all at once, or every row has been read since (right after an open that read
+  // them all it is kept until the event loop turns).
+  plat::ReadMoment ReadMoment() const { return moment_; }
 
   // --- fields
   int FieldCount() const { return int(fields_.size()); }
@@ -288,6 +298,10 @@ class ClientDataSet {
   Handler BeforeScroll, AfterScroll, BeforeRefresh, AfterRefresh;
   Handler OnNewRecord;   // fills the defaults of a new row (in insert state)
   Handler OnCalcFields;  // sets the calculated fields of the row being calculated
+  // Sees (and may change) the values of each row as it is read from the database, before it is
+  // kept: what it sets is the row as read (no change to apply). A list that gives every row a mark
+  // at once gives it to the rows not read yet this way, without reading them.
+  std::function<void(std::vector<Value>& values)> OnRowRead;
 
   // --- what controls follow
   int AddListener(Listener listener);  // returns an id for RemoveListener
@@ -480,6 +494,9 @@ class ClientDataSet {
   UnitEndHook unitHook_;  // while changes sent in an open unit wait for its end
   std::vector<Row*> view_;                  // the visible rows, in sort order
   ResultSet cursor_;                        // the rows still to read
+  plat::ReadMoment moment_;                 // the snapshot they are read in
+  std::uint64_t momentGeneration_ = 0;
+  bool openingNow_ = false;
   bool allRead_ = true;
   int packetRecords_ = DefaultPacketRecords;
   std::vector<int> storedKeyFields_;             // key fields of the rows in storedKeys_

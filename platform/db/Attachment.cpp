@@ -196,14 +196,18 @@ void Attachment::run(const std::function<void(ITransaction*)>& work) {
   own.commit();
 }
 
-std::shared_ptr<TransactionState> Attachment::unitForCursor(bool& owned, bool readOnly) {
+std::shared_ptr<TransactionState> Attachment::unitForCursor(bool& owned, CursorRead read) {
   if (ambient_) {
     checkAmbient();
     owned = false;
     return ambient_;
   }
   owned = true;
-  return std::make_shared<TransactionState>(readOnly ? startReadOnlyTransaction() : startTransaction());
+  switch (read) {
+    case CursorRead::ReadOnly: return std::make_shared<TransactionState>(startReadOnlyTransaction());
+    case CursorRead::Snapshot: return std::make_shared<TransactionState>(startSnapshotTransaction());
+    default: return std::make_shared<TransactionState>(startTransaction());
+  }
 }
 
 }  // namespace plat::detail

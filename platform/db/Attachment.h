@@ -102,9 +102,12 @@ class Attachment {
   // Runs work in the ambient unit (an error fails the unit) or in a transaction of its own that
   // commits when work returns and rolls back when it throws.
   void run(const std::function<void(Firebird::ITransaction*)>& work);
-  // The transaction a cursor runs in: the ambient unit, or a new one owned by the cursor.
-  // readOnly: a cursor's own transaction is read-only read committed (see startReadOnlyTransaction).
-  std::shared_ptr<TransactionState> unitForCursor(bool& owned, bool readOnly = false);
+  // How a cursor's own transaction reads (outside a unit).
+  enum class CursorRead { ReadWrite, ReadOnly, Snapshot };
+  // The transaction a cursor runs in: the ambient unit, or a new one owned by the cursor:
+  // read-write read committed, read-only read committed (see startReadOnlyTransaction) or a
+  // read-only snapshot (see startSnapshotTransaction).
+  std::shared_ptr<TransactionState> unitForCursor(bool& owned, CursorRead read = CursorRead::ReadWrite);
   // Throws when the ambient unit has been undone by an error.
   void checkAmbient() const;
 

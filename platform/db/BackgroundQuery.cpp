@@ -23,6 +23,7 @@ struct BackgroundQuery::Job {
   ConnectionOptions options;
   std::string sql;
   Params params;
+  ReadMoment moment;  // the list's snapshot it runs in (none: a transaction of its own)
   // Guarded by the worker's mutex.
   bool dropped = false;   // superseded or cancelled: never handed over
   bool finished = false;  // the worker is done with it (with a row or a failure)
@@ -64,7 +65,9 @@ bool sameDatabase(const ConnectionOptions& a, const ConnectionOptions& b) {
 // finds nothing to stop and must be made again.
 bool askToStop(Worker& w) {
   if (!w.running || !w.running->dropped || !w.executing) return false;
-  if (w.att && w.att->isOpen()) {
+  if (w.running->moment.isValid()) {
+    w.running->moment.askToStop();
+  } else if (w.att && w.att->isOpen()) {
     try {
       detail::FbStatus st;
       w.att->handle()->cancelOperation(&st, fb_cancel_raise);
@@ -132,13 +135,14 @@ bool deliver(Worker& w, const std::shared_ptr<Job>& j, bool queued) {
   if (!j->context) return false;
   if (!ok) {
     try {
-      row = firstRow(*j->connection, j->sql, j->params);
+      row = j->moment.isValid() ? j->moment.firstRow(j->sql, j->params) : firstRow(*j->connection, j->sql, j->params);
     } catch (...) {
       j->failedInLine = true;
       throw;
     }
   }
   j->delivered = true;
+  j->moment.reset();
   const BackgroundQuery::Done d = std::move(j->done);
   j->done = nullptr;
   if (d) d(row);
@@ -188,6 +192,40 @@ void work(const std::shared_ptr<Worker>& w) {
     std::string failure;
     bool ok = false;
     bool dropped = false;
+    if (j->moment.isValid()) {
+      {
+        std::lock_guard<std::mutex> l(w->m);
+        dropped = j->dropped;
+        if (!dropped) w->executing = true;
+      }
+      if (!dropped) {
+        try {
+          row = j->moment.firstRow(j->sql, j->params);
+          ok = true;
+        } catch (const std::exception& e) {
+          failure = e.what();
+        } catch (...) {
+          failure = "Erro desconhecido.";
+        }
+      }
+      {
+        std::lock_guard<std::mutex> l(w->m);
+        w->executing = false;
+        w->running.reset();
+        j->ok = ok;
+        j->row = std::move(row);
+        j->finished = true;
+        dropped = j->dropped;
+        // A dropped request lets go of the snapshot here; a delivered one when it is delivered.
+        if (dropped) j->moment.reset();
+      }
+      w->cv.notify_all();
+      if (dropped) continue;
+      if (!ok) qWarning("Consulta em segundo plano não concluída, refeita na janela: %s", failure.c_str());
+      if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [w, j] { deliverQueued(w, j); }, Qt::QueuedConnection);
+      continue;
+    }
     // A kept attachment found lost (the server restarted, or it was ended) is opened again and the
     // request tried once more on the new one.
     for (int attempt = 0; attempt < 2 && !ok && !dropped; ++attempt) {
@@ -278,9 +316,10 @@ BackgroundQuery::~BackgroundQuery() {
 }
 
 void BackgroundQuery::start(Connection& connection, std::string sql, Params params, QObject* context, Done done,
-                            Failed failed) {
+                            Failed failed, ReadMoment moment) {
   cancel();
   auto j = std::make_shared<Job>();
+  j->moment = std::move(moment);
   j->options = connection.options();
   j->sql = std::move(sql);
   j->params = std::move(params);
@@ -304,11 +343,30 @@ void BackgroundQuery::cancel() {
   if (!job_) return;
   const std::shared_ptr<Job> j = std::move(job_);
   job_.reset();
-  std::lock_guard<std::mutex> l(worker_->m);
+  std::unique_lock<std::mutex> l(worker_->m);
   j->dropped = true;
-  if (worker_->next == j) worker_->next.reset();
+  if (worker_->next == j) {
+    worker_->next.reset();
+    j->moment.reset();
+  }
+  if (worker_->running != j) {
+    if (j->finished) j->moment.reset();
+    return;
+  }
+  if (j->moment.isValid()) {
+    // It runs on the window's attachment: stopped and waited for, and the stop then taken back, so
+    // it cannot reach the window's own next call.
+    const ReadMoment m = j->moment;
+    while (!j->finished) {
+      askToStop(*worker_);
+      worker_->cv.wait_for(l, std::chrono::milliseconds(2));
+    }
+    l.unlock();
+    m.clearStop();
+    return;
+  }
   // Stopped without waiting for it: the search that supersedes it shows its first screen at once.
-  if (worker_->running == j) keepAskingToStop(worker_);
+  keepAskingToStop(worker_);
 }
 
 bool BackgroundQuery::pending() const {

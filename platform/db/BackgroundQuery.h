@@ -25,6 +25,14 @@
 // and the message goes to `failed`, the window's way of reporting a database error; nothing is
 // thrown out of the queued call.
 //
+// Given the moment a list is read as of (ClientDataSet::ReadMoment), the request runs in that
+// list's own snapshot instead, on the window's attachment (the engine runs it and the window's own
+// calls one after the other): the totals are then of exactly the rows the list shows, whatever
+// another workstation commits meanwhile. A request of a moment superseded or cancelled is stopped
+// and waited for (briefly: the window's next call would wait for it anyway), so the stop never
+// reaches the window's own next statement. When it fails, it runs again in the same moment on
+// the GUI thread.
+//
 // wait() blocks until the latest request is done and runs its `done` at once (a printout or an
 // export that uses the totals, and tests), falling back to the window's connection the same way;
 // there a failure throws DbError like any statement the window runs. The destructor cancels what
@@ -37,6 +45,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Record.h"
+#include "platform/db/Statement.h"
 
 namespace plat {
 
@@ -53,7 +62,8 @@ class BackgroundQuery {
   // Runs sql with params on the worker's attachment to the database of `connection`, which is
   // also where it runs again when that fails (the window's connection: it must outlive context).
   // The caller's thread must be the GUI thread, where `done` and `failed` run.
-  void start(Connection& connection, std::string sql, Params params, QObject* context, Done done, Failed failed);
+  void start(Connection& connection, std::string sql, Params params, QObject* context, Done done, Failed failed,
+             ReadMoment moment = {});
   // The request running now (if any) cancelled and its row dropped.
   void cancel();
   // True from start until the latest request's `done` has run, it failed on the window's

@@ -30,10 +30,22 @@ PreparedStatement::PreparedStatement(std::shared_ptr<Attachment> att, std::strin
   else parsed_ = parseNamedParameters(sql_);
   for (const std::string& p : parsed_.placeholders) placeholderName_.push_back(std::size_t(nameIndex(p)));
   values_.resize(parsed_.names.size());
+  prepareIn(nullptr);
+  att_->add(this);
+}
 
+PreparedStatement::PreparedStatement(std::shared_ptr<Attachment> att, std::string_view sql, ITransaction* tra)
+    : att_(std::move(att)), sql_(sql), registered_(false) {
+  parsed_ = parseNamedParameters(sql_);
+  for (const std::string& p : parsed_.placeholders) placeholderName_.push_back(std::size_t(nameIndex(p)));
+  values_.resize(parsed_.names.size());
+  prepareIn(tra);
+}
+
+void PreparedStatement::prepareIn(ITransaction* given) {
   guarded([&] {
     FbStatus st;
-    ITransaction* tra = att_->prepareTransaction();
+    ITransaction* tra = given ? given : att_->prepareTransaction();
     stmt_ = att_->handle()->prepare(&st, tra, 0, parsed_.sql.c_str(), SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
     try {
       type_ = statementType(stmt_->getType(&st));
@@ -52,11 +64,10 @@ PreparedStatement::PreparedStatement(std::shared_ptr<Attachment> att, std::strin
       throw;
     }
   });
-  att_->add(this);
 }
 
 PreparedStatement::~PreparedStatement() {
-  if (att_) att_->remove(this);
+  if (att_ && registered_) att_->remove(this);
   dropHandle();
 }
 
@@ -123,12 +134,12 @@ ExecResult PreparedStatement::execute() {
   return result;
 }
 
-std::unique_ptr<Cursor> PreparedStatement::open(bool readOnly) {
+std::unique_ptr<Cursor> PreparedStatement::open(Attachment::CursorRead read) {
   if (!hasCursor_) throw DbError("A instrução não devolve linhas: " + sql_.substr(0, 60));
   if (cursorOpen_) throw DbError("A instrução já tem um cursor aberto");
   IStatement* stmt = handle();
   bool owned = false;
-  std::shared_ptr<TransactionState> unit = att_->unitForCursor(owned, readOnly);
+  std::shared_ptr<TransactionState> unit = att_->unitForCursor(owned, read);
   IResultSet* rs = nullptr;
   try {
     FbStatus st;
@@ -145,12 +156,34 @@ std::unique_ptr<Cursor> PreparedStatement::open(bool readOnly) {
     throw;
   }
   cursorOpen_ = true;
-  return std::make_unique<Cursor>(shared_from_this(), std::move(unit), owned, rs);
+  const bool shared = owned && read == Attachment::CursorRead::Snapshot;
+  return std::make_unique<Cursor>(shared_from_this(), std::move(unit), owned, rs, shared);
+}
+
+Record PreparedStatement::firstRowIn(ITransaction* tra) {
+  if (!hasCursor_) throw DbError("A instrução não devolve linhas: " + sql_.substr(0, 60));
+  IStatement* stmt = handle();
+  Record row;
+  guarded([&] {
+    FbStatus st;
+    encode(tra);
+    IResultSet* rs = stmt->openCursor(&st, tra, in_.metadata(), in_.data(), out_.metadata(), 0);
+    try {
+      if (rs->fetchNext(&st, out_.data()) == IStatus::RESULT_OK)
+        row = Record(out_.columns(), out_.decode(att_->handle(), tra));
+      rs->close(&st);
+    } catch (...) {
+      rs->release();
+      throw;
+    }
+  });
+  return row;
 }
 
 // ---------------------------------------------------------------------------------------------
-Cursor::Cursor(std::shared_ptr<PreparedStatement> stmt, std::shared_ptr<TransactionState> unit, bool owned, IResultSet* rs)
-    : stmt_(std::move(stmt)), unit_(std::move(unit)), owned_(owned), rs_(rs) {
+Cursor::Cursor(std::shared_ptr<PreparedStatement> stmt, std::shared_ptr<TransactionState> unit, bool owned, IResultSet* rs,
+               bool shared)
+    : stmt_(std::move(stmt)), unit_(std::move(unit)), owned_(owned), shared_(shared), rs_(rs) {
   stmt_->attachment().add(this);
 }
 
@@ -164,17 +197,22 @@ void Cursor::dropHandle() noexcept {
     rs_->release();
     rs_ = nullptr;
   }
-  if (owned_) unit_->rollback();
+  if (owned_ && unit_) unit_->rollback();
   stmt_->cursorClosed();
 }
+
+const std::shared_ptr<Attachment>& Cursor::attachmentPtr() const { return stmt_->attachmentPtr(); }
 
 void Cursor::fail(const DbError& e) noexcept {
   if (rs_) {
     rs_->release();
     rs_ = nullptr;
   }
-  if (owned_) unit_->rollback();
-  else unit_->fail(e.what());
+  if (owned_) {
+    if (unit_) unit_->rollback();
+  } else {
+    unit_->fail(e.what());
+  }
   stmt_->cursorClosed();
 }
 
@@ -214,6 +252,11 @@ void Cursor::close() noexcept {
     }
     rs_ = nullptr;
     stmt_->cursorClosed();
+  }
+  if (shared_) {
+    // A read-only snapshot has nothing to store: it ends (rolled back) with its last holder.
+    unit_.reset();
+    return;
   }
   if (owned_ && unit_->isOpen()) {
     try {

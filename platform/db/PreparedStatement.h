@@ -20,6 +20,9 @@ class PreparedStatement : public AttachmentResource, public std::enable_shared_f
  public:
   // raw: the SQL goes as it stands (no :NAME translation).
   PreparedStatement(std::shared_ptr<Attachment> att, std::string_view sql, bool raw);
+  // A statement of another thread, prepared in `tra` and not registered with the attachment (whose
+  // bookkeeping belongs to the GUI thread): it must be gone before the attachment closes.
+  PreparedStatement(std::shared_ptr<Attachment> att, std::string_view sql, Firebird::ITransaction* tra);
   ~PreparedStatement() override;
   void dropHandle() noexcept override;
 
@@ -33,12 +36,16 @@ class PreparedStatement : public AttachmentResource, public std::enable_shared_f
   const ColumnsPtr& columns() const { return out_.columns(); }
 
   ExecResult execute();
-  // readOnly: outside a unit, in a read-only read committed transaction of its own.
-  std::unique_ptr<Cursor> open(bool readOnly = false);
+  // Outside a unit, in a transaction of its own of the kind `read` says.
+  std::unique_ptr<Cursor> open(Attachment::CursorRead read = Attachment::CursorRead::ReadWrite);
+  // The first row (an empty record when none) read in `tra`, which the statement neither ends nor
+  // marks failed whatever happens (a total read in a list's snapshot).
+  Record firstRowIn(Firebird::ITransaction* tra);
 
   // For the cursor.
   Firebird::IStatement* handle() const;
   Attachment& attachment() { return *att_; }
+  const std::shared_ptr<Attachment>& attachmentPtr() const { return att_; }
   OutputMessage& output() { return out_; }
   void cursorClosed() { cursorOpen_ = false; }
 
@@ -55,12 +62,16 @@ class PreparedStatement : public AttachmentResource, public std::enable_shared_f
   StatementType type_ = StatementType::Other;
   bool hasCursor_ = false;
   bool cursorOpen_ = false;
+  bool registered_ = true;
+  void prepareIn(Firebird::ITransaction* tra);
 };
 
 class Cursor : public AttachmentResource {
  public:
+  // shared: the cursor's own transaction is a snapshot others may read in too (ResultSet::moment):
+  // the cursor's end lets go of it instead of committing it, and it ends with its last holder.
   Cursor(std::shared_ptr<PreparedStatement> stmt, std::shared_ptr<TransactionState> unit, bool owned,
-         Firebird::IResultSet* rs);
+         Firebird::IResultSet* rs, bool shared = false);
   ~Cursor() override;
   void dropHandle() noexcept override;
   bool dropsFirst() const override { return true; }
@@ -70,12 +81,16 @@ class Cursor : public AttachmentResource {
   bool isOpen() const { return rs_ != nullptr; }
   Record& record() { return row_; }
   const ColumnsPtr& columns() const { return stmt_->columns(); }
+  // The snapshot the cursor reads in (null unless shared and still open).
+  std::shared_ptr<TransactionState> sharedUnit() const { return shared_ ? unit_ : nullptr; }
+  const std::shared_ptr<Attachment>& attachmentPtr() const;
 
  private:
   void fail(const DbError& e) noexcept;
   std::shared_ptr<PreparedStatement> stmt_;
   std::shared_ptr<TransactionState> unit_;
   bool owned_;
+  bool shared_;
   Firebird::IResultSet* rs_;
   Record row_;
   FbStatus st_;

@@ -1,5 +1,7 @@
 #include "platform/db/Statement.h"
 
+#include <ibase.h>
+
 #include "platform/db/PreparedStatement.h"
 
 namespace plat {
@@ -64,7 +66,12 @@ ResultSet Statement::open() {
 
 ResultSet Statement::openReadOnly() {
   if (!d_) invalid();
-  return ResultSet(d_->open(true));
+  return ResultSet(d_->open(detail::Attachment::CursorRead::ReadOnly));
+}
+
+ResultSet Statement::openSnapshot() {
+  if (!d_) invalid();
+  return ResultSet(d_->open(detail::Attachment::CursorRead::Snapshot));
 }
 
 std::vector<Record> Statement::fetchAll() {
@@ -88,6 +95,48 @@ std::vector<Value> ResultSet::takeValues() { return c_ ? c_->record().takeValues
 bool ResultSet::isOpen() const { return c_ && c_->isOpen(); }
 void ResultSet::close() {
   if (c_) c_->close();
+}
+
+ReadMoment ResultSet::moment() const {
+  ReadMoment m;
+  if (c_ && c_->isOpen() && c_->sharedUnit()) {
+    m.unit_ = c_->sharedUnit();
+    m.att_ = c_->attachmentPtr();
+  }
+  return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+Record ReadMoment::firstRow(const std::string& sql, const Params& params) const {
+  if (!unit_ || !unit_->isOpen() || !att_ || !att_->isOpen())
+    throw DbError("O momento da leitura da lista já foi encerrado");
+  auto st = std::make_shared<detail::PreparedStatement>(att_, sql, unit_->handle());
+  for (const Param& p : params) {
+    const int i = st->nameIndex(p.name);
+    if (i < 0) throw DbError("Parâmetro não existe na instrução: " + std::string(p.name));
+    st->setValue(std::size_t(i), p.value);
+  }
+  return st->firstRowIn(unit_->handle());
+}
+
+void ReadMoment::askToStop() const {
+  if (!att_ || !att_->isOpen()) return;
+  try {
+    detail::FbStatus st;
+    att_->handle()->cancelOperation(&st, fb_cancel_raise);
+  } catch (...) {
+    // Nothing running at this instant.
+  }
+}
+
+void ReadMoment::clearStop() const {
+  if (!att_ || !att_->isOpen()) return;
+  try {
+    detail::FbStatus st;
+    att_->handle()->cancelOperation(&st, fb_cancel_disable);
+    att_->handle()->cancelOperation(&st, fb_cancel_enable);
+  } catch (...) {
+  }
 }
 
 }  // namespace plat

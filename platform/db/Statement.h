@@ -30,11 +30,39 @@ namespace plat {
 namespace detail {
 class PreparedStatement;
 class Cursor;
+class Attachment;
+class TransactionState;
 }  // namespace detail
 
 enum class StatementType { Select, SelectForUpdate, Insert, Update, Delete, ExecProcedure, Ddl, Other };
 
 class ResultSet;
+
+// The moment a list is read as of: the read-only snapshot its cursor reads in, kept for as long as
+// anyone holds it (the list while rows are still to read, a total computed for the same rows). A
+// statement run in it sees the database exactly as the list's rows do, whatever was committed
+// since. Empty when the rows were read otherwise (inside a unit, every row at once).
+class ReadMoment {
+ public:
+  bool isValid() const { return unit_ != nullptr; }
+  // The first row of a SELECT run in this moment (an empty record when it gives none). It may be
+  // called from another thread than the one reading the list: the engine runs the two one after
+  // the other on the attachment, and it does not touch what the connection's thread keeps.
+  Record firstRow(const std::string& sql, const Params& params) const;
+  // Asks the engine to stop a statement running in this moment (another thread's), or, when
+  // nothing runs, to let the next call go on normally: see BackgroundQuery.
+  void askToStop() const;
+  void clearStop() const;
+  void reset() {
+    unit_.reset();
+    att_.reset();
+  }
+
+ private:
+  friend class ResultSet;
+  std::shared_ptr<detail::Attachment> att_;
+  std::shared_ptr<detail::TransactionState> unit_;
+};
 
 class Statement {
  public:
@@ -74,6 +102,13 @@ class Statement {
   // waits for nobody and does not hold back the engine's garbage collection; inside a scope in the
   // scope's unit, as open(). Only for a plain SELECT (a procedure that writes needs open()).
   ResultSet openReadOnly();
+  // Opens the cursor for a list read on demand as of one moment: outside a scope in a read-only
+  // snapshot transaction of its own, so every row read, however late, is as it was at the open
+  // (no row lost or shown twice when another workstation moves it in the statement's order), and
+  // the totals of the same rows can be read in that same moment (ResultSet::moment). It locks
+  // nothing and waits for nobody, but while open it holds back the engine's garbage collection of
+  // what was changed since (see docs/architecture.md). Inside a scope in the scope's unit, as open().
+  ResultSet openSnapshot();
   // Every row of a SELECT.
   std::vector<Record> fetchAll();
 
@@ -105,6 +140,8 @@ class ResultSet {
   std::vector<Value> takeValues();
   bool isOpen() const;
   void close();
+  // The snapshot of a cursor opened by openSnapshot outside a scope, while it is open.
+  ReadMoment moment() const;
 
  private:
   friend class Statement;

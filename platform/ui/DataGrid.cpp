@@ -5,9 +5,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
 
 #include "platform/db/Column.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/Progress.h"
 
 namespace plat {
 
@@ -29,6 +32,19 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new DataSetTabl
       emit titleClicked(model_->effectiveColumns()[size_t(section)].field);
   });
   connect(model_, &DataSetTableModel::currentRowChanged, this, &DataGrid::followDataSet);
+  // The scroll bar's end is the list's end: the rows not read yet are read first.
+  auto toEnd = [this] {
+    ClientDataSet* ds = dataSet();
+    if (!ds || !ds->CanFetchMore()) return;
+    readToEnd();
+    scrollToBottom();
+  };
+  connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this, toEnd](int action) {
+    if (action == QAbstractSlider::SliderToMaximum) QTimer::singleShot(0, this, toEnd);
+  });
+  connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this, [this, toEnd] {
+    if (verticalScrollBar()->value() == verticalScrollBar()->maximum()) toEnd();
+  });
   connect(model_, &QAbstractItemModel::modelReset, this, [this] {
     applyWidths();
     followDataSet(dataSet() ? dataSet()->DisplayCurrentRow() : -1);
@@ -131,7 +147,31 @@ bool DataGrid::moveToNextColumn(bool back) {
   return true;
 }
 
+bool DataGrid::readToEnd() {
+  ClientDataSet* ds = dataSet();
+  if (!ds || !ds->CanFetchMore()) return true;
+  Progress progress(this, QStringLiteral("Lendo a lista até o fim ..."));
+  ds->DisableControls();
+  bool whole = true;
+  try {
+    while (ds->CanFetchMore()) {
+      ds->FetchMore(2000);
+      if (!progress.step(ds->DisplayRowsRead())) {
+        whole = false;
+        break;
+      }
+    }
+  } catch (...) {
+    ds->EnableControls();
+    throw;
+  }
+  ds->EnableControls();
+  return whole;
+}
+
 void DataGrid::keyPressEvent(QKeyEvent* event) {
+  // Ctrl+End goes to the list's last row, not to the last one read.
+  if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier) && !isEditingCell()) readToEnd();
   if (cellEditing_ && !isEditingCell()) {
     if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
       openCellEditor();

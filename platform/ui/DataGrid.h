@@ -42,6 +42,11 @@ class DataGrid : public QTableView {
   // The title of the column of a field (empty when the grid does not show it).
   QString columnTitle(const QString& field) const;
 
+  // Reads every row of a list read on demand, so the grid's end is the list's real end (Ctrl+End,
+  // the scroll bar's end); past a second with a progress box and "Cancelar". False when cancelled
+  // (the rows read so far stay).
+  bool readToEnd();
+
   // Acts as a click on the title of the field's column (the column chooser uses it).
   void clickTitle(const QString& field) { emit titleClicked(field); }
 

@@ -75,7 +75,7 @@ void SelectPuro(benchmark::State& state, const char* Coluna, const char* Texto, 
   for (auto _ : state) {
     q.set("PTEXTO", ParametroBusca(QString::fromLatin1(Texto), false));
     linhas = 0;
-    for (plat::ResultSet rs = q.open(); linhas != Limite && rs.next();) {
+    for (plat::ResultSet rs = q.openSnapshot(); linhas != Limite && rs.next();) {
       benchmark::DoNotOptimize(rs.takeValues());
       ++linhas;
     }

@@ -126,7 +126,7 @@ void BM_CustoVendaCinquentaLinhasAMao(benchmark::State& state) {
   plat::Connection& c = Catalogo(int(state.range(0)));
   plat::Statement st = c.prepare(SqlRelEstoque(TMembroRelEstoque::PrecoCustoVenda, {}).toStdString());
   for (auto _ : state) {
-    plat::ResultSet rs = st.open();
+    plat::ResultSet rs = st.openSnapshot();
     for (int n = 0; n < 50 && rs.next(); ++n) benchmark::DoNotOptimize(rs.takeValues());
     rs.close();
   }

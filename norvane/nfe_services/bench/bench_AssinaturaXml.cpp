@@ -9,15 +9,21 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "norvane/nfe_services/CertificadoA1.h"
 #include "norvane/nfe_services/NfxNFeUtil.h"
 #include "norvane/nfe_services/Segredo.h"
+#include "norvane/nfe_services/TrabalhadorXml.h"
 #include "../tests/support/CertificadosDeTeste.h"
 #include "../tests/support/DocumentosDeTeste.h"
 #include "../tests/support/PastasDeTeste.h"
@@ -101,6 +107,80 @@ void BM_AssinarEValidarMilNotas(benchmark::State& state) {
 }
 BENCHMARK(BM_AssinarEValidarMilNotas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// The worker's and the sequential path's notes per second, quiet (false) and loaded (true).
+std::map<bool, std::pair<double, double>>& taxasDaCarga() {
+  static std::map<bool, std::pair<double, double>> t;
+  return t;
+}
+
+// A load of every core: one thread per core spinning on arithmetic for
+// as long as the object lives, so the worker finds no free core.
+class CargaDeTodosOsNucleos {
+ public:
+  explicit CargaDeTodosOsNucleos(bool ligada) {
+    if (!ligada) return;
+    const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < n; ++i)
+      threads_.emplace_back([this] {
+        volatile double x = 1.0;
+        while (!parar_.load(std::memory_order_relaxed))
+          for (int k = 0; k < 10000; ++k) x = x * 1.0000001 + 0.5;
+      });
+  }
+  ~CargaDeTodosOsNucleos() {
+    parar_ = true;
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  std::atomic<bool> parar_{false};
+  std::vector<std::thread> threads_;
+};
+
+// 200 notes signed and validated through the worker and one step after the other in this thread,
+// in alternating blocks of 10 notes so that both meet the same moments of a shared machine; on a
+// quiet machine (range 0) or with every core loaded (1), in the same run. Reported: each path's
+// notes per second and their ratio.
+void BM_AssinarEValidarComCarga(benchmark::State& state) {
+  const bool carga = state.range(0) == 1;
+  std::vector<std::string> notas;
+  for (int i = 1; i <= 200; ++i) notas.push_back(nfe::test::NotaComItens(kItens, i));
+  const std::string schemas = pastaSchemas();
+  std::string mensagem, assinado;
+  using Relogio = std::chrono::steady_clock;
+  Relogio::duration comTrabalhador{}, emLinha{};
+  std::int64_t notasCom = 0, notasSem = 0;
+  {
+    CargaDeTodosOsNucleos ligada(carga);
+    for (auto _ : state) {
+      for (std::size_t bloco = 0; bloco < notas.size(); bloco += 10) {
+        const bool trabalhador = (bloco / 10) % 2 == 0;
+        UsarTrabalhadorXml(trabalhador);
+        const auto inicio = Relogio::now();
+        for (std::size_t i = bloco; i < std::min(notas.size(), bloco + 10); ++i) {
+          NotaUtil::AssinarXml(notas[i], certificado(), mensagem, assinado);
+          if (!NotaUtil::ValidarXml(assinado, mensagem, ve310, moNFe, schemas)) {
+            state.SkipWithError(mensagem.c_str());
+            break;
+          }
+        }
+        (trabalhador ? comTrabalhador : emLinha) += Relogio::now() - inicio;
+        (trabalhador ? notasCom : notasSem) += std::int64_t(std::min(notas.size(), bloco + 10) - bloco);
+      }
+    }
+  }
+  UsarTrabalhadorXml(true);
+  const double com = double(notasCom) / std::chrono::duration<double>(comTrabalhador).count();
+  const double sem = double(notasSem) / std::chrono::duration<double>(emLinha).count();
+  state.counters["worker_notes_per_s"] = com;
+  state.counters["sequential_notes_per_s"] = sem;
+  state.counters["worker_over_sequential"] = com / sem;
+  state.SetItemsProcessed(state.iterations() * std::int64_t(notas.size()));
+  state.SetLabel(carga ? "all cores loaded" : "quiet");
+  taxasDaCarga()[carga] = {com, sem};
+}
+BENCHMARK(BM_AssinarEValidarComCarga)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 // The limit: the RSA-2048 signature alone, with SHA-1 over as many bytes as the note, the
 // certificate's own key, through OpenSSL; no canonical form, no digest reference, no XML.
 void BM_AssinaturaRsa2048Pura(benchmark::State& state) {
@@ -170,7 +250,7 @@ class RelatorioComRazoes : public benchmark::ConsoleReporter {
     for (const Run& r : execucoes) {
       if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
       const auto it = r.counters.find("items_per_second");
-      if (it != r.counters.end()) taxas[r.run_name.function_name] = it->second.value;
+      if (it != r.counters.end()) taxas[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] = it->second.value;
     }
     ConsoleReporter::ReportRuns(execucoes);
   }
@@ -191,6 +271,13 @@ int main(int argc, char** argv) {
       const auto t = relatorio.taxas.find(nome);
       if (t != relatorio.taxas.end()) std::printf("  %-32s %10.1f/s  %.3f\n", nome, t->second, t->second / limite->second);
     }
+  }
+  // The worker against the sequential path, quiet and with every core loaded.
+  for (const auto& [carga, t] : taxasDaCarga()) {
+    std::printf("%s: worker %.1f/s, sequential %.1f/s, worker/sequential %.3f", carga ? "All cores loaded" : "Quiet",
+                t.first, t.second, t.first / t.second);
+    if (limite != relatorio.taxas.end() && limite->second > 0) std::printf(", worker/bare signature %.3f", t.first / limite->second);
+    std::printf("\n");
   }
   benchmark::Shutdown();
   return 0;

@@ -153,11 +153,9 @@ void BM_TodosOsChequesAReceberPrimeirasLinhas(benchmark::State& state) {
       " C.AGENCIA, C.VALOR, C.EMITENTE, C.PORTADOR FROM CHEQUE C LEFT JOIN BANCO B ON C.CDBANCO = B.CDBANCO"
       " LEFT JOIN SITUACAOCHEQUE S ON C.CDSITUACAO = S.CDSITUACAO WHERE C.COMPENSADO = 'N' ORDER BY C.DATAVENCIMENTO");
   for (auto _ : state) {
-    plat::TransactionScope t(*db);
     int n = 0;
-    for (plat::ResultSet rs = q.open(); n < 50 && rs.next();) ++n;
+    for (plat::ResultSet rs = q.openSnapshot(); n < 50 && rs.next();) ++n;
     benchmark::DoNotOptimize(n);
-    t.commit();
   }
   state.counters["limite_ms"] = 50;
 }

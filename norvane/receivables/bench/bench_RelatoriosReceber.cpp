@@ -137,12 +137,10 @@ void PrimeirasLinhas(benchmark::State& state, const QString& Sql, const plat::Pa
   plat::Statement q = c.prepare(Sql.toStdString());
   int n = 0;
   for (auto _ : state) {
-    plat::TransactionScope t(c, plat::Isolation::ReadOnlySnapshot);
     q.clearParameters();
     for (const plat::Param& p : P) q.set(p.name, p.value);
     n = 0;
-    for (plat::ResultSet rs = q.open(); n < 50 && rs.next();) ++n;
-    t.commit();
+    for (plat::ResultSet rs = q.openSnapshot(); n < 50 && rs.next();) ++n;
   }
   state.counters["linhas"] = n;
   state.counters["limite_ms"] = 50;
@@ -236,7 +234,7 @@ void BM_NotasNaoPagasPrimeirasLinhasMilhao(benchmark::State& state) {
   plat::Statement q = c.prepare(SqlContasReceberNotas(0).toStdString());
   for (auto _ : state) {
     int n = 0;
-    for (plat::ResultSet rs = q.open(); n < 50 && rs.next();) ++n;
+    for (plat::ResultSet rs = q.openSnapshot(); n < 50 && rs.next();) ++n;
   }
 }
 BENCHMARK(BM_NotasNaoPagasPrimeirasLinhasMilhao)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)
@@ -287,10 +285,8 @@ void BM_DuplicatasNaoPagasPrimeirasLinhasLojaGrande(benchmark::State& state) {
   plat::Connection& c = DuplicatasDeLojaGrande(int(state.range(0)));
   plat::Statement q = c.prepare(SqlContasReceberFaturas(0).toStdString());
   for (auto _ : state) {
-    plat::TransactionScope t(c, plat::Isolation::ReadOnlySnapshot);
     int n = 0;
-    for (plat::ResultSet rs = q.open(); n < 50 && rs.next();) ++n;
-    t.commit();
+    for (plat::ResultSet rs = q.openSnapshot(); n < 50 && rs.next();) ++n;
   }
   state.counters["limite_ms"] = 50;
 }

@@ -10,6 +10,11 @@
 //      by hand. Meant to open within 100 ms and show a first screen within 50 ms and within 2 times
 //      the 50 rows; the memory each adds is reported; and the totals' own sum over the orders not read
 //      yet, by hand, which is most of the search of every order. The median of five runs.
+//  (d) whole-list operations on the search of every order: Ctrl+End (every row read to the grid's
+//      end, meant within 200 ms), a column's order asked of the database (the list read again in
+//      the customer's name order to its first screen, meant within 100 ms) and "Marcar/Desmarcar
+//      Todos" (marks given to the rows read, the rest as they are read: meant within 50 ms and
+//      without reading the list), with the memory each adds.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -24,6 +29,7 @@
 #include "norvane/sales/UImpPedidoVendaGeral.h"
 #include "norvane/sales/UImpPedidoVendaQRepGeral.h"
 #include "norvane/sales/UReimpressaoPedidoVenda.h"
+#include "platform/ui/DataGrid.h"
 #include "norvane/sales/U_EscolhaImpressao.h"
 #include "platform/sys/ProcessMemory.h"
 #include "platform/db/Statement.h"
@@ -187,7 +193,7 @@ void BM_ReimpressaoCinquentaLinhasAMao(benchmark::State& state) {
       "ORDER BY PV.CDPEDIDOVENDA DESC");
   for (auto _ : state) {
     st.set("PDATA", QDate(1990, 1, 1));
-    plat::ResultSet rs = st.open();
+    plat::ResultSet rs = st.openSnapshot();
     for (int n = 0; n < 50 && rs.next(); ++n) benchmark::DoNotOptimize(rs.takeValues());
     rs.close();
   }
@@ -201,13 +207,13 @@ void BM_ReimpressaoTotaisAMao(benchmark::State& state) {
   const int pedidos = int(state.range(0));
   plat::Connection& c = Loja(pedidos);
   plat::Statement st = c.prepare(
-      "SELECT SUM(PV.VALORCDESC), SUM(IIF(PV.IMPRIME = 'S', PV.VALORCDESC, 0)) FROM PEDIDOVENDA PV WHERE "
+      "SELECT SUM(PV.VALORCDESC), SUM(IIF(PV.IMPRIME = 'S', PV.VALORCDESC, 0)), SUM(IIF(PV.IMPRIME = 'S', 1, 0)) "
+      "FROM PEDIDOVENDA PV WHERE "
       "PV.EFETIVADO = 'S' AND (PV.JAIMPRESSONOTA = 'N' OR PV.JAIMPRESSONOTA IS NULL) AND (PV.JAIMPRESSONOTAGRANDE = 'N' "
-      "OR PV.JAIMPRESSONOTAGRANDE IS NULL) AND PV.DATA >= :PDATA AND PV.CDPEDIDOVENDA < :PULTIMO");
+      "OR PV.JAIMPRESSONOTAGRANDE IS NULL) AND PV.DATA >= :PDATA");
   for (auto _ : state) {
     st.set("PDATA", QDate(1990, 1, 1));
-    st.set("PULTIMO", pedidos - 99);
-    plat::ResultSet rs = st.open();
+    plat::ResultSet rs = st.openSnapshot();
     rs.next();
     benchmark::DoNotOptimize(rs.takeValues());
     rs.close();
@@ -215,6 +221,72 @@ void BM_ReimpressaoTotaisAMao(benchmark::State& state) {
 }
 BENCHMARK(BM_ReimpressaoTotaisAMao)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
     ->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// (d) Ctrl+End: the rest of the list read into the grid.
+void BM_ReimpressaoCtrlEnd(benchmark::State& state) {
+  plat::Connection& c = Loja(int(state.range(0)));
+  TFrmReimpressaoPedidoVenda r(&c);
+  double mb = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    r.edit_DataInicial->setText(QStringLiteral("01/01/1990"));
+    r.BuscaPorData();
+    r.AguardaTotais();
+    plat::bench::PeakMemory pico;
+    state.ResumeTiming();
+    r.gridPedidos->readToEnd();
+    benchmark::DoNotOptimize(r.Tb_PedidoVenda.DisplayRowsRead());
+    mb = std::max(mb, pico.addedMegabytes());
+  }
+  state.counters["linhas_lidas"] = r.Tb_PedidoVenda.DisplayRowsRead();
+  state.counters["MB"] = mb;
+}
+BENCHMARK(BM_ReimpressaoCtrlEnd)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+
+// (d) A title click's order, asked of the database: the list again in the customer's name order.
+void BM_ReimpressaoOrdemDaColuna(benchmark::State& state) {
+  plat::Connection& c = Loja(int(state.range(0)));
+  TFrmReimpressaoPedidoVenda r(&c);
+  double mb = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    r.edit_DataInicial->setText(QStringLiteral("01/01/1990"));
+    r.BuscaPorData();
+    r.AguardaTotais();
+    plat::bench::PeakMemory pico;
+    state.ResumeTiming();
+    r.OrdenaPelaColuna(QStringLiteral("NOMECLIENTE"));
+    benchmark::DoNotOptimize(r.Tb_PedidoVenda.DisplayRowsRead());
+    mb = std::max(mb, pico.addedMegabytes());
+  }
+  state.counters["linhas_lidas"] = r.Tb_PedidoVenda.DisplayRowsRead();
+  state.counters["MB"] = mb;
+}
+BENCHMARK(BM_ReimpressaoOrdemDaColuna)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+
+// (d) "Marcar/Desmarcar Todos" on the list of every order, once each way.
+void BM_ReimpressaoMarcarTodos(benchmark::State& state) {
+  plat::Connection& c = Loja(int(state.range(0)));
+  TFrmReimpressaoPedidoVenda r(&c);
+  r.edit_DataInicial->setText(QStringLiteral("01/01/1990"));
+  r.BuscaPorData();
+  r.AguardaTotais();
+  double mb = 0;
+  for (auto _ : state) {
+    plat::bench::PeakMemory pico;
+    r.MarcarTodosClick(true);
+    r.MarcarTodosClick(false);
+    benchmark::DoNotOptimize(r.TextoTotalMarcado());
+    mb = std::max(mb, pico.addedMegabytes());
+  }
+  state.counters["linhas_lidas"] = r.Tb_PedidoVenda.DisplayRowsRead();
+  state.counters["MB"] = mb;
+  r.Tb_PedidoVenda.CancelUpdates();
+}
+BENCHMARK(BM_ReimpressaoMarcarTodos)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <tuple>
 
@@ -410,6 +411,114 @@ TEST_F(UReimpressaoPedidoVenda, AbertaPeloMenuVaziaERecusadaSemFuncionario) {
   EXPECT_TEXTO(aberta->TextoTotalGeral(), QStringLiteral("0,00"));
   aberta->close();
   teste_vendas::Processa();
+}
+
+
+
+// ---- A long list read on demand while another workstation works ---------------------------------
+
+class UReimpressaoListaLonga : public UReimpressaoPedidoVenda {
+ protected:
+  void SetUp() override {
+    UReimpressaoPedidoVenda::SetUp();
+    for (int i = 0; i < 150; ++i) numeros.push_back(Pedido("2"));
+    r->resize(1000, 600);
+    r->show();
+    r->activateWindow();
+  }
+  // The other workstation: an attachment of its own.
+  plat::Connection Outra() { return plat::Connection::attach(principal->DB_Norvane.options()); }
+  // The orders in the grid, summed as shown.
+  Decimal SomaDasLinhas() {
+    Decimal s;
+    plat::ClientDataSet& l = r->Tb_PedidoVenda;
+    const int v = l.FieldByName(QStringLiteral("VALORCDESC")).Index();
+    for (int i = 0; i < l.DisplayRowsRead(); ++i) s += l.DisplayValue(i, v).asDecimal();
+    return s;
+  }
+  std::vector<int> numeros;  // oldest first
+};
+
+// TOTAL GERAL is of the list as the search found it: an order not read yet changed by another
+// workstation after the search comes in as it was, and the total stays the sum of the rows.
+TEST_F(UReimpressaoListaLonga, TotalGeralEDasLinhasDoMomentoDaBusca) {
+  Data("01/12/2026");
+  ASSERT_FALSE(r->Tb_PedidoVenda.AllRowsRead());
+  {
+    plat::Connection b = Outra();
+    b.execute("UPDATE PEDIDOVENDA SET VALORCDESC = 1002 WHERE CDPEDIDOVENDA = :P", {{"P", numeros.front()}});
+    b.execute("UPDATE PEDIDOVENDA SET VALORCDESC = 5 WHERE CDPEDIDOVENDA = :P", {{"P", numeros[10]}});
+  }
+  QTRY_COMPARE(r->TextoTotalGeral(), QStringLiteral("300,00"));
+  // Ctrl+End in the grid: the real last row, the oldest order, as it was at the search.
+  r->gridPedidos->setFocus();
+  QTest::keyClick(r->gridPedidos, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_TRUE(r->Tb_PedidoVenda.AllRowsRead());
+  EXPECT_EQ(r->Tb_PedidoVenda.FieldByName(QStringLiteral("CDPEDIDOVENDA")).AsInteger(), numeros.front());
+  EXPECT_EQ(r->gridPedidos->currentIndex().row(), 149);
+  EXPECT_EQ(SomaDasLinhas(), Dec("300"));
+  EXPECT_TEXTO(r->TextoTotalGeral(), QStringLiteral("300,00"));
+  // A new search sees what was stored.
+  Data("01/12/2026");
+  QTRY_COMPARE(r->TextoTotalGeral(), QStringLiteral("1303,00"));
+}
+
+// A mark ticked in the grid (Space on the mark's cell) counts in the marked total at once, before
+// the row is left.
+TEST_F(UReimpressaoListaLonga, UmaMarcaNaGradeContaNaHora) {
+  Data("01/12/2026");
+  QTRY_COMPARE(r->TextoTotalGeral(), QStringLiteral("300,00"));
+  r->gridPedidos->setFocus();
+  r->gridPedidos->setCurrentIndex(r->gridPedidos->model()->index(0, 0));
+  QTest::keyClick(r->gridPedidos, Qt::Key_Space);
+  EXPECT_EQ(r->Tb_PedidoVenda.FieldByName(QStringLiteral("IMPRIME")).AsString().trimmed(), QStringLiteral("S"));
+  EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("2,00"));
+  EXPECT_TEXTO(r->lb_Totais->text(),
+               QStringLiteral("TOTAL GERAL = 300,00                  TOTAL DOS PEDIDOS MARCADOS = 2,00"));
+  QTest::keyClick(r->gridPedidos, Qt::Key_Space);
+  EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("0,00"));
+}
+
+// "Marcar/Desmarcar Todos" and printing one marked order read no more of the list than it shows;
+// a mark stored on an order not read yet is found by reading on to it.
+TEST_F(UReimpressaoListaLonga, MarcarTodosEImprimirUmSemLerALista) {
+  Data("01/12/2026");
+  QTRY_COMPARE(r->TextoTotalGeral(), QStringLiteral("300,00"));
+  const int lidas = r->Tb_PedidoVenda.DisplayRowsRead();
+  QTest::mouseClick(r->cb_MarcarTodos, Qt::LeftButton);
+  ASSERT_TRUE(r->cb_MarcarTodos->isChecked());
+  EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("300,00"));
+  EXPECT_EQ(r->Tb_PedidoVenda.DisplayRowsRead(), lidas);
+  ASSERT_TRUE(Vai(numeros.back()));
+  r->MarcaPedido(false);
+  EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("298,00"));
+  QTest::mouseClick(r->cb_MarcarTodos, Qt::LeftButton);
+  EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("0,00"));
+  // rows read later come unmarked too
+  r->Tb_PedidoVenda.FetchMore();
+  EXPECT_TEXTO(r->TextoTotalMarcado(), QStringLiteral("0,00"));
+
+  // One order marked on the screen: printed without reading the list.
+  ASSERT_TRUE(Vai(numeros[140]));
+  r->MarcaPedido(true);
+  const int antes = r->Tb_PedidoVenda.DisplayRowsRead();
+  QTest::mouseClick(r->bt_ImprimirPedido, Qt::LeftButton);
+  ASSERT_EQ(Textos.size(), 1u);
+  EXPECT_EQ(r->Tb_PedidoVenda.DisplayRowsRead(), antes);
+  EXPECT_FALSE(r->Tb_PedidoVenda.AllRowsRead());
+  EXPECT_TEXTO(Coluna("JAIMPRESSO", numeros[140]), QStringLiteral("S"));
+  EXPECT_TEXTO(Coluna("IMPRIME", numeros[140]), QStringLiteral("N"));
+
+  // A mark stored on the oldest order (not read): the print reads on to it, and clears it.
+  principal->DB_Norvane.execute("UPDATE PEDIDOVENDA SET IMPRIME = 'S' WHERE CDPEDIDOVENDA = :P", {{"P", numeros.front()}});
+  Data("01/12/2026");
+  QTRY_COMPARE(r->TextoTotalMarcado(), QStringLiteral("2,00"));
+  ASSERT_FALSE(r->Tb_PedidoVenda.AllRowsRead());
+  Textos.clear();
+  QTest::mouseClick(r->bt_ImprimirPedido, Qt::LeftButton);
+  ASSERT_EQ(Textos.size(), 1u);
+  EXPECT_TEXTO(Coluna("JAIMPRESSO", numeros.front()), QStringLiteral("S"));
+  EXPECT_EQ(principal->DB_Norvane.scalar("SELECT COUNT(*) FROM PEDIDOVENDA WHERE IMPRIME = 'S'").asInt(), 0);
 }
 
 }  // namespace

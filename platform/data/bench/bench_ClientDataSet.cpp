@@ -7,6 +7,12 @@
 //      packet and leaves the rest for the scrolling), against the same statement's first 50 rows
 //      fetched by hand; meant to stay within 50 ms and within 2 times the 50 rows, with the memory
 //      it adds (at most 30 MB at 100,000 rows). The median of five runs is reported.
+//  (e) what a list read on demand costs the engine's garbage collection while it stays open: another
+//      workstation changes 10,000 rows of a 100,000-row table five times over (one commit each),
+//      then a full scan of the table; with no list open, with a list open read in a read-only
+//      read committed cursor (rows read late as committed then), and with a list open in its
+//      read-only snapshot (every row as of its open, what the lists do). Reported: the changes'
+//      time, the scan's time and the old record versions the scan walked past.
 //  (c) apply 1,000 cached edits (two columns of each row), whose statements find the row by its key
 //      and by the values it was read with, against a hand-written loop of the same updates found by
 //      the key alone (the statements the dataset sent before it guarded against lost updates), and
@@ -15,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "platform/data/ClientDataSet.h"
@@ -82,7 +89,7 @@ Connection& database() {
 
 int plainFetch(Statement& st) {
   int rows = 0;
-  for (ResultSet rs = st.open(); rs.next(); ++rows)
+  for (ResultSet rs = st.openSnapshot(); rs.next(); ++rows)
     for (std::size_t k = 0; k < 10; ++k) benchmark::DoNotOptimize(&rs[k]);
   return rows;
 }
@@ -297,7 +304,7 @@ void BM_StatementFirst50Rows(benchmark::State& state) {
   Statement st = database().prepare(sql);
   for (auto _ : state) {
     int rows = 0;
-    ResultSet rs = st.open();
+    ResultSet rs = st.openSnapshot();
     while (rows < 50 && rs.next()) {
       benchmark::DoNotOptimize(rs.takeValues());
       ++rows;
@@ -327,5 +334,54 @@ BENCHMARK(BM_DataSetFirstScreen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMi
     ->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
+
+// (e) The engine keeps the old versions of rows changed after the list's snapshot began (it may
+// still read them), so a scan walks past them and the changes do not clean as they go.
+void BM_ListOpenCostToGarbageCollection(benchmark::State& state) {
+  const int mode = int(state.range(0));  // 0: no list, 1: read committed cursor, 2: snapshot
+  const std::string table = bigTable(100000);
+  Connection& a = database();
+  Connection b = Connection::attach(a.options());
+  double changesMs = 0, scanMs = 0, backVersions = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // a clean start: the changes of the iteration before collected
+    b.scalar("SELECT COUNT(*) FROM " + table);
+    Statement list = a.prepare("SELECT * FROM " + table + " ORDER BY ID");
+    ResultSet cursor;
+    if (mode == 1) cursor = list.openReadOnly();
+    if (mode == 2) cursor = list.openSnapshot();
+    for (int i = 0; i < 50 && cursor.isOpen() && cursor.next(); ++i) benchmark::DoNotOptimize(cursor.takeValues());
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int round = 1; round <= 5; ++round) {
+      TransactionScope t(b);
+      b.execute("UPDATE " + table + " SET VALOR = VALOR + 1 WHERE ID <= 10000");
+      t.commit();
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    Connection c = Connection::attach(a.options());
+    const auto before = c.scalar("SELECT R.MON$BACKVERSION_READS FROM MON$ATTACHMENTS T JOIN MON$RECORD_STATS R ON "
+                                 "R.MON$STAT_ID = T.MON$STAT_ID WHERE T.MON$ATTACHMENT_ID = CURRENT_CONNECTION").asInt();
+    const auto t2 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(c.scalar("SELECT SUM(VALOR) FROM " + table));
+    const auto t3 = std::chrono::steady_clock::now();
+    const auto after = c.scalar("SELECT R.MON$BACKVERSION_READS FROM MON$ATTACHMENTS T JOIN MON$RECORD_STATS R ON "
+                                "R.MON$STAT_ID = T.MON$STAT_ID WHERE T.MON$ATTACHMENT_ID = CURRENT_CONNECTION").asInt();
+    changesMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    scanMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
+    backVersions += double(after - before);
+    state.PauseTiming();
+    c.close();
+    cursor.close();
+    state.ResumeTiming();
+  }
+  const double n = double(state.iterations());
+  state.counters["changes_ms"] = changesMs / n;
+  state.counters["scan_ms"] = scanMs / n;
+  state.counters["back_versions_walked"] = backVersions / n;
+  state.SetLabel(mode == 0 ? "no list open" : mode == 1 ? "list open, read committed" : "list open, snapshot");
+}
+BENCHMARK(BM_ListOpenCostToGarbageCollection)->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -205,49 +205,59 @@ TEST_F(OnDemand, AnOpenInsideAUnitReadsEveryRow) {
 }
 
 // A second workstation on the same database while the first one's list has rows still to read.
-TEST_F(OnDemand, AnotherWorkstationWorksWhileTheCursorIsOpen) {
+TEST_F(OnDemand, AnotherWorkstationWorksWhileTheListIsReadAsOfItsOpen) {
   Connection b = Connection::attach(db.options());
   ClientDataSet ds(&*db, "Q_Cliente");
   open(ds);
   ASSERT_FALSE(ds.AllRowsRead());
-  // every transaction started from here on is newer than the one A's cursor reads in
+  ASSERT_TRUE(ds.ReadMoment().isValid());
   const std::int64_t opened = b.scalar("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE").asInt();
 
-  // B's changes neither wait for A's cursor nor are held back by it
+  // B's changes do not wait for A's list
   b.execute("UPDATE CLIENTE SET NOME = 'MUDADO EM B' WHERE CDCLIENTE IN (50, 500)");
   b.execute("DELETE FROM CLIENTE WHERE CDCLIENTE = 600");
   b.execute("UPDATE CLIENTE SET LIMITE = 7 WHERE CDCLIENTE = 800");
+  // what the list's snapshot costs: the oldest snapshot stays at A's list while it has rows to read
   {
     Connection c = Connection::attach(db.options());
-    const Record mon = *c.queryOne("SELECT MON$OLDEST_ACTIVE, MON$OLDEST_SNAPSHOT FROM MON$DATABASE");
-    EXPECT_GE(mon[0].asInt(), opened);  // garbage collection is not held back by A's cursor
-    EXPECT_GE(mon[1].asInt(), opened);
+    const Record mon = *c.queryOne("SELECT MON$OLDEST_SNAPSHOT FROM MON$DATABASE");
+    EXPECT_LT(mon[0].asInt(), opened);
   }
 
-  // the rows A reads late show what B committed; row 50 was read before B changed it
+  // the rows A reads late are as they were at the open
   ASSERT_TRUE(ds.Locate("CDCLIENTE", Value(500)));
-  EXPECT_EQ(ds.FieldByName("NOME").AsString(), "MUDADO EM B");
-  EXPECT_FALSE(ds.Locate("CDCLIENTE", Value(600)));
-  ASSERT_TRUE(ds.Locate("CDCLIENTE", Value(50)));
-  EXPECT_EQ(ds.FieldByName("NOME").AsString(), "CLIENTE 00050");
-
-  // A's edit of a row read after B's change is stored; of the row read before it is refused
+  EXPECT_EQ(ds.FieldByName("NOME").AsString(), "CLIENTE 00500");
+  EXPECT_TRUE(ds.Locate("CDCLIENTE", Value(600)));
   ASSERT_TRUE(ds.Locate("CDCLIENTE", Value(800)));
+  EXPECT_EQ(ds.FieldByName("LIMITE").AsInteger(), 800);
+
+  // A's edit of a row B changed since the open is refused; of a row B left alone it is stored
   ds.Edit();
   ds.FieldByName("LIMITE").SetAsInteger(8);
   ds.Post();
-  ASSERT_TRUE(ds.ApplyUpdates());
-  EXPECT_EQ(b.scalar("SELECT LIMITE FROM CLIENTE WHERE CDCLIENTE = 800").asInt(), 8);
-  ASSERT_TRUE(ds.Locate("CDCLIENTE", Value(50)));
-  ds.Edit();
-  ds.FieldByName("NOME").SetAsString("MUDADO EM A");
-  ds.Post();
-  const ApplyResult r = ds.ApplyUpdates();
+  ApplyResult r = ds.ApplyUpdates();
   EXPECT_FALSE(r);
   EXPECT_TRUE(r.changedElsewhere);
-  EXPECT_EQ(b.scalar("SELECT NOME FROM CLIENTE WHERE CDCLIENTE = 50").asString(), "MUDADO EM B");
+  EXPECT_EQ(b.scalar("SELECT LIMITE FROM CLIENTE WHERE CDCLIENTE = 800").asInt(), 7);
   ds.CancelUpdates();
-  EXPECT_EQ(ds.RecordCount(), kRows - 1);
+  ASSERT_TRUE(ds.Locate("CDCLIENTE", Value(900)));
+  ds.Edit();
+  ds.FieldByName("LIMITE").SetAsInteger(9);
+  ds.Post();
+  r = ds.ApplyUpdates();
+  ASSERT_TRUE(r) << r.message.toStdString();
+  EXPECT_EQ(b.scalar("SELECT LIMITE FROM CLIENTE WHERE CDCLIENTE = 900").asInt(), 9);
+
+  // every row of the open, once; then the snapshot is let go of and the engine's clean-up moves on
+  EXPECT_EQ(ds.RecordCount(), kRows);
+  EXPECT_TRUE(ds.AllRowsRead());
+  EXPECT_FALSE(ds.ReadMoment().isValid());
+  {
+    Connection c = Connection::attach(db.options());
+    const Record mon = *c.queryOne("SELECT MON$OLDEST_ACTIVE, MON$OLDEST_SNAPSHOT FROM MON$DATABASE");
+    EXPECT_GE(mon[0].asInt(), opened);
+    EXPECT_GE(mon[1].asInt(), opened);
+  }
 }
 
 TEST_F(OnDemand, ControlsLearnOfTheRowsReadAndAReopenStartsOver) {

@@ -8,6 +8,9 @@
 
 #include "TestRegisterForm.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Progress.h"
+#include <QProgressDialog>
+#include <QTimer>
 
 using namespace plat;
 
@@ -78,6 +81,48 @@ TEST_F(GridTest, ScrollingToTheLastRowsReadReadsTheNextPacket) {
   tb.Last();
   EXPECT_EQ(model()->rowCount(), 993);
   EXPECT_FALSE(model()->canFetchMore(QModelIndex()));
+}
+
+// Ctrl+End and the scroll bar's end go to the list's real last row, not to the last one read; a
+// read that takes long shows its progress and "Cancelar" stops it where it is.
+TEST_F(GridTest, CtrlEndAndTheScrollBarsEndGoToTheListsRealEnd) {
+  db->executeRaw("EXECUTE BLOCK AS DECLARE I INTEGER = 10; BEGIN WHILE (I < 5000) DO BEGIN "
+                 "INSERT INTO FAMILIA (CDFAMILIA, DESCRICAO) VALUES (:I, 'FAMILIA ' || :I); I = I + 1; END END");
+  const auto reopen = [&] {
+    tb.Close();
+    tb.SetPacketRecords(50);
+    tb.Open();
+    QApplication::processEvents();
+    ASSERT_TRUE(model()->canFetchMore(QModelIndex()));
+  };
+  reopen();
+  grid->setFocus();
+  QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+  EXPECT_TRUE(tb.AllRowsRead());
+  EXPECT_EQ(model()->rowCount(), 4993);
+  EXPECT_EQ(grid->currentIndex().row(), 4992);
+  EXPECT_EQ(tb.FieldByName("CDFAMILIA").AsInteger(), 4999);
+
+  reopen();
+  grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+  QApplication::processEvents();
+  EXPECT_TRUE(tb.AllRowsRead());
+  EXPECT_EQ(model()->rowCount(), 4993);
+  EXPECT_EQ(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
+
+  // past the delay the box shows; its "Cancelar" leaves the rows read so far
+  reopen();
+  const int delay = Progress::delayMs();
+  Progress::setDelayMs(0);
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QProgressDialog*>(w); box && box->isVisible()) box->cancel();
+  });
+  EXPECT_FALSE(grid->readToEnd());
+  Progress::setDelayMs(delay);
+  EXPECT_FALSE(tb.AllRowsRead());
+  EXPECT_GT(tb.DisplayRowsRead(), 50);
+  EXPECT_EQ(model()->rowCount(), tb.DisplayRowsRead());
 }
 
 TEST_F(GridTest, ReopenKeepsTheWidthsAndNewColumnsGetTheirOwn) {
