@@ -390,8 +390,8 @@ TEST_F(UOrdemServico, FechamentosSimultaneosRodamAUnidadeDeNovoNoChoqueDeChave) 
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO"), 1);
 }
 
-// A card amount smaller than its instalments, 0,02 in 3: the close is refused naming the rule and
-// how many instalments fit, nothing stored, the order still in edit.
+// A card amount smaller than its instalments, 0,02 in 3: the close is refused before it is asked
+// for, naming the rule and how many instalments fit, nothing stored, the order still in edit.
 TEST_F(UOrdemServico, CartaoMenorQueAsParcelasERecusadoDizendoQuantasCabem) {
   TFrmOrdemServico* f = Abre();
   ASSERT_NE(f, nullptr);
@@ -404,8 +404,9 @@ TEST_F(UOrdemServico, CartaoMenorQueAsParcelasERecusadoDizendoQuantasCabem) {
   f->EDIT_PARCELASExit();
   EXPECT_EQ(f->Tb_PedidoVenda.FieldByName(QStringLiteral("VALOREMCARTAO")).AsDecimal(), Dec("0.02"));
   Saida(f);
-  dialogos->answer(DialogResult::Yes).expectWarning();
+  dialogos->expectWarning();
   f->bt_fecharOSClick();
+  EXPECT_EQ(dialogos->count(), 1);
   EXPECT_EQ(dialogos->last().text, QStringLiteral("Cada parcela do cartão deve ser de no mínimo R$ 0,01: R$ 0,02 no "
                                                   "cartão cabe em no máximo 2 parcelas (foram informadas 3)."));
   EXPECT_TRUE(f->Editando);
