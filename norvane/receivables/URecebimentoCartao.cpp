@@ -13,7 +13,16 @@
 
 namespace {
 const QString MensagemCampos = QStringLiteral("Preecha Todos os Campos!");
+
+// An amount too small for the instalments typed: said, with how many fit, and the count to type again.
+bool RecusaParcelas(const TCartaoRecebido& Cartao, int Parcelas, QLineEdit* Edit) {
+  const QString recusa = RecusaParcelasCartao(Cartao.ValorTotal, Parcelas);
+  if (recusa.isEmpty()) return false;
+  plat::ShowWarning(recusa);
+  Edit->setFocus();
+  return true;
 }
+}  // namespace
 
 TFrmRecebimentoCartao::TFrmRecebimentoCartao(TCartaoRecebido& Cartao, QWidget* parent)
     : plat::Form(parent), cartao_(Cartao) {
@@ -79,6 +88,7 @@ void TFrmRecebimentoCartao::Bt_SalvarClick() {
     plat::ShowInformation(MensagemCampos);
     return;
   }
+  if (RecusaParcelas(cartao_, parcelas(), Edit_NumParcelas)) return;
   close();
 }
 
@@ -91,6 +101,10 @@ void TFrmRecebimentoCartao::formCloseQuery(bool& CanClose) {
   CalculaParcela();
   if (!Preenchido()) {
     plat::ShowInformation(MensagemCampos);
+    CanClose = false;
+    return;
+  }
+  if (RecusaParcelas(cartao_, parcelas(), Edit_NumParcelas)) {
     CanClose = false;
     return;
   }

@@ -54,6 +54,12 @@ const QString MensagemSelecao = QStringLiteral("Preencha o Banco e a Carteira ")
 
 QString dataTexto(const plat::Value& v) { return v.isNull() ? QString() : v.asDate().toString("dd/MM/yyyy"); }
 
+// The assignor account a duplicate goes to the bank under: the one its boleto was printed with, or
+// the one selected at the top when it has none stored.
+plat::Value CedenteDaRemessa(const plat::Record& Linha, const QComboBox* Selecionado) {
+  return Linha["CDCEDENTE"].isNull() ? plat::Value(Selecionado->currentData().toInt()) : Linha["CDCEDENTE"];
+}
+
 }  // namespace
 
 TFrmRelDuplicatasAEnviar::TFrmRelDuplicatasAEnviar(plat::Connection* Conexao, QWidget* parent)
@@ -409,13 +415,12 @@ void TFrmRelDuplicatasAEnviar::Reimprime(plat::ClientDataSet& Lista) {
     return;
   }
   if (!plat::AskYesNo(QStringLiteral("Deseja Reimprimir as Duplicatas Marcadas?"))) return;
-  const int cedEscolhido = Lkp_Cedente->currentData().toInt();
   const int cartEscolhida = Lkp_Carteira->currentData().toInt();
   for (const plat::Record& linha : Marcadas(Lista, QStringLiteral("ENVIADO"))) {
     const QString num = linha["NUMDUPLICATA"].asString().trimmed();
     // The boleto again as it was printed: the account and wallet of its print (the selection
     // only for a duplicate that has none stored).
-    const plat::Value cdCed = linha["CDCEDENTE"].isNull() ? plat::Value(cedEscolhido) : linha["CDCEDENTE"];
+    const plat::Value cdCed = CedenteDaRemessa(linha, Lkp_Cedente);
     const plat::Value cdCart = linha["CDCARTEIRA"].isNull() ? plat::Value(cartEscolhida) : linha["CDCARTEIRA"];
     const auto ced = RegistroCedente(cdCed);
     const auto cart = RegistroCarteira(cdCart);
@@ -507,7 +512,12 @@ void TFrmRelDuplicatasAEnviar::AbreDialogoRemessa(int Tag) {
     plat::ShowWarning(MensagemSelecao);
     return;
   }
-  const auto ced = RegistroCedente(Lkp_Cedente->currentData().toInt());
+  // The file is named and laid out for the bank of the titles it will carry: the account their
+  // boletos were printed with (the selected one only for a title that has none stored).
+  plat::ClientDataSet& lista = Tag == 2 ? Tb_Enviados : Tb_Impressos;
+  const std::vector<plat::Record> marcadas = Marcadas(lista, QStringLiteral("ENVIADO"));
+  const auto ced = RegistroCedente(marcadas.empty() ? plat::Value(Lkp_Cedente->currentData().toInt())
+                                                    : CedenteDaRemessa(marcadas.front(), Lkp_Cedente));
   if (!ced) return;
   const int banco = (*ced)["CODIGOBANCO"].asInt();
   QString nome;
@@ -543,7 +553,6 @@ int TFrmRelDuplicatasAEnviar::GeraArquivoRemessa(plat::ClientDataSet& Lista, TFr
     return 0;
   }
   const bool reenvio = Dialogo.tag() == 2;
-  const int cedEscolhido = Lkp_Cedente->currentData().toInt();
   const int cartEscolhida = Lkp_Carteira->currentData().toInt();
   // The list read again the way it was read: a row gone from it means another workstation moved it.
   const QString onde = QStringLiteral("D.CDDUPLICATADAFATURA = :C AND ") + (reenvio ? QStringLiteral(
@@ -562,7 +571,7 @@ int TFrmRelDuplicatasAEnviar::GeraArquivoRemessa(plat::ClientDataSet& Lista, TFr
   }
   // Each title goes to the bank under the account and wallet its boleto was printed with (the
   // selection only for a duplicate that has none stored); one file holds one account and wallet.
-  const auto cedenteDe = [&](const plat::Record& l) { return l["CDCEDENTE"].isNull() ? cedEscolhido : int(l["CDCEDENTE"].asInt()); };
+  const auto cedenteDe = [&](const plat::Record& l) { return int(CedenteDaRemessa(l, Lkp_Cedente).asInt()); };
   const auto carteiraDe = [&](const plat::Record& l) {
     return l["CDCARTEIRA"].isNull() ? cartEscolhida : int(l["CDCARTEIRA"].asInt());
   };

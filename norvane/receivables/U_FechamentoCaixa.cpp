@@ -9,6 +9,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ProtectedWrite.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 
@@ -141,6 +142,10 @@ std::vector<TLancamentoCaixa> LancamentosDoCaixa(plat::Connection& c, const QDat
     const int di = conta("DI");
     Acrescenta(l, di, "Venda a DINHEIRO", t.VALOREMDINHEIRO, 'C');
     Acrescenta(l, di, "Venda a DINHEIRO", t.VALOREMDINHEIRO, 'D');
+  } else if (t.VALOREMDINHEIRO.sign() < 0) {
+    // More cash went out of the drawer than came in (refunds, reversals): the difference is money
+    // out of the cash account.
+    Acrescenta(l, conta("DI"), "Saída a DINHEIRO", t.VALOREMDINHEIRO.abs(), 'D');
   }
   if (t.VALOREMCHEQUE_AVISTA.sign() > 0) Acrescenta(l, conta("CH"), "Venda a CHEQUE A VISTA", t.VALOREMCHEQUE_AVISTA, 'D');
   if (t.VALOREMCHEQUE_APRAZO.sign() > 0) Acrescenta(l, conta("CH"), "Venda a CHEQUE A PRAZO", t.VALOREMCHEQUE_APRAZO, 'D');
@@ -201,23 +206,25 @@ bool TemPedidoAberto(plat::Connection& c, const QDate& Data, QString* Texto) {
 }
 
 namespace {
-// A closing waits for a money unit of the day (it ends in a moment) but not for another closing.
-constexpr int TentativasEncerramento = 3;
+// How many lock time-outs a closing waits out before it gives up: a money unit ends in a moment,
+// so the cash days held that long are held by a workstation stopped in the middle of one.
+constexpr int EsperasEncerramento = 3;
 }  // namespace
 
 TResultadoEncerramento EncerraCaixa(plat::Connection& c, const QDate& Data, bool Lanca) {
-  // A money unit or a closing of another workstation that held the day while this one waited: the
-  // closing runs again and finds the day as that unit left it, closed or open. A day still held
-  // after that is being closed elsewhere: left to that workstation.
-  try {
-    return RepeteUnidadeDeCaixa(c, [&] {
-      plat::TransactionScope escopo(c);
-      // Holds the open day: a money unit or a closing of another workstation waits here, and one
-      // that held it first has ended before the totals are read.
-      if (c.execute("UPDATE CAIXADIARIO SET LANCADO = LANCADO WHERE DATA = :PDATA AND LANCADO = 'N'", {{"PDATA", Data}})
-              .rowsAffected == 0)
-        return TResultadoEncerramento::JaEncerrado;
-      // The totals and the stored receipts, interest and discount, read under the hold.
+  int esperas = 0;
+  for (int tentativa = 1;; ++tentativa) {
+    try {
+      // The closing takes its turn on the cash days before it reads anything: it waits for the
+      // money units of other workstations already holding a day, and the units that come after it
+      // wait for it, in the order they asked. No unit is refused or conflicts for it, and nothing
+      // lands on the day between its totals and its closed mark.
+      plat::ProtectedWriteUnit escopo(c, {"CAIXADIARIO"});
+      const auto estado =
+          c.queryOne("SELECT LANCADO FROM CAIXADIARIO WHERE DATA = :PDATA WITH LOCK", {{"PDATA", Data}});
+      if (!estado) return TResultadoEncerramento::NaoExiste;
+      if ((*estado)[0].asString().trimmed() != QLatin1String("N")) return TResultadoEncerramento::JaEncerrado;
+      // The totals and the stored receipts, interest and discount, read in the closing's turn.
       const plat::Record dia = *c.queryOne(SqlTotaisCaixa, {{"PDATA", Data}});
       const TTotaisCaixa t = TotaisDe(dia);
       if (Lanca)
@@ -238,17 +245,44 @@ TResultadoEncerramento EncerraCaixa(plat::Connection& c, const QDate& Data, bool
            {"PDATA", Data}});
       escopo.commit();
       return TResultadoEncerramento::Encerrado;
-    }, TentativasEncerramento);
-  } catch (const std::exception& e) {
-    // Another workstation is closing the day between the list and this closing.
-    if (ConflitoEntreEstacoes(e)) return TResultadoEncerramento::JaEncerrado;
-    throw;
+    } catch (const plat::DbError& e) {
+      if (!ConflitoEntreEstacoes(e) || EmUnidade(c)) throw;
+      // The days held past the lock time-out: waited out a few times, then the day is left open.
+      if (e.isLockTimeout()) {
+        if (++esperas >= EsperasEncerramento) return TResultadoEncerramento::Ocupado;
+        continue;
+      }
+      // A row of the cash book held by another workstation's unit (a payment posting): that unit
+      // has ended, the closing runs again.
+      if (tentativa >= TentativasUnidadeCaixa) return TResultadoEncerramento::Ocupado;
+      PausaAntesDeRepetir(tentativa);
+    }
   }
 }
 
 QString MensagemCaixaJaEncerrado(const QDate& Data) {
   return QStringLiteral("O caixa do dia ") + Data.toString(FormatoData) +
          QStringLiteral(" já foi encerrado em outra estação! Nada foi lançado.");
+}
+
+QString MensagemEncerramento(TResultadoEncerramento Resultado, const QDate& Data) {
+  const QString dia = QStringLiteral("O caixa do dia ") + Data.toString(FormatoData);
+  switch (Resultado) {
+    case TResultadoEncerramento::Encerrado:
+      return dia + QStringLiteral(" foi encerrado.");
+    case TResultadoEncerramento::JaEncerrado:
+      return dia + QStringLiteral(" já estava encerrado: foi encerrado antes, em outra estação ou em outra janela."
+                                  " Nada foi lançado de novo.");
+    case TResultadoEncerramento::NaoExiste:
+      return dia + QStringLiteral(" não foi encerrado: ele não existe mais (foi apagado em outra estação)."
+                                  " Nada foi lançado.");
+    case TResultadoEncerramento::Ocupado:
+      return dia + QStringLiteral(" NÃO foi encerrado: outra estação manteve o caixa ocupado, no meio de um"
+                                  " lançamento, por tempo demais. Nada foi lançado e o caixa continua aberto;"
+                                  " confira se alguma estação está parada no meio de uma venda ou recebimento e"
+                                  " encerre de novo.");
+  }
+  return dia;
 }
 
 QString MensagemCaixaSemLancamento(const QDate& Data) {
@@ -281,8 +315,8 @@ void EncerrarCaixaAbertoClick(plat::Connection& c, plat::ClientDataSet& Tb_caixa
   Tb_caixa.CancelUpdates();
   Tb_caixa.Refresh();
   Tb_caixa.Locate(QStringLiteral("DATA"), plat::Value(data));
-  if (r == TResultadoEncerramento::JaEncerrado) {
-    plat::ShowWarning(MensagemCaixaJaEncerrado(data));
+  if (r != TResultadoEncerramento::Encerrado) {
+    plat::ShowWarning(MensagemEncerramento(r, data));
     return;
   }
   if (!lanca) plat::ShowInformation(MensagemCaixaSemLancamento(data));

@@ -3,11 +3,13 @@
 // cash book and the closed mark, all in one transaction; the open-orders warning; and the figures
 // of the day summary. The cash-day window (TFrmAbreCaixa) calls these through ServicosCaixa.
 //
-// The closing holds the day's row from its first statement: a second workstation closing the same
-// day waits, then finds it closed and is refused, so no day is posted twice. RECEBIMENTO, JUROS and
-// DESCONTO are read from the stored row inside the closing (receipts of other workstations raise
-// them while the window shows the day) and only the seven recomputed totals and LANCADO are
-// written. A failure anywhere leaves the day open and the cash book as it was.
+// The closing takes its turn on the cash days before its first read: the money units of other
+// workstations in course end first and the ones that come later wait for it, so it closes however
+// busy the shop is, and a second workstation closing the same day waits, then finds it closed and
+// posts nothing. RECEBIMENTO, JUROS and DESCONTO are read from the stored row inside the closing
+// (receipts of other workstations raise them while the window shows the day) and only the seven
+// recomputed totals and LANCADO are written. A failure anywhere leaves the day open and the cash
+// book as it was.
 #include <QDate>
 #include <QString>
 #include <vector>
@@ -64,7 +66,9 @@ std::vector<TOutraFormaPag> OutrasFormasPag(plat::Connection& Conexao, const QDa
 int BuscaContaPorTipo(plat::Connection& Conexao, const QString& Tipo);
 
 // What the closing posts, in order, for the day's totals and the stored receipts, interest and
-// discount: a total of 0 or less posts nothing; a missing fixed account posts into account 0.
+// discount: a total of 0 or less posts nothing, except the cash: a day that gave more cash back than
+// it took posts the difference as money out of the DI account ("Saída a DINHEIRO", 'D'); a missing
+// fixed account posts into account 0.
 std::vector<TLancamentoCaixa> LancamentosDoCaixa(plat::Connection& Conexao, const QDate& Data, const TTotaisCaixa& Totais,
                                                  const plat::Decimal& Recebimento, const plat::Decimal& Juros,
                                                  const plat::Decimal& Desconto);
@@ -76,16 +80,23 @@ void LancaCaixaNoMovimento(plat::Connection& Conexao, const QDate& Data, const s
 // order. Texto receives the whole warning.
 bool TemPedidoAberto(plat::Connection& Conexao, const QDate& Data, QString* Texto = nullptr);
 
-enum class TResultadoEncerramento { Encerrado, JaEncerrado };
+// How a closing ended: closed now; found closed (closed earlier, on another workstation or in
+// another window); the day's row gone; or left open because other workstations held the cash days
+// past every wait (Ocupado).
+enum class TResultadoEncerramento { Encerrado, JaEncerrado, NaoExiste, Ocupado };
 
-// Closes the day in one transaction: holds its row (refused with JaEncerrado when it is closed, or
-// another workstation closed it meanwhile), recomputes the seven totals, posts them when Lanca is
-// set, and stores the totals with LANCADO 'S'. Any other database error is thrown and nothing is
-// stored.
+// Closes the day in one transaction that takes its turn on the cash days first (the money units of
+// other workstations in course end before it, the ones that come later wait for it), recomputes
+// the seven totals, posts them when Lanca is set, and stores the totals with LANCADO 'S'. A closing
+// waits as long as the units in front of it run: it ends Ocupado only when the days stay held past
+// the lock time-out three times over. Any other database error is thrown and nothing is stored.
 TResultadoEncerramento EncerraCaixa(plat::Connection& Conexao, const QDate& Data, bool Lanca);
 
-// The message of a day another workstation has closed.
+// The message of a money unit refused because its day is closed.
 QString MensagemCaixaJaEncerrado(const QDate& Data);
+
+// What the user is told of a closing's end: closed, closed before, gone, or not closed and why.
+QString MensagemEncerramento(TResultadoEncerramento Resultado, const QDate& Data);
 
 // What the closing says when the switch Abre_caixa_Lanca_em_Movimento is off: the day was closed
 // without postings to the cash book, and where the switch is turned on.

@@ -39,8 +39,24 @@ std::vector<plat::Decimal> DivideEmParcelas(const plat::Decimal& Total, int Parc
   return partes;
 }
 
+int MaximoParcelasCartao(const plat::Decimal& Total) {
+  if (Total.sign() <= 0) return 0;
+  const long long centavos = Total.unscaled(2, plat::Rounding::Truncate);
+  return centavos > 1000000 ? 1000000 : int(centavos);
+}
+
+QString RecusaParcelasCartao(const plat::Decimal& Total, int Parcelas) {
+  const int maximo = MaximoParcelasCartao(Total);
+  if (Total.sign() <= 0 || Parcelas <= maximo) return {};
+  return QStringLiteral("Cada parcela do cartão deve ser de no mínimo R$ 0,01: R$ ") +
+         QString::fromStdString(Total.toBr(2)) + QStringLiteral(" no cartão cabe em ") +
+         (maximo == 1 ? QStringLiteral("1 parcela só") : QStringLiteral("no máximo %1 parcelas").arg(maximo)) +
+         QStringLiteral(" (foram informadas %1).").arg(Parcelas);
+}
+
 void GravaParcelasCartao(plat::Connection& c, const plat::Value& CdPagamento, const plat::Decimal& Total, int Parcelas,
                          const QDate& Base) {
+  if (const QString recusa = RecusaParcelasCartao(Total, Parcelas); !recusa.isEmpty()) throw EParcelasCartao(recusa);
   const std::vector<QDate> datas = DatasParcelasCartao(Base, Parcelas);
   const std::vector<plat::Decimal> valores = DivideEmParcelas(Total, int(datas.size()));
   plat::Statement chave = c.prepare("EXECUTE PROCEDURE SP_GEN_PAGAMENTOSACARTAO_ID");

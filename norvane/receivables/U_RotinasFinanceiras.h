@@ -4,6 +4,7 @@
 // it, and the fixed-account look-up of automatic postings.
 #include <QDate>
 #include <QString>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/data/Decimal.h"
@@ -29,9 +30,25 @@ plat::Decimal ValorParcelaCartao(const plat::Decimal& Total, int Parcelas);
 // so the last can never fall below the others. Empty when Parcelas is below 1.
 std::vector<plat::Decimal> DivideEmParcelas(const plat::Decimal& Total, int Parcelas);
 
+// How many instalments of at least R$ 0,01 a card amount holds: its cents (0 for 0 or less).
+int MaximoParcelasCartao(const plat::Decimal& Total);
+// Empty when Total divided into Parcelas gives every instalment at least R$ 0,01 (and for a Total of
+// 0 or less, which no instalment can hold and other checks refuse); otherwise the refusal, saying
+// so and how many instalments fit: "Cada parcela do cartão deve ser de no mínimo R$ 0,01: R$ 0,02
+// no cartão cabe em no máximo 2 parcelas (foram informadas 3)."
+QString RecusaParcelasCartao(const plat::Decimal& Total, int Parcelas);
+
+// A card payment that cannot be divided into its instalments (what() is RecusaParcelasCartao).
+class EParcelasCartao : public std::runtime_error {
+ public:
+  explicit EParcelasCartao(const QString& Texto) : std::runtime_error(Texto.toStdString()) {}
+};
+
 // Inside the caller's unit: the instalments 1..Parcelas of the credit-card payment CdPagamento,
 // values from DivideEmParcelas, due dates from DatasParcelasCartao(Base), keys from
-// SP_GEN_PAGAMENTOSACARTAO_ID, not yet posted (LANCADO 'N').
+// SP_GEN_PAGAMENTOSACARTAO_ID, not yet posted (LANCADO 'N'). An amount too small for its
+// instalments throws EParcelasCartao before anything is written: every writer of instalments
+// refuses it, whatever its window checked.
 void GravaParcelasCartao(plat::Connection& Conexao, const plat::Value& CdPagamento, const plat::Decimal& Total,
                          int Parcelas, const QDate& Base);
 

@@ -120,6 +120,38 @@ Decimal SomaCheques(TGravacaoPedido& G) {
   return SomaChequesRecebimento(*G.Conexao, F(*G.Pedido, "CDRECEBIMENTO").AsInteger());
 }
 
+// Inside the unit: the cheques of the order's receipt key as the save writes them. The rows the form
+// holds (Cheques, may be missing or closed) are applied; when Fechamento is a date (the order is
+// closed by this save, on that cash day) every cheque of the key takes it as its DATARECEBIMENTO
+// first - a cheque at sight whose due date was its received date keeps the two equal - so the
+// cheques count on the day the sale is closed, as its cash and card do, not on the day they were
+// typed. Rows the form does not hold are dated in the database.
+void GravaChequesDoPedido(plat::Connection& c, ClientDataSet* Cheques, const Value& Recebimento, const QDate& Fechamento) {
+  const bool ativo = Cheques && Cheques->Active();
+  if (Fechamento.isValid() && ativo) {
+    TPercurso percurso(Cheques);
+    Posta(*Cheques);
+    const Value dia(Fechamento);
+    for (Cheques->First(); !Cheques->Eof(); Cheques->Next()) {
+      if (F(*Cheques, "CDRECEBIMENTO").AsLargeInt() != Recebimento.asInt()) continue;
+      const Value recebido = F(*Cheques, "DATARECEBIMENTO").AsValue();
+      if (recebido == dia) continue;
+      const bool acompanha = T(*Cheques, "AVISTA") == kSim && F(*Cheques, "DATAVENCIMENTO").AsValue() == recebido;
+      EmEdicao(*Cheques);
+      if (acompanha) Define(*Cheques, "DATAVENCIMENTO", dia);
+      Define(*Cheques, "DATARECEBIMENTO", dia);
+      Posta(*Cheques);
+    }
+  }
+  AplicaNaUnidade(ativo ? Cheques : nullptr);
+  if (!Fechamento.isValid()) return;
+  // The due date first: it compares with the received date as stored.
+  c.execute("UPDATE CHEQUE SET DATAVENCIMENTO = CASE WHEN AVISTA = 'S' AND DATAVENCIMENTO = DATARECEBIMENTO"
+            " THEN :PDATA ELSE DATAVENCIMENTO END, DATARECEBIMENTO = :PDATA"
+            " WHERE CDRECEBIMENTO = :PCDRECEBIMENTO AND DATARECEBIMENTO IS DISTINCT FROM :PDATA",
+            {{"PDATA", Fechamento}, {"PCDRECEBIMENTO", Recebimento}});
+}
+
 // ---- The unit of work --------------------------------------------------------------------------
 
 // What one run of the unit leaves for after the commit.
@@ -214,9 +246,11 @@ class TUnidadeGravacao {
       Receber(s, pedido, cliente, data, cli.Prazo);
     }
     // 29-30. Card and cheques. The card of an order only saved is kept undated and without
-    // instalments: the sale's money enters the cash day when it is closed, all of it together.
+    // instalments, and its cheques take the day it is closed on: the sale's money enters the cash
+    // day when it is closed, all of it together. A closed order saved again keeps its cheques' days.
     if (Formas_.Cartao) Cartao(recebimento, pedido, cliente, data, s.Encerrado);
-    if (Formas_.Cheque) AplicaNaUnidade(G_.Cheques);
+    if (Formas_.Cheque)
+      GravaChequesDoPedido(c_, G_.Cheques, recebimento, s.Encerrado && !G_.AlterandoEncerrado ? data : QDate());
     // 32. Loyalty points of a closed sale.
     if (s.Encerrado && G_.Config.UsaRelacionamentoCliente && cliente > 0 && cli.Relacionamento)
       s.PontuacaoGerada = Pontua(pedido.asInt(), cliente);

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "norvane/receivables/U_RotinasFinanceiras.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Connection.h"
 
@@ -194,6 +195,14 @@ TConferencia ConfereParcelasCartao(const TPagamentoPedido& Pagamento, const TFor
                                    bool ModoAutomatico, bool VendaRapida) {
   TConferencia C;
   if (!Formas.Cartao || ModoAutomatico) return C;
+  // Every instalment at least 0,01.
+  if (const QString Recusa = RecusaParcelasCartao(BaseDasParcelas(Pagamento, Formas), Pagamento.NUMPARCELAS.value_or(1));
+      !Recusa.isEmpty()) {
+    C.Passa = false;
+    C.Avisos << Recusa;
+    C.Foco = Pagamento.CREDITODEBITO == QLatin1String("D") ? TFocoPagamento::TipoCartao : TFocoPagamento::NumeroParcelas;
+    return C;
+  }
   const Decimal Parcelas = Decimal(Pagamento.NUMPARCELAS.value_or(0)) * Pagamento.VALORPARCELA;
   const Decimal Diferenca = Pagamento.VALOREMCARTAO.value_or(Decimal()) - Parcelas;
   if (VendaRapida ? Diferenca.sign() >= 0 && Diferenca <= 1 : Diferenca.abs() <= 1) return C;
@@ -235,7 +244,11 @@ bool PagamentoPreenchido(const TPagamentoPedido& Pagamento, const TFormasPagamen
   }
   if (Formas.Cartao) {
     if (!Pagamento.NUMPARCELAS) return false;
-    if (Pagamento.VALORPARCELA.isZero() && !ModoAutomatico) return false;
+    // An instalment of 0 because the amount is too small for the instalments is not a missing
+    // field: the card check says what is wrong.
+    if (Pagamento.VALORPARCELA.isZero() && !ModoAutomatico &&
+        RecusaParcelasCartao(BaseDasParcelas(Pagamento, Formas), *Pagamento.NUMPARCELAS).isEmpty())
+      return false;
   }
   return true;
 }

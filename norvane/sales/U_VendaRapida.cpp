@@ -10,6 +10,7 @@
 #include "norvane/sales/U_UnidadeGravacao.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSetError.h"
+#include "platform/data/ValueFormat.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -23,6 +24,17 @@ using plat::Value;
 namespace {
 
 const QString kSim = QStringLiteral("S");
+// What the line's column (ITENSPEDIDOVENDA keeps 8 decimal places of a quantity and a unit price)
+// says of a value before it is set: its refusal as a form shows it, naming the field; empty when
+// the column keeps it.
+QString RecusaDaColuna(const Decimal& Valor, const char* Campo) {
+  try {
+    plat::ConvertForType(Value(Valor), plat::SqlType::Decimal, 8);
+    return {};
+  } catch (const plat::ValueError& e) {
+    return QStringLiteral("%1 (campo '%2')").arg(QString::fromUtf8(e.what()), QLatin1String(Campo));
+  }
+}
 
 plat::Field& F(ClientDataSet& ds, const char* nome) { return ds.FieldByName(QString::fromLatin1(nome)); }
 Decimal D(ClientDataSet& ds, const char* nome) { return F(ds, nome).AsDecimal(); }
@@ -265,7 +277,12 @@ TValidacaoLinha ValidaLinha(plat::Connection& c, const TLinhaVenda& L, bool Mast
   if (!L.Quantidade || L.Quantidade->isZero())
     return {QString::fromUtf8(MsgVendaRapida::QuantidadeZero), TCampoLinha::Quantidade};
   if (L.Quantidade->sign() < 0) return {QString::fromUtf8(MsgVendaRapida::QuantidadeNegativa), TCampoLinha::Quantidade};
+  // A quantity or price the line's columns would keep as 0 is refused as the forms refuse it typed,
+  // naming the field.
+  if (const QString r = RecusaDaColuna(*L.Quantidade, "QUANTIDADE"); !r.isEmpty()) return {r, TCampoLinha::Quantidade};
   if (L.ValorUnitario.sign() <= 0) return {QString::fromUtf8(MsgVendaRapida::UnitarioZero), TCampoLinha::ValorUnitario};
+  if (const QString r = RecusaDaColuna(L.ValorUnitario, "VALORUNITARIO"); !r.isEmpty())
+    return {r, TCampoLinha::ValorUnitario};
   if (!Master && !L.Digitada && L.CdProduto > 0) {
     if (const auto r = c.queryOne("SELECT PRECOMINIMO, PRECOMINIMOHBL, PRECOVENDA FROM PRODUTO WHERE CDPRODUTO = :P",
                                   {{"P", L.CdProduto}})) {

@@ -1523,6 +1523,17 @@ bool TFrmOrdemServico::ValidaPagamento(bool Avisos) {
       return false;
     }
   }
+  if (f.Cartao && !Tb_PagamentoCartao.IsEmpty()) {
+    // Every instalment at least 0,01.
+    const QString recusa =
+        RecusaParcelasCartao(f.N == 1 ? Dec(Tb_PedidoVenda, "VALORCDESC") : Dec(Tb_PedidoVenda, "VALOREMCARTAO"),
+                             F(Tb_PagamentoCartao, "NUMPARCELAS").AsInteger());
+    if (!recusa.isEmpty()) {
+      if (Avisos) plat::ShowWarning(recusa);
+      EDIT_PARCELAS->setFocus();
+      return false;
+    }
+  }
   if (f.Cartao && !Tb_PagamentoCartao.IsEmpty() &&
       !ValidaParcelasCartao(Dec(Tb_PagamentoCartao, "VALORPARCELA"), F(Tb_PagamentoCartao, "NUMPARCELAS").AsInteger(),
                             f.N == 1 ? Dec(Tb_PedidoVenda, "VALORCDESC") : Dec(Tb_PedidoVenda, "VALOREMCARTAO"))) {

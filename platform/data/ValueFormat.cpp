@@ -48,6 +48,18 @@ Decimal toScale(const Decimal& d, int scale) {
   return scale > 0 && d.scale() > scale ? d.rounded(scale, Rounding::HalfAwayFromZero) : d;
 }
 
+// A number the column would keep as 0 is refused, never stored as nothing: typed (ParseText) or
+// set by a routine (ConvertForType) alike. `text` is the number as the user reads it.
+Decimal keptAtScale(const Decimal& d, int scale, const QString& text) {
+  const Decimal kept = toScale(d, scale);
+  if (kept.isZero() && !d.isZero())
+    throw ValueError(QStringLiteral("'%1' tem mais casas decimais do que o campo guarda (%2) e seria gravado como 0")
+                         .arg(text)
+                         .arg(scale)
+                         .toStdString());
+  return kept;
+}
+
 }  // namespace
 
 QString BrazilianText(const Value& value) {
@@ -108,14 +120,7 @@ Value ParseText(const QString& text, SqlType type, int scale) {
     case SqlType::Decimal: {
       const std::optional<Decimal> d = parseNumber(t);
       if (!d) invalid(text, "um número");
-      const Decimal kept = toScale(*d, scale);
-      // A typed amount the column would keep as 0 is refused, never stored as nothing.
-      if (kept.isZero() && !d->isZero())
-        throw ValueError(QStringLiteral("'%1' tem mais casas decimais do que o campo guarda (%2) e seria gravado como 0")
-                             .arg(text)
-                             .arg(scale)
-                             .toStdString());
-      return Value(kept);
+      return Value(keptAtScale(*d, scale, text));
     }
     case SqlType::Float:
     case SqlType::Double: {
@@ -170,6 +175,10 @@ Value ConvertForType(const Value& value, SqlType type, int scale) {
     case SqlType::Decimal:
       if (k == Value::Kind::Double)
         return Value(Decimal::fromDouble(*value.get<double>(), scale > 0 ? scale : 8, Rounding::HalfAwayFromZero));
+      if (k == Value::Kind::Decimal) {
+        const Decimal& d = *value.get<Decimal>();
+        return Value(keptAtScale(d, scale, BrazilianText(value)));
+      }
       return Value(toScale(*value.toDecimal(), scale));
     case SqlType::Float:
     case SqlType::Double:

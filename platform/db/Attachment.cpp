@@ -1,5 +1,7 @@
 #include "platform/db/Attachment.h"
 
+#include <utility>
+
 #include <ibase.h>
 
 #include <QtGlobal>
@@ -67,7 +69,8 @@ void TransactionState::fail(const std::string& why) noexcept {
 
 namespace {
 
-std::vector<unsigned char> buildTpb(bool readOnly, int lockTimeout, bool snapshot = false, bool noWait = false) {
+std::vector<unsigned char> buildTpb(bool readOnly, int lockTimeout, bool snapshot = false, bool noWait = false,
+                                    const std::vector<std::string>& protectedWrite = {}) {
   FbStatus st;
   IXpbBuilder* b = util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
   b->insertTag(&st, readOnly ? isc_tpb_read : isc_tpb_write);
@@ -82,6 +85,10 @@ std::vector<unsigned char> buildTpb(bool readOnly, int lockTimeout, bool snapsho
   } else {
     b->insertTag(&st, isc_tpb_wait);
     if (lockTimeout > 0) b->insertInt(&st, isc_tpb_lock_timeout, lockTimeout);
+  }
+  for (const std::string& table : protectedWrite) {
+    b->insertString(&st, isc_tpb_lock_write, table.c_str());
+    b->insertTag(&st, isc_tpb_protected);
   }
   std::vector<unsigned char> out(b->getBuffer(&st), b->getBuffer(&st) + b->getBufferLength(&st));
   b->dispose();
@@ -136,6 +143,11 @@ void Attachment::close() noexcept {
 
 ITransaction* Attachment::startTransaction() {
   FbStatus st;
+  if (!reserveNext_.empty()) {
+    const std::vector<std::string> tables = std::exchange(reserveNext_, {});
+    const std::vector<unsigned char> tpb = buildTpb(false, options_.lockTimeoutSeconds, false, false, tables);
+    return guarded([&] { return handle()->startTransaction(&st, unsigned(tpb.size()), tpb.data()); });
+  }
   return guarded([&] { return handle()->startTransaction(&st, unsigned(tpb_.size()), tpb_.data()); });
 }
 

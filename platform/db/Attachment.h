@@ -85,6 +85,11 @@ class Attachment {
   // A new read-write read committed transaction (record version) that waits for no lock: a row
   // another transaction has changed or locked fails at once with a lock conflict.
   Firebird::ITransaction* startNoWaitTransaction();
+  // The next startTransaction() reserves these tables for protected write (ProtectedWriteUnit): it
+  // starts once no other transaction holds a write on them, waiting up to the lock time-out, and
+  // until it ends the writes of other transactions to them wait. Taken by that one start, whether
+  // it succeeds or not.
+  void reserveForNextTransaction(std::vector<std::string> tables) { reserveNext_ = std::move(tables); }
   // A new read-only snapshot transaction: every statement in it sees the database as it was when it
   // started.
   Firebird::ITransaction* startSnapshotTransaction();
@@ -123,6 +128,7 @@ class Attachment {
   Firebird::ITransaction* prepareTra_ = nullptr;
   std::set<AttachmentResource*> resources_;
   std::vector<unsigned char> tpb_;
+  std::vector<std::string> reserveNext_;
 };
 
 }  // namespace plat::detail

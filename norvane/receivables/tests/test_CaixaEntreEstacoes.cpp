@@ -1,9 +1,12 @@
-// Money and the cash day between two workstations: a day closed by one is refused to the other's
+// Money and the cash day between workstations: a day closed by one is refused to the other's
 // receipts, reversals and payments, with nothing stored; two cashiers paying at once do not refuse
-// each other. On two attachments of one embedded file, and through a server of the test's own.
+// each other; a third workstation closing the day while two cashiers pay back to back closes it
+// every time, and nothing lands on it afterwards. On attachments of one embedded file, and through
+// a server of the test's own.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "norvane/core/U_Globais.h"
@@ -12,6 +15,7 @@
 #include "norvane/receivables/U_Recebimento.h"
 #include "platform/data/Decimal.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/db/testing/TestServer.h"
@@ -222,6 +226,86 @@ TEST_P(CaixaEntreEstacoes, PagamentoEmDinheiroDeDiaEncerradoERecusadoAsOutrasDat
   }
   plat::TransactionScope u(a);
   EXPECT_NO_THROW(TravaCaixaDaData(a, Dia.addDays(1)));  // no cash day on that date
+}
+
+TEST_P(CaixaEntreEstacoes, EncerramentoNoMeioDeDoisCaixasOcupadosFechaSempreENadaEntraDepois) {
+  // Notes of 1,00 enough for every payment of the run.
+  constexpr int Notas = 4000;
+  {
+    plat::TransactionScope u(a);
+    plat::Statement insere = a.prepare(
+        "INSERT INTO NOTA (CDNOTA, CDCLIENTE, CDPEDIDOVENDA, DTNOTA, DTVENCIMENTO, VALOR, FALTA, PAGO, MONTA, ULTPGTO,"
+        " JUROS, JUROSANT, JUROSTOTALPAGO) VALUES (:C, 7, :C, :D, :D, 1, 1, 'N', 'N', 0, 0, 0, 0)");
+    for (int n = 1001; n < 1001 + Notas; ++n) insere.set("C", n).set("D", Dia).execute();
+    a.execute("UPDATE CLIENTE SET VALORAFATURAR = VALORAFATURAR + :V WHERE CDCLIENTE = 7", {{"V", Notas}});
+    u.commit();
+  }
+  plat::Connection fecha = plat::Connection::attach(opcoes_);
+  std::atomic<int> proxima{1001};
+  std::atomic<bool> parar{false};
+  std::atomic<int> pagos{0}, recusados{0};
+  std::vector<std::string> erros[2];
+  // A cashier pays one note after the other on the day open when it pays, with no pause between.
+  auto caixa = [&](plat::Connection& c, std::vector<std::string>& Erros) {
+    while (!parar) {
+      const auto dia = CaixaAberto(c);
+      if (!dia) continue;
+      const int n = proxima++;
+      if (n >= 1001 + Notas) return;
+      try {
+        const auto item = LeItem(c, 'N', n);
+        if (!item) throw TItemAlterado();
+        TItemRecebimento i = *item;
+        TomaJurosDocumento(i, *item);
+        TPagamento p = Pagamento(c, i.E.Falta);
+        p.Data = *dia;
+        PagaPorDocumento(c, p, i, cfg);
+        ++pagos;
+      } catch (const TCaixaFechado&) {
+        ++recusados;  // the day closed between the read and the payment: nothing stored
+      } catch (const std::exception& e) {
+        Erros.push_back(e.what());
+      }
+    }
+  };
+  std::thread t1([&] { caixa(a, erros[0]); });
+  std::thread t2([&] { caixa(b, erros[1]); });
+  constexpr int Dias = 10;
+  std::vector<TResultadoEncerramento> resultados;
+  std::vector<int> pagosAntes;
+  for (int r = 0; r < Dias; ++r) {
+    const QDate dia = Dia.addDays(r);
+    if (r > 0) fecha.execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES (:D, 'N')", {{"D", dia}});
+    const int antes = pagos.load();
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (pagos.load() < antes + 20 && std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    pagosAntes.push_back(pagos.load() - antes);
+    resultados.push_back(EncerraCaixa(fecha, dia, false));
+  }
+  parar = true;
+  t1.join();
+  t2.join();
+  for (const auto& e : erros) EXPECT_TRUE(e.empty()) << e.front();
+  for (int r = 0; r < Dias; ++r) {
+    const QDate dia = Dia.addDays(r);
+    SCOPED_TRACE(dia.toString("dd/MM/yyyy").toStdString());
+    EXPECT_EQ(resultados[r], TResultadoEncerramento::Encerrado);
+    EXPECT_GE(pagosAntes[r], 20);  // the cashiers were paying when the closing came
+    // What the closing stored is what the day holds now: nothing came in after it.
+    const plat::Record d =
+        *a.queryOne("SELECT LANCADO, VALOREMDINHEIRO, RECEBIMENTO FROM CAIXADIARIO WHERE DATA = :D", {{"D", dia}});
+    EXPECT_EQ(d[0].asString(), "S");
+    EXPECT_EQ(d[1].asDecimal(), CalculaTotaisCaixa(a, dia).VALOREMDINHEIRO);
+    EXPECT_EQ(d[2].asDecimal(),
+              a.scalar("SELECT COALESCE(SUM(VALORTOTAL), 0) FROM RECEBIMENTO WHERE DATA = :D", {{"D", dia}}).asDecimal());
+    EXPECT_GT(d[1].asDecimal(), Decimal());
+  }
+  // Every payment is on a day, whole: as many notes paid as receipts, the customer's balance with them.
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM RECEBIMENTO"), pagos.load());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTA WHERE PAGO = 'S'"), pagos.load());
+  EXPECT_EQ(Valor("SELECT VALORAFATURAR FROM CLIENTE WHERE CDCLIENTE = 7"), Decimal(400 + Notas - pagos.load()));
+  fecha.close();
 }
 
 }  // namespace

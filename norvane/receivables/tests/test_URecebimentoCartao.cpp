@@ -107,6 +107,32 @@ TEST_F(URecebimentoCartao, DialogoExigeOsTresCamposEParcelaPositiva) {
   EXPECT_EQ(k.CreditoDebito, "C");
 }
 
+// 0,02 by card in 3: each instalment must be at least 0,01; the dialog says so and how many fit,
+// and stays with the count to type again; in 2 it closes.
+TEST_F(URecebimentoCartao, DialogoRecusaParcelasMenoresQueUmCentavo) {
+  TCartaoRecebido k;
+  k.ValorTotal = Decimal::fromString("0.02");
+  k.NumParcelas = 0;
+  auto* d = new TFrmRecebimentoCartao(k);
+  d->show();
+  d->Edit_NumParcelas->setText("3");
+  d->Combo_Tipo->setCurrentIndex(0);
+  {
+    ScriptedDialogs dialogos;
+    dialogos.expectWarning();
+    d->Bt_SalvarClick();
+    EXPECT_EQ(dialogos.last().text, "Cada parcela do cartão deve ser de no mínimo R$ 0,01: R$ 0,02 no cartão cabe em no "
+                                    "máximo 2 parcelas (foram informadas 3).");
+    EXPECT_EQ(dialogos.count(), 1);
+  }
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(k.NumParcelas, 0);
+  d->Edit_NumParcelas->setText("2");
+  d->Bt_SalvarClick();
+  EXPECT_EQ(k.NumParcelas, 2);
+  EXPECT_EQ(k.ValorParcela, Decimal::fromString("0.01"));
+}
+
 TEST_F(URecebimentoCartao, EscolhaDoCaixaRepeteAteEscolherEListaSoAtivos) {
   ModalScript modais;
   modais.then([](QWidget* w) {

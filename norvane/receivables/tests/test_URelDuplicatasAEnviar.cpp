@@ -440,6 +440,39 @@ TEST_F(DuplicatasAEnviar, RemittanceOf001InCnab240LeavesOutWhatTheBankCannotTake
   EXPECT_EQ(db->scalar("SELECT NUMSEQARQREMESSA FROM CEDENTEDUPLICATA WHERE CDCEDENTE = 2").asInt(), 3);
 }
 
+// The file is named and laid out for the bank of the titles it carries, whatever is selected at
+// the top: titles printed under 237 sent while the 001 account is selected give "CB" + day + month
+// + "01.REM" in CNAB400, the day's second file of 237 the next sequence of that pattern, and a
+// file of 001 the same day its own first name.
+TEST_F(DuplicatasAEnviar, RemittanceNameAndLayoutComeFromTheTitlesBank) {
+  abre();
+  escolhe(1, 1);
+  imprime({1, 2});
+  escolhe(2, 2);
+  imprime({3});
+  // Sends the duplicate, checking the name and layout the dialog proposes.
+  const auto envia = [&](int Cd, const QString& Nome, gb::TgbLayoutArquivo Layout) {
+    marca(f->Tb_Impressos, {Cd});
+    ScriptedDialogs caixas;
+    caixas.expectInformation();
+    geraRemessa(1, [&](TFrmGeraArqRemessa* d) {
+      EXPECT_EQ(d->Edit_NomeArquivo->text(), pasta + "REMESSA/" + Nome);
+      EXPECT_EQ(d->Layout(), Layout);
+    });
+  };
+  envia(1, "CB050301.REM", gb::laCNAB400);
+  const auto primeiro = Registros(pasta + "REMESSA/CB050301.REM", 400);
+  ASSERT_EQ(primeiro.size(), 3);
+  EXPECT_EQ(at(primeiro[1], 71, 12), dup(1)["NOSSONUMERO"].asString());
+  EXPECT_EQ(numeroRemessa(), 8);
+  envia(2, "CB050302.REM", gb::laCNAB400);
+  EXPECT_EQ(Registros(pasta + "REMESSA/CB050302.REM", 400).size(), 3);
+  escolhe(1, 1);
+  envia(3, "CBR0503.01", gb::laCNAB240);
+  EXPECT_EQ(Registros(pasta + "REMESSA/CBR0503.01", 240).size(), 6);
+  EXPECT_EQ(QDir(pasta + "REMESSA").entryList(QDir::Files).size(), 3);
+}
+
 // Each title goes to the bank under the account and wallet its boleto was printed with, whatever is
 // selected now; a selection printed under two accounts is refused, naming them, with nothing sent.
 TEST_F(DuplicatasAEnviar, RemittanceTakesTheWalletOfThePrintAndRefusesTwoAccounts) {

@@ -8,6 +8,10 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "norvane/core/U_Principal.h"
 #include "norvane/receivables/UAbreCaixa.h"
 #include "platform/ui/testing/ModalScript.h"
@@ -263,6 +267,36 @@ TEST_F(FechamentoCaixa, BancoNovoLancaODinheiroDoDiaAoLadoDoPagamentoDoCaixa) {
   EXPECT_EQ(db->scalar("SELECT SALDOATUAL FROM SALDOCAIXA WHERE DTSALDO = :D", {{"D", Dia}}).asDecimal(), D("9.18"));
 }
 
+// A day whose only cash is a refund: the 8,00 that left the drawer reach the cash book as money
+// out of the cash account, and the book's balance of the day goes down by them.
+TEST_F(FechamentoCaixa, DiaSoDeDevolucaoLancaODinheiroComoSaida) {
+  lanca("S");
+  conta(1, "DI");
+  conta(6, "VD");
+  dinheiro(recebimento("S"), "-8.00");  // the refund's cash row
+  db->execute("UPDATE CAIXADIARIO SET VALORDEVOLVIDO = 8 WHERE DATA = :D", {{"D", Dia}});
+  abre();
+  ScriptedDialogs dialogos;
+  dialogos.expect(DialogKind::Information, DialogResult::Yes).expectInformation();
+  f->Tb_caixa.Locate("DATA", plat::Value(Dia));
+  f->EncerrarEsteCaixa1->trigger();
+  EXPECT_EQ(dialogos.last().text, "Efetue o backup dos dados em meio externo!");
+  const plat::Record dia = *db->queryOne("SELECT LANCADO, VALOREMDINHEIRO FROM CAIXADIARIO WHERE DATA = :D", {{"D", Dia}});
+  EXPECT_EQ(dia[0].asString(), "S");
+  EXPECT_EQ(dia[1].asDecimal(), D("-8"));
+  const auto m = movimento();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0][0].asInt(), 1);
+  EXPECT_EQ(m[0][1].asString(), "Saída a DINHEIRO");
+  EXPECT_EQ(m[0][2].asDecimal(), D("8"));
+  EXPECT_EQ(m[0][3].asString(), "D");
+  EXPECT_EQ(m[0][4].asDate(), Dia);
+  const plat::Record saldo = *db->queryOne("SELECT TOTCREDITO, TOTDEBITO, SALDOATUAL FROM SALDOCAIXA WHERE DTSALDO = :D", {{"D", Dia}});
+  EXPECT_EQ(saldo[0].asDecimal(), D("0"));
+  EXPECT_EQ(saldo[1].asDecimal(), D("8"));
+  EXPECT_EQ(saldo[2].asDecimal(), D("-8"));
+}
+
 TEST_F(FechamentoCaixa, NaoNaPerguntaNadaMuda) {
   lanca("S");
   dinheiro(recebimento("S"), "10");
@@ -309,7 +343,9 @@ TEST_F(FechamentoCaixa, DuasEstacoesFechandoOMesmoDia) {
   ScriptedDialogs dialogos;
   dialogos.expect(DialogKind::Information, DialogResult::Yes).expectWarning();
   f->EncerrarEsteCaixa1->trigger();
-  EXPECT_EQ(dialogos.last().text, "O caixa do dia 10/05/2024 já foi encerrado em outra estação! Nada foi lançado.");
+  EXPECT_EQ(dialogos.last().text,
+            "O caixa do dia 10/05/2024 já estava encerrado: foi encerrado antes, em outra estação ou em outra janela."
+            " Nada foi lançado de novo.");
   EXPECT_EQ(quantos("SELECT COUNT(*) FROM MOVIMENTO"), lancados);
   EXPECT_EQ(f->Tb_caixa.FieldByName("LANCADO").AsString(), "S");
   EXPECT_EQ(EncerraCaixa(*db, Dia, true), TResultadoEncerramento::JaEncerrado);
@@ -438,9 +474,9 @@ TEST_F(FechamentoCaixa, OMenuAbreAJanelaQueEncerraEImprimeOResumo) {
   principal->DB_Norvane.close();
 }
 
-TEST_F(FechamentoCaixa, OutraEstacaoEncerrandoAoMesmoTempoRecusa) {
+TEST_F(FechamentoCaixa, OutraEstacaoQueSeguraOCaixaDemaisDeixaODiaAbertoEDizPorque) {
   diaCompleto();
-  // The other workstation is in the middle of its closing: it holds the day's row.
+  // Another workstation stopped in the middle of a unit on the day: it holds the day's row.
   plat::Connection outra = plat::Connection::attach(db.options());
   auto escopo = std::make_unique<plat::TransactionScope>(outra);
   ASSERT_EQ(outra.execute("UPDATE CAIXADIARIO SET LANCADO = LANCADO WHERE DATA = :D AND LANCADO = 'N'", {{"D", Dia}})
@@ -449,10 +485,34 @@ TEST_F(FechamentoCaixa, OutraEstacaoEncerrandoAoMesmoTempoRecusa) {
   plat::ConnectionOptions opcoes = db.options();
   opcoes.lockTimeoutSeconds = 1;
   plat::Connection esta = plat::Connection::attach(opcoes);
-  EXPECT_EQ(EncerraCaixa(esta, Dia, true), TResultadoEncerramento::JaEncerrado);
+  EXPECT_EQ(EncerraCaixa(esta, Dia, true), TResultadoEncerramento::Ocupado);
   EXPECT_EQ(esta.scalar("SELECT COUNT(*) FROM MOVIMENTO").asInt(), 0);
+  EXPECT_TRUE(MensagemEncerramento(TResultadoEncerramento::Ocupado, Dia)
+                  .startsWith("O caixa do dia 10/05/2024 NÃO foi encerrado: outra estação manteve o caixa ocupado"));
   escopo->commit();
   escopo.reset();
-  // Nothing of this closing was stored: the day is left to the other workstation.
   EXPECT_EQ(db->scalar("SELECT LANCADO FROM CAIXADIARIO").asString(), "N");
+  // Once the other ends, the closing goes through.
+  EXPECT_EQ(EncerraCaixa(esta, Dia, true), TResultadoEncerramento::Encerrado);
+}
+
+TEST_F(FechamentoCaixa, EncerramentoQueEsperouOutroEncerramentoNaoLancaDeNovo) {
+  diaCompleto();
+  lanca("S");
+  // The other workstation is closing the day; this closing waits for it, then finds it closed.
+  plat::Connection outra = plat::Connection::attach(db.options());
+  auto escopo = std::make_unique<plat::TransactionScope>(outra);
+  outra.execute("INSERT INTO MOVIMENTO (NUMCONTA, DTMOVIMENTO, DESCRICAO, VALOR, TIPO) VALUES (1, :D, 'X', 1, 'C')",
+                {{"D", Dia}});
+  outra.execute("UPDATE CAIXADIARIO SET LANCADO = 'S' WHERE DATA = :D", {{"D", Dia}});
+  plat::Connection esta = plat::Connection::attach(db.options());
+  std::atomic<int> resultado{-1};
+  std::thread fecha([&] { resultado = int(EncerraCaixa(esta, Dia, true)); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(resultado.load(), -1);  // waiting its turn
+  escopo->commit();
+  escopo.reset();
+  fecha.join();
+  EXPECT_EQ(resultado.load(), int(TResultadoEncerramento::JaEncerrado));
+  EXPECT_EQ(quantos("SELECT COUNT(*) FROM MOVIMENTO"), 1);
 }

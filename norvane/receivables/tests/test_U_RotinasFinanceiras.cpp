@@ -93,6 +93,42 @@ TEST(RotinasFinanceirasParcelas, ParcelasDoCartaoGravadasSomamOValorDoCartao) {
   EXPECT_EQ(db->scalar("SELECT SUM(VALOR) FROM PARCELASCARTAO").asDecimal(), Decimal(40));
 }
 
+// Every instalment at least 0,01: the refusal says so and how many fit; the writer of instalments
+// refuses it before it writes anything.
+TEST(RotinasFinanceirasParcelas, CadaParcelaDeNoMinimoUmCentavo) {
+  const struct {
+    const char* total;
+    int parcelas;
+    int maximo;
+    const char* recusa;  // nullptr: accepted
+  } casos[] = {
+      {"0.02", 3, 2, "Cada parcela do cartão deve ser de no mínimo R$ 0,01: R$ 0,02 no cartão cabe em no máximo 2 parcelas"
+                     " (foram informadas 3)."},
+      {"0.01", 2, 1, "Cada parcela do cartão deve ser de no mínimo R$ 0,01: R$ 0,01 no cartão cabe em 1 parcela só"
+                     " (foram informadas 2)."},
+      {"0.02", 2, 2, nullptr},
+      {"0.05", 7, 5, "Cada parcela do cartão deve ser de no mínimo R$ 0,01: R$ 0,05 no cartão cabe em no máximo 5 parcelas"
+                     " (foram informadas 7)."},
+      {"1234.56", 12, 123456, nullptr},
+      {"0.00", 3, 0, nullptr},  // no card amount: the payment checks refuse it
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.total) + " / " + std::to_string(c.parcelas));
+    EXPECT_EQ(MaximoParcelasCartao(Decimal::fromString(c.total)), c.maximo);
+    EXPECT_EQ(RecusaParcelasCartao(Decimal::fromString(c.total), c.parcelas), c.recusa ? QString::fromUtf8(c.recusa) : QString());
+  }
+  plat::test::TestDatabase db;
+  db->execute("INSERT INTO PAGAMENTOSACARTAO (CDPAGAMENTOACARTAO, VALORTOTAL, CREDITODEBITO, NUMPARCELAS, VALORPARCELA)"
+              " VALUES (1000, 0.02, 'C', 3, 0)");
+  try {
+    GravaParcelasCartao(*db, 1000, Decimal::fromString("0.02"), 3, d(31, 1, 2024));
+    FAIL() << "0,02 in 3 instalments was written";
+  } catch (const EParcelasCartao& e) {
+    EXPECT_EQ(QString::fromStdString(e.what()), RecusaParcelasCartao(Decimal::fromString("0.02"), 3));
+  }
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM PARCELASCARTAO").asInt(), 0);
+}
+
 TEST(RotinasFinanceirasContaFixa, PrimeiraContaDoCodigoOuZero) {
   plat::test::TestDatabase db;
   db->execute("INSERT INTO CONTA (NUMCONTA, NOME, DEBCRED, TIPO) VALUES (3, 'CAIXA', 'A', 'DI')");

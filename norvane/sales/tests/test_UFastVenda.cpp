@@ -168,6 +168,24 @@ TEST_F(UFastVendaTeste, CodigoDesconhecidoOuQuantidadeInvalidaNaoMudaNada) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSPEDIDOVENDA"), 0);
 }
 
+// A quantity its column would keep as 0 is refused as the forms refuse it typed, naming the field;
+// nothing is added and the stock stays.
+TEST_F(UFastVendaTeste, QuantidadeQueOCampoGuardariaComoZeroERecusadaNomeandoOCampo) {
+  dialogos->expectWarning();
+  Digita(QStringLiteral("0,000000001*012345"));
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("'0,000000001' tem mais casas decimais do que o campo guarda (8) e "
+                                                  "seria gravado como 0 (campo 'QUANTIDADE')"));
+  EXPECT_EQ(dialogos->count(), 1);
+  EXPECT_EQ(f->focusWidget(), f->EDIT_QUANTIDADE);
+  EXPECT_EQ(f->Tb_ItensPedidoVenda.RecordCount(), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ITENSPEDIDOVENDA"), 0);
+  EXPECT_EQ(Estoque(10), D("20"));
+  // The smallest quantity the column keeps goes.
+  f->LimpaLinha();
+  Digita(QStringLiteral("0,00000001*012345"));
+  EXPECT_EQ(Num("SELECT SUM(QUANTIDADE) FROM ITENSPEDIDOVENDA WHERE CDPEDIDOVENDA = :P"), D("0.00000001"));
+}
+
 TEST_F(UFastVendaTeste, EtiquetaDeBalancaVendeOTotalEDigitoErradoNaoELida) {
   Configura("N_DIGITOS_CODIGO_BALANCA", "7");
   principal->DB_Norvane.execute("UPDATE PRODUTO SET PRECOVENDA = 3 WHERE CDPRODUTO = 10");

@@ -20,6 +20,7 @@
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/receivables/U_FechamentoCaixa.h"
+#include "norvane/receivables/U_RotinasFinanceiras.h"
 #include "norvane/sales/UGravacaoPedido.h"
 #include "norvane/sales/U_UnidadeGravacao.h"
 #include "norvane/sales/UGravarEncerrar.h"
@@ -196,6 +197,21 @@ class UGravacaoPedido : public ::testing::Test {
                     "VALOR, FORMAPAGAMENTO) VALUES (5, 6, 7, '2024-01-30', 30, 'S', 1, 'T')");
   }
 
+  // The card of service order 5 (receipt key 77, its row 900 already there) by credit in N.
+  TCartaoDocumento CartaoDeOrdemServico(const char* Valor, int Parcelas) {
+    Banco().execute("INSERT INTO PAGAMENTOSACARTAO (CDPAGAMENTOACARTAO, CDRECEBIMENTO) VALUES (900, 77)");
+    TCartaoDocumento os;
+    os.Recebimento = 77;
+    os.ColunaDocumento = "CDORDEMSERVICO";
+    os.Documento = 5;
+    os.Valor = Dec(Valor);
+    os.Data = QDate(2024, 1, 31);
+    os.CreditoDebito = QStringLiteral("C");
+    os.NumParcelas = Parcelas;
+    os.ValorParcela = Dec(Valor).divide(Parcelas, 2, plat::Rounding::Truncate);
+    return os;
+  }
+
   // A closing sale of customer 10 by cash 20, on account 50 and credit card 30 in 3, with points.
   void VendaCompleta() {
     RegrasDePontos();
@@ -346,16 +362,7 @@ TEST_F(UGravacaoPedido, CartaoDeQuarentaEmTresParcelasSomaOValorDoCartao) {
   EXPECT_EQ(Valor("SELECT VALOREMCARTAO FROM RECEBIMENTO"), Dec("40"));
   EXPECT_EQ(CalculaTotaisCaixa(Banco(), QDate(2024, 1, 31)).VALOREMCARTAO_APRAZO, Dec("40"));
   // A service order's card goes through the same writer: its instalments add up too.
-  Banco().execute("INSERT INTO PAGAMENTOSACARTAO (CDPAGAMENTOACARTAO, CDRECEBIMENTO) VALUES (900, 77)");
-  TCartaoDocumento os;
-  os.Recebimento = 77;
-  os.ColunaDocumento = "CDORDEMSERVICO";
-  os.Documento = 5;
-  os.Valor = Dec("100");
-  os.Data = QDate(2024, 1, 31);
-  os.CreditoDebito = QStringLiteral("C");
-  os.NumParcelas = 3;
-  os.ValorParcela = Dec("33.33");
+  const TCartaoDocumento os = CartaoDeOrdemServico("100", 3);
   {
     plat::TransactionScope u(Banco());
     GravaCartaoDocumento(Banco(), nullptr, os);
@@ -363,6 +370,32 @@ TEST_F(UGravacaoPedido, CartaoDeQuarentaEmTresParcelasSomaOValorDoCartao) {
   }
   EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM PARCELASCARTAO WHERE CDPAGAMENTOACARTAO = 900"), Dec("100"));
   EXPECT_EQ(Valor("SELECT MAX(VALOR) FROM PARCELASCARTAO WHERE CDPAGAMENTOACARTAO = 900"), Dec("33.34"));
+}
+
+// A card amount smaller than its instalments, 0,02 in 3: refused naming the rule and how many
+// instalments fit, nothing written; in 2 it goes. The service order's card goes through the same
+// writer and is refused there too.
+TEST_F(UGravacaoPedido, CartaoMenorQueAsParcelasERecusadoDizendoQuantasCabem) {
+  pedido->Novo(10, 3, {{1, "1", "0.02"}});
+  pedido->CartaoCredito("0.02", 3);
+  pedido->G.EncerrarAoGravar = true;
+  const QString antes = Fotografia();
+  dialogos.expectWarning();
+  EXPECT_FALSE(GravaPedidoVenda(pedido->G).Gravado);
+  EXPECT_EQ(dialogos.last().text, "Cada parcela do cartão deve ser de no mínimo R$ 0,01: R$ 0,02 no cartão cabe em no "
+                                  "máximo 2 parcelas (foram informadas 3).");
+  EXPECT_EQ(dialogos.count(), 1);
+  EXPECT_EQ(Fotografia(), antes);
+  pedido->CartaoCredito("0.02", 2);
+  ASSERT_TRUE(GravaPedidoVenda(pedido->G).Gravado);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELASCARTAO WHERE VALOR = 0.01"), 2);
+  const TCartaoDocumento os = CartaoDeOrdemServico("0.02", 3);
+  {
+    plat::TransactionScope u(Banco());
+    EXPECT_THROW(GravaCartaoDocumento(Banco(), nullptr, os), EParcelasCartao);
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELASCARTAO WHERE CDPAGAMENTOACARTAO = 900"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM PAGAMENTOSACARTAO WHERE CDPAGAMENTOACARTAO = 900 AND VALORTOTAL IS NULL"), 1);
 }
 
 TEST_F(UGravacaoPedido, PreVendaSoGravadaNaoLevaDinheiroAoCaixaAteSerEncerrada) {
@@ -391,6 +424,67 @@ TEST_F(UGravacaoPedido, PreVendaSoGravadaNaoLevaDinheiroAoCaixaAteSerEncerrada) 
   dia = CalculaTotaisCaixa(Banco(), QDate(2024, 1, 31));
   EXPECT_EQ(dia.VALOREMCARTAO_APRAZO, Dec("40"));
   EXPECT_EQ(dia.VENDADODIA, Dec("40"));
+}
+
+// A pre-sale saved with its cheques on one day and closed on the next: the cheques go on the day
+// the sale is closed, like its cash and card, and the closed first day keeps what it closed with.
+TEST_F(UGravacaoPedido, ChequesDaPreVendaEntramNoDiaEmQueElaEEncerrada) {
+  auto& c = Banco();
+  const QDate dia1(2024, 1, 30), dia2(2024, 1, 31);
+  c.execute("DELETE FROM CAIXADIARIO");
+  c.execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES (:D, 'N')", {{"D", dia1}});
+  c.execute("INSERT INTO FORMAPAG (CDFORMAPAG, NUMERO, DESCRICAO, TIPO) VALUES (7, 7, 'CHEQUE', 'X')");
+  pedido->Novo(10, 7, {{1, "3", "10"}});
+  pedido->G.DataCaixa = dia1;
+  pedido->Pagamento.VALOREMCHEQUE = Dec("30");
+  // The order form's cheques: one as the cheque dialog leaves it in the form, one it stored itself.
+  plat::ClientDataSet cheques;
+  cheques.SetConnection(&c);
+  cheques.SetCommandText(QStringLiteral("SELECT * FROM CHEQUE WHERE CDRECEBIMENTO = :PCDRECEBIMENTO"));
+  cheques.SetUpdateTable(QStringLiteral("CHEQUE"));
+  cheques.ParamByName(QStringLiteral("PCDRECEBIMENTO")) = pedido->Recebimento;
+  cheques.Open();
+  cheques.Append();
+  cheques.FieldByName(QStringLiteral("CDCHEQUE")).SetAsInteger(501);
+  cheques.FieldByName(QStringLiteral("CDRECEBIMENTO")).SetAsInteger(pedido->Recebimento);
+  cheques.FieldByName(QStringLiteral("VALOR")).SetAsDecimal(Dec("10"));
+  cheques.FieldByName(QStringLiteral("DATARECEBIMENTO")).SetAsDate(dia1);
+  cheques.FieldByName(QStringLiteral("DATAVENCIMENTO")).SetAsDate(dia1);
+  cheques.FieldByName(QStringLiteral("AVISTA")).SetAsString(QStringLiteral("S"));
+  cheques.Post();
+  c.execute("INSERT INTO CHEQUE (CDCHEQUE, CDRECEBIMENTO, VALOR, DATARECEBIMENTO, DATAVENCIMENTO, AVISTA) "
+            "VALUES (502, :R, 20, :D, '2024-03-01', 'N')",
+            {{"R", pedido->Recebimento}, {"D", dia1}});
+  pedido->G.Cheques = &cheques;
+  ASSERT_TRUE(GravaPedidoVenda(pedido->G).Gravado);
+  ASSERT_EQ(pedido->Cab("EFETIVADO"), QStringLiteral("N"));
+  ASSERT_EQ(EncerraCaixa(c, dia1, false), TResultadoEncerramento::Encerrado);
+  const Decimal fechado1 =
+      Valor("SELECT VALOREMCHEQUE_AVISTA + VALOREMCHEQUE_APRAZO FROM CAIXADIARIO WHERE DATA = '2024-01-30'");
+  EXPECT_TRUE(fechado1.isZero());
+  // The next day the pre-sale is closed.
+  c.execute("INSERT INTO CAIXADIARIO (DATA, LANCADO) VALUES (:D, 'N')", {{"D", dia2}});
+  pedido->Abre();
+  pedido->G.DataCaixa = dia2;
+  pedido->G.EncerrarAoGravar = true;
+  ASSERT_TRUE(GravaPedidoVenda(pedido->G).Gravado);
+  ASSERT_EQ(pedido->Cab("EFETIVADO"), QStringLiteral("S"));
+  // Both dated on the closing day; the one at sight falls due on it, the one dated ahead keeps its date.
+  const auto linhas = c.query("SELECT CDCHEQUE, DATARECEBIMENTO, DATAVENCIMENTO FROM CHEQUE ORDER BY CDCHEQUE");
+  ASSERT_EQ(linhas.size(), 2u);
+  EXPECT_EQ(linhas[0][1].asDate(), dia2);
+  EXPECT_EQ(linhas[0][2].asDate(), dia2);
+  EXPECT_EQ(linhas[1][1].asDate(), dia2);
+  EXPECT_EQ(linhas[1][2].asDate(), QDate(2024, 3, 1));
+  // The form's row holds what is stored: a later edit of it applies.
+  ASSERT_TRUE(cheques.Locate(QStringLiteral("CDCHEQUE"), plat::Value(501)));
+  EXPECT_EQ(cheques.FieldByName(QStringLiteral("DATARECEBIMENTO")).AsDate(), dia2);
+  EXPECT_EQ(cheques.ChangeCount(), 0);
+  const TTotaisCaixa t1 = CalculaTotaisCaixa(c, dia1), t2 = CalculaTotaisCaixa(c, dia2);
+  EXPECT_EQ(t1.VALOREMCHEQUE_AVISTA + t1.VALOREMCHEQUE_APRAZO, fechado1);
+  EXPECT_EQ(t2.VALOREMCHEQUE_AVISTA, Dec("10"));
+  EXPECT_EQ(t2.VALOREMCHEQUE_APRAZO, Dec("20"));
+  EXPECT_EQ(t2.VENDADODIA, Dec("30"));
 }
 
 TEST_F(UGravacaoPedido, FormaDitaGuardaAFormaCincoEALiberacaoEncerra) {

@@ -390,6 +390,30 @@ TEST_F(UOrdemServico, FechamentosSimultaneosRodamAUnidadeDeNovoNoChoqueDeChave) 
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM COMISSAOSERVICOEFETUADO"), 1);
 }
 
+// A card amount smaller than its instalments, 0,02 in 3: the close is refused before it is asked
+// for, naming the rule and how many instalments fit, nothing stored, the order still in edit.
+TEST_F(UOrdemServico, CartaoMenorQueAsParcelasERecusadoDizendoQuantasCabem) {
+  TFrmOrdemServico* f = Abre();
+  ASSERT_NE(f, nullptr);
+  Cliente(f);
+  LinhaProduto(f, 1, "1");
+  Forma(f, 5);
+  f->EDIT_NOTA->setText(QStringLiteral("9,98"));
+  f->EDIT_NOTAExit();
+  f->EDIT_PARCELAS->setText(QStringLiteral("3"));
+  f->EDIT_PARCELASExit();
+  EXPECT_EQ(f->Tb_PedidoVenda.FieldByName(QStringLiteral("VALOREMCARTAO")).AsDecimal(), Dec("0.02"));
+  Saida(f);
+  dialogos->expectWarning();
+  f->bt_fecharOSClick();
+  EXPECT_EQ(dialogos->count(), 1);
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Cada parcela do cartão deve ser de no mínimo R$ 0,01: R$ 0,02 no "
+                                                  "cartão cabe em no máximo 2 parcelas (foram informadas 3)."));
+  EXPECT_TRUE(f->Editando);
+  for (const char* vazia : {"PAGAMENTOSACARTAO", "PARCELASCARTAO", "RECEBIMENTO", "NOTA"})
+    EXPECT_EQ(Conta(std::string("SELECT COUNT(*) FROM ") + vazia), 0) << vazia;
+}
+
 // A failure of any of the close's tables (receivable notes, card instalments, commission shares,
 // loyalty points): the database as before, one warning, the window in edit; the close, run again
 // once the cause is gone, stores it whole; a re-close leaves one receipt line and the points once.

@@ -1,10 +1,14 @@
 // The unit of work: a scope stores all of its statements or none.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
+#include "platform/db/ProtectedWrite.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/TestDatabase.h"
@@ -258,6 +262,77 @@ TEST_F(TransactionTest, APartyThatWentAwayIsNotCalled) {
   }
   EXPECT_EQ(calls, 110);
   EXPECT_EQ(committedCount("TESTE_DOC"), 1);
+}
+
+// A unit reserving a table waits for the writer already holding it, and a writer that comes after
+// it waits for it in turn: each goes when the one before has ended, none meets an update conflict.
+TEST_F(TransactionTest, AReservingUnitTakesItsTurnBetweenTheWritersOfItsTable) {
+  db->execute("INSERT INTO TESTE_DOC VALUES (1, 'A')");
+  db->execute("INSERT INTO TESTE_DOC VALUES (2, 'B')");
+  Connection primeiro = Connection::attach(db.options());
+  Connection reserva = Connection::attach(db.options());
+  Connection segundo = Connection::attach(db.options());
+  auto u1 = std::make_unique<TransactionScope>(primeiro);
+  primeiro.execute("UPDATE TESTE_DOC SET TXT = TXT || '1' WHERE ID = 1");
+  std::atomic<int> reservou{0}, segundoViu{-1};
+  std::string erroReserva, erroSegundo;
+  std::thread r([&] {
+    try {
+      ProtectedWriteUnit u(reserva, {"TESTE_DOC"});
+      reservou = 1;
+      reserva.execute("UPDATE TESTE_DOC SET TXT = TXT || 'R' WHERE ID = 1");
+      reserva.execute("INSERT INTO TESTE_LINHA VALUES (1, 1)");  // other tables as in any unit
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      reservou = 2;  // what a writer that waited for this unit sees
+      u.commit();
+    } catch (const std::exception& e) {
+      erroReserva = e.what();
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(reservou.load(), 0);  // the first writer still holds the table
+  std::thread s([&] {
+    try {
+      TransactionScope u(segundo);
+      segundo.execute("UPDATE TESTE_DOC SET TXT = TXT || '2' WHERE ID = 2");
+      segundoViu = reservou.load();
+      u.commit();
+    } catch (const std::exception& e) {
+      erroSegundo = e.what();
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  u1->commit();
+  u1.reset();
+  r.join();
+  s.join();
+  EXPECT_EQ(erroReserva, "");
+  EXPECT_EQ(erroSegundo, "");
+  EXPECT_EQ(segundoViu.load(), 2);  // the second writer went only after the reserving unit ended
+  EXPECT_EQ(db->scalar("SELECT TXT FROM TESTE_DOC WHERE ID = 1").asString(), "A1R");
+  EXPECT_EQ(db->scalar("SELECT TXT FROM TESTE_DOC WHERE ID = 2").asString(), "B2");
+  EXPECT_EQ(committedCount("TESTE_LINHA"), 1);
+}
+
+// A reservation cannot join a unit already open, and a table held past the lock time-out is
+// reported as a lock time-out with nothing of the unit begun.
+TEST_F(TransactionTest, AReservationRefusedOrTimedOutBeginsNothing) {
+  {
+    TransactionScope aberta(*db);
+    EXPECT_THROW(ProtectedWriteUnit(*db, {"TESTE_DOC"}), DbError);
+  }
+  ConnectionOptions o = db.options();
+  o.lockTimeoutSeconds = 1;
+  Connection espera = Connection::attach(o);
+  TransactionScope segura(*db);
+  db->execute("INSERT INTO TESTE_DOC VALUES (1, 'A')");
+  try {
+    ProtectedWriteUnit u(espera, {"TESTE_DOC"});
+    FAIL() << "the reservation did not wait for the writer";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.isLockTimeout()) << e.what();
+  }
+  EXPECT_FALSE(espera.inTransaction());
 }
 
 }  // namespace
