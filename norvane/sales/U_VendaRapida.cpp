@@ -25,11 +25,11 @@ namespace {
 
 const QString kSim = QStringLiteral("S");
 // What the line's column (ITENSPEDIDOVENDA keeps 8 decimal places of a quantity and a unit price)
-// says of a value before it is set: its refusal as a form shows it, naming the field; empty when
-// the column keeps it.
+// says of a typed value before it is set: its refusal as a form shows it typed, naming the field;
+// empty when the column keeps it.
 QString RecusaDaColuna(const Decimal& Valor, const char* Campo) {
   try {
-    plat::ConvertForType(Value(Valor), plat::SqlType::Decimal, 8);
+    plat::ParseText(plat::BrazilianText(Value(Valor)), plat::SqlType::Decimal, 8);
     return {};
   } catch (const plat::ValueError& e) {
     return QStringLiteral("%1 (campo '%2')").arg(QString::fromUtf8(e.what()), QLatin1String(Campo));

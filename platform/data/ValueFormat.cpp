@@ -48,8 +48,10 @@ Decimal toScale(const Decimal& d, int scale) {
   return scale > 0 && d.scale() > scale ? d.rounded(scale, Rounding::HalfAwayFromZero) : d;
 }
 
-// A number the column would keep as 0 is refused, never stored as nothing: typed (ParseText) or
-// set by a routine (ConvertForType) alike. `text` is the number as the user reads it.
+// A typed number the column would keep as 0 is refused, never stored as nothing. `text` is the
+// number as the user typed it. A value a routine computes (a tax, a share of a discount) is rounded
+// to its column like any other: its 0,004 is 0,00. A routine that sets what the user typed checks it
+// as typed (ParseText).
 Decimal keptAtScale(const Decimal& d, int scale, const QString& text) {
   const Decimal kept = toScale(d, scale);
   if (kept.isZero() && !d.isZero())
@@ -175,10 +177,6 @@ Value ConvertForType(const Value& value, SqlType type, int scale) {
     case SqlType::Decimal:
       if (k == Value::Kind::Double)
         return Value(Decimal::fromDouble(*value.get<double>(), scale > 0 ? scale : 8, Rounding::HalfAwayFromZero));
-      if (k == Value::Kind::Decimal) {
-        const Decimal& d = *value.get<Decimal>();
-        return Value(keptAtScale(d, scale, BrazilianText(value)));
-      }
       return Value(toScale(*value.toDecimal(), scale));
     case SqlType::Float:
     case SqlType::Double:

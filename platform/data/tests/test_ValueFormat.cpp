@@ -88,21 +88,13 @@ TEST(ParseText, AnAmountTheColumnWouldKeepAsZeroIsRefused) {
   EXPECT_TRUE(ParseText("0,000000000", SqlType::Decimal, 8).asDecimal().isZero());
 }
 
-// The same check for a value a routine sets: a decimal the column would keep as 0 is refused with
-// the typed text's message; one that keeps something is rounded to the column.
-TEST(ConvertForType, ADecimalTheColumnWouldKeepAsZeroIsRefusedAsWhenTyped) {
-  const Decimal minimo = Decimal::fromString("0.000000001");
-  try {
-    ConvertForType(Value(minimo), SqlType::Decimal, 8);
-    FAIL() << "0,000000001 was kept as 0";
-  } catch (const ValueError& e) {
-    EXPECT_EQ(QString::fromUtf8(e.what()),
-              QStringLiteral("'0,000000001' tem mais casas decimais do que o campo guarda (8) e seria gravado como 0"));
-  }
-  EXPECT_THROW(ConvertForType(Value(Decimal::fromString("-0.004")), SqlType::Decimal, 2), ValueError);
+// A value a routine computes is rounded to its column, a tiny one to 0 (the tax of a line of a few
+// cents): only what the user typed is refused for being kept as 0.
+TEST(ConvertForType, AComputedDecimalIsRoundedToItsColumnEvenToZero) {
+  EXPECT_TRUE(ConvertForType(Value(Decimal::fromString("0.004")), SqlType::Decimal, 2).asDecimal().isZero());
   EXPECT_TRUE(ConvertForType(Value(Decimal::fromString("0.000000006")), SqlType::Decimal, 8) ==
               Value(Decimal::fromString("0.00000001")));
-  EXPECT_TRUE(ConvertForType(Value(Decimal()), SqlType::Decimal, 8).asDecimal().isZero());
+  EXPECT_THROW(ParseText("0,004", SqlType::Decimal, 2), ValueError);
 }
 
 TEST(ConvertForType, ValuesBecomeTheColumnKind) {
