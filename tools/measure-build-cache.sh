@@ -18,7 +18,7 @@ steps=("$@")
 [ ${#steps[@]} -eq 0 ] && steps=(cold a c b test)
 commit=$(git -C "$top" rev-parse HEAD)
 mkdir -p "$work"
-echo "commit $commit, measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores (pinned runs on cores $cores)"
+echo "commit $commit, measured $(date -u "+%Y-%m-%d %H:%M UTC") with $(nproc) cores available (pinned runs on cores $cores)"
 
 clone() {  # clone NAME: a fresh clone of the commit under $work
   rm -rf "${work:?}/$1"
@@ -51,7 +51,7 @@ hits() {
     function tally(){ n++; if (h) H++; else if (f ~ /cmake_pch/) G++; else M++ }
     END{ if (f!="") tally();
          printf "%s: %d of %d compilations hit the cache (%.1f %%)", l, H, n, n? 100*H/n : 0;
-         if (G) printf ", the precompiled image compiled anew"; if (M) printf ", %d missed", M; print "" }' "$2"
+         if (G) printf ", its precompiled image compiled, not fetched"; if (M) printf ", %d missed", M; print "" }' "$2"
 }
 
 # build_run DIR: the build of ./run.sh (its targets), stopping before the program starts.
