@@ -169,6 +169,8 @@ TEST_F(PrinterLess, TextPreviewSavesPdf) {
   EXPECT_EQ(job.close(), plat::TextPrintJob::Outcome::SavedToFile);
   EXPECT_EQ(plat::test::pdfPageCount(pdf), 2);
   EXPECT_TRUE(plat::test::pdfText(pdf, 2).contains(QStringLiteral("FOLHA 2")));
+}
+
 // The preview printed to a PDF through the real print dialog, from a window whose line edit has
 // the focus and which watches the focus as the program's windows do: the PDF holds the report,
 // the preview goes, and the window gets the activation and its focus back.
