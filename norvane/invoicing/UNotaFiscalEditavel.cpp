@@ -1257,6 +1257,8 @@ void TFrmNotaFiscalEditavel::formClose(plat::CloseAction& Action) {
     // A refused note keeps its number too: the discard refuses it silently here.
     if (!Transmitida(s) && s != QLatin1String("R")) nota_->DescartaNota();
   }
+  // Whatever stays of it, the invoice no longer keeps this connection alive.
+  nota_->LiberaNotaAberta();
   if (FrmPrincipal) {
     for (int i = 1; i <= TNotasAbertas::MaxNotas; ++i)
       if (NotasAbertas.Formulario[i] == this) NotasAbertas.Usado[i] = false;

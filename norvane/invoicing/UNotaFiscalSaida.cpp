@@ -2,7 +2,11 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
 
+#include "norvane/core/U_ConexaoViva.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_MotivoRecusa.h"
 #include "norvane/core/U_Principal.h"
@@ -200,7 +204,33 @@ TNotaFiscalSaida::TNotaFiscalSaida(plat::Connection* Conexao)
   Tb_config.Open();
 }
 
-TNotaFiscalSaida::~TNotaFiscalSaida() { delete fonte_; }
+TNotaFiscalSaida::~TNotaFiscalSaida() {
+  try {
+    LiberaNotaAberta();
+  } catch (const std::exception&) {
+    // The connection's end lets the lock go in any case.
+  }
+  delete fonte_;
+}
+
+namespace {
+TDocumentoVivo DocumentoNota(int CdNotaSaida) { return {QStringLiteral("NF"), CdNotaSaida}; }
+}  // namespace
+
+void TNotaFiscalSaida::LiberaNotaAberta() {
+  if (notaAberta_ == 0) return;
+  const int cd = std::exchange(notaAberta_, 0);
+  if (conexao_->isOpen()) LiberaConexaoViva(*conexao_, DocumentoNota(cd));
+}
+
+void TNotaFiscalSaida::NotaAbertaGuardada() {
+  if (notaAberta_ == 0 || notaAberta_ != CdNota()) return;
+  conexao_->execute("DELETE FROM NOTASAIDAABERTA WHERE CDNOTASAIDA = :C AND CONEXAO = CURRENT_CONNECTION",
+                    {{"C", notaAberta_}});
+  // inside the unit: the lock is let go once it is stored (undone, the invoice keeps it)
+  LiberaConexaoViva(*conexao_, DocumentoNota(notaAberta_));
+  notaGuardada_ = true;
+}
 
 TFonteFiscal& TNotaFiscalSaida::Fonte() { return *fonte_; }
 
@@ -232,6 +262,7 @@ void TNotaFiscalSaida::AbreDocumentosDaNota() {
 }
 
 void TNotaFiscalSaida::AbreNota(int CdNotaSaida) {
+  if (CdNotaSaida != notaAberta_) LiberaNotaAberta();
   Tb_NotaSaida.Close();
   Tb_NotaSaida.SetCommandText(kSelectNota);
   Tb_NotaSaida.ParamByName(QStringLiteral("PCDNOTASAIDA")) = CdNotaSaida;
@@ -268,7 +299,11 @@ bool TNotaFiscalSaida::Unidade(const std::function<void()>& Trabalho) {
   try {
     // Another workstation that changed the same row (the counter, a product's stock) first makes
     // the unit conflict once it has stored: the unit is then run again from the start.
-    plat::retryOnUpdateConflict(*conexao_, TentativasDaUnidade, [&](plat::Connection&) { Trabalho(); });
+    plat::retryOnUpdateConflict(*conexao_, TentativasDaUnidade, [&](plat::Connection&) {
+      notaGuardada_ = false;
+      Trabalho();
+    });
+    if (std::exchange(notaGuardada_, false)) notaAberta_ = 0;
     return true;
   } catch (const FalhaDaUnidade& f) {
     falha = f.Resultado;
@@ -334,6 +369,10 @@ bool TNotaFiscalSaida::CriaNota(int Numero, int CdFatura, const QString& TipoBai
     if (plat::Field* f = Tb_config.FindField(QString::fromLatin1(de)); f && !f->IsNull())
       campo(para).SetAsString(f->AsString().left(campo(para).Size() > 0 ? campo(para).Size() : 320));
   if (ModoNotaCupons) campo("NATUREZA").SetAsString(QStringLiteral("VENDA A VISTA"));
+  // The invoice shown before no longer keeps this connection alive; the new one does, from before
+  // it is noted (each try of the unit takes its own key: those not stored are let go after it).
+  LiberaNotaAberta();
+  std::vector<int> mantidas;
   const bool ok = Unidade([&] {
     const int chave = int(conexao_->execute("EXECUTE PROCEDURE INCREMENTA_NOTASAIDA").outputs[0].asInt());
     const int numero = Numero != 0 ? Numero
@@ -341,11 +380,18 @@ bool TNotaFiscalSaida::CriaNota(int Numero, int CdFatura, const QString& TipoBai
     campo("CDNOTASAIDA").SetAsInteger(chave);
     campo("NUMNOTA").SetAsString(QString::number(numero));
     Aplica(Tb_NotaSaida);
-    // Noted as held by this connection: left empty by a program that dies, it is removed and its
-    // number given back at the next start (RemoveNotasAbandonadas).
+    // Noted as held by this connection, which shows itself alive first: left empty by a program
+    // that dies, it is removed and its number given back at the next start of any workstation
+    // (RemoveNotasAbandonadas); while this connection lives, nobody takes it for abandoned.
+    MantemConexaoViva(*conexao_, DocumentoNota(chave));
+    mantidas.push_back(chave);
     conexao_->execute("INSERT INTO NOTASAIDAABERTA (CDNOTASAIDA, CONEXAO) VALUES (:C, CURRENT_CONNECTION)",
                       {{"C", chave}});
   });
+  const int criada = ok ? CdNota() : 0;
+  for (int cd : mantidas)
+    if (cd != criada) LiberaConexaoViva(*conexao_, DocumentoNota(cd));
+  notaAberta_ = criada;
   if (!ok) {
     if (!EstaEditando(Tb_NotaSaida) && !Tb_NotaSaida.IsEmpty()) Tb_NotaSaida.Edit();
     return false;
@@ -602,6 +648,7 @@ bool TNotaFiscalSaida::DescartaNota() {
     const int numero = NumeroNota().toInt(&numerico);
     if (numerico)
       conexao_->execute("UPDATE CONFIGURACAO SET NUMNOTAFISCAL = :N WHERE NUMNOTAFISCAL = :N + 1", {{"N", numero}});
+    NotaAbertaGuardada();
     conexao_->execute("DELETE FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", CdNota()}});
   });
   if (!ok) return false;
@@ -681,6 +728,8 @@ bool TNotaFiscalSaida::SalvaNota(const std::function<void()>& NaMesmaUnidade) {
     Aplica(Tb_ItensNota);
     Aplica(Tb_ItensNotaServ);
     if (NaMesmaUnidade) NaMesmaUnidade();
+    // Saved, the invoice is the shop's: no start takes it for abandoned any more.
+    NotaAbertaGuardada();
   });
   if (ok) {
     Rele();
@@ -699,6 +748,7 @@ bool TNotaFiscalSaida::ApagaNota() {
   if (!plat::AskYesNo(PerguntaApagaNota, plat::DialogKind::Warning)) return false;
   const bool ok = Unidade([&] {
     CancelaNotaNaUnidade();
+    NotaAbertaGuardada();
     conexao_->execute("DELETE FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", CdNota()}});
   });
   if (!ok) return false;
@@ -990,13 +1040,19 @@ const bool notasAbandonadas = [] {
 }  // namespace
 
 int RemoveNotasAbandonadas(plat::Connection& Conexao) {
-  // The invoices noted by connections that are gone (not this one, not among the attachments).
+  // The invoices noted by other connections; those of connections that are gone are settled.
   const std::vector<plat::Record> abertas = Conexao.query(
-      "SELECT A.CDNOTASAIDA, N.NUMNOTA FROM NOTASAIDAABERTA A LEFT JOIN NOTASAIDA N ON N.CDNOTASAIDA = A.CDNOTASAIDA "
-      "WHERE A.CONEXAO <> CURRENT_CONNECTION AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS M "
-      "WHERE M.MON$ATTACHMENT_ID = A.CONEXAO) ORDER BY A.CDNOTASAIDA DESC");
+      "SELECT A.CDNOTASAIDA, N.NUMNOTA, A.CONEXAO FROM NOTASAIDAABERTA A LEFT JOIN NOTASAIDA N ON N.CDNOTASAIDA = A.CDNOTASAIDA "
+      "WHERE A.CONEXAO <> CURRENT_CONNECTION ORDER BY A.CDNOTASAIDA DESC");
+  // A connection is asked once, the way every database user gets right: one that still holds its
+  // live-connection lock is a workstation filling its invoice in, whatever user either logged in as.
+  std::map<std::int64_t, bool> encerrada;
   int removidas = 0;
   for (const plat::Record& r : abertas) {
+    const std::int64_t conexao = r[2].asInt();
+    auto e = encerrada.find(conexao);
+    if (e == encerrada.end()) e = encerrada.emplace(conexao, ConexaoEncerrada(Conexao, conexao)).first;
+    if (!e->second) continue;
     try {
       plat::TransactionScope unidade(Conexao);
       // Taken first: a note another workstation's start settles meanwhile is left to it.

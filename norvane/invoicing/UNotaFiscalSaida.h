@@ -117,6 +117,9 @@ class TNotaFiscalSaida {
   // The invoice and its lines as the database now holds them (after a unit of another routine).
   void ReleNota() { Rele(); }
   bool ApagaNota();
+  // The window closes: the invoice it made no longer keeps this connection alive (left empty and
+  // unsaved, another workstation's start may now remove it). Also on opening another invoice.
+  void LiberaNotaAberta();
   int LeContadorFalgoriva();
   bool AvancaContadorFalgoriva();
 
@@ -164,6 +167,9 @@ class TNotaFiscalSaida {
   std::optional<bool> PerguntaFrete();
 
   plat::Connection* conexao_;
+  int notaAberta_ = 0;
+  bool notaGuardada_ = false;  // the unit being run saves or removes it  // the invoice made here, noted open, for which this connection keeps itself alive
+  void NotaAbertaGuardada();  // in the unit that saves or removes it: the note goes, the lock after the unit
   class Fonte_;
   Fonte_* fonte_;
 };

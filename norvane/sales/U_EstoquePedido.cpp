@@ -4,17 +4,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <vector>
 
+#include "norvane/core/U_ConexaoViva.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Principal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/HeldLock.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
-#include "platform/sys/HostInfo.h"
 #include "platform/sys/Latin1File.h"
 
 namespace {
@@ -64,49 +62,12 @@ void MovimentaEstoque(plat::Connection& Conexao, int CdProduto, int Grade, const
 
 namespace {
 
-QString& Estacao() {
-  static QString estacao = plat::HostName().left(60);
-  return estacao;
-}
+QString Estacao() { return EstacaoDaConexao(); }
 
 const char* const kRegistraPendente =
     "INSERT INTO ESTOQUEPENDENTE (CDESTOQUEPENDENTE, TIPODOCUMENTO, CDDOCUMENTO, ESTACAO, CONEXAO, CDPRODUTO,"
     " CDPRODUTOGRADE, ESTOQUEMEDIO, QUANTIDADE) VALUES (NEXT VALUE FOR GEN_ESTOQUEPENDENTE, :PTIPO, :PDOC, :PESTACAO,"
     " CURRENT_CONNECTION, :PCDPRODUTO, :PGRADE, :PMEDIO, :PQUANTIDADE)";
-
-// This connection's row of live connections (CONEXAOVIVA), locked by a transaction it keeps open
-// while it has typed moves not yet stored, and the documents of those moves. The lock is taken
-// before the first move is recorded and let go once the unit that settles the last document's
-// records is stored, so another workstation never finds this connection's records without it.
-struct TConexaoViva {
-  plat::HeldLock Trava;
-  std::set<std::pair<QString, int>> Documentos;
-  std::vector<plat::UnitEndHook> Liquidacoes;  // the settling units not yet ended
-};
-
-std::map<const void*, TConexaoViva>& ConexoesVivas() {
-  static std::map<const void*, TConexaoViva> vivas;
-  return vivas;
-}
-
-TConexaoViva& MantemConexaoViva(plat::Connection& c) {
-  TConexaoViva& v = ConexoesVivas()[c.attachment().get()];
-  if (v.Trava.held()) return v;
-  v.Documentos.clear();
-  v.Liquidacoes.clear();
-  // The row stored first, so that the others see it, then locked; a workstation that took it for
-  // a gone connection's and removed it meanwhile makes it be written again.
-  for (int tentativa = 0; tentativa < 5; ++tentativa) {
-    plat::ExecuteWithoutWaiting(c,
-                                "UPDATE OR INSERT INTO CONEXAOVIVA (CONEXAO, ESTACAO, MOMENTO) VALUES "
-                                "(CURRENT_CONNECTION, :E, CURRENT_TIMESTAMP) MATCHING (CONEXAO)",
-                                {{"E", Estacao()}});
-    if (v.Trava.hold(c, "UPDATE CONEXAOVIVA SET ESTACAO = ESTACAO WHERE CONEXAO = CURRENT_CONNECTION") == 1)
-      return v;
-  }
-  v.Trava.release();
-  throw plat::DbError("Não foi possível registrar esta estação entre as conexões ativas; tente novamente.");
-}
 
 const char* const kPendentesDaConexao =
     "SELECT P.CDESTOQUEPENDENTE, P.TIPODOCUMENTO, P.CDDOCUMENTO, P.CDPRODUTO, P.CDPRODUTOGRADE,"
@@ -121,8 +82,7 @@ std::vector<std::int64_t> ConexoesEncerradas(plat::Connection& c, const char* Co
        c.query(std::string("SELECT DISTINCT P.CONEXAO FROM ESTOQUEPENDENTE P WHERE ") + Condicao +
                    " AND P.CONEXAO <> CURRENT_CONNECTION",
                Parametros))
-    if (plat::ExecuteWithoutWaiting(c, "DELETE FROM CONEXAOVIVA WHERE CONEXAO = :C", {{"C", r[0]}}))
-      encerradas.push_back(r[0].asInt());
+    if (ConexaoEncerrada(c, r[0].asInt())) encerradas.push_back(r[0].asInt());
   return encerradas;
 }
 
@@ -184,14 +144,14 @@ int DevolvePendentes(plat::Connection& c, const char* Condicao, const plat::Para
 }  // namespace
 
 QString EstacaoDoEstoque() { return Estacao(); }
-void DefineEstacaoDoEstoque(const QString& E) { Estacao() = E.left(60); }
+void DefineEstacaoDoEstoque(const QString& E) { DefineEstacaoDaConexao(E); }
 
 void MovimentaEstoqueDigitado(plat::Connection& Conexao, const TDocumentoEstoque& Documento, int CdProduto, int Grade,
                               const plat::Decimal& Quantidade, bool EstoqueMedio,
                               const std::optional<TContextoMovimentacao>& Contexto) {
   if (CdProduto <= 0 || Quantidade.isZero()) return;
   // the connection shows itself alive before its first record can be seen
-  if (Documento.Definido()) MantemConexaoViva(Conexao).Documentos.emplace(Documento.Tipo, Documento.Codigo);
+  if (Documento.Definido()) MantemConexaoViva(Conexao, Documento);
   plat::TransactionScope parte(Conexao);
   MovimentaEstoque(Conexao, CdProduto, Grade, Quantidade, EstoqueMedio, Contexto);
   if (Documento.Definido())
@@ -210,25 +170,8 @@ void LiquidaEstoquePendente(plat::Connection& Conexao, const TDocumentoEstoque& 
   Conexao.execute(
       "DELETE FROM ESTOQUEPENDENTE WHERE TIPODOCUMENTO = :PTIPO AND CDDOCUMENTO = :PDOC AND CONEXAO = CURRENT_CONNECTION",
       {{"PTIPO", Documento.Tipo}, {"PDOC", Documento.Codigo}});
-  const void* conexao = Conexao.attachment().get();
-  auto it = ConexoesVivas().find(conexao);
-  if (it == ConexoesVivas().end() || !it->second.Trava.held()) return;
   // Once the records are really gone, the document no longer keeps the connection's lock.
-  auto liquidado = [conexao, documento = std::make_pair(Documento.Tipo, Documento.Codigo)] {
-    auto v = ConexoesVivas().find(conexao);
-    if (v == ConexoesVivas().end()) return;
-    v->second.Documentos.erase(documento);
-    if (v->second.Documentos.empty()) v->second.Trava.release();
-  };
-  if (!Conexao.inTransaction()) {
-    liquidado();
-    return;
-  }
-  TConexaoViva& v = it->second;
-  std::erase_if(v.Liquidacoes, [](const plat::UnitEndHook& h) { return !h.active(); });
-  plat::TransactionScope parte(Conexao);  // the unit that stores the lines
-  v.Liquidacoes.push_back(parte.onUnitEnd(liquidado, [] {}));
-  parte.commit();
+  LiberaConexaoViva(Conexao, Documento);
 }
 
 int DevolveEstoquePendenteDaEstacao(plat::Connection& Conexao, const QString& E) {

@@ -15,6 +15,7 @@
 #include <QString>
 #include <optional>
 
+#include "norvane/core/U_ConexaoViva.h"
 #include "norvane/customers_products/U_EstoqueProduto.h"
 #include "platform/data/Decimal.h"
 
@@ -32,12 +33,9 @@ class Connection;
 // the power went, the session was closed) its moves are given back, once, in one unit: at that
 // workstation's next start, and when the document is opened again.
 
-// The document a move is made for: its kind ("PV" a sales order, "OS" a service order) and number.
-struct TDocumentoEstoque {
-  QString Tipo;
-  int Codigo = 0;
-  bool Definido() const { return !Tipo.isEmpty() && Codigo > 0; }
-};
+// The document a move is made for: its kind ("PV" a sales order, "OS" a service order) and number;
+// the same document keeps the connection shown alive while its moves are pending.
+using TDocumentoEstoque = TDocumentoVivo;
 inline TDocumentoEstoque DocumentoPedido(int CdPedidoVenda) { return {QStringLiteral("PV"), CdPedidoVenda}; }
 inline TDocumentoEstoque DocumentoOS(int CdOrdemServico) { return {QStringLiteral("OS"), CdOrdemServico}; }
 

@@ -6,15 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <functional>
 #include <memory>
+#include <chrono>
 #include <thread>
 
+#include "norvane/core/U_ConexaoViva.h"
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_RotinasCadastro.h"
 #include "norvane/invoicing/UNotaFiscalSaida.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/testing/OrdinaryUsers.h"
 #include "platform/db/testing/TestDatabase.h"
+#include "platform/db/testing/TestServer.h"
 #include "platform/ui/testing/ScriptedDialogs.h"
 
 using plat::DialogKind;
@@ -268,6 +273,86 @@ TEST_F(UNotaFiscalSaidaTeste, NotaAbandonadaSoSaiSeContinuaComoFoiCriada) {
     EXPECT_EQ(antes, contador());
     db->execute("DELETE FROM PEDIDOVENDA");
   }
+}
+
+static bool existeNota(plat::Connection& c, int cd) {
+  return c.queryOne("SELECT 1 FROM NOTASAIDA WHERE CDNOTASAIDA = :C", {{"C", cd}}).has_value();
+}
+
+TEST_F(UNotaFiscalSaidaTeste, NotaVaziaDeOutraEstacaoVivaFicaNaPartidaEAQueMorreuSemSalvarSai) {
+  // Workstation A's clerk has a new invoice open, nothing typed yet; workstation B starts.
+  auto a = std::make_unique<plat::Connection>(plat::Connection::attach(db.options()));
+  auto na = std::make_unique<TNotaFiscalSaida>(a.get());
+  ASSERT_TRUE(na->CriaNota(0, 0, QStringLiteral("E")));
+  const int cd = CdNotaAtual;
+  EXPECT_EQ(101, contador());
+  plat::Connection b = plat::Connection::attach(db.options());
+  EXPECT_EQ(0, RemoveNotasAbandonadas(b));
+  EXPECT_TRUE(existeNota(b, cd));
+  EXPECT_EQ(0, RemoveNotasAbandonadas(b));  // asked again, still alive
+  EXPECT_TRUE(existeNota(b, cd));
+  // A's program dies without saving: its attachment goes, the window never closed.
+  a->close();
+  EXPECT_EQ(1, RemoveNotasAbandonadas(b));
+  EXPECT_FALSE(existeNota(b, cd));
+  EXPECT_EQ(100, contador());
+  EXPECT_TRUE(b.query("SELECT * FROM NOTASAIDAABERTA").empty());
+  na.reset();
+  a.reset();
+  TNotaFiscalSaida n(&b);
+  EXPECT_EQ("100", nota(novaNota(n, {}))["NUMNOTA"].asStdString());
+}
+
+TEST_F(UNotaFiscalSaidaTeste, NotaVaziaDaEstacaoVivaSoSaiDepoisQueAJanelaALarga) {
+  // What A did with its empty invoice, A still running: does another workstation's start remove it?
+  // A connection is alive or gone as a whole, for all it holds open.
+  struct Caso {
+    const char* nome;
+    std::function<void(TNotaFiscalSaida&)> faz;
+    bool removida;   // by B's start while A still runs
+    bool existe;     // the invoice is there afterwards
+  };
+  const Caso casos[] = {
+      {"salva vazia: é da loja", [](TNotaFiscalSaida& n) { EXPECT_TRUE(n.SalvaNota()); }, false, true},
+      {"descartada", [](TNotaFiscalSaida& n) { EXPECT_TRUE(n.DescartaNota()); }, false, false},
+      {"janela fechada sem salvar", [](TNotaFiscalSaida& n) { n.LiberaNotaAberta(); }, true, false},
+      // the connection is alive for its new invoice: the one left behind waits for its end
+      {"outra nota criada na janela", [](TNotaFiscalSaida& n) { EXPECT_TRUE(n.CriaNota(0, 0, "E")); }, false, true},
+  };
+  plat::Connection b = plat::Connection::attach(db.options());
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    plat::Connection a = plat::Connection::attach(db.options());
+    TNotaFiscalSaida na(&a);
+    ASSERT_TRUE(na.CriaNota(0, 0, QStringLiteral("E")));
+    const int cd = CdNotaAtual;
+    k.faz(na);
+    EXPECT_EQ(k.removida ? 1 : 0, RemoveNotasAbandonadas(b));
+    EXPECT_EQ(k.existe, existeNota(b, cd));
+    // an invoice A still holds open is never removed
+    if (na.Tb_NotaSaida.Active() && !na.Tb_NotaSaida.IsEmpty() && CdNotaAtual != cd) {
+      EXPECT_TRUE(existeNota(b, CdNotaAtual));
+    }
+  }
+}
+
+TEST_F(UNotaFiscalSaidaTeste, NotaSalvaNaoSoltaAConexaoQueAindaDigitaUmPedido) {
+  // A has an order's typed lines pending and an invoice open: one lock shows both alive. The
+  // invoice saved, the order still keeps A alive; the order settled too, A is let go.
+  plat::Connection a = plat::Connection::attach(db.options());
+  const std::int64_t idA = a.scalar("SELECT CURRENT_CONNECTION FROM RDB$DATABASE").asInt();
+  plat::Connection b = plat::Connection::attach(db.options());
+  MantemConexaoViva(a, {QStringLiteral("PV"), 7});
+  TNotaFiscalSaida na(&a);
+  ASSERT_TRUE(na.CriaNota(0, 0, QStringLiteral("E")));
+  EXPECT_FALSE(ConexaoEncerrada(b, idA));
+  ASSERT_TRUE(na.SalvaNota());
+  EXPECT_FALSE(ConexaoEncerrada(b, idA));
+  LiberaConexaoViva(a, {QStringLiteral("PV"), 7});
+  EXPECT_TRUE(ConexaoEncerrada(b, idA));
+  // shown alive again by the next invoice, though B removed its row on the way
+  ASSERT_TRUE(na.CriaNota(0, 0, QStringLiteral("E")));
+  EXPECT_FALSE(ConexaoEncerrada(b, idA));
 }
 
 TEST_F(UNotaFiscalSaidaTeste, ConfirmacaoBaixaOEstoqueUmaVezSoDeQualquerJanela) {
@@ -534,4 +619,46 @@ TEST(UNotaFiscalSaidaFaturas, ItensComChaveDoBancoEFaturaNuncaApagadaPelaMetade)
   EXPECT_EQ(db->scalar("SELECT IMPRIME FROM CONFIGNOTAFISCAL WHERE TIPO = 'NG' AND DESCRICAO = 'LEI'").asString(), "N");
   for (const char* t : {"NG", "NS", "EG", "EP"})
     EXPECT_GT(db->scalar("SELECT COUNT(*) FROM CONFIGNOTAFISCAL WHERE TIPO = :T", {{"T", t}}).asInt(), 4) << t;
+}
+
+// Each workstation logged in as a database user of its own, neither the owner nor an
+// administrator (the server's monitoring tables show each only its own connections): B's start
+// leaves the empty invoice A's clerk is filling in, and removes it once A is gone without saving.
+TEST(UNotaFiscalSaidaUsuariosComuns, NotaVaziaDeOutroUsuarioVivoFicaEMortoSai) {
+  std::string porque;
+  auto servidor = plat::test::TestServer::start(porque);
+  if (!servidor) GTEST_SKIP() << porque;
+  plat::test::ScriptedDialogs dialogos;
+  {
+    plat::Connection dono = plat::Connection::attach(servidor->options());
+    dono.execute("UPDATE CONFIGURACAO SET NUMNOTAFISCAL = 100");
+  }
+  plat::test::OrdinaryUsers usuarios(servidor->options(), {"NVT_NA_", "NVT_NB_"});
+  auto contador = [&](plat::Connection& c) { return int(c.scalar("SELECT NUMNOTAFISCAL FROM CONFIGURACAO").asInt()); };
+  plat::Connection b = plat::Connection::attach(usuarios.options(1));
+  int cd = 0;
+  {
+    plat::Connection a = plat::Connection::attach(usuarios.options(0));
+    auto na = std::make_unique<TNotaFiscalSaida>(&a);
+    ASSERT_TRUE(na->CriaNota(0, 0, QStringLiteral("E")));
+    cd = CdNotaAtual;
+    const plat::Value idA = a.scalar("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+    EXPECT_EQ(0, b.scalar("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :A", {{"A", idA}}).asInt());
+    EXPECT_EQ(0, RemoveNotasAbandonadas(b));
+    EXPECT_TRUE(existeNota(b, cd));
+    EXPECT_EQ(101, contador(b));
+    // A's program dies: the attachment ends, the invoice never saved
+    a.close();
+    na.reset();
+  }
+  // the server ends A's transaction, and its lock, as the attachment goes
+  int removidas = 0;
+  for (int i = 0; i < 100 && removidas == 0; ++i) {
+    removidas = RemoveNotasAbandonadas(b);
+    if (removidas == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(1, removidas);
+  EXPECT_FALSE(existeNota(b, cd));
+  EXPECT_EQ(100, contador(b));
+  b.close();
 }

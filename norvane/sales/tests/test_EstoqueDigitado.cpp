@@ -17,6 +17,7 @@
 
 #include "../bench/DuasEstacoes.h"
 #include "norvane/core/U_Globais.h"
+#include "platform/db/testing/OrdinaryUsers.h"
 #include "platform/db/testing/TestDatabase.h"
 #include "platform/db/testing/TestServer.h"
 #include "platform/sys/Clock.h"
@@ -286,31 +287,8 @@ class UsuariosComuns : public ::testing::Test {
     if (!servidor_) GTEST_SKIP() << porque;
     dono_ = plat::Connection::attach(servidor_->options());
     duas_estacoes::PreparaBanco(dono_);
-    // every table, procedure, function, sequence and exception of the program to every user, as a
-    // shop's server gives them to its workstations' users
-    dono_.executeRaw(
-        "EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN "
-        "FOR SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO "
-        "EXECUTE STATEMENT 'GRANT ALL ON \"' || N || '\" TO PUBLIC'; "
-        "FOR SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO "
-        "EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE \"' || N || '\" TO PUBLIC'; "
-        "FOR SELECT TRIM(RDB$FUNCTION_NAME) FROM RDB$FUNCTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO "
-        "EXECUTE STATEMENT 'GRANT EXECUTE ON FUNCTION \"' || N || '\" TO PUBLIC'; "
-        "FOR SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO "
-        "EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE \"' || N || '\" TO PUBLIC'; "
-        "FOR SELECT TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO "
-        "EXECUTE STATEMENT 'GRANT USAGE ON EXCEPTION \"' || N || '\" TO PUBLIC'; END");
-    const std::string sufixo = std::to_string(getpid());
-    for (const char* n : {"NVT_A_", "NVT_B_"}) {
-      const std::string usuario = n + sufixo;
-      try {
-        dono_.executeRaw("DROP USER " + usuario);
-      } catch (const plat::DbError&) {
-        // not there: the usual case
-      }
-      dono_.executeRaw("CREATE USER " + usuario + " PASSWORD 'estacao7'");
-      usuarios_.push_back(usuario);
-    }
+    usuarios_ = std::make_unique<plat::test::OrdinaryUsers>(servidor_->options(),
+                                                            std::vector<std::string>{"NVT_A_", "NVT_B_"});
     plat::Clock::set(Dia, QTime(10, 0));
     CdUsuarioLogado = 1;
     antes_ = plat::SetDialogService(&dialogos_);
@@ -319,20 +297,10 @@ class UsuariosComuns : public ::testing::Test {
     if (!servidor_) return;
     plat::SetDialogService(antes_);
     plat::Clock::reset();
-    for (const std::string& u : usuarios_) {
-      try {
-        dono_.executeRaw("DROP USER " + u);
-      } catch (const plat::DbError&) {
-        // a user still attached is dropped with the server's next start of the test
-      }
-    }
     dono_.close();
   }
   plat::Connection Estacao(int i) {
-    plat::ConnectionOptions o = servidor_->options();
-    o.user = usuarios_.at(i);
-    o.password = "estacao7";
-    return plat::Connection::attach(o);
+    return plat::Connection::attach(usuarios_->options(i));
   }
   Decimal Estoque(int Produto) {
     return dono_.scalar("SELECT ESTOQUEPREVISTO FROM PRODUTO WHERE CDPRODUTO = :P", {{"P", Produto}}).asDecimal();
@@ -340,7 +308,7 @@ class UsuariosComuns : public ::testing::Test {
 
   std::unique_ptr<plat::test::TestServer> servidor_;
   plat::Connection dono_;
-  std::vector<std::string> usuarios_;
+  std::unique_ptr<plat::test::OrdinaryUsers> usuarios_;
   duas_estacoes::TDialogosContados dialogos_;
   plat::DialogService* antes_ = nullptr;
 };
