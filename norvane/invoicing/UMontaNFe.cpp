@@ -62,6 +62,9 @@ void Endereco(nfe::TEndereco& a, const Record& r, const std::string& prefixo, co
               int municipio, const QString& uf, const QString& nomeCep) {
   a.xLgr = T(r[prefixo + "ENDERECO"]);
   a.nro = T(r[prefixo + numero]);
+  // An address with no number (a register that keeps none, as the suppliers') goes out as "S/N",
+  // as every document writes it; the layout wants a number there.
+  if (a.nro.empty() && !a.xLgr.empty()) a.nro = "S/N";
   a.xCpl.clear();
   a.xBairro = T(r[prefixo + "BAIRRO"]);
   a.cMun = municipio;

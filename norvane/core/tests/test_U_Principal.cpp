@@ -218,7 +218,7 @@ TEST_F(Partida, FalhaAoIniciarMostraOSuporteEAVersao) {
       "                     ERRO AO INICIAR O SISTEMA NORVANE!!!\n\n"
       "  ENTRE EM CONTATO COM O SUPORTE PARA RESOLUÇÃO DO PROBLEMA\n\n"
       "Suporte Exemplo Ltda\n(41) 3333-4444\n\n\n"
-      "Versão Sistema 2026.12-00\nVersão BD 1\n\n");
+      "Versão Sistema 2026.12-00\nVersão BD 999\n\n");
   EXPECT_TRUE(texto.startsWith(fixo)) << texto.toStdString();
   const QStringList resto = texto.mid(fixo.size()).split('\n');
   ASSERT_GE(resto.size(), 5) << texto.toStdString();

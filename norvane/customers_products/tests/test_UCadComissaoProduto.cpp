@@ -62,7 +62,7 @@ TEST_F(CadComissaoProduto, NovaTaxaComADataDeHojeEAtivoVazio) {
     ScriptedDialogs caixas;
     caixas.expectWarning();  // the percentage is required
     tecla(Qt::Key_F7);
-    EXPECT_EQ(caixas.last().text, "Preencha os campos! (Campos marcados com *)");
+    EXPECT_EQ(caixas.last().text, "Preencha os campos! (PORCENTAGEM)");
   }
   f->Edit_Porcentagem->setFocus();
   digita("1,25");

@@ -266,7 +266,7 @@ TEST_F(UCadPremiacaoTela, InsereGravaEDeleta) {
   ScriptedDialogs caixas;
   caixas.expectWarning().expectWarning();
   tecla(Qt::Key_F7);
-  EXPECT_EQ(caixas.shown()[0].text, "Preencha os campos! (Campos marcados com *)");
+  EXPECT_EQ(caixas.shown()[0].text, "Preencha os campos! (DESCRIÇÃO DA PREMIAÇÃO)");
   f->Tb_premiacao.FieldByName("DESCRICAO").SetAsString("CAMISETA");
   tecla(Qt::Key_F7);
   EXPECT_EQ(caixas.last().text, MensagemPontuacaoVazia);

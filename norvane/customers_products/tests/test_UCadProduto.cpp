@@ -327,7 +327,7 @@ TEST_F(CadProduto, ProdutoGravadoNumBancoNovoComOsImpostosIniciais) {
   } escolhas[] = {{f->Lkp_ICMS, "TRIBUTADO 18%", "CDICMS", 6},
                   {f->Lkp_ICMSFora, "TRIBUTADO 12%", "CDICMSFORA", 5},
                   {f->Lkp_IPI, "IPI 0%", "CDIPI", 1},
-                  {f->Lkp_SitTributaria, "TRIBUTADA INTEGRALMENTE (000)", "CDSITTRIBUTARIA", 3}};
+                  {f->Lkp_SitTributaria, "ORIG 0 CST 00 TRIBUTADA (000)", "CDSITTRIBUTARIA", 3}};
   for (const auto& e : escolhas) {
     const int linha = e.lista->findText(QString::fromLatin1(e.texto));
     ASSERT_GE(linha, 0) << e.texto;

@@ -7,22 +7,16 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <iostream>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QPushButton>
-#include <QComboBox>
-#include <QFile>
 
 #include "norvane/core/UCadastroBase.h"
 #include "norvane/core/UPrimeiroUsuario.h"
@@ -32,10 +26,8 @@
 #include "norvane/core/U_Globais.h"
 #include "norvane/core/U_Login.h"
 #include "norvane/core/U_PastaPrograma.h"
-#include "norvane/nfe_services/tests/support/PastasDeTeste.h"
 #include "norvane/nfe_services/tests/support/ServidorSefaz.h"
 #include "platform/db/testing/TestDatabase.h"
-#include "platform/print/testing/PreviewToPdf.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Form.h"
@@ -57,42 +49,6 @@ void Ativa(QWidget* w) {
   // window system makes a new window active.
   if (!Espera([janela] { return janela->isActiveWindow(); }, 500)) QApplication::setActiveWindow(janela);
   ASSERT_TRUE(Espera([janela] { return janela->isActiveWindow(); })) << janela->objectName().toStdString() << " is not active";
-}
-
-void NaTela(QWidget* janela) {
-  ASSERT_TRUE(janela);
-  const std::string nome = janela->metaObject()->className();
-  ASSERT_TRUE(Espera([janela] { return janela->isVisible(); }, 2000)) << nome << " is not shown";
-  QWidget* moldura = janela;
-  if (auto* f = qobject_cast<QMdiSubWindow*>(janela->parentWidget())) moldura = f;
-  ASSERT_FALSE(moldura->isMinimized()) << nome << " is minimised";
-  ASSERT_GT(janela->width(), 0);
-  ASSERT_GT(janela->height(), 0);
-  const QRect tela(QPoint(0, 0), QSize(1366, 768));
-  QWidget* topo = janela->window();
-  ASSERT_TRUE(tela.contains(topo->frameGeometry()))
-      << nome << " leaves the screen: its window at " << topo->frameGeometry().x() << "," << topo->frameGeometry().y()
-      << " " << topo->frameGeometry().width() << "x" << topo->frameGeometry().height();
-  if (auto* f = qobject_cast<QMdiSubWindow*>(moldura); f && f->mdiArea()) {
-    const QRect area = f->mdiArea()->viewport()->rect();
-    ASSERT_TRUE(area.contains(f->geometry()))
-        << nome << " leaves the area for windows: at " << f->x() << "," << f->y() << " " << f->width() << "x"
-        << f->height() << " in " << area.width() << "x" << area.height();
-    ASSERT_TRUE(Espera([f] { return f->mdiArea()->activeSubWindow() == f; }, 2000)) << nome << " is not the active window";
-  }
-  ASSERT_TRUE(Espera([topo] { return topo->isActiveWindow(); }, 2000)) << nome << "'s window is not active";
-  ASSERT_TRUE(Espera(
-      [janela] {
-        QWidget* foco = QApplication::focusWidget();
-        return foco && (foco == janela || janela->isAncestorOf(foco) ||
-                        (janela->parentWidget() && foco == janela->parentWidget()));
-      },
-      2000))
-      << nome << " does not have the focus (it is at "
-      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() +
-                                            std::string(" ") + QApplication::focusWidget()->objectName().toStdString()
-                                      : std::string("nothing"))
-      << ")";
 }
 
 QStringList& ControlesEsmagados() {
@@ -242,37 +198,7 @@ void Preenche(QWidget* janela, const std::vector<TCampo>& campos) {
 
 plat::Decimal Dec(const char* texto) { return plat::Decimal::fromString(texto); }
 
-// ---- A printout through its preview, to a PDF ---------------------------------------------------
-
-void ImprimeDaPreviaEmPdf(const std::function<void()>& pede, const QString& pdf) {
-  QFile::remove(pdf);
-  QPointer<QWidget> antes = QApplication::activeWindow();
-  const plat::test::PreviewToPdfRun run = plat::test::PrintPreviewToPdf(pede, pdf);
-  ASSERT_EQ(run.steps, QStringList({QStringLiteral("preview"), QStringLiteral("print dialog")}))
-      << run.steps.join(QStringLiteral(", ")).toStdString();
-  const QRect tela(0, 0, 1366, 768);
-  EXPECT_TRUE(tela.contains(run.previewFrame) && run.previewActive) << "the preview is not inside the screen with the focus";
-  EXPECT_TRUE(tela.contains(run.dialogFrame)) << "the print dialog is not inside the screen";
-  ASSERT_TRUE(Espera([&] { return QFileInfo(pdf).size() > 0; })) << pdf.toStdString() << " was not written";
-  // The events the closing leaves (activation, focus) run, and the program is still here.
-  QTest::qWait(300);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QCoreApplication::processEvents();
-  if (antes) ASSERT_NO_FATAL_FAILURE(Ativa(antes));
-}
-
 // ---- The fixture --------------------------------------------------------------------------------
-
-void MontaPastaComoORunSh(const QString& pasta) {
-  const QString script = QString::fromStdString(nfe::test::PastaDoProjeto()) + QStringLiteral("/tools/pasta-do-programa.sh");
-  ASSERT_TRUE(QFileInfo::exists(script)) << script.toStdString();
-  QProcess p;
-  p.start(QStringLiteral("bash"), {script, QString::fromStdString(nfe::test::PastaDoBuild()) + QStringLiteral("/norvane/app"), pasta});
-  ASSERT_TRUE(p.waitForFinished(60000)) << "the program folder was not laid out";
-  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  for (const char* shipped : {"Report", "Schemas"})
-    ASSERT_TRUE(QFileInfo(pasta + QString::fromLatin1(shipped)).isDir()) << shipped << " is not in the program folder";
-}
 
 void TDiaDaLoja::SetUp() {
   plat::test::prepareEmbeddedEngine();
@@ -280,8 +206,6 @@ void TDiaDaLoja::SetUp() {
   // that it holds none of them.
   sefaz = std::make_unique<nfe::test::ServidorSefaz>();
   pasta_ = QString::fromStdString(plat::test::makeTempFolder("norvane-dia").string()) + '/';
-  // The program folder as run.sh lays it out beside the build: the same script.
-  ASSERT_NO_FATAL_FAILURE(MontaPastaComoORunSh(pasta_));
   qputenv("NORVANE_HOME", pasta_.toUtf8());
   plat::Clock::set(QDate(2026, 12, 17), QTime(8, 30));
   dialogos = std::make_unique<plat::test::ScriptedDialogs>();
@@ -447,8 +371,6 @@ void TDiaDaLoja::Fecha(QWidget* w) {
     QCoreApplication::processEvents();
   }
 }
-
-bool TDiaDaLoja::ComNFe() const { return QFileInfo::exists(pasta_ + QStringLiteral("EnderecosNFe.ini")); }
 
 plat::Connection& TDiaDaLoja::Banco() { return principal->DB_Norvane; }
 

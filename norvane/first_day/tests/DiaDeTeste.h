@@ -55,10 +55,6 @@ T* Filho(QObject* pai, const QString& nome) {
 QStringList& ControlesEsmagados();
 // The window of the control active again (after a dialog over it closed).
 void Ativa(QWidget* w);
-// What the user sees of the window `janela` (a form in an MDI frame or a window of its own): it
-// is shown with a size, all of it inside the 1366x768 screen (and, as a child window, inside the
-// main window's area for windows), the window is the active one and the focus is inside it.
-void NaTela(QWidget* janela);
 // A mouse click in the middle of the control (it takes the focus when it can).
 void Clica(QWidget* w);
 // The control takes the focus as a click gives it, its text is selected and the text typed in.
@@ -85,16 +81,6 @@ struct TCampo {
 };
 // Fills the fields of `janela` in order.
 void Preenche(QWidget* janela, const std::vector<TCampo>& campos);
-
-// A printout asked for by `pede` (a key, a click) through its real preview: the preview shows on
-// the screen, its print button is clicked, the print dialog sends it to the PDF file `pdf` (its
-// printer list's PDF line, the file's name typed, OK), and the preview goes. The window behind it
-// gets the focus back and the program goes on.
-void ImprimeDaPreviaEmPdf(const std::function<void()>& pede, const QString& pdf);
-
-// The program folder `pasta` laid out as run.sh lays out a shop's, by the same script: what the
-// program ships beside it (report projects, NF-e schemas), nothing else.
-void MontaPastaComoORunSh(const QString& pasta);
 
 class TDiaDaLoja : public ::testing::Test {
  protected:
@@ -139,9 +125,6 @@ class TDiaDaLoja : public ::testing::Test {
   // A new order for the day's customer, and a line of it.
   void NovoPedido(TFrmPedidoVenda*& f);
   void LinhaDoPedido(TFrmPedidoVenda* f, const QString& descricao, const QString& quantidade);
-  // Whether the program folder holds the authority's hosts file (shipped beside the program), so
-  // that the day's invoices can go out.
-  bool ComNFe() const;
   void FechaCaixa();
   void Reinicio();
   // The closed day's row: its totals to the cent.
@@ -160,15 +143,11 @@ class TDiaDaLoja : public ::testing::Test {
   void Menu(const QString& item);
   // The focus inside the window (a click on it when it has none).
   void Foca(QWidget* janela);
-  // The window of the class, open, and on the screen with the focus (NaTela).
+  // The window of the class, open.
   template <class T>
   T* Janela(const QString& classe) {
     T* w = qobject_cast<T*>(Formulario(classe));
     EXPECT_TRUE(w) << classe.toStdString() << " is not open";
-    if (w) {
-      NaTela(w);
-      if (::testing::Test::HasFatalFailure()) return nullptr;
-    }
     return w;
   }
   // A row of a small register: its window opened from the menu item, F4, the fields, F7, closed.

@@ -94,7 +94,7 @@ TEST_F(RegistrosFiscais, TabelaDeCasosDosCadastros) {
        "SELECT COUNT(*) FROM TIPONFSAIDA WHERE CDTIPONFSAIDA = 4 AND DESCRICAO = 'MUDADO'"},
       {"mensagem do tipo 2", mensagem, {{"LINHA1", "ICMS RETIDO POR ST"}, {"CDTIPONFSAIDA", "2"}}, false, nullptr,
        DialogKind::Information, "SELECT COUNT(*) FROM MENSAGEMNFSAIDA WHERE CDMSG = 1 AND CDTIPONFSAIDA = 2"},
-      {"mensagem sem texto", mensagem, {{"LINHA2", "SO A SEGUNDA"}}, false, "Preencha os campos! ( Campos marcados com [ * ] !)",
+      {"mensagem sem texto", mensagem, {{"LINHA2", "SO A SEGUNDA"}}, false, "Preencha os campos! (MENSAGEM)",
        DialogKind::Warning, "SELECT 1 - COUNT(*) FROM MENSAGEMNFSAIDA WHERE LINHA2 = 'SO A SEGUNDA'"},
       {"tipo de ISS", iss, {{"DESCRICAO", "CONSULTORIA"}, {"PROCENTAGEMIISS", "5"}}, false, nullptr, DialogKind::Information,
        "SELECT COUNT(*) FROM TIPO_SERVICOISS WHERE CDTIPOSERVICOISS = 1"},

@@ -38,6 +38,8 @@ class ListaComparativaJanela : public TTesteDeCompras<TFrmListaComparativa> {
   void SetUp() override {
     TTesteDeCompras::SetUp();
     conectaPrincipal();
+    // A shop that has set its margins and updates its prices from the entries.
+    db->execute("UPDATE CONFIGURACAO SET NAO_ATUALIZA_PRECO_ENTPRODUTO = 'N'");
     db->execute("INSERT INTO FORNECEDOR (CDFORNECEDOR, NOME) VALUES (3, 'ACME PECAS')");
     db->execute("INSERT INTO CFOP (CDCFOP, CFOP, DESCRICAO) VALUES (1, '1102', 'COMPRA')");
     for (int p = 1; p <= 3; ++p)

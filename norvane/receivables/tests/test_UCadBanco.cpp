@@ -85,7 +85,7 @@ TEST_F(CadBanco, SemNomeRecusaComOAvisoDosCamposObrigatorios) {
   ScriptedDialogs caixas;
   caixas.expectWarning();
   tecla(Qt::Key_F7);
-  EXPECT_EQ(caixas.last().text, "Preencha os campos! (Campos marcados com *)");
+  EXPECT_EQ(caixas.last().text, "Preencha os campos! (NOME DO BANCO)");
   EXPECT_TRUE(f->Editando());
   EXPECT_EQ(bancos(), 2);
 }

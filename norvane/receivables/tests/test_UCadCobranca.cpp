@@ -53,7 +53,7 @@ TEST_F(CadSituacaoDPL, SemDescricaoESituacaoEmUsoRecusadas) {
     ScriptedDialogs caixas;
     caixas.expectWarning();
     tecla(Qt::Key_F7);
-    EXPECT_EQ(caixas.last().text, "Preencha os campos! (Campos marcados com *)");
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Preencha os campos! (DESCRI"))) << caixas.last().text.toStdString();
   }
   tecla(Qt::Key_F8);
   ASSERT_TRUE(f->Tb_SituacaoDPL.Locate("CDSITUACAO", 2));
@@ -135,7 +135,7 @@ TEST_F(CadCarteiraDuplicata, PrimeiraCarteiraChaveUmSoNumeroObrigatorio) {
     ScriptedDialogs caixas;
     caixas.expectWarning();
     tecla(Qt::Key_F7);
-    EXPECT_EQ(caixas.last().text, "Preencha os campos! (Campos marcados com *)");
+    EXPECT_EQ(caixas.last().text, "Preencha os campos! (Nº CARTEIRA)");
   }
   digita("9");
   tecla(Qt::Key_F7);  // counter and agreement empty: accepted

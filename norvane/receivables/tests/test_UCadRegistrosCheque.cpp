@@ -82,7 +82,7 @@ TEST_F(CadSituacaoCheque, SemDescricaoAvisaOsCamposObrigatorios) {
   ScriptedDialogs caixas;
   caixas.expectWarning();
   tecla(Qt::Key_F7);
-  EXPECT_EQ(caixas.last().text, "Preencha os campos! (Campos marcados com *)");
+  EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Preencha os campos! (DESCRI"))) << caixas.last().text.toStdString();
   EXPECT_TRUE(f->Editando());
 }
 
@@ -124,7 +124,7 @@ TEST_F(CadAlinea, SemCodigoAvisaComSuaExclamacao) {
   ScriptedDialogs caixas;
   caixas.expectWarning();
   tecla(Qt::Key_F7);
-  EXPECT_EQ(caixas.last().text, "Preencha os campos! (Campos marcados com *!)");
+  EXPECT_EQ(caixas.last().text, "Preencha os campos! (ALÍNEA)");
 }
 
 TEST_F(CadAlinea, AlineaDeUmChequeNaoSeApagaEALivreSim) {

@@ -26,7 +26,7 @@ TEST_F(UCadVeiculoRomaneioTeste, IncluiExigeModeloERecusaApagarVeiculoUsado) {
   f.Tb_veiculosRom.FieldByName(QStringLiteral("PLACA")).SetAsString(QStringLiteral("ABC-1234"));
   dialogos.expect(DialogKind::Warning, DialogResult::Ok);
   f.GravarClick();
-  EXPECT_TRUE(dialogos.last().text.contains(QStringLiteral("Campos marcados com *")));
+  EXPECT_TRUE(dialogos.last().text == QStringLiteral("Preencha os campos! (MODELO)"));
   EXPECT_TRUE(f.Editando());
   f.Tb_veiculosRom.FieldByName(QStringLiteral("MODELO")).SetAsString(QStringLiteral("BAU"));
   f.GravarClick();

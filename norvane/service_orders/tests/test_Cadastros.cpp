@@ -67,7 +67,7 @@ TEST_F(CadastrosServico, TipoPrimeiroCodigoUmDataDeHojeSemAtivo) {
   QApplication::processEvents();
   dialogos->expectWarning();
   f.GravarClick();
-  EXPECT_EQ(dialogos->last().text, QStringLiteral("Preencha os campos! (Campos marcados com *)"));
+  EXPECT_EQ(dialogos->last().text, QStringLiteral("Preencha os campos! (PORCENTAGEM)"));
   EXPECT_TRUE(f.Editando());
   f.CancelarClick();
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM TIPO"), 1);
@@ -148,14 +148,15 @@ TEST_F(CadastrosServico, ServicoChavePorProcedimentoEChavesDoCadastro) {
     bool comValor;
     bool comTipo;
     bool grava;
+    const char* vazio;  // the empty field the refusal names
   };
   const Caso casos[] = {
-      {"sem chaves: so a descricao", {}, false, false, true},
-      {"valor obrigatorio sem valor", {{"Cadastro_servico_Obriga_valor", "S"}}, false, true, false},
+      {"sem chaves: so a descricao", {}, false, false, true, ""},
+      {"valor obrigatorio sem valor", {{"Cadastro_servico_Obriga_valor", "S"}}, false, true, false, "VALOR"},
       {"por metro vence o valor obrigatorio",
-       {{"Cadastro_servico_Obriga_valor", "S"}, {"Cadastro_Servico_USA_SERVICO_POR_METRO", "S"}}, false, false, true},
-      {"tipo obrigatorio sem tipo", {{"Cadastro_servico_Obriga_Tipo", "S"}}, true, false, false},
-      {"tipo obrigatorio com tipo", {{"Cadastro_servico_Obriga_Tipo", "S"}}, true, true, true},
+       {{"Cadastro_servico_Obriga_valor", "S"}, {"Cadastro_Servico_USA_SERVICO_POR_METRO", "S"}}, false, false, true, ""},
+      {"tipo obrigatorio sem tipo", {{"Cadastro_servico_Obriga_Tipo", "S"}}, true, false, false, "TIPO DE SERVIÇO"},
+      {"tipo obrigatorio com tipo", {{"Cadastro_servico_Obriga_Tipo", "S"}}, true, true, true, ""},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -176,7 +177,7 @@ TEST_F(CadastrosServico, ServicoChavePorProcedimentoEChavesDoCadastro) {
     f.GravarClick();
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM SERVICO") - antes, c.grava ? 1 : 0);
     if (!c.grava) {
-      EXPECT_EQ(dialogos->last().text, QStringLiteral("Preencha os campos! (Campos marcados com *)"));
+      EXPECT_EQ(dialogos->last().text, QStringLiteral("Preencha os campos! (") + QString::fromUtf8(c.vazio) + ')');
       f.CancelarClick();
     }
   }
