@@ -1,6 +1,7 @@
-// Every window the main menu opens, on the shop's screen of 1366 x 768: no input control squeezed
-// below its smallest size, and every one can be brought into view (its window on the screen, the
-// window's content scrolled to it), on every page of the window.
+// Every window the main menu opens, on the shop's screen of 1366 x 768: no control the user must
+// reach (inputs, buttons, grids, tabs, links) squeezed below its smallest size, and every one can
+// be brought into view (its window on the screen, the window's content scrolled to it), on every
+// page of the window.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -26,6 +27,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -39,6 +41,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormFit.h"
+#include "platform/ui/LinkLabel.h"
 #include "platform/ui/Modal.h"
 
 namespace {
@@ -64,16 +67,29 @@ class CaixasQuaisquer final : public plat::DialogService {
   plat::DialogService* anterior_;
 };
 
-// A control the user types into or chooses with (the edit inside a spin box or an editable combo
-// is part of its box).
-bool EhEntrada(const QWidget* w) {
-  if (qobject_cast<const QLineEdit*>(w)) {
-    const QWidget* p = w->parentWidget();
-    return !qobject_cast<const QComboBox*>(p) && !qobject_cast<const QAbstractSpinBox*>(p);
-  }
-  return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-         qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
-         qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w);
+// A part of a composite control (the edit inside a spin box or an editable combo, the buttons of
+// a tab bar, a scroll bar's or a grid's own parts): the control it belongs to is what the user
+// reaches.
+bool EhParteDeOutro(const QWidget* w) {
+  for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+    if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+        qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QTabBar*>(p) ||
+        qobject_cast<const QScrollBar*>(p) || qobject_cast<const QMdiSubWindow*>(p))
+      return true;
+  return false;
+}
+
+// A control the user must reach: one to type into or choose with, a button (push, tool, check,
+// radio), a grid or list, a tab bar, a clickable link.
+bool EhAlcancavel(const QWidget* w) {
+  if (EhParteDeOutro(w) || qobject_cast<const QHeaderView*>(w) || qobject_cast<const QScrollBar*>(w)) return false;
+  // The buttons a line edit draws inside itself (its clear button) belong to the box, which is checked.
+  if (qobject_cast<const QLineEdit*>(w->parentWidget()) && qobject_cast<const QAbstractButton*>(w)) return false;
+  return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+         qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+         qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTabBar*>(w) ||
+         qobject_cast<const plat::LinkLabel*>(w);
 }
 
 // The smallest size the control may have: its own smallest size, within the limits its window set.
@@ -141,7 +157,7 @@ class JanelasNaTela : public TesteComPrincipal {
 
   void VerificaControles(QWidget* janela, const QString& classe, const QRect& tela) {
     for (QWidget* w : janela->findChildren<QWidget*>()) {
-      if (!EhEntrada(w) || !w->isVisible()) continue;
+      if (!EhAlcancavel(w) || !w->isVisible()) continue;
       const QSize menor = MenorTamanho(w);
       const QString onde = QStringLiteral("%1 %2").arg(classe, Nome(w));
       if (w->width() < menor.width() || w->height() < menor.height())
