@@ -158,13 +158,29 @@ TEST_F(PrinterLess, TextPreviewSavesPdf) {
   job.document().write(1, 1, QStringLiteral("PEDIDO 15"));
   job.document().newPage();
   job.document().write(1, 1, QStringLiteral("FOLHA 2"));
-  QTimer::singleShot(100, [pdf] {
+  // Looked for until the preview shows (a loaded machine may take longer than a moment to show it).
+  auto* procura = new QTimer;
+  procura->setInterval(50);
+  QObject::connect(procura, &QTimer::timeout, [procura, pdf] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<plat::TextPreviewDialog*>(w)) {
+      if (auto* d = qobject_cast<plat::TextPreviewDialog*>(w); d && d->isVisible()) {
+        procura->stop();
+        procura->deleteLater();
         EXPECT_FALSE(d->printButton()->isEnabled());
         EXPECT_TRUE(d->pdfButton()->isDefault());
         plat::test::AnswerFileDialog(QStringLiteral("DialogoPdf"), pdf);
         QTest::mouseClick(d->pdfButton(), Qt::LeftButton);
+        return;
+      }
+  });
+  procura->start();
+  // A preview still up long after (its file dialog refused the name) fails the case instead of
+  // waiting for ever.
+  QTimer::singleShot(15000, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<plat::TextPreviewDialog*>(w); d && d->isVisible()) {
+        ADD_FAILURE() << "the preview stayed open";
+        d->reject();
       }
   });
   EXPECT_EQ(job.close(), plat::TextPrintJob::Outcome::SavedToFile);
